@@ -26,7 +26,7 @@ std::string Code(const char* prefix, int i) {
 }
 
 struct Fixture {
-    SpecLookup Lookup;
+    cb::catalog::SpecLookup Lookup;
     std::vector<std::string> CardCodes;
     std::vector<std::string> CurrencyCodes;
     std::vector<std::string> Misses;
@@ -128,7 +128,7 @@ void BM_Build5000RowSheets(benchmark::State& state) {
         rows.Card.push_back(card);
     }
     const auto tables = SpecTables::Build(std::move(rows));
-    SpecLookup lookup;
+    cb::catalog::SpecLookup lookup;
     for (auto _ : state) {
         lookup.Build(tables);
         benchmark::DoNotOptimize(lookup.Tables().get());

@@ -31,27 +31,27 @@ void BM_ShippedContentToReadyLookup(benchmark::State& state) {
         return;
     }
     const std::filesystem::path data(pattern);
-    engine::PosixFileSystem fs;
-    engine::Application application({"0.0.0", "com.example.cardbattle.bench", data, CB_PACKAGE_DIR, false}, fs);
+    platform::engine::PosixFileSystem fs;
+    platform::engine::Application application({"0.0.0", "com.example.cardbattle.bench", data, CB_PACKAGE_DIR, false}, fs);
     auto shipped = std::make_unique<tables::SpecDataResourceLoader>(
         std::make_unique<tables::StreamingDbLoader>(application.PackagePath(), application.PersistentDataPath(),
                                                     application.Version(), application.Preferences()),
         tables::SpecDbKeySettings{});
     {
-        tables::SpecManager first({.Shipped = shipped.get()});
+        catalog::SpecManager first({.Shipped = shipped.get()});
         first.Initialize();
         if (!first.LoadFromLocal()) state.SkipWithError("the shipped tables did not load");
     }
     size_t cards = 0;
     for (auto _ : state) {
-        tables::SpecManager service({.Shipped = shipped.get()});
+        catalog::SpecManager service({.Shipped = shipped.get()});
         service.Initialize();
         if (!service.LoadFromLocal()) state.SkipWithError("the shipped tables did not load");
         cards = service.Lookup()->AllCards().size();
         benchmark::DoNotOptimize(cards);
     }
     state.counters["cards"] = static_cast<double>(cards);
-    tables::SpecCatalog::Bind(nullptr);
+    catalog::SpecCatalog::Bind(nullptr);
     shipped.reset();  // closes the database before its folder goes
     std::filesystem::remove_all(data);
 }

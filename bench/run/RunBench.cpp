@@ -119,8 +119,8 @@ BENCHMARK(BM_MapSessionOnly_Baseline)->Unit(benchmark::kMicrosecond);
 // A run stopped at its first map show (the path bot never answers).
 class Never final : public run::IPathChooser {
 public:
-    async::Task<domain::MapNode*> ChooseAsync(const domain::ProceduralMapSession&, const std::vector<domain::MapNode*>&,
-                                              async::CancellationToken) override {
+    platform::async::Task<domain::MapNode*> ChooseAsync(const domain::ProceduralMapSession&, const std::vector<domain::MapNode*>&,
+                                              platform::async::CancellationToken) override {
         co_return nullptr;
     }
 };

@@ -123,12 +123,12 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
     if (request.Header("x-sign") == "1") {
         if (harness.SessionId.empty()) harness.EnsureSession();
         if (!harness.SessionId.empty()) {
-            const auto keys = io::SessionKeys::Derive(harness.SessionId, harness.Content.Labels);
-            request.Body = io::PayloadCipher::Seal(keys.AesKey, request.Body);
+            const auto keys = platform::io::SessionKeys::Derive(harness.SessionId, harness.Content.Labels);
+            request.Body = platform::io::PayloadCipher::Seal(keys.AesKey, request.Body);
             const int64_t stamp = harness.Clock.NowMilliseconds();
             request.Headers["x-session-id"] = harness.SessionId;
             request.Headers["x-timestamp"] = std::to_string(stamp);
-            request.Headers["x-signature"] = io::PayloadSigner::Sign(keys.HmacKey, stamp, request.Body);
+            request.Headers["x-signature"] = platform::io::PayloadSigner::Sign(keys.HmacKey, stamp, request.Body);
         }
     }
     // A fault that holds or exits is the listener's, not the core's, and is carried out only

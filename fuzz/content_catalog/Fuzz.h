@@ -16,21 +16,21 @@ namespace cb::fuzz::content_catalog {
 
 inline int FuzzOne(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    auto read = ::cb::assets::ContentCatalog::Parse(text, "content_catalog.json");
+    auto read = ::cb::platform::assets::ContentCatalog::Parse(text, "content_catalog.json");
     if (!read.Ok()) {
         if (read.Error.rfind("content_catalog.json: line ", 0) != 0) std::abort();
     } else {
         const auto& catalog = read.Value;
-        auto back = ::cb::assets::ContentCatalog::Parse(catalog.ToJson(), "again.json");
+        auto back = ::cb::platform::assets::ContentCatalog::Parse(catalog.ToJson(), "again.json");
         if (!back.Ok() || back.Value.Entries() != catalog.Entries()) std::abort();
         for (const auto& e : catalog.Entries()) {
             if (catalog.Find(e.address) != &e) std::abort();
             for (const auto& label : e.labels)
-                if (catalog.LocateLabels({label}, ::cb::assets::MergeMode::Union).empty()) std::abort();
+                if (catalog.LocateLabels({label}, ::cb::platform::assets::MergeMode::Union).empty()) std::abort();
         }
     }
     // The same text as an atlas description (its texture is never there: an error, or none).
-    auto atlas = ::cb::assets::ParseAtlas("Fuzz/Atlas", "Fuzz/Atlas.atlas.json", text, "/nonexistent");
+    auto atlas = ::cb::platform::assets::ParseAtlas("Fuzz/Atlas", "Fuzz/Atlas.atlas.json", text, "/nonexistent");
     if (atlas.Ok() || atlas.Error.rfind("Fuzz/Atlas.atlas.json: line ", 0) != 0) std::abort();
     return 0;
 }

@@ -35,9 +35,9 @@ constexpr const char* SessionId = "0f8e7d6c-5b4a-4392-8170-6f5e4d3c2b1a";
 class CannedTransport final : public net::HttpMessageHandler {
 public:
     net::HttpResponsePtr Next;
-    async::Task<net::HttpResponsePtr> SendAsync(net::HttpRequestMessage& request, async::CancellationToken) override {
+    platform::async::Task<net::HttpResponsePtr> SendAsync(net::HttpRequestMessage& request, platform::async::CancellationToken) override {
         Next->RequestMessage = &request;
-        return async::Task<net::HttpResponsePtr>::FromResult(std::move(Next));
+        return platform::async::Task<net::HttpResponsePtr>::FromResult(std::move(Next));
     }
 };
 
@@ -45,7 +45,7 @@ struct Chain {
     Chain() : config(net::NetClientConfig{}) {
         config.SessionStore = std::make_unique<net::InMemorySessionStore>();
         config.SessionStore->Save(std::make_shared<const net::SessionInfo>(SessionId, 1, "p", 1, 0));
-        keys = io::SessionKeys::Derive(SessionId, config.ClientConfig().KeyLabels);
+        keys = platform::io::SessionKeys::Derive(SessionId, config.ClientConfig().KeyLabels);
         session = std::make_unique<net::SessionUpdateHandler>(config);
         aes = std::make_unique<net::AesHmacHandler>(config);
         capture.SetInnerHandler(session.get());
@@ -55,7 +55,7 @@ struct Chain {
         aes->SetInnerHandler(&transport);
     }
     net::InternalClientConfig config;
-    io::SessionKeys keys;
+    platform::io::SessionKeys keys;
     CannedTransport transport;
     net::StatusCaptureHandler capture;
     net::ErrorMappingHandler mapping;
@@ -93,9 +93,9 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
     response->StatusCode = status;
     if (flags & 2U) {
         const int64_t stamp = 1767225600123;
-        body = io::PayloadCipher::Seal(chain.keys.AesKey, body);
+        body = platform::io::PayloadCipher::Seal(chain.keys.AesKey, body);
         response->Headers.Add("x-timestamp", std::to_string(stamp));
-        response->Headers.Add("x-signature", io::PayloadSigner::Sign(chain.keys.HmacKey, stamp, body));
+        response->Headers.Add("x-signature", platform::io::PayloadSigner::Sign(chain.keys.HmacKey, stamp, body));
     } else {
         if (flags & 8U) response->Headers.Add("x-timestamp", "1");
         if (flags & 16U) response->Headers.Add("x-signature", std::string(64, '0'));

@@ -38,7 +38,7 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
             (void)cb::text::LocalizationLint::Tokens(text);
         }
     }
-    cb::localization::StringTable table("LocalizationTable", "ko-KR");
+    cb::platform::localization::StringTable table("LocalizationTable", "ko-KR");
     post.PostprocessTable(table);
     if (auto it = texts.find("LocalizationTable"); it != texts.end()) {
         if (table.Count() != it->second.Count()) std::abort();

@@ -34,7 +34,7 @@
 namespace cb::fuzz::lookup_cells {
 
 inline void Texts(std::string_view text) {
-    namespace CT = cb::tables::ConfigText;
+    namespace CT = cb::catalog::ConfigText;
     if (const auto i = CT::ReadInt(text)) {
         if (CT::ReadInt(std::to_string(*i)) != i) std::abort();
     }
@@ -66,7 +66,7 @@ void CheckCode(const Object& object, std::string_view code) {
 inline void Tables(std::span<const uint8_t> payload) {
     cb::tables::SpecDataManager manager;
     if (!manager.Load(1, payload)) return;
-    cb::tables::SpecLookup lookup;
+    cb::catalog::SpecLookup lookup;
     lookup.Build(manager);
     for (const auto& card : lookup.AllCards()) {
         const std::string& code = card->CodeName();

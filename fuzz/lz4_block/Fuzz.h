@@ -23,7 +23,7 @@ namespace cb::fuzz::lz4_block {
 inline bool IsValidUtf8(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         size_t length = 1;
-        const char32_t codePoint = ::cb::core::utf8::DecodeAt(text, i, length);
+        const char32_t codePoint = ::cb::core::Utf8::DecodeAt(text, i, length);
         if (codePoint == U'\uFFFD' && text.substr(i, length) != "\xEF\xBF\xBD") return false;
         i += length;
     }

@@ -15,10 +15,10 @@ namespace cb::fuzz::prefab_document {
 
 inline int FuzzOne(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    ::cb::engine::World world;
-    ::cb::assets::PrefabContext context;
+    ::cb::platform::engine::World world;
+    ::cb::platform::assets::PrefabContext context;
     context.load = [&](const std::string&) -> std::optional<std::string> { return text; };
-    const auto built = ::cb::assets::BuildPrefabText(world, "Fuzz/Doc", text, context);
+    const auto built = ::cb::platform::assets::BuildPrefabText(world, "Fuzz/Doc", text, context);
     if (!built.root) std::abort();
     for (const auto& e : built.errors)
         if (e.file.empty() || e.where.empty() || e.message.empty()) std::abort();  // every error says where and why

@@ -14,7 +14,7 @@ namespace cb::fuzz::preferences_file {
 inline int FuzzOne(const uint8_t* data, size_t size) {
     // Refused input is the expected path of almost every run; it writes nothing here.
     const ::cb::fuzz::QuietScope quiet;
-    using cb::engine::FilePreferences;
+    using cb::platform::engine::FilePreferences;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto values = FilePreferences::Parse(text);
     if (values) {

@@ -32,7 +32,7 @@ struct RestoreWorld {
         dungeon->CodeName = "Chapter_02";
     }
     domain::test::CombatBindings bindings;
-    tables::SpecLookup lookup;
+    catalog::SpecLookup lookup;
     std::shared_ptr<domain::DungeonData> dungeon;
     std::shared_ptr<const domain::MapGenerationConfig> mapConfig = std::make_shared<domain::MapGenerationConfig>();
 };

@@ -35,25 +35,25 @@ namespace cb::fuzz::user_records {
 
 inline std::vector<std::unique_ptr<cb::profile::IUserData>> AllRecords() {
     std::vector<std::unique_ptr<cb::profile::IUserData>> records;
-    records.push_back(std::make_unique<cb::profile::UserCurrencyData>());
-    records.push_back(std::make_unique<cb::profile::UserAbilityData>());
-    records.push_back(std::make_unique<cb::profile::UserAccountData>());
-    records.push_back(std::make_unique<cb::profile::UserAttendanceData>());
-    records.push_back(std::make_unique<cb::profile::UserDailyMissionData>());
-    records.push_back(std::make_unique<cb::profile::UserGuideQuestData>());
-    records.push_back(std::make_unique<cb::profile::UserRelicsData>());
-    records.push_back(std::make_unique<cb::profile::UserTutorialData>());
-    records.push_back(std::make_unique<cb::profile::UserCampaignData>());
-    records.push_back(std::make_unique<cb::profile::UserCampaignRewardData>());
-    records.push_back(std::make_unique<cb::profile::UserDungeonData>());
-    records.push_back(std::make_unique<cb::profile::UserDungeonProgressData>());
-    records.push_back(std::make_unique<cb::profile::UserLobbyDungeonData>());
-    records.push_back(std::make_unique<cb::profile::UserEncyclopediaData>());
-    records.push_back(std::make_unique<cb::profile::UserExpeditionData>());
-    records.push_back(std::make_unique<cb::profile::UserTrainingData>());
-    records.push_back(std::make_unique<cb::profile::UserUltimateData>());
-    records.push_back(std::make_unique<cb::profile::UserCardData>());
-    records.push_back(std::make_unique<cb::profile::UserBuddyData>());
+    records.push_back(std::make_unique<cb::player::UserCurrencyData>());
+    records.push_back(std::make_unique<cb::player::UserAbilityData>());
+    records.push_back(std::make_unique<cb::player::UserAccountData>());
+    records.push_back(std::make_unique<cb::player::UserAttendanceData>());
+    records.push_back(std::make_unique<cb::player::UserDailyMissionData>());
+    records.push_back(std::make_unique<cb::player::UserGuideQuestData>());
+    records.push_back(std::make_unique<cb::player::UserRelicsData>());
+    records.push_back(std::make_unique<cb::player::UserTutorialData>());
+    records.push_back(std::make_unique<cb::player::UserCampaignData>());
+    records.push_back(std::make_unique<cb::player::UserCampaignRewardData>());
+    records.push_back(std::make_unique<cb::player::UserDungeonData>());
+    records.push_back(std::make_unique<cb::player::UserDungeonProgressData>());
+    records.push_back(std::make_unique<cb::player::UserLobbyDungeonData>());
+    records.push_back(std::make_unique<cb::player::UserEncyclopediaData>());
+    records.push_back(std::make_unique<cb::player::UserExpeditionData>());
+    records.push_back(std::make_unique<cb::player::UserTrainingData>());
+    records.push_back(std::make_unique<cb::player::UserUltimateData>());
+    records.push_back(std::make_unique<cb::player::UserCardData>());
+    records.push_back(std::make_unique<cb::player::UserBuddyData>());
     return records;
 }
 

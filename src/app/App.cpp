@@ -62,7 +62,7 @@ void PrintReadRows(std::string_view label, size_t withCells, const std::vector<s
 
 // Every buff row's behaviour read through the registered classes: "buff behaviours: N of M
 // rows read", naming the codes that do not read (each was also logged when read).
-void PrintBuffBehaviors(tables::SpecLookup& lookup, std::ostream& out) {
+void PrintBuffBehaviors(catalog::SpecLookup& lookup, std::ostream& out) {
     size_t withCell = 0;
     std::vector<std::string> unread;
     for (const auto& buff : lookup.AllBuffs()) {
@@ -95,7 +95,7 @@ void PrintSheetBehaviors(const tables::SpecDataManager& manager, std::ostream& o
 // The configuration assets loaded through the asset service over the packaged content, as the
 // game's boot loads them: "configuration assets: N of M read", naming those whose defaults stand
 // in (each also logged).
-void PrintConfigAssets(const std::filesystem::path& package, tables::SpecManager& service, std::ostream& out) {
+void PrintConfigAssets(const std::filesystem::path& package, catalog::SpecManager& service, std::ostream& out) {
     managers::PackagedContent assets(package);
     tables::BehaviorTypeRegistry graphNodes;
     domain::RegisterDungeonMapGraphNodes(graphNodes);
@@ -117,7 +117,7 @@ int Report(const CommandLine& line, std::ostream& out, std::ostream& err) {
     int code = 0;
     const auto loaded = ShippedTables::Open(line.Options, err, code);
     if (!loaded) return code;
-    tables::SpecManager& service = loaded->Service();
+    catalog::SpecManager& service = loaded->Service();
     out << "shipped table database: " << loaded->Shipped().Loader().CopyPath().string() << "\n";
     PrintTables(*service.Spec(), out);
     PrintBuffBehaviors(*service.Lookup(), out);
@@ -274,7 +274,7 @@ int32_t ClockSeedFrom(int64_t millisecondsSinceEpoch) { return static_cast<int32
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, int32_t clockSeed) {
     // A guest id names an account for good, so it comes from the secure generator.
     session::AccountLink::Ports linkPorts = session::AccountLink::BoundPorts();
-    linkPorts.NewGuid = [] { return io::SecureRandom::NewGuid(); };
+    linkPorts.NewGuid = [] { return platform::io::SecureRandom::NewGuid(); };
     session::AccountLink::BindPorts(std::move(linkPorts));
     const Command* command = nullptr;
     try {

@@ -7,7 +7,7 @@
 
 namespace cb::app {
 
-class GraphCacheReload final : public tables::ISpecReloadObserver {
+class GraphCacheReload final : public catalog::ISpecReloadObserver {
 public:
     void EmitSpecDataReloaded() override;
 };

@@ -51,22 +51,22 @@ private:
 };
 
 // A worker thread's own lookup over the loaded tables, bound as the catalog for that thread only.
-class ThreadCatalog final : public tables::ISpecCatalogSource {
+class ThreadCatalog final : public catalog::ISpecCatalogSource {
 public:
-    ThreadCatalog(const tables::SpecLookup& shared, tables::SpecDataManager* spec) : spec_(spec) {
+    ThreadCatalog(const catalog::SpecLookup& shared, tables::SpecDataManager* spec) : spec_(spec) {
         lookup_.Build(shared.Tables());
-        tables::SpecCatalog::BindForThisThread(this);
+        catalog::SpecCatalog::BindForThisThread(this);
     }
-    ~ThreadCatalog() override { tables::SpecCatalog::BindForThisThread(nullptr); }
+    ~ThreadCatalog() override { catalog::SpecCatalog::BindForThisThread(nullptr); }
     ThreadCatalog(const ThreadCatalog&) = delete;
     ThreadCatalog& operator=(const ThreadCatalog&) = delete;
     tables::SpecDataManager* Spec() override { return spec_; }
-    tables::SpecLookup* Lookup() override { return &lookup_; }
+    catalog::SpecLookup* Lookup() override { return &lookup_; }
     bool IsLoaded() const override { return true; }
 
 private:
     tables::SpecDataManager* spec_;
-    tables::SpecLookup lookup_;
+    catalog::SpecLookup lookup_;
 };
 
 // Hands item indices to workers, a bounded number ahead of the one being taken, and gives

@@ -18,11 +18,11 @@ namespace {
 struct LanguageCode {
     std::string_view Short;
     std::string_view Locale;
-    localization::SystemLanguage Language;
+    platform::localization::SystemLanguage Language;
 };
 
-constexpr std::array kLanguages{LanguageCode{"en", "en-US", localization::SystemLanguage::English},
-                                LanguageCode{"ko", "ko-KR", localization::SystemLanguage::Korean}};
+constexpr std::array kLanguages{LanguageCode{"en", "en-US", platform::localization::SystemLanguage::English},
+                                LanguageCode{"ko", "ko-KR", platform::localization::SystemLanguage::Korean}};
 
 const LanguageCode* FindLanguage(std::string_view code) {
     for (const LanguageCode& language : kLanguages)
@@ -49,7 +49,7 @@ std::string LogLanguageCodes() {
 }
 
 struct LogLanguage::Parts {
-    localization::LocalizationSystem System;
+    platform::localization::LocalizationSystem System;
     MemoryPreferences Preferences;
 };
 
@@ -80,8 +80,8 @@ std::unique_ptr<LogLanguage> LogLanguage::Bind(ShippedTables& tables, std::strin
     text::LocalizationManager::SpecPatcher().SetSource(std::move(*table));
     text::LocalizationManager::SetCurrentLanguage(language->Language);
     // The load is a task of a frame loop; the table is in memory, so a few frames finish it.
-    loop::FrameLoop frames(60);
-    loop::VirtualClock clock(frames);
+    platform::loop::FrameLoop frames(60);
+    platform::loop::VirtualClock clock(frames);
     auto loading = text::LocalizationManager::InitializeAsync("LocalizationTable");
     (void)clock.RunUntil([&] { return loading.IsCompleted(); }, 600);
     if (!loading.IsCompleted() || !loading.Result().Ok()) {

@@ -73,7 +73,7 @@ int32_t ChapterIndex(const domain::Campaign& campaign, const std::string& chapte
 }
 
 // The sample campaign: the first of the shipped tables' campaigns in their order.
-const domain::Campaign* SampleCampaign(tables::SpecLookup& lookup) {
+const domain::Campaign* SampleCampaign(catalog::SpecLookup& lookup) {
     const auto& ordered = lookup.AllCampaigns();
     return ordered && !ordered->empty() ? ordered->front().get() : nullptr;
 }

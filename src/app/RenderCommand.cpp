@@ -30,7 +30,7 @@ struct RenderRequest {
     std::string Address;
     std::filesystem::path Out;
     int Width = 1080, Height = 2160;
-    std::optional<device::ScreenRect> SafeArea;
+    std::optional<platform::device::ScreenRect> SafeArea;
     double Time = 0;
     std::optional<std::filesystem::path> Content;
     bool Popup = false;  // the address is a popup key, opened through the popup service
@@ -87,7 +87,7 @@ RenderRequest ReadRenderRequest(const std::vector<std::string>& args) {
         } else if (a == "--safe-area") {
             const auto v = RenderNumbers("--safe-area", OptionValue(args, i, "X,Y,W,H"), ',', 4);
             if (v[2] < 0 || v[3] < 0) throw UsageError("--safe-area: a negative width or height");
-            r.SafeArea = device::ScreenRect{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3])};
+            r.SafeArea = platform::device::ScreenRect{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3])};
         } else if (a == "--time") {
             const auto v = RenderNumbers("--time", OptionValue(args, i, "seconds"), ',', 1);
             if (v[0] < 0 || v[0] > 3600) throw UsageError("--time: '" + args[i] + "' is not from 0 to 3600 seconds");
@@ -119,12 +119,12 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
     for (const std::string& why : ui::RegisterUiPrefabComponents()) err << "render: " << why << "\n";
     for (const std::string& why : ui::RegisterRewardPrefabComponents()) err << "render: " << why << "\n";
     for (const std::string& why : ingame::RegisterCardPrefabComponents()) err << "render: " << why << "\n";
-    device::DesktopScreen screen;
+    platform::device::DesktopScreen screen;
     screen.SetSize(r.Width, r.Height);
     screen.SetSafeArea(r.SafeArea);
-    engine::World world;
+    platform::engine::World world;
     InstallUiStartupHooks(world);
-    assets::PrefabContext context;
+    platform::assets::PrefabContext context;
     // Documents come through the asset service over the content folder, as the game reads them.
     const managers::PackagedContent documents(content);
     context.load = [&](const std::string& address) { return documents.ReadDocument(address); };
@@ -147,7 +147,7 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
     std::optional<UnbindPopupService> unbindPopups;
     if (r.Popup) {
         popupDocuments.emplace(world, context.load, &screen, context.text);
-        popups.emplace(world, *popupDocuments, [&](std::string address) -> async::Task<bool> {
+        popups.emplace(world, *popupDocuments, [&](std::string address) -> platform::async::Task<bool> {
             co_return documents.Resolve(address).has_value();
         });
         // The helpers that reach the popup service through its access point (the ad toast, a
@@ -155,12 +155,12 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
         ui::UIServiceAccess::Bind(&*popups);
         unbindPopups.emplace();
         // Opens as a screen opens it: the key resolved to its group, on the Middle layer.
-        async::Task<ui::UIPopup*> open = popups->ShowPopupAsync(r.Address, ui::CanvasOrderType::Middle, nullptr, {});
+        platform::async::Task<ui::UIPopup*> open = popups->ShowPopupAsync(r.Address, ui::CanvasOrderType::Middle, nullptr, {});
         for (const std::string& e : popupDocuments->Errors()) err << e << "\n";
         contentErrors = popupDocuments->Errors().size();
         try {
             if (ui::UIPopup* popup = open.Result()) {
-                const ui::Canvas* canvas = popup->GetGameObject().GetComponent<ui::Canvas>();
+                const platform::ui::Canvas* canvas = popup->GetGameObject().GetComponent<platform::ui::Canvas>();
                 out << "popup " << r.Address << " opened on the Middle layer (sorting order " << (canvas ? canvas->SortingOrder() : 0)
                     << ")\n";
             }
@@ -169,14 +169,14 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
             ++contentErrors;
         }
     } else {
-        const assets::PrefabBuild built = assets::BuildPrefab(world, r.Address, context);
-        for (const assets::PrefabError& e : built.errors) err << e.Text() << "\n";
+        const platform::assets::PrefabBuild built = platform::assets::BuildPrefab(world, r.Address, context);
+        for (const platform::assets::PrefabError& e : built.errors) err << e.Text() << "\n";
         contentErrors = built.errors.size();
     }
 
-    std::vector<ui::Canvas*> canvases;
-    ui::Canvas::SortingCanvases(world, canvases);
-    for (ui::Canvas* c : canvases)
+    std::vector<platform::ui::Canvas*> canvases;
+    platform::ui::Canvas::SortingCanvases(world, canvases);
+    for (platform::ui::Canvas* c : canvases)
         if (c->IsRootCanvas()) c->SetScreenSize({static_cast<float>(r.Width), static_cast<float>(r.Height)});
     // Frames on a virtual clock: exactly 60 a second, up to the time asked for.
     const int frames = 1 + static_cast<int>(r.Time * 60.0 + 1e-9);
@@ -188,19 +188,19 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
         world.Tick(t);
     }
 
-    render::Fonts fonts;
-    render::RenderOptions options;
+    platform::render::Fonts fonts;
+    platform::render::RenderOptions options;
     options.width = r.Width;
     options.height = r.Height;
     options.contentDir = content.string();
-    const render::RenderResult result = render::RenderToPixels(world, fonts, options);
+    const platform::render::RenderResult result = platform::render::RenderToPixels(world, fonts, options);
     if (!result.error.empty()) {
         err << "render: " << result.error << "\n";
         return kExitFailure;
     }
     for (const std::string& s : result.missingSprites) err << "render: sprite \"" << s << "\" not found, drawn as a placeholder\n";
     std::string error;
-    if (!render::SavePng(result.pixels, r.Out.string(), &error)) {
+    if (!platform::render::SavePng(result.pixels, r.Out.string(), &error)) {
         err << "--out: " << r.Out.string() << ": cannot be written (" << error << ")\n";
         return kExitFailure;
     }

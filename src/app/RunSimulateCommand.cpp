@@ -103,7 +103,7 @@ RunsRequest ReadRunsRequest(const std::vector<std::string>& args) {
 // code as a generated chapter of that code.
 class SampleChapters final : public domain::IDungeonSource {
 public:
-    explicit SampleChapters(tables::SpecLookup& lookup) : lookup_(lookup) {}
+    explicit SampleChapters(catalog::SpecLookup& lookup) : lookup_(lookup) {}
     std::shared_ptr<const domain::DungeonData> Dungeon(std::string_view code) override {
         if (auto authored = lookup_.Dungeon(code)) return authored;
         auto& generated = generated_[std::string(code)];
@@ -116,7 +116,7 @@ public:
     }
 
 private:
-    tables::SpecLookup& lookup_;
+    catalog::SpecLookup& lookup_;
     std::map<std::string, std::shared_ptr<const domain::DungeonData>, std::less<>> generated_;
 };
 
@@ -134,7 +134,7 @@ struct RunOutcome {
 
 class RunSimulator {
 public:
-    RunSimulator(tables::SpecLookup& lookup, std::shared_ptr<const domain::Campaign> campaign, const std::filesystem::path& package,
+    RunSimulator(catalog::SpecLookup& lookup, std::shared_ptr<const domain::Campaign> campaign, const std::filesystem::path& package,
                  std::shared_ptr<const domain::EncounterPoolConfig> pools, std::shared_ptr<const domain::MapGenerationConfig> mapConfig,
                  std::shared_ptr<const SampleProfile> profile, std::shared_ptr<const domain::CreaturePrefabConfig> prefabs)
         : lookup_(lookup), campaign_(std::move(campaign)), documents_(package), pools_(std::move(pools)), mapConfig_(std::move(mapConfig)),
@@ -238,7 +238,7 @@ public:
     }
 
 private:
-    tables::SpecLookup& lookup_;
+    catalog::SpecLookup& lookup_;
     std::shared_ptr<const domain::Campaign> campaign_;
     managers::PackagedContent documents_;
     std::shared_ptr<const domain::EncounterPoolConfig> pools_;
@@ -246,8 +246,8 @@ private:
     std::shared_ptr<const SampleProfile> profile_;
     std::shared_ptr<const domain::CreaturePrefabConfig> prefabs_;
     std::optional<ProfileRecords> records_;
-    loop::FrameLoop frames_{30};
-    loop::VirtualClock clock_{frames_};
+    platform::loop::FrameLoop frames_{30};
+    platform::loop::VirtualClock clock_{frames_};
     managers::TimeManager time_{frames_};
     managers::ObserverManager hub_;
 };
@@ -268,7 +268,7 @@ constexpr const char* kMapsDoNotLoad = "the campaign's chapter maps do not load"
 // What one thread plays runs over: its chapters (generated ones made on first use), the
 // campaign over them and a simulator with its own clock.
 struct RunWorld {
-    RunWorld(tables::SpecLookup& lookup, const RunInputs& inputs)
+    RunWorld(catalog::SpecLookup& lookup, const RunInputs& inputs)
         : Chapters(lookup),
           Simulator(lookup, std::make_shared<const domain::Campaign>(domain::Campaign::FromSpec(*inputs.Row, &Chapters)), inputs.Package,
                     inputs.Pools, inputs.MapConfig, inputs.Profile, inputs.CreaturePrefabs) {}
@@ -335,10 +335,10 @@ private:
 
 // Plays the request's runs on its threads, each with its own catalog, chapters and clock; the
 // summary takes them in run order.
-bool PlayOnThreads(const RunsRequest& request, const tables::SpecLookup& shared, tables::SpecDataManager* spec, const RunInputs& inputs,
+bool PlayOnThreads(const RunsRequest& request, const catalog::SpecLookup& shared, tables::SpecDataManager* spec, const RunInputs& inputs,
                    RunSummary& summary) {
     struct Worker {
-        Worker(const tables::SpecLookup& shared, tables::SpecDataManager* spec, const RunInputs& inputs)
+        Worker(const catalog::SpecLookup& shared, tables::SpecDataManager* spec, const RunInputs& inputs)
             : Catalog(shared, spec), World(*Catalog.Lookup(), inputs) {}
         ThreadCatalog Catalog;
         RunWorld World;
@@ -398,7 +398,7 @@ int RunSimulateCommand(const CommandLine& line, std::ostream& out, std::ostream&
     if (!loaded) return code;
     std::unique_ptr<LogLanguage> language;
     if (request.Log && !(language = LogLanguage::Bind(*loaded, line.Options.Language, err))) return kExitFailure;
-    tables::SpecLookup& lookup = *loaded->Service().Lookup();
+    catalog::SpecLookup& lookup = *loaded->Service().Lookup();
     const auto& campaigns = lookup.AllCampaigns();
     const tables::CampaignRow* row = nullptr;
     if (campaigns && !campaigns->empty() && lookup.Tables())

@@ -39,19 +39,19 @@ struct ShippedBinding {
 // Declared in the order they are made; they end in reverse: the service before the graph
 // caches it announces to, both before the shipped database is unbound.
 struct ShippedTables::Parts {
-    Parts(const engine::ApplicationSettings& settings) : application(settings, fs) {}
+    Parts(const platform::engine::ApplicationSettings& settings) : application(settings, fs) {}
 
-    engine::PosixFileSystem fs;
-    engine::Application application;
+    platform::engine::PosixFileSystem fs;
+    platform::engine::Application application;
     std::unique_ptr<ShippedBinding> binding;
     GraphCacheReload graphCaches;
-    std::unique_ptr<tables::SpecManager> service;
+    std::unique_ptr<catalog::SpecManager> service;
 };
 
 ShippedTables::ShippedTables(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 ShippedTables::~ShippedTables() = default;
 
-tables::SpecManager& ShippedTables::Service() { return *parts_->service; }
+catalog::SpecManager& ShippedTables::Service() { return *parts_->service; }
 tables::SpecDataResourceLoader& ShippedTables::Shipped() { return *tables::SpecDataResourceLoader::Instance(); }
 const std::string& ShippedTables::AppVersion() const { return parts_->application.Version(); }
 
@@ -63,8 +63,8 @@ std::unique_ptr<ShippedTables> ShippedTables::Open(const ProgramOptions& options
         return nullptr;
     }
     auto parts = std::make_unique<Parts>(
-        engine::ApplicationSettings{CB_APP_VERSION, CB_APP_IDENTIFIER, *data, options.Package, false});
-    engine::Application& application = parts->application;
+        platform::engine::ApplicationSettings{CB_APP_VERSION, CB_APP_IDENTIFIER, *data, options.Package, false});
+    platform::engine::Application& application = parts->application;
     tables::SpecDataResourceLoader::Bind(std::make_unique<tables::SpecDataResourceLoader>(
         std::make_unique<tables::StreamingDbLoader>(application.PackagePath(), application.PersistentDataPath(),
                                                     application.Version(), application.Preferences()),
@@ -77,7 +77,7 @@ std::unique_ptr<ShippedTables> ShippedTables::Open(const ProgramOptions& options
 
     // The table service loads the shipped tables and rebuilds the lookup over them; their version
     // goes to the static record the backend client and telemetry read.
-    parts->service = std::make_unique<tables::SpecManager>(tables::SpecManager::Services{
+    parts->service = std::make_unique<catalog::SpecManager>(catalog::SpecManager::Services{
         .Shipped = tables::SpecDataResourceLoader::Instance(), .Versions = &tables::SpecVersion::Sink()});
     parts->service->Construct(&parts->graphCaches);
     parts->service->Initialize();

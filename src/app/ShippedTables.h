@@ -12,9 +12,11 @@
 #include "app/CommandLine.h"
 
 namespace cb::tables {
-class SpecManager;
 class SpecDataResourceLoader;
 }  // namespace cb::tables
+namespace cb::catalog {
+class SpecManager;
+}  // namespace cb::catalog
 
 namespace cb::app {
 
@@ -27,7 +29,7 @@ public:
     ShippedTables(const ShippedTables&) = delete;
     ShippedTables& operator=(const ShippedTables&) = delete;
 
-    tables::SpecManager& Service();
+    catalog::SpecManager& Service();
     tables::SpecDataResourceLoader& Shipped();
     const std::string& AppVersion() const;
 

@@ -140,8 +140,8 @@ bool AuthoredRoomSamples(const std::filesystem::path& package, const domain::Cam
             if (battle == nullptr || battle->Waves.empty() || battle->Waves.front().Enemies.empty()) continue;
             SampleBattle sample;
             sample.Chapter = chapter;
-            sample.Type = room->RoomType() == domain::spec::MapRoomType::Elite  ? domain::RoomType::Elite
-                          : room->RoomType() == domain::spec::MapRoomType::Boss ? domain::RoomType::Boss
+            sample.Type = room->RoomType() == domain::SpecMapRoomType::Elite  ? domain::RoomType::Elite
+                          : room->RoomType() == domain::SpecMapRoomType::Boss ? domain::RoomType::Boss
                                                                                 : domain::RoomType::Normal;
             sample.Wave = WaveRowOf(battle->Waves.front());
             for (size_t w = 1; w < battle->Waves.size(); ++w) sample.ExtraWaves.push_back(WaveRowOf(battle->Waves[w]));
@@ -171,7 +171,7 @@ void RegisterBattleBehaviors() {
 
 class Simulator {
 public:
-    Simulator(tables::SpecLookup& lookup, const domain::Campaign& campaign, const std::filesystem::path& package, const SimulateRequest& request,
+    Simulator(catalog::SpecLookup& lookup, const domain::Campaign& campaign, const std::filesystem::path& package, const SimulateRequest& request,
               const std::vector<SampleBattle>& samples, SampleProfile profile)
         : lookup_(lookup), campaign_(campaign), documents_(package), request_(request), samples_(samples), profile_(std::move(profile)) {
         domain::EnemyLookup::Clear();
@@ -305,7 +305,7 @@ private:
             printer.emplace(out, "  ", [&context] { return context.BattleHandler() ? context.BattleHandler()->TurnCount() : 0; });
             printer->Follow(context.BattleLog());
         }
-        async::CancellationTokenSource caller;
+        platform::async::CancellationTokenSource caller;
         auto running = context.RunBattleAsync(caller.Token());
         // A later wave's enemies, named in the log as they join.
         std::vector<const domain::Creature*> known(enemies.size());
@@ -339,14 +339,14 @@ private:
         return outcome;
     }
 
-    tables::SpecLookup& lookup_;
+    catalog::SpecLookup& lookup_;
     const domain::Campaign& campaign_;
     managers::PackagedContent documents_;
     const SimulateRequest& request_;
     const std::vector<SampleBattle>& samples_;
     const SampleProfile profile_;
-    loop::FrameLoop frames_{30};
-    loop::VirtualClock clock_{frames_};
+    platform::loop::FrameLoop frames_{30};
+    platform::loop::VirtualClock clock_{frames_};
     managers::TimeManager time_{frames_};
     managers::ObserverManager hub_;
 };
@@ -369,7 +369,7 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
     if (!loaded) return code;
     std::unique_ptr<LogLanguage> language;
     if (request.Log && !(language = LogLanguage::Bind(*loaded, line.Options.Language, err))) return kExitFailure;
-    tables::SpecLookup& lookup = *loaded->Service().Lookup();
+    catalog::SpecLookup& lookup = *loaded->Service().Lookup();
     const auto& campaigns = lookup.AllCampaigns();
     if (!campaigns || campaigns->empty()) {
         err << "cardbattle: the shipped tables hold no campaign\n";
@@ -431,7 +431,7 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
     } else {
         // Each worker with its own catalog lookup, clock and simulator.
         struct Worker {
-            Worker(const tables::SpecLookup& shared, tables::SpecDataManager* spec, const domain::Campaign& campaign,
+            Worker(const catalog::SpecLookup& shared, tables::SpecDataManager* spec, const domain::Campaign& campaign,
                    const std::filesystem::path& package, const SimulateRequest& request, const std::vector<SampleBattle>& samples,
                    const SampleProfile& profile)
                 : Catalog(shared, spec), Battles(*Catalog.Lookup(), campaign, package, request, samples, profile) {}

@@ -6,7 +6,7 @@
 
 namespace cb::app {
 
-void InstallUiStartupHooks(engine::World& world) {
+void InstallUiStartupHooks(platform::engine::World& world) {
     ui::RedDotRegistry::InstallStartupHook(world);
     ui::CurrencyEffectContext::InstallStartupHook(world);
     ingame::CardDescPresenter::InstallStartupHook(world);

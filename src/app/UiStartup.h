@@ -2,12 +2,12 @@
 // The UI's static access points start clean on every (re)start of a world: the badge tree and
 // the scene's currency fly-in are emptied before any scene object exists.
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class World;
 }
 
 namespace cb::app {
 
-void InstallUiStartupHooks(engine::World& world);
+void InstallUiStartupHooks(platform::engine::World& world);
 
 }  // namespace cb::app

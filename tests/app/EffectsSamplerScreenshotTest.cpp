@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     // The sampler at a time, from the source content folder.
-    std::optional<render::Pixels> RenderAt(const std::string& time) {
+    std::optional<platform::render::Pixels> RenderAt(const std::string& time) {
         log::LogCapture quiet;
         const std::string png = (dir / ("fx_" + time + ".png")).string();
         std::ostringstream out, err;
@@ -36,7 +36,7 @@ protected:
                                   out, err);
         EXPECT_EQ(code, 0) << err.str();
         EXPECT_NE(out.str().find("0 content errors"), std::string::npos) << out.str() << err.str();
-        return render::LoadPng(png);
+        return platform::render::LoadPng(png);
     }
 };
 
@@ -46,9 +46,9 @@ TEST_F(EffectsSamplerScreenshotTest, TheEffectsPlayOverTimeAndMatchTheirGoldens)
     const auto early = RenderAt("0.2");
     const auto mid = RenderAt("0.5");
     ASSERT_TRUE(early && mid);
-    EXPECT_EQ(render::test::CheckGolden(*early, "effects_screen_0.2s", 24, 0.002, "tests/app/golden"), "");
-    EXPECT_EQ(render::test::CheckGolden(*mid, "effects_screen_0.5s", 24, 0.002, "tests/app/golden"), "");
-    const auto litPixels = [](const render::Pixels& p, int x0, int y0, int x1, int y1) {
+    EXPECT_EQ(platform::render::test::CheckGolden(*early, "effects_screen_0.2s", 24, 0.002, "tests/app/golden"), "");
+    EXPECT_EQ(platform::render::test::CheckGolden(*mid, "effects_screen_0.5s", 24, 0.002, "tests/app/golden"), "");
+    const auto litPixels = [](const platform::render::Pixels& p, int x0, int y0, int x1, int y1) {
         int lit = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) lit += ((p.At(x, y) >> 24) & 0xFF) > 0xB0 ? 1 : 0;  // red channel

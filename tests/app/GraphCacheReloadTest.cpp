@@ -43,7 +43,7 @@ TEST(GraphCacheReloadTest, ATableReloadMakesTheNextVisitPlayTheNewGraph) {
     GraphBattle battle;
     battle.documents.texts["Common/Spring"] = EventWithLine("Old");
 
-    tables::SpecManager manager;
+    catalog::SpecManager manager;
     GraphCacheReload reload;
     manager.Construct(&reload);
     manager.Initialize();
@@ -56,7 +56,7 @@ TEST(GraphCacheReloadTest, ATableReloadMakesTheNextVisitPlayTheNewGraph) {
     ASSERT_TRUE(manager.Load(3, tables::SpecPayloadWriter::Write(tables::SpecRowSet{})));
     EXPECT_EQ(FirstLine(battle), "New");
 
-    tables::SpecCatalog::Bind(nullptr);
+    catalog::SpecCatalog::Bind(nullptr);
     domain::MysteryLookup::Clear();
 }
 

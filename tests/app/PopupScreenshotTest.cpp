@@ -58,9 +58,9 @@ TEST_F(PopupScreenshotTest, EachPopupOpensThroughTheServiceAndMatchesItsGolden) 
         // Past the opening clip, so the popup stands at its full size.
         ASSERT_EQ(Render({key, "--popup", "--out", png, "--size", "540x1080", "--time", "0.5"}, &out, &err), 0) << err;
         EXPECT_NE(out.find("popup " + key + " opened on the Middle layer (sorting order 1000)"), std::string::npos) << out;
-        const auto pixels = render::LoadPng(png);
+        const auto pixels = platform::render::LoadPng(png);
         ASSERT_TRUE(pixels);
-        EXPECT_EQ(render::test::CheckGolden(*pixels, "popup_" + key, 24, 0.002, "tests/app/golden"), "");
+        EXPECT_EQ(platform::render::test::CheckGolden(*pixels, "popup_" + key, 24, 0.002, "tests/app/golden"), "");
     }
 }
 
@@ -72,10 +72,10 @@ TEST_F(PopupScreenshotTest, ThePopupTextsFollowTheLanguageAsked) {
     ASSERT_EQ(Render({"UIYesNoMessage", "--popup", "--out", korean, "--size", "540x1080", "--time", "0.5", "--lang", "ko-KR"}, &out, &err), 0)
         << err;
     ASSERT_EQ(Render({"UIYesNoMessage", "--popup", "--out", english, "--size", "540x1080", "--time", "0.5"}, &out, &err), 0) << err;
-    const auto koPixels = render::LoadPng(korean);
-    const auto enPixels = render::LoadPng(english);
+    const auto koPixels = platform::render::LoadPng(korean);
+    const auto enPixels = platform::render::LoadPng(english);
     ASSERT_TRUE(koPixels && enPixels);
-    EXPECT_EQ(render::test::CheckGolden(*koPixels, "popup_UIYesNoMessage_ko-KR", 24, 0.002, "tests/app/golden"), "");
+    EXPECT_EQ(platform::render::test::CheckGolden(*koPixels, "popup_UIYesNoMessage_ko-KR", 24, 0.002, "tests/app/golden"), "");
     EXPECT_NE(koPixels->rgba, enPixels->rgba);
     EXPECT_EQ(Render({"UIYesNoMessage", "--popup", "--out", korean, "--lang", "fr-FR"}, &out, &err), 2);
     EXPECT_NE(err.find("--lang: 'fr-FR' is not a language of the table"), std::string::npos) << err;
@@ -102,14 +102,14 @@ TEST_F(PopupScreenshotTest, ADocumentWithErrorsIsStillOpenedAndTheErrorsNameTheF
 }
 
 // Notes, each frame, whether a popup service is bound to the access point screens' helpers use.
-struct ServiceProbe : engine::Component {
+struct ServiceProbe : platform::engine::Component {
     static inline int boundFrames = 0;
     static inline int unboundFrames = 0;
     void Update() override { ++(ui::UIServiceAccess::Get() ? boundFrames : unboundFrames); }
 };
 
 TEST_F(PopupScreenshotTest, ThePopupServiceIsBoundToItsAccessPointWhileTheFramesRun) {
-    ASSERT_EQ(assets::RegisterPrefabComponent<ServiceProbe>("ServiceProbe"), "");
+    ASSERT_EQ(platform::assets::RegisterPrefabComponent<ServiceProbe>("ServiceProbe"), "");
     std::ofstream(dir / "Common" / "UIProbe.json")
         << R"({"root": {"name": "UIProbe", "components": [{"$type": "UIPopup"}, {"$type": "ServiceProbe"}]}})";
     ServiceProbe::boundFrames = ServiceProbe::unboundFrames = 0;

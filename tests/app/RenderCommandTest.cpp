@@ -43,7 +43,7 @@ TEST_F(RenderCommandTest, DrawsTheDocumentAtTheSizeAndSafeAreaAsked) {
     std::string out;
     ASSERT_EQ(Render({"Screens/Red", "--out", png, "--size", "40x80", "--safe-area", "0,10,40,60", "--time", "0.5"}, &out), 0);
     EXPECT_NE(out.find("(40x80, 31 frames, 0 content errors)"), std::string::npos) << out;
-    const auto pixels = render::LoadPng(png);
+    const auto pixels = platform::render::LoadPng(png);
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixels->width, 40);
     EXPECT_EQ(pixels->height, 80);

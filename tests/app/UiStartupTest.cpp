@@ -13,12 +13,12 @@ namespace {
 
 class NoEffects final : public ui::ICurrencyEffectService {
 public:
-    async::Task<void> CurrencySpawnEffect(std::string, int32_t, engine::Transform*) override { co_return; }
+    platform::async::Task<void> CurrencySpawnEffect(std::string, int32_t, platform::engine::Transform*) override { co_return; }
 };
 
 TEST(UiStartupTest, StartingAWorldClearsTheBadgeTreeAndTheFlyIn) {
     NoEffects effects;
-    engine::World earlier;
+    platform::engine::World earlier;
     auto& dot = earlier.CreateGameObject("Dot").AddComponent<ui::RedDot>();
     dot.SetNodeName("Mail");
     dot.SetParentName("Lobby");
@@ -31,7 +31,7 @@ TEST(UiStartupTest, StartingAWorldClearsTheBadgeTreeAndTheFlyIn) {
     ASSERT_EQ(hidden, 1);
     ASSERT_GT(ingame::CardDescPresenter::Generation(), 0);
 
-    engine::World world;
+    platform::engine::World world;
     InstallUiStartupHooks(world);
     world.Start("");
     EXPECT_EQ(ui::RedDotRegistry::ChildCount("Lobby"), 0u);

@@ -26,15 +26,15 @@ TEST(Utf8, DecodesForwardsAndBackwardsAndMarksInvalidBytes) {
     };
     for (const auto& c : cases) {
         size_t length = 0;
-        EXPECT_EQ(utf8::DecodeAt(c.Text, 0, length), c.First) << c.Text;
+        EXPECT_EQ(Utf8::DecodeAt(c.Text, 0, length), c.First) << c.Text;
         EXPECT_EQ(length, c.FirstLength) << c.Text;
-        EXPECT_EQ(utf8::Length(c.Text), c.Count) << c.Text;
+        EXPECT_EQ(Utf8::Length(c.Text), c.Count) << c.Text;
     }
     const std::string mixed = "a골\x80";
-    EXPECT_EQ(utf8::PreviousStart(mixed, mixed.size()), 4u);  // the stray byte alone
-    EXPECT_EQ(utf8::PreviousStart(mixed, 4), 1u);             // then the whole 골
+    EXPECT_EQ(Utf8::PreviousStart(mixed, mixed.size()), 4u);  // the stray byte alone
+    EXPECT_EQ(Utf8::PreviousStart(mixed, 4), 1u);             // then the whole 골
     std::string out;
-    for (char32_t c : {U'a', U'\u00E9', U'골', U'\U0001F600'}) utf8::Append(out, c);
+    for (char32_t c : {U'a', U'\u00E9', U'골', U'\U0001F600'}) Utf8::Append(out, c);
     EXPECT_EQ(out, "a\xC3\xA9골\xF0\x9F\x98\x80");
 }
 

@@ -17,10 +17,10 @@ Reply BackendCaller::Open(BackendAnswer answer) const {
     std::vector<uint8_t> plain = answer.Body;
     const auto timestamp = answer.Headers.find("x-timestamp");
     const auto signature = answer.Headers.find("x-signature");
-    if (timestamp != answer.Headers.end() && signature != answer.Headers.end() && io::SessionKeys::TryDecodeSessionId(SessionId)) {
-        const auto keys = io::SessionKeys::Derive(SessionId, content_.Labels);
-        reply.Signed = io::PayloadSigner::Verify(keys.HmacKey, std::stoll(timestamp->second), answer.Body, signature->second);
-        if (reply.Signed) plain = io::PayloadCipher::Open(keys.AesKey, answer.Body).value_or(std::vector<uint8_t>{});
+    if (timestamp != answer.Headers.end() && signature != answer.Headers.end() && platform::io::SessionKeys::TryDecodeSessionId(SessionId)) {
+        const auto keys = platform::io::SessionKeys::Derive(SessionId, content_.Labels);
+        reply.Signed = platform::io::PayloadSigner::Verify(keys.HmacKey, std::stoll(timestamp->second), answer.Body, signature->second);
+        if (reply.Signed) plain = platform::io::PayloadCipher::Open(keys.AesKey, answer.Body).value_or(std::vector<uint8_t>{});
     }
     reply.Envelope = Json::parse(plain.begin(), plain.end(), nullptr, false);
     if (reply.Envelope.is_discarded()) reply.Envelope = nullptr;
@@ -49,17 +49,17 @@ Reply BackendCaller::Plain(const std::string& method, const std::string& target,
 Reply BackendCaller::Secured(const std::string& method, const std::string& target, const Json& body,
                              const std::string& requestId, const SignOptions& options) {
     // An id the backend cannot read is still sent; the request is signed with keys of another id.
-    const auto keys = io::SessionKeys::Derive(
-        io::SessionKeys::TryDecodeSessionId(SessionId) ? SessionId : "00000000000000000000000000000000", content_.Labels);
+    const auto keys = platform::io::SessionKeys::Derive(
+        platform::io::SessionKeys::TryDecodeSessionId(SessionId) ? SessionId : "00000000000000000000000000000000", content_.Labels);
     BackendRequest request;
     request.Method = method;
     request.Target = target;
     std::string text = body.is_null() ? std::string() : body.dump();
-    request.Body = io::PayloadCipher::Seal(keys.AesKey, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    request.Body = platform::io::PayloadCipher::Seal(keys.AesKey, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     const int64_t stamp = clock_.NowMilliseconds() + options.TimestampOffsetMs;
     request.Headers["content-type"] = "application/octet-stream";
     request.Headers["x-timestamp"] = options.TimestampText.empty() ? std::to_string(stamp) : options.TimestampText;
-    request.Headers["x-signature"] = io::PayloadSigner::Sign(keys.HmacKey, stamp, request.Body);
+    request.Headers["x-signature"] = platform::io::PayloadSigner::Sign(keys.HmacKey, stamp, request.Body);
     if (!options.OmitSession) request.Headers["x-session-id"] = SessionId;
     if (!requestId.empty()) request.Headers["request-id"] = requestId;
     if (!options.Manifest.empty()) request.Headers["sync-manifest"] = options.Manifest;

@@ -18,7 +18,7 @@ constexpr int64_t kStart = 1'767'225'600'000;  // 2026-01-01 00:00:00 UTC
 
 std::string Manifest(int64_t specVersion) {
     const std::string json = "{\"t\":1767225600,\"sv\":" + std::to_string(specVersion) + ",\"exps\":[]}";
-    return io::Base64::Encode(std::span(reinterpret_cast<const uint8_t*>(json.data()), json.size()));
+    return platform::io::Base64::Encode(std::span(reinterpret_cast<const uint8_t*>(json.data()), json.size()));
 }
 
 Json Lines(std::initializer_list<std::pair<int, int64_t>> lines) {
@@ -647,9 +647,9 @@ TEST_F(BackendCoreTest, VersionCheckMaintenanceAndDownloads) {
         EXPECT_FALSE(check.Data()["isUnderMaintenance"].get<bool>());
     }
     const Reply spec = caller_->Plain("GET", "/api/spec/data?version=7");
-    EXPECT_EQ(spec.Data()["data"], io::Base64::Encode(content_.SpecBlock));
+    EXPECT_EQ(spec.Data()["data"], platform::io::Base64::Encode(content_.SpecBlock));
     EXPECT_EQ(spec.Data()["version"], 7);
-    EXPECT_EQ(caller_->Plain("GET", "/API/Spec/Language?version=3").Data()["data"], io::Base64::Encode(content_.LanguageBlock));
+    EXPECT_EQ(caller_->Plain("GET", "/API/Spec/Language?version=3").Data()["data"], platform::io::Base64::Encode(content_.LanguageBlock));
 
     ASSERT_EQ(Control("/_test/maintenance", Json{{"on", true}}).Status, 200);
     EXPECT_TRUE(caller_->Plain("POST", "/api/lobby/check-version").Data()["isUnderMaintenance"].get<bool>());

@@ -62,25 +62,25 @@ public:
     }
     HttpReply Secured(const std::string& method, const std::string& path, const Json& body, const std::string& requestId,
                       std::chrono::milliseconds timeout = std::chrono::milliseconds(10'000)) const {
-        const auto keys = io::SessionKeys::Derive(SessionId, io::BackendProtocolSettings{});
+        const auto keys = platform::io::SessionKeys::Derive(SessionId, platform::io::BackendProtocolSettings{});
         const std::string text = body.is_null() ? "" : body.dump();
-        const auto wire = io::PayloadCipher::Seal(keys.AesKey, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        const auto wire = platform::io::PayloadCipher::Seal(keys.AesKey, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
         const int64_t stamp = NowMs();
         HttpCall call{method, base_ + path, {}, std::string(wire.begin(), wire.end()), ca_, timeout};
         call.Headers = {{"content-type", "application/octet-stream"}, {"x-session-id", SessionId},
-                        {"x-timestamp", std::to_string(stamp)}, {"x-signature", io::PayloadSigner::Sign(keys.HmacKey, stamp, wire)}};
+                        {"x-timestamp", std::to_string(stamp)}, {"x-signature", platform::io::PayloadSigner::Sign(keys.HmacKey, stamp, wire)}};
         if (!requestId.empty()) call.Headers["request-id"] = requestId;
         return Send(call);
     }
     // The opened envelope of a signed answer (null when it is not signed right).
     Json Open(const HttpReply& reply) const {
-        const auto keys = io::SessionKeys::Derive(SessionId, io::BackendProtocolSettings{});
+        const auto keys = platform::io::SessionKeys::Derive(SessionId, platform::io::BackendProtocolSettings{});
         const std::vector<uint8_t> body(reply.Body.begin(), reply.Body.end());
         if (!reply.Headers.count("x-timestamp") || !reply.Headers.count("x-signature") ||
-            !io::PayloadSigner::Verify(keys.HmacKey, std::stoll(reply.Headers.at("x-timestamp")), body, reply.Headers.at("x-signature"))) {
+            !platform::io::PayloadSigner::Verify(keys.HmacKey, std::stoll(reply.Headers.at("x-timestamp")), body, reply.Headers.at("x-signature"))) {
             return nullptr;
         }
-        const auto plain = io::PayloadCipher::Open(keys.AesKey, body);
+        const auto plain = platform::io::PayloadCipher::Open(keys.AesKey, body);
         return plain ? Json::parse(plain->begin(), plain->end(), nullptr, false) : Json(nullptr);
     }
     int64_t Count(int itemId) const {
@@ -784,12 +784,12 @@ TEST(ServerProcess, NoSecretInItsOutput) {
     const std::string output = server.Output();
     EXPECT_NE(output.find("POST /api/inventory/diff 200"), std::string::npos) << output;
 
-    const auto keys = io::SessionKeys::Derive(client.SessionId, io::BackendProtocolSettings{});
+    const auto keys = platform::io::SessionKeys::Derive(client.SessionId, platform::io::BackendProtocolSettings{});
     std::string bare = client.SessionId;
     std::erase(bare, '-');
-    std::vector<std::string> secrets = {client.SessionId, bare, authId, keys.HmacSecret, io::Hex::EncodeLower(keys.AesKey),
-                                        std::string(io::BackendProtocolSettings::DefaultHmacLabel),
-                                        std::string(io::BackendProtocolSettings::DefaultAesLabel)};
+    std::vector<std::string> secrets = {client.SessionId, bare, authId, keys.HmacSecret, platform::io::Hex::EncodeLower(keys.AesKey),
+                                        std::string(platform::io::BackendProtocolSettings::DefaultHmacLabel),
+                                        std::string(platform::io::BackendProtocolSettings::DefaultAesLabel)};
     std::ifstream key(server.DataDir() + "/tls/key.pem");
     for (std::string line; std::getline(key, line);) {
         if (line.rfind("-----", 0) != 0 && line.size() > 16) secrets.push_back(line.substr(0, 16));

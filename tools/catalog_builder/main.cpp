@@ -16,12 +16,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<std::string> prefabFolders(argv + 3, argv + argc);
-    const cb::assets::CatalogBuild build = cb::assets::BuildContentCatalog(argv[1], prefabFolders);
+    const cb::platform::assets::CatalogBuild build = cb::platform::assets::BuildContentCatalog(argv[1], prefabFolders);
     for (const std::string& w : build.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
     for (const std::string& e : build.errors) std::fprintf(stderr, "error: %s\n", e.c_str());
     if (!build.Ok()) return 1;
     std::filesystem::create_directories(argv[2]);
-    const std::filesystem::path out = std::filesystem::path(argv[2]) / cb::assets::AssetSystem::CatalogFile;
+    const std::filesystem::path out = std::filesystem::path(argv[2]) / cb::platform::assets::AssetSystem::CatalogFile;
     const std::filesystem::path tmp = out.string() + ".tmp";
     {
         std::ofstream file(tmp, std::ios::binary | std::ios::trunc);

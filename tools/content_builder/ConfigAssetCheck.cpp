@@ -38,7 +38,7 @@ std::vector<ContentError> ConfigAssetCheck::Check(const std::filesystem::path& c
              for (const auto& e : errors) joined += (joined.empty() ? "" : "; ") + e;
              return joined.empty() ? std::string("does not read") : joined;
          }},
-        {profile::DungeonEntryConfig::ADDRESS, ResultReader<profile::DungeonEntryConfig>()},
+        {player::DungeonEntryConfig::ADDRESS, ResultReader<player::DungeonEntryConfig>()},
         {domain::BgmConfig::ADDRESS, ResultReader<domain::BgmConfig>()},
         {domain::InGameLocationConfig::KEY, ResultReader<domain::InGameLocationConfig>()},
         {domain::CreaturePrefabConfig::KEY, ResultReader<domain::CreaturePrefabConfig>()},

@@ -24,7 +24,7 @@ std::vector<std::string> DifferingSheets(const tables::SpecRowSet& loaded, const
 
 // The lookup over the loaded tables finds every authored card, buff and relic by its code and
 // makes its domain object, and the deck and the card odds can be built.
-std::vector<std::string> CheckLookup(tables::SpecLookup& lookup, const tables::SpecRowSet& rows) {
+std::vector<std::string> CheckLookup(catalog::SpecLookup& lookup, const tables::SpecRowSet& rows) {
     std::vector<std::string> problems;
     try {
         for (const auto& card : rows.Card) {
@@ -67,7 +67,7 @@ std::vector<std::string> ContentGate::Verify(const std::filesystem::path& packag
     } loaded;
 
     // The table service's local load: tables, then the lookup rebuilt over them.
-    tables::SpecManager service({.Shipped = &shipped, .Versions = &loaded});
+    catalog::SpecManager service({.Shipped = &shipped, .Versions = &loaded});
     service.Initialize();
     if (!service.LoadFromLocal()) {
         problems.push_back("the game's table load refused the shipped database (see the log line above)");

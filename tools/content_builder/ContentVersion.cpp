@@ -51,7 +51,7 @@ Json EntryJson(const VersionEntry& entry) {
 
 std::string ContentVersionFile::Digest(std::span<const uint8_t> bytes) {
     static constexpr char kHex[] = "0123456789abcdef";
-    const auto digest = io::Sha256::Hash(bytes);
+    const auto digest = platform::io::Sha256::Hash(bytes);
     std::string text = "sha256:";
     for (uint8_t b : digest) {
         text += kHex[b >> 4];
@@ -98,7 +98,7 @@ bool ContentVersionFile::Write(const std::filesystem::path& file, const ContentV
     root[std::string(GameTablesName)] = EntryJson(versions.GameTables);
     root[std::string(LanguageName)] = EntryJson(versions.Language);
     const std::string text = root.dump(2) + "\n";
-    return io::AtomicFile::WriteAll(
+    return platform::io::AtomicFile::WriteAll(
         file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
 }
 

@@ -35,8 +35,8 @@ std::vector<fs::path> JsonFiles(const fs::path& folder) {
 }
 
 // Every chapter map graph that reads, by its file's code (its address is "Maps/" + code).
-std::shared_ptr<tables::DungeonGraphMap> MapGraphs(const fs::path& contentDir, const tables::BehaviorTypeRegistry& registry) {
-    auto graphs = std::make_shared<tables::DungeonGraphMap>();
+std::shared_ptr<catalog::DungeonGraphMap> MapGraphs(const fs::path& contentDir, const tables::BehaviorTypeRegistry& registry) {
+    auto graphs = std::make_shared<catalog::DungeonGraphMap>();
     const managers::PackagedContent content(contentDir);
     for (const auto& file : JsonFiles(contentDir / "Maps")) {
         const std::string code = file.stem().string();
@@ -59,7 +59,7 @@ std::shared_ptr<const domain::MysteryGraphDatabase> MysteryEvents(const fs::path
 // A count override on a reward whose behaviour takes none would be dropped by the game at run
 // time, so the author would never see the count they wrote: each such slot is a mistake at its
 // map file, naming the room.
-void CountOverrideErrors(const tables::SpecLookup& lookup, const tables::DungeonGraphMap& graphs, const fs::path& contentDir,
+void CountOverrideErrors(const catalog::SpecLookup& lookup, const catalog::DungeonGraphMap& graphs, const fs::path& contentDir,
                          std::vector<ContentError>& errors) {
     for (const auto& [code, graph] : graphs) {
         for (const domain::RoomNode* room : graph->Rooms()) {
@@ -88,7 +88,7 @@ std::vector<ContentError> GoldAuthoringCheck::Check(const tables::SpecRowSet& ro
     domain::RegisterMysteryGraphNodes(registry);
 
     std::vector<ContentError> errors;
-    tables::SpecLookup lookup;
+    catalog::SpecLookup lookup;
     lookup.Build(tables::SpecTables::Build(rows));
     const auto graphs = MapGraphs(contentDir, registry);
     std::vector<std::string> codes;
@@ -96,7 +96,7 @@ std::vector<ContentError> GoldAuthoringCheck::Check(const tables::SpecRowSet& ro
     lookup.PrimeGraphs(graphs);
     const auto events = MysteryEvents(contentDir, registry);
 
-    for (const auto& report : domain::DungeonGoldValidator::Reports(&lookup, events.get(), codes)) {
+    for (const auto& report : managers::DungeonGoldValidator::Reports(&lookup, events.get(), codes)) {
         const fs::path file = report.IsCampaign ? contentDir / "tables" / "Campaign.json" : contentDir / "Maps" / (report.Scope + ".json");
         errors.push_back({file.string(), 0, "", "", report.Text});
     }

@@ -18,10 +18,10 @@ void ShippedDbWriter::Write(const std::filesystem::path& path, const ShippedCont
     if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path());
     std::filesystem::remove(path);
     try {
-        io::OpenOptions options;
+        platform::io::OpenOptions options;
         options.Password = password;
-        options.Journal = io::JournalMode::Rollback;
-        auto store = io::DocumentStore::Open(path, options);
+        options.Journal = platform::io::JournalMode::Rollback;
+        auto store = platform::io::DocumentStore::Open(path, options);
         store->BeginTransaction();
         store->GetCollection(DBSpecGameMsgPackInfo::Schema())
             .Insert(DBSpecGameMsgPackInfo{SpecEnvironment::Prod, SpecPlatform::Google, content.GameVersion}.ToDocument());

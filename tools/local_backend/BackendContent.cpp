@@ -66,10 +66,10 @@ BackendContent BackendContent::Load(const std::string& dir) {
     if (!std::filesystem::exists(database)) {
         throw std::runtime_error("[BackendContent] No table database at " + database.string());
     }
-    io::OpenOptions options;
+    platform::io::OpenOptions options;
     options.ReadOnly = true;
     options.Password = tables::SpecDbKeySettings::DefaultShippedDbPassword();
-    auto store = io::DocumentStore::Open(database, std::move(options));
+    auto store = platform::io::DocumentStore::Open(database, std::move(options));
     const auto filter = tables::SpecDBExtension::GameFilter(SpecEnvironment::Prod, SpecPlatform::Google);
     const auto gameInfo = store->GetCollection(tables::DBSpecGameMsgPackInfo::Schema()).FindOne(filter);
     const auto gameBinary = store->GetCollection(tables::DBSpecGameMsgPackBinary::Schema()).FindOne(filter);
@@ -84,8 +84,8 @@ BackendContent BackendContent::Load(const std::string& dir) {
         languageInfo ? tables::DBSpecInfo::FromDocument(*languageInfo).Version : 0,
         languageBinary ? tables::DBSpecBinary::FromDocument(*languageBinary).BinaryData : std::vector<uint8_t>{});
     store->Close();
-    const std::filesystem::path labels = std::filesystem::path(dir) / std::string(io::BackendProtocolSettings::FileName);
-    if (std::filesystem::exists(labels)) content.Labels = io::BackendProtocolSettings::Load(labels.string());
+    const std::filesystem::path labels = std::filesystem::path(dir) / std::string(platform::io::BackendProtocolSettings::FileName);
+    if (std::filesystem::exists(labels)) content.Labels = platform::io::BackendProtocolSettings::Load(labels.string());
     return content;
 }
 

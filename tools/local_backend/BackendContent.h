@@ -40,7 +40,7 @@ struct BackendContent {
     std::vector<uint8_t> LanguageBlock;  // size-prefixed LZ4 block of the language JSON
     std::map<int32_t, ServerItemInfo> Items;
     std::map<std::string, ServerShopInfo> Shop;
-    io::BackendProtocolSettings Labels;
+    platform::io::BackendProtocolSettings Labels;
 
     // The server item category that marks a server-only item.
     static constexpr const char* ServerOnlyCategory = "ServerOnly";

@@ -104,7 +104,7 @@ struct BackendCore::Impl {
     }
 
     // A plain answer; or, under the given keys, encrypted and signed.
-    BackendAnswer Seal(int status, const std::string& json, const io::SessionKeys* keys, int64_t nowMs) const {
+    BackendAnswer Seal(int status, const std::string& json, const platform::io::SessionKeys* keys, int64_t nowMs) const {
         BackendAnswer answer;
         answer.Status = status;
         const std::span<const uint8_t> plain(reinterpret_cast<const uint8_t*>(json.data()), json.size());
@@ -113,14 +113,14 @@ struct BackendCore::Impl {
             answer.Body.assign(plain.begin(), plain.end());
             return answer;
         }
-        answer.Body = io::PayloadCipher::Seal(keys->AesKey, plain);
+        answer.Body = platform::io::PayloadCipher::Seal(keys->AesKey, plain);
         answer.Headers["content-type"] = "application/octet-stream";
         answer.Headers["x-timestamp"] = std::to_string(nowMs);
-        answer.Headers["x-signature"] = io::PayloadSigner::Sign(keys->HmacKey, nowMs, answer.Body);
+        answer.Headers["x-signature"] = platform::io::PayloadSigner::Sign(keys->HmacKey, nowMs, answer.Body);
         return answer;
     }
 
-    BackendAnswer Answer(const RouteResult& result, const std::string& path, const io::SessionKeys* keys, int64_t nowMs) const {
+    BackendAnswer Answer(const RouteResult& result, const std::string& path, const platform::io::SessionKeys* keys, int64_t nowMs) const {
         return Seal(result.Status, DumpJson(Envelope(result, path, nowMs)), keys, nowMs);
     }
 
@@ -211,12 +211,12 @@ BackendAnswer BackendCore::Impl::HandleRoute(const BackendRequest& request, cons
     RouteEnv env{Store, Content, Options, Settings};
 
     // The keys of the session id given, when it can be read: errors are signed with them too.
-    std::optional<io::SessionKeys> keys;
+    std::optional<platform::io::SessionKeys> keys;
     const std::string& sessionId = request.Header("x-session-id");
-    if (!route.Exempt && io::SessionKeys::TryDecodeSessionId(sessionId)) {
-        keys = io::SessionKeys::Derive(sessionId, Content.Labels);
+    if (!route.Exempt && platform::io::SessionKeys::TryDecodeSessionId(sessionId)) {
+        keys = platform::io::SessionKeys::Derive(sessionId, Content.Labels);
     }
-    const io::SessionKeys* signer = keys ? &*keys : nullptr;
+    const platform::io::SessionKeys* signer = keys ? &*keys : nullptr;
     auto finish = [&](BackendAnswer answer) {
         if (keys) keys->Wipe();
         return answer;
@@ -242,10 +242,10 @@ BackendAnswer BackendCore::Impl::HandleRoute(const BackendRequest& request, cons
         if (*stamp > nowMs + Options.TimestampWindowMilliseconds || *stamp < nowMs - Options.TimestampWindowMilliseconds) {
             return fail(401, "HMAC_TIMESTAMP_EXPIRED", "The request time stamp is outside the accepted window.");
         }
-        if (!io::PayloadSigner::Verify(keys->HmacKey, *stamp, request.Body, request.Header("x-signature"))) {
+        if (!platform::io::PayloadSigner::Verify(keys->HmacKey, *stamp, request.Body, request.Header("x-signature"))) {
             return fail(401, "HMAC_SIGNATURE_INVALID", "The request signature does not match.");
         }
-        auto opened = io::PayloadCipher::Open(keys->AesKey, request.Body);
+        auto opened = platform::io::PayloadCipher::Open(keys->AesKey, request.Body);
         if (!opened) return fail(400, "PAYLOAD_DECRYPTION_FAILED", "The request body cannot be decrypted.");
         plain = std::move(*opened);
         call.Uid = session["uid"].get<int64_t>();

@@ -20,7 +20,7 @@ RouteResult Validation(const std::string& message) { return RouteResult::Fail(40
 
 std::string AuthKey(const std::string& platform, const std::string& authId) {
     // Hex keeps any text of the client out of the key's syntax.
-    return "auth:" + platform + ":" + io::Hex::EncodeLower(std::span(reinterpret_cast<const uint8_t*>(authId.data()), authId.size()));
+    return "auth:" + platform + ":" + platform::io::Hex::EncodeLower(std::span(reinterpret_cast<const uint8_t*>(authId.data()), authId.size()));
 }
 
 bool IsKnownPlatform(const std::string& platform) {
@@ -256,7 +256,7 @@ RouteResult CheckVersion(RouteEnv& env, Call& call) {
 
 RouteResult SpecDownload(const std::vector<uint8_t>& block, int32_t version) {
     if (block.empty()) return RouteResult::Fail(404, "SPEC_NOT_FOUND", "No such table.");
-    return RouteResult::Ok(Json{{"data", io::Base64::Encode(block)}, {"version", version}});
+    return RouteResult::Ok(Json{{"data", platform::io::Base64::Encode(block)}, {"version", version}});
 }
 
 // The "page" and "limit" query of a paged list: a failure when they are not numbers or out of
@@ -395,7 +395,7 @@ RouteResult Diff(RouteEnv& env, Call& call) {
 std::optional<int64_t> ManifestSpecVersion(const BackendRequest& request) {
     const std::string& header = request.Header("sync-manifest");
     if (header.empty()) return std::nullopt;
-    const auto bytes = io::Base64::Decode(header);
+    const auto bytes = platform::io::Base64::Decode(header);
     if (!bytes) return std::nullopt;
     const Json manifest = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (!manifest.is_object() || !manifest.contains("sv") || !manifest["sv"].is_number_integer()) return std::nullopt;
@@ -437,7 +437,7 @@ RouteResult PurchaseHistory(RouteEnv&, Call& call) {
 }
 
 bool IsGzipBase64(const std::string& text) {
-    const auto bytes = io::Base64::Decode(text);
+    const auto bytes = platform::io::Base64::Decode(text);
     return bytes && bytes->size() >= 18 && (*bytes)[0] == 0x1f && (*bytes)[1] == 0x8b;
 }
 
@@ -597,7 +597,7 @@ RouteResult ClaimAllMail(RouteEnv& env, Call& call) {
 RouteResult RedeemCoupon(RouteEnv& env, Call& call) {
     if (!call.Body.is_object() || !call.Body.contains("code") || !call.Body["code"].is_string()) return Validation("code is required");
     const std::string code = call.Body["code"].get<std::string>();
-    const std::string key = "coupon:" + io::Hex::EncodeLower(std::span(reinterpret_cast<const uint8_t*>(code.data()), code.size()));
+    const std::string key = "coupon:" + platform::io::Hex::EncodeLower(std::span(reinterpret_cast<const uint8_t*>(code.data()), code.size()));
     Json coupon = LoadJson(env.Store, key);
     if (!coupon.is_object()) return RouteResult::Fail(404, "COUPON_NOT_FOUND", "Coupon not found.");
     if (coupon.value("deleted", false)) return RouteResult::Fail(400, "COUPON_DELETED", "Coupon is deleted.");
@@ -651,7 +651,7 @@ RouteResult ListNotices(RouteEnv& env, Call& call) {
 }
 
 std::string BoardKey(const std::string& rankId) {
-    return "board:" + io::Hex::EncodeLower(std::span(reinterpret_cast<const uint8_t*>(rankId.data()), rankId.size()));
+    return "board:" + platform::io::Hex::EncodeLower(std::span(reinterpret_cast<const uint8_t*>(rankId.data()), rankId.size()));
 }
 
 // Best score first; equal scores in the order they were reached.

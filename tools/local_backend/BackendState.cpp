@@ -61,7 +61,7 @@ std::string IsoTime(int64_t unixSeconds) {
 
 std::string NewSessionId() {
     std::array<uint8_t, 16> bytes{};
-    io::SecureRandom::Fill(bytes);
+    platform::io::SecureRandom::Fill(bytes);
     bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0f) | 0x40);  // a version 4 UUID
     bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3f) | 0x80);
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -86,7 +86,7 @@ void SaveJson(BackendStore& store, const std::string& key, const Json& value) { 
 std::string DumpJson(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::string HashHex(std::string_view text) {
-    return io::Hex::EncodeLower(io::Sha256::Hash(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+    return platform::io::Hex::EncodeLower(platform::io::Sha256::Hash(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
 }
 
 std::string SessionKey(const std::string& sessionId) {

@@ -10,30 +10,30 @@ namespace cb::backend {
 
 namespace {
 
-const io::CollectionSchema& StateSchema() {
-    static const io::CollectionSchema schema{"state", {}};
+const platform::io::CollectionSchema& StateSchema() {
+    static const platform::io::CollectionSchema schema{"state", {}};
     return schema;
 }
 
 }  // namespace
 
 std::unique_ptr<BackendStore> BackendStore::Open(const std::filesystem::path& file) {
-    io::OpenOptions options;
+    platform::io::OpenOptions options;
     options.CreateIfMissing = true;
-    options.Journal = io::JournalMode::Wal;
+    options.Journal = platform::io::JournalMode::Wal;
     options.VerifyIntegrity = true;
-    return std::unique_ptr<BackendStore>(new BackendStore(io::DocumentStore::Open(file, std::move(options))));
+    return std::unique_ptr<BackendStore>(new BackendStore(platform::io::DocumentStore::Open(file, std::move(options))));
 }
 
 // The collection is looked up once: each lookup checks the table's columns, which cost more
 // than the read or write it served.
-BackendStore::BackendStore(std::unique_ptr<io::DocumentStore> store)
-    : store_(std::move(store)), collection_(std::make_unique<io::Collection>(store_->GetCollection(StateSchema()))) {}
+BackendStore::BackendStore(std::unique_ptr<platform::io::DocumentStore> store)
+    : store_(std::move(store)), collection_(std::make_unique<platform::io::Collection>(store_->GetCollection(StateSchema()))) {}
 
 BackendStore::~BackendStore() = default;
 
 std::optional<std::string> BackendStore::StoredGet(const std::string& key) const {
-    const auto document = collection_->FindById(io::DocumentId{key});
+    const auto document = collection_->FindById(platform::io::DocumentId{key});
     if (!document) return std::nullopt;
     return document->GetString("json");
 }
@@ -51,9 +51,9 @@ void BackendStore::Write(const std::string& key, std::optional<std::string> json
         (request_ ? *request_ : *batch_)[key] = std::move(json);
         return;
     }
-    io::Document document{io::DocumentId{key}};
+    platform::io::Document document{platform::io::DocumentId{key}};
     // The store has no delete: an erased key holds an empty text, which Get reports as absent.
-    document.Set("json", json ? io::Value{std::move(*json)} : io::Value{std::monostate{}});
+    document.Set("json", json ? platform::io::Value{std::move(*json)} : platform::io::Value{std::monostate{}});
     collection_->Upsert(document);
 }
 
@@ -64,7 +64,7 @@ void BackendStore::Erase(const std::string& key) { Write(key, std::nullopt); }
 std::vector<std::string> BackendStore::KeysWithPrefix(const std::string& prefix) const {
     const std::string end = prefix + "\x7f";
     std::set<std::string> candidates;
-    for (const auto& id : collection_->FindIdsInRange(io::DocumentId{prefix}, io::DocumentId{end})) {
+    for (const auto& id : collection_->FindIdsInRange(platform::io::DocumentId{prefix}, platform::io::DocumentId{end})) {
         if (const auto* text = std::get_if<std::string>(&id)) candidates.insert(*text);
     }
     for (const auto* overlay : {request_ ? &*request_ : nullptr, batch_ ? &*batch_ : nullptr}) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace cb::io {
+namespace cb::platform::io {
 class Collection;
 class DocumentStore;
 }
@@ -51,12 +51,12 @@ private:
     // A key's pending text, or none when it is erased.
     using Overlay = std::map<std::string, std::optional<std::string>>;
 
-    explicit BackendStore(std::unique_ptr<io::DocumentStore> store);
+    explicit BackendStore(std::unique_ptr<platform::io::DocumentStore> store);
     std::optional<std::string> StoredGet(const std::string& key) const;
     void Write(const std::string& key, std::optional<std::string> json);
 
-    std::unique_ptr<io::DocumentStore> store_;
-    std::unique_ptr<io::Collection> collection_;
+    std::unique_ptr<platform::io::DocumentStore> store_;
+    std::unique_ptr<platform::io::Collection> collection_;
     std::optional<Overlay> batch_;
     std::optional<Overlay> request_;
 };

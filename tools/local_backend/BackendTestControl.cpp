@@ -201,7 +201,7 @@ BackendAnswer BackendTestControl::Handle(Call& call, ServerSettings& settings) {
                 if (body.contains(member)) coupon[member] = body[member];
             }
             store_.Begin();
-            SaveJson(store_, "coupon:" + io::Hex::EncodeLower(std::span(reinterpret_cast<const uint8_t*>(code.data()), code.size())), coupon);
+            SaveJson(store_, "coupon:" + platform::io::Hex::EncodeLower(std::span(reinterpret_cast<const uint8_t*>(code.data()), code.size())), coupon);
             store_.Commit();
             result = RouteResult::Ok(Json::object());
         }

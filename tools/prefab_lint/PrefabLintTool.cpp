@@ -19,11 +19,11 @@ namespace fs = std::filesystem;
 
 // The screen the safe area reads while checking: a fixed portrait screen, whole and quiet (the
 // desktop screen logs every query into the build's output).
-class CheckScreen final : public device::IScreen {
+class CheckScreen final : public platform::device::IScreen {
 public:
     int32_t Width() override { return 1080; }
     int32_t Height() override { return 1920; }
-    device::ScreenRect SafeArea() override { return {0.0f, 0.0f, 1080.0f, 1920.0f}; }
+    platform::device::ScreenRect SafeArea() override { return {0.0f, 0.0f, 1080.0f, 1920.0f}; }
 };
 
 bool IsJson(const fs::path& p) { return p.extension() == ".json"; }
@@ -62,7 +62,7 @@ PrefabLintReport LintPrefabs(const std::string& content, const std::vector<std::
     const fs::path root(content);
     const managers::PackagedContent documents(root);
     CheckScreen screen;
-    assets::PrefabContext context;
+    platform::assets::PrefabContext context;
     context.load = [&](const std::string& address) { return documents.ReadDocument(address); };
     context.screen = &screen;
 
@@ -91,7 +91,7 @@ PrefabLintReport LintPrefabs(const std::string& content, const std::vector<std::
                 ++report.Errors;
                 continue;
             }
-            for (const assets::PrefabError& e : assets::CheckPrefabText(address, *text, context)) {
+            for (const platform::assets::PrefabError& e : platform::assets::CheckPrefabText(address, *text, context)) {
                 const std::string line = "error: " + (root / e.file).string() + ": " + e.where + ": " + e.message;
                 if (!written.insert(line).second) continue;
                 out << line << "\n";

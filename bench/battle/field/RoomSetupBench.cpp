@@ -51,9 +51,9 @@ std::string ReadContent(const std::string& relative) {
 class ContentGraphs final : public domain::IAddressableService {
 public:
     std::map<std::string, std::string> texts;
-    async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool, async::CancellationToken) override {
+    platform::async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool, platform::async::CancellationToken) override {
         const auto it = texts.find(address);
-        return async::Task<std::optional<std::string>>::FromResult(it == texts.end() ? std::nullopt : std::optional<std::string>(it->second));
+        return platform::async::Task<std::optional<std::string>>::FromResult(it == texts.end() ? std::nullopt : std::optional<std::string>(it->second));
     }
 };
 
@@ -141,11 +141,11 @@ struct Room {
                buddies.Residents().size() == 2;
     }
 
-    loop::FrameLoop frames{60};
-    loop::VirtualClock clock{frames};
+    platform::loop::FrameLoop frames{60};
+    platform::loop::VirtualClock clock{frames};
     managers::TimeManager time{frames};
     managers::ObserverManager hub;
-    tables::SpecLookup lookup;
+    catalog::SpecLookup lookup;
     TwoBuddies records;
     ContentGraphs graphs;
     domain::EncounterPoolConfig pools;

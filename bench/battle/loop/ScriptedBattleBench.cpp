@@ -44,9 +44,9 @@ class Wait final : public domain::IEnemyAction {
 public:
     void PerformProphesy(domain::Creature&, domain::IBattleContext*) override {}
     void PerformRemoveProphesy(domain::Creature&, domain::IBattleContext*) override {}
-    async::Task<void> PerformExecuteAsync(domain::Creature&, domain::IBattleContext*, async::CancellationToken) override {
+    platform::async::Task<void> PerformExecuteAsync(domain::Creature&, domain::IBattleContext*, platform::async::CancellationToken) override {
         ++performed;
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
     void AppendBehaviors(std::vector<domain::IEnemyAction*>& out) override { out.push_back(this); }
     core::IconSpritePtr GetIcon(domain::IBattleContext*) const override { return nullptr; }
@@ -73,9 +73,9 @@ public:
     void ResetForBattle() override {}
     const domain::AllyRoundOrder::Order& LatchAllyOrder() override { return order; }
     std::string GetDisplayName(std::string_view code) const override { return std::string(code); }
-    async::Task<void> StagePlayerFront(async::CancellationToken) override { return async::Task<void>::CompletedTask(); }
-    async::Task<void> StageNextRoundFirstActor(async::CancellationToken) override { return async::Task<void>::CompletedTask(); }
-    async::Task<void> BeginBuddyTurn(std::string, async::CancellationToken) override { return async::Task<void>::CompletedTask(); }
+    platform::async::Task<void> StagePlayerFront(platform::async::CancellationToken) override { return platform::async::Task<void>::CompletedTask(); }
+    platform::async::Task<void> StageNextRoundFirstActor(platform::async::CancellationToken) override { return platform::async::Task<void>::CompletedTask(); }
+    platform::async::Task<void> BeginBuddyTurn(std::string, platform::async::CancellationToken) override { return platform::async::Task<void>::CompletedTask(); }
     void ReleaseActiveTurn() override {}
     void ExpireRoundBonusMana() override {}
     const std::vector<domain::Creature*>& Residents() const override { return residents; }
@@ -147,11 +147,11 @@ struct Battle {
     }
 
     domain::test::CombatBindings bindings;
-    loop::FrameLoop frames{60};
-    loop::VirtualClock clock{frames};
+    platform::loop::FrameLoop frames{60};
+    platform::loop::VirtualClock clock{frames};
     managers::TimeManager time{frames};
     managers::ObserverManager hub;
-    tables::SpecLookup lookup;
+    catalog::SpecLookup lookup;
     Wait action;
     Always picker;
     TwoBuddies roster;
@@ -162,7 +162,7 @@ struct Battle {
     std::unique_ptr<EndAtOnce> driver;
     Subscription roundEnd;
     int64_t rounds = 0;
-    async::Task<void> running;
+    platform::async::Task<void> running;
 };
 
 void BM_ScriptedBattle(benchmark::State& state) {
@@ -186,8 +186,8 @@ BENCHMARK(BM_ScriptedBattle);
 // Nine handlers that do nothing, on one bus.
 class Nothing final : public battle::IBattleEventHandler {
 public:
-    async::Task<void> Handle(battle::BattleEvent, const battle::BattleEventCtx&, const async::CancellationToken&) override {
-        return async::Task<void>::CompletedTask();
+    platform::async::Task<void> Handle(battle::BattleEvent, const battle::BattleEventCtx&, const platform::async::CancellationToken&) override {
+        return platform::async::Task<void>::CompletedTask();
     }
 };
 

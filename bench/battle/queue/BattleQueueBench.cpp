@@ -16,8 +16,8 @@
 
 namespace {
 
-using cb::async::CancellationToken;
-using cb::async::Task;
+using cb::platform::async::CancellationToken;
+using cb::platform::async::Task;
 using cb::domain::IBattleQueue;
 
 constexpr int64_t kJobs = 1'000'000;
@@ -31,7 +31,7 @@ IBattleQueue::Job Counting(int64_t* counter) {
 
 // One drain of kJobs jobs behind a gated first job; gives the allocations made.
 int64_t DrainOnce(cb::battle::GameBattleHandler& handler, int64_t& counter) {
-    cb::async::CompletionSource<void> gate;
+    cb::platform::async::CompletionSource<void> gate;
     handler.PushExecute([&gate](CancellationToken) -> Task<void> {
         Task<void> wait = gate.Task();
         co_await wait;

@@ -57,14 +57,14 @@ public:
     void FillUseCardsOf(const Creature*, bool, std::vector<Card*>&) const override {}
     int32_t UseCountOf(const Creature*) const override { return 0; }
     int32_t TurnZeroCostUseCount() const override { return 0; }
-    cb::async::Task<void> InsertCardsAsync(std::vector<Card*>, CardInsertTarget, CardInsertSource, CemeteryReason, bool,
-                                           cb::async::CancellationToken) override {
-        return cb::async::Task<void>::CompletedTask();
+    cb::platform::async::Task<void> InsertCardsAsync(std::vector<Card*>, CardInsertTarget, CardInsertSource, CemeteryReason, bool,
+                                           cb::platform::async::CancellationToken) override {
+        return cb::platform::async::Task<void>::CompletedTask();
     }
     const std::vector<IHandCard*>& HandCards() const override { return cards_; }
     void Draw(int32_t count, DrawOrigin) override { drawn += count; }
     int32_t BattleAbilityDrawCount() const override { return 0; }
-    cb::async::Task<IHandCard*> AddHand(Card*, bool) override { return cb::async::Task<IHandCard*>::FromResult(nullptr); }
+    cb::platform::async::Task<IHandCard*> AddHand(Card*, bool) override { return cb::platform::async::Task<IHandCard*>::FromResult(nullptr); }
     void RemoveHand(IHandCard*) override {}
     void RemoveHandVanish(IHandCard*) override {}
     int64_t drawn = 0;

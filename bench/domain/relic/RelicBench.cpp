@@ -51,9 +51,9 @@ public:
     void FillUseCardsOf(const Creature*, bool, std::vector<Card*>&) const override {}
     int32_t UseCountOf(const Creature*) const override { return 0; }
     int32_t TurnZeroCostUseCount() const override { return 0; }
-    async::Task<void> InsertCardsAsync(std::vector<Card*>, CardInsertTarget, CardInsertSource, CemeteryReason, bool,
-                                       async::CancellationToken) override {
-        return async::Task<void>::CompletedTask();
+    platform::async::Task<void> InsertCardsAsync(std::vector<Card*>, CardInsertTarget, CardInsertSource, CemeteryReason, bool,
+                                       platform::async::CancellationToken) override {
+        return platform::async::Task<void>::CompletedTask();
     }
 };
 

@@ -28,7 +28,7 @@ double gBareNanos = 0;  // the baseline's time per frame, for the ratio
 void BM_Tween10kBare(benchmark::State& state) {
     struct Bare {
         float from, to, duration, elapsed;
-        anim::Ease ease;
+        platform::anim::Ease ease;
         std::function<void(float)> set;
     };
     std::vector<float> values(10000, 0.0f);
@@ -36,7 +36,7 @@ void BM_Tween10kBare(benchmark::State& state) {
     for (size_t i = 0; i < values.size(); ++i) {
         float* v = &values[i];
         tweens.push_back({0, 1.0f + static_cast<float>(i % 7), 0.5f + 0.001f * static_cast<float>(i % 8000), 0,
-                          static_cast<anim::Ease>(i % 8), [v](float x) { *v = x; }});
+                          static_cast<platform::anim::Ease>(i % 8), [v](float x) { *v = x; }});
     }
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -45,7 +45,7 @@ void BM_Tween10kBare(benchmark::State& state) {
             const float loops = std::floor(t.elapsed / t.duration);
             float u = (t.elapsed - loops * t.duration) / t.duration;
             if (static_cast<int64_t>(loops) % 2 == 1) u = 1 - u;
-            t.set(t.from + (t.to - t.from) * anim::Evaluate(t.ease, u));
+            t.set(t.from + (t.to - t.from) * platform::anim::Evaluate(t.ease, u));
         }
         benchmark::DoNotOptimize(values.data());
     }
@@ -56,18 +56,18 @@ void BM_Tween10kBare(benchmark::State& state) {
 BENCHMARK(BM_Tween10kBare)->Name("Tween10kBare")->Unit(benchmark::kMicrosecond);
 
 void BM_Tween10k(benchmark::State& state) {
-    anim::TweenManager tweens;
-    engine::World world;
+    platform::anim::TweenManager tweens;
+    platform::engine::World world;
     std::vector<float> values(8000, 0.0f);
     for (size_t i = 0; i < values.size(); ++i) {
         float* v = &values[i];
         tweens.To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f + static_cast<float>(i % 7), 0.5f + 0.001f * static_cast<float>(i))
-            .SetLoops(-1, anim::LoopType::Yoyo)
-            .SetEase(static_cast<anim::Ease>(i % 8));
+            .SetLoops(-1, platform::anim::LoopType::Yoyo)
+            .SetEase(static_cast<platform::anim::Ease>(i % 8));
     }
     for (int i = 0; i < 2000; ++i) {
-        engine::GameObject& go = world.CreateGameObject("Moved");
-        anim::DOLocalMove(go.GetTransform(), {100, static_cast<float>(i), 0}, 1.0f, &tweens).SetLoops(-1, anim::LoopType::Yoyo);
+        platform::engine::GameObject& go = world.CreateGameObject("Moved");
+        platform::anim::DOLocalMove(go.GetTransform(), {100, static_cast<float>(i), 0}, 1.0f, &tweens).SetLoops(-1, platform::anim::LoopType::Yoyo);
     }
     tweens.Update(0, 0);  // every tween started
     const int64_t before = bench::Allocations();
@@ -86,8 +86,8 @@ void BM_Tween10k(benchmark::State& state) {
 BENCHMARK(BM_Tween10k)->Name("Tween10k")->Unit(benchmark::kMicrosecond);  // after its baseline
 
 void BM_Particles5k(benchmark::State& state) {
-    engine::World world;
-    anim::ParticleSettings s;
+    platform::engine::World world;
+    platform::anim::ParticleSettings s;
     s.loop = true;
     s.lifetimeMin = 1000;
     s.lifetimeMax = 1000;
@@ -99,7 +99,7 @@ void BM_Particles5k(benchmark::State& state) {
     s.startSize = 0.2f;
     s.endSize = 0.1f;
     s.endColor = {1, 0, 0, 0};
-    auto& emitter = world.CreateGameObject("Sparks").AddComponent<anim::ParticleEmitter>(s, 5);
+    auto& emitter = world.CreateGameObject("Sparks").AddComponent<platform::anim::ParticleEmitter>(s, 5);
     emitter.Play();
     const int64_t before = bench::Allocations();
     for (auto _ : state) {

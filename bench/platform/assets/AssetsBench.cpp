@@ -24,10 +24,10 @@ constexpr int Entries = 2000;
 std::string AddressOf(int i) { return "Common/Asset_" + std::to_string(i * 7919 % 100000); }
 
 void BM_CatalogLookup(benchmark::State& state) {
-    assets::ContentCatalog catalog;
+    platform::assets::ContentCatalog catalog;
     std::vector<std::string> keys;
     for (int i = 0; i < Entries; ++i) {
-        (void)catalog.Add({AddressOf(i), assets::AssetKind::Document, AddressOf(i) + ".json", {}});
+        (void)catalog.Add({AddressOf(i), platform::assets::AssetKind::Document, AddressOf(i) + ".json", {}});
         keys.push_back(AddressOf(i));
     }
     size_t i = 0;
@@ -56,19 +56,19 @@ std::string BigPrefab() {
 
 struct Fixture {
     std::filesystem::path root = std::filesystem::temp_directory_path() / ("cb_assets_bench_" + std::to_string(::getpid()));
-    engine::World world;
-    async::Scheduler scheduler;
-    async::CurrentSchedulerScope scope{scheduler};
-    std::unique_ptr<assets::AssetSystem> system;
-    std::unique_ptr<assets::Stowly> stowly;
+    platform::engine::World world;
+    platform::async::Scheduler scheduler;
+    platform::async::CurrentSchedulerScope scope{scheduler};
+    std::unique_ptr<platform::assets::AssetSystem> system;
+    std::unique_ptr<platform::assets::Stowly> stowly;
     Fixture() {
         std::filesystem::create_directories(root / "Samples");
         std::ofstream(root / "Samples/Big.json") << BigPrefab();
-        assets::ContentCatalog catalog;
-        (void)catalog.Add({"Samples/Big", assets::AssetKind::Prefab, "Samples/Big.json", {}});
-        system = std::make_unique<assets::AssetSystem>(root, &world);
+        platform::assets::ContentCatalog catalog;
+        (void)catalog.Add({"Samples/Big", platform::assets::AssetKind::Prefab, "Samples/Big.json", {}});
+        system = std::make_unique<platform::assets::AssetSystem>(root, &world);
         system->SetCatalog(std::move(catalog));
-        stowly = std::make_unique<assets::Stowly>(*system);
+        stowly = std::make_unique<platform::assets::Stowly>(*system);
         auto handle = stowly->InstantiateAsync("Samples/Big");
         FrameTime t;
         for (int i = 0; i < 10 && !handle.IsCompleted(); ++i) {
@@ -87,11 +87,11 @@ struct Fixture {
 
 void BM_InstantiatePrefab(benchmark::State& state) {
     Fixture f;
-    engine::GameObject& parent = f.world.CreateGameObject("Parent");
+    platform::engine::GameObject& parent = f.world.CreateGameObject("Parent");
     int made = 0;
     FrameTime t;
     for (auto _ : state) {
-        engine::GameObject* go = f.stowly->InstantiateCached("Samples/Big", &parent);
+        platform::engine::GameObject* go = f.stowly->InstantiateCached("Samples/Big", &parent);
         benchmark::DoNotOptimize(go);
         // As in the game, a frame passes between instantiations (their Start pass runs there).
         state.PauseTiming();
@@ -105,14 +105,14 @@ void BM_InstantiatePrefab(benchmark::State& state) {
 BENCHMARK(BM_InstantiatePrefab)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildPrefabFromDocumentBaseline(benchmark::State& state) {
-    engine::World world;
+    platform::engine::World world;
     const std::string text = BigPrefab();
-    assets::PrefabContext context;
-    engine::GameObject& parent = world.CreateGameObject("Parent");
+    platform::assets::PrefabContext context;
+    platform::engine::GameObject& parent = world.CreateGameObject("Parent");
     int made = 0;
     FrameTime t;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(assets::BuildPrefabText(world, "Samples/Big", text, context, &parent).root);
+        benchmark::DoNotOptimize(platform::assets::BuildPrefabText(world, "Samples/Big", text, context, &parent).root);
         state.PauseTiming();
         if (++made % 64 == 0)
             for (int i = parent.ChildCount() - 1; i >= 0; --i) world.Destroy(*parent.Child(i));

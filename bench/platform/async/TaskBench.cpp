@@ -16,7 +16,7 @@
 
 namespace {
 
-using cb::async::Task;
+using cb::platform::async::Task;
 
 constexpr int kAwaits = 1'000'000;
 constexpr int kTasks = 100'000;
@@ -86,15 +86,15 @@ void BM_AwaitSynchronousCoroutine(benchmark::State& state) { RunAwaits(state, Aw
 BENCHMARK(BM_AwaitSynchronousCoroutine)->Unit(benchmark::kMillisecond);
 
 Task<void> WaitOneFrame(int64_t& resumed) {
-    co_await cb::async::NextFrame();
+    co_await cb::platform::async::NextFrame();
     ++resumed;
 }
 
 // 100,000 tasks each await the next frame; one Tick resumes them all. Timed: the Tick only
 // (s_per_resume); the starts are measured apart (ns_per_start, including the frame).
 void BM_NextFrame_100kTasksOneFrame(benchmark::State& state) {
-    cb::async::Scheduler scheduler;
-    cb::async::CurrentSchedulerScope scope(scheduler);
+    cb::platform::async::Scheduler scheduler;
+    cb::platform::async::CurrentSchedulerScope scope(scheduler);
     cb::FrameTime time;
     std::vector<Task<void>> tasks;
     tasks.reserve(kTasks);

@@ -29,36 +29,36 @@ namespace {
 using namespace cb;
 
 struct Screen {
-    engine::World world;
-    ui::Canvas* canvas = nullptr;
-    std::vector<ui::Image*> icons;
+    platform::engine::World world;
+    platform::ui::Canvas* canvas = nullptr;
+    std::vector<platform::ui::Image*> icons;
     int objects = 0;
 
     Screen() {
-        engine::GameObject& root = world.CreateGameObject("Canvas");
-        ui::RectTransform::Of(root);
-        canvas = &root.AddComponent<ui::Canvas>();
+        platform::engine::GameObject& root = world.CreateGameObject("Canvas");
+        platform::ui::RectTransform::Of(root);
+        canvas = &root.AddComponent<platform::ui::Canvas>();
         canvas->SetScreenSize({1080, 2160});
         objects = 1;
         for (int p = 0; p < 200; ++p) {
-            engine::GameObject& panel = Make(root, "Panel", {200, 100}, {-440.0f + 220.0f * static_cast<float>(p % 5), 1000.0f - 50.0f * static_cast<float>(p / 5)});
-            panel.AddComponent<ui::Image>().SetColor({0.2f, 0.25f, 0.35f, 1});
-            engine::GameObject& text = Make(panel, "Text", {190, 30}, {0, 30});
-            auto& label = text.AddComponent<ui::Label>();
+            platform::engine::GameObject& panel = Make(root, "Panel", {200, 100}, {-440.0f + 220.0f * static_cast<float>(p % 5), 1000.0f - 50.0f * static_cast<float>(p / 5)});
+            panel.AddComponent<platform::ui::Image>().SetColor({0.2f, 0.25f, 0.35f, 1});
+            platform::engine::GameObject& text = Make(panel, "Text", {190, 30}, {0, 30});
+            auto& label = text.AddComponent<platform::ui::Label>();
             label.SetFontSize(20);
             label.SetText("Panel " + std::to_string(p));
             for (int i = 0; i < 8; ++i) {
-                engine::GameObject& icon = Make(panel, "Icon", {20, 20}, {-80.0f + 22.0f * static_cast<float>(i), -20});
-                auto& image = icon.AddComponent<ui::Image>();
+                platform::engine::GameObject& icon = Make(panel, "Icon", {20, 20}, {-80.0f + 22.0f * static_cast<float>(i), -20});
+                auto& image = icon.AddComponent<platform::ui::Image>();
                 image.SetColor({0.3f + 0.08f * static_cast<float>(i), 0.6f, 0.9f, 1});
                 icons.push_back(&image);
             }
         }
         canvas->Frame();
     }
-    engine::GameObject& Make(engine::GameObject& parent, const char* name, Vector2 size, Vector2 pos) {
-        engine::GameObject& go = world.CreateGameObject(name, &parent);
-        auto& rt = ui::RectTransform::Of(go);
+    platform::engine::GameObject& Make(platform::engine::GameObject& parent, const char* name, Vector2 size, Vector2 pos) {
+        platform::engine::GameObject& go = world.CreateGameObject(name, &parent);
+        auto& rt = platform::ui::RectTransform::Of(go);
         rt.SetSizeDelta(size);
         rt.SetAnchoredPosition(pos);
         ++objects;
@@ -71,7 +71,7 @@ void BM_UiFrame2000(benchmark::State& state) {
     size_t k = 0;
     for (auto _ : state) {
         // Every frame one icon takes the other of two colours.
-        ui::Image& icon = *screen.icons[k % screen.icons.size()];
+        platform::ui::Image& icon = *screen.icons[k % screen.icons.size()];
         icon.SetColor({static_cast<float>((k / screen.icons.size() + 1) % 2), 0.5f, 0.5f, 1});
         ++k;
         benchmark::DoNotOptimize(screen.canvas->Frame());
@@ -93,21 +93,21 @@ void BM_UiIdleFrame(benchmark::State& state) {
 
 void BM_RenderScreen2000(benchmark::State& state) {
     Screen screen;
-    render::Fonts fonts;
+    platform::render::Fonts fonts;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 2160, 32, SDL_PIXELFORMAT_RGBA8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    render::UiRenderer ui(renderer, fonts, "");
+    platform::render::UiRenderer ui(renderer, fonts, "");
     ui.Draw(screen.world);  // warms the glyph cache and lays the labels out with the fonts
     // The bare calls: the same vertices, already converted, and the textures already found.
-    const ui::Canvas& canvas = *screen.canvas;
+    const platform::ui::Canvas& canvas = *screen.canvas;
     std::vector<SDL_Vertex> vertices;
-    for (const ui::UiVertex& v : canvas.DrawVertices())
+    for (const platform::ui::UiVertex& v : canvas.DrawVertices())
         vertices.push_back({{v.position.x, 2160.0f - v.position.y},
                             {static_cast<Uint8>(v.color.r * 255), static_cast<Uint8>(v.color.g * 255), static_cast<Uint8>(v.color.b * 255),
                              static_cast<Uint8>(v.color.a * 255)},
                             {v.uv.x, v.uv.y}});
     std::vector<SDL_Texture*> textures;
-    for (const ui::DrawCommand& cmd : canvas.DrawList()) textures.push_back(ui.Texture(cmd.texture));
+    for (const platform::ui::DrawCommand& cmd : canvas.DrawList()) textures.push_back(ui.Texture(cmd.texture));
     const int* indices = reinterpret_cast<const int*>(canvas.DrawIndices().data());
     double ours = 0, bare = 0;
     using Clock = std::chrono::steady_clock;

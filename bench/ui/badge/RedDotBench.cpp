@@ -35,7 +35,7 @@ public:
 };
 
 struct Tree {
-    engine::World world;
+    platform::engine::World world;
     std::vector<std::shared_ptr<Switch>> leaves;
 
     Tree() {
@@ -55,7 +55,7 @@ struct Tree {
 
     void Add(const std::string& name, const std::string& node, const std::string& parent,
              std::shared_ptr<Switch> condition) {
-        engine::GameObject& go = world.CreateGameObject(name);
+        platform::engine::GameObject& go = world.CreateGameObject(name);
         go.SetActive(false);
         auto& dot = go.AddComponent<ui::RedDot>();
         dot.SetNodeName(node);

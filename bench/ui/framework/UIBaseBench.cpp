@@ -35,23 +35,23 @@ public:
 };
 
 struct Fixture {
-    engine::World world;
+    platform::engine::World world;
     BenchView* view = nullptr;
     Fixture() {
-        engine::GameObject& root = world.CreateGameObject("View");
-        ui::RectTransform::Of(root);
-        root.AddComponent<ui::Canvas>();
+        platform::engine::GameObject& root = world.CreateGameObject("View");
+        platform::ui::RectTransform::Of(root);
+        root.AddComponent<platform::ui::Canvas>();
         for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H"}) {
-            engine::GameObject& child = world.CreateGameObject(name, &root);
-            child.AddComponent<ui::Image>();
-            child.AddComponent<ui::CanvasGroup>();
-            world.CreateGameObject("T", &child).AddComponent<ui::Label>();
+            platform::engine::GameObject& child = world.CreateGameObject(name, &root);
+            child.AddComponent<platform::ui::Image>();
+            child.AddComponent<platform::ui::CanvasGroup>();
+            world.CreateGameObject("T", &child).AddComponent<platform::ui::Label>();
         }
         view = &root.AddComponent<BenchView>();
-        view->Bind<ui::Label, BenchView::UITextE>();
-        view->Bind<ui::Canvas, BenchView::CanvasE>();
-        view->Bind<ui::CanvasGroup, BenchView::GroupE>();
-        view->Bind<ui::Image, BenchView::UIImageE>();  // the last of four kinds
+        view->Bind<platform::ui::Label, BenchView::UITextE>();
+        view->Bind<platform::ui::Canvas, BenchView::CanvasE>();
+        view->Bind<platform::ui::CanvasGroup, BenchView::GroupE>();
+        view->Bind<platform::ui::Image, BenchView::UIImageE>();  // the last of four kinds
     }
 };
 
@@ -59,7 +59,7 @@ void BM_UIBaseGet(benchmark::State& state) {
     Fixture f;
     int i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(f.view->Get<ui::Image>(static_cast<BenchView::UIImageE>(i & 7)));
+        benchmark::DoNotOptimize(f.view->Get<platform::ui::Image>(static_cast<BenchView::UIImageE>(i & 7)));
         ++i;
     }
 }
@@ -67,8 +67,8 @@ BENCHMARK(BM_UIBaseGet);
 
 void BM_DirectFieldBaseline(benchmark::State& state) {
     Fixture f;
-    std::array<ui::Image*, 8> images{};
-    for (int k = 0; k < 8; ++k) images[static_cast<size_t>(k)] = f.view->Get<ui::Image>(static_cast<BenchView::UIImageE>(k));
+    std::array<platform::ui::Image*, 8> images{};
+    for (int k = 0; k < 8; ++k) images[static_cast<size_t>(k)] = f.view->Get<platform::ui::Image>(static_cast<BenchView::UIImageE>(k));
     int i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(images[static_cast<size_t>(i & 7)]);

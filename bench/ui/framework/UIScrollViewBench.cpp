@@ -32,28 +32,28 @@ public:
 };
 
 struct List {
-    engine::World world;
+    platform::engine::World world;
     ui::test::FakeAssets assets{world};
-    ui::ScrollRect* scroll = nullptr;
+    platform::ui::ScrollRect* scroll = nullptr;
     ui::UIScrollView* view = nullptr;
 
     List() {
-        engine::GameObject& canvas = world.CreateGameObject("Canvas");
-        ui::RectTransform::Of(canvas);
-        canvas.AddComponent<ui::Canvas>().SetScreenSize({1080, 2160});
-        engine::GameObject& list = world.CreateGameObject("List", &canvas);
-        ui::RectTransform::Of(list).SetSizeDelta({1080, 1600});
-        engine::GameObject& content = world.CreateGameObject("Content", &list);
-        scroll = &list.AddComponent<ui::ScrollRect>();
-        scroll->SetContent(&ui::RectTransform::Of(content));
-        engine::GameObject& bar = world.CreateGameObject("Bar", &list);
-        ui::RectTransform::Of(bar);
-        scroll->SetVerticalScrollbar(&bar.AddComponent<ui::Scrollbar>());
+        platform::engine::GameObject& canvas = world.CreateGameObject("Canvas");
+        platform::ui::RectTransform::Of(canvas);
+        canvas.AddComponent<platform::ui::Canvas>().SetScreenSize({1080, 2160});
+        platform::engine::GameObject& list = world.CreateGameObject("List", &canvas);
+        platform::ui::RectTransform::Of(list).SetSizeDelta({1080, 1600});
+        platform::engine::GameObject& content = world.CreateGameObject("Content", &list);
+        scroll = &list.AddComponent<platform::ui::ScrollRect>();
+        scroll->SetContent(&platform::ui::RectTransform::Of(content));
+        platform::engine::GameObject& bar = world.CreateGameObject("Bar", &list);
+        platform::ui::RectTransform::Of(bar);
+        scroll->SetVerticalScrollbar(&bar.AddComponent<platform::ui::Scrollbar>());
         view = &list.AddComponent<ui::UIScrollView>();
         view->SetAssets(&assets);
-        assets.factories["Cells/Item"] = [](engine::World& w, engine::GameObject* parent) {
-            engine::GameObject& go = w.CreateGameObject("Item", parent);
-            ui::RectTransform::Of(go).SetSizeDelta({260, 260});
+        assets.factories["Cells/Item"] = [](platform::engine::World& w, platform::engine::GameObject* parent) {
+            platform::engine::GameObject& go = w.CreateGameObject("Item", parent);
+            platform::ui::RectTransform::Of(go).SetSizeDelta({260, 260});
             go.AddComponent<ItemCell>();
             return &go;
         };

@@ -39,7 +39,7 @@ public:
     void SetGradeLevel(const std::string& s) override { gradeLevel = s; }
     void SetIconVisible(bool v) override { flags[3] = v; }
     void SetIcon(const std::optional<text::IconRef>& i) override { icon = i; }
-    void SetIconColor(const ui::Color& c) override { color = c; }
+    void SetIconColor(const platform::ui::Color& c) override { color = c; }
     void SetBlackVisible(bool v) override { flags[4] = v; }
     void SetCheckVisible(bool v) override { flags[5] = v; }
     void SetLockVisible(bool v) override { flags[6] = v; }
@@ -49,16 +49,16 @@ public:
     void SetProbability(const std::string& s) override { probability = s; }
     void SetUpgradeVisible(bool v) override { flags[9] = v; }
     void SetLightOutlineVisible(bool v) override { flags[10] = v; }
-    reactive::Subscription OnButtonClick(std::function<void()> handler) override {
+    platform::reactive::Subscription OnButtonClick(std::function<void()> handler) override {
         click = std::move(handler);
-        return reactive::Subscription([this] { click = nullptr; });
+        return platform::reactive::Subscription([this] { click = nullptr; });
     }
 
     std::optional<tables::Grade> bg;
     std::optional<tables::EquipType> type;
     std::string level, name, gradeLevel, count, probability;
     std::optional<text::IconRef> icon;
-    ui::Color color;
+    platform::ui::Color color;
     bool flags[11] = {};
     std::function<void()> click;
 };
@@ -72,7 +72,7 @@ public:
         return info;
     }
     std::shared_ptr<const profile::Currency> CurrencyObject(std::string_view) const override { return nullptr; }
-    std::shared_ptr<const profile::Equip> EquipObject(std::string_view) const override { return nullptr; }
+    std::shared_ptr<const domain::Equip> EquipObject(std::string_view) const override { return nullptr; }
     std::shared_ptr<const domain::Card> CardObject(std::string_view) const override { return nullptr; }
     std::shared_ptr<const domain::Buddy> BuddyObject(std::string_view) const override { return nullptr; }
     std::shared_ptr<const domain::RandomReward> RandomRewardObject(std::string_view) const override { return nullptr; }
@@ -84,7 +84,7 @@ void ItemSlotBind(benchmark::State& state) {
     ui::CurrencyRewardSlotViewModel vm(&atlas, text::CurrencyValue("Gem", 1500), &lookup, true);
     StoringView view;
     for (auto _ : state) {
-        reactive::CompositeDisposable bindings;
+        platform::reactive::CompositeDisposable bindings;
         vm.BindTo(&view, bindings);
         benchmark::DoNotOptimize(view.count.data());
         bindings.Dispose();
@@ -99,7 +99,7 @@ void ItemSlotBuildBind(benchmark::State& state) {
     StoringView view;
     for (auto _ : state) {
         auto vm = ui::ItemSlotViewModels::ForReward(&atlas, item, &lookup);
-        reactive::CompositeDisposable bindings;
+        platform::reactive::CompositeDisposable bindings;
         vm->BindTo(&view, bindings);
         benchmark::DoNotOptimize(view.count.data());
     }
@@ -107,28 +107,28 @@ void ItemSlotBuildBind(benchmark::State& state) {
 BENCHMARK(ItemSlotBuildBind);
 
 // A slot with every part the component looks for.
-ui::ItemSlotView& FullSlot(engine::World& world) {
-    engine::GameObject& go = world.CreateGameObject("Slot");
-    ui::RectTransform::Of(go).SetSizeDelta({180, 180});
-    engine::GameObject& content = world.CreateGameObject("Content", &go);
-    ui::RectTransform::Of(content);
+ui::ItemSlotView& FullSlot(platform::engine::World& world) {
+    platform::engine::GameObject& go = world.CreateGameObject("Slot");
+    platform::ui::RectTransform::Of(go).SetSizeDelta({180, 180});
+    platform::engine::GameObject& content = world.CreateGameObject("Content", &go);
+    platform::ui::RectTransform::Of(content);
     for (const char* part : {"Level", "GradeLevel", "Equipped", "Black", "Check", "Lock", "Reddot", "Quest", "Upgrade",
                              "LightOutline", "Icon"}) {
-        engine::GameObject& p = world.CreateGameObject(part, &content);
-        ui::RectTransform::Of(p);
-        p.AddComponent<ui::Image>();
+        platform::engine::GameObject& p = world.CreateGameObject(part, &content);
+        platform::ui::RectTransform::Of(p);
+        p.AddComponent<platform::ui::Image>();
     }
     for (const char* part : {"Level/Text", "GradeLevel/Text", "Name", "Count", "Probability"}) {
         std::string path(part);
-        engine::GameObject* parent = &content;
+        platform::engine::GameObject* parent = &content;
         if (const size_t cut = path.find('/'); cut != std::string::npos) {
             for (int i = 0; i < content.ChildCount(); ++i)
                 if (content.Child(i)->Name() == path.substr(0, cut)) parent = content.Child(i);
             path = path.substr(cut + 1);
         }
-        engine::GameObject& p = world.CreateGameObject(path, parent);
-        ui::RectTransform::Of(p);
-        p.AddComponent<ui::Label>();
+        platform::engine::GameObject& p = world.CreateGameObject(path, parent);
+        platform::ui::RectTransform::Of(p);
+        p.AddComponent<platform::ui::Label>();
     }
     auto& view = go.AddComponent<ui::ItemSlotView>();
     view.Initialize();
@@ -136,14 +136,14 @@ ui::ItemSlotView& FullSlot(engine::World& world) {
 }
 
 void ItemSlotBindComponent(benchmark::State& state) {
-    engine::World world;
+    platform::engine::World world;
     ui::test::PlaceholderAtlas atlas;
     OneRowLookup lookup;
     ui::CurrencyRewardSlotViewModel vm(&atlas, text::CurrencyValue("Gem", 1500), &lookup, true);
     ui::ItemSlotView& view = FullSlot(world);
     view.SetAtlas(&atlas);
     for (auto _ : state) {
-        reactive::CompositeDisposable bindings;
+        platform::reactive::CompositeDisposable bindings;
         vm.BindTo(&view, bindings);
         benchmark::DoNotOptimize(&view);
         bindings.Dispose();

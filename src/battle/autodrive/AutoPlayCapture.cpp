@@ -73,7 +73,7 @@ AutoTargetKind AutoPlayCapture::ToTargetKind(tables::CardTargetType type) {
 AutoPlayCapture::BuffEffect AutoPlayCapture::ResolveBuffEffect(const domain::CardEffectEstimate& estimate) {
     BuffEffect effect;
     if (estimate.BuffCode.empty() || estimate.BuffStacks < 1) return effect;
-    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    catalog::SpecLookup* lookup = catalog::SpecCatalog::Current();
     if (lookup == nullptr) return effect;
     const auto buff = lookup->BuffObject(estimate.BuffCode);
     if (!buff || buff->Behavior() == nullptr) return effect;
@@ -98,7 +98,7 @@ AutoPlayCapture::BuffEffect AutoPlayCapture::ResolveBuffEffect(const domain::Car
 
 AutoPlayCapture::BuffEffect AutoPlayCapture::KnownBuffEffectOf(const domain::CardEffectEstimate& estimate) {
     if (estimate.BuffCode.empty() || estimate.BuffStacks < 1) return BuffEffect{};
-    const void* tables = tables::SpecCatalog::Current();
+    const void* tables = catalog::SpecCatalog::Current();
     for (size_t i = 0; i < _buffEffectCount; ++i) {
         const KnownBuffEffect& known = _buffEffects[i];
         if (known.Tables == tables && known.Stacks == estimate.BuffStacks &&

@@ -36,7 +36,7 @@ core::IRandomSource& RequiredRandom(const AutoPlayPorts& ports) {
 // shuts down still ends the wait with the exception.
 class FrameUnlessStopped {
 public:
-    explicit FrameUnlessStopped(const async::CancellationToken& stop) : _stop(stop) {}
+    explicit FrameUnlessStopped(const platform::async::CancellationToken& stop) : _stop(stop) {}
     bool await_ready() { return _stop.IsCancellationRequested() || _frame.await_ready(); }
     void await_suspend(std::coroutine_handle<> handle) { _frame.await_suspend(handle); }
     bool await_resume() const {
@@ -46,8 +46,8 @@ public:
     }
 
 private:
-    const async::CancellationToken& _stop;
-    async::NextFrameAwaiter _frame{async::CancellationToken{}};
+    const platform::async::CancellationToken& _stop;
+    platform::async::NextFrameAwaiter _frame{platform::async::CancellationToken{}};
 };
 
 }  // namespace
@@ -85,10 +85,10 @@ void AutoPlayController::TryStart() {
     if (Drive() == AutoDrive::Off || _cts || !InAllyActorPhase()) return;
     _cts.emplace();
     RunAsync(_cts->Token()).Forget([](std::exception_ptr error) {
-        if (async::IsCancellation(error)) return;  // the usual end, without a rethrow
+        if (platform::async::IsCancellation(error)) return;  // the usual end, without a rethrow
         try {
             std::rethrow_exception(error);
-        } catch (const async::OperationCanceledException&) {
+        } catch (const platform::async::OperationCanceledException&) {
         } catch (const std::exception& e) {
             log::Error(std::string("[AutoPlay] run failed: ") + e.what());
         }
@@ -152,14 +152,14 @@ bool AutoPlayController::IsInHand(const domain::Card* card) const {
     return false;
 }
 
-async::Task<void> AutoPlayController::WaitTerm(float seconds, async::CancellationToken t) {
+platform::async::Task<void> AutoPlayController::WaitTerm(float seconds, platform::async::CancellationToken t) {
     const double end = Now() + seconds;
     while (Now() < end && !IsUserTouching()) {
         if (!co_await FrameUnlessStopped(t)) co_return;
     }
 }
 
-async::Task<void> AutoPlayController::WaitForHandSettled(async::CancellationToken t) {
+platform::async::Task<void> AutoPlayController::WaitForHandSettled(platform::async::CancellationToken t) {
     int32_t count = _ports.Hands->Sort().Count();
     if (_lastHandCount >= 0 && _lastHandCount < count) _handGrewAt = Now();
     _lastHandCount = count;
@@ -244,7 +244,7 @@ void AutoPlayController::ClearPresent() {
     _presented = nullptr;
 }
 
-async::Task<void> AutoPlayController::RunAsync(async::CancellationToken t) {
+platform::async::Task<void> AutoPlayController::RunAsync(platform::async::CancellationToken t) {
     IAutoPlayStage& stage = _ports.Stage ? *_ports.Stage : _headlessStage;
     std::vector<Creature*> targets;  // each play's, reusing one storage for the turn
     while (true) {

@@ -108,9 +108,9 @@ public:
     int64_t DecisionCount() const { return _decisions; }
 
 private:
-    async::Task<void> RunAsync(async::CancellationToken t);
-    async::Task<void> WaitTerm(float seconds, async::CancellationToken t);
-    async::Task<void> WaitForHandSettled(async::CancellationToken t);
+    platform::async::Task<void> RunAsync(platform::async::CancellationToken t);
+    platform::async::Task<void> WaitTerm(float seconds, platform::async::CancellationToken t);
+    platform::async::Task<void> WaitForHandSettled(platform::async::CancellationToken t);
     double Now() const;
     bool IsUserTouching() const;
     bool BattleIdle() const;
@@ -134,7 +134,7 @@ private:
     AutoPlayScratch _planScratch;
     bool _enabled = false;
     std::set<const domain::Card*> _unplayable;
-    std::optional<async::CancellationTokenSource> _cts;  // the running turn's; held in place
+    std::optional<platform::async::CancellationTokenSource> _cts;  // the running turn's; held in place
     double _resumeAt = 0;
     HandCard* _presented = nullptr;
     domain::Card* _intentCard = nullptr;

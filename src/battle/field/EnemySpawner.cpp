@@ -24,7 +24,7 @@ namespace {
 
 int32_t EntryOr0(const std::vector<int32_t>& list, size_t i) { return i < list.size() ? list[i] : 0; }
 
-tables::SpecLookup* LookupOf(const EnemySpawner::Env& env) { return env.Lookup ? env.Lookup : tables::SpecCatalog::Current(); }
+catalog::SpecLookup* LookupOf(const EnemySpawner::Env& env) { return env.Lookup ? env.Lookup : catalog::SpecCatalog::Current(); }
 
 bool RulesOn(const domain::DungeonData* dungeon) { return dungeon != nullptr && dungeon->MultiEnemyRules; }
 
@@ -69,9 +69,9 @@ EnemySpawner::Multipliers EnemySpawner::GetNodeMultipliers(const domain::IEnemyF
     return NodePair(*difficulty, *node, type);
 }
 
-async::Task<std::optional<EnemySpawner::DeterministicSpawnData>> EnemySpawner::ResolveWave(domain::DeterministicWaveRow wave,
+platform::async::Task<std::optional<EnemySpawner::DeterministicSpawnData>> EnemySpawner::ResolveWave(domain::DeterministicWaveRow wave,
                                                                                            domain::IBattleContext* context,
-                                                                                           async::CancellationToken ct) {
+                                                                                           platform::async::CancellationToken ct) {
     DeterministicSpawnData data;
     // One block per list for the whole wave instead of one per growth step.
     data.Enemies.reserve(wave.Enemies.size());
@@ -91,10 +91,10 @@ async::Task<std::optional<EnemySpawner::DeterministicSpawnData>> EnemySpawner::R
     co_return data;
 }
 
-async::Task<std::optional<EnemySpawner::DeterministicSpawnData>> EnemySpawner::ResolveDeterministicSpawn(
-    const domain::MapNode* node, const domain::DungeonData* dungeon, Env env, async::CancellationToken ct) {
+platform::async::Task<std::optional<EnemySpawner::DeterministicSpawnData>> EnemySpawner::ResolveDeterministicSpawn(
+    const domain::MapNode* node, const domain::DungeonData* dungeon, Env env, platform::async::CancellationToken ct) {
     if (node == nullptr || dungeon == nullptr) co_return std::nullopt;
-    tables::SpecLookup* lookup = LookupOf(env);
+    catalog::SpecLookup* lookup = LookupOf(env);
     if (lookup == nullptr || dungeon->MapCreateType != domain::MapCreateType::Deterministic || dungeon->DeterministicId.empty())
         co_return std::nullopt;
     const auto rows = lookup->DeterministicMapsForScenario(dungeon->DeterministicId);
@@ -112,9 +112,9 @@ async::Task<std::optional<EnemySpawner::DeterministicSpawnData>> EnemySpawner::R
     co_return co_await std::move(resolving);
 }
 
-async::Task<std::optional<EnemySpawner::DeterministicSpawnData>> EnemySpawner::ResolvePoolSpawn(const domain::MapNode* node,
+platform::async::Task<std::optional<EnemySpawner::DeterministicSpawnData>> EnemySpawner::ResolvePoolSpawn(const domain::MapNode* node,
                                                                                                 const domain::DungeonData* dungeon,
-                                                                                                Env env, async::CancellationToken ct) {
+                                                                                                Env env, platform::async::CancellationToken ct) {
     if (node == nullptr || dungeon == nullptr || env.Pools == nullptr) co_return std::nullopt;
     const domain::RoomType type = domain::MapRoomTypeMapper::ToLegacy(node);
     const auto* group = env.Pools->Pick(dungeon->CodeName, type, node->GridY() + 1, env.EncounterSeed, node->Id());
@@ -123,10 +123,10 @@ async::Task<std::optional<EnemySpawner::DeterministicSpawnData>> EnemySpawner::R
     co_return co_await std::move(resolving);
 }
 
-async::Task<EnemySpawner::SpawnResult> EnemySpawner::SpawnAsync(const domain::MapNode* node, const domain::DungeonData* dungeon,
+platform::async::Task<EnemySpawner::SpawnResult> EnemySpawner::SpawnAsync(const domain::MapNode* node, const domain::DungeonData* dungeon,
                                                                 domain::DungeonDifficulty difficulty,
                                                                 const domain::MysteryDefinition* mysteryRoom, Env env,
-                                                                domain::IEnemyField& room, async::CancellationToken ct,
+                                                                domain::IEnemyField& room, platform::async::CancellationToken ct,
                                                                 bool editorForceNpcOnly) {
     SpawnResult result{mysteryRoom, false};
     const domain::RoomType legacy = domain::MapRoomTypeMapper::ToLegacy(node);
@@ -149,10 +149,10 @@ async::Task<EnemySpawner::SpawnResult> EnemySpawner::SpawnAsync(const domain::Ma
     co_return result;
 }
 
-async::Task<void> EnemySpawner::SpawnEnemiesForMapNodeAsync(const domain::MapNode* node, const domain::DungeonData* dungeon,
+platform::async::Task<void> EnemySpawner::SpawnEnemiesForMapNodeAsync(const domain::MapNode* node, const domain::DungeonData* dungeon,
                                                             domain::DungeonDifficulty difficulty, Env env,
                                                             domain::IEnemyField& room, domain::RoomType legacyRoomType,
-                                                            std::optional<DeterministicSpawnData> data, async::CancellationToken ct) {
+                                                            std::optional<DeterministicSpawnData> data, platform::async::CancellationToken ct) {
     if (node != nullptr && data && !data->Enemies.empty()) {
         Multipliers pair = NodePair(difficulty, *node, legacyRoomType);
         const float scale = domain::MultiEnemyBalance::SlotScale(RulesOn(dungeon), static_cast<int32_t>(data->Enemies.size()));
@@ -161,7 +161,7 @@ async::Task<void> EnemySpawner::SpawnEnemiesForMapNodeAsync(const domain::MapNod
         int32_t spawned = 0;
         for (size_t i = 0; i < data->Enemies.size(); ++i) {
             if (!data->Enemies[i]) continue;
-            if (spawned > 0) co_await async::Delay(SPAWN_INTERVAL_MS / 1000.0, async::DelayType::Scaled, ct);
+            if (spawned > 0) co_await platform::async::Delay(SPAWN_INTERVAL_MS / 1000.0, platform::async::DelayType::Scaled, ct);
             auto spawning = SpawnOne(data->Enemies[i], difficulty, env, pair.first, pair.second, node->IsBerserk(), room,
                                      EntryOr0(data->HpOffsets, i), EntryOr0(data->AtkOffsets, i), ct);
             co_await std::move(spawning);
@@ -171,9 +171,9 @@ async::Task<void> EnemySpawner::SpawnEnemiesForMapNodeAsync(const domain::MapNod
     if (env.Stage != nullptr) env.Stage->Reposition(room.Enemies());
 }
 
-async::Task<void> EnemySpawner::SpawnOne(std::shared_ptr<const domain::EnemyDefinition> def, domain::DungeonDifficulty difficulty,
+platform::async::Task<void> EnemySpawner::SpawnOne(std::shared_ptr<const domain::EnemyDefinition> def, domain::DungeonDifficulty difficulty,
                                          Env env, float hpMul, float atkMul, bool isBerserk, domain::IEnemyField& room, int32_t hpOffset,
-                                         int32_t atkOffset, async::CancellationToken ct) {
+                                         int32_t atkOffset, platform::async::CancellationToken ct) {
     auto spawning = domain::EnemySpawnerCore::Spawn(std::move(def), env.Context, difficulty.BasicHp, difficulty.BasicAtk, hpMul, atkMul,
                                                     hpOffset, atkOffset, ct);
     std::unique_ptr<domain::Enemy> enemy = co_await std::move(spawning);
@@ -184,11 +184,11 @@ async::Task<void> EnemySpawner::SpawnOne(std::shared_ptr<const domain::EnemyDefi
         core::TaskExtensions::FireAndLog(env.Stage->SpawnBerserkAuraAsync(*added, ct), "SpawnOne", __FILE__, __LINE__);
 }
 
-async::Task<std::vector<domain::Enemy*>> EnemySpawner::SpawnRuntimeEnemiesAsync(Definitions defs, domain::IEnemyField* field, Env env,
+platform::async::Task<std::vector<domain::Enemy*>> EnemySpawner::SpawnRuntimeEnemiesAsync(Definitions defs, domain::IEnemyField* field, Env env,
                                                                                 float extraHpMul, float extraAtkMul,
                                                                                 std::vector<int32_t> hpOffsets,
                                                                                 std::vector<int32_t> atkOffsets, float staggerSeconds,
-                                                                                bool authoredWave, async::CancellationToken ct) {
+                                                                                bool authoredWave, platform::async::CancellationToken ct) {
     std::vector<domain::Enemy*> spawned;
     if (defs.empty()) co_return spawned;
     const Multipliers current = GetCurrentMultipliers(field);
@@ -235,13 +235,13 @@ async::Task<std::vector<domain::Enemy*>> EnemySpawner::SpawnRuntimeEnemiesAsync(
     if (field != nullptr && env.Stage != nullptr && field->AliveEnemyCount() > 0)
         env.Stage->RepositionWithAnimation(field->AliveEnemies(), newcomers);
 
-    std::vector<async::Task<void>> summons;
+    std::vector<platform::async::Task<void>> summons;
     for (size_t i = 0; i < spawned.size(); ++i) {
         domain::Enemy* enemy = spawned[i];
         if (i > 0 && !ct.IsCancellationRequested()) {
             try {
-                co_await async::Delay(staggerSeconds, async::DelayType::Scaled, ct);
-            } catch (const async::OperationCanceledException&) {
+                co_await platform::async::Delay(staggerSeconds, platform::async::DelayType::Scaled, ct);
+            } catch (const platform::async::OperationCanceledException&) {
                 // A cancelled pause only stops the pacing: every enemy still becomes visible.
             }
         }
@@ -259,16 +259,16 @@ async::Task<std::vector<domain::Enemy*>> EnemySpawner::SpawnRuntimeEnemiesAsync(
     for (auto& summon : summons) {
         try {
             co_await std::move(summon);
-        } catch (const async::OperationCanceledException&) {
+        } catch (const platform::async::OperationCanceledException&) {
             // A cancelled summon wait leaves the enemy on the field as it is.
         }
     }
     co_return spawned;
 }
 
-async::Task<domain::Enemy*> EnemySpawner::SpawnRuntimeEnemy(std::shared_ptr<const domain::EnemyDefinition> def, domain::IEnemyField* field,
+platform::async::Task<domain::Enemy*> EnemySpawner::SpawnRuntimeEnemy(std::shared_ptr<const domain::EnemyDefinition> def, domain::IEnemyField* field,
                                                             Env env, float extraHpMul, float extraAtkMul, int32_t hpOffset,
-                                                            int32_t atkOffset, async::CancellationToken ct) {
+                                                            int32_t atkOffset, platform::async::CancellationToken ct) {
     auto spawning = SpawnRuntimeEnemiesAsync(Definitions{std::move(def)}, field, env, extraHpMul, extraAtkMul, {hpOffset}, {atkOffset},
                                              RUNTIME_STAGGER_SECONDS, false, ct);
     const std::vector<domain::Enemy*> spawned = co_await std::move(spawning);

@@ -29,7 +29,7 @@
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 class SpecLookup;
 }
 namespace cb::domain {
@@ -58,11 +58,11 @@ public:
     // Makes the enemy fully transparent until its reveal.
     virtual void HideForReveal(domain::Creature& enemy) = 0;
     // Fades the enemy back in over the duration (at once for 0 or less).
-    virtual async::Task<void> RevealAsync(domain::Creature& enemy, float duration, async::CancellationToken ct) = 0;
+    virtual platform::async::Task<void> RevealAsync(domain::Creature& enemy, float duration, platform::async::CancellationToken ct) = 0;
     // The aura of a berserk node's enemy; it goes with the enemy's death or destruction.
-    virtual async::Task<void> SpawnBerserkAuraAsync(domain::Enemy& enemy, async::CancellationToken ct) = 0;
+    virtual platform::async::Task<void> SpawnBerserkAuraAsync(domain::Enemy& enemy, platform::async::CancellationToken ct) = 0;
     // Places the event character of the room; false when there is none.
-    virtual async::Task<bool> SpawnNpcAsync(const domain::MysteryDefinition& room, async::CancellationToken ct) = 0;
+    virtual platform::async::Task<bool> SpawnNpcAsync(const domain::MysteryDefinition& room, platform::async::CancellationToken ct) = 0;
 };
 
 class EnemySpawner {
@@ -96,7 +96,7 @@ public:
     // the stage (null: nothing shown) and the encounter pools with the map's encounter seed.
     struct Env {
         domain::IBattleContext* Context = nullptr;
-        tables::SpecLookup* Lookup = nullptr;
+        catalog::SpecLookup* Lookup = nullptr;
         IEnemyStage* Stage = nullptr;
         const domain::EncounterPoolConfig* Pools = nullptr;
         int32_t EncounterSeed = 0;
@@ -106,46 +106,46 @@ public:
     // caller; enemies already handed to the room stay there.
     // The difficulty is taken by value: the spawn waits between enemies, longer than a caller's
     // temporary lives.
-    static async::Task<SpawnResult> SpawnAsync(const domain::MapNode* node, const domain::DungeonData* dungeon,
+    static platform::async::Task<SpawnResult> SpawnAsync(const domain::MapNode* node, const domain::DungeonData* dungeon,
                                                domain::DungeonDifficulty difficulty, const domain::MysteryDefinition* mysteryRoom,
-                                               Env env, domain::IEnemyField& room, async::CancellationToken ct,
+                                               Env env, domain::IEnemyField& room, platform::async::CancellationToken ct,
                                                bool editorForceNpcOnly = false);
     // The node's row of the chapter's scripted map, resolved; none for a chapter that is not
     // scripted, a node without a row or enemies, or when no code resolved (or on cancellation).
-    static async::Task<std::optional<DeterministicSpawnData>> ResolveDeterministicSpawn(const domain::MapNode* node,
+    static platform::async::Task<std::optional<DeterministicSpawnData>> ResolveDeterministicSpawn(const domain::MapNode* node,
                                                                                         const domain::DungeonData* dungeon, Env env,
-                                                                                        async::CancellationToken ct);
+                                                                                        platform::async::CancellationToken ct);
     // The encounter pool's group for a battle room (chapter code, legacy room type, stage = row
     // + 1), resolved; none without pools, without a group, or when no code resolved.
-    static async::Task<std::optional<DeterministicSpawnData>> ResolvePoolSpawn(const domain::MapNode* node,
+    static platform::async::Task<std::optional<DeterministicSpawnData>> ResolvePoolSpawn(const domain::MapNode* node,
                                                                                const domain::DungeonData* dungeon, Env env,
-                                                                               async::CancellationToken ct);
+                                                                               platform::async::CancellationToken ct);
     // The codes of a wave looked up in order, empty ones skipped, offsets kept aligned with the
     // codes that resolved (0 where a list is shorter); none when nothing resolved or on
     // cancellation after a lookup.
-    static async::Task<std::optional<DeterministicSpawnData>> ResolveWave(domain::DeterministicWaveRow wave,
-                                                                          domain::IBattleContext* context, async::CancellationToken ct);
+    static platform::async::Task<std::optional<DeterministicSpawnData>> ResolveWave(domain::DeterministicWaveRow wave,
+                                                                          domain::IBattleContext* context, platform::async::CancellationToken ct);
     // The node's enemies from resolved data: node pair (x 1.5 berserk) x pair scale; 150 ms
     // before every spawn after the first; then the room is laid out at once. Nothing without data.
-    static async::Task<void> SpawnEnemiesForMapNodeAsync(const domain::MapNode* node, const domain::DungeonData* dungeon,
+    static platform::async::Task<void> SpawnEnemiesForMapNodeAsync(const domain::MapNode* node, const domain::DungeonData* dungeon,
                                                          domain::DungeonDifficulty difficulty, Env env, domain::IEnemyField& room,
                                                          domain::RoomType legacyRoomType, std::optional<DeterministicSpawnData> data,
-                                                         async::CancellationToken ct);
+                                                         platform::async::CancellationToken ct);
     // One map-node enemy: built, idle, named, handed to the room, and the aura on a berserk node.
-    static async::Task<void> SpawnOne(std::shared_ptr<const domain::EnemyDefinition> def, domain::DungeonDifficulty difficulty,
+    static platform::async::Task<void> SpawnOne(std::shared_ptr<const domain::EnemyDefinition> def, domain::DungeonDifficulty difficulty,
                                       Env env, float hpMul, float atkMul, bool isBerserk, domain::IEnemyField& room, int32_t hpOffset,
-                                      int32_t atkOffset, async::CancellationToken ct);
+                                      int32_t atkOffset, platform::async::CancellationToken ct);
     // Enemies added during a battle (missing entries skipped), in spawn order. Without a field
     // the enemies keep their own stats and join no room (and are not kept).
-    static async::Task<std::vector<domain::Enemy*>> SpawnRuntimeEnemiesAsync(Definitions defs, domain::IEnemyField* field, Env env,
+    static platform::async::Task<std::vector<domain::Enemy*>> SpawnRuntimeEnemiesAsync(Definitions defs, domain::IEnemyField* field, Env env,
                                                                              float extraHpMul, float extraAtkMul,
                                                                              std::vector<int32_t> hpOffsets, std::vector<int32_t> atkOffsets,
                                                                              float staggerSeconds, bool authoredWave,
-                                                                             async::CancellationToken ct);
+                                                                             platform::async::CancellationToken ct);
     // One definition with its offsets, stagger 0.15, not an authored wave: the first enemy or null.
-    static async::Task<domain::Enemy*> SpawnRuntimeEnemy(std::shared_ptr<const domain::EnemyDefinition> def, domain::IEnemyField* field,
+    static platform::async::Task<domain::Enemy*> SpawnRuntimeEnemy(std::shared_ptr<const domain::EnemyDefinition> def, domain::IEnemyField* field,
                                                          Env env, float extraHpMul, float extraAtkMul, int32_t hpOffset, int32_t atkOffset,
-                                                         async::CancellationToken ct);
+                                                         platform::async::CancellationToken ct);
 
     // The current node's pair from the run's difficulty (stage = row + 1, the node's legacy type
     // or Normal when forced), x 1.5 on a berserk node; (1, 1) without a field, node or difficulty.

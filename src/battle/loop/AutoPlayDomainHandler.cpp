@@ -4,7 +4,7 @@
 
 namespace cb::battle {
 
-async::Task<void> AutoPlayDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const async::CancellationToken&) {
+platform::async::Task<void> AutoPlayDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const platform::async::CancellationToken&) {
     if (IAutoPlayDriver* driver = _context.AutoPlay()) {
         switch (event) {
             case BattleEvent::PlayerTurnStart:
@@ -16,7 +16,7 @@ async::Task<void> AutoPlayDomainHandler::Handle(BattleEvent event, const BattleE
             default: break;
         }
     }
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::battle

@@ -16,7 +16,7 @@ public:
                                  BattleEvent::PlayerTurnEnd, BattleEvent::BuddyTurnEnd, BattleEvent::TurnEnd,
                                  BattleEvent::BattleEnd}),
           _context(context) {}
-    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
+    platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
 private:
     IBattleLoopContext& _context;

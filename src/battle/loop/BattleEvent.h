@@ -139,7 +139,7 @@ struct BattleEventCtx {
 class IBattleEventHandler {
 public:
     virtual ~IBattleEventHandler() = default;
-    virtual async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) = 0;
+    virtual platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) = 0;
     // Whether Handle can do anything for the event. A bus does not call a handler for an event
     // it declines; so a handler declines only events for which its Handle returns an already
     // completed task and changes nothing.

@@ -13,13 +13,13 @@ namespace {
 
 // The handler's task, or a failed one when it throws instead. Inlined into the dispatch loop: it
 // runs once per called handler.
-[[gnu::always_inline]] inline async::Task<void> Call(IBattleEventHandler& handler, BattleEvent event, const BattleEventCtx& ctx,
-                                                     const async::CancellationToken& ct) {
+[[gnu::always_inline]] inline platform::async::Task<void> Call(IBattleEventHandler& handler, BattleEvent event, const BattleEventCtx& ctx,
+                                                     const platform::async::CancellationToken& ct) {
     try {
         return handler.Handle(event, ctx, ct);
     } catch (...) {
         // A handler that throws instead of failing its task fails the dispatch the same way.
-        return async::Task<void>::FromException(std::current_exception());
+        return platform::async::Task<void>::FromException(std::current_exception());
     }
 }
 
@@ -67,17 +67,17 @@ BattleEventBus::BattleEventBus(std::vector<IBattleEventHandler*> handlers) : _ha
     _calls.resize(used);
 }
 
-async::Task<void> BattleEventBus::Fire(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) {
+platform::async::Task<void> BattleEventBus::Fire(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) {
     if (!IsReactive(event)) return Dispatch(event, ctx, ct);
     if (_reactiveDepth >= MaxReactiveDepth) {
         log::Error("[BattleEventBus] 반응형 재진입 한도(" + std::to_string(MaxReactiveDepth) + ") 초과 — " +
                    std::string(ToString(event)) + " 발화 중단(무한 연쇄 방어)");
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
     return Dispatch(event, ctx, ct);
 }
 
-async::Task<void> BattleEventBus::Dispatch(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) {
+platform::async::Task<void> BattleEventBus::Dispatch(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) {
     // Counted before the first handler runs, so a reaction raised inside it sees this dispatch
     // as open.
     const bool reactive = IsReactive(event);
@@ -86,10 +86,10 @@ async::Task<void> BattleEventBus::Dispatch(BattleEvent event, const BattleEventC
     for (size_t k = route.Begin; k < route.End; ++k) {
         if (ct.IsCancellationRequested()) {
             if (reactive) --_reactiveDepth;
-            return async::Task<void>::FromCanceled(ct);
+            return platform::async::Task<void>::FromCanceled(ct);
         }
         // Built in place: no task is moved for a handler that completes at once.
-        async::Task<void> step = Call(*_handlers[_calls[k]], event, ctx, ct);
+        platform::async::Task<void> step = Call(*_handlers[_calls[k]], event, ctx, ct);
         if (step.IsCompletedSuccessfully()) continue;
         if (step.IsCompleted()) {
             // A failure or a cancellation ends the dispatch; the caller observes it.
@@ -99,12 +99,12 @@ async::Task<void> BattleEventBus::Dispatch(BattleEvent event, const BattleEventC
         return Continue(std::move(step), k + 1, event, ctx, ct, reactive);
     }
     if (reactive) --_reactiveDepth;
-    if (route.CheckAtEnd && ct.IsCancellationRequested()) return async::Task<void>::FromCanceled(ct);
-    return async::Task<void>::CompletedTask();
+    if (route.CheckAtEnd && ct.IsCancellationRequested()) return platform::async::Task<void>::FromCanceled(ct);
+    return platform::async::Task<void>::CompletedTask();
 }
 
-async::Task<void> BattleEventBus::Continue(async::Task<void> pending, size_t next, BattleEvent event, BattleEventCtx ctx,
-                                           async::CancellationToken ct, bool reactive) {
+platform::async::Task<void> BattleEventBus::Continue(platform::async::Task<void> pending, size_t next, BattleEvent event, BattleEventCtx ctx,
+                                           platform::async::CancellationToken ct, bool reactive) {
     struct Restore {
         int32_t* depth;
         ~Restore() {
@@ -112,12 +112,12 @@ async::Task<void> BattleEventBus::Continue(async::Task<void> pending, size_t nex
         }
     } restore{reactive ? &_reactiveDepth : nullptr};
     // Nothing here catches: a cancelled handler ends the dispatch without a throw.
-    co_await async::PassCancel(pending);
+    co_await platform::async::PassCancel(pending);
     const Route& route = _routes[RouteOf(event)];
     for (size_t k = next; k < route.End; ++k) {
         ct.ThrowIfCancellationRequested();
         auto step = _handlers[_calls[k]]->Handle(event, ctx, ct);
-        co_await async::PassCancel(step);
+        co_await platform::async::PassCancel(step);
     }
     if (route.CheckAtEnd) ct.ThrowIfCancellationRequested();
 }

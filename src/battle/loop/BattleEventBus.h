@@ -18,7 +18,7 @@
 namespace cb::battle {
 
 // A bus is made per battle: its storage is kept per thread for the next battle's.
-class BattleEventBus : public async::KeptStorage<BattleEventBus, 2> {
+class BattleEventBus : public platform::async::KeptStorage<BattleEventBus, 2> {
 public:
     static constexpr int32_t MaxReactiveDepth = 16;
 
@@ -26,7 +26,7 @@ public:
     explicit BattleEventBus(std::vector<IBattleEventHandler*> handlers = {});
 
     // The payload and the token are copied only when a handler waits.
-    async::Task<void> Fire(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct);
+    platform::async::Task<void> Fire(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct);
     static bool IsReactive(BattleEvent event) { return static_cast<int32_t>(event) > 99; }
 
     const std::vector<IBattleEventHandler*>& Handlers() const { return _handlers; }
@@ -35,10 +35,10 @@ public:
 private:
     // Runs the handlers one after another without a coroutine while each completes at once; the
     // first that waits hands the rest to Continue.
-    async::Task<void> Dispatch(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct);
+    platform::async::Task<void> Dispatch(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct);
     // Goes on after the route's handler before `next` completed.
-    async::Task<void> Continue(async::Task<void> pending, size_t next, BattleEvent event, BattleEventCtx ctx,
-                               async::CancellationToken ct, bool reactive);
+    platform::async::Task<void> Continue(platform::async::Task<void> pending, size_t next, BattleEvent event, BattleEventCtx ctx,
+                               platform::async::CancellationToken ct, bool reactive);
 
     // The handlers one event calls, in list order: a run of _calls. The token is checked before
     // each of them; slots passed by between two called handlers need no check of their own

@@ -17,7 +17,7 @@ namespace cb::battle {
 namespace {
 
 // Every battle makes its handlers anew: the storage is kept per thread for the next battle's.
-class DomainHandlers final : public IBattleHandlerSet, public async::KeptStorage<DomainHandlers, 2> {
+class DomainHandlers final : public IBattleHandlerSet, public platform::async::KeptStorage<DomainHandlers, 2> {
 public:
     explicit DomainHandlers(IBattleLoopContext& context)
         : Log(context), Buffs(context), Relics(context), Cards(context), Spirits(context), Buddies(context), Shields(context), AutoPlay(context) {}

@@ -10,10 +10,10 @@
 
 namespace cb::battle {
 
-async::Task<void> BattleLogDomainHandler::Slot::Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken&) {
+platform::async::Task<void> BattleLogDomainHandler::Slot::Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken&) {
     if (_opening) _owner.HandleOpening(event, ctx);
     else _owner.HandleClosing(event);
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
 BattleLogDomainHandler::BattleLogDomainHandler(IBattleLoopContext& context)

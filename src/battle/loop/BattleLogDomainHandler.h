@@ -35,7 +35,7 @@ public:
             : DeclaredEventsHandler(opening ? kOpensOn : kClosesOn), _owner(owner), _opening(opening) {}
         BattleLogDomainHandler& Owner() const { return _owner; }
         bool IsOpening() const { return _opening; }
-        async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
+        platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
     private:
         BattleLogDomainHandler& _owner;

@@ -37,11 +37,11 @@ void EmitBattleTrigger(const IBattleLoopContext& context, tables::BattleTrigger 
 }
 
 // Ends with a cancellation once the token is cancelled (at once when it already is).
-async::Task<void> UntilCancelled(async::CancellationToken c) {
-    async::CompletionSource<void> held;
+platform::async::Task<void> UntilCancelled(platform::async::CancellationToken c) {
+    platform::async::CompletionSource<void> held;
     auto registration = c.Register([held, c]() mutable { held.TrySetCanceled(c); });
     auto wait = held.Task();
-    co_await async::PassCancel(wait);
+    co_await platform::async::PassCancel(wait);
 }
 
 }  // namespace
@@ -83,20 +83,20 @@ void BattleLoop::NotifyDefeat() {
 
 void BattleLoop::EndPlayerTurn() { _endTurnSignal.TrySetResult(); }
 
-async::Task<void> BattleLoop::FireDeferredBattleEnd() {
-    if (_battleEndFired) return async::Task<void>::CompletedTask();
+platform::async::Task<void> BattleLoop::FireDeferredBattleEnd() {
+    if (_battleEndFired) return platform::async::Task<void>::CompletedTask();
     return FireBattleEnd();
 }
 
-async::Task<void> BattleLoop::FireBattleEnd() {
+platform::async::Task<void> BattleLoop::FireBattleEnd() {
     _battleEndFired = true;
-    return _bus->Fire(BattleEvent::BattleEnd, BattleEventCtx::None(), async::CancellationToken::None());
+    return _bus->Fire(BattleEvent::BattleEnd, BattleEventCtx::None(), platform::async::CancellationToken::None());
 }
 
-async::Task<void> BattleLoop::RunBattle(async::CancellationToken ct, bool resume) {
+platform::async::Task<void> BattleLoop::RunBattle(platform::async::CancellationToken ct, bool resume) {
     if (_battleCts) _battleCts->Cancel();
-    _battleCts.emplace(async::CancellationTokenSource::CreateLinkedTokenSource({ct}));
-    const async::CancellationToken c = _battleCts->Token();
+    _battleCts.emplace(platform::async::CancellationTokenSource::CreateLinkedTokenSource({ct}));
+    const platform::async::CancellationToken c = _battleCts->Token();
     if (!resume) {
         _turnCount = 0;
         _battleEndFired = false;
@@ -117,14 +117,14 @@ async::Task<void> BattleLoop::RunBattle(async::CancellationToken ct, bool resume
         while (_outcome == BattleOutcome::None) {
             auto round = RunRound(c);
             // A battle usually ends by cancelling its round: read off its status, never thrown.
-            co_await async::Settled(round);
+            co_await platform::async::Settled(round);
             if (round.IsCanceled()) {
                 cancelled = true;
                 break;
             }
             co_await round;
         }
-    } catch (const async::OperationCanceledException&) {
+    } catch (const platform::async::OperationCanceledException&) {
         cancelled = true;
     } catch (...) {
         failure = std::current_exception();
@@ -147,48 +147,48 @@ async::Task<void> BattleLoop::RunBattle(async::CancellationToken ct, bool resume
     if (failure) std::rethrow_exception(failure);
 }
 
-async::Task<void> BattleLoop::RunRound(async::CancellationToken c) {
+platform::async::Task<void> BattleLoop::RunRound(platform::async::CancellationToken c) {
     c.ThrowIfCancellationRequested();
-    { auto awaited = _bus->Fire(BattleEvent::TurnStart, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
-    { auto awaited = TurnStartFlow(c); co_await async::PassCancel(awaited); }
+    { auto awaited = _bus->Fire(BattleEvent::TurnStart, BattleEventCtx::None(), c); co_await platform::async::PassCancel(awaited); }
+    { auto awaited = TurnStartFlow(c); co_await platform::async::PassCancel(awaited); }
     // A copy: the roster may latch again while the actors of this round act.
     _roundOrder = BuildAllyOrder();
     for (size_t i = 0; i < _roundOrder.size(); ++i) {
-        if (FieldCleared()) { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
+        if (FieldCleared()) { auto awaited = HoldForVictory(c); co_await platform::async::PassCancel(awaited); }
         const domain::AllyActor& actor = _roundOrder[i];
         if (actor.IsPlayer()) {
             _currentPhase = TurnPhase::Player;
-            { auto awaited = PlayerPhase(c); co_await async::PassCancel(awaited); }
-            if (FieldCleared()) { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
+            { auto awaited = PlayerPhase(c); co_await platform::async::PassCancel(awaited); }
+            if (FieldCleared()) { auto awaited = HoldForVictory(c); co_await platform::async::PassCancel(awaited); }
             if (HasSpirits()) {
                 _currentPhase = TurnPhase::Spirit;
-                { auto awaited = SpiritPhase(c); co_await async::PassCancel(awaited); }
+                { auto awaited = SpiritPhase(c); co_await platform::async::PassCancel(awaited); }
             }
         } else if (!_context.IsBuddyDead(*actor.BuddyCode)) {
             _currentPhase = TurnPhase::Buddy;
-            { auto awaited = BuddyPhase(*actor.BuddyCode, c); co_await async::PassCancel(awaited); }
+            { auto awaited = BuddyPhase(*actor.BuddyCode, c); co_await platform::async::PassCancel(awaited); }
         }
     }
-    if (FieldCleared()) { auto awaited = HoldForVictory(c); co_await async::PassCancel(awaited); }
+    if (FieldCleared()) { auto awaited = HoldForVictory(c); co_await platform::async::PassCancel(awaited); }
     _currentPhase = TurnPhase::Enemy;
     if (UICardHands* hands = HandTableOf(_context)) hands->EnterAutoTurnPhase(AutoTurnPhase::Enemy, {});
-    { auto awaited = EnemyPhaseEnter(c); co_await async::PassCancel(awaited); }
-    { auto awaited = EnemyPhase(c); co_await async::PassCancel(awaited); }
+    { auto awaited = EnemyPhaseEnter(c); co_await platform::async::PassCancel(awaited); }
+    { auto awaited = EnemyPhase(c); co_await platform::async::PassCancel(awaited); }
     _currentPhase = TurnPhase::None;
-    { auto awaited = _bus->Fire(BattleEvent::TurnEnd, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
+    { auto awaited = _bus->Fire(BattleEvent::TurnEnd, BattleEventCtx::None(), c); co_await platform::async::PassCancel(awaited); }
     TurnEndFlow();
     ++_turnCount;
     if (FieldCleared()) NotifyVictory();
 }
 
-async::Task<void> BattleLoop::HoldForVictory(async::CancellationToken c) { return UntilCancelled(std::move(c)); }
+platform::async::Task<void> BattleLoop::HoldForVictory(platform::async::CancellationToken c) { return UntilCancelled(std::move(c)); }
 
 const domain::AllyRoundOrder::Order& BattleLoop::BuildAllyOrder() {
     if (IAllyRoster* roster = _context.AllyRoster()) return roster->LatchAllyOrder();
     return _playerOnly;
 }
 
-async::Task<void> BattleLoop::TurnStartFlow(const async::CancellationToken& c) {
+platform::async::Task<void> BattleLoop::TurnStartFlow(const platform::async::CancellationToken& c) {
     // Without a coroutine frame while every wait ends at once; a failure, thrown here or ending
     // a step, ends the flow's task as it would a coroutine's.
     try {
@@ -214,15 +214,15 @@ async::Task<void> BattleLoop::TurnStartFlow(const async::CancellationToken& c) {
             return TurnStartAfter(std::move(intents), false, facade);
         }
         FinishTurnStart(facade);
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     } catch (...) {
-        return async::Task<void>::FromException(std::current_exception());
+        return platform::async::Task<void>::FromException(std::current_exception());
     }
 }
 
-async::Task<void> BattleLoop::TurnStartAfter(async::Task<void> pending, bool thenIntents, GameBattleHandler* facade) {
-    co_await async::PassCancel(pending);
-    if (thenIntents) { auto awaited = SetIntents(); co_await async::PassCancel(awaited); }
+platform::async::Task<void> BattleLoop::TurnStartAfter(platform::async::Task<void> pending, bool thenIntents, GameBattleHandler* facade) {
+    co_await platform::async::PassCancel(pending);
+    if (thenIntents) { auto awaited = SetIntents(); co_await platform::async::PassCancel(awaited); }
     FinishTurnStart(facade);
 }
 
@@ -232,22 +232,22 @@ void BattleLoop::FinishTurnStart(GameBattleHandler* facade) {
     if (facade && facade->TurnCount() == 1) _context.RaiseRoomReady();
 }
 
-async::Task<void> BattleLoop::SetIntents() {
+platform::async::Task<void> BattleLoop::SetIntents() {
     // Awaited, so every intent stands before the allies act; one enemy's failure is logged and
     // does not keep the others from theirs; a cancellation ends the walk.
     SnapshotEnemies();
     return SetIntentsFrom(0);
 }
 
-async::Task<void> BattleLoop::SetIntentsFrom(size_t first) {
+platform::async::Task<void> BattleLoop::SetIntentsFrom(size_t first) {
     for (size_t i = first; i < _actingEnemies.size(); ++i) {
         domain::Enemy* enemy = _actingEnemies[i].Get();
         if (!enemy) continue;
-        async::Task<void> intent;
+        platform::async::Task<void> intent;
         try {
             intent = enemy->SetProphesy();
-        } catch (const async::OperationCanceledException&) {
-            return async::Task<void>::FromException(std::current_exception());
+        } catch (const platform::async::OperationCanceledException&) {
+            return platform::async::Task<void>::FromException(std::current_exception());
         } catch (...) {
             LogIntentFailure(std::current_exception());
             continue;
@@ -255,16 +255,16 @@ async::Task<void> BattleLoop::SetIntentsFrom(size_t first) {
         if (intent.IsCompletedSuccessfully()) continue;
         if (!intent.IsCompleted()) return SetIntentsAfter(std::move(intent), i + 1);
         std::exception_ptr failure = intent.Exception();
-        if (intent.IsCanceled()) return async::Task<void>::FromException(std::move(failure));
+        if (intent.IsCanceled()) return platform::async::Task<void>::FromException(std::move(failure));
         LogIntentFailure(failure);
     }
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
-async::Task<void> BattleLoop::SetIntentsAfter(async::Task<void> pending, size_t next) {
+platform::async::Task<void> BattleLoop::SetIntentsAfter(platform::async::Task<void> pending, size_t next) {
     try {
         co_await pending;
-    } catch (const async::OperationCanceledException&) {
+    } catch (const platform::async::OperationCanceledException&) {
         throw;
     } catch (...) {
         LogIntentFailure(std::current_exception());
@@ -274,7 +274,7 @@ async::Task<void> BattleLoop::SetIntentsAfter(async::Task<void> pending, size_t 
 }
 
 void BattleLoop::LogIntentFailure(const std::exception_ptr& failure) {
-    log::Error("[BattleLoop] 적 의도 설정 실패 (an intent could not be set): " + async::DescribeException(failure));
+    log::Error("[BattleLoop] 적 의도 설정 실패 (an intent could not be set): " + platform::async::DescribeException(failure));
 }
 
 void BattleLoop::SnapshotEnemies() {
@@ -286,7 +286,7 @@ void BattleLoop::SnapshotEnemies() {
         domain::Enemy* enemy = EnemyOf(creature);
         if (!enemy) continue;
         if (count == _actingEnemies.size()) _actingEnemies.emplace_back(enemy);
-        else if (!_actingEnemies[count].Is(enemy)) _actingEnemies[count] = engine::Ref<domain::Enemy>(enemy);
+        else if (!_actingEnemies[count].Is(enemy)) _actingEnemies[count] = platform::engine::Ref<domain::Enemy>(enemy);
         ++count;
     }
     _actingEnemies.resize(count);
@@ -304,7 +304,7 @@ void BattleLoop::EnableAllyInput(bool player) {
     }
 }
 
-async::Task<void> BattleLoop::PlayerPhase(const async::CancellationToken& c) {
+platform::async::Task<void> BattleLoop::PlayerPhase(const platform::async::CancellationToken& c) {
     // Four steps, each awaited before the next; without a coroutine frame while each ends at
     // once. A throw ends the phase's task as it would a coroutine's.
     try {
@@ -314,23 +314,23 @@ async::Task<void> BattleLoop::PlayerPhase(const async::CancellationToken& c) {
             hands->EnterAutoTurnPhase(AutoTurnPhase::Player, {});
             hands->StashActorHand();
         }
-        return RunSteps(4, [this, hands, c](size_t step) -> async::Task<void> {
+        return RunSteps(4, [this, hands, c](size_t step) -> platform::async::Task<void> {
             try {
                 return PlayerPhaseStep(step, hands, c);
             } catch (...) {
-                return async::Task<void>::FromException(std::current_exception());
+                return platform::async::Task<void>::FromException(std::current_exception());
             }
         });
     } catch (...) {
-        return async::Task<void>::FromException(std::current_exception());
+        return platform::async::Task<void>::FromException(std::current_exception());
     }
 }
 
-async::Task<void> BattleLoop::PlayerPhaseStep(size_t step, UICardHands* hands, const async::CancellationToken& c) {
+platform::async::Task<void> BattleLoop::PlayerPhaseStep(size_t step, UICardHands* hands, const platform::async::CancellationToken& c) {
     switch (step) {
         case 0:
             if (IAllyRoster* roster = _context.AllyRoster()) return roster->StagePlayerFront(c);
-            return async::Task<void>::CompletedTask();
+            return platform::async::Task<void>::CompletedTask();
         case 1:
             if (hands) hands->PlayerTurnStart();
             return _bus->Fire(BattleEvent::PlayerTurnStart, BattleEventCtx::None(), c);
@@ -345,13 +345,13 @@ async::Task<void> BattleLoop::PlayerPhaseStep(size_t step, UICardHands* hands, c
     }
 }
 
-async::Task<void> BattleLoop::SpiritPhase(async::CancellationToken c) {
-    { auto awaited = _bus->Fire(BattleEvent::SpiritTurnStart, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
-    { auto awaited = WaitJobQueue(c); co_await async::PassCancel(awaited); }
-    { auto awaited = _bus->Fire(BattleEvent::SpiritTurnEnd, BattleEventCtx::None(), c); co_await async::PassCancel(awaited); }
+platform::async::Task<void> BattleLoop::SpiritPhase(platform::async::CancellationToken c) {
+    { auto awaited = _bus->Fire(BattleEvent::SpiritTurnStart, BattleEventCtx::None(), c); co_await platform::async::PassCancel(awaited); }
+    { auto awaited = WaitJobQueue(c); co_await platform::async::PassCancel(awaited); }
+    { auto awaited = _bus->Fire(BattleEvent::SpiritTurnEnd, BattleEventCtx::None(), c); co_await platform::async::PassCancel(awaited); }
 }
 
-async::Task<void> BattleLoop::BuddyPhase(std::string code, async::CancellationToken c) {
+platform::async::Task<void> BattleLoop::BuddyPhase(std::string code, platform::async::CancellationToken c) {
     _endTurnSignal.Reset();
     IAllyRoster* roster = _context.AllyRoster();
     if (UICardHands* hands = HandTableOf(_context)) {
@@ -360,17 +360,17 @@ async::Task<void> BattleLoop::BuddyPhase(std::string code, async::CancellationTo
     }
     // Unscaled: a raised game speed does not shorten the pause between two allies.
     if (managers::ITimeService* time = _context.Time()) {
-        { auto awaited = time->UnscaledDelay(BUDDY_TURN_PACING, c); co_await async::PassCancel(awaited); }
+        { auto awaited = time->UnscaledDelay(BUDDY_TURN_PACING, c); co_await platform::async::PassCancel(awaited); }
     } else {
-        { auto awaited = async::Delay(BUDDY_TURN_PACING, async::DelayType::Unscaled, c); co_await awaited; }
+        { auto awaited = platform::async::Delay(BUDDY_TURN_PACING, platform::async::DelayType::Unscaled, c); co_await awaited; }
     }
     _buddyTurnOpen = true;
-    { auto awaited = _bus->Fire(BattleEvent::BuddyTurnStart, BattleEventCtx::ForBuddyActor(code), c); co_await async::PassCancel(awaited); }
+    { auto awaited = _bus->Fire(BattleEvent::BuddyTurnStart, BattleEventCtx::ForBuddyActor(code), c); co_await platform::async::PassCancel(awaited); }
     _allyInputOpen = true;
     EnableAllyInput(false);
-    { auto awaited = AllyTurnWindow(code, c); co_await async::PassCancel(awaited); }
+    { auto awaited = AllyTurnWindow(code, c); co_await platform::async::PassCancel(awaited); }
     if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CaptureAllyTurnEnd(code);
-    { auto awaited = _bus->Fire(BattleEvent::BuddyTurnEnd, BattleEventCtx::ForBuddyActor(code), c); co_await async::PassCancel(awaited); }
+    { auto awaited = _bus->Fire(BattleEvent::BuddyTurnEnd, BattleEventCtx::ForBuddyActor(code), c); co_await platform::async::PassCancel(awaited); }
     _buddyTurnOpen = false;
 }
 
@@ -380,41 +380,41 @@ void BattleLoop::ReleaseOpenBuddyTurn() {
     if (IAllyRoster* roster = _context.AllyRoster()) roster->ReleaseActiveTurn();
 }
 
-async::Task<void> BattleLoop::AllyTurnWindow(std::string_view buddyCode, const async::CancellationToken& c) {
+platform::async::Task<void> BattleLoop::AllyTurnWindow(std::string_view buddyCode, const platform::async::CancellationToken& c) {
     auto window = AllyInputWindow(c);
     if (!window.IsCompleted()) return AllyTurnWindowEnd(std::move(window), buddyCode);
     NoteWindowEnd(window, buddyCode);
     return window;
 }
 
-async::Task<void> BattleLoop::AllyTurnWindowEnd(async::Task<void> window, std::string_view buddyCode) {
+platform::async::Task<void> BattleLoop::AllyTurnWindowEnd(platform::async::Task<void> window, std::string_view buddyCode) {
     // A branch on the window's end rather than a catch and rethrow: the battle's end cancels it.
-    co_await async::Settled(window);
+    co_await platform::async::Settled(window);
     NoteWindowEnd(window, buddyCode);
-    co_await async::PassCancel(window);
+    co_await platform::async::PassCancel(window);
 }
 
-void BattleLoop::NoteWindowEnd(const async::Task<void>& window, std::string_view buddyCode) {
+void BattleLoop::NoteWindowEnd(const platform::async::Task<void>& window, std::string_view buddyCode) {
     if (window.IsCanceled() && _outcome == BattleOutcome::Victory)
         if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CloseRoundOnVictory(buddyCode);
 }
 
-async::Task<void> BattleLoop::AllyInputWindow(const async::CancellationToken& c) {
+platform::async::Task<void> BattleLoop::AllyInputWindow(const platform::async::CancellationToken& c) {
     if (!_endTurnSignal.IsCompleted()) return AwaitTurnEndThenClose(c);
     return CloseAllyInput(c);
 }
 
-async::Task<void> BattleLoop::AwaitTurnEndThenClose(async::CancellationToken c) {
+platform::async::Task<void> BattleLoop::AwaitTurnEndThenClose(platform::async::CancellationToken c) {
     {
-        async::CompletionSource<void> signal = _endTurnSignal;
+        platform::async::CompletionSource<void> signal = _endTurnSignal;
         auto registration = c.Register([signal, c]() mutable { signal.TrySetCanceled(c); });
         auto wait = signal.Task();
-        co_await async::PassCancel(wait);
+        co_await platform::async::PassCancel(wait);
     }
-    { auto awaited = CloseAllyInput(c); co_await async::PassCancel(awaited); }
+    { auto awaited = CloseAllyInput(c); co_await platform::async::PassCancel(awaited); }
 }
 
-async::Task<void> BattleLoop::CloseAllyInput(const async::CancellationToken& c) {
+platform::async::Task<void> BattleLoop::CloseAllyInput(const platform::async::CancellationToken& c) {
     _allyInputOpen = false;
     if (UICardHands* hands = HandTableOf(_context)) hands->DisablePlayerInput();
     auto queue = WaitJobQueue(c);
@@ -423,35 +423,35 @@ async::Task<void> BattleLoop::CloseAllyInput(const async::CancellationToken& c) 
     return RemainOnHandsAfter(std::move(queue), c);
 }
 
-async::Task<void> BattleLoop::RemainOnHandsAfter(async::Task<void> queue, async::CancellationToken c) {
-    co_await async::PassCancel(queue);
-    { auto awaited = RemainOnHands(c); co_await async::PassCancel(awaited); }
+platform::async::Task<void> BattleLoop::RemainOnHandsAfter(platform::async::Task<void> queue, platform::async::CancellationToken c) {
+    co_await platform::async::PassCancel(queue);
+    { auto awaited = RemainOnHands(c); co_await platform::async::PassCancel(awaited); }
 }
 
-async::Task<void> BattleLoop::WaitJobQueue(const async::CancellationToken& c) {
+platform::async::Task<void> BattleLoop::WaitJobQueue(const platform::async::CancellationToken& c) {
     GameBattleHandler* facade = _context.BattleHandler();
-    if (!facade) return async::Task<void>::CompletedTask();
+    if (!facade) return platform::async::Task<void>::CompletedTask();
     if (!facade->IsExecuting() && facade->JobCount() == 0) {
         // Nothing runs or waits: the flush completes the wait at once, so no listener is needed.
         facade->FlushIfEmpty();
-        if (c.IsCancellationRequested()) return async::Task<void>::FromCanceled(c);
-        return async::Task<void>::CompletedTask();
+        if (c.IsCancellationRequested()) return platform::async::Task<void>::FromCanceled(c);
+        return platform::async::Task<void>::CompletedTask();
     }
     return WaitJobQueueDrained(*facade, c);
 }
 
-async::Task<void> BattleLoop::WaitJobQueueDrained(GameBattleHandler& facade, async::CancellationToken c) {
-    async::CompletionSource<void> drained;
+platform::async::Task<void> BattleLoop::WaitJobQueueDrained(GameBattleHandler& facade, platform::async::CancellationToken c) {
+    platform::async::CompletionSource<void> drained;
     auto registration = c.Register([drained, c]() mutable { drained.TrySetCanceled(c); });
     auto subscription = facade.OnExecuteComplete.Subscribe([drained]() mutable { drained.TrySetResult(); });
     facade.FlushIfEmpty();
     auto wait = drained.Task();
-    co_await async::PassCancel(wait);
+    co_await platform::async::PassCancel(wait);
 }
 
-async::Task<void> BattleLoop::RemainOnHands(const async::CancellationToken& c) {
+platform::async::Task<void> BattleLoop::RemainOnHands(const platform::async::CancellationToken& c) {
     UICardHands* hands = HandTableOf(_context);
-    if (!hands) return async::Task<void>::CompletedTask();
+    if (!hands) return platform::async::Task<void>::CompletedTask();
     _cards.clear();
     for (domain::IHandCard* handCard : hands->Sort().HandCards())
         if (domain::Card* card = handCard ? handCard->GetCard() : nullptr) _cards.push_back(card);
@@ -459,22 +459,22 @@ async::Task<void> BattleLoop::RemainOnHands(const async::CancellationToken& c) {
     return RunSteps(_cards.size(), [this, c](size_t i) { return _cards[i]->RemainOnHandsAsync(&_context, c); });
 }
 
-async::Task<void> BattleLoop::EnemyPhaseEnter(const async::CancellationToken& c) {
+platform::async::Task<void> BattleLoop::EnemyPhaseEnter(const platform::async::CancellationToken& c) {
     _context.CollectAliveEnemies(_alive);
     for (domain::Creature* creature : _alive)
         if (auto* enemy = EnemyOf(creature)) enemy->RemoveProphesy();
     if (IAllyRoster* roster = _context.AllyRoster()) return roster->StageNextRoundFirstActor(c);
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
-async::Task<void> BattleLoop::EnemyPhase(const async::CancellationToken& c) {
+platform::async::Task<void> BattleLoop::EnemyPhase(const platform::async::CancellationToken& c) {
     // Without a coroutine frame while every step ends at once; the first step that waits hands
     // the rest to EnemyPhaseAfter.
     return EnemyPhaseFrom(EnemyStep::TurnStart, 0, nullptr, c);
 }
 
-async::Task<void> BattleLoop::EnemyPhaseFrom(EnemyStep from, size_t next, domain::IBattleLogService* battleLog,
-                                             const async::CancellationToken& c) {
+platform::async::Task<void> BattleLoop::EnemyPhaseFrom(EnemyStep from, size_t next, domain::IBattleLogService* battleLog,
+                                             const platform::async::CancellationToken& c) {
     // A failure, thrown here or ending a step, ends the phase's task as it would a coroutine's.
     try {
         switch (from) {
@@ -495,7 +495,7 @@ async::Task<void> BattleLoop::EnemyPhaseFrom(EnemyStep from, size_t next, domain
                     // A battle decided by an earlier enemy's action (the hero fell, the revive
                     // flow took over) ends the phase here: an action may finish without waiting
                     // on the cancelled token, and the next enemy would act on an empty field.
-                    if (c.IsCancellationRequested()) return async::Task<void>::FromCanceled(c);
+                    if (c.IsCancellationRequested()) return platform::async::Task<void>::FromCanceled(c);
                     // An enemy that died (or was removed) before its place does not act.
                     domain::Enemy* enemy = _actingEnemies[i].Get();
                     if (!enemy || !enemy->IsAlive()) continue;
@@ -526,24 +526,24 @@ async::Task<void> BattleLoop::EnemyPhaseFrom(EnemyStep from, size_t next, domain
                 }
                 break;
         }
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     } catch (...) {
-        return async::Task<void>::FromException(std::current_exception());
+        return platform::async::Task<void>::FromException(std::current_exception());
     }
 }
 
-async::Task<void> BattleLoop::EnemyPhaseUnlessDone(async::Task<void>& step, EnemyStep then, size_t next,
-                                                   domain::IBattleLogService* battleLog, const async::CancellationToken& c) {
+platform::async::Task<void> BattleLoop::EnemyPhaseUnlessDone(platform::async::Task<void>& step, EnemyStep then, size_t next,
+                                                   domain::IBattleLogService* battleLog, const platform::async::CancellationToken& c) {
     if (step.IsCompletedSuccessfully()) return {};
     if (step.IsCompleted()) return std::move(step);
     return EnemyPhaseAfter(std::move(step), then, next, battleLog, c);
 }
 
-async::Task<void> BattleLoop::EnemyPhaseAfter(async::Task<void> pending, EnemyStep then, size_t next,
-                                              domain::IBattleLogService* battleLog, async::CancellationToken c) {
-    co_await async::PassCancel(pending);
+platform::async::Task<void> BattleLoop::EnemyPhaseAfter(platform::async::Task<void> pending, EnemyStep then, size_t next,
+                                              domain::IBattleLogService* battleLog, platform::async::CancellationToken c) {
+    co_await platform::async::PassCancel(pending);
     auto rest = EnemyPhaseFrom(then, next, battleLog, c);
-    co_await async::PassCancel(rest);
+    co_await platform::async::PassCancel(rest);
 }
 
 void BattleLoop::TurnEndFlow() {

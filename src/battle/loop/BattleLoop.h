@@ -52,7 +52,7 @@ public:
 };
 
 // Made per battle: its storage is kept per thread for the next battle's loop.
-class BattleLoop final : public IBattleLoop, public async::KeptStorage<BattleLoop, 2> {
+class BattleLoop final : public IBattleLoop, public platform::async::KeptStorage<BattleLoop, 2> {
 public:
     using TurnPhase = BattleTurnPhase;
     enum class BattleOutcome : int32_t { None = 0, Victory = 1, Defeat = 2, Error = 3 };
@@ -67,11 +67,11 @@ public:
     TurnPhase CurrentPhase() const override { return _currentPhase; }
     bool AllyInputOpen() const override { return _allyInputOpen; }
     bool IsRunning() const override { return _isRunning; }
-    async::Task<void> RunBattle(async::CancellationToken ct, bool resume) override;
+    platform::async::Task<void> RunBattle(platform::async::CancellationToken ct, bool resume) override;
     void NotifyDefeat() override;
     void NotifyVictory() override;
     void EndPlayerTurn() override;
-    async::Task<void> FireDeferredBattleEnd() override;
+    platform::async::Task<void> FireDeferredBattleEnd() override;
 
     // The round in progress, from 1.
     int32_t TurnCount() const { return _turnCount + 1; }
@@ -82,53 +82,53 @@ public:
     BattleEventBus& Bus() const { return *_bus; }
 
 private:
-    async::Task<void> RunRound(async::CancellationToken c);
+    platform::async::Task<void> RunRound(platform::async::CancellationToken c);
     // Holds a cleared field until the victory cancels the battle's token (asked only when cleared).
-    async::Task<void> HoldForVictory(async::CancellationToken c);
+    platform::async::Task<void> HoldForVictory(platform::async::CancellationToken c);
     const domain::AllyRoundOrder::Order& BuildAllyOrder();
-    async::Task<void> TurnStartFlow(const async::CancellationToken& c);
-    async::Task<void> TurnStartAfter(async::Task<void> pending, bool thenIntents, GameBattleHandler* facade);
+    platform::async::Task<void> TurnStartFlow(const platform::async::CancellationToken& c);
+    platform::async::Task<void> TurnStartAfter(platform::async::Task<void> pending, bool thenIntents, GameBattleHandler* facade);
     void FinishTurnStart(GameBattleHandler* facade);
     // The enemies' intents, one after another; without a coroutine frame while each is set at once.
-    async::Task<void> SetIntents();
-    async::Task<void> SetIntentsFrom(size_t first);
-    async::Task<void> SetIntentsAfter(async::Task<void> pending, size_t next);
+    platform::async::Task<void> SetIntents();
+    platform::async::Task<void> SetIntentsFrom(size_t first);
+    platform::async::Task<void> SetIntentsAfter(platform::async::Task<void> pending, size_t next);
     static void LogIntentFailure(const std::exception_ptr& failure);
-    async::Task<void> PlayerPhase(const async::CancellationToken& c);
+    platform::async::Task<void> PlayerPhase(const platform::async::CancellationToken& c);
     // One step of the player's phase: the staging, the turn's start, the input window, its end.
-    async::Task<void> PlayerPhaseStep(size_t step, UICardHands* hands, const async::CancellationToken& c);
-    async::Task<void> SpiritPhase(async::CancellationToken c);
-    async::Task<void> BuddyPhase(std::string code, async::CancellationToken c);
+    platform::async::Task<void> PlayerPhaseStep(size_t step, UICardHands* hands, const platform::async::CancellationToken& c);
+    platform::async::Task<void> SpiritPhase(platform::async::CancellationToken c);
+    platform::async::Task<void> BuddyPhase(std::string code, platform::async::CancellationToken c);
     // The input window; a window that ends at once completes without a coroutine frame.
-    async::Task<void> AllyTurnWindow(std::string_view buddyCode, const async::CancellationToken& c);
-    async::Task<void> AllyTurnWindowEnd(async::Task<void> window, std::string_view buddyCode);
-    void NoteWindowEnd(const async::Task<void>& window, std::string_view buddyCode);
+    platform::async::Task<void> AllyTurnWindow(std::string_view buddyCode, const platform::async::CancellationToken& c);
+    platform::async::Task<void> AllyTurnWindowEnd(platform::async::Task<void> window, std::string_view buddyCode);
+    void NoteWindowEnd(const platform::async::Task<void>& window, std::string_view buddyCode);
     // The ally's input until the turn ends, then the job queue and the cards left in hand.
-    async::Task<void> AllyInputWindow(const async::CancellationToken& c);
-    async::Task<void> AwaitTurnEndThenClose(async::CancellationToken c);
-    async::Task<void> CloseAllyInput(const async::CancellationToken& c);
-    async::Task<void> RemainOnHandsAfter(async::Task<void> queue, async::CancellationToken c);
-    async::Task<void> WaitJobQueue(const async::CancellationToken& c);
-    async::Task<void> WaitJobQueueDrained(GameBattleHandler& facade, async::CancellationToken c);
-    async::Task<void> RemainOnHands(const async::CancellationToken& c);
-    async::Task<void> EnemyPhaseEnter(const async::CancellationToken& c);
-    async::Task<void> EnemyPhase(const async::CancellationToken& c);
+    platform::async::Task<void> AllyInputWindow(const platform::async::CancellationToken& c);
+    platform::async::Task<void> AwaitTurnEndThenClose(platform::async::CancellationToken c);
+    platform::async::Task<void> CloseAllyInput(const platform::async::CancellationToken& c);
+    platform::async::Task<void> RemainOnHandsAfter(platform::async::Task<void> queue, platform::async::CancellationToken c);
+    platform::async::Task<void> WaitJobQueue(const platform::async::CancellationToken& c);
+    platform::async::Task<void> WaitJobQueueDrained(GameBattleHandler& facade, platform::async::CancellationToken c);
+    platform::async::Task<void> RemainOnHands(const platform::async::CancellationToken& c);
+    platform::async::Task<void> EnemyPhaseEnter(const platform::async::CancellationToken& c);
+    platform::async::Task<void> EnemyPhase(const platform::async::CancellationToken& c);
     // Where the enemy phase goes on: its start event, the snapshot, the actions (from an enemy's
     // place), the end event (after the job queue), the next moves.
     enum class EnemyStep : uint8_t { TurnStart, Snapshot, Actions, TurnEnd, NextMoves };
-    async::Task<void> EnemyPhaseFrom(EnemyStep from, size_t next, domain::IBattleLogService* battleLog,
-                                     const async::CancellationToken& c);
+    platform::async::Task<void> EnemyPhaseFrom(EnemyStep from, size_t next, domain::IBattleLogService* battleLog,
+                                     const platform::async::CancellationToken& c);
     // Empty when the step ended at once and well, so the phase goes on in place; otherwise what
     // the phase returns: the step itself when it failed or was cancelled, else the rest of the
     // phase from `then` once the step ends.
-    async::Task<void> EnemyPhaseUnlessDone(async::Task<void>& step, EnemyStep then, size_t next, domain::IBattleLogService* battleLog,
-                                           const async::CancellationToken& c);
-    async::Task<void> EnemyPhaseAfter(async::Task<void> pending, EnemyStep then, size_t next, domain::IBattleLogService* battleLog,
-                                      async::CancellationToken c);
+    platform::async::Task<void> EnemyPhaseUnlessDone(platform::async::Task<void>& step, EnemyStep then, size_t next, domain::IBattleLogService* battleLog,
+                                           const platform::async::CancellationToken& c);
+    platform::async::Task<void> EnemyPhaseAfter(platform::async::Task<void> pending, EnemyStep then, size_t next, domain::IBattleLogService* battleLog,
+                                      platform::async::CancellationToken c);
     void TurnEndFlow();
     void EnableAllyInput(bool player);
     void SnapshotEnemies();
-    async::Task<void> FireBattleEnd();
+    platform::async::Task<void> FireBattleEnd();
     // Closes a buddy's turn that the battle's end interrupted (nothing when none is open).
     void ReleaseOpenBuddyTurn();
 
@@ -139,8 +139,8 @@ private:
     bool _allyInputOpen = false;
     bool _isRunning = false;
     // The running battle's source, held in place: a battle made per fight allocates none for it.
-    std::optional<async::CancellationTokenSource> _battleCts;
-    async::CompletionSource<void> _endTurnSignal;
+    std::optional<platform::async::CancellationTokenSource> _battleCts;
+    platform::async::CompletionSource<void> _endTurnSignal;
     BattleOutcome _outcome = BattleOutcome::None;
     int32_t _turnCount = 0;
     bool _battleEndFired = false;
@@ -152,7 +152,7 @@ private:
     // Reused from round to round, so a steady round allocates no lists.
     domain::AllyRoundOrder::Order _roundOrder;
     domain::AllyRoundOrder::Order _playerOnly;
-    std::vector<engine::Ref<domain::Enemy>> _actingEnemies;
+    std::vector<platform::engine::Ref<domain::Enemy>> _actingEnemies;
     // The living enemies of the walk in progress (reused; filled just before each walk).
     std::vector<domain::Creature*> _alive;
     std::vector<bool> _stunnedAfter;

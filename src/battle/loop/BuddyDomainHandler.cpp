@@ -4,9 +4,9 @@
 
 namespace cb::battle {
 
-async::Task<void> BuddyDomainHandler::Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) {
+platform::async::Task<void> BuddyDomainHandler::Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) {
     IAllyRoster* roster = _context.AllyRoster();
-    if (!roster) return async::Task<void>::CompletedTask();
+    if (!roster) return platform::async::Task<void>::CompletedTask();
     switch (event) {
         case BattleEvent::BattleStart: roster->ResetForBattle(); break;
         case BattleEvent::BuddyTurnStart:
@@ -15,7 +15,7 @@ async::Task<void> BuddyDomainHandler::Handle(BattleEvent event, const BattleEven
         case BattleEvent::TurnEnd: roster->ExpireRoundBonusMana(); break;
         default: break;
     }
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::battle

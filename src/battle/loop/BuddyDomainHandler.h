@@ -15,7 +15,7 @@ public:
         : DeclaredEventsHandler({BattleEvent::BattleStart, BattleEvent::BuddyTurnStart,
                                  BattleEvent::BuddyTurnEnd, BattleEvent::TurnEnd}),
           _context(context) {}
-    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
+    platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
 private:
     IBattleLoopContext& _context;

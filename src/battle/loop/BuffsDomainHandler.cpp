@@ -18,9 +18,9 @@ domain::CreatureBuffHandler* BuffsOf(domain::Creature* creature) {
     return creature ? creature->BuffHandler().AsBuffHandler() : nullptr;
 }
 
-async::Task<void> UseStack(domain::Creature* creature, Timing timing, const async::CancellationToken& ct) {
+platform::async::Task<void> UseStack(domain::Creature* creature, Timing timing, const platform::async::CancellationToken& ct) {
     if (domain::CreatureBuffHandler* buffs = BuffsOf(creature)) return buffs->UseStack(timing, {}, ct, false);
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
 // The creature holds a buff that the timing (of that caster side, when given) would use.
@@ -29,14 +29,14 @@ bool AnyDue(domain::Creature* creature, Timing timing, std::optional<bool> caste
     return buffs && buffs->AnyDue(timing, casterIsEnemy);
 }
 
-async::Task<void> UseByCasterSide(domain::Creature* creature, bool casterIsEnemy, const async::CancellationToken& ct) {
+platform::async::Task<void> UseByCasterSide(domain::Creature* creature, bool casterIsEnemy, const platform::async::CancellationToken& ct) {
     if (domain::CreatureBuffHandler* buffs = BuffsOf(creature)) return buffs->UseStackByCasterSide(Timing::CasterTurnEnd, casterIsEnemy, ct);
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace
 
-async::Task<void> BuffsDomainHandler::Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) {
+platform::async::Task<void> BuffsDomainHandler::Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) {
     switch (event) {
         case BattleEvent::PlayerTurnStart: return HeroStacks(true, false, ct);
         case BattleEvent::PlayerTurnEnd: return HeroStacks(false, true, ct);
@@ -51,7 +51,7 @@ async::Task<void> BuffsDomainHandler::Handle(BattleEvent event, const BattleEven
         case BattleEvent::BattleEnd: return ClearAll(ct);
         default: break;
     }
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
 domain::Creature* BuffsDomainHandler::FindResident(std::string_view buddyCode) const {
@@ -64,7 +64,7 @@ domain::Creature* BuffsDomainHandler::FindResident(std::string_view buddyCode) c
     return nullptr;
 }
 
-async::Task<void> BuffsDomainHandler::HeroStacks(bool turnStart, bool thenCasterTurnEnd, const async::CancellationToken& ct) {
+platform::async::Task<void> BuffsDomainHandler::HeroStacks(bool turnStart, bool thenCasterTurnEnd, const platform::async::CancellationToken& ct) {
     // Step 0: the hero's own stacks; step 1: the caster-turn-end of the hero's side.
     return RunSteps(thenCasterTurnEnd ? 2 : 1, [this, turnStart, ct](size_t step) {
         if (step == 1) return FireCasterTurnEnd(false, ct);
@@ -72,13 +72,13 @@ async::Task<void> BuffsDomainHandler::HeroStacks(bool turnStart, bool thenCaster
     });
 }
 
-async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, const async::CancellationToken& ct) {
+platform::async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, const platform::async::CancellationToken& ct) {
     _enemyWalk.clear();
     _context.CollectAliveEnemies(_alive);
     // No enemy has a buff due: their steps would do nothing, so no snapshot is taken for them.
     const Timing timing = turnStart ? Timing::TurnStart : Timing::TurnEnd;
     if (std::ranges::none_of(_alive, [timing](domain::Creature* enemy) { return AnyDue(enemy, timing, std::nullopt); }))
-        return turnStart ? async::Task<void>::CompletedTask() : FireCasterTurnEnd(true, ct);
+        return turnStart ? platform::async::Task<void>::CompletedTask() : FireCasterTurnEnd(true, ct);
     for (domain::Creature* enemy : _alive) _enemyWalk.emplace_back(enemy);
     const size_t enemies = _enemyWalk.size();
     // The enemies' own stacks, then (at their turn's end) the caster-turn-end of their side.
@@ -88,7 +88,7 @@ async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, const async::C
     });
 }
 
-async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsEnemy, const async::CancellationToken& ct) {
+platform::async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsEnemy, const platform::async::CancellationToken& ct) {
     // The hero, the residents that are alive when their turn comes, the living enemies.
     domain::Creature* hero = _context.Player();
     IAllyRoster* roster = _context.AllyRoster();
@@ -96,21 +96,21 @@ async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsEnemy, cons
     // Nobody has a buff of that side due: the walk would do nothing, so none is made.
     const auto due = [casterIsEnemy](domain::Creature* creature) { return AnyDue(creature, Timing::CasterTurnEnd, casterIsEnemy); };
     if (!due(hero) && !(roster && std::ranges::any_of(roster->Residents(), due)) && std::ranges::none_of(_alive, due))
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     _casterWalk.clear();
-    if (hero) _casterWalk.push_back({engine::Ref<domain::Creature>(hero), false});
+    if (hero) _casterWalk.push_back({platform::engine::Ref<domain::Creature>(hero), false});
     if (roster)
-        for (domain::Creature* resident : roster->Residents()) _casterWalk.push_back({engine::Ref<domain::Creature>(resident), true});
-    for (domain::Creature* enemy : _alive) _casterWalk.push_back({engine::Ref<domain::Creature>(enemy), false});
+        for (domain::Creature* resident : roster->Residents()) _casterWalk.push_back({platform::engine::Ref<domain::Creature>(resident), true});
+    for (domain::Creature* enemy : _alive) _casterWalk.push_back({platform::engine::Ref<domain::Creature>(enemy), false});
     return RunSteps(_casterWalk.size(), [this, casterIsEnemy, ct](size_t step) {
         const CasterStep& walked = _casterWalk[step];
         domain::Creature* creature = walked.Creature.Get();
-        if (!creature || (walked.AliveOnly && !creature->IsAlive())) return async::Task<void>::CompletedTask();
+        if (!creature || (walked.AliveOnly && !creature->IsAlive())) return platform::async::Task<void>::CompletedTask();
         return UseByCasterSide(creature, casterIsEnemy, ct);
     });
 }
 
-async::Task<void> BuffsDomainHandler::ClearAll(async::CancellationToken ct) {
+platform::async::Task<void> BuffsDomainHandler::ClearAll(platform::async::CancellationToken ct) {
     Refs creatures;
     if (domain::Creature* hero = _context.Player()) creatures.emplace_back(hero);
     for (domain::Creature* enemy : _context.AliveEnemies()) creatures.emplace_back(enemy);

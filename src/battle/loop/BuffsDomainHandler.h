@@ -29,20 +29,20 @@ public:
                                  BattleEvent::BattleEnd}),
           _context(context) {}
 
-    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
+    platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
     // The first living resident buddy of that code; null without a roster, for an empty code
     // or when none matches.
     domain::Creature* FindResident(std::string_view buddyCode) const;
     // The caster-turn-end stacks of the buffs cast by that side, on the hero, the living
     // residents and the living enemies.
-    async::Task<void> FireCasterTurnEnd(bool casterIsEnemy, const async::CancellationToken& ct);
+    platform::async::Task<void> FireCasterTurnEnd(bool casterIsEnemy, const platform::async::CancellationToken& ct);
 
 private:
-    using Refs = std::vector<engine::Ref<domain::Creature>>;
-    async::Task<void> HeroStacks(bool turnStart, bool thenCasterTurnEnd, const async::CancellationToken& ct);
-    async::Task<void> EnemyStacks(bool turnStart, const async::CancellationToken& ct);
-    async::Task<void> ClearAll(async::CancellationToken ct);
+    using Refs = std::vector<platform::engine::Ref<domain::Creature>>;
+    platform::async::Task<void> HeroStacks(bool turnStart, bool thenCasterTurnEnd, const platform::async::CancellationToken& ct);
+    platform::async::Task<void> EnemyStacks(bool turnStart, const platform::async::CancellationToken& ct);
+    platform::async::Task<void> ClearAll(platform::async::CancellationToken ct);
 
     IBattleLoopContext& _context;
     // The walks' snapshots, kept for their capacity. Phase events come one at a time, so no
@@ -51,7 +51,7 @@ private:
     std::vector<domain::Creature*> _alive;  // reused by the walks' snapshots
     // A creature of the caster-turn-end walk; a resident is skipped when it is dead by its turn.
     struct CasterStep {
-        engine::Ref<domain::Creature> Creature;
+        platform::engine::Ref<domain::Creature> Creature;
         bool AliveOnly = false;
     };
     std::vector<CasterStep> _casterWalk;

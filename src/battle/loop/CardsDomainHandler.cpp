@@ -7,7 +7,7 @@
 
 namespace cb::battle {
 
-async::Task<void> CardsDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const async::CancellationToken& ct) {
+platform::async::Task<void> CardsDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const platform::async::CancellationToken& ct) {
     switch (event) {
         case BattleEvent::TurnStart: return TurnStartOnHands(ct);
         case BattleEvent::PlayerTurnEnd:
@@ -15,20 +15,20 @@ async::Task<void> CardsDomainHandler::Handle(BattleEvent event, const BattleEven
         case BattleEvent::TurnEnd: EndHooks(event); break;
         default: break;
     }
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
-async::Task<void> CardsDomainHandler::TurnStartOnHands(const async::CancellationToken& ct) {
+platform::async::Task<void> CardsDomainHandler::TurnStartOnHands(const platform::async::CancellationToken& ct) {
     UICardHands* hands = HandTableOf(_context);
-    if (!hands) return async::Task<void>::CompletedTask();
+    if (!hands) return platform::async::Task<void>::CompletedTask();
     std::vector<domain::Card*> cards;
     for (domain::IHandCard* handCard : hands->Sort().HandCards())
         if (domain::Card* card = handCard ? handCard->GetCard() : nullptr) cards.push_back(card);
-    if (cards.empty()) return async::Task<void>::CompletedTask();
+    if (cards.empty()) return platform::async::Task<void>::CompletedTask();
     return WalkTurnStartOnHands(std::move(cards), ct);
 }
 
-async::Task<void> CardsDomainHandler::WalkTurnStartOnHands(std::vector<domain::Card*> cards, async::CancellationToken ct) {
+platform::async::Task<void> CardsDomainHandler::WalkTurnStartOnHands(std::vector<domain::Card*> cards, platform::async::CancellationToken ct) {
     for (domain::Card* card : cards) {
         auto onHands = card->TurnStartOnHandsAsync(&_context, ct);
         co_await onHands;

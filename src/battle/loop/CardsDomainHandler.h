@@ -25,12 +25,12 @@ public:
                                  BattleEvent::EnemyTurnEnd, BattleEvent::TurnEnd}),
           _context(context) {}
 
-    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
+    platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
 private:
     // An empty hand completes at once, without a coroutine frame.
-    async::Task<void> TurnStartOnHands(const async::CancellationToken& ct);
-    async::Task<void> WalkTurnStartOnHands(std::vector<domain::Card*> cards, async::CancellationToken ct);
+    platform::async::Task<void> TurnStartOnHands(const platform::async::CancellationToken& ct);
+    platform::async::Task<void> WalkTurnStartOnHands(std::vector<domain::Card*> cards, platform::async::CancellationToken ct);
     void EndHooks(BattleEvent event);
 
     IBattleLoopContext& _context;

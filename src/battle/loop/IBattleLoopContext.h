@@ -40,10 +40,10 @@ public:
     virtual const domain::AllyRoundOrder::Order& LatchAllyOrder() = 0;
     // The buddy's shown name (its code when it has none).
     virtual std::string GetDisplayName(std::string_view buddyCode) const = 0;
-    virtual async::Task<void> StagePlayerFront(async::CancellationToken ct) = 0;
-    virtual async::Task<void> StageNextRoundFirstActor(async::CancellationToken ct) = 0;
+    virtual platform::async::Task<void> StagePlayerFront(platform::async::CancellationToken ct) = 0;
+    virtual platform::async::Task<void> StageNextRoundFirstActor(platform::async::CancellationToken ct) = 0;
     // The buddy becomes the acting caster and its hand is loaded.
-    virtual async::Task<void> BeginBuddyTurn(std::string buddyCode, async::CancellationToken ct) = 0;
+    virtual platform::async::Task<void> BeginBuddyTurn(std::string buddyCode, platform::async::CancellationToken ct) = 0;
     // The acting buddy's hand goes back to its state; no caster.
     virtual void ReleaseActiveTurn() = 0;
     // Every hand state's pending bonus hand count and mana back to 0.

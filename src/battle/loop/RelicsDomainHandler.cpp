@@ -5,7 +5,7 @@
 
 namespace cb::battle {
 
-async::Task<void> RelicsDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const async::CancellationToken& ct) {
+platform::async::Task<void> RelicsDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const platform::async::CancellationToken& ct) {
     switch (event) {
         case BattleEvent::BattleStart: return BattleStart(ct);
         case BattleEvent::TurnStart: return TurnStart(ct);
@@ -14,7 +14,7 @@ async::Task<void> RelicsDomainHandler::Handle(BattleEvent event, const BattleEve
         case BattleEvent::BattleEnd: EndTimingPass(domain::RelicsBhEndTiming::BattleEnd); break;
         default: break;
     }
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
 RelicsDomainHandler::RelicList RelicsDomainHandler::TakeSnapshot() {
@@ -35,19 +35,19 @@ void RelicsDomainHandler::EndTimingPass(domain::RelicsBhEndTiming timing) {
     GiveBack(std::move(relics));
 }
 
-async::Task<void> RelicsDomainHandler::ExecutePass(Pass pass, async::CancellationToken ct) {
+platform::async::Task<void> RelicsDomainHandler::ExecutePass(Pass pass, platform::async::CancellationToken ct) {
     RelicList relics = TakeSnapshot();
     if (relics.empty()) {
         GiveBack(std::move(relics));
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
     return WalkPass(pass, std::move(relics), std::move(ct));
 }
 
-async::Task<void> RelicsDomainHandler::WalkPass(Pass pass, RelicList relics, async::CancellationToken ct) {
+platform::async::Task<void> RelicsDomainHandler::WalkPass(Pass pass, RelicList relics, platform::async::CancellationToken ct) {
     for (const auto& relic : relics) {
         if (!relic) continue;
-        async::Task<void> run = pass == Pass::BattleStart  ? relic->ExecuteBattleStart(&_context, ct)
+        platform::async::Task<void> run = pass == Pass::BattleStart  ? relic->ExecuteBattleStart(&_context, ct)
                                 : pass == Pass::PlayerTurn ? relic->ExecutePlayerTurn(&_context, ct)
                                                            : relic->ExecuteEnemyTurn(&_context, ct);
         co_await run;
@@ -55,7 +55,7 @@ async::Task<void> RelicsDomainHandler::WalkPass(Pass pass, RelicList relics, asy
     GiveBack(std::move(relics));
 }
 
-async::Task<void> RelicsDomainHandler::BattleStart(async::CancellationToken ct) {
+platform::async::Task<void> RelicsDomainHandler::BattleStart(platform::async::CancellationToken ct) {
     EndTimingPass(domain::RelicsBhEndTiming::BattleStart);
     auto battleStart = ExecutePass(Pass::BattleStart, ct);
     co_await battleStart;
@@ -71,7 +71,7 @@ async::Task<void> RelicsDomainHandler::BattleStart(async::CancellationToken ct) 
     GiveBack(std::move(relics));
 }
 
-async::Task<void> RelicsDomainHandler::TurnStart(async::CancellationToken ct) {
+platform::async::Task<void> RelicsDomainHandler::TurnStart(platform::async::CancellationToken ct) {
     EndTimingPass(domain::RelicsBhEndTiming::TurnStart);
     return ExecutePass(Pass::PlayerTurn, std::move(ct));
 }

@@ -25,7 +25,7 @@ public:
                                  BattleEvent::EnemyTurnStart, BattleEvent::TurnEnd, BattleEvent::BattleEnd}),
           _context(context) {}
 
-    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
+    platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
 private:
     using RelicList = std::vector<std::shared_ptr<domain::Relics>>;
@@ -33,10 +33,10 @@ private:
 
     void EndTimingPass(domain::RelicsBhEndTiming timing);
     // Without relics a pass completes at once, without a coroutine frame.
-    async::Task<void> ExecutePass(Pass pass, async::CancellationToken ct);
-    async::Task<void> WalkPass(Pass pass, RelicList relics, async::CancellationToken ct);
-    async::Task<void> BattleStart(async::CancellationToken ct);
-    async::Task<void> TurnStart(async::CancellationToken ct);
+    platform::async::Task<void> ExecutePass(Pass pass, platform::async::CancellationToken ct);
+    platform::async::Task<void> WalkPass(Pass pass, RelicList relics, platform::async::CancellationToken ct);
+    platform::async::Task<void> BattleStart(platform::async::CancellationToken ct);
+    platform::async::Task<void> TurnStart(platform::async::CancellationToken ct);
     RelicList TakeSnapshot();
     void GiveBack(RelicList list);
 

@@ -5,7 +5,7 @@
 
 namespace cb::battle {
 
-async::Task<void> ShieldDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const async::CancellationToken&) {
+platform::async::Task<void> ShieldDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const platform::async::CancellationToken&) {
     switch (event) {
         case BattleEvent::EnemyTurnStart: ClearEnemies(); break;
         case BattleEvent::TurnEnd: ClearAllies(); break;
@@ -15,7 +15,7 @@ async::Task<void> ShieldDomainHandler::Handle(BattleEvent event, const BattleEve
             break;
         default: break;
     }
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
 void ShieldDomainHandler::ClearAllies() {

@@ -20,7 +20,7 @@ public:
     explicit ShieldDomainHandler(IBattleLoopContext& context)
         : DeclaredEventsHandler({BattleEvent::EnemyTurnStart, BattleEvent::TurnEnd, BattleEvent::BattleEnd}),
           _context(context) {}
-    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
+    platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
     // The hero, then each present buddy in formation order.
     void ClearAllies();

@@ -5,12 +5,12 @@
 
 namespace cb::battle {
 
-async::Task<void> SpiritsDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const async::CancellationToken& ct) {
+platform::async::Task<void> SpiritsDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const platform::async::CancellationToken& ct) {
     domain::SpiritHandler* spirits = _context.Spirits();
-    if (!spirits) return async::Task<void>::CompletedTask();
+    if (!spirits) return platform::async::Task<void>::CompletedTask();
     if (event == BattleEvent::SpiritTurnStart) return spirits->OnSpiritTurnPhaseAsync(ct);
     if (event == BattleEvent::TurnEnd) spirits->OnTurnEnd();
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::battle

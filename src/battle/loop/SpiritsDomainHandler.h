@@ -13,7 +13,7 @@ public:
     explicit SpiritsDomainHandler(IBattleLoopContext& context)
         : DeclaredEventsHandler({BattleEvent::SpiritTurnStart, BattleEvent::TurnEnd}),
           _context(context) {}
-    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken& ct) override;
+    platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
 private:
     IBattleLoopContext& _context;

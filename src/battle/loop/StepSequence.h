@@ -14,23 +14,23 @@
 namespace cb::battle {
 
 template <class Step>
-async::Task<void> ContinueSteps(async::Task<void> pending, size_t next, size_t count, Step step) {
-    co_await async::PassCancel(pending);
+platform::async::Task<void> ContinueSteps(platform::async::Task<void> pending, size_t next, size_t count, Step step) {
+    co_await platform::async::PassCancel(pending);
     for (size_t i = next; i < count; ++i) {
-        async::Task<void> current = step(i);
-        co_await async::PassCancel(current);
+        platform::async::Task<void> current = step(i);
+        co_await platform::async::PassCancel(current);
     }
 }
 
 template <class Step>
-async::Task<void> RunSteps(size_t count, Step step) {
+platform::async::Task<void> RunSteps(size_t count, Step step) {
     for (size_t i = 0; i < count; ++i) {
-        async::Task<void> current = step(i);
+        platform::async::Task<void> current = step(i);
         if (current.IsCompletedSuccessfully()) continue;
         if (current.IsCompleted()) return current;
         return ContinueSteps(std::move(current), i + 1, count, std::move(step));
     }
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::battle

@@ -16,8 +16,8 @@
 
 namespace cb::battle {
 
-using async::CancellationToken;
-using async::Task;
+using platform::async::CancellationToken;
+using platform::async::Task;
 
 namespace {
 
@@ -35,7 +35,7 @@ constexpr size_t kPoolKeptAcrossClear = 64;
 enum class JobEnd { Done, Failed, Cancelled };
 
 void LogFailure(const std::exception_ptr& failure) {
-    log::Error("[BattleHandler] " + async::DescribeException(failure));
+    log::Error("[BattleHandler] " + platform::async::DescribeException(failure));
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ void LogFailure(const std::exception_ptr& failure) {
 struct GameBattleHandler::Queue {
     GameBattleHandler* Owner = nullptr;  // null once the facade is gone
     core::JobSerializer Jobs;
-    async::CancellationTokenSource BattleCts;
+    platform::async::CancellationTokenSource BattleCts;
     bool IsExecute = false;
     uint64_t CurrentDrain = 0;  // 0: no drain is the current one
     uint64_t LastDrain = 0;
@@ -102,7 +102,7 @@ private:
         }
         queue->Recycle(std::move(job));
         if (failure) {
-            if (async::IsCancellation(failure)) {
+            if (platform::async::IsCancellation(failure)) {
                 Finish(*queue, drainId, token);
                 co_return;
             }
@@ -258,7 +258,7 @@ void GameBattleHandler::Clear() {
     nextTurnReservations_.clear();
     loop_.reset();
     queue_->BattleCts.Cancel();
-    queue_->BattleCts = async::CancellationTokenSource();
+    queue_->BattleCts = platform::async::CancellationTokenSource();
     queue_->Jobs.Clear();
     if (queue_->Pool.size() > kPoolKeptAcrossClear) queue_->Pool.resize(kPoolKeptAcrossClear);
 }

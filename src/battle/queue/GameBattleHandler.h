@@ -37,7 +37,7 @@ class DrainRunner;
 
 // Every battle context makes its handler anew: the storage is kept per thread for the next
 // context's (two while a context is replaced).
-class GameBattleHandler final : public domain::IBattleQueue, public async::KeptStorage<GameBattleHandler, 2> {
+class GameBattleHandler final : public domain::IBattleQueue, public platform::async::KeptStorage<GameBattleHandler, 2> {
 public:
     // context: the scene's battle context, whose hero and field the next-turn reservations
     // use until a battle starts with its own; factory makes each battle's loop.
@@ -70,16 +70,16 @@ public:
     IBattleLoop* Loop() const { return loop_.get(); }
     // Makes the loop over the context with the factory and runs it to its end. Without a
     // factory the task fails (std::logic_error); errors of the loop reach the caller.
-    async::Task<void> StartBattle(domain::IBattleContext& context, async::CancellationToken ct);
+    platform::async::Task<void> StartBattle(domain::IBattleContext& context, platform::async::CancellationToken ct);
     // Runs the existing loop again in resume mode; without one logs an error and finishes.
-    async::Task<void> ResumeBattle(async::CancellationToken ct);
+    platform::async::Task<void> ResumeBattle(platform::async::CancellationToken ct);
     void NotifyDefeat();
     void NotifyVictory();
     void EndPlayerTurn();
     // Defeat when the loop still runs.
     void AbortLoopIfRunning();
     // The loop's battle-end event (once per battle); completed at once without a loop.
-    async::Task<void> FireDeferredBattleEnd();
+    platform::async::Task<void> FireDeferredBattleEnd();
 
     // ---- turns
     // Counts a turn as ended, then raises OnTurnEnd.
@@ -91,7 +91,7 @@ public:
     // Runs each reserved card's next-turn behaviours in reservation order (cards reserved
     // meanwhile included), then empties the list. A failure ends the run at that card, reaches
     // the caller and leaves the list as it is.
-    async::Task<void> ExecuteNextTurnReservationsAsync(async::CancellationToken ct);
+    platform::async::Task<void> ExecuteNextTurnReservationsAsync(platform::async::CancellationToken ct);
     // The targets of a reserved card: the enemies alive in reserve for an all- or one-target
     // card (none without a field), otherwise only the hero (none without one).
     static std::vector<domain::Creature*> ResolveTargetsForReservation(const domain::Card& card, domain::Creature* player,
@@ -116,7 +116,7 @@ private:
     struct Queue;
 
     bool PhaseIs(BattleTurnPhase phase) const { return loop_ && loop_->CurrentPhase() == phase; }
-    static async::Task<void> DrainAsync(std::shared_ptr<Queue> queue, uint64_t drainId, async::CancellationToken token);
+    static platform::async::Task<void> DrainAsync(std::shared_ptr<Queue> queue, uint64_t drainId, platform::async::CancellationToken token);
 
     domain::IBattleContext* context_ = nullptr;
     BattleLoopFactory factory_;

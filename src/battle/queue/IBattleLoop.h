@@ -34,14 +34,14 @@ public:
     virtual bool AllyInputOpen() const = 0;
     virtual bool IsRunning() const = 0;
     // Runs the battle until it ends; resume continues the battle after a revive.
-    virtual async::Task<void> RunBattle(async::CancellationToken ct, bool resume) = 0;
+    virtual platform::async::Task<void> RunBattle(platform::async::CancellationToken ct, bool resume) = 0;
     // End the battle with that outcome (the loop's own cancellation fires).
     virtual void NotifyDefeat() = 0;
     virtual void NotifyVictory() = 0;
     // Releases the wait for the player's turn end.
     virtual void EndPlayerTurn() = 0;
     // Raises the battle-end event, once per battle.
-    virtual async::Task<void> FireDeferredBattleEnd() = 0;
+    virtual platform::async::Task<void> FireDeferredBattleEnd() = 0;
 };
 
 // Makes the loop of a new battle over the context, driving its queue through the facade.

@@ -6,7 +6,7 @@
 
 namespace cb::battle {
 
-void EffectBodyScale::Apply(engine::GameObject* effectObject, const domain::Creature* reference) {
+void EffectBodyScale::Apply(platform::engine::GameObject* effectObject, const domain::Creature* reference) {
     if (!effectObject) return;
     const float multiplier = reference ? reference->VisualScaleMultiplier() : 1.0f;
     EffectBodyScale* scale = effectObject->GetComponent<EffectBodyScale>();

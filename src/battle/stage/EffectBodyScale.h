@@ -10,17 +10,17 @@ namespace cb::domain {
 class Creature;
 }  // namespace cb::domain
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
-}  // namespace cb::engine
+}  // namespace cb::platform::engine
 
 namespace cb::battle {
 
-class EffectBodyScale final : public engine::Component {
+class EffectBodyScale final : public platform::engine::Component {
 public:
     // The creature's visual scale multiplier (1 without one) on the object's own component,
     // added when missing. Nothing without an object.
-    static void Apply(engine::GameObject* effectObject, const domain::Creature* reference);
+    static void Apply(platform::engine::GameObject* effectObject, const domain::Creature* reference);
     // Local scale = the base captured at the first call × multiplier on all three axes.
     void Set(float multiplier);
 

@@ -17,8 +17,8 @@
 
 namespace cb::battle {
 
-using async::CancellationToken;
-using async::Task;
+using platform::async::CancellationToken;
+using platform::async::Task;
 using domain::EffectHits;
 using domain::EffectInstance;
 
@@ -92,7 +92,7 @@ Task<void> EffectPlayer::PlayAsync(std::string effectKey, domain::Creature* sour
                 objects->DestroyEffect(*copy.Object);
             }
         }
-        Task<void> all = async::WhenAll(std::move(openings));
+        Task<void> all = platform::async::WhenAll(std::move(openings));
         co_await all;
         co_return;
     }
@@ -119,7 +119,7 @@ Task<void> EffectPlayer::PlayEachAsync(std::string customKey, std::string fallba
         if (!EffectHits::IsHittable(target)) continue;
         plays.push_back(PlayAsync(key, source, CreatureList{target}, 1, onHit, context, ct, subjectLifetime));
     }
-    Task<void> all = async::WhenAll(std::move(plays));
+    Task<void> all = platform::async::WhenAll(std::move(plays));
     co_await all;
 }
 

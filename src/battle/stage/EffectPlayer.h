@@ -35,24 +35,24 @@ public:
     // Plays the effect of the key from the source on the targets; subjectLifetime is the life
     // of what an attached effect belongs to (a buff). Nothing for an empty target list. A
     // failure of a load or of the effect's play reaches the caller.
-    static async::Task<void> PlayAsync(std::string effectKey, domain::Creature* source, CreatureList targets, int32_t hitCount,
-                                       HitCallback onHit, domain::IBattleContext* context, async::CancellationToken ct,
-                                       async::CancellationToken subjectLifetime = {});
+    static platform::async::Task<void> PlayAsync(std::string effectKey, domain::Creature* source, CreatureList targets, int32_t hitCount,
+                                       HitCallback onHit, domain::IBattleContext* context, platform::async::CancellationToken ct,
+                                       platform::async::CancellationToken subjectLifetime = {});
     // As PlayAsync, for targets the caller keeps. When no effect object can be made (no key, no
     // context, no effect objects) every hit lands before it returns, over a copy of the targets
     // held on the stack for short lists, so no list and no coroutine frame is made per play;
     // otherwise the targets are copied and played as PlayAsync. The key and the callback are
     // taken over, and the tokens copied, only by that play: the wrappers hand their own arguments
     // on without moving or copying them once more per effect.
-    static async::Task<void> PlayOnAsync(std::string&& effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
+    static platform::async::Task<void> PlayOnAsync(std::string&& effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
                                          int32_t hitCount, HitCallback&& onHit, domain::IBattleContext* context,
-                                         const async::CancellationToken& ct, const async::CancellationToken& subjectLifetime = {});
+                                         const platform::async::CancellationToken& ct, const platform::async::CancellationToken& subjectLifetime = {});
     // One play per living target (one hit each) with the custom key, or the fallback key when
     // the custom one is empty; all start at once inside one scope of the battle's sounds, closed
     // however they end. Nothing for an empty target list.
-    static async::Task<void> PlayEachAsync(std::string customKey, std::string fallbackKey, domain::Creature* source,
+    static platform::async::Task<void> PlayEachAsync(std::string customKey, std::string fallbackKey, domain::Creature* source,
                                            CreatureList targets, HitCallback onHit, domain::IBattleContext* context, SfxDedupe& sounds,
-                                           async::CancellationToken ct, async::CancellationToken subjectLifetime = {});
+                                           platform::async::CancellationToken ct, platform::async::CancellationToken subjectLifetime = {});
 };
 
 }  // namespace cb::battle

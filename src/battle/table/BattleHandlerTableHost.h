@@ -16,7 +16,7 @@ namespace cb::battle {
 class GameBattleHandler;
 
 // Made with every battle context's card table: the storage is kept per thread for the next one.
-class BattleHandlerTableHost final : public ICardTableHost, public async::KeptStorage<BattleHandlerTableHost, 2> {
+class BattleHandlerTableHost final : public ICardTableHost, public platform::async::KeptStorage<BattleHandlerTableHost, 2> {
 public:
     struct Extras {
         std::function<bool()> IsAutoActive;

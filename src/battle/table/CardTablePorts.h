@@ -81,7 +81,7 @@ public:
     // A toast with a text already localized (a use condition's failure text).
     virtual void ShowToastText(std::string_view text) = 0;
     // Asks whether to end the turn with playable cards left.
-    virtual async::Task<TurnEndAnswer> ConfirmTurnEndAsync(async::CancellationToken ct) = 0;
+    virtual platform::async::Task<TurnEndAnswer> ConfirmTurnEndAsync(platform::async::CancellationToken ct) = 0;
 };
 
 // Records what it was asked and answers the turn-end question with Answer at once.
@@ -89,9 +89,9 @@ class HeadlessCardTablePrompt final : public ICardTablePrompt {
 public:
     void ShowToastKey(std::string_view textKey) override { Toasts.emplace_back(textKey); }
     void ShowToastText(std::string_view text) override { Toasts.emplace_back(text); }
-    async::Task<TurnEndAnswer> ConfirmTurnEndAsync(async::CancellationToken) override {
+    platform::async::Task<TurnEndAnswer> ConfirmTurnEndAsync(platform::async::CancellationToken) override {
         ++Questions;
-        return async::Task<TurnEndAnswer>::FromResult(Answer);
+        return platform::async::Task<TurnEndAnswer>::FromResult(Answer);
     }
     std::vector<std::string> Toasts;
     int32_t Questions = 0;
@@ -113,22 +113,22 @@ class ICardInsertPresentation {
 public:
     virtual ~ICardInsertPresentation() = default;
     // The new cards appear on the centre stage and wait there together.
-    virtual async::Task<void> PresentAsync(std::span<domain::Card* const> cards, domain::CardInsertSource source,
-                                           async::CancellationToken ct) = 0;
+    virtual platform::async::Task<void> PresentAsync(std::span<domain::Card* const> cards, domain::CardInsertSource source,
+                                           platform::async::CancellationToken ct) = 0;
     // Card index of the insertion leaves the stage for its destination; the card enters the
     // zone when this completes.
-    virtual async::Task<void> DistributeAsync(domain::Card* card, domain::CardInsertTarget target, int32_t index,
-                                              async::CancellationToken ct) = 0;
+    virtual platform::async::Task<void> DistributeAsync(domain::Card* card, domain::CardInsertTarget target, int32_t index,
+                                              platform::async::CancellationToken ct) = 0;
 };
 
 // Shows nothing: both steps complete at once.
 class HeadlessCardInsertPresentation final : public ICardInsertPresentation {
 public:
-    async::Task<void> PresentAsync(std::span<domain::Card* const>, domain::CardInsertSource, async::CancellationToken) override {
-        return async::Task<void>::CompletedTask();
+    platform::async::Task<void> PresentAsync(std::span<domain::Card* const>, domain::CardInsertSource, platform::async::CancellationToken) override {
+        return platform::async::Task<void>::CompletedTask();
     }
-    async::Task<void> DistributeAsync(domain::Card*, domain::CardInsertTarget, int32_t, async::CancellationToken) override {
-        return async::Task<void>::CompletedTask();
+    platform::async::Task<void> DistributeAsync(domain::Card*, domain::CardInsertTarget, int32_t, platform::async::CancellationToken) override {
+        return platform::async::Task<void>::CompletedTask();
     }
 };
 

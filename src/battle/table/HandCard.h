@@ -20,7 +20,7 @@ class UICardHands;
 
 // Every battle's card table makes its hand cards anew (one for each card held at once): their
 // storage is kept per thread for the next table's.
-class HandCard final : public domain::IHandCard, public async::KeptStorage<HandCard, 16> {
+class HandCard final : public domain::IHandCard, public platform::async::KeptStorage<HandCard, 16> {
 public:
     explicit HandCard(UICardHands& table) : table_(&table) {}
 

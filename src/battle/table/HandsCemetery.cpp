@@ -154,9 +154,9 @@ void HandsCemetery::TriggerDispose(domain::Card* card) {
     if (!madeRandomTarget) return;
     if (domain::IBattleQueue* queue = context->BattleHandler()) {
         UICardHands* table = table_;
-        queue->PushExecute([table, remembered](async::CancellationToken) {
+        queue->PushExecute([table, remembered](platform::async::CancellationToken) {
             table->SetAutoTargetEnemy(remembered);
-            return async::Task<void>::CompletedTask();
+            return platform::async::Task<void>::CompletedTask();
         });
     }
 }

@@ -157,10 +157,10 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
     card->OnExecute(targets, context);
     domain::IBattleQueue* queue = context ? context->BattleHandler() : nullptr;
     if (zeroCost && queue) {
-        queue->PushExecute([this](async::CancellationToken) {
+        queue->PushExecute([this](platform::async::CancellationToken) {
             ++turnZeroCostUseCount_;
             EmitZeroCostUseChanged();
-            return async::Task<void>::CompletedTask();
+            return platform::async::Task<void>::CompletedTask();
         });
     }
     ICardTableHost* host = table_->Host();

@@ -154,8 +154,8 @@ HandCard* HandsSort::AddHandNow(domain::Card* card, bool insertAtFront) {
     return handCard;
 }
 
-async::Task<domain::IHandCard*> HandsSort::AddHand(domain::Card* card, bool insertAtFront) {
-    return async::Task<domain::IHandCard*>::FromResult(AddHandNow(card, insertAtFront));
+platform::async::Task<domain::IHandCard*> HandsSort::AddHand(domain::Card* card, bool insertAtFront) {
+    return platform::async::Task<domain::IHandCard*>::FromResult(AddHandNow(card, insertAtFront));
 }
 
 void HandsSort::RemoveHand(domain::IHandCard* handCard) {

@@ -42,7 +42,7 @@ public:
     const std::vector<domain::IHandCard*>& HandCards() const override { return hand_; }
     void Draw(int32_t count, domain::DrawOrigin origin) override;
     int32_t BattleAbilityDrawCount() const override { return battleAbilityDrawCount_; }
-    async::Task<domain::IHandCard*> AddHand(domain::Card* card, bool insertAtFront) override;
+    platform::async::Task<domain::IHandCard*> AddHand(domain::Card* card, bool insertAtFront) override;
     void RemoveHand(domain::IHandCard* handCard) override;
     void RemoveHandVanish(domain::IHandCard* handCard) override { RemoveHand(handCard); }
 

@@ -373,7 +373,7 @@ void UICardHands::OnClickTurnEnd() {
     core::TaskExtensions::FireAndLog(AskTurnEndAsync(this, alive_));
 }
 
-async::Task<void> UICardHands::AskTurnEndAsync(UICardHands* self, std::shared_ptr<const bool> alive) {
+platform::async::Task<void> UICardHands::AskTurnEndAsync(UICardHands* self, std::shared_ptr<const bool> alive) {
     const ICardTablePrompt::TurnEndAnswer answer = co_await self->services_.Prompt->ConfirmTurnEndAsync(self->destroy_.Token());
     if (!*alive) co_return;
     if (answer.DontShowAgain) self->skipTurnEndWarning_ = true;
@@ -422,9 +422,9 @@ void UICardHands::EvaluateLethalWarning() {
 
 // ---- insertion
 
-async::Task<void> UICardHands::InsertCardsAsync(std::vector<domain::Card*> cards, domain::CardInsertTarget target,
+platform::async::Task<void> UICardHands::InsertCardsAsync(std::vector<domain::Card*> cards, domain::CardInsertTarget target,
                                                 domain::CardInsertSource source, domain::CemeteryReason reason,
-                                                bool insertAtFront, async::CancellationToken ct) {
+                                                bool insertAtFront, platform::async::CancellationToken ct) {
     std::vector<domain::Card*> live;
     live.reserve(cards.size());
     for (domain::Card* card : cards) {
@@ -462,7 +462,7 @@ async::Task<void> UICardHands::InsertCardsAsync(std::vector<domain::Card*> cards
                     break;
             }
         }
-    } catch (const async::OperationCanceledException&) {
+    } catch (const platform::async::OperationCanceledException&) {
         co_return;
     } catch (const std::exception& error) {
         log::Error(std::string("[UICardHands] InsertCards stopped: ") + error.what());

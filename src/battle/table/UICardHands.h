@@ -70,7 +70,7 @@ struct CardTableServices {
 // Every battle context makes its card table anew, and a table is large enough that asking the
 // heap for one sweeps its free lists: its storage is kept per thread for the next table instead
 // (one table a battle context; two while a context is replaced).
-class UICardHands final : public domain::IHands, public async::KeptStorage<UICardHands, 2> {
+class UICardHands final : public domain::IHands, public platform::async::KeptStorage<UICardHands, 2> {
 public:
     static constexpr std::string_view MustFinishSelectKey = "Code.UICardHands.MustFinishSelect";
     static constexpr std::string_view MustUseAllKey = "Code.UICardHands.MustUseAll";
@@ -165,9 +165,9 @@ public:
     domain::HandsSummoned* Summoned() override { return &summoned_; }
     // The cards appear through the insert presentation and enter their zone one by one; a
     // cancelled insertion leaves the cards not yet distributed in no zone.
-    async::Task<void> InsertCardsAsync(std::vector<domain::Card*> cards, domain::CardInsertTarget target,
+    platform::async::Task<void> InsertCardsAsync(std::vector<domain::Card*> cards, domain::CardInsertTarget target,
                                        domain::CardInsertSource source, domain::CemeteryReason reason, bool insertAtFront,
-                                       async::CancellationToken ct) override;
+                                       platform::async::CancellationToken ct) override;
 
     // ---- the parts
     battle::HandsSort& Sort() { return sort_; }
@@ -186,7 +186,7 @@ public:
     ICardTablePrompt& Prompt() const { return *services_.Prompt; }
     core::IRandomSource& Random() const { return *services_.Random; }
     domain::IObserverService* Observer() const;
-    async::CancellationToken DestroyToken() const { return destroy_.Token(); }
+    platform::async::CancellationToken DestroyToken() const { return destroy_.Token(); }
 
     // (some card dragged) when that turns true or false.
     Event<bool>& OnAnyCardDragChanged() { return anyCardDragChanged_; }
@@ -195,7 +195,7 @@ private:
     void Switch(bool flag) { switchFlag_ = flag; }
     void BuildDrawPile();
     void ProceedTurnEnd();
-    static async::Task<void> AskTurnEndAsync(UICardHands* self, std::shared_ptr<const bool> alive);
+    static platform::async::Task<void> AskTurnEndAsync(UICardHands* self, std::shared_ptr<const bool> alive);
     void ArmLethalWarning();
     void UnwatchLethalWarning();
     void EvaluateLethalWarning();
@@ -244,7 +244,7 @@ private:
     Subscription manaChangedSubscription_;
     Subscription handsExecuteSubscription_;
     std::vector<domain::Card*> deckScratch_;
-    async::CancellationTokenSource destroy_;
+    platform::async::CancellationTokenSource destroy_;
     // False once the table is gone: a task that waited past the table's end stops there.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     Event<bool> anyCardDragChanged_;

@@ -13,7 +13,7 @@
 
 #include "tables/schema/SpecData.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 template <class Row>
 class CodeIndex {
@@ -80,7 +80,7 @@ private:
         int32_t At = NotFound;
     };
 
-    static uint64_t Hash(std::string_view code) { return static_cast<uint64_t>(SpecKeyHash{}(code)); }
+    static uint64_t Hash(std::string_view code) { return static_cast<uint64_t>(tables::SpecKeyHash{}(code)); }
 
     // The slot holding the code, or the empty slot where it would go.
     Slot* Probe(std::string_view code, uint64_t hash) {
@@ -119,4 +119,4 @@ private:
     std::vector<std::shared_ptr<const Object>> slots_;
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

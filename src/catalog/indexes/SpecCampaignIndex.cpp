@@ -13,7 +13,7 @@
 #include "domain/dungeon/DungeonMapGraphConverter.h"
 #include "platform/base/Log.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 namespace {
 
@@ -47,7 +47,7 @@ int32_t Saturated(int64_t v) {
 SpecCampaignIndex::SpecCampaignIndex() : campaignsSorted_(EmptyList<CampaignPtr>()) {}
 SpecCampaignIndex::~SpecCampaignIndex() = default;
 
-void SpecCampaignIndex::Build(std::shared_ptr<const SpecTables> tables) {
+void SpecCampaignIndex::Build(std::shared_ptr<const tables::SpecTables> tables) {
     tables_ = std::move(tables);
     BuildCampaigns();
     DropGraphCaches();
@@ -221,7 +221,7 @@ int32_t SpecCampaignIndex::DungeonBossFloor(std::string_view dungeonCode) {
     int64_t bossRow = -1;
     for (const auto& row : *rows) {
         maxRow = std::max<int64_t>(maxRow, row.GridY);
-        if (row.RoomType == cb::domain::spec::MapRoomType::Boss) bossRow = std::max<int64_t>(bossRow, row.GridY);
+        if (row.RoomType == cb::domain::SpecMapRoomType::Boss) bossRow = std::max<int64_t>(bossRow, row.GridY);
     }
     const int32_t height = Saturated((bossRow >= 0 ? bossRow : maxRow) + 1);
     dungeonHeights_.insert_or_assign(std::string(dungeonCode), height);
@@ -324,4 +324,4 @@ std::vector<CampaignRewardEntry> SpecCampaignIndex::BuildCampaignRewardEntries(c
     return out;
 }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -35,7 +35,7 @@ struct DeterministicMapRow;
 class DungeonMapGraph;
 }  // namespace cb::domain
 
-namespace cb::tables {
+namespace cb::catalog {
 
 // The graphs primed for the current campaign or lobby dungeon, code -> graph, in the order
 // the loader handed them over (of two entries with one code the later one counts).
@@ -54,7 +54,7 @@ public:
 
     // Rebuilds the campaigns from the tables (none: no campaigns) and drops the converted
     // caches and reward entries; the primed graphs stay.
-    void Build(std::shared_ptr<const SpecTables> tables);
+    void Build(std::shared_ptr<const tables::SpecTables> tables);
 
     // ---- Campaigns ----
     CampaignPtr Campaign(std::string_view codeName) const;
@@ -92,9 +92,9 @@ private:
     void DropGraphCaches();
 
     template <class V>
-    using CodeMap = std::unordered_map<std::string, V, SpecKeyHash, SpecKeyEqual>;
+    using CodeMap = std::unordered_map<std::string, V, tables::SpecKeyHash, tables::SpecKeyEqual>;
 
-    std::shared_ptr<const SpecTables> tables_;
+    std::shared_ptr<const tables::SpecTables> tables_;
     CodeMap<CampaignPtr> campaigns_;
     ListPtr<CampaignPtr> campaignsSorted_;
 
@@ -108,7 +108,7 @@ private:
     CodeMap<ListPtr<cb::domain::CampaignRewardEntry>> campaignRewardEntries_;
     bool campaignRewardEntriesBuilt_ = false;
     CodeMap<int32_t> dungeonHeights_;
-    std::unordered_set<std::string, SpecKeyHash, SpecKeyEqual> campaignRewardWarnedCodes_;
+    std::unordered_set<std::string, tables::SpecKeyHash, tables::SpecKeyEqual> campaignRewardWarnedCodes_;
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -5,15 +5,15 @@
 #include "text/language/ExtensionLocalization.h"
 #include "text/language/LocalizationKey.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 SpecLobbyIndex::SpecLobbyIndex()
     : trainingAdvancesSorted_(std::make_shared<const std::vector<const ::cb::tables::TrainingAdvanceRow*>>()) {}
 SpecLobbyIndex::~SpecLobbyIndex() = default;
 
-void SpecLobbyIndex::Build(std::shared_ptr<const SpecTables> tables) {
+void SpecLobbyIndex::Build(std::shared_ptr<const tables::SpecTables> tables) {
     // The new tables are held before the indexes into the old ones are replaced.
-    std::shared_ptr<const SpecTables> previous = std::move(tables_);
+    std::shared_ptr<const tables::SpecTables> previous = std::move(tables_);
     tables_ = std::move(tables);
 
     lobbyDungeons_.Rebuild(tables_ ? &tables_->LobbyDungeon.All() : nullptr,
@@ -115,4 +115,4 @@ std::optional<std::string> SpecLobbyIndex::DescriptionOf(const ::cb::tables::Ene
     return cb::text::LocalizeOrValue(key.value_or(""), info->Description);
 }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -18,7 +18,7 @@
 #include "tables/schema/SpecTables.h"
 #include "catalog/indexes/CodeIndex.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 class SpecLobbyIndex {
 public:
@@ -31,7 +31,7 @@ public:
     SpecLobbyIndex(const SpecLobbyIndex&) = delete;
     SpecLobbyIndex& operator=(const SpecLobbyIndex&) = delete;
 
-    void Build(std::shared_ptr<const SpecTables> tables);
+    void Build(std::shared_ptr<const tables::SpecTables> tables);
 
     // ---- Lobby dungeons ----
     const ::cb::tables::LobbyDungeonRow* LobbyDungeon(std::string_view codeName) const { return lobbyDungeons_.Get(codeName); }
@@ -64,19 +64,19 @@ public:
 private:
     struct FloorKeyHash {
         size_t operator()(const std::pair<std::string_view, int32_t>& key) const {
-            return SpecKeyHash{}(key.first) * 31u + SpecKeyHash{}(key.second);
+            return tables::SpecKeyHash{}(key.first) * 31u + tables::SpecKeyHash{}(key.second);
         }
     };
 
-    std::shared_ptr<const SpecTables> tables_;
+    std::shared_ptr<const tables::SpecTables> tables_;
     CodeIndex<::cb::tables::LobbyDungeonRow> lobbyDungeons_;
     // (LobbyCode, Floor) -> row; the codes are views into the rows.
     std::unordered_map<std::pair<std::string_view, int32_t>, const ::cb::tables::LobbyDungeonFloorRow*, FloorKeyHash>
         lobbyFloors_;
-    std::unordered_map<std::string_view, int32_t, SpecKeyHash, SpecKeyEqual> lobbyMaxFloors_;
-    std::unordered_map<int32_t, const ::cb::tables::TrainingRow*, SpecKeyHash> trainings_;
-    std::unordered_map<int32_t, const ::cb::tables::TrainingAdvanceRow*, SpecKeyHash> trainingAdvances_;
+    std::unordered_map<std::string_view, int32_t, tables::SpecKeyHash, tables::SpecKeyEqual> lobbyMaxFloors_;
+    std::unordered_map<int32_t, const ::cb::tables::TrainingRow*, tables::SpecKeyHash> trainings_;
+    std::unordered_map<int32_t, const ::cb::tables::TrainingAdvanceRow*, tables::SpecKeyHash> trainingAdvances_;
     std::shared_ptr<const std::vector<const ::cb::tables::TrainingAdvanceRow*>> trainingAdvancesSorted_;
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

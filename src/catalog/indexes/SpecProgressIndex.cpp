@@ -4,7 +4,7 @@
 
 #include "profile/quest/GuideQuestCalc.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 SpecProgressIndex::SpecProgressIndex() = default;
 SpecProgressIndex::~SpecProgressIndex() = default;
@@ -19,8 +19,8 @@ const std::vector<const Row*>& EmptyRows() {
 
 }  // namespace
 
-void SpecProgressIndex::Build(std::shared_ptr<const SpecTables> tables) {
-    std::shared_ptr<const SpecTables> previous = std::move(tables_);
+void SpecProgressIndex::Build(std::shared_ptr<const tables::SpecTables> tables) {
+    std::shared_ptr<const tables::SpecTables> previous = std::move(tables_);
     tables_ = std::move(tables);
 
     equipGradeUps_.clear();
@@ -70,7 +70,7 @@ void SpecProgressIndex::Build(std::shared_ptr<const SpecTables> tables) {
     previous.reset();
 }
 
-const ::cb::tables::Equip_GradeUpRow* SpecProgressIndex::EquipGradeUp(Grade fromGrade, int32_t fromGradeLevel) const {
+const ::cb::tables::Equip_GradeUpRow* SpecProgressIndex::EquipGradeUp(tables::Grade fromGrade, int32_t fromGradeLevel) const {
     const auto it = equipGradeUps_.find(GradeKey(fromGrade, fromGradeLevel));
     return it == equipGradeUps_.end() ? nullptr : it->second;
 }
@@ -116,4 +116,4 @@ const ::cb::tables::AttendanceRow* SpecProgressIndex::Attendance(int32_t day) co
     return it == attendances_.end() ? nullptr : it->second;
 }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

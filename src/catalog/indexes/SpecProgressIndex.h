@@ -15,7 +15,7 @@
 #include "tables/schema/SpecData.h"
 #include "tables/schema/SpecTables.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 class SpecProgressIndex {
 public:
@@ -27,9 +27,9 @@ public:
     SpecProgressIndex(const SpecProgressIndex&) = delete;
     SpecProgressIndex& operator=(const SpecProgressIndex&) = delete;
 
-    void Build(std::shared_ptr<const SpecTables> tables);
+    void Build(std::shared_ptr<const tables::SpecTables> tables);
 
-    const ::cb::tables::Equip_GradeUpRow* EquipGradeUp(Grade fromGrade, int32_t fromGradeLevel) const;
+    const ::cb::tables::Equip_GradeUpRow* EquipGradeUp(tables::Grade fromGrade, int32_t fromGradeLevel) const;
     const ::cb::tables::EquipLevelRow* EquipLevel(int32_t level) const;
     int32_t EquipMaxLevel() const { return equipMaxLevel_; }
 
@@ -50,20 +50,20 @@ public:
 
 private:
     template <class V>
-    using TextMap = std::unordered_map<std::string, V, SpecKeyHash, SpecKeyEqual>;
+    using TextMap = std::unordered_map<std::string, V, tables::SpecKeyHash, tables::SpecKeyEqual>;
     template <class V>
-    using IntMap = std::unordered_map<int32_t, V, SpecKeyHash>;
+    using IntMap = std::unordered_map<int32_t, V, tables::SpecKeyHash>;
 
-    static int64_t GradeKey(Grade grade, int32_t level) {
+    static int64_t GradeKey(tables::Grade grade, int32_t level) {
         return (static_cast<int64_t>(static_cast<int32_t>(grade)) << 32) | static_cast<uint32_t>(level);
     }
     struct Int64Hash {
         size_t operator()(int64_t v) const {
-            return SpecKeyHash{}(static_cast<uint32_t>(v)) ^ (SpecKeyHash{}(static_cast<uint32_t>(v >> 32)) * 31u);
+            return tables::SpecKeyHash{}(static_cast<uint32_t>(v)) ^ (tables::SpecKeyHash{}(static_cast<uint32_t>(v >> 32)) * 31u);
         }
     };
 
-    std::shared_ptr<const SpecTables> tables_;
+    std::shared_ptr<const tables::SpecTables> tables_;
     std::unordered_map<int64_t, const ::cb::tables::Equip_GradeUpRow*, Int64Hash> equipGradeUps_;
     IntMap<const ::cb::tables::EquipLevelRow*> equipLevels_;
     int32_t equipMaxLevel_ = 0;
@@ -78,4 +78,4 @@ private:
     IntMap<const ::cb::tables::AttendanceRow*> attendances_;
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

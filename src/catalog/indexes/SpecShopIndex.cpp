@@ -5,14 +5,14 @@
 #include "platform/base/Log.h"
 #include "profile/shop/ShopProdKey.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 SpecShopIndex::SpecShopIndex() = default;
 SpecShopIndex::~SpecShopIndex() = default;
 
 using cb::profile::ShopProdKind;
 
-void SpecShopIndex::Build(std::shared_ptr<const SpecTables> tables) {
+void SpecShopIndex::Build(std::shared_ptr<const tables::SpecTables> tables) {
     shopProdsByKind_.clear();
     shopProdByKey_.clear();
     shopProdByServerId_.clear();
@@ -20,7 +20,7 @@ void SpecShopIndex::Build(std::shared_ptr<const SpecTables> tables) {
 }
 
 template <class Row>
-void SpecShopIndex::AppendProducts(const SpecDataOf<Row>& table, std::vector<ItemPtr>& out) const {
+void SpecShopIndex::AppendProducts(const tables::SpecDataOf<Row>& table, std::vector<ItemPtr>& out) const {
     for (const auto& row : table.All()) {
         out.push_back(std::make_shared<const cb::profile::ShopProdItem>(cb::profile::ShopProdItem::From(row)));
     }
@@ -159,4 +159,4 @@ std::vector<const ::cb::tables::FundRewardRow*> SpecShopIndex::AllFundRewards() 
     return out;
 }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -20,7 +20,7 @@
 #include "tables/schema/SpecTables.h"
 #include "text/tokens/ObtainableItem.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 class SpecShopIndex {
 public:
@@ -32,7 +32,7 @@ public:
     SpecShopIndex(const SpecShopIndex&) = delete;
     SpecShopIndex& operator=(const SpecShopIndex&) = delete;
 
-    void Build(std::shared_ptr<const SpecTables> tables);
+    void Build(std::shared_ptr<const tables::SpecTables> tables);
 
     // The products of the kind in sheet order; the same list until the next Build.
     ItemList ShopProdItems(cb::profile::ShopProdKind kind);
@@ -55,12 +55,12 @@ public:
 
 private:
     template <class Row>
-    void AppendProducts(const SpecDataOf<Row>& table, std::vector<ItemPtr>& out) const;
+    void AppendProducts(const tables::SpecDataOf<Row>& table, std::vector<ItemPtr>& out) const;
 
-    std::shared_ptr<const SpecTables> tables_;
-    std::unordered_map<int32_t, ItemList, SpecKeyHash> shopProdsByKind_;
-    std::unordered_map<std::string, ItemPtr, SpecKeyHash, SpecKeyEqual> shopProdByKey_;
-    std::unordered_map<std::string, ItemPtr, SpecKeyHash, SpecKeyEqual> shopProdByServerId_;
+    std::shared_ptr<const tables::SpecTables> tables_;
+    std::unordered_map<int32_t, ItemList, tables::SpecKeyHash> shopProdsByKind_;
+    std::unordered_map<std::string, ItemPtr, tables::SpecKeyHash, tables::SpecKeyEqual> shopProdByKey_;
+    std::unordered_map<std::string, ItemPtr, tables::SpecKeyHash, tables::SpecKeyEqual> shopProdByServerId_;
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

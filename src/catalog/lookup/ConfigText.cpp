@@ -6,7 +6,7 @@
 
 #include "core/common/CommonHelper.h"
 
-namespace cb::tables::ConfigText {
+namespace cb::catalog::ConfigText {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::optional<bool> ReadBool(std::string_view text) {
     return std::nullopt;
 }
 
-}  // namespace cb::tables::ConfigText
+}  // namespace cb::catalog::ConfigText

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace cb::tables::ConfigText {
+namespace cb::catalog::ConfigText {
 
 // Optional white space (tab to carriage return, space) around, one optional sign, decimal
 // digits, within the 32-bit signed range.
@@ -18,4 +18,4 @@ std::optional<float> ReadFloat(std::string_view text);
 // "0"; else none.
 std::optional<bool> ReadBool(std::string_view text);
 
-}  // namespace cb::tables::ConfigText
+}  // namespace cb::catalog::ConfigText

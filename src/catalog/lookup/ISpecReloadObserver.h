@@ -3,7 +3,7 @@
 // new lookup is built and the loaded flag set. The application's observer hub implements it
 // (its reload stream); subscribers run at once on the calling thread.
 
-namespace cb::tables {
+namespace cb::catalog {
 
 class ISpecReloadObserver {
 public:
@@ -11,4 +11,4 @@ public:
     virtual void EmitSpecDataReloaded() = 0;
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

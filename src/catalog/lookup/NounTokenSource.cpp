@@ -3,7 +3,7 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/card/Card.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 ::cb::text::CardNameLookup NounTokenSource::FromLookup(SpecLookup* lookup) {
     if (!lookup) return {};
@@ -14,4 +14,4 @@ namespace cb::tables {
     };
 }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -3,7 +3,7 @@
 
 #include "text/description/NounTokenResolver.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 class SpecLookup;
 
@@ -14,4 +14,4 @@ public:
     static ::cb::text::CardNameLookup FromLookup(SpecLookup* lookup);
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

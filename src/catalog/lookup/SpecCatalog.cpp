@@ -3,14 +3,14 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/creature/StatCatalog.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 
 SpecLookup* SpecCatalog::Current() {
     ISpecCatalogSource* source = Source();
     return source ? source->Lookup() : nullptr;
 }
-SpecDataManager* SpecCatalog::Spec() {
+tables::SpecDataManager* SpecCatalog::Spec() {
     ISpecCatalogSource* source = Source();
     return source ? source->Spec() : nullptr;
 }
@@ -38,4 +38,4 @@ thread_local ISpecCatalogSource* threadSource = nullptr;
 ISpecCatalogSource* SpecCatalog::Source() { return threadSource ? threadSource : Point::Get(); }
 void SpecCatalog::BindForThisThread(ISpecCatalogSource* source) { threadSource = source; }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -5,14 +5,14 @@
 #include "catalog/lookup/ISpecCatalogSource.h"
 #include "platform/base/StaticAccessPoint.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 class SpecCatalog {
 public:
     // The source's lookup, or null when no source is bound.
     static SpecLookup* Current();
     // The source's tables, or null when no source is bound.
-    static SpecDataManager* Spec();
+    static tables::SpecDataManager* Spec();
     // The source's loaded flag, or false when no source is bound.
     static bool IsLoaded();
     // Makes the source current (replacing any earlier one); null unbinds.
@@ -29,4 +29,4 @@ private:
     using Point = StaticAccessPoint<"SpecCatalog", ISpecCatalogSource*>;
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

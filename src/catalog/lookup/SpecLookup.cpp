@@ -26,7 +26,7 @@
 #include "text/description/DescriptionPipeline.h"
 #include "text/language/ExtensionLocalization.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 namespace {
 
@@ -44,12 +44,12 @@ const std::vector<Row>* SpecLookup::RowsOf() const {
     return tables_ ? &tables_->Of<Row>().All() : nullptr;
 }
 
-void SpecLookup::Build(const SpecDataManager& spec) { Build(spec.Tables()); }
+void SpecLookup::Build(const tables::SpecDataManager& spec) { Build(spec.Tables()); }
 
-void SpecLookup::Build(std::shared_ptr<const SpecTables> tables) {
+void SpecLookup::Build(std::shared_ptr<const tables::SpecTables> tables) {
     // The new tables are held before the old indexes are emptied, and the old tables are let
     // go only at the end, so no index ever points into released rows.
-    std::shared_ptr<const SpecTables> previous = std::move(tables_);
+    std::shared_ptr<const tables::SpecTables> previous = std::move(tables_);
     tables_ = std::move(tables);
     deckConfig_.reset();
     deckBuilt_ = false;
@@ -64,7 +64,7 @@ void SpecLookup::Build(std::shared_ptr<const SpecTables> tables) {
     cardOdds_.reset();
 
     const auto byCodeName = [](const auto& r) -> std::string_view { return r.CodeName; };
-    currencies_.Rebuild(RowsOf<ServerItemRow>(), byCodeName);
+    currencies_.Rebuild(RowsOf<tables::ServerItemRow>(), byCodeName);
     enemyBehaviorInfos_.Rebuild(RowsOf<::cb::tables::EnemyBehaviorInfoRow>(), byCodeName);
     currencyObjects_.Clear(this);
     randomRewards_.Rebuild(RowsOf<::cb::tables::RandomRewardRow>(), byCodeName);
@@ -165,7 +165,7 @@ SpecLookup::Ptr<Object> SpecLookup::ObjectOf(CodeIndex<Row>& index, ObjectSlots<
     if (at == CodeIndex<Row>::NotFound) return nullptr;
     const auto position = static_cast<size_t>(at);
     return slots.GetOrCreate(position, [&] {
-        if constexpr (std::is_same_v<Object, cb::domain::StatDef> || std::is_same_v<Object, cb::profile::Equip> ||
+        if constexpr (std::is_same_v<Object, cb::domain::StatDef> || std::is_same_v<Object, cb::domain::Equip> ||
                       std::is_same_v<Object, cb::domain::Relics>) {
             return std::make_shared<const Object>(index.RowAt(position), cb::domain::TextResolver(&LocalizeOrValue));
         } else if constexpr (std::is_same_v<Object, cb::domain::Buff>) {
@@ -217,7 +217,7 @@ cb::domain::CardTableLinks SpecLookup::CardLinks() {
     links.CardTemplates = [this](std::string_view code) { return CardObject(code); };
     links.BuffTemplates = [this](std::string_view code) { return BuffObject(code); };
     links.Nouns = [this](cb::domain::CardExtraInfoType kind, std::string_view code) { return NounText(kind, code); };
-    links.GradePrice = [this](CardCategory category) -> std::optional<int32_t> {
+    links.GradePrice = [this](tables::CardCategory category) -> std::optional<int32_t> {
         if (!tables_) return std::nullopt;
         return CardGradeBasePrice(category);
     };
@@ -230,7 +230,7 @@ std::optional<cb::domain::CardNounText> SpecLookup::NounText(cb::domain::CardExt
     switch (kind) {
         case Kind::Relic: {
             const int32_t at = relics_.Find(code);
-            if (at == CodeIndex<RelicsRow>::NotFound) return std::nullopt;
+            if (at == CodeIndex<tables::RelicsRow>::NotFound) return std::nullopt;
             const auto& row = relics_.RowAt(static_cast<size_t>(at));
             // The relic's own description: its value slots quote its behaviours.
             const auto relic = RelicsObject(code);
@@ -266,7 +266,7 @@ SpecLookup::Ptr<cb::domain::RandomReward> SpecLookup::RandomRewardObject(std::st
 SpecLookup::Ptr<cb::domain::Buddy> SpecLookup::BuddyObject(std::string_view codeName) {
     return ObjectOf(buddies_, buddyObjects_, codeName);
 }
-SpecLookup::Ptr<cb::profile::Equip> SpecLookup::EquipObject(std::string_view codeName) {
+SpecLookup::Ptr<cb::domain::Equip> SpecLookup::EquipObject(std::string_view codeName) {
     return ObjectOf(equips_, equipObjects_, codeName);
 }
 SpecLookup::Ptr<cb::domain::Relics> SpecLookup::RelicsObject(std::string_view codeName) {
@@ -297,7 +297,7 @@ SpecLookup::Ptr<cb::domain::Booty> SpecLookup::BootyObject(std::string_view code
 
 // ---- Lists ----
 
-SpecLookup::List<cb::profile::Equip> SpecLookup::AllEquips() { return AllOf(equips_, equipObjects_); }
+SpecLookup::List<cb::domain::Equip> SpecLookup::AllEquips() { return AllOf(equips_, equipObjects_); }
 SpecLookup::List<cb::domain::Relics> SpecLookup::AllRelics() { return AllOf(relics_, relicsObjects_); }
 SpecLookup::List<cb::domain::Buff> SpecLookup::AllBuffs() { return AllOf(buffs_, buffObjects_); }
 SpecLookup::List<cb::domain::Card> SpecLookup::AllCards() { return AllOf(cards_, cardObjects_); }
@@ -353,7 +353,7 @@ void SpecLookup::BuildDeck() {
     deckBuilt_ = true;
     cb::domain::DeckConfig::CardList all;
     cb::domain::DeckConfig::CardList beginning;
-    std::vector<CardRoute> routeOrder;
+    std::vector<tables::CardRoute> routeOrder;
     std::vector<cb::domain::DeckConfig::CardList> routeCards;
     if (const auto* rows = RowsOf<::cb::tables::CardRow>()) {
         for (const auto& row : *rows) {
@@ -362,7 +362,7 @@ void SpecLookup::BuildDeck() {
             if (!card) continue;
             all.push_back(card);
             for (int32_t i = 0; i < row.BeginningCount; ++i) beginning.push_back(card);
-            if (row.Route != CardRoute::None) {
+            if (row.Route != tables::CardRoute::None) {
                 size_t at = 0;
                 while (at < routeOrder.size() && routeOrder[at] != row.Route) ++at;
                 if (at == routeOrder.size()) {
@@ -454,14 +454,14 @@ bool SpecLookup::ConfigBool(std::string_view key, bool defaultValue) const {
 
 // ---- Formulas and configured constants ----
 
-float SpecLookup::DefaultCardCoeff(CardCategory cat) {
+float SpecLookup::DefaultCardCoeff(tables::CardCategory cat) {
     switch (cat) {
-        case CardCategory::Normal: return 2.1f;
-        case CardCategory::Curse: return 0.0f;
-        case CardCategory::Special: return 0.02f;
-        case CardCategory::Rare: return 1.3f;
-        case CardCategory::Hero: return 0.65f;
-        case CardCategory::Event: return 1.3f;
+        case tables::CardCategory::Normal: return 2.1f;
+        case tables::CardCategory::Curse: return 0.0f;
+        case tables::CardCategory::Special: return 0.02f;
+        case tables::CardCategory::Rare: return 1.3f;
+        case tables::CardCategory::Hero: return 0.65f;
+        case tables::CardCategory::Event: return 1.3f;
     }
     return 0.0f;
 }
@@ -470,7 +470,7 @@ int32_t SpecLookup::CardLevelUpCount(std::string_view codeName, int32_t level) c
     const auto* row = cards_.Get(codeName);
     if (row == nullptr || !row->IsCollectible) return 0;
     const auto category = row->CardCategory;
-    const std::string name = IsDefined(category) ? std::string(ToName(category))
+    const std::string name = tables::IsDefined(category) ? std::string(tables::ToName(category))
                                                  : std::to_string(static_cast<int32_t>(category));
     const float c = ConfigFloat("CardLevelUp_" + name + "_Coeff", DefaultCardCoeff(category));
     const double l = level >= 2 ? static_cast<double>(level) : 1.0;
@@ -498,30 +498,30 @@ int32_t SpecLookup::BuddyLevelUpCost(int32_t level) const {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(cost)));
 }
 
-std::string SpecLookup::CardGradeColorHex(CardCategory category) const {
+std::string SpecLookup::CardGradeColorHex(tables::CardCategory category) const {
     const char* key = nullptr;
     const char* fallback = nullptr;
     switch (category) {
-        case CardCategory::Normal: key = "CardGrade_Color_Normal", fallback = "CCC4B5"; break;
-        case CardCategory::Curse: key = "CardGrade_Color_Curse", fallback = "B280FF"; break;
-        case CardCategory::Special: key = "CardGrade_Color_Special", fallback = "FFD966"; break;
-        case CardCategory::Rare: key = "CardGrade_Color_Rare", fallback = "99CCFF"; break;
-        case CardCategory::Hero: key = "CardGrade_Color_Hero", fallback = "FF8080"; break;
-        case CardCategory::Event: key = "CardGrade_Color_Event", fallback = "66FF99"; break;
+        case tables::CardCategory::Normal: key = "CardGrade_Color_Normal", fallback = "CCC4B5"; break;
+        case tables::CardCategory::Curse: key = "CardGrade_Color_Curse", fallback = "B280FF"; break;
+        case tables::CardCategory::Special: key = "CardGrade_Color_Special", fallback = "FFD966"; break;
+        case tables::CardCategory::Rare: key = "CardGrade_Color_Rare", fallback = "99CCFF"; break;
+        case tables::CardCategory::Hero: key = "CardGrade_Color_Hero", fallback = "FF8080"; break;
+        case tables::CardCategory::Event: key = "CardGrade_Color_Event", fallback = "66FF99"; break;
     }
     if (key == nullptr) return "FFFFFF";
     const auto raw = ConfigRawValue(key);
     return std::string(raw ? *raw : std::string_view(fallback));
 }
 
-int32_t SpecLookup::CardGradeBasePrice(CardCategory category) const {
+int32_t SpecLookup::CardGradeBasePrice(tables::CardCategory category) const {
     switch (category) {
-        case CardCategory::Curse: return ConfigInt("CardGrade_Price_Curse", 80);
-        case CardCategory::Special: return ConfigInt("CardGrade_Price_Special", 200);
-        case CardCategory::Rare: return ConfigInt("CardGrade_Price_Rare", 100);
-        case CardCategory::Hero: return ConfigInt("CardGrade_Price_Hero", 160);
-        case CardCategory::Event: return ConfigInt("CardGrade_Price_Event", 120);
-        case CardCategory::Normal: break;
+        case tables::CardCategory::Curse: return ConfigInt("CardGrade_Price_Curse", 80);
+        case tables::CardCategory::Special: return ConfigInt("CardGrade_Price_Special", 200);
+        case tables::CardCategory::Rare: return ConfigInt("CardGrade_Price_Rare", 100);
+        case tables::CardCategory::Hero: return ConfigInt("CardGrade_Price_Hero", 160);
+        case tables::CardCategory::Event: return ConfigInt("CardGrade_Price_Event", 120);
+        case tables::CardCategory::Normal: break;
     }
     return ConfigInt("CardGrade_Price_Normal", 60);
 }
@@ -545,4 +545,4 @@ SpecLookup::Ptr<cb::domain::CardOdds> SpecLookup::CardOdds() {
     return cardOdds_;
 }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

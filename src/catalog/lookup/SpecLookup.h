@@ -53,13 +53,17 @@ class StatDef;
 }  // namespace cb::domain
 
 namespace cb::profile {
-class Equip;
 class Gacha;
 }  // namespace cb::profile
+namespace cb::domain {
+class Equip;
+}  // namespace cb::domain
 
 namespace cb::tables {
-
 class SpecDataManager;
+}  // namespace cb::tables
+namespace cb::catalog {
+
 
 class SpecLookup final : public cb::profile::ICurrencyRowSource {
 public:
@@ -76,11 +80,11 @@ public:
 
     // ---- Life cycle ----
     // Rebuilds the lookup over the manager's current tables (an empty lookup when it has none).
-    void Build(const SpecDataManager& spec);
+    void Build(const tables::SpecDataManager& spec);
     // Rebuilds the lookup over these tables; null gives an empty lookup.
-    void Build(std::shared_ptr<const SpecTables> tables);
+    void Build(std::shared_ptr<const tables::SpecTables> tables);
     // The tables of the last Build, or null.
-    const std::shared_ptr<const SpecTables>& Tables() const { return tables_; }
+    const std::shared_ptr<const tables::SpecTables>& Tables() const { return tables_; }
 
     // ---- Rows by code name ----
     const ::cb::tables::ServerItemRow* Currency(std::string_view codeName) const { return currencies_.Get(codeName); }
@@ -105,7 +109,7 @@ public:
     Ptr<cb::profile::Currency> CurrencyObject(std::string_view codeName);
     Ptr<cb::domain::RandomReward> RandomRewardObject(std::string_view codeName);
     Ptr<cb::domain::Buddy> BuddyObject(std::string_view codeName);
-    Ptr<cb::profile::Equip> EquipObject(std::string_view codeName);
+    Ptr<cb::domain::Equip> EquipObject(std::string_view codeName);
     Ptr<cb::domain::Relics> RelicsObject(std::string_view codeName);
     Ptr<cb::domain::Buff> BuffObject(std::string_view codeName);
     Ptr<cb::domain::Card> CardObject(std::string_view codeName);
@@ -123,7 +127,7 @@ public:
 
     // ---- Lists ----
     // New lists of every code's object, in index order.
-    List<cb::profile::Equip> AllEquips();
+    List<cb::domain::Equip> AllEquips();
     List<cb::domain::Relics> AllRelics();
     List<cb::domain::Buff> AllBuffs();
     List<cb::domain::Card> AllCards();
@@ -172,10 +176,10 @@ public:
 
     // ---- Formulas and configured constants ----
     int32_t CardLevelUpCount(std::string_view codeName, int32_t level) const;
-    static float DefaultCardCoeff(CardCategory cat);
+    static float DefaultCardCoeff(tables::CardCategory cat);
     int32_t BuddyLevelUpCost(int32_t level) const;
-    std::string CardGradeColorHex(CardCategory category) const;
-    int32_t CardGradeBasePrice(CardCategory category) const;
+    std::string CardGradeColorHex(tables::CardCategory category) const;
+    int32_t CardGradeBasePrice(tables::CardCategory category) const;
     // Read from the configuration on the first request after a Build, then the same object.
     Ptr<cb::domain::CardOdds> CardOdds();
 
@@ -252,7 +256,7 @@ private:
     void BuildSpiritsAndBooties();
     void BuildDeck();
 
-    std::shared_ptr<const SpecTables> tables_;
+    std::shared_ptr<const tables::SpecTables> tables_;
 
     CodeIndex<::cb::tables::GameConfigRow> gameConfigs_;
     // Each configuration value read once as a number and a flag when the lookup is built, in
@@ -270,7 +274,7 @@ private:
     ObjectSlots<cb::domain::RandomReward> randomRewardObjects_;
     CodeIndex<::cb::tables::EnemyBehaviorInfoRow> enemyBehaviorInfos_;
     CodeIndex<::cb::tables::EquipRow> equips_;
-    ObjectSlots<cb::profile::Equip> equipObjects_;
+    ObjectSlots<cb::domain::Equip> equipObjects_;
     CodeIndex<::cb::tables::RelicsRow> relics_;
     ObjectSlots<cb::domain::Relics> relicsObjects_;
     Ptr<List<cb::domain::Relics>> randomPoolRelics_;
@@ -283,7 +287,7 @@ private:
     CodeIndex<::cb::tables::BuddyRow> buddies_;
     ObjectSlots<cb::domain::Buddy> buddyObjects_;
     // Piece currency code -> buddy code (views into the rows).
-    std::unordered_map<std::string_view, std::string_view, SpecKeyHash, SpecKeyEqual> buddyByPieceCurrency_;
+    std::unordered_map<std::string_view, std::string_view, tables::SpecKeyHash, tables::SpecKeyEqual> buddyByPieceCurrency_;
     CodeIndex<::cb::tables::GachaRow> gachas_;
     ObjectSlots<cb::profile::Gacha> gachaObjects_;
     CodeIndex<::cb::tables::StatRow> stats_;
@@ -292,9 +296,9 @@ private:
     CodeIndex<::cb::tables::DailyMissionRow> dailyMissions_;
     const ::cb::tables::GameBalanceRow* gameBalance_ = nullptr;
     // Built for every row; map code -> position in the list, the list in first-stored order.
-    std::unordered_map<std::string, size_t, SpecKeyHash, SpecKeyEqual> spiritIndex_;
+    std::unordered_map<std::string, size_t, tables::SpecKeyHash, tables::SpecKeyEqual> spiritIndex_;
     List<cb::domain::Spirit> spirits_;
-    std::unordered_map<std::string, size_t, SpecKeyHash, SpecKeyEqual> bootyIndex_;
+    std::unordered_map<std::string, size_t, tables::SpecKeyHash, tables::SpecKeyEqual> bootyIndex_;
     List<cb::domain::Booty> booties_;
     Ptr<cb::domain::DeckConfig> deckConfig_;
     bool deckBuilt_ = false;
@@ -307,4 +311,4 @@ private:
     SpecProgressIndex progress_;
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

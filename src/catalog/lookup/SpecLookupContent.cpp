@@ -2,7 +2,7 @@
 
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 // ---- Campaigns and dungeon map graphs ----
 
@@ -134,4 +134,4 @@ const std::vector<const ::cb::tables::GuideQuest_TaskRow*>& SpecLookup::GuideQue
 int32_t SpecLookup::GuideQuestMaxStep() const { return progress_.GuideQuestMaxStep(); }
 const ::cb::tables::AttendanceRow* SpecLookup::Attendance(int32_t day) const { return progress_.Attendance(day); }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -4,7 +4,7 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "tables/local/SpecLocalLoads.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 SpecManager::~SpecManager() {
     // A catalog left pointing at a destroyed manager would hand out dangling tables.
@@ -12,7 +12,7 @@ SpecManager::~SpecManager() {
 }
 
 void SpecManager::Initialize() {
-    spec_ = std::make_unique<SpecDataManager>(services_.Versions);
+    spec_ = std::make_unique<tables::SpecDataManager>(services_.Versions);
     lookup_ = std::make_unique<SpecLookup>();
     SpecCatalog::Bind(this);
 }
@@ -22,7 +22,7 @@ bool SpecManager::LoadFromLocal() {
         cb::log::Error("[SpecManager] LoadFromLocal before Initialize");
         return false;
     }
-    const bool ok = LoadFromResource(*spec_, services_.Shipped);
+    const bool ok = tables::LoadFromResource(*spec_, services_.Shipped);
     if (ok) OnLoaded();
     return ok;
 }
@@ -43,4 +43,4 @@ void SpecManager::OnLoaded() {
     if (observer_ != nullptr) observer_->EmitSpecDataReloaded();
 }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

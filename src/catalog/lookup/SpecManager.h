@@ -22,17 +22,19 @@
 #include "catalog/lookup/SpecLookup.h"
 
 namespace cb::tables {
-
 class SpecDataResourceLoader;
+}  // namespace cb::tables
+namespace cb::catalog {
+
 
 class SpecManager final : public ISpecCatalogSource {
 public:
     // What the table service reads from and records into; each must outlive the manager.
     struct Services {
         // The shipped table database LoadFromLocal reads; null: none (LoadFromLocal fails).
-        SpecDataResourceLoader* Shipped = nullptr;
+        tables::SpecDataResourceLoader* Shipped = nullptr;
         // Where every successful load records its version; null: nowhere.
-        ISpecVersionSink* Versions = nullptr;
+        tables::ISpecVersionSink* Versions = nullptr;
     };
 
     // No tables, no lookup, not loaded; no shipped database, versions recorded nowhere.
@@ -54,7 +56,7 @@ public:
     // Loads the payload as that version. False before Initialize.
     bool Load(int32_t version, std::span<const uint8_t> payload);
 
-    SpecDataManager* Spec() override { return spec_.get(); }
+    tables::SpecDataManager* Spec() override { return spec_.get(); }
     SpecLookup* Lookup() override { return lookup_.get(); }
     bool IsLoaded() const override { return isLoaded_; }
 
@@ -63,9 +65,9 @@ private:
 
     Services services_;
     bool isLoaded_ = false;
-    std::unique_ptr<SpecDataManager> spec_;
+    std::unique_ptr<tables::SpecDataManager> spec_;
     std::unique_ptr<SpecLookup> lookup_;
     ISpecReloadObserver* observer_ = nullptr;
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

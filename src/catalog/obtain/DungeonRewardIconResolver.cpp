@@ -12,7 +12,7 @@
 #include "text/tokens/ObtainTokenGrammar.h"
 #include "text/tokens/TokenParse.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 namespace {
 bool Refuse(std::string_view logTag, std::string_view dungeonCode, std::string_view reason, std::string_view token) {
@@ -71,4 +71,4 @@ std::vector<DungeonRewardIconResolver::Resolved> DungeonRewardIconResolver::Reso
     return out;
 }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

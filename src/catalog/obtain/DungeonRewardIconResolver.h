@@ -13,7 +13,7 @@
 #include "text/tokens/Grade.h"
 #include "text/tokens/IconRef.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 class DungeonRewardIconResolver {
 public:
@@ -33,4 +33,4 @@ public:
                                             std::string_view dungeonCode);
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -3,7 +3,7 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 SpecEquipSource SpecEquipSource::FollowingCatalog() { return SpecEquipSource(); }
 
@@ -35,7 +35,7 @@ const ::cb::tables::Equip_GradeUpRow* SpecEquipSource::EquipGradeUp(::cb::tables
     return lookup != nullptr ? lookup->EquipGradeUp(fromGrade, fromGradeLevel) : nullptr;
 }
 
-std::shared_ptr<const cb::profile::Equip> SpecEquipSource::EquipObject(std::string_view code) const {
+std::shared_ptr<const cb::domain::Equip> SpecEquipSource::EquipObject(std::string_view code) const {
     SpecLookup* lookup = Lookup();
     return lookup != nullptr && !code.empty() ? lookup->EquipObject(code) : nullptr;
 }
@@ -55,4 +55,4 @@ std::shared_ptr<const cb::profile::Currency> SpecEquipSource::CurrencyObject(std
     return lookup != nullptr && !code.empty() ? lookup->CurrencyObject(code) : nullptr;
 }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

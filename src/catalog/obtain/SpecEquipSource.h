@@ -8,11 +8,11 @@
 
 #include "domain/equip/IEquipSpecSource.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 class SpecLookup;
 
-class SpecEquipSource final : public cb::profile::IEquipSpecSource {
+class SpecEquipSource final : public cb::domain::IEquipSpecSource {
 public:
     // Reads the given lookup (null: no tables).
     explicit SpecEquipSource(SpecLookup* lookup) : followCatalog_(false), lookup_(lookup) {}
@@ -24,7 +24,7 @@ public:
     const ::cb::tables::EquipLevelRow* EquipLevel(int32_t level) const override;
     int32_t EquipMaxLevel() const override;
     const ::cb::tables::Equip_GradeUpRow* EquipGradeUp(::cb::tables::Grade fromGrade, int32_t fromGradeLevel) const override;
-    std::shared_ptr<const cb::profile::Equip> EquipObject(std::string_view code) const override;
+    std::shared_ptr<const cb::domain::Equip> EquipObject(std::string_view code) const override;
     std::shared_ptr<const cb::domain::StatDef> StatDef(std::string_view code) const override;
     std::shared_ptr<const cb::domain::Relics> RelicsObject(std::string_view code) const override;
     std::shared_ptr<const cb::profile::Currency> CurrencyObject(std::string_view code) const override;
@@ -37,4 +37,4 @@ private:
     SpecLookup* lookup_;
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -3,7 +3,7 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 const std::vector<const ::cb::tables::TrainingAdvanceRow*>* SpecGuideQuestTables::TrainingAdvances() const {
     SpecLookup* lookup = SpecCatalog::Current();
@@ -26,4 +26,4 @@ int32_t SpecGuideQuestTables::MaxStep() const {
     return lookup != nullptr ? lookup->GuideQuestMaxStep() : 0;
 }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

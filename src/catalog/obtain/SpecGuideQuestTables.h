@@ -5,7 +5,7 @@
 
 #include "profile/quest/GuideQuestCalc.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 class SpecGuideQuestTables final : public cb::profile::IGuideQuestTables {
 public:
@@ -15,4 +15,4 @@ public:
     int32_t MaxStep() const override;
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -9,7 +9,7 @@
 #include "text/language/ExtensionLocalization.h"
 #include "text/language/LocalizationKey.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 using cb::text::IconRef;
 using cb::text::ObtainableInfo;
@@ -49,7 +49,7 @@ std::optional<ObtainableInfo> SpecObtainableLookup::Find(ObtainableItemType kind
             if (!equip) return std::nullopt;
             const auto& row = equip->Row();
             info.Icon = IconOf("EquipIcon", row.IconKey, row.CodeName);
-            info.DisplayName = Localized(cb::profile::Equip::SpecTableName, row.CodeName, row.DisplayName);
+            info.DisplayName = Localized(cb::domain::Equip::SpecTableName, row.CodeName, row.DisplayName);
             return info;
         }
         case ObtainableItemType::Card: {
@@ -86,7 +86,7 @@ std::shared_ptr<const cb::profile::Currency> SpecObtainableLookup::CurrencyObjec
     auto* lookup = Lookup();
     return lookup != nullptr ? lookup->CurrencyObject(code) : nullptr;
 }
-std::shared_ptr<const cb::profile::Equip> SpecObtainableLookup::EquipObject(std::string_view code) const {
+std::shared_ptr<const cb::domain::Equip> SpecObtainableLookup::EquipObject(std::string_view code) const {
     auto* lookup = Lookup();
     return lookup != nullptr ? lookup->EquipObject(code) : nullptr;
 }
@@ -103,4 +103,4 @@ std::shared_ptr<const cb::domain::RandomReward> SpecObtainableLookup::RandomRewa
     return lookup != nullptr ? lookup->RandomRewardObject(code) : nullptr;
 }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

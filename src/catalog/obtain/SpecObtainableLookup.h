@@ -15,7 +15,7 @@
 
 #include "text/tokens/IObtainableLookup.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 class SpecLookup;
 
@@ -30,7 +30,7 @@ public:
                                                  std::string_view code) const override;
 
     std::shared_ptr<const cb::profile::Currency> CurrencyObject(std::string_view code) const override;
-    std::shared_ptr<const cb::profile::Equip> EquipObject(std::string_view code) const override;
+    std::shared_ptr<const cb::domain::Equip> EquipObject(std::string_view code) const override;
     std::shared_ptr<const cb::domain::Card> CardObject(std::string_view code) const override;
     std::shared_ptr<const cb::domain::Buddy> BuddyObject(std::string_view code) const override;
     std::shared_ptr<const cb::domain::RandomReward> RandomRewardObject(std::string_view code) const override;
@@ -43,4 +43,4 @@ private:
     SpecLookup* lookup_;
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -13,7 +13,7 @@
 #include "text/tokens/ObtainTokenGrammar.h"
 #include "text/tokens/TokenParse.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 namespace {
 
@@ -261,4 +261,4 @@ std::string SpecDataParser::StripBrackets(std::string_view s) {
 
 cb::core::BBNumber SpecDataParser::ToBBNumber(float value) { return cb::core::BBNumber(static_cast<double>(value)); }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -24,7 +24,7 @@
 #include "text/tokens/ObtainableItem.h"
 #include "text/tokens/Vector2Token.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 class SpecDataParser {
 public:
@@ -54,4 +54,4 @@ public:
     static cb::core::BBNumber ToBBNumber(float value);
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -5,7 +5,7 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "catalog/parse/SpecDataParser.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 std::optional<cb::profile::GachaData> SpecGachaSource::ParsePoolEntry(std::string_view cell) const {
     return SpecDataParser::ParseGachaPoolEntry(cell);
@@ -30,4 +30,4 @@ bool SpecGachaSource::CurrencyExists(std::string_view code) const {
     return lookup != nullptr && !code.empty() && lookup->CurrencyObject(code) != nullptr;
 }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -10,7 +10,7 @@
 #include "profile/gacha/IGachaSpecSource.h"
 #include "catalog/obtain/SpecObtainableLookup.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 class SpecGachaSource final : public cb::profile::IGachaSpecSource {
 public:
@@ -27,4 +27,4 @@ private:
     SpecObtainableLookup obtainables_;
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -10,7 +10,7 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "catalog/parse/SpecDataParser.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::optional<SpecRewardTables::FloorRewards> SpecRewardTables::LobbyDungeonFloo
     return FloorRewards{row->Rewards, row->RewardsFail};
 }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -10,7 +10,7 @@
 
 #include "domain/relic/reward/IRewardTables.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 class SpecLookup;
 
@@ -37,4 +37,4 @@ private:
     std::set<std::string, std::less<>> refused_;
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

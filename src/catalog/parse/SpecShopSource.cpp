@@ -4,7 +4,7 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "catalog/parse/SpecDataParser.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 std::vector<cb::text::ObtainableItem> SpecShopSource::ParseRewards(std::span<const std::string> cells) const {
     return SpecDataParser::ParseRewards(cells);
@@ -24,4 +24,4 @@ const ::cb::tables::AbilityRow* SpecShopSource::Ability(std::string_view code) c
     return nullptr;
 }
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -6,7 +6,7 @@
 #include "profile/shop/IShopSpecSource.h"
 #include "catalog/obtain/SpecObtainableLookup.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 class SpecShopSource final : public cb::profile::IShopSpecSource {
 public:
@@ -21,4 +21,4 @@ private:
     SpecObtainableLookup obtainables_;
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

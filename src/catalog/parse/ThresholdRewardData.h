@@ -8,16 +8,16 @@
 
 #include "tables/schema/SheetEnums.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 
 struct ThresholdRewardData {
     int32_t StageThreshold = 0;
     std::string RewardType;
     int32_t Count = 0;
-    Grade MinGrade = Grade::C;
-    Grade MaxGrade = Grade::C;
+    tables::Grade MinGrade = tables::Grade::C;
+    tables::Grade MaxGrade = tables::Grade::C;
 
     friend bool operator==(const ThresholdRewardData&, const ThresholdRewardData&) = default;
 };
 
-}  // namespace cb::tables
+}  // namespace cb::catalog

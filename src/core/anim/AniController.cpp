@@ -4,11 +4,11 @@
 
 namespace cb::core {
 
-void AniController::Initialize(anim::Animator* ani) {
+void AniController::Initialize(platform::anim::Animator* ani) {
     anim_ = ani;
     events_.Dispose();
     if (!anim_) return;
-    events_ = anim_->ClipEvents.Subscribe([this](const anim::AnimationClip&, const anim::ClipEvent& e) {
+    events_ = anim_->ClipEvents.Subscribe([this](const platform::anim::AnimationClip&, const platform::anim::ClipEvent& e) {
         if (e.function == CompleteFunction) AnimationCompleteHandler(e.argument);
     });
 }

@@ -13,19 +13,19 @@
 #include "platform/base/Subscription.h"
 #include "platform/engine/Component.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 class Animator;
 }
 
 namespace cb::core {
 
-class AniController final : public engine::Component {
+class AniController final : public platform::engine::Component {
 public:
     using EndCallback = Callback<const std::string&>;
     static constexpr std::string_view CompleteFunction = "AnimationCompleteHandler";
 
-    void Initialize(anim::Animator* ani);
-    anim::Animator* Anim() const { return anim_; }
+    void Initialize(platform::anim::Animator* ani);
+    platform::anim::Animator* Anim() const { return anim_; }
 
     void SetEndFunc(const std::string& clipName, EndCallback callback);
     void RemoveEndFunc(const std::string& clipName);
@@ -48,7 +48,7 @@ public:
     void PlayUpdate(float deltaTime);
 
 private:
-    anim::Animator* anim_ = nullptr;
+    platform::anim::Animator* anim_ = nullptr;
     float speed_ = 1;
     std::unordered_map<std::string, CallbackChain<const std::string&>> onAnimationCompleteDics_;
     Subscription events_;

@@ -12,32 +12,32 @@
 
 namespace cb::core {
 
-void AnimatorAniController::Initialize(anim::Animator* mainAnimator, anim::Animator* shadowAnimator) {
+void AnimatorAniController::Initialize(platform::anim::Animator* mainAnimator, platform::anim::Animator* shadowAnimator) {
     mainAnimator_ = mainAnimator;
     shadowAnimator_ = shadowAnimator;
-    renderer_ = mainAnimator ? mainAnimator->GetGameObject().GetComponentInChildren<anim::SpriteRenderer>(true) : nullptr;
+    renderer_ = mainAnimator ? mainAnimator->GetGameObject().GetComponentInChildren<platform::anim::SpriteRenderer>(true) : nullptr;
     events_.Dispose();
     if (mainAnimator)
-        events_ = mainAnimator->ClipEvents.Subscribe([this](const anim::AnimationClip&, const anim::ClipEvent& e) {
+        events_ = mainAnimator->ClipEvents.Subscribe([this](const platform::anim::AnimationClip&, const platform::anim::ClipEvent& e) {
             if (e.function.empty() || e.function == "OnAnimationEvent") OnAnimationEvent(e.argument);
         });
 }
 
-void AnimatorAniController::SetTriggerOn(anim::Animator* animator, const std::string& name) {
+void AnimatorAniController::SetTriggerOn(platform::anim::Animator* animator, const std::string& name) {
     ResetAllTriggers(animator);
     animator->SetTrigger(name);
 }
 
 void AnimatorAniController::Play(const std::string& triggerName, bool isLoop, bool isDupli, int index) {
-    anim::Animator* main = mainAnimator_.Get();
-    anim::Animator* shadow = shadowAnimator_.Get();
+    platform::anim::Animator* main = mainAnimator_.Get();
+    platform::anim::Animator* shadow = shadowAnimator_.Get();
     if (!main || triggerName.empty()) return;
     if (!isDupli && IsPlay(triggerName, index)) {
         InvokeEndAction(triggerName);
         return;
     }
     try {
-        if (!main->HasParameter(triggerName, anim::ParameterType::Trigger) && unknownLogged_.insert(triggerName).second)
+        if (!main->HasParameter(triggerName, platform::anim::ParameterType::Trigger) && unknownLogged_.insert(triggerName).second)
             log::Warning("[AnimatorAniController] unknown trigger \"" + triggerName + "\" on \"" +
                          main->GetGameObject().Name() + "\": its end never comes");
         SetTriggerOn(main, triggerName);
@@ -84,8 +84,8 @@ void AnimatorAniController::SetEventFunc(const std::string& name, const std::str
 void AnimatorAniController::AniSpeed(float speed) {
     if (Stat::Approximately(speed, speed_)) return;
     speed_ = speed;
-    if (anim::Animator* a = mainAnimator_.Get()) a->SetSpeed(speed);
-    if (anim::Animator* a = shadowAnimator_.Get()) a->SetSpeed(speed);
+    if (platform::anim::Animator* a = mainAnimator_.Get()) a->SetSpeed(speed);
+    if (platform::anim::Animator* a = shadowAnimator_.Get()) a->SetSpeed(speed);
 }
 
 void AnimatorAniController::SetFlipX(bool flipX) {
@@ -93,9 +93,9 @@ void AnimatorAniController::SetFlipX(bool flipX) {
     ApplyFlipX(shadowAnimator_.Get(), flipX);
 }
 
-void AnimatorAniController::ApplyFlipX(anim::Animator* animator, bool flipX) {
+void AnimatorAniController::ApplyFlipX(platform::anim::Animator* animator, bool flipX) {
     if (!animator) return;
-    engine::Transform& t = animator->GetTransform();
+    platform::engine::Transform& t = animator->GetTransform();
     Vector3 s = t.LocalScale();
     s.x = flipX ? -std::fabs(s.x) : std::fabs(s.x);
     t.SetLocalScale(s);
@@ -121,22 +121,22 @@ void AnimatorAniController::InvokeEndAction(const std::string& name) {
 
 void AnimatorAniController::SetTrigger(const std::string& name) {
     if (name.empty()) return;
-    if (anim::Animator* a = mainAnimator_.Get()) a->SetTrigger(name);
-    if (anim::Animator* a = shadowAnimator_.Get()) a->SetTrigger(name);
+    if (platform::anim::Animator* a = mainAnimator_.Get()) a->SetTrigger(name);
+    if (platform::anim::Animator* a = shadowAnimator_.Get()) a->SetTrigger(name);
 }
 
 bool AnimatorAniController::HasState(const std::string& stateName, int layer) const {
-    anim::Animator* main = mainAnimator_.Get();
+    platform::anim::Animator* main = mainAnimator_.Get();
     return main && !stateName.empty() && main->HasState(stateName, layer);
 }
 
-void AnimatorAniController::SetOverrideController(std::shared_ptr<const anim::AnimatorOverrideController> overrideController,
+void AnimatorAniController::SetOverrideController(std::shared_ptr<const platform::anim::AnimatorOverrideController> overrideController,
                                                   std::shared_ptr<IDisposable> handle) {
     if (handle != overrideHandle_ && overrideHandle_) overrideHandle_->Dispose();
     overrideHandle_ = std::move(handle);
     if (!overrideController) return;
-    if (anim::Animator* a = mainAnimator_.Get()) a->SetOverrideController(overrideController);
-    if (anim::Animator* a = shadowAnimator_.Get()) a->SetOverrideController(overrideController);
+    if (platform::anim::Animator* a = mainAnimator_.Get()) a->SetOverrideController(overrideController);
+    if (platform::anim::Animator* a = shadowAnimator_.Get()) a->SetOverrideController(overrideController);
 }
 
 void AnimatorAniController::OnAnimationEvent(const std::string& eventName) {
@@ -149,14 +149,14 @@ void AnimatorAniController::OnAnimationEvent(const std::string& eventName) {
     chain.Invoke();
 }
 
-void AnimatorAniController::ResetAllTriggers(anim::Animator* animator) {
+void AnimatorAniController::ResetAllTriggers(platform::anim::Animator* animator) {
     if (animator) animator->ResetAllTriggers();
 }
 
 void AnimatorAniController::CheckEnd() {
-    anim::Animator* main = mainAnimator_.Get();
+    platform::anim::Animator* main = mainAnimator_.Get();
     if (!waitingForEnd_ || !main || !waitingTrigger_ || waitingTrigger_->empty()) return;
-    const anim::AnimatorStateInfo state = main->GetCurrentStateInfo(waitingLayer_);
+    const platform::anim::AnimatorStateInfo state = main->GetCurrentStateInfo(waitingLayer_);
     if (!enteredTargetState_) {
         if (state.name == *waitingTrigger_) enteredTargetState_ = true;
         return;

@@ -19,19 +19,19 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 class Animator;
 class SpriteRenderer;
 struct AnimatorOverrideController;
-}  // namespace cb::anim
+}  // namespace cb::platform::anim
 
 namespace cb::core {
 
-class AnimatorAniController final : public engine::Component {
+class AnimatorAniController final : public platform::engine::Component {
 public:
     using Action = Callback<>;
 
-    void Initialize(anim::Animator* mainAnimator, anim::Animator* shadowAnimator);
+    void Initialize(platform::anim::Animator* mainAnimator, platform::anim::Animator* shadowAnimator);
     void Play(const std::string& triggerName, bool isLoop, bool isDupli = false, int index = 0);
     bool IsPlay(const std::string& name, int index = 0) const;
     std::optional<std::string> GetClipName(int index) const;
@@ -44,15 +44,15 @@ public:
     void Clear();
     void InvokeEndAction(const std::string& name);
 
-    anim::Animator* Animator() const { return mainAnimator_.Get(); }
-    anim::SpriteRenderer* MeshRenderer() const { return renderer_; }
+    platform::anim::Animator* Animator() const { return mainAnimator_.Get(); }
+    platform::anim::SpriteRenderer* MeshRenderer() const { return renderer_; }
     void SetTrigger(const std::string& name);
     bool HasState(const std::string& stateName, int layer = 0) const;
-    void SetOverrideController(std::shared_ptr<const anim::AnimatorOverrideController> overrideController,
+    void SetOverrideController(std::shared_ptr<const platform::anim::AnimatorOverrideController> overrideController,
                                std::shared_ptr<IDisposable> handle);
     void OnAnimationEvent(const std::string& eventName);
-    static void ResetAllTriggers(anim::Animator* animator);
-    static void ApplyFlipX(anim::Animator* animator, bool flipX);
+    static void ResetAllTriggers(platform::anim::Animator* animator);
+    static void ApplyFlipX(platform::anim::Animator* animator, bool flipX);
     float Speed() const { return speed_; }
 
     // The end check of one frame (Update runs it).
@@ -63,12 +63,12 @@ protected:
     void OnDestroy() override;
 
 private:
-    void SetTriggerOn(anim::Animator* animator, const std::string& name);
+    void SetTriggerOn(platform::anim::Animator* animator, const std::string& name);
 
     // Weak: an animator destroyed before this component counts as missing.
-    engine::Ref<anim::Animator> mainAnimator_;
-    engine::Ref<anim::Animator> shadowAnimator_;
-    anim::SpriteRenderer* renderer_ = nullptr;
+    platform::engine::Ref<platform::anim::Animator> mainAnimator_;
+    platform::engine::Ref<platform::anim::Animator> shadowAnimator_;
+    platform::anim::SpriteRenderer* renderer_ = nullptr;
     float speed_ = 1;
     std::unordered_map<std::string, CallbackChain<>> onCompleteActions_;
     std::unordered_map<std::string, std::unordered_map<std::string, CallbackChain<>>> onAnimationEventDics_;

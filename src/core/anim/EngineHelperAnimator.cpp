@@ -6,7 +6,7 @@
 
 namespace cb::core::EngineHelper {
 
-AniController& Initialize(anim::Animator& animator) {
+AniController& Initialize(platform::anim::Animator& animator) {
     AniController& controller = GetOrAddComponent<AniController>(animator.GetGameObject());
     controller.Initialize(&animator);
     return controller;

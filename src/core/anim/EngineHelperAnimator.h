@@ -3,13 +3,13 @@
 
 #include "core/anim/AniController.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 class Animator;
 }
 
 namespace cb::core::EngineHelper {
 
 // The AniController on the animator's object (added when there is none), bound to the animator.
-AniController& Initialize(anim::Animator& animator);
+AniController& Initialize(platform::anim::Animator& animator);
 
 }  // namespace cb::core::EngineHelper

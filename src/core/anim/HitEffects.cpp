@@ -13,7 +13,7 @@ namespace cb::core {
 // ---- SpriteBlink ---------------------------------------------------------------------------
 
 void SpriteBlink::Awake() {
-    for (anim::SpriteRenderer* r : GetGameObject().GetComponentsInChildren<anim::SpriteRenderer>(true)) {
+    for (platform::anim::SpriteRenderer* r : GetGameObject().GetComponentsInChildren<platform::anim::SpriteRenderer>(true)) {
         renderers_.emplace_back(r);
         originalColors_.push_back(r->GetColor());
     }
@@ -31,21 +31,21 @@ void SpriteBlink::Blink() {
     isBlink_ = true;
 }
 
-ui::Color SpriteBlink::BaseColor() const { return originalColors_.empty() ? ui::Color::White() : originalColors_.front(); }
+platform::ui::Color SpriteBlink::BaseColor() const { return originalColors_.empty() ? platform::ui::Color::White() : originalColors_.front(); }
 
-void SpriteBlink::SetBaseColor(ui::Color color) {
+void SpriteBlink::SetBaseColor(platform::ui::Color color) {
     for (auto& c : originalColors_) c = color;
     if (!isBlink_) RestoreColors();
 }
 
 void SpriteBlink::SetBlinkColor() {
     for (auto& r : renderers_)
-        if (anim::SpriteRenderer* s = r.Get()) s->SetColor(BlinkColor);
+        if (platform::anim::SpriteRenderer* s = r.Get()) s->SetColor(BlinkColor);
 }
 
 void SpriteBlink::RestoreColors() {
     for (size_t i = 0; i < renderers_.size() && i < originalColors_.size(); ++i)
-        if (anim::SpriteRenderer* s = renderers_[i].Get()) s->SetColor(originalColors_[i]);
+        if (platform::anim::SpriteRenderer* s = renderers_[i].Get()) s->SetColor(originalColors_[i]);
 }
 
 void SpriteBlink::FixedUpdate() {
@@ -59,7 +59,7 @@ void SpriteBlink::FixedUpdate() {
 
 // ---- SkeletonMaterialBlink -----------------------------------------------------------------
 
-void SkeletonMaterialBlink::Awake() { sa_ = GetGameObject().GetComponent<anim::SkeletonAnimation>(); }
+void SkeletonMaterialBlink::Awake() { sa_ = GetGameObject().GetComponent<platform::anim::SkeletonAnimation>(); }
 
 void SkeletonMaterialBlink::OnEnable() {
     blinkTimer_ = 0;
@@ -73,11 +73,11 @@ void SkeletonMaterialBlink::Blink() {
     isBlink_ = true;
 }
 
-void SkeletonMaterialBlink::SetBlack(ui::Color color) {
+void SkeletonMaterialBlink::SetBlack(platform::ui::Color color) {
     if (sa_) sa_->SetMaterialColor(meterialBlockBlackID_, color);
 }
 
-void SkeletonMaterialBlink::SetColor(ui::Color color) {
+void SkeletonMaterialBlink::SetColor(platform::ui::Color color) {
     if (sa_) sa_->SetMaterialColor(meterialBlockColorID_, color);
 }
 
@@ -94,16 +94,16 @@ void SkeletonMaterialBlink::FixedUpdate() {
 
 namespace {
 
-async::Task<void> Sweep(engine::Ref<anim::GradientFilter> filter, float duration, bool loop, async::CancellationToken token) {
+platform::async::Task<void> Sweep(platform::engine::Ref<platform::anim::GradientFilter> filter, float duration, bool loop, platform::async::CancellationToken token) {
     if (!loop) {
-        co_await async::Delay(duration, async::DelayType::Scaled, token);
+        co_await platform::async::Delay(duration, platform::async::DelayType::Scaled, token);
         co_return;
     }
     while (!token.IsCancellationRequested()) {
-        anim::GradientFilter* f = filter.Get();
+        platform::anim::GradientFilter* f = filter.Get();
         if (!f) co_return;
         f->ResetScroll();
-        co_await async::Delay(duration, async::DelayType::Scaled, token);
+        co_await platform::async::Delay(duration, platform::async::DelayType::Scaled, token);
     }
 }
 
@@ -115,7 +115,7 @@ void GlintController::Awake() {
 }
 
 void GlintController::EnsureFilter() {
-    if (!glintFilter_) glintFilter_ = GetGameObject().GetComponent<anim::GradientFilter>();
+    if (!glintFilter_) glintFilter_ = GetGameObject().GetComponent<platform::anim::GradientFilter>();
 }
 
 void GlintController::Play() {
@@ -125,15 +125,15 @@ void GlintController::Play() {
         playCts_->Cancel();
         playCts_.reset();
     }
-    playCts_ = std::make_unique<async::CancellationTokenSource>(
-        async::CancellationTokenSource::CreateLinkedTokenSource({destroyed_.Token()}));
+    playCts_ = std::make_unique<platform::async::CancellationTokenSource>(
+        platform::async::CancellationTokenSource::CreateLinkedTokenSource({destroyed_.Token()}));
     if (!glintFilter_) return;
     glintFilter_->SetEnabled(true);
     glintFilter_->ResetScroll();
     // A cancelled sweep ends quietly; anything else is logged.
-    auto task = Sweep(engine::Ref<anim::GradientFilter>(glintFilter_), duration_, loop_, playCts_->Token());
+    auto task = Sweep(platform::engine::Ref<platform::anim::GradientFilter>(glintFilter_), duration_, loop_, playCts_->Token());
     std::move(task).Forget([](std::exception_ptr e) {
-        if (!async::IsCancellation(e)) log::Error("[GlintController] sweep failed: " + async::DescribeException(e));
+        if (!platform::async::IsCancellation(e)) log::Error("[GlintController] sweep failed: " + platform::async::DescribeException(e));
     });
 }
 

@@ -16,21 +16,21 @@
 #include "platform/engine/Ref.h"
 #include "platform/ui/UiTypes.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 class SpriteRenderer;
 class SkeletonAnimation;
 class GradientFilter;
-}  // namespace cb::anim
+}  // namespace cb::platform::anim
 
 namespace cb::core {
 
-class SpriteBlink final : public engine::Component {
+class SpriteBlink final : public platform::engine::Component {
 public:
-    static constexpr ui::Color BlinkColor{1, 1, 1, 0.3f};
+    static constexpr platform::ui::Color BlinkColor{1, 1, 1, 0.3f};
 
     void Blink();
-    ui::Color BaseColor() const;
-    void SetBaseColor(ui::Color color);
+    platform::ui::Color BaseColor() const;
+    void SetBaseColor(platform::ui::Color color);
     void SetBlinkColor();
     void RestoreColors();
     bool IsBlinking() const { return isBlink_; }
@@ -43,18 +43,18 @@ protected:
     void FixedUpdate() override;
 
 private:
-    std::vector<engine::Ref<anim::SpriteRenderer>> renderers_;
-    std::vector<ui::Color> originalColors_;
+    std::vector<platform::engine::Ref<platform::anim::SpriteRenderer>> renderers_;
+    std::vector<platform::ui::Color> originalColors_;
     float blinkTime_ = 0.06f;
     float blinkTimer_ = 0;
     bool isBlink_ = false;
 };
 
-class SkeletonMaterialBlink final : public engine::Component {
+class SkeletonMaterialBlink final : public platform::engine::Component {
 public:
     void Blink();
-    void SetBlack(ui::Color color);
-    void SetColor(ui::Color color);
+    void SetBlack(platform::ui::Color color);
+    void SetColor(platform::ui::Color color);
     bool IsBlinking() const { return isBlink_; }
 
 protected:
@@ -63,16 +63,16 @@ protected:
     void FixedUpdate() override;
 
 private:
-    anim::SkeletonAnimation* sa_ = nullptr;
+    platform::anim::SkeletonAnimation* sa_ = nullptr;
     std::string meterialBlockBlackID_ = "_Black";
     std::string meterialBlockColorID_ = "_Color";
-    ui::Color darkBlinkColor_{1, 1, 1, 0};
+    platform::ui::Color darkBlinkColor_{1, 1, 1, 0};
     float blinkTime_ = 0.06f;
     float blinkTimer_ = 0;
     bool isBlink_ = false;
 };
 
-class GlintController final : public engine::Component {
+class GlintController final : public platform::engine::Component {
 public:
     void Play();
     void Stop();
@@ -90,9 +90,9 @@ protected:
 private:
     float duration_ = 0.5f;
     bool loop_ = false;
-    anim::GradientFilter* glintFilter_ = nullptr;
-    std::unique_ptr<async::CancellationTokenSource> playCts_;
-    async::CancellationTokenSource destroyed_;
+    platform::anim::GradientFilter* glintFilter_ = nullptr;
+    std::unique_ptr<platform::async::CancellationTokenSource> playCts_;
+    platform::async::CancellationTokenSource destroyed_;
 };
 
 }  // namespace cb::core

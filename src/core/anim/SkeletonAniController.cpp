@@ -10,27 +10,27 @@
 
 namespace cb::core {
 
-void SkeletonAniController::Listen(anim::SkeletonComponent& skeleton, Subscription& complete, Subscription& event) {
+void SkeletonAniController::Listen(platform::anim::SkeletonComponent& skeleton, Subscription& complete, Subscription& event) {
     complete.Dispose();
     event.Dispose();
-    anim::SkeletonAnimationState* state = skeleton.State();
+    platform::anim::SkeletonAnimationState* state = skeleton.State();
     if (!state) return;
-    complete = state->Complete.Subscribe([this](const anim::TrackEntry& e) { InvokeEndAction(e.animation->name); });
+    complete = state->Complete.Subscribe([this](const platform::anim::TrackEntry& e) { InvokeEndAction(e.animation->name); });
     event = state->EventFired.Subscribe(
-        [this](const anim::TrackEntry& e, const std::string& name) { EventAction(e.animation->name, name); });
+        [this](const platform::anim::TrackEntry& e, const std::string& name) { EventAction(e.animation->name, name); });
 }
 
-void SkeletonAniController::Initialize(anim::SkeletonAnimation* skeleton) {
+void SkeletonAniController::Initialize(platform::anim::SkeletonAnimation* skeleton) {
     saAni_ = skeleton;
     if (!saAni_) return;
-    meshRenderer_ = saAni_->GetGameObject().GetComponent<anim::SpriteRenderer>();
+    meshRenderer_ = saAni_->GetGameObject().GetComponent<platform::anim::SpriteRenderer>();
     Listen(*saAni_, aniComplete_, aniEvent_);
 }
 
-void SkeletonAniController::Initialize(anim::SkeletonGraphic* graphic) {
+void SkeletonAniController::Initialize(platform::anim::SkeletonGraphic* graphic) {
     saGraphic_ = graphic;
     if (!saGraphic_) return;
-    meshRenderer_ = saGraphic_->GetGameObject().GetComponent<anim::SpriteRenderer>();
+    meshRenderer_ = saGraphic_->GetGameObject().GetComponent<platform::anim::SpriteRenderer>();
     Listen(*saGraphic_, graphicComplete_, graphicEvent_);
 }
 
@@ -63,18 +63,18 @@ bool SkeletonAniController::IsPlay(const std::string& name, int index) const {
 }
 
 std::optional<std::string> SkeletonAniController::GetClipName(int index) const {
-    for (anim::SkeletonComponent* s : {static_cast<anim::SkeletonComponent*>(saAni_), static_cast<anim::SkeletonComponent*>(saGraphic_)}) {
+    for (platform::anim::SkeletonComponent* s : {static_cast<platform::anim::SkeletonComponent*>(saAni_), static_cast<platform::anim::SkeletonComponent*>(saGraphic_)}) {
         if (!s || !s->State()) continue;
-        if (const anim::TrackEntry* e = s->State()->GetCurrent(index)) return e->animation->name;
+        if (const platform::anim::TrackEntry* e = s->State()->GetCurrent(index)) return e->animation->name;
         return std::nullopt;
     }
     return std::nullopt;
 }
 
 float SkeletonAniController::GetClipLength(const std::string& name) const {
-    for (anim::SkeletonComponent* s : {static_cast<anim::SkeletonComponent*>(saAni_), static_cast<anim::SkeletonComponent*>(saGraphic_)}) {
+    for (platform::anim::SkeletonComponent* s : {static_cast<platform::anim::SkeletonComponent*>(saAni_), static_cast<platform::anim::SkeletonComponent*>(saGraphic_)}) {
         if (!s || !s->Data()) continue;
-        const anim::SkeletonAnimationData* a = s->Data()->FindAnimation(name);
+        const platform::anim::SkeletonAnimationData* a = s->Data()->FindAnimation(name);
         return a ? a->duration : 0.0f;
     }
     return 0.0f;
@@ -109,10 +109,10 @@ void SkeletonAniController::SetFlipX(bool flipX) {
 }
 
 void SkeletonAniController::ApplySkins(const std::string& baseSkinName, const std::vector<std::string>& partSkinNames) {
-    anim::SkeletonComponent* skeleton = saGraphic_ ? static_cast<anim::SkeletonComponent*>(saGraphic_) : saAni_;
+    platform::anim::SkeletonComponent* skeleton = saGraphic_ ? static_cast<platform::anim::SkeletonComponent*>(saGraphic_) : saAni_;
     if (!skeleton) return;
-    anim::Skin composite{"composite", {}};
-    const anim::SkeletonData* data = skeleton->Data();
+    platform::anim::Skin composite{"composite", {}};
+    const platform::anim::SkeletonData* data = skeleton->Data();
     if (!baseSkinName.empty() && data && data->HasSkin(baseSkinName)) composite.AddSkin(baseSkinName);
     for (const auto& part : partSkinNames) {
         if (data && data->HasSkin(part)) {
@@ -170,7 +170,7 @@ void SkeletonAniController::ClearState() {
     }
 }
 
-void SkeletonAniController::ChangeSkeletonData(std::shared_ptr<const anim::SkeletonData> dataAsset) {
+void SkeletonAniController::ChangeSkeletonData(std::shared_ptr<const platform::anim::SkeletonData> dataAsset) {
     if (saAni_) {
         saAni_->SetData(dataAsset);
         if (saGraphic_) {

@@ -14,22 +14,22 @@
 #include "platform/base/Subscription.h"
 #include "platform/engine/Component.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 class SkeletonAnimation;
 class SkeletonGraphic;
 class SkeletonComponent;
 class SpriteRenderer;
 struct SkeletonData;
-}  // namespace cb::anim
+}  // namespace cb::platform::anim
 
 namespace cb::core {
 
-class SkeletonAniController final : public engine::Component {
+class SkeletonAniController final : public platform::engine::Component {
 public:
     using Action = Callback<>;
 
-    void Initialize(anim::SkeletonAnimation* skeleton);
-    void Initialize(anim::SkeletonGraphic* graphic);
+    void Initialize(platform::anim::SkeletonAnimation* skeleton);
+    void Initialize(platform::anim::SkeletonGraphic* graphic);
     void Play(const std::string& clipName, bool isLoop, bool isDupli = false, int index = 0);
     bool IsPlay(const std::string& name, int index = 0) const;
     std::optional<std::string> GetClipName(int index) const;
@@ -43,19 +43,19 @@ public:
     void InvokeEndAction(const std::string& name);
     void EventAction(const std::string& animationName, const std::string& eventName);
     void ClearState();
-    void ChangeSkeletonData(std::shared_ptr<const anim::SkeletonData> dataAsset);
+    void ChangeSkeletonData(std::shared_ptr<const platform::anim::SkeletonData> dataAsset);
 
-    anim::SkeletonAnimation* SkeletonAnimation() const { return saAni_; }
-    anim::SkeletonGraphic* SkeletonGraphic() const { return saGraphic_; }
-    anim::SpriteRenderer* MeshRenderer() const { return meshRenderer_; }
+    platform::anim::SkeletonAnimation* SkeletonAnimation() const { return saAni_; }
+    platform::anim::SkeletonGraphic* SkeletonGraphic() const { return saGraphic_; }
+    platform::anim::SpriteRenderer* MeshRenderer() const { return meshRenderer_; }
     float Speed() const { return speed_; }
 
 private:
-    void Listen(anim::SkeletonComponent& skeleton, Subscription& complete, Subscription& event);
+    void Listen(platform::anim::SkeletonComponent& skeleton, Subscription& complete, Subscription& event);
 
-    anim::SkeletonAnimation* saAni_ = nullptr;
-    anim::SkeletonGraphic* saGraphic_ = nullptr;
-    anim::SpriteRenderer* meshRenderer_ = nullptr;
+    platform::anim::SkeletonAnimation* saAni_ = nullptr;
+    platform::anim::SkeletonGraphic* saGraphic_ = nullptr;
+    platform::anim::SpriteRenderer* meshRenderer_ = nullptr;
     float speed_ = 1;
     std::unordered_map<std::string, CallbackChain<>> onCompleteActions_;
     std::unordered_map<std::string, std::unordered_map<std::string, CallbackChain<>>> onAnimationEventDics_;

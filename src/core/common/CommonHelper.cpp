@@ -77,7 +77,7 @@ size_t Utf16Length(std::string_view s) {
     size_t units = 0;
     for (size_t i = 0; i < s.size();) {
         size_t length = 1;
-        units += Utf16Units(utf8::DecodeAt(s, i, length));
+        units += Utf16Units(Utf8::DecodeAt(s, i, length));
         i += length;
     }
     return units;
@@ -89,7 +89,7 @@ std::string ChangeCasePrefix(std::string_view value, int32_t length, bool upper)
     size_t units = 0;
     for (size_t i = 0; i < out.size() && units < static_cast<size_t>(length);) {
         size_t cpLength = 1;
-        const char32_t cp = utf8::DecodeAt(out, i, cpLength);
+        const char32_t cp = Utf8::DecodeAt(out, i, cpLength);
         char& c = out[i];
         if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -127,7 +127,7 @@ std::string ReplaceInvalidUtf8(const std::string& bytes) {
     out.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size();) {
         size_t length = 1;
-        utf8::DecodeAt(bytes, i, length);
+        Utf8::DecodeAt(bytes, i, length);
         if (!IsInvalidByte(bytes, i, length)) {
             out.append(bytes, i, length);
             i += length;
@@ -338,7 +338,7 @@ std::string GetReplaceRegex(std::string_view value) {
     out.reserve(value.size());
     for (size_t i = 0; i < value.size();) {
         size_t length = 1;
-        const char32_t cp = utf8::DecodeAt(value, i, length);
+        const char32_t cp = Utf8::DecodeAt(value, i, length);
         if (IsInvalidByte(value, i, length)) {
             WriteLine("GetReplaceRegex Error\nvalue : " + std::string(value));
             return std::string(value);

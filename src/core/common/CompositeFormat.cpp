@@ -587,7 +587,7 @@ bool CompositeFormat::TryFormatInto(std::string& out, std::string_view format, s
         if (index >= args.size()) return bad(kBadIndex);
         auto value = TryFormatValue(args[index], item, numbers, error);
         if (!value) return false;
-        const size_t width = utf8::Length(*value);
+        const size_t width = Utf8::Length(*value);
         const size_t wanted = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
         if (width < wanted && alignment > 0) out.append(wanted - width, ' ');
         out += *value;

@@ -1,6 +1,6 @@
 #include "core/common/Utf8.h"
 
-namespace cb::core::utf8 {
+namespace cb::core::Utf8 {
 
 char32_t DecodeAt(std::string_view text, size_t i, size_t& length) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -68,4 +68,4 @@ size_t Length(std::string_view text) {
     return count;
 }
 
-}  // namespace cb::core::utf8
+}  // namespace cb::core::Utf8

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace cb::core::utf8 {
+namespace cb::core::Utf8 {
 
 // The code point starting at byte i; sets length to its byte count (at least 1).
 char32_t DecodeAt(std::string_view text, size_t i, size_t& length);
@@ -17,4 +17,4 @@ void Append(std::string& out, char32_t codePoint);
 // Number of code points.
 size_t Length(std::string_view text);
 
-}  // namespace cb::core::utf8
+}  // namespace cb::core::Utf8

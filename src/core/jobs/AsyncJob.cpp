@@ -10,6 +10,6 @@ AsyncJob::AsyncJob(Function func) : _func(std::move(func)) {
 }
 
 // The function takes its token by value: its copy is the one a coroutine body keeps.
-async::Task<void> AsyncJob::ExecuteAsync(const async::CancellationToken& ct) { return _func(ct); }
+platform::async::Task<void> AsyncJob::ExecuteAsync(const platform::async::CancellationToken& ct) { return _func(ct); }
 
 }  // namespace cb::core

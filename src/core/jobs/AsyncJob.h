@@ -10,12 +10,12 @@ namespace cb::core {
 
 class AsyncJob final : public IJob {
 public:
-    using Function = std::function<async::Task<void>(async::CancellationToken)>;
+    using Function = std::function<platform::async::Task<void>(platform::async::CancellationToken)>;
 
     // A missing function is a caller fault (std::invalid_argument naming "func").
     explicit AsyncJob(Function func);
 
-    async::Task<void> ExecuteAsync(const async::CancellationToken& ct) override;
+    platform::async::Task<void> ExecuteAsync(const platform::async::CancellationToken& ct) override;
 
 private:
     Function _func;

@@ -12,7 +12,7 @@ namespace cb::core {
 
 namespace {
 
-using Stream = reactive::Subject<EventBusNotification>;
+using Stream = platform::reactive::Subject<EventBusNotification>;
 
 // Owns the stream; made on first use, so it is never read unbound.
 using StreamPoint = StaticAccessPoint<"EventBus.Stream", std::unique_ptr<Stream>>;
@@ -37,7 +37,7 @@ void LogFailure(const std::string& key, const std::exception_ptr& failure) noexc
 
 }  // namespace
 
-reactive::Subscription EventBusStream::Subscribe(Handler onNext) const {
+platform::reactive::Subscription EventBusStream::Subscribe(Handler onNext) const {
     if (!onNext) return {};
     return Current().Subscribe([handler = std::move(onNext)](const EventBusNotification& notification) {
         try {

@@ -32,7 +32,7 @@ public:
     using Handler = std::function<void(const EventBusNotification&)>;
     // Subscribes to the stream current at the time of the call; a missing handler gives an
     // ended subscription.
-    [[nodiscard]] reactive::Subscription Subscribe(Handler onNext) const;
+    [[nodiscard]] platform::reactive::Subscription Subscribe(Handler onNext) const;
 };
 
 class EventBus {

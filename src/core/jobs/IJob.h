@@ -11,7 +11,7 @@ namespace cb::core {
 class IJob {
 public:
     virtual ~IJob() = default;
-    virtual async::Task<void> ExecuteAsync(const async::CancellationToken& ct) = 0;
+    virtual platform::async::Task<void> ExecuteAsync(const platform::async::CancellationToken& ct) = 0;
 };
 
 }  // namespace cb::core

@@ -12,9 +12,9 @@ public:
     virtual ~ISceneTransitionStage() = default;
 
     // prologue true asks for the prologue as the cover.
-    virtual async::Task<void> CoverAsync(bool prologue) = 0;
-    virtual async::Task<void> LoadAsync() = 0;
-    virtual async::Task<void> RevealAsync() = 0;
+    virtual platform::async::Task<void> CoverAsync(bool prologue) = 0;
+    virtual platform::async::Task<void> LoadAsync() = 0;
+    virtual platform::async::Task<void> RevealAsync() = 0;
 };
 
 }  // namespace cb::core

@@ -31,7 +31,7 @@ namespace cb::core {
 template <class TKind, class TView>
 class MixedSlotPopulator {
 public:
-    using SpawnFunction = std::function<async::Task<TView>(const TKind& kind, int32_t slotIndex, async::CancellationToken ct)>;
+    using SpawnFunction = std::function<platform::async::Task<TView>(const TKind& kind, int32_t slotIndex, platform::async::CancellationToken ct)>;
     using DestroyFunction = std::function<void(const TView& view)>;
     using ApplyFunction = std::function<void(int32_t slotIndex, const TView& view, bool isNew)>;
 
@@ -51,7 +51,7 @@ public:
     // ends it with that failure (the token is only passed to spawn); slots not yet filled stay
     // empty and a later reconcile spawns them. A spawn that gives no view is such a failure
     // (std::logic_error). An empty list of kinds destroys every view.
-    async::Task<bool> ReconcileAsync(std::vector<TKind> needed, ApplyFunction apply = {}, async::CancellationToken ct = {}) {
+    platform::async::Task<bool> ReconcileAsync(std::vector<TKind> needed, ApplyFunction apply = {}, platform::async::CancellationToken ct = {}) {
         const uint32_t version = ++_version;
         const std::size_t n = needed.size();
 

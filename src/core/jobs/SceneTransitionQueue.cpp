@@ -42,7 +42,7 @@ SceneTransitionQueue::SceneTransitionQueue(ISceneTransitionStage* stage, double 
 
 SceneTransitionQueue::~SceneTransitionQueue() { StopRevealWatch(); }
 
-async::Task<void> SceneTransitionQueue::RunAsync(bool prologue, async::CancellationToken ct, EnterStep onEnter) {
+platform::async::Task<void> SceneTransitionQueue::RunAsync(bool prologue, platform::async::CancellationToken ct, EnterStep onEnter) {
     ct.ThrowIfCancellationRequested();
     co_await AcquireAsync(ct);
 
@@ -70,15 +70,15 @@ async::Task<void> SceneTransitionQueue::RunAsync(bool prologue, async::Cancellat
     }
 }
 
-async::Task<void> SceneTransitionQueue::AcquireAsync(async::CancellationToken ct) {
+platform::async::Task<void> SceneTransitionQueue::AcquireAsync(platform::async::CancellationToken ct) {
     if (_phase == Phase::Idle) {
         _phase = Phase::Entering;
         ++turn_;
         co_return;
     }
-    async::CompletionSource<bool> waiter;
+    platform::async::CompletionSource<bool> waiter;
     _waiters.push_back(waiter);
-    async::CancellationRegistration registration;
+    platform::async::CancellationRegistration registration;
     if (ct.CanBeCanceled()) {
         registration = ct.Register([waiter, ct]() mutable { waiter.TrySetCanceled(ct); });
     }
@@ -105,7 +105,7 @@ void SceneTransitionQueue::StartReveal() {
     RevealAsync().Forget();
 }
 
-async::Task<void> SceneTransitionQueue::RevealAsync() {
+platform::async::Task<void> SceneTransitionQueue::RevealAsync() {
     _phase = Phase::Revealing;
     std::exception_ptr failure;
     try {
@@ -117,7 +117,7 @@ async::Task<void> SceneTransitionQueue::RevealAsync() {
     if (failure) std::rethrow_exception(failure);
 }
 
-async::Task<void> SceneTransitionQueue::AbortAsync() {
+platform::async::Task<void> SceneTransitionQueue::AbortAsync() {
     // The phase stays as it is until Release: a Reveal arriving meanwhile only sets the
     // request flag, which Release clears.
     std::exception_ptr failure;
@@ -135,7 +135,7 @@ void SceneTransitionQueue::Release() {
     _phase = Phase::Idle;
     _revealRequested = false;
     while (!_waiters.empty()) {
-        async::CompletionSource<bool> next = std::move(_waiters.front());
+        platform::async::CompletionSource<bool> next = std::move(_waiters.front());
         _waiters.pop_front();
         // The woken transition resumes inside this call and takes the turn at once.
         if (next.TrySetResult(true)) break;
@@ -144,21 +144,21 @@ void SceneTransitionQueue::Release() {
 
 void SceneTransitionQueue::WatchForReveal() {
     StopRevealWatch();
-    if (async::Scheduler::Current() == nullptr) return;  // no loop: no time can pass
-    revealWatch_ = std::make_unique<async::CancellationTokenSource>();
+    if (platform::async::Scheduler::Current() == nullptr) return;  // no loop: no time can pass
+    revealWatch_ = std::make_unique<platform::async::CancellationTokenSource>();
     RevealWatchAsync(turn_, revealWatch_->Token()).Forget();
 }
 
 void SceneTransitionQueue::StopRevealWatch() {
     if (revealWatch_) {
-        std::unique_ptr<async::CancellationTokenSource> watch = std::move(revealWatch_);
+        std::unique_ptr<platform::async::CancellationTokenSource> watch = std::move(revealWatch_);
         watch->Cancel();
     }
 }
 
-async::Task<void> SceneTransitionQueue::RevealWatchAsync(uint64_t turn, async::CancellationToken token) {
+platform::async::Task<void> SceneTransitionQueue::RevealWatchAsync(uint64_t turn, platform::async::CancellationToken token) {
     // Cancelled (quietly) as soon as the reveal starts, the turn is released or the queue goes.
-    co_await async::Delay(revealTimeoutSeconds_, async::DelayType::Unscaled, token);
+    co_await platform::async::Delay(revealTimeoutSeconds_, platform::async::DelayType::Unscaled, token);
     if (turn_ != turn || _phase != Phase::AwaitingReveal) co_return;
     log::Warning(fmt::format("[SceneTransitionQueue] The scene did not ask for its reveal within {} s; revealing it now",
                              revealTimeoutSeconds_));

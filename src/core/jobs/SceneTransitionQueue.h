@@ -39,7 +39,7 @@ public:
     static std::string_view PhaseName(Phase phase);
     static std::optional<Phase> PhaseFromName(std::string_view name);
 
-    using EnterStep = std::function<async::Task<void>()>;
+    using EnterStep = std::function<platform::async::Task<void>()>;
 
     static constexpr double DefaultRevealTimeoutSeconds = 60.0;
 
@@ -61,7 +61,7 @@ public:
     // has no effect). A failure of onEnter, cover or load removes the cover (the stage's
     // reveal), releases the turn and reaches the caller unchanged, or the reveal's failure
     // when that fails too.
-    async::Task<void> RunAsync(bool prologue, async::CancellationToken ct = {}, EnterStep onEnter = {});
+    platform::async::Task<void> RunAsync(bool prologue, platform::async::CancellationToken ct = {}, EnterStep onEnter = {});
 
     // Asks for the reveal of the transition that holds the turn: starts it when loading is
     // done, remembers it while the transition is still entering, covering or loading, and does
@@ -69,23 +69,23 @@ public:
     void Reveal();
 
 private:
-    async::Task<void> AcquireAsync(async::CancellationToken ct);
+    platform::async::Task<void> AcquireAsync(platform::async::CancellationToken ct);
     void StartReveal();
-    async::Task<void> RevealAsync();
-    async::Task<void> AbortAsync();
+    platform::async::Task<void> RevealAsync();
+    platform::async::Task<void> AbortAsync();
     void Release();
     void WatchForReveal();
     void StopRevealWatch();
-    async::Task<void> RevealWatchAsync(uint64_t turn, async::CancellationToken token);
+    platform::async::Task<void> RevealWatchAsync(uint64_t turn, platform::async::CancellationToken token);
 
     ISceneTransitionStage* _stage;
-    std::deque<async::CompletionSource<bool>> _waiters;
+    std::deque<platform::async::CompletionSource<bool>> _waiters;
     Phase _phase = Phase::Idle;
     bool _revealRequested = false;
 
     double revealTimeoutSeconds_;
     uint64_t turn_ = 0;  // counts the transitions that took the turn
-    std::unique_ptr<async::CancellationTokenSource> revealWatch_;
+    std::unique_ptr<platform::async::CancellationTokenSource> revealWatch_;
 };
 
 }  // namespace cb::core

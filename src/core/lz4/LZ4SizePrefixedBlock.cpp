@@ -97,9 +97,9 @@ std::string LZ4SizePrefixedBlock::DecompressToUtf8String(ByteView data) {
     text.reserve(raw.size());
     for (size_t i = 0; i < raw.size();) {
         size_t length = 1;
-        const char32_t codePoint = utf8::DecodeAt(raw, i, length);
+        const char32_t codePoint = Utf8::DecodeAt(raw, i, length);
         if (codePoint == U'\uFFFD' && length == 1) {
-            utf8::Append(text, codePoint);
+            Utf8::Append(text, codePoint);
         } else {
             text.append(raw.substr(i, length));
         }

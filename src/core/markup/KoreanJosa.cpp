@@ -10,9 +10,9 @@ namespace {
 // The last code point of a UTF-8 text; none for an empty text or a malformed ending.
 std::optional<char32_t> LastCodePoint(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    const size_t start = utf8::PreviousStart(text, text.size());
+    const size_t start = Utf8::PreviousStart(text, text.size());
     size_t length = 0;
-    const char32_t c = utf8::DecodeAt(text, start, length);
+    const char32_t c = Utf8::DecodeAt(text, start, length);
     if (length == 1 && static_cast<unsigned char>(text[start]) >= 0x80) return std::nullopt;
     return c;
 }

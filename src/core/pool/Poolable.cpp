@@ -14,7 +14,7 @@
 namespace cb::core {
 
 Poolable::Poolable(const Poolable& other)
-    : engine::CloneableComponent<Poolable>(other), poolObjectType(other.poolObjectType), time(other.time) {}
+    : platform::engine::CloneableComponent<Poolable>(other), poolObjectType(other.poolObjectType), time(other.time) {}
 
 void Poolable::SetIsUsing(bool value) {
     isUsing_ = value;

@@ -19,7 +19,7 @@
 
 namespace cb::core {
 
-class Poolable : public engine::CloneableComponent<Poolable> {
+class Poolable : public platform::engine::CloneableComponent<Poolable> {
 public:
     Poolable() = default;
     // A copy of a template: its kind and lifetime, nothing of its run-time state.

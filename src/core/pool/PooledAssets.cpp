@@ -10,7 +10,7 @@
 namespace cb::core {
 
 
-void PooledAssets::Destroy(engine::GameObject* go) {
+void PooledAssets::Destroy(platform::engine::GameObject* go) {
     if (go == nullptr) return;
     if (auto* poolable = go->GetComponent<Poolable>()) {
         if (poolable->returned_) {

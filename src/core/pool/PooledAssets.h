@@ -11,7 +11,7 @@
 
 #include "platform/base/StaticAccessPoint.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
 }
 
@@ -19,10 +19,10 @@ namespace cb::core {
 
 class PooledAssets {
 public:
-    using DestroyFunction = std::function<void(engine::GameObject& go)>;
+    using DestroyFunction = std::function<void(platform::engine::GameObject& go)>;
 
     // Does nothing for a missing object.
-    static void Destroy(engine::GameObject* go);
+    static void Destroy(platform::engine::GameObject* go);
     // Replaces the function; an empty one unbinds it.
     static void Bind(DestroyFunction destroy);
 

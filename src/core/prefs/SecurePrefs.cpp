@@ -18,7 +18,7 @@ namespace cb::core {
 
 namespace {
 
-constexpr std::size_t kIvSize = io::Aes256Cbc::IvSize;
+constexpr std::size_t kIvSize = platform::io::Aes256Cbc::IvSize;
 constexpr std::size_t kTagSize = 32;
 constexpr std::string_view kCipherKeyLabel = "SecurePrefs.Cipher";
 constexpr std::string_view kMacKeyLabel = "SecurePrefs.Mac";
@@ -115,9 +115,9 @@ std::vector<uint8_t> MacInput(std::span<const uint8_t> ivAndCipher) {
 // The earlier form: Base64 of AES-256-CBC under the configured key and the one fixed vector.
 std::optional<std::string> DecryptLegacy(const State& state, std::string_view stored) {
     if (!state.HasLegacyIv) return std::nullopt;
-    auto cipher = io::Base64::Decode(stored);
+    auto cipher = platform::io::Base64::Decode(stored);
     if (!cipher) return std::nullopt;
-    auto plain = io::Aes256Cbc::Decrypt(state.RawKey, state.LegacyIv, *cipher);
+    auto plain = platform::io::Aes256Cbc::Decrypt(state.RawKey, state.LegacyIv, *cipher);
     if (!plain || !IsUtf8(*plain)) return std::nullopt;
     return std::string(plain->begin(), plain->end());
 }
@@ -135,8 +135,8 @@ void SecurePrefs::Configure(SecurePrefsSettings settings) {
     State& state = Current();
     state.Wipe();
     std::copy(settings.Key.begin(), settings.Key.end(), state.RawKey.begin());
-    state.CipherKey = io::HmacSha256::Compute(state.RawKey, Bytes(kCipherKeyLabel));
-    state.MacKey = io::HmacSha256::Compute(state.RawKey, Bytes(kMacKeyLabel));
+    state.CipherKey = platform::io::HmacSha256::Compute(state.RawKey, Bytes(kCipherKeyLabel));
+    state.MacKey = platform::io::HmacSha256::Compute(state.RawKey, Bytes(kMacKeyLabel));
     state.HasLegacyIv = !settings.IV.empty();
     if (state.HasLegacyIv) std::copy(settings.IV.begin(), settings.IV.end(), state.LegacyIv.begin());
     state.Preferences = settings.Preferences;
@@ -157,29 +157,29 @@ std::string SecurePrefs::Encrypt(std::string_view plainText) {
     if (state.RandomBytes) {
         state.RandomBytes(iv);
     } else {
-        io::SecureRandom::Fill(iv);
+        platform::io::SecureRandom::Fill(iv);
     }
-    const std::vector<uint8_t> cipher = io::Aes256Cbc::Encrypt(state.CipherKey, iv, Bytes(plainText));
+    const std::vector<uint8_t> cipher = platform::io::Aes256Cbc::Encrypt(state.CipherKey, iv, Bytes(plainText));
     std::vector<uint8_t> payload(iv.begin(), iv.end());
     payload.insert(payload.end(), cipher.begin(), cipher.end());
-    const io::HmacSha256::Tag tag = io::HmacSha256::Compute(state.MacKey, MacInput(payload));
+    const platform::io::HmacSha256::Tag tag = platform::io::HmacSha256::Compute(state.MacKey, MacInput(payload));
     payload.insert(payload.end(), tag.begin(), tag.end());
-    return std::string(StoredPrefix) + io::Base64::Encode(payload);
+    return std::string(StoredPrefix) + platform::io::Base64::Encode(payload);
 }
 
 std::optional<std::string> SecurePrefs::Decrypt(std::string_view cipherText) {
     const State& state = Require();
     if (!cipherText.starts_with(StoredPrefix)) return std::nullopt;
-    auto payload = io::Base64::Decode(cipherText.substr(StoredPrefix.size()));
+    auto payload = platform::io::Base64::Decode(cipherText.substr(StoredPrefix.size()));
     if (!payload) return std::nullopt;
     const std::size_t size = payload->size();
-    if (size < kIvSize + io::Aes256Cbc::BlockSize + kTagSize) return std::nullopt;
+    if (size < kIvSize + platform::io::Aes256Cbc::BlockSize + kTagSize) return std::nullopt;
     const std::size_t cipherSize = size - kIvSize - kTagSize;
-    if (cipherSize % io::Aes256Cbc::BlockSize != 0) return std::nullopt;
+    if (cipherSize % platform::io::Aes256Cbc::BlockSize != 0) return std::nullopt;
     const std::span<const uint8_t> all(*payload);
     const std::span<const uint8_t> authenticated = all.first(kIvSize + cipherSize);
-    if (!io::HmacSha256::Verify(state.MacKey, MacInput(authenticated), all.last(kTagSize))) return std::nullopt;
-    auto plain = io::Aes256Cbc::Decrypt(state.CipherKey, all.first(kIvSize), all.subspan(kIvSize, cipherSize));
+    if (!platform::io::HmacSha256::Verify(state.MacKey, MacInput(authenticated), all.last(kTagSize))) return std::nullopt;
+    auto plain = platform::io::Aes256Cbc::Decrypt(state.CipherKey, all.first(kIvSize), all.subspan(kIvSize, cipherSize));
     if (!plain) return std::nullopt;
     return std::string(plain->begin(), plain->end());
 }

@@ -13,8 +13,8 @@ public:
     AwaitableUtility() = default;
 
     template <class T>
-    static async::Task<T> FromResult(T result) {
-        return async::Task<T>::FromResult(std::move(result));
+    static platform::async::Task<T> FromResult(T result) {
+        return platform::async::Task<T>::FromResult(std::move(result));
     }
 };
 

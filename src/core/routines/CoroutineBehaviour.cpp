@@ -8,13 +8,13 @@ namespace cb::core {
 
 namespace {
 
-async::Task<void> RunRoutine(std::shared_ptr<detail::RoutineState> state, Routine routine) {
+platform::async::Task<void> RunRoutine(std::shared_ptr<detail::RoutineState> state, Routine routine) {
     try {
         co_await routine(state->Source.Token());
-    } catch (const async::OperationCanceledException&) {
+    } catch (const platform::async::OperationCanceledException&) {
         // stopped, or the host went away
     } catch (...) {
-        log::Error("[CoroutineBehaviour] A routine failed: " + async::DescribeException(std::current_exception()));
+        log::Error("[CoroutineBehaviour] A routine failed: " + platform::async::DescribeException(std::current_exception()));
     }
     state->Running = false;
 }
@@ -23,7 +23,7 @@ async::Task<void> RunRoutine(std::shared_ptr<detail::RoutineState> state, Routin
 
 RoutineHandle CoroutineBehaviour::StartCoroutine(Routine routine) {
     auto state = std::make_shared<detail::RoutineState>(
-        async::CancellationTokenSource::CreateLinkedTokenSource({destroyed_.Token()}));
+        platform::async::CancellationTokenSource::CreateLinkedTokenSource({destroyed_.Token()}));
     if (!routine || IsDestroyed()) {
         state->Running = false;
         return RoutineHandle(std::move(state));

@@ -26,7 +26,7 @@ public:
     bool IsDestroyed() const noexcept { return destroyed_.IsCancellationRequested(); }
     // Ends every routine running on this host.
     void Destroy() { destroyed_.Cancel(); }
-    async::CancellationToken DestroyToken() const { return destroyed_.Token(); }
+    platform::async::CancellationToken DestroyToken() const { return destroyed_.Token(); }
 
     // Starts the routine (its first step runs now). A missing routine, or a host already
     // destroyed, starts nothing and gives a handle that is not running. A routine that fails
@@ -36,7 +36,7 @@ public:
     void StopCoroutine(const RoutineHandle& handle) { handle.Stop(); }
 
 private:
-    async::CancellationTokenSource destroyed_;
+    platform::async::CancellationTokenSource destroyed_;
 };
 
 }  // namespace cb::core

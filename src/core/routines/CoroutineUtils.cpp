@@ -33,11 +33,11 @@ State& Static() {
 
 void EnsurePump();
 
-async::Task<void> Pump(uint64_t generation, async::CancellationToken token) {
+platform::async::Task<void> Pump(uint64_t generation, platform::async::CancellationToken token) {
     int32_t waitCount = 0;
     bool idled = false;
     try {
-        co_await async::NextFrame(token);
+        co_await platform::async::NextFrame(token);
         while (Static().PumpGeneration == generation) {
             auto& actions = Static().Actions;
             const std::size_t count = actions.size();
@@ -51,7 +51,7 @@ async::Task<void> Pump(uint64_t generation, async::CancellationToken token) {
                         action();
                     } catch (...) {
                         log::Error("[CoroutineUtils] A next-frame callback failed: " +
-                                   async::DescribeException(std::current_exception()));
+                                   platform::async::DescribeException(std::current_exception()));
                     }
                 }
                 waitCount = 0;
@@ -59,9 +59,9 @@ async::Task<void> Pump(uint64_t generation, async::CancellationToken token) {
                 idled = true;
                 break;
             }
-            co_await async::NextFrame(token);
+            co_await platform::async::NextFrame(token);
         }
-    } catch (const async::OperationCanceledException&) {
+    } catch (const platform::async::OperationCanceledException&) {
         // the host went away (or the pump was stopped)
     }
     State& state = Static();
@@ -75,7 +75,7 @@ void EnsurePump() {
     if (state.PumpHandle) return;
     const uint64_t generation = ++state.PumpGeneration;
     RoutineHandle handle = CoroutineUtils::StartCoroutine(
-        [generation](async::CancellationToken token) { return Pump(generation, std::move(token)); });
+        [generation](platform::async::CancellationToken token) { return Pump(generation, std::move(token)); });
     // A pump that could not even start (no frame loop bound) must not block the next try.
     if (handle.IsRunning() && state.PumpGeneration == generation) state.PumpHandle = std::move(handle);
 }

@@ -13,12 +13,12 @@
 
 namespace cb::core {
 
-using Routine = std::function<async::Task<void>(async::CancellationToken)>;
+using Routine = std::function<platform::async::Task<void>(platform::async::CancellationToken)>;
 
 namespace detail {
 struct RoutineState {
-    explicit RoutineState(async::CancellationTokenSource source) : Source(std::move(source)) {}
-    async::CancellationTokenSource Source;
+    explicit RoutineState(platform::async::CancellationTokenSource source) : Source(std::move(source)) {}
+    platform::async::CancellationTokenSource Source;
     bool Running = true;
 };
 }  // namespace detail

@@ -16,8 +16,8 @@ std::optional<Routine> ForCondition(std::string_view owner, std::function<bool()
         return std::nullopt;
     }
     return Routine([condition = std::move(condition), callback = std::move(callback)](
-                       async::CancellationToken token) -> async::Task<void> {
-        while (!condition()) co_await async::NextFrame(token);
+                       platform::async::CancellationToken token) -> platform::async::Task<void> {
+        while (!condition()) co_await platform::async::NextFrame(token);
         if (callback) callback();
     });
 }
@@ -28,8 +28,8 @@ std::optional<Routine> ForSeconds(std::string_view owner, float seconds, std::fu
         if (callback) callback();
         return std::nullopt;
     }
-    return Routine([seconds, callback = std::move(callback)](async::CancellationToken token) -> async::Task<void> {
-        co_await async::Delay(seconds, async::DelayType::Scaled, token);
+    return Routine([seconds, callback = std::move(callback)](platform::async::CancellationToken token) -> platform::async::Task<void> {
+        co_await platform::async::Delay(seconds, platform::async::DelayType::Scaled, token);
         if (callback) callback();
     });
 }

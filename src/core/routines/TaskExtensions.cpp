@@ -8,7 +8,7 @@ namespace cb::core {
 
 void TaskExtensions::LogFailure(const std::exception_ptr& failure, std::string_view member, std::string_view filePath,
                                 int32_t line) {
-    if (!failure || async::IsCancellation(failure)) return;
+    if (!failure || platform::async::IsCancellation(failure)) return;
     std::string text = "[FireAndLog] ";
     text += FileNamePart(filePath);
     text += ':';
@@ -16,7 +16,7 @@ void TaskExtensions::LogFailure(const std::exception_ptr& failure, std::string_v
     text += " (";
     text += member;
     text += ")\n";
-    text += async::DescribeException(failure);
+    text += platform::async::DescribeException(failure);
     log::Error(text);
 }
 

@@ -45,13 +45,13 @@ private:
 class TaskExtensions {
 public:
     template <class T>
-    static void FireAndLog(async::Task<T> task, SourceLocation location = SourceLocation::current()) {
+    static void FireAndLog(platform::async::Task<T> task, SourceLocation location = SourceLocation::current()) {
         FireAndLog(std::move(task), MemberName(location.function_name()), location.file_name(),
                    static_cast<int32_t>(location.line()));
     }
 
     template <class T>
-    static void FireAndLog(async::Task<T> task, std::string_view member, std::string_view filePath, int32_t line) {
+    static void FireAndLog(platform::async::Task<T> task, std::string_view member, std::string_view filePath, int32_t line) {
         std::move(task).Forget([member = std::string(member), filePath = std::string(filePath), line](std::exception_ptr failure) {
             LogFailure(failure, member, filePath, line);
         });

@@ -11,7 +11,7 @@ struct Statics {
     ConcurrentEvent<bool> Pause;
     ConcurrentEvent<bool> Focus;
     ConcurrentEvent<> Quit;
-    engine::Ref<AppLifeCycleEventReceiver> Receiver;
+    platform::engine::Ref<AppLifeCycleEventReceiver> Receiver;
     std::vector<Subscription> Relays;
 };
 Statics& S() {
@@ -33,8 +33,8 @@ void AppLifeCycleEventDispatcher::ResetStatics() {
     S().Receiver.Reset();
 }
 
-void AppLifeCycleEventDispatcher::CreateReceiver(engine::World& world) {
-    engine::GameObject& go = world.CreateGameObject(ReceiverObjectName);
+void AppLifeCycleEventDispatcher::CreateReceiver(platform::engine::World& world) {
+    platform::engine::GameObject& go = world.CreateGameObject(ReceiverObjectName);
     go.SetHidden(true);
     world.DontDestroyOnLoad(go);
     auto& receiver = go.AddComponent<AppLifeCycleEventReceiver>();
@@ -45,11 +45,11 @@ void AppLifeCycleEventDispatcher::CreateReceiver(engine::World& world) {
     S().Relays.push_back(receiver.OnQuit.Subscribe([] { S().Quit.Raise(); }));
 }
 
-void AppLifeCycleEventDispatcher::RegisterStartupHooks(engine::StartupHooks& hooks) {
-    hooks.Register(engine::StartupStage::SubsystemRegistration, "AppLifeCycleEventDispatcher.ResetStatics",
-                   [](engine::World&) { ResetStatics(); });
-    hooks.Register(engine::StartupStage::AfterSceneLoad, "AppLifeCycleEventDispatcher.CreateReceiver",
-                   [](engine::World& world) { CreateReceiver(world); });
+void AppLifeCycleEventDispatcher::RegisterStartupHooks(platform::engine::StartupHooks& hooks) {
+    hooks.Register(platform::engine::StartupStage::SubsystemRegistration, "AppLifeCycleEventDispatcher.ResetStatics",
+                   [](platform::engine::World&) { ResetStatics(); });
+    hooks.Register(platform::engine::StartupStage::AfterSceneLoad, "AppLifeCycleEventDispatcher.CreateReceiver",
+                   [](platform::engine::World& world) { CreateReceiver(world); });
 }
 
 }  // namespace cb::core

@@ -7,10 +7,10 @@
 #include "core/sceneutils/ConcurrentEvent.h"
 #include "platform/engine/Ref.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class StartupHooks;
 class World;
-}  // namespace cb::engine
+}  // namespace cb::platform::engine
 
 namespace cb::core {
 
@@ -29,8 +29,8 @@ public:
     static void ResetStatics();
     // After the first scene has loaded: makes the hidden, persistent receiver object and relays
     // its OnPause, OnFocus and OnQuit, in this order.
-    static void CreateReceiver(engine::World& world);
-    static void RegisterStartupHooks(engine::StartupHooks& hooks);
+    static void CreateReceiver(platform::engine::World& world);
+    static void RegisterStartupHooks(platform::engine::StartupHooks& hooks);
 };
 
 }  // namespace cb::core

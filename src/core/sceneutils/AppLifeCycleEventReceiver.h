@@ -7,7 +7,7 @@
 
 namespace cb::core {
 
-class AppLifeCycleEventReceiver : public engine::Component {
+class AppLifeCycleEventReceiver : public platform::engine::Component {
 public:
     ConcurrentEvent<bool> OnPause;  // pauseStatus
     ConcurrentEvent<bool> OnFocus;  // hasFocus

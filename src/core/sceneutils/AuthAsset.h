@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace cb::assets {
+namespace cb::platform::assets {
 class AssetSystem;
 }
 
@@ -14,7 +14,7 @@ class AuthAsset {
 public:
     static constexpr const char* ResourceName = "VantorelAuth";
     // The packaged resource, or none when the content has no such resource.
-    static std::optional<AuthAsset> GetAsset(assets::AssetSystem& resources);
+    static std::optional<AuthAsset> GetAsset(platform::assets::AssetSystem& resources);
     bool IsValid() const { return true; }
 };
 

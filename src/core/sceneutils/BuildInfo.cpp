@@ -7,7 +7,7 @@
 namespace cb::core {
 
 
-void BuildInfo::Bind(device::IPackageInfo* package) { Point::Bind(package); }
+void BuildInfo::Bind(platform::device::IPackageInfo* package) { Point::Bind(package); }
 
 std::string BuildInfo::GetVersionCode() {
     return std::to_string(Point::Required()->VersionCode());

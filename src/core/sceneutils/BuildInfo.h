@@ -6,7 +6,7 @@
 
 #include "platform/base/StaticAccessPoint.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 class IPackageInfo;
 }
 
@@ -15,11 +15,11 @@ namespace cb::core {
 class BuildInfo {
 public:
     // Bound at start-up; unbound, GetVersionCode is a caller fault (std::logic_error).
-    static void Bind(device::IPackageInfo* package);
+    static void Bind(platform::device::IPackageInfo* package);
     static std::string GetVersionCode();
 
 private:
-    using Point = StaticAccessPoint<"BuildInfo", device::IPackageInfo*>;
+    using Point = StaticAccessPoint<"BuildInfo", platform::device::IPackageInfo*>;
 };
 
 }  // namespace cb::core

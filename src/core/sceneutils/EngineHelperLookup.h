@@ -21,7 +21,7 @@ namespace cb::core::EngineHelper {
 
 namespace detail {
 inline std::string WithoutClone(std::string name) {
-    const std::string_view clone = engine::GameObject::CloneSuffix;
+    const std::string_view clone = platform::engine::GameObject::CloneSuffix;
     for (size_t at = name.find(clone); at != std::string::npos; at = name.find(clone, at)) name.erase(at, clone.size());
     return name;
 }
@@ -40,28 +40,28 @@ inline std::vector<std::string> SplitPath(std::string_view path) {
 // The first T below go whose object is named name (any object when name is empty); see the
 // two ways of looking above. Recursive can give go's own T.
 template <class T>
-T* FindChild(engine::GameObject* go, std::string_view name, bool recursive = false) {
+T* FindChild(platform::engine::GameObject* go, std::string_view name, bool recursive = false) {
     if (!go) return nullptr;
     if (recursive) {
         for (T* t : go->GetComponentsInChildren<T>())
-            if (name.empty() || dynamic_cast<engine::Component*>(t)->GetGameObject().Name() == name) return t;
+            if (name.empty() || dynamic_cast<platform::engine::Component*>(t)->GetGameObject().Name() == name) return t;
         return nullptr;
     }
     for (int i = 0; i < go->ChildCount(); ++i) {
-        engine::GameObject* child = go->Child(i);
+        platform::engine::GameObject* child = go->Child(i);
         if (!name.empty() && child->Name() != name) continue;
         if (T* t = child->GetComponent<T>()) return t;
     }
     return nullptr;
 }
 template <class T>
-T* FindChild(engine::GameObject* go, const char* name, bool recursive = false) {
+T* FindChild(platform::engine::GameObject* go, const char* name, bool recursive = false) {
     return FindChild<T>(go, std::string_view(name), recursive);
 }
 
 // The first T below go (recursive: go's own first), or nullptr.
 template <class T>
-T* FindChild(engine::GameObject* go, bool recursive = false) {
+T* FindChild(platform::engine::GameObject* go, bool recursive = false) {
     if (!go) return nullptr;
     if (recursive) return go->GetComponentInChildren<T>();
     for (int i = 0; i < go->ChildCount(); ++i)
@@ -70,11 +70,11 @@ T* FindChild(engine::GameObject* go, bool recursive = false) {
 }
 
 // The object of FindChild<Transform>(go, name, recursive).
-inline engine::GameObject* FindChild(engine::GameObject* go, std::string_view name, bool recursive = false) {
-    engine::Transform* t = FindChild<engine::Transform>(go, name, recursive);
+inline platform::engine::GameObject* FindChild(platform::engine::GameObject* go, std::string_view name, bool recursive = false) {
+    platform::engine::Transform* t = FindChild<platform::engine::Transform>(go, name, recursive);
     return t ? &t->GetGameObject() : nullptr;
 }
-inline engine::GameObject* FindChild(engine::GameObject* go, const char* name, bool recursive = false) {
+inline platform::engine::GameObject* FindChild(platform::engine::GameObject* go, const char* name, bool recursive = false) {
     return FindChild(go, std::string_view(name), recursive);
 }
 
@@ -82,7 +82,7 @@ inline engine::GameObject* FindChild(engine::GameObject* go, const char* name, b
 // segment equal to the current object's own name (without "(Clone)") is dropped, so a path may
 // start with it; an empty segment takes the first child.
 template <class T>
-T* FindChildByPath(engine::GameObject* go, std::string_view path) {
+T* FindChildByPath(platform::engine::GameObject* go, std::string_view path) {
     std::vector<std::string> segments = detail::SplitPath(path);
     while (go) {
         const std::string own = detail::WithoutClone(go->Name());
@@ -93,7 +93,7 @@ T* FindChildByPath(engine::GameObject* go, std::string_view path) {
             }
         }
         if (segments.empty()) return nullptr;
-        engine::GameObject* child = FindChild(go, std::string_view(segments.front()), false);
+        platform::engine::GameObject* child = FindChild(go, std::string_view(segments.front()), false);
         if (!child) return nullptr;
         segments.erase(segments.begin());
         if (segments.empty()) return child->GetComponent<T>();
@@ -105,7 +105,7 @@ T* FindChildByPath(engine::GameObject* go, std::string_view path) {
 // Every T below go (recursive: in search order; otherwise the T of each direct child that has
 // one). No object gives nullopt, not an empty list.
 template <class T>
-std::optional<std::vector<T*>> FindChilds(engine::GameObject* go, bool recursive = false) {
+std::optional<std::vector<T*>> FindChilds(platform::engine::GameObject* go, bool recursive = false) {
     if (!go) return std::nullopt;
     if (recursive) return go->GetComponentsInChildren<T>();
     std::vector<T*> out;
@@ -116,9 +116,9 @@ std::optional<std::vector<T*>> FindChilds(engine::GameObject* go, bool recursive
 
 namespace detail {
 template <class T>
-void CollectWithout(engine::Transform& parent, std::vector<engine::Transform*>& out) {
+void CollectWithout(platform::engine::Transform& parent, std::vector<platform::engine::Transform*>& out) {
     for (int i = 0; i < parent.ChildCount(); ++i) {
-        engine::Transform* child = parent.GetChild(i);
+        platform::engine::Transform* child = parent.GetChild(i);
         if (child->GetGameObject().GetComponent<T>()) continue;  // left out with its subtree
         out.push_back(child);
         CollectWithout<T>(*child, out);
@@ -129,16 +129,16 @@ void CollectWithout(engine::Transform& parent, std::vector<engine::Transform*>& 
 // The transforms below go that have no T, parents before children; a child with a T is left
 // out together with everything below it. No object gives nullopt.
 template <class T>
-std::optional<std::vector<engine::Transform*>> IgnoreFindChilds(engine::Transform* go) {
+std::optional<std::vector<platform::engine::Transform*>> IgnoreFindChilds(platform::engine::Transform* go) {
     if (!go) return std::nullopt;
-    std::vector<engine::Transform*> out;
+    std::vector<platform::engine::Transform*> out;
     detail::CollectWithout<T>(*go, out);
     return out;
 }
 
 // go's first T, or a newly added one when it has none.
 template <class T>
-T& GetOrAddComponent(engine::GameObject& go) {
+T& GetOrAddComponent(platform::engine::GameObject& go) {
     if (T* t = go.GetComponent<T>()) return *t;
     return go.AddComponent<T>();
 }
@@ -148,28 +148,28 @@ T& GetOrAddComponent(engine::GameObject& go) {
 namespace cb::core::EngineHelperExtention {
 
 template <class T>
-T& GetOrAddComponent(engine::GameObject& go) {
+T& GetOrAddComponent(platform::engine::GameObject& go) {
     return EngineHelper::GetOrAddComponent<T>(go);
 }
 template <class T>
-T* FindChild(engine::GameObject& go, bool recursive = false) {
+T* FindChild(platform::engine::GameObject& go, bool recursive = false) {
     return EngineHelper::FindChild<T>(&go, recursive);
 }
 // Direct children only.
 template <class T>
-T* FindChild(engine::GameObject& go, std::string_view name) {
+T* FindChild(platform::engine::GameObject& go, std::string_view name) {
     return EngineHelper::FindChild<T>(&go, name, false);
 }
 template <class T>
-T* FindChild(engine::GameObject& go, const char* name) {
+T* FindChild(platform::engine::GameObject& go, const char* name) {
     return EngineHelper::FindChild<T>(&go, std::string_view(name), false);
 }
 template <class T>
-T* FindChildByPath(engine::GameObject& go, std::string_view path) {
+T* FindChildByPath(platform::engine::GameObject& go, std::string_view path) {
     return EngineHelper::FindChildByPath<T>(&go, path);
 }
 template <class T>
-std::optional<std::vector<T*>> FindChilds(engine::GameObject& go, bool recursive = false) {
+std::optional<std::vector<T*>> FindChilds(platform::engine::GameObject& go, bool recursive = false) {
     return EngineHelper::FindChilds<T>(&go, recursive);
 }
 

@@ -11,7 +11,7 @@
 
 namespace cb::core::EngineHelper {
 
-void SetMaxSize(ui::RectTransform& rect, float maxSize) {
+void SetMaxSize(platform::ui::RectTransform& rect, float maxSize) {
     const Vector2 size = rect.SizeDelta();
     const float larger = std::max(size.x, size.y);
     if (larger <= maxSize) return;
@@ -19,7 +19,7 @@ void SetMaxSize(ui::RectTransform& rect, float maxSize) {
     rect.SetLocalScale({s, s, 0.0f});
 }
 
-void SetIconNativeMaxSize(ui::RectTransform& rect, const ui::Sprite& sprite, float maxSize) {
+void SetIconNativeMaxSize(platform::ui::RectTransform& rect, const platform::ui::Sprite& sprite, float maxSize) {
     const Vector2 native = sprite.size;
     if (native.x <= 0.0f || native.y <= 0.0f) return;
     const float s = std::min(maxSize / native.x, maxSize / native.y);
@@ -27,11 +27,11 @@ void SetIconNativeMaxSize(ui::RectTransform& rect, const ui::Sprite& sprite, flo
     rect.SetSizeWithCurrentAnchors(1, native.y * s);
 }
 
-void ForceRebuildLayoutImmediate(ui::RectTransform& rect) {
-    ui::LayoutRebuilder::ForceRebuildLayoutImmediate(rect.GetGameObject());
+void ForceRebuildLayoutImmediate(platform::ui::RectTransform& rect) {
+    platform::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(rect.GetGameObject());
 }
 
-void LookAt_H(engine::Transform& tr, const engine::Transform& target, float addAngle) {
+void LookAt_H(platform::engine::Transform& tr, const platform::engine::Transform& target, float addAngle) {
     // The quaternion of the current Euler angles (z, then x, then y, in degrees).
     constexpr double kHalfRadians = 3.14159265358979323846 / 360.0;
     const Vector3 e = tr.LocalEulerAngles();

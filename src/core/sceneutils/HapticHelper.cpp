@@ -15,7 +15,7 @@ struct HapticState {
     HapticHelper::Ports ports;
     float lastThrottledTime = 0.0f;
     std::optional<bool> enabled;
-    device::IVibrator* vibrator = nullptr;
+    platform::device::IVibrator* vibrator = nullptr;
     int32_t apiLevel = -1;
     bool vibratorFailed = false;
     // Whether the bound ports have a clock, readable without the lock. Without one the time reads
@@ -44,10 +44,10 @@ void VibrateOnce() {
     try {
         if (!s.vibrator) {
             s.vibrator = s.ports.Vibrator ? s.ports.Vibrator() : nullptr;
-            if (!s.vibrator) throw device::PlatformError("no vibrator service");
+            if (!s.vibrator) throw platform::device::PlatformError("no vibrator service");
         }
         if (s.apiLevel < 0) {
-            if (!s.ports.System) throw device::PlatformError("no system information");
+            if (!s.ports.System) throw platform::device::PlatformError("no system information");
             s.apiLevel = s.ports.System->ApiLevel();
         }
         if (s.apiLevel >= 26)

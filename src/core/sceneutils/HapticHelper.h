@@ -12,10 +12,10 @@
 namespace cb {
 class IPreferences;
 }
-namespace cb::device {
+namespace cb::platform::device {
 class IVibrator;
 class ISystemInfo;
-}  // namespace cb::device
+}  // namespace cb::platform::device
 
 namespace cb::core {
 
@@ -27,8 +27,8 @@ public:
     struct Ports {
         IPreferences* Preferences = nullptr;          // none: the switch is kept in memory only
         std::function<float()> UnscaledTime;           // none: time stands at 0
-        std::function<device::IVibrator*()> Vibrator;  // the vibrator service, fetched on first use
-        device::ISystemInfo* System = nullptr;         // the OS API level
+        std::function<platform::device::IVibrator*()> Vibrator;  // the vibrator service, fetched on first use
+        platform::device::ISystemInfo* System = nullptr;         // the OS API level
     };
 
     // Binds the ports for a run; the vibrator, its failure flag and the API level start afresh.

@@ -9,15 +9,15 @@
 
 namespace cb::core {
 
-void SceneLibraryStartup::Install(engine::World& world, IPreferences& preferences, const device::DeviceServices& services) {
+void SceneLibraryStartup::Install(platform::engine::World& world, IPreferences& preferences, const platform::device::DeviceServices& services) {
     auto& hooks = world.Hooks();
-    hooks.Register(engine::StartupStage::SubsystemRegistration, "VantorelAuth.ReloadDomain",
-                   [](engine::World&) { VantorelAuth::ReloadDomain(); });
-    hooks.Register(engine::StartupStage::SubsystemRegistration, "HapticHelper.ResetStatics",
-                   [](engine::World&) { HapticHelper::ResetStatics(); });
+    hooks.Register(platform::engine::StartupStage::SubsystemRegistration, "VantorelAuth.ReloadDomain",
+                   [](platform::engine::World&) { VantorelAuth::ReloadDomain(); });
+    hooks.Register(platform::engine::StartupStage::SubsystemRegistration, "HapticHelper.ResetStatics",
+                   [](platform::engine::World&) { HapticHelper::ResetStatics(); });
     AppLifeCycleEventDispatcher::RegisterStartupHooks(hooks);
 
-    device::IVibrator* vibrator = services.Vibrator;
+    platform::device::IVibrator* vibrator = services.Vibrator;
     HapticHelper::Bind({&preferences, [&world] { return static_cast<float>(world.Time().UnscaledTime); },
                         [vibrator] { return vibrator; }, services.System});
     BuildInfo::Bind(services.Package);

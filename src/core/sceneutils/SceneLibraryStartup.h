@@ -9,7 +9,7 @@
 namespace cb {
 class IPreferences;
 }
-namespace cb::engine {
+namespace cb::platform::engine {
 class World;
 }
 
@@ -18,7 +18,7 @@ namespace cb::core {
 class SceneLibraryStartup {
 public:
     // preferences and services must outlive the run.
-    static void Install(engine::World& world, IPreferences& preferences, const device::DeviceServices& services);
+    static void Install(platform::engine::World& world, IPreferences& preferences, const platform::device::DeviceServices& services);
 };
 
 }  // namespace cb::core

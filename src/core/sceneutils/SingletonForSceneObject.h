@@ -16,13 +16,13 @@
 namespace cb::core {
 
 template <class T>
-class SingletonForSceneObject : public engine::Component, public ISingleton {
+class SingletonForSceneObject : public platform::engine::Component, public ISingleton {
 public:
     // The registered instance; when there is none, a new object with the engine's default name
     // and a T on it (T wakes, and so registers, before this returns). Needs a current World.
     static T* Instance() {
         if (!InstancePoint::IsBound()) {
-            engine::World* world = engine::World::Current();
+            platform::engine::World* world = platform::engine::World::Current();
             if (!world) throw std::logic_error("SingletonForSceneObject::Instance: no World is bound");
             world->CreateGameObject().template AddComponent<T>();
         }
@@ -58,7 +58,7 @@ private:
     bool IsThis(T* registered) const { return static_cast<const SingletonForSceneObject*>(registered) == this; }
     // One slot per T: the value type tells them apart under the one name. A destroyed
     // instance reads as unbound (the handle tests false).
-    using InstancePoint = StaticAccessPoint<"SingletonForSceneObject", engine::Ref<T>>;
+    using InstancePoint = StaticAccessPoint<"SingletonForSceneObject", platform::engine::Ref<T>>;
 };
 
 }  // namespace cb::core

@@ -13,7 +13,7 @@
 namespace cb::core {
 
 template <class T>
-class SingletonSceneObjectForScene : public engine::Component, public ISingleton {
+class SingletonSceneObjectForScene : public platform::engine::Component, public ISingleton {
 public:
     static T* Instance() { return InstancePoint::Get().Get(); }
     static bool IsInstanceCreated() { return InstancePoint::IsBound(); }
@@ -25,7 +25,7 @@ protected:
     void Awake() final {
         // The newest instance wins; the older component goes (its object stays) without its
         // VantorelOnDestroy, since it is no longer the registered one when it is destroyed.
-        if (T* old = InstancePoint::Get().Get(); old && !IsThis(old)) GetWorld().Destroy(static_cast<engine::Component&>(*old));
+        if (T* old = InstancePoint::Get().Get(); old && !IsThis(old)) GetWorld().Destroy(static_cast<platform::engine::Component&>(*old));
         InstancePoint::Bind(static_cast<T*>(this));
         VantorelAwake();
     }
@@ -39,7 +39,7 @@ protected:
 private:
     bool IsThis(T* registered) const { return static_cast<const SingletonSceneObjectForScene*>(registered) == this; }
     // One slot per T: the value type tells them apart under the one name.
-    using InstancePoint = StaticAccessPoint<"SingletonSceneObjectForScene", engine::Ref<T>>;
+    using InstancePoint = StaticAccessPoint<"SingletonSceneObjectForScene", platform::engine::Ref<T>>;
 };
 
 }  // namespace cb::core

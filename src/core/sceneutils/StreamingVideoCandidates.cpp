@@ -11,7 +11,7 @@
 namespace cb::core {
 
 namespace {
-using Devices = PortsAccessPoint<"StreamingVideoCandidates.Devices", device::DeviceServices>;
+using Devices = PortsAccessPoint<"StreamingVideoCandidates.Devices", platform::device::DeviceServices>;
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -25,12 +25,12 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
 
 template <class T>
 T& Need(T* service, const char* what) {
-    if (!service) throw device::PlatformError(std::string("no ") + what);
+    if (!service) throw platform::device::PlatformError(std::string("no ") + what);
     return *service;
 }
 }  // namespace
 
-void StreamingVideoCandidates::Bind(const device::DeviceServices& services) { Devices::Bind(services); }
+void StreamingVideoCandidates::Bind(const platform::device::DeviceServices& services) { Devices::Bind(services); }
 
 std::array<std::string, 2> StreamingVideoCandidates::Build(bool lowTier, bool hardwareHevc, const std::string& highFile,
                                                           const std::string& lowFile) {
@@ -66,13 +66,13 @@ int32_t StreamingVideoCandidates::AndroidSdkInt() {
     }
 }
 
-bool StreamingVideoCandidates::SupportsHevc(const device::MediaCodecInfo& codec) {
+bool StreamingVideoCandidates::SupportsHevc(const platform::device::MediaCodecInfo& codec) {
     if (!codec.SupportedTypes) return false;
     return std::any_of(codec.SupportedTypes->begin(), codec.SupportedTypes->end(),
                        [](const std::string& type) { return EqualsIgnoreCase(type, "video/hevc"); });
 }
 
-bool StreamingVideoCandidates::IsHardwareAccelerated(const device::MediaCodecInfo& codec, int32_t sdk) {
+bool StreamingVideoCandidates::IsHardwareAccelerated(const platform::device::MediaCodecInfo& codec, int32_t sdk) {
     if (sdk >= 29) return codec.IsHardwareAccelerated;
     if (codec.Name.empty()) return false;
     return !StartsWithIgnoreCase(codec.Name, "OMX.google.") && !StartsWithIgnoreCase(codec.Name, "c2.android.");

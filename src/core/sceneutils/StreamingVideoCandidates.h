@@ -17,7 +17,7 @@ public:
     static constexpr int32_t LowTierScreenLongSide = 1500;
 
     // Binds the device probes (memory, screen, codec list, OS level).
-    static void Bind(const device::DeviceServices& services);
+    static void Bind(const platform::device::DeviceServices& services);
 
     static std::array<std::string, 2> BuildForThisDevice(const std::string& highFile, const std::string& lowFile);
     static std::array<std::string, 2> Build(bool lowTier, bool hardwareHevc, const std::string& highFile,
@@ -28,8 +28,8 @@ public:
     static bool HasHardwareHevcDecoder();
     // The OS API level; 0 when it cannot be read.
     static int32_t AndroidSdkInt();
-    static bool SupportsHevc(const device::MediaCodecInfo& codec);
-    static bool IsHardwareAccelerated(const device::MediaCodecInfo& codec, int32_t sdk);
+    static bool SupportsHevc(const platform::device::MediaCodecInfo& codec);
+    static bool IsHardwareAccelerated(const platform::device::MediaCodecInfo& codec, int32_t sdk);
 };
 
 }  // namespace cb::core

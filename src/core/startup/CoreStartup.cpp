@@ -14,29 +14,29 @@
 
 namespace cb::core {
 
-void CoreStartup::Install(engine::World& world, const CoreStartupServices& services) {
-    using engine::StartupStage;
+void CoreStartup::Install(platform::engine::World& world, const CoreStartupServices& services) {
+    using platform::engine::StartupStage;
     auto& hooks = world.Hooks();
     const IDeviceClock* deviceClock = &services.DeviceClock;
     IPreferences* preferences = &services.Preferences;
 
     hooks.Register(StartupStage::SubsystemRegistration, "ServerClock.ResetStatics",
-                   [deviceClock, preferences](engine::World&) {
+                   [deviceClock, preferences](platform::engine::World&) {
                        ServerClock::BindDevice(deviceClock, preferences);
                        ServerClock::ResetStatics();
                    });
-    hooks.Register(StartupStage::SubsystemRegistration, "GameClock.ResetStatics", [](engine::World& w) {
+    hooks.Register(StartupStage::SubsystemRegistration, "GameClock.ResetStatics", [](platform::engine::World& w) {
         GameClock::ResetStatics();
         GameClock::BindEngineFixedStep([&w] { return w.Time().FixedDeltaTime; });
     });
     hooks.Register(StartupStage::SubsystemRegistration, "CoroutineUtils.ReloadDomain",
-                   [](engine::World&) { CoroutineUtils::ReloadDomain(); });
+                   [](platform::engine::World&) { CoroutineUtils::ReloadDomain(); });
     hooks.Register(StartupStage::SubsystemRegistration, "EventBus.ResetStatics",
-                   [](engine::World&) { EventBus::ResetStatics(); });
+                   [](platform::engine::World&) { EventBus::ResetStatics(); });
     hooks.Register(StartupStage::SubsystemRegistration, "DevEntry.ResetStatics",
-                   [](engine::World&) { DevEntry::ResetStatics(); });
+                   [](platform::engine::World&) { DevEntry::ResetStatics(); });
     hooks.Register(StartupStage::BeforeSceneLoad, "VantorelCoroutine.RuntimeInit",
-                   [](engine::World&) { VantorelCoroutine::RuntimeInit(); });
+                   [](platform::engine::World&) { VantorelCoroutine::RuntimeInit(); });
 
     SceneLibraryStartup::Install(world, services.Preferences, services.Device);
 }

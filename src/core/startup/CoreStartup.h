@@ -12,10 +12,10 @@ namespace cb {
 class IDeviceClock;
 class IPreferences;
 }  // namespace cb
-namespace cb::device {
+namespace cb::platform::device {
 struct DeviceServices;
 }
-namespace cb::engine {
+namespace cb::platform::engine {
 class World;
 }
 
@@ -24,13 +24,13 @@ namespace cb::core {
 struct CoreStartupServices {
     IPreferences& Preferences;
     const IDeviceClock& DeviceClock;
-    const device::DeviceServices& Device;
+    const platform::device::DeviceServices& Device;
 };
 
 class CoreStartup {
 public:
     // Everything in services must outlive the world.
-    static void Install(engine::World& world, const CoreStartupServices& services);
+    static void Install(platform::engine::World& world, const CoreStartupServices& services);
 };
 
 }  // namespace cb::core

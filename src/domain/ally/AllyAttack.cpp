@@ -15,12 +15,12 @@ void EnterAllyIdle(Creature& creature) {
     }
 }
 
-async::Task<void> PlayAttackOnceAsync(Creature& attacker, std::function<void()> onFirstHit, async::CancellationToken ct) {
+platform::async::Task<void> PlayAttackOnceAsync(Creature& attacker, std::function<void()> onFirstHit, platform::async::CancellationToken ct) {
     if (IAnimatorAniController* controller = attacker.AniController()) controller->SetFlipX(false);
     CreatureAttack& attack = *attacker.AttackState;
     attack.OnAttackAction.Clear();
     attack.OnAttackEnd.Clear();
-    async::CompletionSource<void> done;
+    platform::async::CompletionSource<void> done;
     auto onHit = std::make_shared<Subscription>();
     auto onEnd = std::make_shared<Subscription>();
     *onHit = attack.OnAttackAction.Subscribe([onHit, react = std::move(onFirstHit)](Creature&) {
@@ -33,8 +33,8 @@ async::Task<void> PlayAttackOnceAsync(Creature& attacker, std::function<void()> 
         done.TrySetResult();
     });
     Subscription onDeath = attacker.OnDeath.Subscribe([done](Creature&) mutable { done.TrySetResult(); });
-    async::CancellationRegistration onCancel = ct.Register([done]() mutable { done.TrySetCanceled(); });
-    async::CancellationRegistration onGone = attacker.LifetimeToken().Register([done]() mutable { done.TrySetCanceled(); });
+    platform::async::CancellationRegistration onCancel = ct.Register([done]() mutable { done.TrySetCanceled(); });
+    platform::async::CancellationRegistration onGone = attacker.LifetimeToken().Register([done]() mutable { done.TrySetCanceled(); });
     struct Release {
         std::shared_ptr<Subscription> a, b;
         ~Release() {

@@ -19,6 +19,6 @@ void EnterAllyIdle(Creature& creature);
 // idle and finishes the wait, and so does the attacker's death. A cancellation (or the
 // attacker's removal) ends the wait as cancelled. No handler outlives the wait. The creature
 // must have an attack state.
-async::Task<void> PlayAttackOnceAsync(Creature& attacker, std::function<void()> onFirstHit, async::CancellationToken ct);
+platform::async::Task<void> PlayAttackOnceAsync(Creature& attacker, std::function<void()> onFirstHit, platform::async::CancellationToken ct);
 
 }  // namespace cb::domain

@@ -22,7 +22,7 @@ const core::Stat* HeroStat(const Creature* player, std::string_view code) {
 }
 }  // namespace
 
-async::Task<void> BuddyCreature::InitializeBuddy(std::shared_ptr<const Buddy> buddy, Creature* player) {
+platform::async::Task<void> BuddyCreature::InitializeBuddy(std::shared_ptr<const Buddy> buddy, Creature* player) {
     _buddy = std::move(buddy);
     // A named local: a temporary inside the awaited call would not outlive the suspension.
     std::string name = _buddy ? _buddy->DisplayName() : std::string();
@@ -79,7 +79,7 @@ void BuddyCreature::ApplyDamageToTargets(const std::vector<Creature*>& targets, 
     }
 }
 
-async::Task<void> BuddyCreature::AttackAsync(std::vector<Creature*> targets, float attackPercent, async::CancellationToken ct) {
+platform::async::Task<void> BuddyCreature::AttackAsync(std::vector<Creature*> targets, float attackPercent, platform::async::CancellationToken ct) {
     if (targets.empty()) co_return;
     if (!AttackState) {
         ApplyDamageToTargets(targets, attackPercent);

@@ -34,7 +34,7 @@ public:
 
     // Set-up after the object exists: spawn under the buddy's display name, derive the stats
     // from the hero, enter idle.
-    async::Task<void> InitializeBuddy(std::shared_ptr<const Buddy> buddy, Creature* player);
+    platform::async::Task<void> InitializeBuddy(std::shared_ptr<const Buddy> buddy, Creature* player);
     void ApplyBuddyStats(Creature* player);
     static int32_t BaseMaxHp(const Buddy* buddy, const Creature* player);
     // playerStat's base value x percent / 100 in single precision (product first), rounded half
@@ -47,7 +47,7 @@ public:
 
     // A plain attack with the attack state: the first hit notification hits every living target
     // once; the end (or the buddy's death) finishes it. Nothing is pushed for no targets.
-    async::Task<void> AttackAsync(std::vector<Creature*> targets, float attackPercent, async::CancellationToken ct);
+    platform::async::Task<void> AttackAsync(std::vector<Creature*> targets, float attackPercent, platform::async::CancellationToken ct);
     // One hit on every living target, in list order.
     void ApplyDamageToTargets(const std::vector<Creature*>& targets, float attackPercent);
 

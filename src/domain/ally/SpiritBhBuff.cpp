@@ -24,8 +24,8 @@ const ::cb::tables::BehaviorClassInfo& SpiritBhBuff::StaticClass() {
 
 void SpiritBhBuff::ApplyEnhance(int32_t level) { stackCount = spirit_detail::ScaledStacks(stackCount, levelValue, level); }
 
-::cb::async::Task<bool> SpiritBhBuff::OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*>, IBattleContext* context,
-                                                     ::cb::async::CancellationToken ct) {
+::cb::platform::async::Task<bool> SpiritBhBuff::OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*>, IBattleContext* context,
+                                                     ::cb::platform::async::CancellationToken ct) {
     if (!spirit || buff.empty() || !context) co_return false;
     std::shared_ptr<const Buff> buffTemplate = context->BuffTemplate(buff);
     if (!buffTemplate) co_return false;

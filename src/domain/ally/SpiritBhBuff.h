@@ -17,8 +17,8 @@ namespace cb::domain {
 class SpiritBhBuff final : public SpiritBehavior {
     CB_BEHAVIOR_CLASS()
 public:
-    ::cb::async::Task<bool> OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*> targets, IBattleContext* context,
-                                           ::cb::async::CancellationToken ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*> targets, IBattleContext* context,
+                                           ::cb::platform::async::CancellationToken ct) override;
     std::unique_ptr<SpiritBehavior> Clone() const override { return std::make_unique<SpiritBhBuff>(*this); }
     void ApplyEnhance(int32_t level) override;
     int32_t StackCount() const { return stackCount; }

@@ -36,10 +36,10 @@ void SpiritBhDamage::ApplyEnhance(int32_t level) {
     if (level > 0) damagePercent += levelValue * static_cast<float>(level);
 }
 
-::cb::async::Task<void> SpiritBhDamage::PlayDamageEffectAsync(SpiritCreature* spirit, IBattleContext* context,
-                                                              ::cb::async::CancellationToken ct) {
+::cb::platform::async::Task<void> SpiritBhDamage::PlayDamageEffectAsync(SpiritCreature* spirit, IBattleContext* context,
+                                                              ::cb::platform::async::CancellationToken ct) {
     if (!spirit || resolved_.empty() || !context) co_return;
-    engine::Ref<Creature> attacker(spirit);
+    platform::engine::Ref<Creature> attacker(spirit);
     const float percent = damagePercent;
     // Named, not a temporary of the awaited call: such temporaries are not reliably kept and
     // released once across the suspension by the compiler.
@@ -52,8 +52,8 @@ void SpiritBhDamage::ApplyEnhance(int32_t level) {
     co_await context->PlayEffectAsync(std::move(effect), spirit, targets, HitCount(), std::move(onHit), ct);
 }
 
-::cb::async::Task<bool> SpiritBhDamage::OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*>, IBattleContext* context,
-                                                       ::cb::async::CancellationToken ct) {
+::cb::platform::async::Task<bool> SpiritBhDamage::OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*>, IBattleContext* context,
+                                                       ::cb::platform::async::CancellationToken ct) {
     if (!spirit) co_return false;
     resolved_.clear();
     if (targetMode == SpiritDamageTarget::LowestHp) {
@@ -68,17 +68,17 @@ void SpiritBhDamage::ApplyEnhance(int32_t level) {
     }
 
     // Starts out completed: an attack that never reaches its hit moment plays no effect.
-    auto effect = std::make_shared<::cb::async::Task<void>>(::cb::async::Task<void>::CompletedTask());
+    auto effect = std::make_shared<::cb::platform::async::Task<void>>(::cb::platform::async::Task<void>::CompletedTask());
     std::function<void()> startEffect = [this, effect, spirit, context, ct] { *effect = PlayDamageEffectAsync(spirit, context, ct); };
     try {
         co_await PlayAttackOnceAsync(*spirit, std::move(startEffect), ct);
-    } catch (const ::cb::async::OperationCanceledException&) {
+    } catch (const ::cb::platform::async::OperationCanceledException&) {
     }
     try {
         co_await std::move(*effect);
-    } catch (const ::cb::async::OperationCanceledException&) {
+    } catch (const ::cb::platform::async::OperationCanceledException&) {
     } catch (...) {
-        log::Error("[SpiritBhDamage] effect 처리 중 예외: " + ::cb::async::DescribeException(std::current_exception()));
+        log::Error("[SpiritBhDamage] effect 처리 중 예외: " + ::cb::platform::async::DescribeException(std::current_exception()));
     }
     co_return true;
 }

@@ -18,13 +18,13 @@ namespace cb::domain {
 class SpiritBhDamage final : public SpiritBehavior {
     CB_BEHAVIOR_CLASS()
 public:
-    ::cb::async::Task<bool> OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*> targets, IBattleContext* context,
-                                           ::cb::async::CancellationToken ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*> targets, IBattleContext* context,
+                                           ::cb::platform::async::CancellationToken ct) override;
     std::unique_ptr<SpiritBehavior> Clone() const override;
     void ApplyEnhance(int32_t level) override;
     // The hit effect from the spirit on the resolved targets; every hit lands through the
     // spirit's damage path.
-    ::cb::async::Task<void> PlayDamageEffectAsync(SpiritCreature* spirit, IBattleContext* context, ::cb::async::CancellationToken ct);
+    ::cb::platform::async::Task<void> PlayDamageEffectAsync(SpiritCreature* spirit, IBattleContext* context, ::cb::platform::async::CancellationToken ct);
     int32_t HitCount() const { return hitCount < 1 ? 1 : hitCount; }
     float DamagePercent() const { return damagePercent; }
     void SetDamagePercent(float value) { damagePercent = value; }

@@ -25,13 +25,13 @@ const ::cb::tables::BehaviorClassInfo& SpiritBhDebuff::StaticClass() {
 
 void SpiritBhDebuff::ApplyEnhance(int32_t level) { stackCount = spirit_detail::ScaledStacks(stackCount, levelValue, level); }
 
-::cb::async::Task<void> SpiritBhDebuff::ApplyDebuffAsync(SpiritCreature* spirit, Creature* target,
-                                                         std::shared_ptr<const Buff> debuffTemplate, ::cb::async::CancellationToken ct) {
+::cb::platform::async::Task<void> SpiritBhDebuff::ApplyDebuffAsync(SpiritCreature* spirit, Creature* target,
+                                                         std::shared_ptr<const Buff> debuffTemplate, ::cb::platform::async::CancellationToken ct) {
     (void)co_await spirit_detail::CastBuff(spirit, target, std::move(debuffTemplate), overrides, stackCount, ct);
 }
 
-::cb::async::Task<bool> SpiritBhDebuff::OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*>, IBattleContext* context,
-                                                       ::cb::async::CancellationToken ct) {
+::cb::platform::async::Task<bool> SpiritBhDebuff::OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*>, IBattleContext* context,
+                                                       ::cb::platform::async::CancellationToken ct) {
     if (!spirit || debuff.empty() || !context) co_return false;
     std::shared_ptr<const Buff> debuffTemplate = context->BuffTemplate(debuff);
     if (!debuffTemplate) co_return false;
@@ -47,9 +47,9 @@ void SpiritBhDebuff::ApplyEnhance(int32_t level) { stackCount = spirit_detail::S
         case SpiritDebuffTarget::AllEnemies: {
             const std::vector<Creature*> enemies = SpiritTargeting::LivingEnemies(context);
             if (enemies.empty()) co_return false;
-            std::vector<::cb::async::Task<void>> applications;
+            std::vector<::cb::platform::async::Task<void>> applications;
             for (Creature* enemy : enemies) applications.push_back(ApplyDebuffAsync(spirit, enemy, debuffTemplate, ct));
-            co_await ::cb::async::WhenAll(std::move(applications));
+            co_await ::cb::platform::async::WhenAll(std::move(applications));
             co_return true;
         }
     }

@@ -20,13 +20,13 @@ class Buff;
 class SpiritBhDebuff final : public SpiritBehavior {
     CB_BEHAVIOR_CLASS()
 public:
-    ::cb::async::Task<bool> OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*> targets, IBattleContext* context,
-                                           ::cb::async::CancellationToken ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*> targets, IBattleContext* context,
+                                           ::cb::platform::async::CancellationToken ct) override;
     std::unique_ptr<SpiritBehavior> Clone() const override { return std::make_unique<SpiritBhDebuff>(*this); }
     void ApplyEnhance(int32_t level) override;
     // The spirit's buff list applies the debuff to the target.
-    ::cb::async::Task<void> ApplyDebuffAsync(SpiritCreature* spirit, Creature* target, std::shared_ptr<const Buff> debuffTemplate,
-                                             ::cb::async::CancellationToken ct);
+    ::cb::platform::async::Task<void> ApplyDebuffAsync(SpiritCreature* spirit, Creature* target, std::shared_ptr<const Buff> debuffTemplate,
+                                             ::cb::platform::async::CancellationToken ct);
     int32_t StackCount() const { return stackCount; }
     void SetStackCount(int32_t value) { stackCount = value; }
 

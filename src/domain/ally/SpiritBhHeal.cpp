@@ -32,8 +32,8 @@ void SpiritBhHeal::HpRecovery(Creature* target, float percent) {
     target->ChangeHp(amount);
 }
 
-::cb::async::Task<bool> SpiritBhHeal::OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*>, IBattleContext* context,
-                                                     ::cb::async::CancellationToken ct) {
+::cb::platform::async::Task<bool> SpiritBhHeal::OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*>, IBattleContext* context,
+                                                     ::cb::platform::async::CancellationToken ct) {
     Creature* target = nullptr;
     switch (targetMode) {
         case SpiritHealTarget::Player: target = context ? context->Player() : nullptr; break;

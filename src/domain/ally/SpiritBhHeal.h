@@ -16,8 +16,8 @@ namespace cb::domain {
 class SpiritBhHeal final : public SpiritBehavior {
     CB_BEHAVIOR_CLASS()
 public:
-    ::cb::async::Task<bool> OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*> targets, IBattleContext* context,
-                                           ::cb::async::CancellationToken ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*> targets, IBattleContext* context,
+                                           ::cb::platform::async::CancellationToken ct) override;
     std::unique_ptr<SpiritBehavior> Clone() const override { return std::make_unique<SpiritBhHeal>(*this); }
     void ApplyEnhance(int32_t level) override;
     // target max HP x percent x 0.01 (single precision), x (1 + HealAmplifier) for the hero, then

@@ -9,8 +9,8 @@
 
 namespace cb::domain::spirit_detail {
 
-::cb::async::Task<bool> CastBuff(SpiritCreature* spirit, Creature* target, std::shared_ptr<const Buff> buffTemplate,
-                                 std::vector<BuffOverride> overrides, int32_t stacks, ::cb::async::CancellationToken ct) {
+::cb::platform::async::Task<bool> CastBuff(SpiritCreature* spirit, Creature* target, std::shared_ptr<const Buff> buffTemplate,
+                                 std::vector<BuffOverride> overrides, int32_t stacks, ::cb::platform::async::CancellationToken ct) {
     auto* list = spirit ? spirit->BuffHandler().AsBuffHandler() : nullptr;
     if (!list || !buffTemplate || !target) co_return false;
     co_await list->ApplyBuff(*buffTemplate, spirit, target, overrides.empty() ? nullptr : &overrides, ct, stacks);

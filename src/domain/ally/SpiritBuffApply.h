@@ -20,8 +20,8 @@ namespace spirit_detail {
 
 // The spirit's own buff list applies stacks of the template to the target, the spirit as the
 // caster; false when the spirit has no buff list that can cast.
-::cb::async::Task<bool> CastBuff(SpiritCreature* spirit, Creature* target, std::shared_ptr<const Buff> buffTemplate,
-                                 std::vector<BuffOverride> overrides, int32_t stacks, ::cb::async::CancellationToken ct);
+::cb::platform::async::Task<bool> CastBuff(SpiritCreature* spirit, Creature* target, std::shared_ptr<const Buff> buffTemplate,
+                                 std::vector<BuffOverride> overrides, int32_t stacks, ::cb::platform::async::CancellationToken ct);
 
 // stacks + level x perLevel for a level above 0, held in the 32-bit range.
 int32_t ScaledStacks(int32_t stacks, int32_t perLevel, int32_t level);

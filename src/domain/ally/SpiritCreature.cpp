@@ -37,7 +37,7 @@ bool FirstHpReport(std::string_view code) {
 }
 }  // namespace
 
-async::Task<void> SpiritCreature::InitializeSpirit(std::shared_ptr<const Spirit> spec, Creature* summoner,
+platform::async::Task<void> SpiritCreature::InitializeSpirit(std::shared_ptr<const Spirit> spec, Creature* summoner,
                                                    SpiritOriginType origin, SpiritSource source, int32_t enhanceLevel) {
     if (!spec) {
         log::Error("[SpiritCreature] Spec is null.");
@@ -107,7 +107,7 @@ void SpiritCreature::AttachToSummoner() {
 
 void SpiritCreature::EnterIdleState() { EnterAllyIdle(*this); }
 
-async::Task<void> SpiritCreature::OnSpiritTurnAsync(async::CancellationToken ct) {
+platform::async::Task<void> SpiritCreature::OnSpiritTurnAsync(platform::async::CancellationToken ct) {
     // The list may not change under the turn: each behaviour is held for its own execution.
     const BehaviorList actions = _actionBehaviors;
     for (const auto& action : actions) {
@@ -148,7 +148,7 @@ bool SpiritCreature::HasDungeonScope() const {
     return false;
 }
 
-async::Task<void> SpiritCreature::SpawnHpBar() { return async::Task<void>::CompletedTask(); }
+platform::async::Task<void> SpiritCreature::SpawnHpBar() { return platform::async::Task<void>::CompletedTask(); }
 
 void SpiritCreature::TakeDamage(Creature*, int32_t, bool, bool, DamageKind) {}
 

@@ -35,11 +35,11 @@ public:
     using Creature::AsSpirit;
     SpiritCreature* AsSpirit() noexcept override { return this; }
 
-    async::Task<void> InitializeSpirit(std::shared_ptr<const Spirit> spec, Creature* summoner, SpiritOriginType origin,
+    platform::async::Task<void> InitializeSpirit(std::shared_ptr<const Spirit> spec, Creature* summoner, SpiritOriginType origin,
                                        SpiritSource source, int32_t enhanceLevel);
     // One turn: every action behaviour in order (results unused), then ActionCount + 1 and
     // OnAction on every condition.
-    async::Task<void> OnSpiritTurnAsync(async::CancellationToken ct);
+    platform::async::Task<void> OnSpiritTurnAsync(platform::async::CancellationToken ct);
     // Only under the hero: parents to the hero at the layout offset (scaled by the spirit's
     // visual scale, less its collider offset).
     void AttachToSummoner();
@@ -56,7 +56,7 @@ public:
     bool HasDungeonScope() const;
 
     // A spirit has no HP bar and ignores every hit (the attacker's rolls still run).
-    async::Task<void> SpawnHpBar() override;
+    platform::async::Task<void> SpawnHpBar() override;
     void TakeDamage(Creature* applyCreature, int32_t damage, bool isCritical, bool indirect, DamageKind kind) override;
 
     const std::shared_ptr<const Spirit>& Spec() const { return _spec; }
@@ -74,7 +74,7 @@ private:
     void EnsureAliveHp();
 
     std::shared_ptr<const Spirit> _spec;
-    engine::Ref<Creature> _summoner;
+    platform::engine::Ref<Creature> _summoner;
     SpiritOriginType _origin = SpiritOriginType::None;
     SpiritSource _source;
     int32_t _actionCount = 0;

@@ -19,8 +19,8 @@ HandsSummoned* SummonedZone(IBattleContext* context) {
     return hands ? hands->Summoned() : nullptr;
 }
 
-async::Task<void> RunDeathBehavior(std::shared_ptr<SpiritBehavior> behavior, engine::Ref<SpiritCreature> owner,
-                                   IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<void> RunDeathBehavior(std::shared_ptr<SpiritBehavior> behavior, platform::engine::Ref<SpiritCreature> owner,
+                                   IBattleContext* context, platform::async::CancellationToken ct) {
     std::vector<Creature*> targets;
     co_await behavior->OnExecuteAsync(owner.Get(), std::move(targets), context, ct);
 }
@@ -33,9 +33,9 @@ struct FlagScope {
 };
 }  // namespace
 
-async::Task<bool> SpiritHandler::TrySummonAsync(std::shared_ptr<const Spirit> spec, Creature* summoner,
+platform::async::Task<bool> SpiritHandler::TrySummonAsync(std::shared_ptr<const Spirit> spec, Creature* summoner,
                                                 SpiritOriginType origin, SpiritSource source, int32_t enhanceLevel,
-                                                async::CancellationToken ct) {
+                                                platform::async::CancellationToken ct) {
     if (!spec) {
         log::Error("[SpiritHandler] Spec is null.");
         co_return false;
@@ -71,7 +71,7 @@ async::Task<bool> SpiritHandler::TrySummonAsync(std::shared_ptr<const Spirit> sp
     // object it made; only a summon that placed its spirit keeps it.
     struct Leftover {
         SpiritHandler& handler;
-        engine::Ref<SpiritCreature> made;
+        platform::engine::Ref<SpiritCreature> made;
         bool keep = false;
         ~Leftover() {
             if (keep) return;
@@ -80,7 +80,7 @@ async::Task<bool> SpiritHandler::TrySummonAsync(std::shared_ptr<const Spirit> sp
                 handler.Discard(left);
             }
         }
-    } leftover{*this, engine::Ref<SpiritCreature>(spirit)};
+    } leftover{*this, platform::engine::Ref<SpiritCreature>(spirit)};
     if (ct.IsCancellationRequested()) co_return false;
     if (spec->BoxColliderSize() != Vector2{}) spirit->ApplyColliderShape(spec->BoxColliderSize(), spec->BoxColliderOffset());
     spirit->ApplyVisualScale(summoner->VisualScaleMultiplier());
@@ -106,8 +106,8 @@ async::Task<bool> SpiritHandler::TrySummonAsync(std::shared_ptr<const Spirit> sp
     co_return leftover.keep;
 }
 
-async::Task<void> SpiritHandler::OnSpiritTurnPhaseAsync(async::CancellationToken ct) {
-    engine::Ref<SpiritCreature> spirit = _current;
+platform::async::Task<void> SpiritHandler::OnSpiritTurnPhaseAsync(platform::async::CancellationToken ct) {
+    platform::engine::Ref<SpiritCreature> spirit = _current;
     if (!spirit) co_return;
     co_await spirit->OnSpiritTurnAsync(ct);
 }
@@ -183,17 +183,17 @@ void SpiritHandler::ExecuteDeathBehaviors(SpiritCreature& spirit) {
     if (spirit.DeathBehaviors().empty()) return;
     IBattleContext* context = _context;
     IBattleQueue* queue = context ? context->BattleHandler() : nullptr;
-    engine::Ref<SpiritCreature> owner(&spirit);
+    platform::engine::Ref<SpiritCreature> owner(&spirit);
     for (const auto& behavior : spirit.DeathBehaviors()) {
         if (!behavior) continue;
         if (queue) {
             // The job may run after the spirit's object is gone; it then runs without it.
-            queue->PushExecute([behavior, owner, context](async::CancellationToken ct) {
+            queue->PushExecute([behavior, owner, context](platform::async::CancellationToken ct) {
                 return RunDeathBehavior(behavior, owner, context, ct);
             });
         } else {
             behavior->OnExecuteAsync(&spirit, {}, context, {}).Forget([](std::exception_ptr failure) {
-                if (!async::IsCancellation(failure)) log::Error("[SpiritHandler] death behaviour failed: " + async::DescribeException(failure));
+                if (!platform::async::IsCancellation(failure)) log::Error("[SpiritHandler] death behaviour failed: " + platform::async::DescribeException(failure));
             });
         }
     }

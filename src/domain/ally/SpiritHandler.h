@@ -36,10 +36,10 @@ public:
 
     // True only when a spirit stands on the field at the end. Failed checks log their error and
     // give false; a cancellation ends the summon with the cancellation.
-    async::Task<bool> TrySummonAsync(std::shared_ptr<const Spirit> spec, Creature* summoner, SpiritOriginType origin,
-                                     SpiritSource source, int32_t enhanceLevel, async::CancellationToken ct);
+    platform::async::Task<bool> TrySummonAsync(std::shared_ptr<const Spirit> spec, Creature* summoner, SpiritOriginType origin,
+                                     SpiritSource source, int32_t enhanceLevel, platform::async::CancellationToken ct);
     // The spirit phase of a round: the current spirit's turn.
-    async::Task<void> OnSpiritTurnPhaseAsync(async::CancellationToken ct);
+    platform::async::Task<void> OnSpiritTurnPhaseAsync(platform::async::CancellationToken ct);
     void OnTurnEnd();
     void OnBattleEnd();
     void OnDungeonEnd();
@@ -58,7 +58,7 @@ private:
     void Forget();
     void Discard(SpiritCreature* spirit);
 
-    engine::Ref<SpiritCreature> _current;
+    platform::engine::Ref<SpiritCreature> _current;
     IBattleContext* _context = nullptr;
     bool _postBattle = false;
     Subscription _deathSubscription;

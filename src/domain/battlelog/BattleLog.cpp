@@ -231,7 +231,7 @@ inline BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCat
     if (made) return line;
     static_cast<BattleLogEntry&>(*line) = BattleLogEntry(kind, category, wasActionLineOpen);
     line->Template = {};
-    line->Language = localization::SystemLanguage::English;
+    line->Language = platform::localization::SystemLanguage::English;
     line->Args = {};
     line->FormatArgs = {};
     return line;
@@ -667,7 +667,7 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
         auto it = std::find_if(_openDamage.begin(), _openDamage.end(),
                                [&](const DamageTally& tally) { return tally.TargetId == target.InstanceId(); });
         if (it == _openDamage.end()) {
-            _openDamage.push_back({engine::Ref<Creature>(&target), target.InstanceId(), {}, 0});
+            _openDamage.push_back({platform::engine::Ref<Creature>(&target), target.InstanceId(), {}, 0});
             it = _openDamage.end() - 1;
         }
         it->Total += damage;

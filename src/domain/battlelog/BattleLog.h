@@ -135,7 +135,7 @@ private:
         using BattleLogEntry::SetKey;
         // The key's text in the language of the record.
         std::string_view Template;
-        localization::SystemLanguage Language = localization::SystemLanguage::English;
+        platform::localization::SystemLanguage Language = platform::localization::SystemLanguage::English;
         // A line's argument segments: in the line when they fit (as a plain divider's one
         // segment, its title), else in the storage; a formatted divider's arguments are in
         // FormatArgs.
@@ -144,7 +144,7 @@ private:
         std::span<const StoredFormatArg> FormatArgs;
     };
     struct DamageTally {
-        engine::Ref<Creature> Target;
+        platform::engine::Ref<Creature> Target;
         int64_t TargetId = 0;
         // The name last shown (stored), for a target removed since.
         std::string_view LastName;
@@ -267,11 +267,11 @@ private:
     std::array<CardShown, 64> _cards{};
     // A known key's index by the address a key was last given from (-1: none yet).
     std::array<int32_t, 64> _templateBySource = MakeNoTemplates();
-    localization::SystemLanguage _textsLanguage = localization::SystemLanguage::English;
+    platform::localization::SystemLanguage _textsLanguage = platform::localization::SystemLanguage::English;
     uint64_t _textsTable = 0;
     Line* _openEntry = nullptr;
     const Card* _openCard = nullptr;
-    engine::Ref<Creature> _openActor;
+    platform::engine::Ref<Creature> _openActor;
     // The open line's title and token, stored when it opened.
     std::string_view _openTitle;
     const BattleLogToken* _openToken = nullptr;

@@ -31,14 +31,14 @@ size_t NextBrace(std::string_view text, size_t from) {
 }
 
 struct LineWriter {
-    LineWriter(BattleLogTemplate::Sink& sink, BattleLogTemplate::Buffers& working, localization::SystemLanguage lang)
+    LineWriter(BattleLogTemplate::Sink& sink, BattleLogTemplate::Buffers& working, platform::localization::SystemLanguage lang)
         : out(sink), buffers(working), language(lang) {}
 
     BattleLogTemplate::Sink& out;
     BattleLogTemplate::Buffers& buffers;
-    localization::SystemLanguage language;
+    platform::localization::SystemLanguage language;
     // Particles are chosen against the line so far only in Korean; elsewhere nothing reads it.
-    bool korean = language == localization::SystemLanguage::Korean;
+    bool korean = language == platform::localization::SystemLanguage::Korean;
     // The literal run so far while it is one piece of the text (most runs are): given as it is,
     // not copied. A brace written for "{{" or "}}" breaks the piece; the run then goes on in
     // buffers.Literal.
@@ -117,7 +117,7 @@ void BattleLogTemplate::BuildText(std::string_view text, std::span<const BattleL
 }
 
 void BattleLogTemplate::BuildText(std::string_view text, size_t argumentCount, Sink& out, Buffers& buffers,
-                                  localization::SystemLanguage language) {
+                                  platform::localization::SystemLanguage language) {
     if (text.empty()) return;
     buffers.Preceding.clear();
     buffers.Literal.clear();

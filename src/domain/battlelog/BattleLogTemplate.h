@@ -41,7 +41,7 @@ public:
 
     // The text in the given language's particles, with argumentCount arguments the sink places.
     static void BuildText(std::string_view text, size_t argumentCount, Sink& out, Buffers& buffers,
-                          localization::SystemLanguage language);
+                          platform::localization::SystemLanguage language);
     // The key's text in the current language, appended to out (which it does not clear).
     static void Build(std::string_view key, std::span<const BattleLogSegment> arguments, std::vector<BattleLogSegment>& out,
                       Buffers& buffers);

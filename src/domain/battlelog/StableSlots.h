@@ -99,7 +99,7 @@ private:
     }
 
     // Chunk storage kept on this thread for the next store of this kind: a battle's log's chunks.
-    using SpareChunks = async::detail::SpareArrays<T, 8>;
+    using SpareChunks = platform::async::detail::SpareArrays<T, 8>;
 
     // In the store itself: a log made per battle costs no allocation for its chunk list.
     static constexpr size_t kMaxChunks = 48;

@@ -16,18 +16,18 @@
 namespace cb::domain {
 namespace {
 
-using ::cb::async::CancellationToken;
-using ::cb::async::CancellationTokenSource;
-using ::cb::async::CompletionSource;
-using ::cb::async::Task;
+using ::cb::platform::async::CancellationToken;
+using ::cb::platform::async::CancellationTokenSource;
+using ::cb::platform::async::CompletionSource;
+using ::cb::platform::async::Task;
 
-bool Gone(const ::cb::engine::Ref<Creature>& creature) {
+bool Gone(const ::cb::platform::engine::Ref<Creature>& creature) {
     Creature* c = creature.Get();
     return c == nullptr || c->IsDestroyed() || !c->IsAlive();
 }
 
-Task<void> KeepAttached(::cb::engine::Ref<::cb::engine::GameObject> effectObject, ITargetAttachEffect* effect,
-                        ::cb::engine::Ref<Creature> source, ::cb::engine::Ref<Creature> target,
+Task<void> KeepAttached(::cb::platform::engine::Ref<::cb::platform::engine::GameObject> effectObject, ITargetAttachEffect* effect,
+                        ::cb::platform::engine::Ref<Creature> source, ::cb::platform::engine::Ref<Creature> target,
                         CancellationToken subjectLifetime, BattlePresentationFacet* context, CancellationToken token, int32_t hitCount,
                         ICombatEffect::HitAction onHit, std::shared_ptr<CompletionSource<void>> intro) {
     const std::vector<CancellationToken> links{subjectLifetime, token};
@@ -69,7 +69,7 @@ Task<void> KeepAttached(::cb::engine::Ref<::cb::engine::GameObject> effectObject
 
 }  // namespace
 
-Task<void> AttachEffectPlayer::Adopt(::cb::engine::GameObject* effectObject, ITargetAttachEffect* effect, Creature* source,
+Task<void> AttachEffectPlayer::Adopt(::cb::platform::engine::GameObject* effectObject, ITargetAttachEffect* effect, Creature* source,
                                      Creature* target, CancellationToken subjectLifetime, IBattleContext* context,
                                      CancellationToken token, int32_t hitCount, ICombatEffect::HitAction onHit) {
     if (effectObject == nullptr || effect == nullptr || context == nullptr) return Task<void>::CompletedTask();

@@ -16,9 +16,9 @@
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
-}  // namespace cb::engine
+}  // namespace cb::platform::engine
 
 namespace cb::domain {
 
@@ -27,10 +27,10 @@ class IBattleContext;
 
 class AttachEffectPlayer {
 public:
-    static ::cb::async::Task<void> Adopt(::cb::engine::GameObject* effectObject, ITargetAttachEffect* effect,
+    static ::cb::platform::async::Task<void> Adopt(::cb::platform::engine::GameObject* effectObject, ITargetAttachEffect* effect,
                                          Creature* source, Creature* target,
-                                         ::cb::async::CancellationToken subjectLifetime, IBattleContext* context,
-                                         ::cb::async::CancellationToken token, int32_t hitCount,
+                                         ::cb::platform::async::CancellationToken subjectLifetime, IBattleContext* context,
+                                         ::cb::platform::async::CancellationToken token, int32_t hitCount,
                                          ICombatEffect::HitAction onHit);
 };
 

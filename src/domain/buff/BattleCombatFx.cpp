@@ -8,26 +8,26 @@
 
 namespace cb::domain {
 
-::cb::async::Task<void> BattleCombatFx::PlayAsync(std::string effectKey, Creature* source, std::vector<Creature*> targets,
-                                                  int32_t hitCount, HitAction onHit, ::cb::async::CancellationToken token,
-                                                  ::cb::async::CancellationToken subjectLifetime) {
-    if (targets.empty()) return ::cb::async::Task<void>::CompletedTask();
+::cb::platform::async::Task<void> BattleCombatFx::PlayAsync(std::string effectKey, Creature* source, std::vector<Creature*> targets,
+                                                  int32_t hitCount, HitAction onHit, ::cb::platform::async::CancellationToken token,
+                                                  ::cb::platform::async::CancellationToken subjectLifetime) {
+    if (targets.empty()) return ::cb::platform::async::Task<void>::CompletedTask();
     return battle_.PlaySubjectEffectAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit),
                                           std::move(token), std::move(subjectLifetime));
 }
 
-::cb::async::Task<void> BattleCombatFx::PlayEachAsync(std::string customKey, std::string fallbackKey, Creature* source,
+::cb::platform::async::Task<void> BattleCombatFx::PlayEachAsync(std::string customKey, std::string fallbackKey, Creature* source,
                                                       std::vector<Creature*> targets, HitAction onHit,
-                                                      ::cb::async::CancellationToken token,
-                                                      ::cb::async::CancellationToken subjectLifetime) {
+                                                      ::cb::platform::async::CancellationToken token,
+                                                      ::cb::platform::async::CancellationToken subjectLifetime) {
     const std::string& key = customKey.empty() ? fallbackKey : customKey;
-    std::vector<::cb::async::Task<void>> plays;
+    std::vector<::cb::platform::async::Task<void>> plays;
     for (Creature* target : targets) {
         if (target == nullptr || target->IsDestroyed() || !target->IsAlive()) continue;
         plays.push_back(battle_.PlaySubjectEffectAsync(key, source, std::span<Creature* const>(&target, 1), 1, onHit, token, subjectLifetime));
     }
-    if (plays.empty()) return ::cb::async::Task<void>::CompletedTask();
-    return ::cb::async::WhenAll(std::move(plays));
+    if (plays.empty()) return ::cb::platform::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::WhenAll(std::move(plays));
 }
 
 }  // namespace cb::domain

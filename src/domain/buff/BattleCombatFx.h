@@ -13,15 +13,15 @@ class BattleCombatFx final : public ICombatFx {
 public:
     explicit BattleCombatFx(IBattleContext& battle) : battle_(battle) {}
 
-    ::cb::async::Task<void> PlayAsync(std::string effectKey, Creature* source, std::vector<Creature*> targets,
-                                      int32_t hitCount, HitAction onHit, ::cb::async::CancellationToken token,
-                                      ::cb::async::CancellationToken subjectLifetime = {}) override;
+    ::cb::platform::async::Task<void> PlayAsync(std::string effectKey, Creature* source, std::vector<Creature*> targets,
+                                      int32_t hitCount, HitAction onHit, ::cb::platform::async::CancellationToken token,
+                                      ::cb::platform::async::CancellationToken subjectLifetime = {}) override;
     // Each living target (in list order) gets its own one-hit play; all start at once and the
     // task ends when every one has.
-    ::cb::async::Task<void> PlayEachAsync(std::string customKey, std::string fallbackKey, Creature* source,
+    ::cb::platform::async::Task<void> PlayEachAsync(std::string customKey, std::string fallbackKey, Creature* source,
                                           std::vector<Creature*> targets, HitAction onHit,
-                                          ::cb::async::CancellationToken token,
-                                          ::cb::async::CancellationToken subjectLifetime = {}) override;
+                                          ::cb::platform::async::CancellationToken token,
+                                          ::cb::platform::async::CancellationToken subjectLifetime = {}) override;
 
 private:
     IBattleContext& battle_;

@@ -144,7 +144,7 @@ void Buff::Internal_Hold(Creature* caster, Creature* holder, bool casterIsEnemy)
     caster_ = caster;
     holder_ = holder;
     casterIsEnemy_ = casterIsEnemy;
-    if (!lifetime_) lifetime_ = std::make_unique<::cb::async::CancellationTokenSource>();
+    if (!lifetime_) lifetime_ = std::make_unique<::cb::platform::async::CancellationTokenSource>();
 }
 
 void Buff::Internal_EndLifetime() {

@@ -104,7 +104,7 @@ public:
     // says IgnoreJustApplied).
     bool IsJustApplied() const { return justApplied_; }
     // Cancelled when the held buff ends: the lifetime of what belongs to it (attached effects).
-    ::cb::async::CancellationToken Lifetime() const { return lifetime_ ? lifetime_->Token() : ::cb::async::CancellationToken(); }
+    ::cb::platform::async::CancellationToken Lifetime() const { return lifetime_ ? lifetime_->Token() : ::cb::platform::async::CancellationToken(); }
     // The buff's end has begun (its end step may still be running); it reacts to nothing more.
     bool IsEnding() const { return ending_; }
 
@@ -131,13 +131,13 @@ private:
     int32_t chargeThreshold_ = 0;
 
     int32_t stack_ = 0;
-    ::cb::engine::Ref<Creature> caster_;
-    ::cb::engine::Ref<Creature> holder_;
+    ::cb::platform::engine::Ref<Creature> caster_;
+    ::cb::platform::engine::Ref<Creature> holder_;
     std::vector<BuffOverride> overrides_;
     bool casterIsEnemy_ = false;
     bool justApplied_ = false;
     bool ending_ = false;
-    std::unique_ptr<::cb::async::CancellationTokenSource> lifetime_;
+    std::unique_ptr<::cb::platform::async::CancellationTokenSource> lifetime_;
 };
 
 }  // namespace cb::domain

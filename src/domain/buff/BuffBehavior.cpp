@@ -9,18 +9,18 @@ const ::cb::tables::BehaviorRootInfo& BuffBehavior::StaticRoot() {
 
 void BuffBehavior::OnStackChanged(Buff&, int32_t, int32_t) const {}
 
-::cb::async::Task<void> BuffBehavior::OnApplied(Buff&, ::cb::async::CancellationToken) const {
-    return ::cb::async::Task<void>::CompletedTask();
+::cb::platform::async::Task<void> BuffBehavior::OnApplied(Buff&, ::cb::platform::async::CancellationToken) const {
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
-::cb::async::Task<void> BuffBehavior::OnUse(Buff&, const BuffUse&, ::cb::async::CancellationToken) const {
-    return ::cb::async::Task<void>::CompletedTask();
+::cb::platform::async::Task<void> BuffBehavior::OnUse(Buff&, const BuffUse&, ::cb::platform::async::CancellationToken) const {
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
-::cb::async::Task<void> BuffBehavior::OnCharged(Buff& self, ::cb::async::CancellationToken token) const {
+::cb::platform::async::Task<void> BuffBehavior::OnCharged(Buff& self, ::cb::platform::async::CancellationToken token) const {
     // A charged buff does what it does at its timing, once, with its stack at the threshold.
     return OnUse(self, BuffUse{}, token);
 }
-::cb::async::Task<void> BuffBehavior::OnEnd(Buff&, ::cb::async::CancellationToken) const {
-    return ::cb::async::Task<void>::CompletedTask();
+::cb::platform::async::Task<void> BuffBehavior::OnEnd(Buff&, ::cb::platform::async::CancellationToken) const {
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 bool BuffBehavior::Blocks(const Buff&, const Buff&) const { return false; }

@@ -48,10 +48,10 @@ public:
     ~BuffBehavior() override = default;
 
     virtual void OnStackChanged(Buff& self, int32_t previousStack, int32_t currentStack) const;
-    virtual ::cb::async::Task<void> OnApplied(Buff& self, ::cb::async::CancellationToken token) const;
-    virtual ::cb::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::async::CancellationToken token) const;
-    virtual ::cb::async::Task<void> OnCharged(Buff& self, ::cb::async::CancellationToken token) const;
-    virtual ::cb::async::Task<void> OnEnd(Buff& self, ::cb::async::CancellationToken token) const;
+    virtual ::cb::platform::async::Task<void> OnApplied(Buff& self, ::cb::platform::async::CancellationToken token) const;
+    virtual ::cb::platform::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::platform::async::CancellationToken token) const;
+    virtual ::cb::platform::async::Task<void> OnCharged(Buff& self, ::cb::platform::async::CancellationToken token) const;
+    virtual ::cb::platform::async::Task<void> OnEnd(Buff& self, ::cb::platform::async::CancellationToken token) const;
 
     // Stacks spent after each use (Stack and Independent buffs; Charge buffs never spend).
     virtual BuffSpend SpendOnUse() const { return BuffSpend::One; }

@@ -22,11 +22,11 @@ const ::cb::tables::BehaviorClassInfo& BuffBhAllyMana::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> BuffBhAllyMana::OnUse(Buff& self, const BuffUse&, ::cb::async::CancellationToken) const {
+::cb::platform::async::Task<void> BuffBhAllyMana::OnUse(Buff& self, const BuffUse&, ::cb::platform::async::CancellationToken) const {
     Creature* holder = LivingHolder(self);
     IBattleContext* battle = BuffBattle(self);
     if (holder && battle && manaCount_ > 0) battle->AddAllyBonusMana(*holder, manaCount_);
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

@@ -19,7 +19,7 @@ public:
     int32_t ManaCount() const { return manaCount_; }
     void SetManaCount(int32_t v) { manaCount_ = v; }
 
-    ::cb::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::async::CancellationToken token) const override;
+    ::cb::platform::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::platform::async::CancellationToken token) const override;
 
 private:
     int32_t manaCount_ = 0;

@@ -18,12 +18,12 @@ const ::cb::tables::BehaviorClassInfo& BuffBhBuffApplyBonus::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> BuffBhBuffApplyBonus::OnUse(Buff&, const BuffUse& use, ::cb::async::CancellationToken) const {
+::cb::platform::async::Task<void> BuffBhBuffApplyBonus::OnUse(Buff&, const BuffUse& use, ::cb::platform::async::CancellationToken) const {
     Buff* applied = use.AppliedBuff;
     Creature* receiver = applied ? applied->Holder() : nullptr;
     auto* list = receiver ? receiver->BuffHandler().AsBuffHandler() : nullptr;
     if (list) list->AddStack(*applied, bonusStack_);
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

@@ -20,7 +20,7 @@ public:
     int32_t BonusStack() const { return bonusStack_; }
     void SetBonusStack(int32_t v) { bonusStack_ = v; }
 
-    ::cb::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::async::CancellationToken token) const override;
+    ::cb::platform::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::platform::async::CancellationToken token) const override;
     BuffSpend SpendOnUse() const override { return BuffSpend::None; }
 
 private:

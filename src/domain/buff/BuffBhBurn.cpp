@@ -18,9 +18,9 @@ const ::cb::tables::BehaviorClassInfo& BuffBhBurn::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> BuffBhBurn::OnUse(Buff& self, const BuffUse&, ::cb::async::CancellationToken) const {
+::cb::platform::async::Task<void> BuffBhBurn::OnUse(Buff& self, const BuffUse&, ::cb::platform::async::CancellationToken) const {
     DealBuffDamageOverTime(self, damagePercent_, DamageKind::Burn);
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 void BuffBhBurn::OnStackChanged(Buff& self, int32_t previousStack, int32_t currentStack) const {
@@ -31,10 +31,10 @@ void BuffBhBurn::OnStackChanged(Buff& self, int32_t previousStack, int32_t curre
     }
 }
 
-::cb::async::Task<void> BuffBhBurn::OnEnd(Buff& self, ::cb::async::CancellationToken) const {
+::cb::platform::async::Task<void> BuffBhBurn::OnEnd(Buff& self, ::cb::platform::async::CancellationToken) const {
     Creature* holder = self.Holder();
     if (holder && healReductionPercent_ != 0) holder->SetHealReduction(holder->HealReduction() - healReductionPercent_ * 0.01f);
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

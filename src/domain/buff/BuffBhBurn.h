@@ -21,9 +21,9 @@ public:
     float HealReductionPercent() const { return healReductionPercent_; }
     void SetHealReductionPercent(float v) { healReductionPercent_ = v; }
 
-    ::cb::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::async::CancellationToken token) const override;
+    ::cb::platform::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::platform::async::CancellationToken token) const override;
     void OnStackChanged(Buff& self, int32_t previousStack, int32_t currentStack) const override;
-    ::cb::async::Task<void> OnEnd(Buff& self, ::cb::async::CancellationToken token) const override;
+    ::cb::platform::async::Task<void> OnEnd(Buff& self, ::cb::platform::async::CancellationToken token) const override;
     BuffSpend SpendOnUse() const override { return BuffSpend::All; }
 
 private:

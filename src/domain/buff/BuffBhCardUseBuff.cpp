@@ -22,7 +22,7 @@ const ::cb::tables::BehaviorClassInfo& BuffBhCardUseBuff::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> BuffBhCardUseBuff::OnUse(Buff& self, const BuffUse&, ::cb::async::CancellationToken token) const {
+::cb::platform::async::Task<void> BuffBhCardUseBuff::OnUse(Buff& self, const BuffUse&, ::cb::platform::async::CancellationToken token) const {
     return GrantHolderBuff(self, buffCode_, stackPerUse_, std::move(token));
 }
 

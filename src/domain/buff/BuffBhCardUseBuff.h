@@ -21,7 +21,7 @@ public:
     const std::string& BuffCode() const { return buffCode_; }
     void SetBuffCode(std::string v) { buffCode_ = std::move(v); }
 
-    ::cb::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::async::CancellationToken token) const override;
+    ::cb::platform::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::platform::async::CancellationToken token) const override;
     BuffSpend SpendOnUse() const override { return BuffSpend::None; }
 
 private:

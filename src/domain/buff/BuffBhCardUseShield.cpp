@@ -21,11 +21,11 @@ const ::cb::tables::BehaviorClassInfo& BuffBhCardUseShield::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> BuffBhCardUseShield::OnUse(Buff& self, const BuffUse&, ::cb::async::CancellationToken token) const {
+::cb::platform::async::Task<void> BuffBhCardUseShield::OnUse(Buff& self, const BuffUse&, ::cb::platform::async::CancellationToken token) const {
     Creature* holder = LivingHolder(self);
-    if (holder == nullptr || shieldPercent_ <= 0) return ::cb::async::Task<void>::CompletedTask();
+    if (holder == nullptr || shieldPercent_ <= 0) return ::cb::platform::async::Task<void>::CompletedTask();
     const int32_t shield = holder->GetDamage(shieldPercent_ * static_cast<float>(self.Stack()));
-    if (shield < 1) return ::cb::async::Task<void>::CompletedTask();
+    if (shield < 1) return ::cb::platform::async::Task<void>::CompletedTask();
     return holder->ShieldHandler().AddShieldAsync(static_cast<float>(shield), holder, std::move(token));
 }
 

@@ -18,7 +18,7 @@ public:
     float ShieldPercent() const { return shieldPercent_; }
     void SetShieldPercent(float v) { shieldPercent_ = v; }
 
-    ::cb::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::async::CancellationToken token) const override;
+    ::cb::platform::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::platform::async::CancellationToken token) const override;
     BuffSpend SpendOnUse() const override { return BuffSpend::None; }
 
 private:

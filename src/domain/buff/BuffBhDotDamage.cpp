@@ -17,9 +17,9 @@ const ::cb::tables::BehaviorClassInfo& BuffBhDotDamage::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> BuffBhDotDamage::OnUse(Buff& self, const BuffUse&, ::cb::async::CancellationToken) const {
+::cb::platform::async::Task<void> BuffBhDotDamage::OnUse(Buff& self, const BuffUse&, ::cb::platform::async::CancellationToken) const {
     DealBuffDamageOverTime(self, damagePercent_, DamageKind::Pain);
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

@@ -20,7 +20,7 @@ public:
     void SetDamagePercent(float v) { damagePercent_ = v; }
 
 
-    ::cb::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::async::CancellationToken token) const override;
+    ::cb::platform::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::platform::async::CancellationToken token) const override;
 
 private:
     float damagePercent_ = 0;

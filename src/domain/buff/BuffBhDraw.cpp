@@ -24,13 +24,13 @@ const ::cb::tables::BehaviorClassInfo& BuffBhDraw::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> BuffBhDraw::OnUse(Buff& self, const BuffUse&, ::cb::async::CancellationToken) const {
+::cb::platform::async::Task<void> BuffBhDraw::OnUse(Buff& self, const BuffUse&, ::cb::platform::async::CancellationToken) const {
     Creature* holder = LivingHolder(self);
     IBattleContext* battle = BuffBattle(self);
     IHands* hands = battle ? battle->UICardHands() : nullptr;
     IHandZone* hand = hands ? hands->HandsSort() : nullptr;
     if (holder && !holder->IsEnemyCreature() && hand && count_ > 0) hand->Draw(count_, DrawOrigin::Ability);
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

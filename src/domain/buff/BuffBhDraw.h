@@ -19,7 +19,7 @@ public:
     int32_t Count() const { return count_; }
     void SetCount(int32_t v) { count_ = v; }
 
-    ::cb::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::async::CancellationToken token) const override;
+    ::cb::platform::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::platform::async::CancellationToken token) const override;
 
 private:
     int32_t count_ = 1;

@@ -25,16 +25,16 @@ const ::cb::tables::BehaviorClassInfo& BuffBhFrost::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> BuffBhFrost::OnUse(Buff& self, const BuffUse&, ::cb::async::CancellationToken) const {
+::cb::platform::async::Task<void> BuffBhFrost::OnUse(Buff& self, const BuffUse&, ::cb::platform::async::CancellationToken) const {
     DealBuffDamageOverTime(self, damagePercent_, DamageKind::Frost);
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 namespace {
 constexpr std::string_view StunCode = "Stun";
 }  // namespace
 
-::cb::async::Task<void> BuffBhFrost::OnApplied(Buff& self, ::cb::async::CancellationToken token) const {
+::cb::platform::async::Task<void> BuffBhFrost::OnApplied(Buff& self, ::cb::platform::async::CancellationToken token) const {
     if (stunEveryStack_ < 1 || self.Stack() < stunEveryStack_) co_return;
     Creature* holder = LivingHolder(self);
     CreatureBuffHandler* list = BuffListOf(holder);

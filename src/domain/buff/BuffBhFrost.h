@@ -25,9 +25,9 @@ public:
     int32_t StunEveryStack() const { return stunEveryStack_; }
     void SetStunEveryStack(int32_t v) { stunEveryStack_ = v; }
 
-    ::cb::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::async::CancellationToken token) const override;
+    ::cb::platform::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::platform::async::CancellationToken token) const override;
     int32_t MaxStack() const override { return maxStack_; }
-    ::cb::async::Task<void> OnApplied(Buff& self, ::cb::async::CancellationToken token) const override;
+    ::cb::platform::async::Task<void> OnApplied(Buff& self, ::cb::platform::async::CancellationToken token) const override;
 
 private:
     float damagePercent_ = 0;

@@ -17,9 +17,9 @@ const ::cb::tables::BehaviorClassInfo& BuffBhHeal::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> BuffBhHeal::OnUse(Buff& self, const BuffUse&, ::cb::async::CancellationToken) const {
+::cb::platform::async::Task<void> BuffBhHeal::OnUse(Buff& self, const BuffUse&, ::cb::platform::async::CancellationToken) const {
     if (Creature* holder = self.Holder(); holder && !holder->IsDestroyed()) holder->ChangeHp(stackValue_ * static_cast<float>(self.Stack()));
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

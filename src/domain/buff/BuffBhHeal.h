@@ -19,7 +19,7 @@ public:
     void SetStackValue(float v) { stackValue_ = v; }
 
 
-    ::cb::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::async::CancellationToken token) const override;
+    ::cb::platform::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::platform::async::CancellationToken token) const override;
 
 private:
     float stackValue_ = 0;

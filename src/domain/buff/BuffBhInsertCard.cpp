@@ -24,7 +24,7 @@ const ::cb::tables::BehaviorClassInfo& BuffBhInsertCard::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> BuffBhInsertCard::OnUse(Buff& self, const BuffUse&, ::cb::async::CancellationToken token) const {
+::cb::platform::async::Task<void> BuffBhInsertCard::OnUse(Buff& self, const BuffUse&, ::cb::platform::async::CancellationToken token) const {
     Creature* holder = LivingHolder(self);
     IBattleContext* battle = BuffBattle(self);
     IHands* hands = battle ? battle->UICardHands() : nullptr;

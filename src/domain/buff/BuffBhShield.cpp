@@ -17,9 +17,9 @@ const ::cb::tables::BehaviorClassInfo& BuffBhShield::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> BuffBhShield::OnUse(Buff& self, const BuffUse&, ::cb::async::CancellationToken token) const {
+::cb::platform::async::Task<void> BuffBhShield::OnUse(Buff& self, const BuffUse&, ::cb::platform::async::CancellationToken token) const {
     Creature* holder = self.Holder();
-    if (holder == nullptr || holder->IsDestroyed() || !holder->IsAlive()) return ::cb::async::Task<void>::CompletedTask();
+    if (holder == nullptr || holder->IsDestroyed() || !holder->IsAlive()) return ::cb::platform::async::Task<void>::CompletedTask();
     return holder->ShieldHandler().AddShieldAsync(stackValue_ * static_cast<float>(self.Stack()), BuffDamageSource(self), token);
 }
 

@@ -28,9 +28,9 @@ void BuffBhStat::OnStackChanged(Buff& self, int32_t, int32_t currentStack) const
     SetBuffStatShare(self, statCode_, ValueFor(currentStack), isDecrease_);
 }
 
-::cb::async::Task<void> BuffBhStat::OnEnd(Buff& self, ::cb::async::CancellationToken) const {
+::cb::platform::async::Task<void> BuffBhStat::OnEnd(Buff& self, ::cb::platform::async::CancellationToken) const {
     RemoveBuffStatShare(self, statCode_, isDecrease_);
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

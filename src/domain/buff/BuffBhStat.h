@@ -30,7 +30,7 @@ public:
     float ValueFor(int32_t stack) const;
 
     void OnStackChanged(Buff& self, int32_t previousStack, int32_t currentStack) const override;
-    ::cb::async::Task<void> OnEnd(Buff& self, ::cb::async::CancellationToken token) const override;
+    ::cb::platform::async::Task<void> OnEnd(Buff& self, ::cb::platform::async::CancellationToken token) const override;
 
 private:
     std::string statCode_;

@@ -23,9 +23,9 @@ void BuffBhStatFixed::OnStackChanged(Buff& self, int32_t, int32_t) const {
     SetBuffStatShare(self, statCode_, pushValue_, isDecrease_);
 }
 
-::cb::async::Task<void> BuffBhStatFixed::OnEnd(Buff& self, ::cb::async::CancellationToken) const {
+::cb::platform::async::Task<void> BuffBhStatFixed::OnEnd(Buff& self, ::cb::platform::async::CancellationToken) const {
     RemoveBuffStatShare(self, statCode_, isDecrease_);
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

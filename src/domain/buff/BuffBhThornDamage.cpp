@@ -21,17 +21,17 @@ namespace {
 constexpr std::string_view ThornDamage = "ThornDamage";
 }  // namespace
 
-::cb::async::Task<void> BuffBhThornDamage::OnUse(Buff& self, const BuffUse& use, ::cb::async::CancellationToken) const {
+::cb::platform::async::Task<void> BuffBhThornDamage::OnUse(Buff& self, const BuffUse& use, ::cb::platform::async::CancellationToken) const {
     Creature* holder = self.Holder();
     Creature* attacker = use.Other;
     if (holder == nullptr || attacker == nullptr || attacker == holder || attacker->IsDestroyed() || !attacker->IsAlive() ||
         holder->IsDestroyed()) {
-        return ::cb::async::Task<void>::CompletedTask();
+        return ::cb::platform::async::Task<void>::CompletedTask();
     }
     float value = damagePercent_ * static_cast<float>(self.Stack());
     if (const Stats* stats = holder->GetStats()) value += stats->GetValue(ThornDamage);
     holder->ApplyDamage(attacker, value, nullptr, true, DamageKind::Thorn);
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

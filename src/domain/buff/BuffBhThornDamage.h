@@ -19,7 +19,7 @@ public:
     float DamagePercent() const { return damagePercent_; }
     void SetDamagePercent(float v) { damagePercent_ = v; }
 
-    ::cb::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::async::CancellationToken token) const override;
+    ::cb::platform::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::platform::async::CancellationToken token) const override;
     BuffSpend SpendOnUse() const override { return BuffSpend::None; }
 
 private:

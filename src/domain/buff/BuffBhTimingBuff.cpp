@@ -22,8 +22,8 @@ const ::cb::tables::BehaviorClassInfo& BuffBhTimingBuff::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> BuffBhTimingBuff::OnUse(Buff& self, const BuffUse&, ::cb::async::CancellationToken token) const {
-    if (buffCode_.empty()) return ::cb::async::Task<void>::CompletedTask();
+::cb::platform::async::Task<void> BuffBhTimingBuff::OnUse(Buff& self, const BuffUse&, ::cb::platform::async::CancellationToken token) const {
+    if (buffCode_.empty()) return ::cb::platform::async::Task<void>::CompletedTask();
     return GrantHolderBuff(self, buffCode_, count_, std::move(token));
 }
 

@@ -28,10 +28,10 @@ void BuffBhVulnerable::OnStackChanged(Buff& self, int32_t, int32_t) const {
     if (shieldReduce_ != 0) SetBuffStatShare(self, ReducedShield, shieldReduce_, false);
 }
 
-::cb::async::Task<void> BuffBhVulnerable::OnEnd(Buff& self, ::cb::async::CancellationToken) const {
+::cb::platform::async::Task<void> BuffBhVulnerable::OnEnd(Buff& self, ::cb::platform::async::CancellationToken) const {
     RemoveBuffStatShare(self, IncreasedDamage, false);
     RemoveBuffStatShare(self, ReducedShield, false);
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

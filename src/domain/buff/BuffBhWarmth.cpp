@@ -22,12 +22,12 @@ const ::cb::tables::BehaviorClassInfo& BuffBhWarmth::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> BuffBhWarmth::OnUse(Buff& self, const BuffUse&, ::cb::async::CancellationToken) const {
+::cb::platform::async::Task<void> BuffBhWarmth::OnUse(Buff& self, const BuffUse&, ::cb::platform::async::CancellationToken) const {
     Creature* holder = LivingHolder(self);
-    if (holder == nullptr || healPercent_ <= 0 || holder->MaxHp() <= 0) return ::cb::async::Task<void>::CompletedTask();
-    if (threshold_ > 0 && holder->CurrentHp() * 100.0f > threshold_ * holder->MaxHp()) return ::cb::async::Task<void>::CompletedTask();
+    if (holder == nullptr || healPercent_ <= 0 || holder->MaxHp() <= 0) return ::cb::platform::async::Task<void>::CompletedTask();
+    if (threshold_ > 0 && holder->CurrentHp() * 100.0f > threshold_ * holder->MaxHp()) return ::cb::platform::async::Task<void>::CompletedTask();
     holder->ChangeHp(holder->MaxHp() * healPercent_ * 0.01f);
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

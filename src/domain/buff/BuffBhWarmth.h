@@ -21,7 +21,7 @@ public:
     float Threshold() const { return threshold_; }
     void SetThreshold(float v) { threshold_ = v; }
 
-    ::cb::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::async::CancellationToken token) const override;
+    ::cb::platform::async::Task<void> OnUse(Buff& self, const BuffUse& use, ::cb::platform::async::CancellationToken token) const override;
 
 private:
     float healPercent_ = 0;

@@ -64,7 +64,7 @@ IBattleContext* BuffBattle(const Buff& self) {
     return holder ? holder->Context() : nullptr;
 }
 
-::cb::async::Task<void> GrantHolderBuff(Buff& self, std::string_view code, int32_t stack, ::cb::async::CancellationToken token) {
+::cb::platform::async::Task<void> GrantHolderBuff(Buff& self, std::string_view code, int32_t stack, ::cb::platform::async::CancellationToken token) {
     Creature* holder = LivingHolder(self);
     CreatureBuffHandler* list = BuffListOf(holder);
     if (list == nullptr || stack < 1) co_return;

@@ -37,6 +37,6 @@ IBattleContext* BuffBattle(const Buff& self);
 // Gives the living holder stacks of a buff: of the battle's buff of that code, applied through
 // the holder's own list with the buff's caster as caster; with an empty code, of this buff
 // itself (the stacks are added directly). Nothing for fewer than 1 stack or an unknown code.
-::cb::async::Task<void> GrantHolderBuff(Buff& self, std::string_view code, int32_t stack, ::cb::async::CancellationToken token);
+::cb::platform::async::Task<void> GrantHolderBuff(Buff& self, std::string_view code, int32_t stack, ::cb::platform::async::CancellationToken token);
 
 }  // namespace cb::domain

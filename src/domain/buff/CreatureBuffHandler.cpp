@@ -21,8 +21,8 @@
 namespace cb::domain {
 
 namespace {
-using ::cb::async::CancellationToken;
-using ::cb::async::Task;
+using ::cb::platform::async::CancellationToken;
+using ::cb::platform::async::Task;
 using ::cb::tables::BuffType;
 
 // The code the damage formula reads the weaken percent from.
@@ -319,7 +319,7 @@ Task<void> CreatureBuffHandler::ReattachAttachEffects(CancellationToken token) {
         if (!play.IsCompletedSuccessfully()) plays.push_back(std::move(play));
     }
     if (plays.empty()) return Task<void>::CompletedTask();
-    return ::cb::async::WhenAll(std::move(plays));
+    return ::cb::platform::async::WhenAll(std::move(plays));
 }
 
 // ---- timings

@@ -90,66 +90,66 @@ public:
     // application (BuffApplied) and fires its own ApplyBuff timing. Gives the buff the receiver
     // holds, or null when it took none (blocked, immune, no receiver, fewer than 1 stack of a
     // non-Charge buff).
-    ::cb::async::Task<BuffPtr> ApplyBuff(const Buff& buffTemplate, Creature* caster, Creature* receiver,
-                                         const std::vector<BuffOverride>* overrides, ::cb::async::CancellationToken token,
+    ::cb::platform::async::Task<BuffPtr> ApplyBuff(const Buff& buffTemplate, Creature* caster, Creature* receiver,
+                                         const std::vector<BuffOverride>* overrides, ::cb::platform::async::CancellationToken token,
                                          int32_t stack);
     // Lowers the stacks of the first held buff of the template's code (none: nothing); a Stack
     // or Independent buff left with fewer than 1 stack ends, otherwise OnChangeStackBuff.
-    ::cb::async::Task<void> SubStack(const Buff& buffTemplate, int32_t count, ::cb::async::CancellationToken token = {});
+    ::cb::platform::async::Task<void> SubStack(const Buff& buffTemplate, int32_t count, ::cb::platform::async::CancellationToken token = {});
     // Ends a held buff: the log's line, its end step, removal, OnEndBuff. A buff not held here,
     // or already ending, is left alone.
-    ::cb::async::Task<void> EndBuff(Buff& buff, ::cb::async::CancellationToken token = {});
+    ::cb::platform::async::Task<void> EndBuff(Buff& buff, ::cb::platform::async::CancellationToken token = {});
     // The strip visual for a buff about to be removed by an effect (OnCrashBuff); nothing else.
     void RaiseCrash(Buff& buff) { OnCrashBuff.Raise(buff); }
     // Fires one timing point over the held buffs.
-    ::cb::async::Task<void> UseStack(Timing timing, BuffUse cause = {}, ::cb::async::CancellationToken token = {},
+    ::cb::platform::async::Task<void> UseStack(Timing timing, BuffUse cause = {}, ::cb::platform::async::CancellationToken token = {},
                                      bool indirect = false);
     // The same, only for the held buffs whose caster stood on the given side.
-    ::cb::async::Task<void> UseStackByCasterSide(Timing timing, bool casterIsEnemy, ::cb::async::CancellationToken token = {});
+    ::cb::platform::async::Task<void> UseStackByCasterSide(Timing timing, bool casterIsEnemy, ::cb::platform::async::CancellationToken token = {});
     // Whether firing a timing that reads no cause (a turn's start or end, a caster's turn end)
     // would use any held buff (only those cast by the given side, when one is given): a walk
     // over creatures none of which has one due can be left out.
     bool AnyDue(Timing timing, std::optional<bool> casterIsEnemy = std::nullopt) const;
     // A battle trigger occurred: every held Charge buff counting it gains a charge; one that
     // reaches its threshold (a threshold below 1 counts as 1) fires and starts again at 0.
-    ::cb::async::Task<void> Charge(::cb::tables::BattleTrigger trigger, ::cb::async::CancellationToken token = {});
+    ::cb::platform::async::Task<void> Charge(::cb::tables::BattleTrigger trigger, ::cb::platform::async::CancellationToken token = {});
     // Raises the stacks of a held buff directly, without an application (no events of taking,
     // no ApplyBuff timing): OnChangeStackBuff. A Charge buff's charges rise without firing.
     void AddStack(Buff& buff, int32_t count);
     // Ends every buff, always the first remaining, until none is left.
-    ::cb::async::Task<void> ClearAll(::cb::async::CancellationToken token = {});
+    ::cb::platform::async::Task<void> ClearAll(::cb::platform::async::CancellationToken token = {});
     // Empties the list without ending effects or raising events (the hero's spawn).
     void ClearAllForRestore() override;
     // Plays again the attach effect of every held buff that has one (after the holder's
     // revive: attached effects leave with their target's death); each stays until its buff ends.
     // Completes when every opening has played.
-    ::cb::async::Task<void> ReattachAttachEffects(::cb::async::CancellationToken token = {});
+    ::cb::platform::async::Task<void> ReattachAttachEffects(::cb::platform::async::CancellationToken token = {});
 
 private:
     bool Reacts(const Buff& buff, Timing timing, const BuffUse& cause, std::optional<bool> casterIsEnemy) const;
     bool AnyReacts(Timing timing, const BuffUse& cause, std::optional<bool> casterIsEnemy) const;
-    ::cb::async::Task<void> RunTiming(Timing timing, BuffUse cause, std::optional<bool> casterIsEnemy, ::cb::async::CancellationToken token);
+    ::cb::platform::async::Task<void> RunTiming(Timing timing, BuffUse cause, std::optional<bool> casterIsEnemy, ::cb::platform::async::CancellationToken token);
     struct TimingWalk;
-    static ::cb::async::Task<void> ContinueTiming(TimingWalk walk, ::cb::async::Task<void> step);
-    ::cb::async::Task<BuffPtr> Take(const Buff& buffTemplate, Creature* caster, const std::vector<BuffOverride>* overrides,
-                                    int32_t stack, ::cb::async::CancellationToken token);
-    ::cb::async::Task<void> Reduce(BuffPtr buff, int32_t count, ::cb::async::CancellationToken token);
-    ::cb::async::Task<void> FireCharged(BuffPtr buff, ::cb::async::CancellationToken token, std::weak_ptr<const char> life);
+    static ::cb::platform::async::Task<void> ContinueTiming(TimingWalk walk, ::cb::platform::async::Task<void> step);
+    ::cb::platform::async::Task<BuffPtr> Take(const Buff& buffTemplate, Creature* caster, const std::vector<BuffOverride>* overrides,
+                                    int32_t stack, ::cb::platform::async::CancellationToken token);
+    ::cb::platform::async::Task<void> Reduce(BuffPtr buff, int32_t count, ::cb::platform::async::CancellationToken token);
+    ::cb::platform::async::Task<void> FireCharged(BuffPtr buff, ::cb::platform::async::CancellationToken token, std::weak_ptr<const char> life);
     // Expires with this list: a step that waited checks it before touching the list again.
     std::weak_ptr<const char> Life() const { return life_; }
     void SetStack(Buff& buff, int32_t stack);
     // The held buff's attach effect on its holder, for the buff's lifetime (none: completed).
-    ::cb::async::Task<void> PlayAttachEffect(const Buff& buff, ::cb::async::CancellationToken token) const;
+    ::cb::platform::async::Task<void> PlayAttachEffect(const Buff& buff, ::cb::platform::async::CancellationToken token) const;
     BuffPtr Find(const Buff& buff) const;
     // The holder's side has the turn (the battle queue's turn order; never without one).
     bool IsHolderTurn() const;
     void OnBattleTrigger(const BattleTriggerEvent& event);
 
-    ::cb::engine::Ref<Creature> owner_;
+    ::cb::platform::engine::Ref<Creature> owner_;
     IBattleContext* context_ = nullptr;
     std::vector<BuffPtr> buffs_;
     BuffPtr latestApplied_;
-    ::cb::engine::Ref<Creature> lastAttacker_;
+    ::cb::platform::engine::Ref<Creature> lastAttacker_;
     int32_t lastDamage_ = 0;
     Subscription applyDamage_, takeDamage_, destroy_, triggers_;
     std::shared_ptr<const char> life_ = std::make_shared<const char>(0);

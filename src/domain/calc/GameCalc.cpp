@@ -13,7 +13,7 @@
 #include "domain/equip/Equip.h"
 #include "domain/equip/IEquipSpecSource.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 namespace {
 
@@ -198,4 +198,4 @@ std::optional<std::vector<EquipGradeUpIngredient>> GameCalc::GetEquipGradeUpIngr
     return EquipGradeUp::Ingredients(source, grade, gradeLevel);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::domain

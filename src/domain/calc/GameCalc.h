@@ -24,7 +24,7 @@ class Player;
 class StatDef;
 }
 
-namespace cb::profile {
+namespace cb::domain {
 
 class ICombatStats;
 class IEquipSpecSource;
@@ -84,4 +84,4 @@ public:
         const IEquipSpecSource* source, text::Grade grade, int32_t gradeLevel);
 };
 
-}  // namespace cb::profile
+}  // namespace cb::domain

@@ -1,6 +1,6 @@
 #include "domain/calc/GameColor.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 std::string_view GameColor::GetColor(text::Grade grade) {
     switch (static_cast<int32_t>(grade)) {
@@ -13,4 +13,4 @@ std::string_view GameColor::GetColor(text::Grade grade) {
     }
 }
 
-}  // namespace cb::profile
+}  // namespace cb::domain

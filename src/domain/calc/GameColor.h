@@ -6,11 +6,11 @@
 
 #include "text/tokens/Grade.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 class GameColor {
 public:
     static std::string_view GetColor(text::Grade grade);
 };
 
-}  // namespace cb::profile
+}  // namespace cb::domain

@@ -6,7 +6,7 @@
 #include "platform/base/Log.h"
 #include "text/language/ExtensionLocalization.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::string GameScript::GetScript(cb::tables::CardExecuteType cardExecuteType) {
     return TextOf(GetScriptKey(cardExecuteType));
 }
 
-}  // namespace cb::profile
+}  // namespace cb::domain

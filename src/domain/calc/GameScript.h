@@ -10,7 +10,7 @@
 #include "tables/schema/SheetEnums.h"
 #include "text/tokens/Grade.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 class GameScript {
 public:
@@ -28,4 +28,4 @@ public:
     static std::string GetScript(cb::tables::CardExecuteType cardExecuteType);
 };
 
-}  // namespace cb::profile
+}  // namespace cb::domain

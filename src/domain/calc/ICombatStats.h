@@ -8,7 +8,7 @@
 
 #include "core/stat/Stat.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 class ICombatStats {
 public:
@@ -20,4 +20,4 @@ public:
     virtual float CombatBaseHp() const = 0;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::domain

@@ -2,7 +2,7 @@
 
 #include "domain/creature/Stats.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 const cb::core::Stat* StatsCombatView::Find(std::string_view code) const {
     return stats_ != nullptr ? stats_->GetStat(code) : nullptr;
@@ -18,4 +18,4 @@ std::vector<const cb::core::Stat*> StatsCombatView::All() const {
 
 float StatsCombatView::CombatBaseHp() const { return stats_ != nullptr ? stats_->GetCombatBaseHp() : 0.0f; }
 
-}  // namespace cb::profile
+}  // namespace cb::domain

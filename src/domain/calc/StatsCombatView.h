@@ -8,7 +8,7 @@ namespace cb::domain {
 class Stats;
 }
 
-namespace cb::profile {
+namespace cb::domain {
 
 class StatsCombatView final : public ICombatStats {
 public:
@@ -22,4 +22,4 @@ private:
     const cb::domain::Stats* stats_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::domain

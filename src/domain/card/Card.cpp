@@ -44,13 +44,13 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
 // A queued behaviour: nothing for a disposed card or a closed gate, else the behaviour's effect.
 // Takes its arguments by reference: a job hands them straight on to the effect, whose coroutine
 // keeps the only copy of the token.
-::cb::async::Task<void> RunQueued(CardBehavior* behavior, CardBehaviorContext&& context, const ::cb::async::CancellationToken& ct) {
+::cb::platform::async::Task<void> RunQueued(CardBehavior* behavior, CardBehaviorContext&& context, const ::cb::platform::async::CancellationToken& ct) {
     Card* card = context.SourceCard;
     const auto& targets = context.TargetList();
     if (!card || card->IsDisposed() ||
         !behavior->PassesConditions(*card, context.Battle, targets.empty() ? nullptr : targets.front())) {
         behavior->OnDropped(context);
-        return ::cb::async::Task<void>::CompletedTask();
+        return ::cb::platform::async::Task<void>::CompletedTask();
     }
     return behavior->ExecuteAsync(std::move(context), ct);
 }
@@ -64,7 +64,7 @@ struct QueuedRun {
         Behavior->OnQueued(Context);
     }
 
-    ::cb::async::Task<void> operator()(const ::cb::async::CancellationToken& ct) {
+    ::cb::platform::async::Task<void> operator()(const ::cb::platform::async::CancellationToken& ct) {
         return RunQueued(Behavior, std::move(Context), ct);
     }
 
@@ -543,8 +543,8 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
     queueAll();
 }
 
-::cb::async::Task<void> Card::AwaitList(CardTiming timing, std::vector<Creature*> targets, IBattleContext* battle,
-                                        ::cb::async::CancellationToken ct) {
+::cb::platform::async::Task<void> Card::AwaitList(CardTiming timing, std::vector<Creature*> targets, IBattleContext* battle,
+                                        ::cb::platform::async::CancellationToken ct) {
     if (disposed_) co_return;
     auto shared = SharedTargetList::Make(std::move(targets));
     // The list is this instance's own and stays while the card lives.
@@ -557,20 +557,20 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
     }
 }
 
-::cb::async::Task<void> Card::ExecuteNextTurnBehaviorsAsync(std::vector<Creature*> targets, IBattleContext* battle,
-                                                            ::cb::async::CancellationToken ct) {
+::cb::platform::async::Task<void> Card::ExecuteNextTurnBehaviorsAsync(std::vector<Creature*> targets, IBattleContext* battle,
+                                                            ::cb::platform::async::CancellationToken ct) {
     return AwaitList(CardTiming::NextTurn, std::move(targets), battle, std::move(ct));
 }
 
 // Every card in hand is asked each turn; most have nothing for these timings and then make no
 // target list.
-::cb::async::Task<void> Card::TurnStartOnHandsAsync(IBattleContext* battle, const ::cb::async::CancellationToken& ct) {
-    if (Behaviors(CardTiming::TurnStartOnHands).empty()) return ::cb::async::Task<void>::CompletedTask();
+::cb::platform::async::Task<void> Card::TurnStartOnHandsAsync(IBattleContext* battle, const ::cb::platform::async::CancellationToken& ct) {
+    if (Behaviors(CardTiming::TurnStartOnHands).empty()) return ::cb::platform::async::Task<void>::CompletedTask();
     return AwaitList(CardTiming::TurnStartOnHands, DefaultTargets(battle), battle, ct);
 }
 
-::cb::async::Task<void> Card::RemainOnHandsAsync(IBattleContext* battle, const ::cb::async::CancellationToken& ct) {
-    if (Behaviors(CardTiming::RemainOnHands).empty()) return ::cb::async::Task<void>::CompletedTask();
+::cb::platform::async::Task<void> Card::RemainOnHandsAsync(IBattleContext* battle, const ::cb::platform::async::CancellationToken& ct) {
+    if (Behaviors(CardTiming::RemainOnHands).empty()) return ::cb::platform::async::Task<void>::CompletedTask();
     return AwaitList(CardTiming::RemainOnHands, DefaultTargets(battle), battle, ct);
 }
 
@@ -854,9 +854,9 @@ std::vector<CardExtraInfo> Card::ExtraInfos() const {
 
 // ---- presentation
 
-::cb::reactive::Subject<bool>& Card::OnDescriptionInvalidated() {
+::cb::platform::reactive::Subject<bool>& Card::OnDescriptionInvalidated() {
     if (!descriptionInvalidated_) {
-        descriptionInvalidated_ = std::make_unique<::cb::reactive::Subject<bool>>();
+        descriptionInvalidated_ = std::make_unique<::cb::platform::reactive::Subject<bool>>();
         if (countsSource_) ListenToCounts(*countsSource_);
     }
     return *descriptionInvalidated_;

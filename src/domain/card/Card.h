@@ -73,7 +73,7 @@ struct CardDefinition {
 
 // A battle's deck is made at its start and freed at its end: a card's storage is kept per thread
 // for the next card instead of going back to the heap.
-class Card final : public IDamageCard, public async::KeptStorage<Card> {
+class Card final : public IDamageCard, public platform::async::KeptStorage<Card> {
 public:
     static constexpr const char* SpecTableName = "Card";
 
@@ -131,7 +131,7 @@ public:
     // A different value changes the level and invalidates the description (with sparkle when
     // it rises).
     void SetEnhance(int32_t value);
-    ::cb::reactive::ReactiveProperty<int32_t>& EnhanceRx() { return enhance_; }
+    ::cb::platform::reactive::ReactiveProperty<int32_t>& EnhanceRx() { return enhance_; }
     // Enhance levels a named source (a relic behaviour) added to this card, kept with the card's
     // saved state so the source takes back exactly what it gave, also after a restored run.
     using EnhanceGrantList = std::vector<std::pair<std::string, int32_t>>;
@@ -186,9 +186,9 @@ public:
     }
     int32_t Discount() const { return discount_.Value(); }
     void SetDiscount(int32_t value);
-    ::cb::reactive::ReactiveProperty<int32_t>& DiscountRx() { return discount_; }
-    ::cb::reactive::ReactiveProperty<int32_t>& ModifierDiscountRx() { return modifierDiscount_; }
-    ::cb::reactive::ReactiveProperty<int32_t>& SurchargeRx() { return surcharge_; }
+    ::cb::platform::reactive::ReactiveProperty<int32_t>& DiscountRx() { return discount_; }
+    ::cb::platform::reactive::ReactiveProperty<int32_t>& ModifierDiscountRx() { return modifierDiscount_; }
+    ::cb::platform::reactive::ReactiveProperty<int32_t>& SurchargeRx() { return surcharge_; }
     // 0 for a variable-cost ability, else the current cost at that level minus its base cost.
     int32_t CostDeltaAt(int32_t enhance) const;
     // "X" for a variable-cost ability, else the current cost at that level.
@@ -248,12 +248,12 @@ public:
     // hooks. Nothing without a battle queue (logged).
     void OnExecute(std::span<Creature* const> targets, IBattleContext* battle);
     // Awaits the next-turn behaviours against the given targets; failures reach the caller.
-    ::cb::async::Task<void> ExecuteNextTurnBehaviorsAsync(std::vector<Creature*> targets, IBattleContext* battle,
-                                                         ::cb::async::CancellationToken ct);
+    ::cb::platform::async::Task<void> ExecuteNextTurnBehaviorsAsync(std::vector<Creature*> targets, IBattleContext* battle,
+                                                         ::cb::platform::async::CancellationToken ct);
     // Every hand card is asked at each turn's start and end and most hold nothing for these
     // timings, so the token is read in place and copied only when a list is awaited.
-    ::cb::async::Task<void> TurnStartOnHandsAsync(IBattleContext* battle, const ::cb::async::CancellationToken& ct);
-    ::cb::async::Task<void> RemainOnHandsAsync(IBattleContext* battle, const ::cb::async::CancellationToken& ct);
+    ::cb::platform::async::Task<void> TurnStartOnHandsAsync(IBattleContext* battle, const ::cb::platform::async::CancellationToken& ct);
+    ::cb::platform::async::Task<void> RemainOnHandsAsync(IBattleContext* battle, const ::cb::platform::async::CancellationToken& ct);
     // Pushes the added-to-hand behaviours, records the turn the card entered the hand and starts
     // following the dynamic card counts (its description is invalidated on each change).
     void OnAddHand(IBattleContext* battle);
@@ -362,7 +362,7 @@ public:
     IBattleContext* BelongingBattle(IBattleContext* battle) const;
     // Raised with the sparkle flag when the description must be resolved again; while the card
     // is in the hand of a battle with an observer, also when a dynamic count changes.
-    ::cb::reactive::Subject<bool>& OnDescriptionInvalidated();
+    ::cb::platform::reactive::Subject<bool>& OnDescriptionInvalidated();
     // The owner's state changed: invalidate the description without sparkle.
     void RefreshOwnerModifiers() { InvalidateDescription(false); }
     // A behaviour asks for the smoke effect on the hand visual.
@@ -425,8 +425,8 @@ private:
     void EndRecord(const ExecutionRecord& record, IBattleContext* battle);
     std::vector<Creature*> DefaultTargets(IBattleContext* battle) const;
     SharedTargetList SharePlayTargets(std::span<Creature* const> targets);
-    ::cb::async::Task<void> AwaitList(CardTiming timing, std::vector<Creature*> targets, IBattleContext* battle,
-                                      ::cb::async::CancellationToken ct);
+    ::cb::platform::async::Task<void> AwaitList(CardTiming timing, std::vector<Creature*> targets, IBattleContext* battle,
+                                      ::cb::platform::async::CancellationToken ct);
 
     std::shared_ptr<const Definition> row_;
     ::cb::tables::CardCategory category_;
@@ -440,11 +440,11 @@ private:
     mutable std::vector<std::unique_ptr<CardAbilityBehaviors>> parsedMore_;
     std::unique_ptr<CardAbilityBehaviors>* parsedSlots_ = nullptr;
 
-    ::cb::reactive::ReactiveProperty<int32_t> enhance_{0};
+    ::cb::platform::reactive::ReactiveProperty<int32_t> enhance_{0};
     EnhanceGrantList enhanceGrants_;
-    ::cb::reactive::ReactiveProperty<int32_t> discount_{0};
-    ::cb::reactive::ReactiveProperty<int32_t> modifierDiscount_{0};
-    ::cb::reactive::ReactiveProperty<int32_t> surcharge_{0};
+    ::cb::platform::reactive::ReactiveProperty<int32_t> discount_{0};
+    ::cb::platform::reactive::ReactiveProperty<int32_t> modifierDiscount_{0};
+    ::cb::platform::reactive::ReactiveProperty<int32_t> surcharge_{0};
     CardCostPolicyRegistry* costPolicies_ = nullptr;
     ::cb::Subscription costPoliciesChanged_;
     // From entering the hand until leaving it for the pile the description follows the dynamic
@@ -467,7 +467,7 @@ private:
     // no behaviour context holds it any more.
     SharedTargetList playTargets_;
     bool disposed_ = false;
-    std::unique_ptr<::cb::reactive::Subject<bool>> descriptionInvalidated_;
+    std::unique_ptr<::cb::platform::reactive::Subject<bool>> descriptionInvalidated_;
     ::cb::Event<> smoke_;
     ::cb::Event<HandCardMode> handMode_;
 };

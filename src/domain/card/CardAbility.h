@@ -60,7 +60,7 @@ struct CardAbility {
 // once, by Read or Clone, and never change afterwards (the card hands them out as const).
 // Every card of a battle's deck gets its own copies at the battle's start and frees them at its
 // end: the storage is kept per thread for the next card's.
-struct CardAbilityBehaviors : async::KeptStorage<CardAbilityBehaviors> {
+struct CardAbilityBehaviors : platform::async::KeptStorage<CardAbilityBehaviors> {
     std::array<std::vector<std::unique_ptr<CardBehavior>>, CardTimingCount> Lists;
     std::vector<std::unique_ptr<CardKeyword>> Keywords;
     std::vector<std::unique_ptr<CardUseCondition>> UseConditions;

@@ -12,10 +12,10 @@ const ::cb::tables::BehaviorRootInfo& CardBehavior::StaticRoot() {
 
 const std::vector<Creature*> CardBehaviorContext::kNoTargets;
 
-::cb::async::Task<void> CardBehavior::ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct) {
+::cb::platform::async::Task<void> CardBehavior::ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) {
     (void)context;
     (void)ct;
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 void CardBehavior::ResolveHandSelect() const {

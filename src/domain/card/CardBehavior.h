@@ -47,7 +47,7 @@ private:
 
 // Every card of a battle's deck gets its own behaviour objects at the battle's start and frees
 // them at its end: their storage is kept per thread, by size, for the next battle's cards.
-class CardBehavior : public ::cb::tables::BehaviorObject, public async::KeptStorageBySize<CardBehavior, 256> {
+class CardBehavior : public ::cb::tables::BehaviorObject, public platform::async::KeptStorageBySize<CardBehavior, 256> {
     CB_BEHAVIOR_ROOT()
 public:
     ~CardBehavior() override = default;
@@ -55,7 +55,7 @@ public:
     // Called at once when the card queues this behaviour, once per repeat (before any job ran).
     virtual void OnQueued(const CardBehaviorContext& context) { (void)context; }
     // The effect: a queued job of the battle, or awaited directly by the in-hand flows.
-    virtual ::cb::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct);
+    virtual ::cb::platform::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct);
     // A queued run that will not run (its card was disposed or its gate closed): undo what
     // OnQueued prepared.
     virtual void OnDropped(const CardBehaviorContext& context) { (void)context; }

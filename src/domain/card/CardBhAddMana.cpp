@@ -20,13 +20,13 @@ const ::cb::tables::BehaviorClassInfo& CardBhAddMana::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> CardBhAddMana::ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken) {
+::cb::platform::async::Task<void> CardBhAddMana::ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken) {
     IHands* hands = context.Battle ? context.Battle->UICardHands() : nullptr;
     IManaZone* mana = hands ? hands->HandsMana() : nullptr;
     const int32_t n = count.GetCount(context.Battle, nullptr);
     // A negative count takes nothing away: this behaviour only gives.
     if (mana && n > 0) mana->AddMana(n);
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 void CardBhAddMana::AddEstimate(CardEffectEstimate& estimate, const Card&, IBattleContext* battle) const {

@@ -70,7 +70,7 @@ void ReleaseReservations(const CardBehaviorContext& context) {
     }
 }
 
-::cb::async::Task<void> ReleaseAfter(::cb::async::Task<void> effect, CardBehaviorContext context) {
+::cb::platform::async::Task<void> ReleaseAfter(::cb::platform::async::Task<void> effect, CardBehaviorContext context) {
     co_await effect;
     ReleaseReservations(context);
 }
@@ -79,14 +79,14 @@ void ReleaseReservations(const CardBehaviorContext& context) {
 
 void CardBhApplyDamage::OnDropped(const CardBehaviorContext& context) { ReleaseReservations(context); }
 
-::cb::async::Task<void> CardBhApplyDamage::ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct) {
+::cb::platform::async::Task<void> CardBhApplyDamage::ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) {
     IBattleContext* battle = context.Battle;
     Creature* caster = battle ? battle->Caster() : nullptr;
     Card* card = context.SourceCard;
-    if (!caster || !card) return ::cb::async::Task<void>::CompletedTask();
+    if (!caster || !card) return ::cb::platform::async::Task<void>::CompletedTask();
     const auto& targets = context.TargetList();  // shared and constant while the context lives
     const float value = static_cast<float>(damageValue);
-    ::cb::async::Task<void> effect = battle->PlayEffectAsync(
+    ::cb::platform::async::Task<void> effect = battle->PlayEffectAsync(
         std::string(), caster, targets, HitCount(),
         [caster, card, value](Creature& target) { caster->ApplyDamage(&target, value, card, false, DamageKind::Normal); },
         std::move(ct));
@@ -96,7 +96,7 @@ void CardBhApplyDamage::OnDropped(const CardBehaviorContext& context) { ReleaseR
     if (!effect.IsCompleted()) return ReleaseAfter(std::move(effect), std::move(context));
     if (!effect.IsCompletedSuccessfully()) return effect;
     ReleaseReservations(context);
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 void CardBhApplyDamage::OnHandCardMode(Card& card, HandCardMode mode, IBattleContext* battle) {

@@ -18,7 +18,7 @@ class CardBhApplyDamage final : public CardBehavior {
 public:
     void OnQueued(const CardBehaviorContext& context) override;
     void OnDropped(const CardBehaviorContext& context) override;
-    ::cb::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct) override;
+    ::cb::platform::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) override;
     void OnHandCardMode(Card& card, HandCardMode mode, IBattleContext* battle) override;
     AutoPhase GetAutoPhase() const override { return AutoPhase::Attack; }
     void AddEstimate(CardEffectEstimate& estimate, const Card& card, IBattleContext* battle) const override;

@@ -32,7 +32,7 @@ const ::cb::tables::BehaviorClassInfo& CardBhBuff::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> CardBhBuff::ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct) {
+::cb::platform::async::Task<void> CardBhBuff::ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) {
     IBattleContext* battle = context.Battle;
     Creature* caster = battle ? battle->Caster() : nullptr;
     if (!caster) co_return;

@@ -27,10 +27,10 @@ int32_t CardBhDiscardHand::GetHandSelectCount(IBattleContext* battle) const {
     return std::max(0, count.GetCount(battle, nullptr));
 }
 
-::cb::async::Task<void> CardBhDiscardHand::ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken) {
+::cb::platform::async::Task<void> CardBhDiscardHand::ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken) {
     IHands* hands = context.Battle ? context.Battle->UICardHands() : nullptr;
     ICemeteryZone* cemetery = hands ? hands->HandsCemetery() : nullptr;
-    if (!context.SourceCard || !cemetery) return ::cb::async::Task<void>::CompletedTask();
+    if (!context.SourceCard || !cemetery) return ::cb::platform::async::Task<void>::CompletedTask();
     // Taken off the card before discarding: a discarded hand card is destroyed, so a later
     // repeat must not see it again.
     std::vector<IHandCard*> chosen = context.SourceCard->SelectedHandCards();
@@ -38,7 +38,7 @@ int32_t CardBhDiscardHand::GetHandSelectCount(IBattleContext* battle) const {
     for (IHandCard* handCard : chosen) {
         if (handCard && handCard->IsCardViewAlive()) cemetery->SendCemeteryToHand(handCard, CemeteryReason::ActiveDiscard);
     }
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 }  // namespace cb::domain

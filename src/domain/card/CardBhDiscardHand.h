@@ -13,7 +13,7 @@ namespace cb::domain {
 class CardBhDiscardHand final : public CardBehavior, public IRequireHandSelect {
     CB_BEHAVIOR_CLASS()
 public:
-    ::cb::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct) override;
+    ::cb::platform::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) override;
 
     int32_t GetHandSelectCount(IBattleContext* battle) const override;
     HandSelectMode Mode() const override { return HandSelectMode::Exact; }

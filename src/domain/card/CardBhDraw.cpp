@@ -29,12 +29,12 @@ const ::cb::tables::BehaviorClassInfo& CardBgDraw::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> CardBhDraw::ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken) {
+::cb::platform::async::Task<void> CardBhDraw::ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken) {
     IHands* hands = context.Battle ? context.Battle->UICardHands() : nullptr;
     IHandZone* zone = hands ? hands->HandsSort() : nullptr;
     const int32_t n = count_.GetCount(context.Battle, nullptr);
     if (zone && n > 0) zone->Draw(n, DrawOrigin::Ability);
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 void CardBhDraw::AddEstimate(CardEffectEstimate& estimate, const Card&, IBattleContext* battle) const {

@@ -10,7 +10,7 @@ namespace cb::domain {
 class CardBhDraw : public CardBehavior {
     CB_BEHAVIOR_CLASS()
 public:
-    ::cb::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct) override;
+    ::cb::platform::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) override;
     AutoPhase GetAutoPhase() const override { return AutoPhase::DrawUp; }
     void AddEstimate(CardEffectEstimate& estimate, const Card& card, IBattleContext* battle) const override;
 

@@ -22,14 +22,14 @@ const ::cb::tables::BehaviorClassInfo& CardBhShield::StaticClass() {
     return info;
 }
 
-::cb::async::Task<void> CardBhShield::ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken) {
+::cb::platform::async::Task<void> CardBhShield::ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken) {
     Creature* caster = context.Battle ? context.Battle->Caster() : nullptr;
     for (Creature* target : context.TargetList()) {
         if (!target || target->IsDestroyed()) continue;
         const int32_t amount = count.GetCount(context.Battle, target);
         if (amount > 0) target->ShieldHandler().AddShield(static_cast<float>(amount), caster, false);
     }
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 void CardBhShield::OnHandCardMode(Card& card, HandCardMode mode, IBattleContext* battle) {

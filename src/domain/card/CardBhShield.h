@@ -11,7 +11,7 @@ namespace cb::domain {
 class CardBhShield final : public CardBehavior {
     CB_BEHAVIOR_CLASS()
 public:
-    ::cb::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct) override;
+    ::cb::platform::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) override;
     void OnHandCardMode(Card& card, HandCardMode mode, IBattleContext* battle) override;
     AutoPhase GetAutoPhase() const override { return AutoPhase::Defend; }
     void AddEstimate(CardEffectEstimate& estimate, const Card& card, IBattleContext* battle) const override;

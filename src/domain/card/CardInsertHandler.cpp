@@ -28,11 +28,11 @@ std::vector<Card*> CardInsertHandler::CreateCards(const Card* cardTemplate, int3
     return out;
 }
 
-::cb::async::Task<void> CardInsertHandler::InsertWithPresentationAsync(std::vector<Card*> cards, CardInsertTarget target,
+::cb::platform::async::Task<void> CardInsertHandler::InsertWithPresentationAsync(std::vector<Card*> cards, CardInsertTarget target,
                                                                        CardInsertSource source, CemeteryReason reason,
-                                                                       bool insertAtFront, ::cb::async::CancellationToken ct) {
+                                                                       bool insertAtFront, ::cb::platform::async::CancellationToken ct) {
     IHands* hands = battle_ ? battle_->UICardHands() : nullptr;
-    if (cards.empty() || !hands) return ::cb::async::Task<void>::CompletedTask();
+    if (cards.empty() || !hands) return ::cb::platform::async::Task<void>::CompletedTask();
     return hands->InsertCardsAsync(std::move(cards), target, source, reason, insertAtFront, std::move(ct));
 }
 

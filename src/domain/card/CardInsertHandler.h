@@ -31,9 +31,9 @@ public:
                                    const Customizer& customize = {});
     // Hands the cards to the hand area; completes at once for an empty list or without a
     // battle context and hand area.
-    ::cb::async::Task<void> InsertWithPresentationAsync(std::vector<Card*> cards, CardInsertTarget target,
+    ::cb::platform::async::Task<void> InsertWithPresentationAsync(std::vector<Card*> cards, CardInsertTarget target,
                                                         CardInsertSource source, CemeteryReason reason,
-                                                        bool insertAtFront, ::cb::async::CancellationToken ct);
+                                                        bool insertAtFront, ::cb::platform::async::CancellationToken ct);
 
 private:
     IBattleContext* battle_ = nullptr;

@@ -53,7 +53,7 @@ public:
 private:
     // A card's first play makes its list and the battle's end frees it: the block is kept for
     // the next list of the thread.
-    struct Block : async::KeptStorage<Block> {
+    struct Block : platform::async::KeptStorage<Block> {
         std::vector<Creature*> Targets;
         int64_t Holders;
     };

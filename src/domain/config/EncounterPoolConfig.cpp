@@ -11,7 +11,7 @@ namespace cb::domain {
 
 namespace {
 
-using config_asset::Json;
+using ConfigAssetJson::Json;
 
 std::string PoolFail(const std::string& what) { return "[EncounterPoolConfig] " + what; }
 
@@ -142,7 +142,7 @@ const EncounterPoolConfig::Group* EncounterPoolConfig::Pick(std::string_view cha
 
 ::cb::Result<EncounterPoolConfig> EncounterPoolConfig::FromJson(std::string_view text) {
     using R = ::cb::Result<EncounterPoolConfig>;
-    const auto doc = config_asset::ParseObject(text, ADDRESS);
+    const auto doc = ConfigAssetJson::ParseObject(text, ADDRESS);
     if (!doc.Ok()) return R::Failure(doc.Error);
     std::vector<Pool> pools;
     for (const auto& [key, value] : doc.Value.items()) {
@@ -159,7 +159,7 @@ const EncounterPoolConfig::Group* EncounterPoolConfig::Pick(std::string_view cha
 }
 
 EncounterPoolConfig EncounterPoolConfig::Load(const std::filesystem::path& file) {
-    return config_asset::LoadFile<EncounterPoolConfig>(file, ADDRESS);
+    return ConfigAssetJson::LoadFile<EncounterPoolConfig>(file, ADDRESS);
 }
 
 }  // namespace cb::domain

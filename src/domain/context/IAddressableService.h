@@ -18,7 +18,7 @@ public:
     virtual ~IAddressableService() = default;
     // The document's text, or none when nothing is found at the address. With useCache the text
     // stays cached and later loads of the address share it.
-    virtual async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool useCache, async::CancellationToken ct) = 0;
+    virtual platform::async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool useCache, platform::async::CancellationToken ct) = 0;
     // Drops the cached text of the address, if any.
     virtual void Release(std::string_view address) { (void)address; }
 };

@@ -17,7 +17,7 @@ public:
     // Room in place for a behaviour pointer and its context, so queueing a card's behaviours
     // allocates nothing. The token is lent for the call: a job that waits takes it by value (a
     // coroutine lambda's parameter), so only the job that keeps it pays for a copy.
-    using Job = ::cb::core::InlineFunction<::cb::async::Task<void>(const ::cb::async::CancellationToken&), 48>;
+    using Job = ::cb::core::InlineFunction<::cb::platform::async::Task<void>(const ::cb::platform::async::CancellationToken&), 48>;
 
     virtual ~IBattleQueue() = default;
     virtual int32_t TurnCount() const = 0;

@@ -24,8 +24,8 @@ public:
 
     virtual ~ICombatEffect() = default;
     // Ends when the effect has finished playing; the source and the on-hit action may be absent.
-    virtual ::cb::async::Task<void> PlayAsync(Creature* source, std::vector<Creature*> targets, int32_t hitCount,
-                                              HitAction onHit, ::cb::async::CancellationToken token) = 0;
+    virtual ::cb::platform::async::Task<void> PlayAsync(Creature* source, std::vector<Creature*> targets, int32_t hitCount,
+                                              HitAction onHit, ::cb::platform::async::CancellationToken token) = 0;
 };
 
 class ITargetAttachEffect : public ICombatEffect {};

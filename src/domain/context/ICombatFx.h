@@ -23,15 +23,15 @@ public:
 
     virtual ~ICombatFx() = default;
     // One effect over every target, hitCount hits each.
-    virtual ::cb::async::Task<void> PlayAsync(std::string effectKey, Creature* source, std::vector<Creature*> targets,
-                                              int32_t hitCount, HitAction onHit, ::cb::async::CancellationToken token,
-                                              ::cb::async::CancellationToken subjectLifetime = {}) = 0;
+    virtual ::cb::platform::async::Task<void> PlayAsync(std::string effectKey, Creature* source, std::vector<Creature*> targets,
+                                              int32_t hitCount, HitAction onHit, ::cb::platform::async::CancellationToken token,
+                                              ::cb::platform::async::CancellationToken subjectLifetime = {}) = 0;
     // One effect per living target, one hit each, all at once: the custom key when it is not
     // empty, else the fallback key.
-    virtual ::cb::async::Task<void> PlayEachAsync(std::string customKey, std::string fallbackKey, Creature* source,
+    virtual ::cb::platform::async::Task<void> PlayEachAsync(std::string customKey, std::string fallbackKey, Creature* source,
                                                   std::vector<Creature*> targets, HitAction onHit,
-                                                  ::cb::async::CancellationToken token,
-                                                  ::cb::async::CancellationToken subjectLifetime = {}) = 0;
+                                                  ::cb::platform::async::CancellationToken token,
+                                                  ::cb::platform::async::CancellationToken subjectLifetime = {}) = 0;
 };
 
 }  // namespace cb::domain

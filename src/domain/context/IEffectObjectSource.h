@@ -8,16 +8,16 @@
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
-}  // namespace cb::engine
+}  // namespace cb::platform::engine
 
 namespace cb::domain {
 
 class ICombatEffect;
 
 struct EffectInstance {
-    engine::GameObject* Object = nullptr;  // null when nothing could be made
+    platform::engine::GameObject* Object = nullptr;  // null when nothing could be made
     ICombatEffect* Effect = nullptr;       // the object's combat effect, or null
 };
 
@@ -25,9 +25,9 @@ class IEffectObjectSource {
 public:
     virtual ~IEffectObjectSource() = default;
     // A new instance of the template of the key, unparented; fails when cancelled.
-    virtual async::Task<EffectInstance> InstantiateEffectAsync(std::string key, async::CancellationToken ct) = 0;
+    virtual platform::async::Task<EffectInstance> InstantiateEffectAsync(std::string key, platform::async::CancellationToken ct) = 0;
     // Gives an instance back (pooled templates go back to their pool).
-    virtual void DestroyEffect(engine::GameObject& object) = 0;
+    virtual void DestroyEffect(platform::engine::GameObject& object) = 0;
 };
 
 }  // namespace cb::domain

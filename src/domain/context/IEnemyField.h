@@ -110,7 +110,7 @@ public:
     // ---- the room
     // Sets the current node's room up: clears the previous room, resets the waves and spawns the
     // room's enemies (or its event character). Completes at once for a field without a room.
-    virtual async::Task<void> SetSpawn(async::CancellationToken ct) {
+    virtual platform::async::Task<void> SetSpawn(platform::async::CancellationToken ct) {
         (void)ct;
         co_return;
     }

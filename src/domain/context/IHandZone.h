@@ -20,7 +20,7 @@ public:
     virtual void Draw(int32_t count, DrawOrigin origin) = 0;
     // Cards drawn by abilities (every draw but the turn draw) in this battle.
     virtual int32_t BattleAbilityDrawCount() const = 0;
-    virtual ::cb::async::Task<IHandCard*> AddHand(Card* card, bool insertAtFront) = 0;
+    virtual ::cb::platform::async::Task<IHandCard*> AddHand(Card* card, bool insertAtFront) = 0;
     virtual void RemoveHand(IHandCard* handCard) = 0;
     // Removes the card from the hand with the vanish presentation (it goes to no pile).
     virtual void RemoveHandVanish(IHandCard* handCard) = 0;

@@ -36,9 +36,9 @@ public:
     virtual int32_t TurnZeroCostUseCount() const = 0;
     // The zone holding the cards whose spirit is on the field; null when the hand has none.
     virtual HandsSummoned* Summoned() { return nullptr; }
-    virtual ::cb::async::Task<void> InsertCardsAsync(std::vector<Card*> cards, CardInsertTarget target,
+    virtual ::cb::platform::async::Task<void> InsertCardsAsync(std::vector<Card*> cards, CardInsertTarget target,
                                                      CardInsertSource source, CemeteryReason reason, bool insertAtFront,
-                                                     ::cb::async::CancellationToken ct) = 0;
+                                                     ::cb::platform::async::CancellationToken ct) = 0;
 };
 
 }  // namespace cb::domain

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace cb::profile {
+namespace cb::player {
 class DungeonEntryConfig;
 }
 
@@ -27,7 +27,7 @@ public:
     virtual std::shared_ptr<const ::cb::domain::MysteryGraphDatabase> MysteryGraphDatabase() const = 0;
     virtual const ::cb::domain::GameBalanceSO* GameBalance() const { return nullptr; }
     virtual const ::cb::domain::MapGenerationConfig* MapGenerationConfig() const { return nullptr; }
-    virtual const ::cb::profile::DungeonEntryConfig* DungeonEntryConfig() const { return nullptr; }
+    virtual const ::cb::player::DungeonEntryConfig* DungeonEntryConfig() const { return nullptr; }
     virtual const ::cb::domain::BgmConfig* BgmConfig() const { return nullptr; }
     virtual const ::cb::domain::InGameLocationConfig* InGameLocationConfig() const { return nullptr; }
     virtual const ::cb::domain::CreaturePrefabConfig* CreaturePrefabConfig() const { return nullptr; }

@@ -75,7 +75,7 @@ void Creature::Initialize() {
     _initialized = true;
 }
 
-async::Task<void> Creature::Spawn(std::string displayName) {
+platform::async::Task<void> Creature::Spawn(std::string displayName) {
     _displayName = std::move(displayName);
     _stats = std::make_unique<Stats>();
     _stats->Initialize(*StatCatalog::AllStatDefs());
@@ -107,7 +107,7 @@ async::Task<void> Creature::Spawn(std::string displayName) {
 
 void Creature::Update() { _creatureHandler.OnUpdate(*this); }
 
-async::Task<void> Creature::SpawnHpBar() {
+platform::async::Task<void> Creature::SpawnHpBar() {
     IBattleContext* context = Context();
     if (!context) co_return;
     IHpBar* bar = co_await context->CreateHpBar(LifetimeToken());
@@ -116,7 +116,7 @@ async::Task<void> Creature::SpawnHpBar() {
     _hpBar = bar;
 }
 
-async::Task<void> Creature::SpawnBuffBar() {
+platform::async::Task<void> Creature::SpawnBuffBar() {
     IBattleContext* context = Context();
     if (!context) co_return;
     IBuffBar* bar = co_await context->CreateBuffBar(LifetimeToken());
@@ -125,7 +125,7 @@ async::Task<void> Creature::SpawnBuffBar() {
     _buffBar = bar;
 }
 
-async::Task<void> Creature::RespawnBars() {
+platform::async::Task<void> Creature::RespawnBars() {
     if (!_hpBar) co_await SpawnHpBar();
     if (!_buffBar || !_buffBar->IsAlive()) co_await SpawnBuffBar();
 }
@@ -288,7 +288,7 @@ void Creature::RefreshMarkShield() {
 
 bool Creature::PlayGuardMotion() {
     if (!IsAlive() || !AnimationMap || AnimationMap->Guard().empty()) return false;
-    const async::Scheduler* scheduler = async::Scheduler::Current();
+    const platform::async::Scheduler* scheduler = platform::async::Scheduler::Current();
     const int64_t frame = scheduler ? scheduler->Now().FrameCount : -1;
     if (frame >= 0 && frame == _lastGuardMotionFrame) return false;
     if (IAnimatorAniController* controller = AniController()) controller->SetTrigger(AnimationMap->Guard());

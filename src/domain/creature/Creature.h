@@ -47,7 +47,7 @@ class Player;
 class BuddyCreature;
 class SpiritCreature;
 
-class Creature : public engine::Object, public ICombatant {
+class Creature : public platform::engine::Object, public ICombatant {
 public:
     // A creature without a buff list holds an empty one.
     explicit Creature(std::unique_ptr<ICreatureBuffList> buffList = nullptr);
@@ -71,13 +71,13 @@ public:
     virtual void Initialize();
     // Builds the stats from the current stat definitions, the HP handler and the bars; raises
     // OnSpawn. The kinds set their own stat values after this base spawn.
-    virtual async::Task<void> Spawn(std::string displayName);
+    virtual platform::async::Task<void> Spawn(std::string displayName);
     // Each frame: the current state's update.
     virtual void Update();
-    virtual async::Task<void> SpawnHpBar();
-    virtual async::Task<void> SpawnBuffBar();
+    virtual platform::async::Task<void> SpawnHpBar();
+    virtual platform::async::Task<void> SpawnBuffBar();
     // Spawns the bars that are missing (the hero's revive).
-    async::Task<void> RespawnBars();
+    platform::async::Task<void> RespawnBars();
     void NotifyBarReleased(const IHpBar* bar);
     void NotifyBarReleased(const IBuffBar* bar);
     virtual void SetOverheadUiVisible(bool visible);
@@ -103,7 +103,7 @@ public:
     const BuddyCreature* AsBuddy() const noexcept { return const_cast<Creature*>(this)->AsBuddy(); }
     const SpiritCreature* AsSpirit() const noexcept { return const_cast<Creature*>(this)->AsSpirit(); }
     // Cancelled by Destroy (and when the creature is freed).
-    async::CancellationToken LifetimeToken() const { return _lifetime.Token(); }
+    platform::async::CancellationToken LifetimeToken() const { return _lifetime.Token(); }
     void ApplyPercentBonuses();
 
     // ---- ICombatant
@@ -282,7 +282,7 @@ protected:
     int32_t _lastTakenDamage = 0;
     bool _destroyed = false;
     int64_t _instanceId = 0;
-    async::CancellationTokenSource _lifetime;
+    platform::async::CancellationTokenSource _lifetime;
     // Relays, each replaced (never doubled) by a repeated Initialize or Spawn.
     Subscription _takeBuffRelay, _endBuffRelay, _changeStackRelay, _crashBuffRelay;
     Subscription _hpRelay, _maxHpRelay, _markRelay, _shieldReaction, _shieldRelay;

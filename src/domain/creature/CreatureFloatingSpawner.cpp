@@ -26,13 +26,13 @@ float CreatureFloatingSpawner::FloatingScale(const Creature* creature) {
     return PerspectiveScale(creature) * worldY;
 }
 
-async::Task<void> CreatureFloatingSpawner::SpawnAsync(Creature* creature, Text text, int32_t value, DamageKind kind) {
+platform::async::Task<void> CreatureFloatingSpawner::SpawnAsync(Creature* creature, Text text, int32_t value, DamageKind kind) {
     IBattleContext* context = ResolveContext(creature);
     if (!context || !context->HasDamageFloating()) co_return;
     // Read off the creature before the wait: it may be gone when the object arrives.
     const Vector3 center = creature ? creature->CenterPos() : Vector3{};
     const float scale = FloatingScale(creature);
-    const async::CancellationToken token = creature ? creature->LifetimeToken() : async::CancellationToken::None();
+    const platform::async::CancellationToken token = creature ? creature->LifetimeToken() : platform::async::CancellationToken::None();
     IDamageFloating* floating = co_await context->CreateDamageFloating(center, token);
     if (!floating) co_return;
     floating->SetScale(scale);

@@ -33,7 +33,7 @@ public:
 
     enum class Text { Damage, CriticalDamage, Heal, Miss, HitFail, Immune };
     // The text as a task (what every Spawn... starts); completes at once without floating texts.
-    static async::Task<void> SpawnAsync(Creature* creature, Text text, int32_t value, DamageKind kind);
+    static platform::async::Task<void> SpawnAsync(Creature* creature, Text text, int32_t value, DamageKind kind);
 };
 
 }  // namespace cb::domain

@@ -49,7 +49,7 @@ float CreatureShieldHandler::AddShield(float amount, ICombatant* granter, bool s
     return amount;
 }
 
-async::Task<void> CreatureShieldHandler::AddShieldAsync(float amount, ICombatant* granter, async::CancellationToken ct) {
+platform::async::Task<void> CreatureShieldHandler::AddShieldAsync(float amount, ICombatant* granter, platform::async::CancellationToken ct) {
     if (!_owner || !_owner->IsAlive() || amount <= 0) co_return;
     const float added = AddShield(amount, granter, true);
     if (added > 0 && _ownerCreature && _ownerCreature->Context()) co_await PlayShieldEffect(ct);
@@ -69,7 +69,7 @@ void CreatureShieldHandler::OnShieldStatChanged(float current, float previous) {
     }
 }
 
-async::Task<void> CreatureShieldHandler::PlayShieldEffect(async::CancellationToken ct) {
+platform::async::Task<void> CreatureShieldHandler::PlayShieldEffect(platform::async::CancellationToken ct) {
     Creature* owner = _ownerCreature;
     IBattleContext* context = owner ? owner->Context() : nullptr;
     if (!owner || !context) co_return;

@@ -20,7 +20,7 @@ public:
     // motion; the gain is logged.
     float AddShield(float amount, ICombatant* granter, bool suppressAutoVfx);
     // AddShield with its own effect, awaited instead of the automatic one.
-    async::Task<void> AddShieldAsync(float amount, ICombatant* granter, async::CancellationToken ct);
+    platform::async::Task<void> AddShieldAsync(float amount, ICombatant* granter, platform::async::CancellationToken ct);
     // The part of the damage the shield did not absorb.
     float ProcessShieldDamage(int32_t damage);
     // Sets the shield to 0 (when the owner has a Shield stat).
@@ -32,7 +32,7 @@ public:
     void OnShieldStatChanged(float current, float previous);
 
 private:
-    async::Task<void> PlayShieldEffect(async::CancellationToken ct);
+    platform::async::Task<void> PlayShieldEffect(platform::async::CancellationToken ct);
 
     ICombatant* _owner = nullptr;
     Creature* _ownerCreature = nullptr;

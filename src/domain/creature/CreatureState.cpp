@@ -113,16 +113,16 @@ void CreatureAttack::OnEnter(Creature& creature) {
     }
     _visualTransform = creature.VisualTransform();
     // The lunge waits on the time service; without one running there is nothing to wait on.
-    if (_visualTransform && async::Scheduler::Current()) {
+    if (_visualTransform && platform::async::Scheduler::Current()) {
         _visualOriginPos = _visualTransform->LocalPosition();
         StopSequence();
         const float reach = LUNGE_DISTANCE * creature.VisualScaleMultiplier();
         const Vector3 target{_visualOriginPos.x + _lungeDirection.x * reach, _visualOriginPos.y + _lungeDirection.y * reach,
                              _visualOriginPos.z + _lungeDirection.z * reach};
-        _activeSequence = std::make_unique<async::CancellationTokenSource>();
+        _activeSequence = std::make_unique<platform::async::CancellationTokenSource>();
         RunSequence(creature, _activeSequence->Token(), _visualOriginPos, target, _hitCount, _hitInterval)
             .Forget([](std::exception_ptr failure) {
-                if (!async::IsCancellation(failure)) log::Error("[CreatureAttack] The lunge failed: " + async::DescribeException(failure));
+                if (!platform::async::IsCancellation(failure)) log::Error("[CreatureAttack] The lunge failed: " + platform::async::DescribeException(failure));
             });
         return;
     }
@@ -130,12 +130,12 @@ void CreatureAttack::OnEnter(Creature& creature) {
     OnAttackEnd.Raise(creature);
 }
 
-async::Task<void> CreatureAttack::RunSequence(Creature& creature, async::CancellationToken token, Vector3 origin, Vector3 target,
+platform::async::Task<void> CreatureAttack::RunSequence(Creature& creature, platform::async::CancellationToken token, Vector3 origin, Vector3 target,
                                               int32_t hits, float interval) {
     IViewTransform* visual = _visualTransform;
     double elapsed = 0;
     for (double step; (step = NextStep(elapsed, FORWARD_TIME)) > 0;) {
-        co_await async::Delay(step, async::DelayType::Scaled, token);
+        co_await platform::async::Delay(step, platform::async::DelayType::Scaled, token);
         elapsed += step;
         visual->SetLocalPosition(Lerp(origin, target, EaseOutQuad(Progress(elapsed, FORWARD_TIME))));
     }
@@ -143,13 +143,13 @@ async::Task<void> CreatureAttack::RunSequence(Creature& creature, async::Cancell
     // A hit handler may have ended the attack (another state pushed): then nothing here runs on.
     if (token.IsCancellationRequested()) co_return;
     for (int32_t hit = 1; hit < hits; ++hit) {
-        co_await async::Delay(interval, async::DelayType::Scaled, token);
+        co_await platform::async::Delay(interval, platform::async::DelayType::Scaled, token);
         OnAttackAction.Raise(creature);
         if (token.IsCancellationRequested()) co_return;
     }
     elapsed = 0;
     for (double step; (step = NextStep(elapsed, RETURN_TIME)) > 0;) {
-        co_await async::Delay(step, async::DelayType::Scaled, token);
+        co_await platform::async::Delay(step, platform::async::DelayType::Scaled, token);
         elapsed += step;
         visual->SetLocalPosition(Lerp(target, origin, EaseInQuad(Progress(elapsed, RETURN_TIME))));
     }
@@ -181,7 +181,7 @@ void PlayClipToIdle(Creature& creature, IAnimatorAniController& controller, cons
     active = true;
     if (!registered) {
         registered = true;
-        engine::Ref<Creature> ref(creature);
+        platform::engine::Ref<Creature> ref(creature);
         controller.SetEndFunc(name, [ref, &active, &endEvent, onEnd] {
             Creature* owner = ref.Get();
             if (!active || !owner) return;
@@ -214,7 +214,7 @@ void CreatureDeath::OnEnter(Creature& creature) {
     IAnimatorAniController* controller = creature.AniController();
     if (!controller || !creature.AnimationMap) return;
     const std::string& name = creature.AnimationMap->Death();
-    engine::Ref<Creature> ref(creature);
+    platform::engine::Ref<Creature> ref(creature);
     controller->SetEndFunc(name, [ref] {
         if (Creature* owner = ref.Get()) owner->Destroy();
     });
@@ -225,7 +225,7 @@ void CreatureDeath::OnEnter(Creature& creature) {
 
 namespace {
 double RealNow() {
-    const async::Scheduler* scheduler = async::Scheduler::Current();
+    const platform::async::Scheduler* scheduler = platform::async::Scheduler::Current();
     return scheduler ? scheduler->Now().RealTime : 0.0;
 }
 }  // namespace
@@ -258,13 +258,13 @@ void CreatureSummon::OnExit(Creature& creature) {
     OnSummonEnd.Raise(creature);
 }
 
-async::Task<void> CreatureSummon::WaitAsync(Creature* creature, async::CancellationToken token) {
+platform::async::Task<void> CreatureSummon::WaitAsync(Creature* creature, platform::async::CancellationToken token) {
     if (!creature || !creature->SummonState || !creature->SummonState->IsPlaying()) co_return;
-    async::CompletionSource<void> done;
+    platform::async::CompletionSource<void> done;
     Subscription onEnd = creature->SummonState->OnSummonEnd.Subscribe([done](Creature&) mutable { done.TrySetResult(); });
     // The creature's own end also ends the wait, so it never resumes on a freed creature.
-    async::CancellationRegistration onCancel = token.Register([done]() mutable { done.TrySetCanceled(); });
-    async::CancellationRegistration onDestroy = creature->LifetimeToken().Register([done]() mutable { done.TrySetCanceled(); });
+    platform::async::CancellationRegistration onCancel = token.Register([done]() mutable { done.TrySetCanceled(); });
+    platform::async::CancellationRegistration onDestroy = creature->LifetimeToken().Register([done]() mutable { done.TrySetCanceled(); });
     co_await done.Task();
 }
 

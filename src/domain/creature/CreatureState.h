@@ -82,14 +82,14 @@ public:
     void OnUpdate(Creature&) override {}
 
 private:
-    async::Task<void> RunSequence(Creature& creature, async::CancellationToken token, Vector3 origin, Vector3 target,
+    platform::async::Task<void> RunSequence(Creature& creature, platform::async::CancellationToken token, Vector3 origin, Vector3 target,
                                   int32_t hits, float interval);
     void StopSequence();
 
     int32_t _hitCount = 1;
     float _hitInterval = DEFAULT_HIT_INTERVAL;
     Vector3 _lungeDirection{1, 0, 0};
-    std::unique_ptr<async::CancellationTokenSource> _activeSequence;
+    std::unique_ptr<platform::async::CancellationTokenSource> _activeSequence;
     IViewTransform* _visualTransform = nullptr;
     Vector3 _visualOriginPos{};
 };
@@ -125,7 +125,7 @@ public:
     // Completes when the creature's current summon entrance has ended; at once when the creature
     // is missing or its summon state is not active. A cancelled wait ends with cancellation and
     // leaves no handler behind.
-    static async::Task<void> WaitAsync(Creature* creature, async::CancellationToken token);
+    static platform::async::Task<void> WaitAsync(Creature* creature, platform::async::CancellationToken token);
 
     void OnEnter(Creature& creature) override;
     void OnExit(Creature& creature) override;

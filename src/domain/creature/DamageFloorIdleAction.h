@@ -15,8 +15,8 @@ public:
 
     void PerformProphesy(Creature&, IBattleContext*) override {}
     void PerformRemoveProphesy(Creature&, IBattleContext*) override {}
-    async::Task<void> PerformExecuteAsync(Creature&, IBattleContext*, async::CancellationToken) override {
-        return async::Task<void>::CompletedTask();
+    platform::async::Task<void> PerformExecuteAsync(Creature&, IBattleContext*, platform::async::CancellationToken) override {
+        return platform::async::Task<void>::CompletedTask();
     }
     void AppendBehaviors(std::vector<IEnemyAction*>& out) override { out.push_back(this); }
     core::IconSpritePtr GetIcon(IBattleContext*) const override;

@@ -31,7 +31,7 @@ void Enemy::SetRootSelector(IMovePicker* selector) {
     _moveState.Clear();
 }
 
-async::Task<void> Enemy::SetProphesy() {
+platform::async::Task<void> Enemy::SetProphesy() {
     try {
         const int32_t token = ++_prophesyToken;
         IBattleContext* context = Context();
@@ -42,25 +42,25 @@ async::Task<void> Enemy::SetProphesy() {
             suppressible && suppressible->IsSuppressedByDamageFloor(*this, context)) {
             _currentBehavior = &DamageFloorIdleAction::Instance();
         }
-        if (!_currentBehavior) return async::Task<void>::CompletedTask();
+        if (!_currentBehavior) return platform::async::Task<void>::CompletedTask();
         _currentBehavior->PerformProphesy(*this, context);
 
         _prophesyActions.clear();
         _currentBehavior->AppendBehaviors(_prophesyActions);
         IEnemyIntentFactory* factory = context ? context->IntentFactory() : nullptr;
-        if (!factory) return async::Task<void>::CompletedTask();
+        if (!factory) return platform::async::Task<void>::CompletedTask();
         return ShowProphesyMarkers(token, factory);
     } catch (...) {
-        return async::Task<void>::FromException(std::current_exception());
+        return platform::async::Task<void>::FromException(std::current_exception());
     }
 }
 
-async::Task<void> Enemy::ShowProphesyMarkers(int32_t token, IEnemyIntentFactory* factory) {
+platform::async::Task<void> Enemy::ShowProphesyMarkers(int32_t token, IEnemyIntentFactory* factory) {
     const size_t count = _prophesyActions.size();
     const int total = static_cast<int>(count);
     // Watched after every wait: the enemy may have been freed meanwhile.
-    const engine::Ref<Enemy> self(this);
-    const async::CancellationToken lifetime = LifetimeToken();
+    const platform::engine::Ref<Enemy> self(this);
+    const platform::async::CancellationToken lifetime = LifetimeToken();
     int stackIndex = 0;
     for (size_t i = 0; i < count; ++i) {
         IEnemyIntent* marker = co_await factory->Create(BehavioralProphesyRef, lifetime);
@@ -91,16 +91,16 @@ void Enemy::ClearProphesies() {
         if (marker) marker->Release();
 }
 
-async::Task<void> Enemy::ExecuteBehaviorAsync(const async::CancellationToken& ct) {
+platform::async::Task<void> Enemy::ExecuteBehaviorAsync(const platform::async::CancellationToken& ct) {
     try {
         IEnemyAction* action = _currentBehavior;
-        if (!action) return async::Task<void>::CompletedTask();
+        if (!action) return platform::async::Task<void>::CompletedTask();
         IBattleContext* context = Context();
         if (context && context->Log())
             context->Log()->RecordEnemyAction(*this, action->GetIcon(context), action->DisplayName(context), action->Description(context));
         return action->PerformExecuteAsync(*this, _context, ct);
     } catch (...) {
-        return async::Task<void>::FromException(std::current_exception());
+        return platform::async::Task<void>::FromException(std::current_exception());
     }
 }
 
@@ -114,7 +114,7 @@ int32_t Enemy::GetRuntimeData(const std::string& key, int32_t defaultValue) cons
     return it == _runtimeData.end() ? defaultValue : it->second;
 }
 
-async::Task<void> Enemy::Spawn(std::string displayName) {
+platform::async::Task<void> Enemy::Spawn(std::string displayName) {
     co_await Creature::Spawn(std::move(displayName));
     _applyBuffRelay = BuffHandler().OnApplyBuff.Subscribe([this](Buff& buff, Creature* use, Creature* take) { OnApplyBuff(buff, use, take); });
     _takeBuffRelay = BuffHandler().OnTakeBuff.Subscribe([this](Buff& buff, Creature* use, Creature* take) { OnTakeBuff(buff, use, take); });
@@ -149,13 +149,13 @@ void Enemy::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritical,
 
 void Enemy::OnApplyBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
     IBattleContext* context = Context();
-    const async::CancellationToken token = LifetimeToken();
+    const platform::async::CancellationToken token = LifetimeToken();
     ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecuteEnemyBuffApply(buff, useCreature, takeCreature, context, token); });
 }
 
 void Enemy::OnTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
     IBattleContext* context = Context();
-    const async::CancellationToken token = LifetimeToken();
+    const platform::async::CancellationToken token = LifetimeToken();
     ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecuteEnemyBuffTake(buff, useCreature, takeCreature, context, token); });
 }
 

@@ -30,7 +30,7 @@ class IMovePicker;
 // A room's enemies are made at the battle's start and freed at its end, and an enemy is large
 // enough that asking the heap for one sweeps its free lists: its storage is kept per thread for
 // the next enemy instead (eight: more than a room holds).
-class Enemy : public Creature, public async::KeptStorage<Enemy, 8> {
+class Enemy : public Creature, public platform::async::KeptStorage<Enemy, 8> {
 public:
     explicit Enemy(std::unique_ptr<ICreatureBuffList> buffList = nullptr);
 
@@ -52,21 +52,21 @@ public:
     void SetRootSelector(IMovePicker* selector);
     // Picks this round's action and shows its intent markers. Without markers to make it completes
     // at once, without a coroutine frame; a throw fails the task, as it would a coroutine's.
-    async::Task<void> SetProphesy();
+    platform::async::Task<void> SetProphesy();
     // Withdraws the current action's preview marks and releases every marker; the action stays.
     void RemoveProphesy();
     // Releases every marker and empties the list.
     void ClearProphesies();
     // Performs the current action (logged as an action line); nothing without one. The action's own
     // task is handed back (no frame of its own); a throw fails the task, as it would a coroutine's.
-    async::Task<void> ExecuteBehaviorAsync(const async::CancellationToken& ct);
+    platform::async::Task<void> ExecuteBehaviorAsync(const platform::async::CancellationToken& ct);
     // Forgets the current action and advances the graph.
     void NextBehavior();
     void SetRuntimeData(const std::string& key, int32_t value) { _runtimeData[key] = value; }
     int32_t GetRuntimeData(const std::string& key, int32_t defaultValue = 0) const;
 
     // The base spawn, then the relic relays of the enemy's own buff list.
-    async::Task<void> Spawn(std::string displayName) override;
+    platform::async::Task<void> Spawn(std::string displayName) override;
     void SetOverheadUiVisible(bool visible) override;
     // Nothing while dying; otherwise the intent withdrawn, the death sound, the base death.
     void Death() override;
@@ -85,7 +85,7 @@ public:
 
 private:
     // The markers of the picked action's steps, one after another from the factory.
-    async::Task<void> ShowProphesyMarkers(int32_t token, IEnemyIntentFactory* factory);
+    platform::async::Task<void> ShowProphesyMarkers(int32_t token, IEnemyIntentFactory* factory);
 
     IMovePicker* _rootSelector = nullptr;
     IEnemyAction* _currentBehavior = nullptr;

@@ -6,21 +6,21 @@
 namespace cb::domain {
 
 namespace {
-async::Task<void> EndNextFrame(std::weak_ptr<int> life, HeadlessAniController* controller, std::string name,
+platform::async::Task<void> EndNextFrame(std::weak_ptr<int> life, HeadlessAniController* controller, std::string name,
                                void (HeadlessAniController::*invoke)(const std::string&)) {
-    co_await async::NextFrame(async::CancellationToken::None());
+    co_await platform::async::NextFrame(platform::async::CancellationToken::None());
     if (life.expired()) co_return;
     (controller->*invoke)(name);
 }
 }  // namespace
 
 void HeadlessAniController::ReportEnd(const std::string& name) {
-    if (!async::Scheduler::Current()) {
+    if (!platform::async::Scheduler::Current()) {
         InvokeEnd(name);
         return;
     }
     EndNextFrame(life_, this, name, &HeadlessAniController::InvokeEnd).Forget([](std::exception_ptr failure) {
-        if (!async::IsCancellation(failure)) log::Error("[HeadlessAniController] An end callback failed: " + async::DescribeException(failure));
+        if (!platform::async::IsCancellation(failure)) log::Error("[HeadlessAniController] An end callback failed: " + platform::async::DescribeException(failure));
     });
 }
 

@@ -11,38 +11,38 @@
 
 namespace cb::domain {
 
-async::Task<IDamageFloating*> BattlePresentationFacet::CreateDamageFloating(Vector3, async::CancellationToken) {
-    return async::Task<IDamageFloating*>::FromResult(nullptr);
+platform::async::Task<IDamageFloating*> BattlePresentationFacet::CreateDamageFloating(Vector3, platform::async::CancellationToken) {
+    return platform::async::Task<IDamageFloating*>::FromResult(nullptr);
 }
 
-async::Task<void> BattlePresentationFacet::PlayEffectAsync(std::string effectKey, Creature*, std::span<Creature* const> targets, int32_t hitCount,
-                                                  HitCallback onHit, const async::CancellationToken&) {
+platform::async::Task<void> BattlePresentationFacet::PlayEffectAsync(std::string effectKey, Creature*, std::span<Creature* const> targets, int32_t hitCount,
+                                                  HitCallback onHit, const platform::async::CancellationToken&) {
     // Without effect objects every hit lands at once, on the living targets in list order.
     (void)effectKey;
     EffectHits::ApplyOnHitFallback(targets, hitCount, onHit);
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
-async::Task<SpiritCreature*> BattlePresentationFacet::InstantiateSpiritAsync(Vector3, async::CancellationToken) {
-    return async::Task<SpiritCreature*>::FromResult(nullptr);
+platform::async::Task<SpiritCreature*> BattlePresentationFacet::InstantiateSpiritAsync(Vector3, platform::async::CancellationToken) {
+    return platform::async::Task<SpiritCreature*>::FromResult(nullptr);
 }
 
-async::Task<LoadedAnimatorOverride> BattlePresentationFacet::LoadAnimatorOverrideAsync(std::string, async::CancellationToken) {
+platform::async::Task<LoadedAnimatorOverride> BattlePresentationFacet::LoadAnimatorOverrideAsync(std::string, platform::async::CancellationToken) {
     co_return LoadedAnimatorOverride{};
 }
 
-async::Task<void> BattlePresentationFacet::PlaySubjectEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets,
-                                                         int32_t hitCount, HitCallback onHit, const async::CancellationToken& ct,
-                                                         const async::CancellationToken&) {
+platform::async::Task<void> BattlePresentationFacet::PlaySubjectEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets,
+                                                         int32_t hitCount, HitCallback onHit, const platform::async::CancellationToken& ct,
+                                                         const platform::async::CancellationToken&) {
     return PlayEffectAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit), ct);
 }
 
-void BattlePresentationFacet::ReleaseEffectObject(engine::GameObject& effectObject) {
+void BattlePresentationFacet::ReleaseEffectObject(platform::engine::GameObject& effectObject) {
     if (!effectObject.IsDestroyPending()) effectObject.GetWorld().Destroy(effectObject);
 }
 
-async::Task<void> BattlePresentationFacet::SpawnEffectAt(std::string, Vector3, float, async::CancellationToken) {
-    return async::Task<void>::CompletedTask();
+platform::async::Task<void> BattlePresentationFacet::SpawnEffectAt(std::string, Vector3, float, platform::async::CancellationToken) {
+    return platform::async::Task<void>::CompletedTask();
 }
 
 namespace {
@@ -70,12 +70,12 @@ void BattleStreamsFacet::EmitLostHpPercentChanged() {
     if (IObserverService* observer = Observer()) observer->EmitDynamicCountChanged(static_cast<CardBhCountType>(kLostHpPercent));
 }
 
-async::Task<IHpBar*> BattlePresentationFacet::CreateHpBar(async::CancellationToken) {
-    return async::Task<IHpBar*>::FromResult(nullptr);
+platform::async::Task<IHpBar*> BattlePresentationFacet::CreateHpBar(platform::async::CancellationToken) {
+    return platform::async::Task<IHpBar*>::FromResult(nullptr);
 }
 
-async::Task<IBuffBar*> BattlePresentationFacet::CreateBuffBar(async::CancellationToken) {
-    return async::Task<IBuffBar*>::FromResult(nullptr);
+platform::async::Task<IBuffBar*> BattlePresentationFacet::CreateBuffBar(platform::async::CancellationToken) {
+    return platform::async::Task<IBuffBar*>::FromResult(nullptr);
 }
 
 }  // namespace cb::domain

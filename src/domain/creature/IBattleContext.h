@@ -57,9 +57,9 @@ class Campaign;
 class Spirit;
 enum class MapRoomType : int32_t;
 }  // namespace cb::domain
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
-}  // namespace cb::engine
+}  // namespace cb::platform::engine
 namespace cb::domain {
 
 // The effect references the combatants play (an empty reference plays nothing).
@@ -257,23 +257,23 @@ public:
     // Whether floating texts can be made at all; without them no text task is started.
     virtual bool HasDamageFloating() const { return false; }
     // A new floating-text object at the world position (null when it could not be made).
-    virtual async::Task<IDamageFloating*> CreateDamageFloating(Vector3 worldPosition, async::CancellationToken ct);
+    virtual platform::async::Task<IDamageFloating*> CreateDamageFloating(Vector3 worldPosition, platform::async::CancellationToken ct);
 
     // Plays an effect from the source on the targets: with an empty key calls onHit for each of
     // hitCount hits on every living target at once; otherwise the effect's hit moments do. The
     // default (no effects) lands every hit at once. The targets are read during the call: an
     // effect that plays on copies them before it returns, and so the tokens (read during the
     // call: a play that waits keeps copies).
-    virtual async::Task<void> PlayEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets,
-                                              int32_t hitCount, HitCallback onHit, const async::CancellationToken& ct);
+    virtual platform::async::Task<void> PlayEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets,
+                                              int32_t hitCount, HitCallback onHit, const platform::async::CancellationToken& ct);
     // As PlayEffectAsync, for an effect that belongs to a subject (a held buff): an effect that
     // stays on its target stays until the subject's lifetime ends. The default plays it as
     // PlayEffectAsync (no effect objects, nothing stays).
-    virtual async::Task<void> PlaySubjectEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets,
-                                                     int32_t hitCount, HitCallback onHit, const async::CancellationToken& ct,
-                                                     const async::CancellationToken& subjectLifetime);
+    virtual platform::async::Task<void> PlaySubjectEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets,
+                                                     int32_t hitCount, HitCallback onHit, const platform::async::CancellationToken& ct,
+                                                     const platform::async::CancellationToken& subjectLifetime);
     // Gives an effect object back to the asset service that made it. The default destroys it.
-    virtual void ReleaseEffectObject(engine::GameObject& effectObject);
+    virtual void ReleaseEffectObject(platform::engine::GameObject& effectObject);
     // The scene's combat effects (a BattleCombatFx over this battle, made once), or null.
     virtual ICombatFx* CombatFx() { return nullptr; }
     // Effect objects made from their templates by key (what the effect player plays); null
@@ -281,11 +281,11 @@ public:
     virtual IEffectObjectSource* EffectObjects() const { return nullptr; }
     // A one-shot pooled effect at the world position, scaled by the multiplier; completes once
     // it is placed.
-    virtual async::Task<void> SpawnEffectAt(std::string effectKey, Vector3 worldPosition, float scale, async::CancellationToken ct);
+    virtual platform::async::Task<void> SpawnEffectAt(std::string effectKey, Vector3 worldPosition, float scale, platform::async::CancellationToken ct);
 
     // Overhead bars made from the battle's templates; null when none can be made.
-    virtual async::Task<IHpBar*> CreateHpBar(async::CancellationToken ct);
-    virtual async::Task<IBuffBar*> CreateBuffBar(async::CancellationToken ct);
+    virtual platform::async::Task<IHpBar*> CreateHpBar(platform::async::CancellationToken ct);
+    virtual platform::async::Task<IBuffBar*> CreateBuffBar(platform::async::CancellationToken ct);
 
     // Makes the enemies' intent markers; null without markers.
     virtual IEnemyIntentFactory* IntentFactory() const { return nullptr; }
@@ -298,9 +298,9 @@ public:
     // A new spirit creature from that template at the world position, built (Construct, view)
     // but not initialised; null when it could not be made. The battle owns it; DestroyCreature
     // removes it.
-    virtual async::Task<SpiritCreature*> InstantiateSpiritAsync(Vector3 worldPosition, async::CancellationToken ct);
+    virtual platform::async::Task<SpiritCreature*> InstantiateSpiritAsync(Vector3 worldPosition, platform::async::CancellationToken ct);
     // An animator override by address from the asset service (a cached load).
-    virtual async::Task<LoadedAnimatorOverride> LoadAnimatorOverrideAsync(std::string address, async::CancellationToken ct);
+    virtual platform::async::Task<LoadedAnimatorOverride> LoadAnimatorOverrideAsync(std::string address, platform::async::CancellationToken ct);
     // The spirit's offset from the hero in the battle layout settings; none without them.
     virtual std::optional<Vector3> SpiritOffset() const { return std::nullopt; }
 };

@@ -23,7 +23,7 @@ public:
     // Clears them.
     virtual void PerformRemoveProphesy(Creature& creature, IBattleContext* context) = 0;
     // Performs the action and completes when it is over; does nothing for a dead creature.
-    virtual async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) = 0;
+    virtual platform::async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) = 0;
     // Appends the actions shown as separate intents to out: itself, or a combo's child actions.
     virtual void AppendBehaviors(std::vector<IEnemyAction*>& out) = 0;
     virtual core::IconSpritePtr GetIcon(IBattleContext* context) const = 0;

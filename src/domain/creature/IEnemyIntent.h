@@ -27,7 +27,7 @@ class IEnemyIntentFactory {
 public:
     virtual ~IEnemyIntentFactory() = default;
     // A marker from the template (null when none could be made); cancelled with the token.
-    virtual async::Task<IEnemyIntent*> Create(std::string templateRef, async::CancellationToken ct) = 0;
+    virtual platform::async::Task<IEnemyIntent*> Create(std::string templateRef, platform::async::CancellationToken ct) = 0;
 };
 
 }  // namespace cb::domain

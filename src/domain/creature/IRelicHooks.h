@@ -30,7 +30,7 @@ class Relics;
 
 class IRelicHooks {
 public:
-    using Ct = async::CancellationToken;
+    using Ct = platform::async::CancellationToken;
     virtual ~IRelicHooks() = default;
     // The relic's code and its shown name (for the battle log's relic lines).
     virtual std::string_view RelicCodeName() const { return {}; }
@@ -39,22 +39,22 @@ public:
     virtual float GetDamageMultiplier(const DamageContext& context) const = 0;
 
     // The hooks; a relic without behaviours for a trigger point completes at once.
-    virtual async::Task<void> ExecuteEnemyBuffApply(Buff&, Creature*, Creature*, IBattleContext*, Ct) { return Done(); }
-    virtual async::Task<void> ExecuteEnemyBuffTake(Buff&, Creature*, Creature*, IBattleContext*, Ct) { return Done(); }
-    virtual async::Task<void> ExecutePlayerBuffApply(Buff&, Creature*, Creature*, IBattleContext*, Ct) { return Done(); }
-    virtual async::Task<void> ExecutePlayerBuffTake(Buff&, Creature*, Creature*, IBattleContext*, Ct) { return Done(); }
-    virtual async::Task<void> ExecuteCriticalHit(Creature* /*target*/, IBattleContext*, Ct) { return Done(); }
-    virtual async::Task<void> ExecuteApplyDamage(Creature* /*takeCreature*/, float /*damageValue*/, IBattleContext*, Ct) { return Done(); }
-    virtual async::Task<void> ExecuteTakeDamage(Creature* /*applyCreature*/, int32_t /*damage*/, IBattleContext*, Ct) { return Done(); }
-    virtual async::Task<void> ExecuteEvasion(IBattleContext*, Ct) { return Done(); }
-    virtual async::Task<void> ExecuteChangedHp(float /*currentValue*/, IBattleContext*, Ct) { return Done(); }
+    virtual platform::async::Task<void> ExecuteEnemyBuffApply(Buff&, Creature*, Creature*, IBattleContext*, Ct) { return Done(); }
+    virtual platform::async::Task<void> ExecuteEnemyBuffTake(Buff&, Creature*, Creature*, IBattleContext*, Ct) { return Done(); }
+    virtual platform::async::Task<void> ExecutePlayerBuffApply(Buff&, Creature*, Creature*, IBattleContext*, Ct) { return Done(); }
+    virtual platform::async::Task<void> ExecutePlayerBuffTake(Buff&, Creature*, Creature*, IBattleContext*, Ct) { return Done(); }
+    virtual platform::async::Task<void> ExecuteCriticalHit(Creature* /*target*/, IBattleContext*, Ct) { return Done(); }
+    virtual platform::async::Task<void> ExecuteApplyDamage(Creature* /*takeCreature*/, float /*damageValue*/, IBattleContext*, Ct) { return Done(); }
+    virtual platform::async::Task<void> ExecuteTakeDamage(Creature* /*applyCreature*/, int32_t /*damage*/, IBattleContext*, Ct) { return Done(); }
+    virtual platform::async::Task<void> ExecuteEvasion(IBattleContext*, Ct) { return Done(); }
+    virtual platform::async::Task<void> ExecuteChangedHp(float /*currentValue*/, IBattleContext*, Ct) { return Done(); }
     // The run hooks that rewards start: the relic was gained in a run (its game-start list), and a
     // room reward put a card into the run deck.
-    virtual async::Task<void> ExecuteGameStart(IBattleContext*, Ct) { return Done(); }
-    virtual async::Task<void> ExecuteBootyCardGet(Card* /*card*/, IBattleContext*, Ct) { return Done(); }
+    virtual platform::async::Task<void> ExecuteGameStart(IBattleContext*, Ct) { return Done(); }
+    virtual platform::async::Task<void> ExecuteBootyCardGet(Card* /*card*/, IBattleContext*, Ct) { return Done(); }
 
 private:
-    static async::Task<void> Done() { return async::Task<void>::CompletedTask(); }
+    static platform::async::Task<void> Done() { return platform::async::Task<void>::CompletedTask(); }
 };
 
 // The run's data as the battle and the rewards read and change it. The run controller

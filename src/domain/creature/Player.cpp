@@ -22,7 +22,7 @@ const std::vector<std::string>& BasePartSkinNames() {
 
 Player::Player(std::unique_ptr<ICreatureBuffList> buffList) : Creature(std::move(buffList)) {}
 
-async::Task<void> Player::Spawn(std::string displayName) {
+platform::async::Task<void> Player::Spawn(std::string displayName) {
     co_await Creature::Spawn(std::move(displayName));
     BuffHandler().ClearAllForRestore();
     for (const StatOverride& entry : _statOverrides) entry.ChangeStats(*this);
@@ -37,7 +37,7 @@ void Player::ApplyDamage(Creature* takeCreature, float damageValue, const IDamag
     Creature::ApplyDamage(takeCreature, damageValue, sourceCard, derived, kind);
     IBattleContext* context = Context();
     if (derived || !takeCreature || !AnyRunRelic(context)) return;
-    const async::CancellationToken token = LifetimeToken();
+    const platform::async::CancellationToken token = LifetimeToken();
     if (LastApplyWasCritical())
         ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecuteCriticalHit(takeCreature, context, token); });
     ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecuteApplyDamage(takeCreature, damageValue, context, token); });
@@ -49,7 +49,7 @@ void Player::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritical
     if (context && context->Camera()) context->Camera()->Shake(true);
     if (indirect) return;
     if (AnyRunRelic(context)) {
-        const async::CancellationToken token = LifetimeToken();
+        const platform::async::CancellationToken token = LifetimeToken();
         ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecuteTakeDamage(applyCreature, damage, context, token); });
     }
     if (context) {
@@ -60,26 +60,26 @@ void Player::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritical
 
 void Player::OnApplyBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
     IBattleContext* context = Context();
-    const async::CancellationToken token = LifetimeToken();
+    const platform::async::CancellationToken token = LifetimeToken();
     ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecutePlayerBuffApply(buff, useCreature, takeCreature, context, token); });
 }
 
 void Player::OnTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
     IBattleContext* context = Context();
-    const async::CancellationToken token = LifetimeToken();
+    const platform::async::CancellationToken token = LifetimeToken();
     ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecutePlayerBuffTake(buff, useCreature, takeCreature, context, token); });
 }
 
 void Player::HandleEvade() {
     IBattleContext* context = Context();
-    const async::CancellationToken token = LifetimeToken();
+    const platform::async::CancellationToken token = LifetimeToken();
     ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecuteEvasion(context, token); });
 }
 
 void Player::OnChangedHp(float, float current) {
     IBattleContext* context = Context();
     if (!context) return;
-    const async::CancellationToken token = LifetimeToken();
+    const platform::async::CancellationToken token = LifetimeToken();
     ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecuteChangedHp(current, context, token); });
     context->EmitLostHpPercentChanged();
 }
@@ -113,7 +113,7 @@ void Player::HpDecrease(Creature* applyCreature, Creature* takeCreature, float v
     takeCreature->TakeDamage(applyCreature, amount, false, true, DamageKind::Normal);
 }
 
-async::Task<void> Player::CenterEffect(std::string effectKey) {
+platform::async::Task<void> Player::CenterEffect(std::string effectKey) {
     if (effectKey.empty()) co_return;
     IBattleContext* context = Context();
     if (!context) co_return;

@@ -37,7 +37,7 @@ public:
 
     // The base spawn, then: the buff list emptied without end effects, the stat overrides, the
     // relic relays (buffs, evasion, HP) and the base part skins.
-    async::Task<void> Spawn(std::string displayName) override;
+    platform::async::Task<void> Spawn(std::string displayName) override;
     // The base resolution, then unless derived: the critical-hit hooks (after a critical hit),
     // then the damage-dealt hooks (also after a miss or evasion).
     void ApplyDamage(Creature* takeCreature, float damageValue, const IDamageCard* sourceCard = nullptr, bool derived = false,
@@ -62,7 +62,7 @@ public:
     // An indirect hit of value % of the taker's maximum HP (truncated), from applyCreature.
     static void HpDecrease(Creature* applyCreature, Creature* takeCreature, float value);
     // A one-shot effect at the hero's centre at the hero's visual scale; nothing for an empty key.
-    async::Task<void> CenterEffect(std::string effectKey);
+    platform::async::Task<void> CenterEffect(std::string effectKey);
     void SetSkinNames(std::vector<std::string> names) { _currentSkinNames = std::move(names); }
     void ChangeSkins(std::vector<std::string> names);
     // Applies the player's profile stats, then raises OnUpdateUserStats.

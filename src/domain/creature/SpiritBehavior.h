@@ -28,8 +28,8 @@ public:
 
     // Carries the behaviour out for the spirit in the battle; true when it did something.
     // Every caller passes a new empty target list; the classes choose their targets themselves.
-    virtual ::cb::async::Task<bool> OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*> targets,
-                                                   IBattleContext* context, ::cb::async::CancellationToken ct) = 0;
+    virtual ::cb::platform::async::Task<bool> OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*> targets,
+                                                   IBattleContext* context, ::cb::platform::async::CancellationToken ct) = 0;
     // A field-by-field copy.
     virtual std::unique_ptr<SpiritBehavior> Clone() const = 0;
     // Scales the copy for an enhance level (nothing in the base).

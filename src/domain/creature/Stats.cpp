@@ -46,7 +46,7 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // stats, some ten kilobytes) takes the heap's slow path, often sweeping its free lists, each
 // time it is asked for. Only the storage is kept; each stat is built and destroyed as usual.
 // A few creatures' worth: the hero, a room's enemies and summons.
-using SpareStatBlocks = async::detail::SpareArrays<Stats::Stat, 8>;
+using SpareStatBlocks = platform::async::detail::SpareArrays<Stats::Stat, 8>;
 
 // The order of the layout's codes: shorter codes first, codes of one length byte by byte. Most
 // codes differ in length, so a lookup mostly compares lengths instead of reading the texts.

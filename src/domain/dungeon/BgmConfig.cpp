@@ -6,8 +6,8 @@ namespace cb::domain {
 
 namespace {
 
-using config_asset::Json;
-using config_asset::NonEmpty;
+using ConfigAssetJson::Json;
+using ConfigAssetJson::NonEmpty;
 
 std::string BgmConfigFail(std::string_view what) { return "[BgmConfig] " + std::string(what); }
 
@@ -65,7 +65,7 @@ std::optional<std::string> BgmConfig::GetRoomBgm(std::string_view mapKey, RoomTy
 
 Result<BgmConfig> BgmConfig::FromJson(std::string_view text) {
     using R = Result<BgmConfig>;
-    const auto doc = config_asset::ParseObject(text, ADDRESS);
+    const auto doc = ConfigAssetJson::ParseObject(text, ADDRESS);
     if (!doc.Ok()) return R::Failure(doc.Error);
     std::vector<LobbyMapEntry> lobby;
     std::vector<DungeonMapEntry> dungeons;
@@ -73,11 +73,11 @@ Result<BgmConfig> BgmConfig::FromJson(std::string_view text) {
         Result<void> read;
         if (key == "_lobbyMaps") {
             read = ReadBgmList(value, key, lobby, [](const Json& item, const std::string& where, LobbyMapEntry& e) {
-                return config_asset::ReadTextMembers(item, where, {{"MapKey", &e.MapKey}, {"Bgm", &e.Bgm}});
+                return ConfigAssetJson::ReadTextMembers(item, where, {{"MapKey", &e.MapKey}, {"Bgm", &e.Bgm}});
             });
         } else if (key == "_dungeonMaps") {
             read = ReadBgmList(value, key, dungeons, [](const Json& item, const std::string& where, DungeonMapEntry& e) {
-                return config_asset::ReadTextMembers(item, where,
+                return ConfigAssetJson::ReadTextMembers(item, where,
                                                      {{"MapKey", &e.MapKey},
                                                       {"Battle", &e.Battle},
                                                       {"Elite", &e.Elite},
@@ -93,6 +93,6 @@ Result<BgmConfig> BgmConfig::FromJson(std::string_view text) {
     return R::Success(BgmConfig(std::move(lobby), std::move(dungeons)));
 }
 
-BgmConfig BgmConfig::Load(const std::filesystem::path& file) { return config_asset::LoadFile<BgmConfig>(file, ADDRESS); }
+BgmConfig BgmConfig::Load(const std::filesystem::path& file) { return ConfigAssetJson::LoadFile<BgmConfig>(file, ADDRESS); }
 
 }  // namespace cb::domain

@@ -15,7 +15,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Result.h"
 
-namespace cb::domain::config_asset {
+namespace cb::domain::ConfigAssetJson {
 
 using Json = nlohmann::json;
 
@@ -68,4 +68,4 @@ Config LoadFile(const std::filesystem::path& file, std::string_view name) {
     return std::move(result.Value);
 }
 
-}  // namespace cb::domain::config_asset
+}  // namespace cb::domain::ConfigAssetJson

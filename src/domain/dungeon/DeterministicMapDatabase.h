@@ -16,7 +16,7 @@ namespace cb::domain {
 
 struct DeterministicMapNodeData {
     int32_t NodeId = 0;
-    spec::MapRoomType RoomType = spec::MapRoomType::Start;
+    SpecMapRoomType RoomType = SpecMapRoomType::Start;
     std::vector<int32_t> ParentNodeIds;
     int32_t GridX = 0;
     int32_t GridY = 0;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "domain/dungeon/spec/MapRoomType.h"
+#include "domain/dungeon/spec/SpecMapRoomType.h"
 
 namespace cb::domain {
 
@@ -21,7 +21,7 @@ struct DeterministicWaveRow {
 struct DeterministicMapRow {
     int32_t NodeId = 0;
     std::string ScenarioId;  // the dungeon code the row belongs to
-    spec::MapRoomType RoomType = spec::MapRoomType::Start;
+    SpecMapRoomType RoomType = SpecMapRoomType::Start;
     std::string ParentNodeIds;  // parent ids in decimal joined with ","; empty for none
     std::vector<std::string> RoomCodes;
     int32_t GridX = 0;

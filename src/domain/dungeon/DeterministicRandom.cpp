@@ -34,7 +34,7 @@ void MixText(uint32_t& h, std::string_view text) {
             continue;
         }
         size_t length = 1;
-        const char32_t cp = core::utf8::DecodeAt(text, i, length);
+        const char32_t cp = core::Utf8::DecodeAt(text, i, length);
         i += length;
         if (cp >= 0x10000) {
             const char32_t v = cp - 0x10000;

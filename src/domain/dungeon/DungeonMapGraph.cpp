@@ -96,7 +96,7 @@ CB_ROOM_NODE_INFO(TreasureRoomNode)
 CB_ROOM_NODE_INFO(MysteryRoomNode)
 #undef CB_ROOM_NODE_INFO
 
-const RoomNodeEditorInfo& RoomNode::EditorInfo(spec::MapRoomType type) {
+const RoomNodeEditorInfo& RoomNode::EditorInfo(SpecMapRoomType type) {
     // In the order of the sheet room type.
     static const RoomNodeEditorInfo infos[] = {
         {"Start", "9fe6a0", true, false, true},  {"Monster", "e06c6c", false, true, true},
@@ -105,19 +105,19 @@ const RoomNodeEditorInfo& RoomNode::EditorInfo(spec::MapRoomType type) {
         {"Treasure", "ffe066", false, true, true}, {"Mystery", "c08bff", false, true, true},
     };
     const auto v = static_cast<size_t>(type);
-    return v < std::size(infos) ? infos[v] : infos[static_cast<size_t>(spec::MapRoomType::Monster)];
+    return v < std::size(infos) ? infos[v] : infos[static_cast<size_t>(SpecMapRoomType::Monster)];
 }
 
-std::unique_ptr<RoomNode> RoomNode::Create(spec::MapRoomType type) {
+std::unique_ptr<RoomNode> RoomNode::Create(SpecMapRoomType type) {
     switch (type) {
-        case spec::MapRoomType::Start: return std::make_unique<StartRoomNode>();
-        case spec::MapRoomType::Monster: return std::make_unique<MonsterRoomNode>();
-        case spec::MapRoomType::Elite: return std::make_unique<EliteRoomNode>();
-        case spec::MapRoomType::Boss: return std::make_unique<BossRoomNode>();
-        case spec::MapRoomType::Rest: return std::make_unique<RestRoomNode>();
-        case spec::MapRoomType::Shop: return std::make_unique<ShopRoomNode>();
-        case spec::MapRoomType::Treasure: return std::make_unique<TreasureRoomNode>();
-        case spec::MapRoomType::Mystery: return std::make_unique<MysteryRoomNode>();
+        case SpecMapRoomType::Start: return std::make_unique<StartRoomNode>();
+        case SpecMapRoomType::Monster: return std::make_unique<MonsterRoomNode>();
+        case SpecMapRoomType::Elite: return std::make_unique<EliteRoomNode>();
+        case SpecMapRoomType::Boss: return std::make_unique<BossRoomNode>();
+        case SpecMapRoomType::Rest: return std::make_unique<RestRoomNode>();
+        case SpecMapRoomType::Shop: return std::make_unique<ShopRoomNode>();
+        case SpecMapRoomType::Treasure: return std::make_unique<TreasureRoomNode>();
+        case SpecMapRoomType::Mystery: return std::make_unique<MysteryRoomNode>();
     }
     return nullptr;
 }

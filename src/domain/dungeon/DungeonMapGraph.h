@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "domain/dungeon/StartEventBehavior.h"
-#include "domain/dungeon/spec/MapRoomType.h"
+#include "domain/dungeon/spec/SpecMapRoomType.h"
 #include "domain/graph/model/GraphDocument.h"
 #include "domain/graph/model/GraphFindings.h"
 #include "tables/behavior/BehaviorObject.h"
@@ -104,7 +104,7 @@ public:
     std::string Tutorial;  // tutorial code started in the room, "" for none
 
     ~RoomNode() override = default;
-    virtual spec::MapRoomType RoomType() const = 0;
+    virtual SpecMapRoomType RoomType() const = 0;
 
     // The rooms this one leads to, in port order (a port without a target is null).
     const std::vector<RoomNode*>& Outputs() const { return outputs_; }
@@ -115,9 +115,9 @@ public:
     // largest id among the graph's other rooms (1 when there is none).
     void OnCreate(const DungeonMapGraph& graph);
 
-    static const RoomNodeEditorInfo& EditorInfo(spec::MapRoomType type);
+    static const RoomNodeEditorInfo& EditorInfo(SpecMapRoomType type);
     // A new room of the class of that type.
-    static std::unique_ptr<RoomNode> Create(spec::MapRoomType type);
+    static std::unique_ptr<RoomNode> Create(SpecMapRoomType type);
 
 private:
     std::vector<RoomNode*> outputs_;
@@ -143,43 +143,43 @@ public:
 class StartRoomNode final : public RoomNode {
     CB_BEHAVIOR_CLASS()
 public:
-    spec::MapRoomType RoomType() const override { return spec::MapRoomType::Start; }
+    SpecMapRoomType RoomType() const override { return SpecMapRoomType::Start; }
 };
 class MonsterRoomNode final : public BattleRoomNode {
     CB_BEHAVIOR_CLASS()
 public:
-    spec::MapRoomType RoomType() const override { return spec::MapRoomType::Monster; }
+    SpecMapRoomType RoomType() const override { return SpecMapRoomType::Monster; }
 };
 class EliteRoomNode final : public BattleRoomNode {
     CB_BEHAVIOR_CLASS()
 public:
-    spec::MapRoomType RoomType() const override { return spec::MapRoomType::Elite; }
+    SpecMapRoomType RoomType() const override { return SpecMapRoomType::Elite; }
 };
 // No out-connections.
 class BossRoomNode final : public BattleRoomNode {
     CB_BEHAVIOR_CLASS()
 public:
-    spec::MapRoomType RoomType() const override { return spec::MapRoomType::Boss; }
+    SpecMapRoomType RoomType() const override { return SpecMapRoomType::Boss; }
 };
 class RestRoomNode final : public SpecialRoomNode {
     CB_BEHAVIOR_CLASS()
 public:
-    spec::MapRoomType RoomType() const override { return spec::MapRoomType::Rest; }
+    SpecMapRoomType RoomType() const override { return SpecMapRoomType::Rest; }
 };
 class ShopRoomNode final : public RoomNode {
     CB_BEHAVIOR_CLASS()
 public:
-    spec::MapRoomType RoomType() const override { return spec::MapRoomType::Shop; }
+    SpecMapRoomType RoomType() const override { return SpecMapRoomType::Shop; }
 };
 class TreasureRoomNode final : public SpecialRoomNode {
     CB_BEHAVIOR_CLASS()
 public:
-    spec::MapRoomType RoomType() const override { return spec::MapRoomType::Treasure; }
+    SpecMapRoomType RoomType() const override { return SpecMapRoomType::Treasure; }
 };
 class MysteryRoomNode final : public SpecialRoomNode {
     CB_BEHAVIOR_CLASS()
 public:
-    spec::MapRoomType RoomType() const override { return spec::MapRoomType::Mystery; }
+    SpecMapRoomType RoomType() const override { return SpecMapRoomType::Mystery; }
 };
 
 class DungeonMapGraph {

@@ -84,7 +84,7 @@ DungeonMapGraphConverter::Conversion DungeonMapGraphConverter::Convert(const Dun
     size_t startCount = 0;
     std::optional<size_t> start;
     for (size_t i = 0; i < n; ++i) {
-        if (rooms[i]->RoomType() != spec::MapRoomType::Start) continue;
+        if (rooms[i]->RoomType() != SpecMapRoomType::Start) continue;
         ++startCount;
         if (!start) start = i;
     }
@@ -126,7 +126,7 @@ DungeonMapGraphConverter::Conversion DungeonMapGraphConverter::Convert(const Dun
         for (size_t i = 0; i < n; ++i) {
             if (reached[i]) continue;
             r.Errors.push_back(head + ": Start에서 도달 불가(고아) #" + std::to_string(ids[i]) + " (" +
-                               std::string(spec::ToString(rooms[i]->RoomType())) + ")");
+                               std::string(ToString(rooms[i]->RoomType())) + ")");
         }
     }
 
@@ -280,7 +280,7 @@ DungeonMapGraphConverter::Conversion DungeonMapGraphConverter::Convert(const Dun
             }
             if (drawIndex > 0) out.CardScenarioId = scenario;
         }
-        if (room.RoomType() != spec::MapRoomType::Start) {
+        if (room.RoomType() != SpecMapRoomType::Start) {
             for (const auto& slot : room.Booties) {
                 if (slot.Code.empty()) continue;
                 out.Booties.push_back(slot.Code);

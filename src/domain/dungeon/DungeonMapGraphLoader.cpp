@@ -29,10 +29,10 @@ std::shared_ptr<DungeonMapGraph> DungeonMapGraphLoader::FromDocument(std::string
     return graph;
 }
 
-async::Task<std::shared_ptr<const DungeonMapGraphList>> DungeonMapGraphLoader::PrimeAsync(IAddressableService* assets,
+platform::async::Task<std::shared_ptr<const DungeonMapGraphList>> DungeonMapGraphLoader::PrimeAsync(IAddressableService* assets,
                                                                                           std::vector<std::string> codes,
                                                                                           const ::cb::tables::BehaviorTypeRegistry& registry,
-                                                                                          async::CancellationToken ct) {
+                                                                                          platform::async::CancellationToken ct) {
     auto graphs = std::make_shared<DungeonMapGraphList>();
     if (!assets) co_return graphs;
     for (const std::string& code : codes) {

@@ -36,9 +36,9 @@ public:
     // The graphs of the codes that have one, in code order. A code without a document is a chapter
     // whose map is generated and is left out without a message; a document that does not read is
     // logged as an error and left out. Empty without an asset service or after a cancellation.
-    static async::Task<std::shared_ptr<const DungeonMapGraphList>> PrimeAsync(IAddressableService* assets, std::vector<std::string> codes,
+    static platform::async::Task<std::shared_ptr<const DungeonMapGraphList>> PrimeAsync(IAddressableService* assets, std::vector<std::string> codes,
                                                                               const ::cb::tables::BehaviorTypeRegistry& registry,
-                                                                              async::CancellationToken ct);
+                                                                              platform::async::CancellationToken ct);
 };
 
 }  // namespace cb::domain

@@ -84,7 +84,7 @@ private:
 // is kept per thread for the next map's nodes instead of going back to the heap. Room for the
 // nodes of several maps (a content map holds at most its grid's cells and two more): the old and
 // the new chapter's maps are alive together for a moment.
-class MapNode : public async::KeptStorage<MapNode, 256> {
+class MapNode : public platform::async::KeptStorage<MapNode, 256> {
 public:
     MapNode(int32_t id, int32_t gridX, int32_t gridY) : id_(id), gridX_(gridX), gridY_(gridY) {}
 

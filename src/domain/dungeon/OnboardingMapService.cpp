@@ -5,16 +5,16 @@
 
 namespace cb::domain {
 
-MapRoomType OnboardingMapService::ConvertSpecRoomType(spec::MapRoomType type) {
+MapRoomType OnboardingMapService::ConvertSpecRoomType(SpecMapRoomType type) {
     switch (type) {
-        case spec::MapRoomType::Start: return MapRoomType::Start;
-        case spec::MapRoomType::Monster: return MapRoomType::Monster;
-        case spec::MapRoomType::Elite: return MapRoomType::Elite;
-        case spec::MapRoomType::Boss: return MapRoomType::Boss;
-        case spec::MapRoomType::Rest: return MapRoomType::Rest;
-        case spec::MapRoomType::Shop: return MapRoomType::Shop;
-        case spec::MapRoomType::Treasure: return MapRoomType::Treasure;
-        case spec::MapRoomType::Mystery: return MapRoomType::Mystery;
+        case SpecMapRoomType::Start: return MapRoomType::Start;
+        case SpecMapRoomType::Monster: return MapRoomType::Monster;
+        case SpecMapRoomType::Elite: return MapRoomType::Elite;
+        case SpecMapRoomType::Boss: return MapRoomType::Boss;
+        case SpecMapRoomType::Rest: return MapRoomType::Rest;
+        case SpecMapRoomType::Shop: return MapRoomType::Shop;
+        case SpecMapRoomType::Treasure: return MapRoomType::Treasure;
+        case SpecMapRoomType::Mystery: return MapRoomType::Mystery;
     }
     return MapRoomType::Monster;
 }

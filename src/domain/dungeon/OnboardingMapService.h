@@ -32,7 +32,7 @@ public:
     // The map of the rows: nodes in row order, then the connections from each row's parents.
     static std::unique_ptr<DungeonMap> BuildDungeonMap(const std::vector<DeterministicMapRow>& rows, int32_t mapSeed,
                                                        int32_t encounterSeed, std::string_view scenarioId);
-    static MapRoomType ConvertSpecRoomType(spec::MapRoomType type);
+    static MapRoomType ConvertSpecRoomType(SpecMapRoomType type);
 
 private:
     Rows ScenarioRows() const;

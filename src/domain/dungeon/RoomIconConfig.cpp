@@ -6,11 +6,11 @@ namespace cb::domain {
 
 namespace {
 
-using config_asset::NonEmpty;
+using ConfigAssetJson::NonEmpty;
 
 std::string IconConfigFail(std::string_view what) { return "[RoomIconConfig] " + std::string(what); }
 
-Result<RoomType> ReadIconRoomType(const config_asset::Json& value, const std::string& where) {
+Result<RoomType> ReadIconRoomType(const ConfigAssetJson::Json& value, const std::string& where) {
     using R = Result<RoomType>;
     if (value.is_number_integer()) {
         const auto number = value.get<int64_t>();
@@ -48,7 +48,7 @@ const RoomIconSet* RoomIconConfig::GetIcons(RoomType type) const {
 
 Result<RoomIconConfig> RoomIconConfig::FromJson(std::string_view text) {
     using R = Result<RoomIconConfig>;
-    const auto doc = config_asset::ParseObject(text, ADDRESS);
+    const auto doc = ConfigAssetJson::ParseObject(text, ADDRESS);
     if (!doc.Ok()) return R::Failure(doc.Error);
     std::vector<Entry> entries;
     for (const auto& [key, value] : doc.Value.items()) {
@@ -65,7 +65,7 @@ Result<RoomIconConfig> RoomIconConfig::FromJson(std::string_view text) {
                     if (!type.Ok()) return R::Failure(type.Error);
                     entry.Type = type.Value;
                 } else if (member == "Icons") {
-                    auto read = config_asset::ReadTextMembers(
+                    auto read = ConfigAssetJson::ReadTextMembers(
                         field, where + ".Icons",
                         {{"Dim", &entry.Icons.Dim}, {"Dark", &entry.Icons.Dark}, {"Bright", &entry.Icons.Bright}});
                     if (!read.Ok()) return R::Failure(IconConfigFail(read.Error));
@@ -80,7 +80,7 @@ Result<RoomIconConfig> RoomIconConfig::FromJson(std::string_view text) {
 }
 
 RoomIconConfig RoomIconConfig::Load(const std::filesystem::path& file) {
-    return config_asset::LoadFile<RoomIconConfig>(file, ADDRESS);
+    return ConfigAssetJson::LoadFile<RoomIconConfig>(file, ADDRESS);
 }
 
 std::optional<std::string> MapNodeIcon(const RoomIconConfig* config, const MapNode* node, PathIconState state) {

@@ -16,8 +16,8 @@ bool RegisterStartEvents(::cb::tables::BehaviorTypeRegistry& registry) {
     return ok;
 }
 
-async::Task<void> RunStartEventsAsync(std::vector<std::shared_ptr<StartEventBehavior>> events,
-                                      IStartEventContext& context, async::CancellationToken cancellation) {
+platform::async::Task<void> RunStartEventsAsync(std::vector<std::shared_ptr<StartEventBehavior>> events,
+                                      IStartEventContext& context, platform::async::CancellationToken cancellation) {
     for (const auto& event : events) {
         if (cancellation.IsCancellationRequested()) co_return;
         if (event == nullptr) continue;

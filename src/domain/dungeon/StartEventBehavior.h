@@ -26,7 +26,7 @@ class IStartEventContext {
 public:
     virtual ~IStartEventContext() = default;
     // Fills the player's ultimate charge (the run data's own operation).
-    virtual async::Task<void> FillPlayerUltimateChargeAsync(async::CancellationToken cancellation) = 0;
+    virtual platform::async::Task<void> FillPlayerUltimateChargeAsync(platform::async::CancellationToken cancellation) = 0;
     // True only when the player's tutorial record exists and reports that tutorial completed.
     virtual bool IsTutorialCompleted(std::string_view tutorialCode) const = 0;
     // The battle context the run binds for its whole length, through which the in-run grants
@@ -38,15 +38,15 @@ class StartEventBehavior : public ::cb::tables::BehaviorObject {
     CB_BEHAVIOR_ROOT()
 public:
     ~StartEventBehavior() override = default;
-    virtual async::Task<void> ExecuteAsync(IStartEventContext& context, async::CancellationToken cancellation) = 0;
+    virtual platform::async::Task<void> ExecuteAsync(IStartEventContext& context, platform::async::CancellationToken cancellation) = 0;
 };
 
 // Awaits the events one after another in list order, skipping missing entries and stopping
 // before the next event once cancellation is requested. The list is taken by value: the events
 // stay alive and in order while a pick waits, even when the tables that listed them are
 // reloaded meanwhile.
-async::Task<void> RunStartEventsAsync(std::vector<std::shared_ptr<StartEventBehavior>> events,
-                                      IStartEventContext& context, async::CancellationToken cancellation);
+platform::async::Task<void> RunStartEventsAsync(std::vector<std::shared_ptr<StartEventBehavior>> events,
+                                      IStartEventContext& context, platform::async::CancellationToken cancellation);
 
 // Registers the root and the start event classes of this target with a behaviour registry (a
 // class living elsewhere registers itself under StartEventBehavior::StaticRoot()). False when

@@ -13,10 +13,10 @@ const ::cb::tables::BehaviorClassInfo& StartEventFillUltimate::StaticClass() {
     return info;
 }
 
-async::Task<void> StartEventFillUltimate::ExecuteAsync(IStartEventContext& context,
-                                                       async::CancellationToken cancellation) {
+platform::async::Task<void> StartEventFillUltimate::ExecuteAsync(IStartEventContext& context,
+                                                       platform::async::CancellationToken cancellation) {
     if (!SkipUntilTutorialCompleted.empty() && !context.IsTutorialCompleted(SkipUntilTutorialCompleted)) {
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
     return context.FillPlayerUltimateChargeAsync(cancellation);
 }

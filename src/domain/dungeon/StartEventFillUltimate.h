@@ -20,7 +20,7 @@ public:
 
     // Fills the charge when no tutorial is named or the named one is completed; otherwise
     // finishes at once and leaves the charge as it is.
-    async::Task<void> ExecuteAsync(IStartEventContext& context, async::CancellationToken cancellation) override;
+    platform::async::Task<void> ExecuteAsync(IStartEventContext& context, platform::async::CancellationToken cancellation) override;
 };
 
 }  // namespace cb::domain

@@ -8,7 +8,7 @@
 #include "domain/relic/Relics.h"
 #include "domain/equip/IEquipSpecSource.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 namespace {
 
@@ -137,4 +137,4 @@ std::shared_ptr<const cb::domain::Relics> Equip::GetCurrentRelic(const IEquipSpe
     return row_.Relic.empty() ? nullptr : source->RelicsObject(row_.Relic);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::domain

@@ -21,7 +21,7 @@ class Relics;
 class StatDef;
 }  // namespace cb::domain
 
-namespace cb::profile {
+namespace cb::domain {
 
 class IEquipSpecSource;
 
@@ -79,4 +79,4 @@ private:
     mutable std::optional<std::optional<std::string>> nameKey_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::domain

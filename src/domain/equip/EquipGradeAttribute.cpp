@@ -9,7 +9,7 @@
 #include "text/tokens/ObtainTokenGrammar.h"
 #include "text/tokens/TokenParse.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 std::shared_ptr<const cb::domain::StatDef> StatUnlock::Stat(const IEquipSpecSource* source) const {
     return source != nullptr && !StatCode.empty() ? source->StatDef(StatCode) : nullptr;
@@ -61,4 +61,4 @@ std::string EquipGradeAttribute::GetScript(const IEquipSpecSource* source) const
     return text::LocalizeFormat("Code.Equip.RelicGain", cb::core::NounLinkMarkup::Plain(name));
 }
 
-}  // namespace cb::profile
+}  // namespace cb::domain

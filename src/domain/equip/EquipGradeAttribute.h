@@ -20,7 +20,7 @@ class Relics;
 class StatDef;
 }  // namespace cb::domain
 
-namespace cb::profile {
+namespace cb::domain {
 
 class IEquipSpecSource;
 
@@ -93,4 +93,4 @@ constexpr bool IsGradeAbove(text::Grade grade, int32_t level, text::Grade otherG
     return g != o ? g > o : level > otherLevel;
 }
 
-}  // namespace cb::profile
+}  // namespace cb::domain

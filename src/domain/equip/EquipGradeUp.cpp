@@ -2,7 +2,7 @@
 
 #include "domain/equip/IEquipSpecSource.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 namespace {
 const cb::tables::Equip_GradeUpRow* RowOf(const IEquipSpecSource* source, text::Grade grade, int32_t gradeLevel) {
@@ -25,4 +25,4 @@ std::optional<std::vector<EquipGradeUpIngredient>> EquipGradeUp::Ingredients(con
                                                {row->Ingr2Grade, row->Ingr2GradeLevel, row->Ingr2MustSame}};
 }
 
-}  // namespace cb::profile
+}  // namespace cb::domain

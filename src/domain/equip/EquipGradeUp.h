@@ -10,7 +10,7 @@
 
 #include "text/tokens/Grade.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 class IEquipSpecSource;
 
@@ -31,4 +31,4 @@ public:
                                                                           text::Grade grade, int32_t gradeLevel);
 };
 
-}  // namespace cb::profile
+}  // namespace cb::domain

@@ -5,7 +5,7 @@
 #include "profile/currency/Currency.h"
 #include "domain/equip/IEquipSpecSource.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 namespace {
 
@@ -98,4 +98,4 @@ std::pair<int32_t, int64_t> EquipLevelCalc::AffordableBulk(int64_t balance, std:
     return {steps, spent};
 }
 
-}  // namespace cb::profile
+}  // namespace cb::domain

@@ -12,7 +12,7 @@
 
 #include "text/tokens/CurrencyValue.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 class IEquipSpecSource;
 
@@ -52,4 +52,4 @@ public:
     static std::pair<int32_t, int64_t> AffordableBulk(int64_t balance, std::span<const int32_t> stepCosts);
 };
 
-}  // namespace cb::profile
+}  // namespace cb::domain

@@ -3,7 +3,7 @@
 #include "domain/equip/IReadOnlyUserEquipData.h"
 #include "domain/equip/UserEquip.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 int32_t EquipRules::SlotCapacity(cb::tables::EquipType type) {
     return type == cb::tables::EquipType::Accessory ? 2 : 1;
@@ -34,4 +34,4 @@ int32_t EquipRules::GetEquipSlotIndex(const IReadOnlyUserEquipData& data, cb::ta
     return firstEmpty >= 0 ? firstEmpty : 0;
 }
 
-}  // namespace cb::profile
+}  // namespace cb::domain

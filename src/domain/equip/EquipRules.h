@@ -6,7 +6,7 @@
 
 #include "tables/schema/SheetEnums.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 class IReadOnlyUserEquipData;
 class UserEquip;
@@ -24,4 +24,4 @@ public:
                                      const UserEquip* toEquip, const UserEquip* unequipTarget);
 };
 
-}  // namespace cb::profile
+}  // namespace cb::domain

@@ -17,8 +17,10 @@ class StatDef;
 }  // namespace cb::domain
 
 namespace cb::profile {
-
 class Currency;
+}  // namespace cb::profile
+namespace cb::domain {
+
 class Equip;
 
 class IEquipSpecSource {
@@ -40,7 +42,7 @@ public:
     virtual std::shared_ptr<const Equip> EquipObject(std::string_view code) const = 0;
     virtual std::shared_ptr<const cb::domain::StatDef> StatDef(std::string_view code) const = 0;
     virtual std::shared_ptr<const cb::domain::Relics> RelicsObject(std::string_view code) const = 0;
-    virtual std::shared_ptr<const Currency> CurrencyObject(std::string_view code) const = 0;
+    virtual std::shared_ptr<const profile::Currency> CurrencyObject(std::string_view code) const = 0;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::domain

@@ -18,7 +18,7 @@ class Card;
 class Relics;
 }  // namespace cb::domain
 
-namespace cb::profile {
+namespace cb::domain {
 
 class UserEquip;
 
@@ -45,4 +45,4 @@ public:
     virtual std::vector<std::shared_ptr<const cb::domain::Relics>> GetRelics() const = 0;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::domain

@@ -4,7 +4,7 @@
 
 #include "domain/equip/EquipGradeUp.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 UserEquip::UserEquip(std::string codeName, text::Grade grade) : codeName_(std::move(codeName)), grade_(grade) {}
 
@@ -76,4 +76,4 @@ void UserEquip::Restore(int32_t level, int32_t gradeLevel, int32_t promotionTier
     isLock_ = isLock;
 }
 
-}  // namespace cb::profile
+}  // namespace cb::domain

@@ -13,7 +13,7 @@
 #include "platform/base/Event.h"
 #include "text/tokens/Grade.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 class IEquipSpecSource;
 
@@ -69,4 +69,4 @@ private:
     bool isLock_ = false;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::domain

@@ -8,10 +8,10 @@
 #include "profile/records/RecordJson.h"
 #include "domain/creature/StatDef.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 UserEquipData::UserEquipData(std::shared_ptr<const IEquipSpecSource> source)
-    : UserRecord(UserDataKind::Equip), source_(std::move(source)) {}
+    : profile::UserRecord(profile::UserDataKind::Equip), source_(std::move(source)) {}
 
 std::optional<cb::tables::EquipType> UserEquipData::TypeOf(const UserEquip& piece) const {
     if (!source_ || !source_->IsLoaded()) return std::nullopt;
@@ -72,8 +72,8 @@ UserEquip* UserEquipData::FindByCodeAndGrade(std::string_view codeName, text::Gr
     return nullptr;
 }
 
-std::vector<UserStatBonus> UserEquipData::GetStats() const {
-    std::vector<UserStatBonus> out;
+std::vector<profile::UserStatBonus> UserEquipData::GetStats() const {
+    std::vector<profile::UserStatBonus> out;
     if (!source_) return out;
     for (size_t i = 0; i < items_.size(); ++i) {
         const UserEquip& piece = *items_[i];
@@ -160,9 +160,9 @@ void UserEquipData::Internal_MarkDirtyAndNotify() {
 }
 
 std::string UserEquipData::ToJson() const {
-    RecordJson::Out items = RecordJson::Out::array();
+    profile::RecordJson::Out items = profile::RecordJson::Out::array();
     for (const auto& item : items_) {
-        RecordJson::Out object;
+        profile::RecordJson::Out object;
         object["CodeName"] = item->CodeName();
         object["Grade"] = static_cast<int32_t>(item->Grade());
         object["Level"] = item->Level();
@@ -173,13 +173,13 @@ std::string UserEquipData::ToJson() const {
         object["IsLock"] = item->IsLock();
         items.push_back(std::move(object));
     }
-    return RecordJson::ItemList(std::move(items));
+    return profile::RecordJson::ItemList(std::move(items));
 }
 
 void UserEquipData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
-    for (const auto& element : RecordJson::ItemsOf(root)) {
-        const auto& object = RecordJson::ObjectElement(element, "Items");
+    const auto root = profile::RecordJson::ParseObject(json);
+    for (const auto& element : profile::RecordJson::ItemsOf(root)) {
+        const auto& object = profile::RecordJson::ObjectElement(element, "Items");
         std::string code;
         int32_t grade = 0;
         int32_t level = 1;
@@ -188,17 +188,17 @@ void UserEquipData::ReadState(std::string_view json) {
         bool equipped = false;
         int32_t slot = 0;
         bool locked = false;
-        RecordJson::Read(object, "CodeName", code);
-        RecordJson::Read(object, "Grade", grade);
-        RecordJson::Read(object, "Level", level);
-        RecordJson::Read(object, "GradeLevel", gradeLevel);
-        RecordJson::Read(object, "PromotionTier", tier);
-        RecordJson::Read(object, "IsEquipped", equipped);
-        RecordJson::Read(object, "SlotIndex", slot);
-        RecordJson::Read(object, "IsLock", locked);
+        profile::RecordJson::Read(object, "CodeName", code);
+        profile::RecordJson::Read(object, "Grade", grade);
+        profile::RecordJson::Read(object, "Level", level);
+        profile::RecordJson::Read(object, "GradeLevel", gradeLevel);
+        profile::RecordJson::Read(object, "PromotionTier", tier);
+        profile::RecordJson::Read(object, "IsEquipped", equipped);
+        profile::RecordJson::Read(object, "SlotIndex", slot);
+        profile::RecordJson::Read(object, "IsLock", locked);
         // An unknown grade would reach every rule as a value outside the enumeration.
         if (grade < static_cast<int32_t>(text::Grade::C) || grade > static_cast<int32_t>(text::Grade::SSS)) {
-            throw RecordFormatError("member 'Grade' of 'Items' is no member of enumeration Grade");
+            throw profile::RecordFormatError("member 'Grade' of 'Items' is no member of enumeration Grade");
         }
         auto piece = std::make_unique<UserEquip>(std::move(code), static_cast<text::Grade>(grade));
         piece->Restore(level, gradeLevel, tier, equipped, slot, locked);
@@ -206,4 +206,4 @@ void UserEquipData::ReadState(std::string_view json) {
     }
 }
 
-}  // namespace cb::profile
+}  // namespace cb::domain

@@ -20,17 +20,17 @@
 #include "domain/equip/UserEquip.h"
 #include "profile/records/UserRecord.h"
 
-namespace cb::profile {
+namespace cb::domain {
 
 class IEquipSpecSource;
 
-class UserEquipData final : public UserRecord, public IReadOnlyUserEquipData {
+class UserEquipData final : public profile::UserRecord, public IReadOnlyUserEquipData {
 public:
     explicit UserEquipData(std::shared_ptr<const IEquipSpecSource> source = nullptr);
 
     std::string ToJson() const override;
     // One bonus per stat of every worn piece, keyed "user_equip:<code>:<list position>".
-    std::vector<UserStatBonus> GetStats() const override;
+    std::vector<profile::UserStatBonus> GetStats() const override;
     // The relic each worn piece's grade unlocks, in list order.
     std::vector<std::shared_ptr<const cb::domain::Relics>> GetRelics() const override;
     std::vector<std::shared_ptr<const cb::domain::Card>> GetCards() const override { return {}; }
@@ -76,4 +76,4 @@ private:
     std::vector<std::unique_ptr<UserEquip>> items_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::domain

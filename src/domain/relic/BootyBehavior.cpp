@@ -17,7 +17,7 @@ const ::cb::tables::BehaviorRootInfo& BootyBehavior::StaticRoot() {
 namespace {
 
 // The waits take the screen's token when they start: once it is cancelled the screen may be gone.
-async::Task<void> TakeEndAfterAsync(async::Task<void> effect, IBootyView* uiBooty, IBootySlot* bootyStruct) {
+platform::async::Task<void> TakeEndAfterAsync(platform::async::Task<void> effect, IBootyView* uiBooty, IBootySlot* bootyStruct) {
     const auto token = BootyBehavior::TokenOf(uiBooty);
     try {
         co_await std::move(effect);
@@ -27,7 +27,7 @@ async::Task<void> TakeEndAfterAsync(async::Task<void> effect, IBootyView* uiBoot
     if (BootyBehavior::IsLive(uiBooty, token)) BootyBehavior::TakeEnd(uiBooty, bootyStruct);
 }
 
-async::Task<void> TakeAfterPickAsync(BootyBehavior::PickFunc pick, IBootyView* uiBooty, IBootySlot* bootyStruct) {
+platform::async::Task<void> TakeAfterPickAsync(BootyBehavior::PickFunc pick, IBootyView* uiBooty, IBootySlot* bootyStruct) {
     const auto token = BootyBehavior::TokenOf(uiBooty);
     Card* card = nullptr;
     try {
@@ -58,7 +58,7 @@ void BootyBehavior::TakeCancel(IBootyView* uiBooty, IBootySlot* bootyStruct) {
     if (uiBooty && bootyStruct) uiBooty->TakeCancelBooty(*bootyStruct);
 }
 
-void BootyBehavior::TakeEndAfter(async::Task<void> effect, IBootyView* uiBooty, IBootySlot* bootyStruct) {
+void BootyBehavior::TakeEndAfter(platform::async::Task<void> effect, IBootyView* uiBooty, IBootySlot* bootyStruct) {
     TakeEndAfterAsync(std::move(effect), uiBooty, bootyStruct).Forget();
 }
 

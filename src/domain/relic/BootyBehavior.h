@@ -28,9 +28,9 @@ class IBattleContext;
 class BootyBehavior : public ::cb::tables::BehaviorObject {
     CB_BEHAVIOR_ROOT()
 public:
-    using Ct = ::cb::async::CancellationToken;
+    using Ct = ::cb::platform::async::CancellationToken;
     // A choice: yields the chosen card, or null when the player backed out.
-    using PickFunc = std::function<::cb::async::Task<Card*>(Ct)>;
+    using PickFunc = std::function<::cb::platform::async::Task<Card*>(Ct)>;
 
     ~BootyBehavior() override = default;
 
@@ -46,7 +46,7 @@ public:
     static void TakeCancel(IBootyView* uiBooty, IBootySlot* bootyStruct);
     // Ends the slot as taken once effect is over (a cancelled effect just ends the wait; any other
     // failure is logged), while the screen lives. Starts at once, without waiting.
-    static void TakeEndAfter(::cb::async::Task<void> effect, IBootyView* uiBooty, IBootySlot* bootyStruct);
+    static void TakeEndAfter(::cb::platform::async::Task<void> effect, IBootyView* uiBooty, IBootySlot* bootyStruct);
     // Runs the choice with the screen's destroy token; a chosen card ends the slot as taken, none
     // (also a cancelled or failed choice, the failure logged) gives it back, while the screen lives.
     static void TakeAfterPick(PickFunc pick, IBootyView* uiBooty, IBootySlot* bootyStruct);

@@ -19,7 +19,7 @@ class IBootyView {
 public:
     virtual ~IBootyView() = default;
     // Cancelled when the screen is destroyed.
-    virtual async::CancellationToken DestroyToken() const = 0;
+    virtual platform::async::CancellationToken DestroyToken() const = 0;
     // The screen object still exists.
     virtual bool IsAlive() const = 0;
     // Shows the screen again, fades the slot out and counts it as taken (closing the screen when

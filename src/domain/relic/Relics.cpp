@@ -193,14 +193,14 @@ const Relics::ModifierList& Relics::DamageModifiers() const {
     return modifiers_;
 }
 
-::cb::async::Task<void> Relics::Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending) {
+::cb::platform::async::Task<void> Relics::Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending) {
     Build();
     for (const auto& behavior : lists_[static_cast<size_t>(slot)])
         if (behavior->Accepts(payload)) return Walk(slot, payload, context, ct, awaitPending);
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
-::cb::async::Task<void> Relics::Walk(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending) {
+::cb::platform::async::Task<void> Relics::Walk(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending) {
     for (const auto& behavior : lists_[static_cast<size_t>(slot)]) {
         if (!behavior->Accepts(payload)) continue;
         (void)co_await behavior->OnExecuteAsync(*this, payload, context, ct);
@@ -208,52 +208,52 @@ const Relics::ModifierList& Relics::DamageModifiers() const {
     }
 }
 
-::cb::async::Task<void> Relics::ExecuteAcquire(IBattleContext* context, Ct ct) { return Run(SlotId::Acquire, {}, context, ct); }
-::cb::async::Task<void> Relics::ExecuteAcquireAsync(IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<void> Relics::ExecuteAcquire(IBattleContext* context, Ct ct) { return Run(SlotId::Acquire, {}, context, ct); }
+::cb::platform::async::Task<void> Relics::ExecuteAcquireAsync(IBattleContext* context, Ct ct) {
     return Run(SlotId::Acquire, {}, context, ct, true);
 }
-::cb::async::Task<void> Relics::ExecuteGameStart(IBattleContext* context, Ct ct) { return Run(SlotId::GameStart, {}, context, ct); }
-::cb::async::Task<void> Relics::ExecuteBattleStart(IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<void> Relics::ExecuteGameStart(IBattleContext* context, Ct ct) { return Run(SlotId::GameStart, {}, context, ct); }
+::cb::platform::async::Task<void> Relics::ExecuteBattleStart(IBattleContext* context, Ct ct) {
     ResetAllBehaviorBattleState(context);
     return Run(SlotId::BattleStart, {}, context, ct);
 }
-::cb::async::Task<void> Relics::ExecuteBattleEnd(IBattleContext* context, Ct ct) { return Run(SlotId::BattleEnd, {}, context, ct); }
-::cb::async::Task<void> Relics::ExecuteRest(IBattleContext* context, Ct ct) { return Run(SlotId::Rest, {}, context, ct); }
-::cb::async::Task<void> Relics::ExecuteShop(IBattleContext* context, Ct ct) { return Run(SlotId::Shop, {}, context, ct); }
-::cb::async::Task<void> Relics::ExecutePlayerTurn(IBattleContext* context, Ct ct) { return Run(SlotId::PlayerTurn, {}, context, ct); }
-::cb::async::Task<void> Relics::ExecuteEnemyTurn(IBattleContext* context, Ct ct) { return Run(SlotId::EnemyTurn, {}, context, ct); }
-::cb::async::Task<void> Relics::ExecuteCardUsed(Card* card, IBattleContext* context, Ct ct) { return Run(SlotId::CardUse, card, context, ct); }
-::cb::async::Task<void> Relics::ExecuteCardDraw(Card* card, IBattleContext* context, Ct ct) { return Run(SlotId::CardDraw, card, context, ct); }
-::cb::async::Task<void> Relics::ExecuteHandEmpty(IBattleContext* context, Ct ct) { return Run(SlotId::HandEmpty, {}, context, ct); }
-::cb::async::Task<void> Relics::ExecuteBootyCardGet(Card* card, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<void> Relics::ExecuteBattleEnd(IBattleContext* context, Ct ct) { return Run(SlotId::BattleEnd, {}, context, ct); }
+::cb::platform::async::Task<void> Relics::ExecuteRest(IBattleContext* context, Ct ct) { return Run(SlotId::Rest, {}, context, ct); }
+::cb::platform::async::Task<void> Relics::ExecuteShop(IBattleContext* context, Ct ct) { return Run(SlotId::Shop, {}, context, ct); }
+::cb::platform::async::Task<void> Relics::ExecutePlayerTurn(IBattleContext* context, Ct ct) { return Run(SlotId::PlayerTurn, {}, context, ct); }
+::cb::platform::async::Task<void> Relics::ExecuteEnemyTurn(IBattleContext* context, Ct ct) { return Run(SlotId::EnemyTurn, {}, context, ct); }
+::cb::platform::async::Task<void> Relics::ExecuteCardUsed(Card* card, IBattleContext* context, Ct ct) { return Run(SlotId::CardUse, card, context, ct); }
+::cb::platform::async::Task<void> Relics::ExecuteCardDraw(Card* card, IBattleContext* context, Ct ct) { return Run(SlotId::CardDraw, card, context, ct); }
+::cb::platform::async::Task<void> Relics::ExecuteHandEmpty(IBattleContext* context, Ct ct) { return Run(SlotId::HandEmpty, {}, context, ct); }
+::cb::platform::async::Task<void> Relics::ExecuteBootyCardGet(Card* card, IBattleContext* context, Ct ct) {
     return Run(SlotId::BootyCardGet, card, context, ct);
 }
-::cb::async::Task<void> Relics::ExecuteEnemyKill(Creature* enemy, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<void> Relics::ExecuteEnemyKill(Creature* enemy, IBattleContext* context, Ct ct) {
     return Run(SlotId::EnemyKill, enemy, context, ct);
 }
-::cb::async::Task<void> Relics::ExecuteEnemyBuffApply(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<void> Relics::ExecuteEnemyBuffApply(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) {
     return Run(SlotId::EnemyBuffApply, RelicBuffEvent{&buff, use, take}, context, ct);
 }
-::cb::async::Task<void> Relics::ExecuteEnemyBuffTake(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<void> Relics::ExecuteEnemyBuffTake(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) {
     return Run(SlotId::EnemyBuffTake, RelicBuffEvent{&buff, use, take}, context, ct);
 }
-::cb::async::Task<void> Relics::ExecutePlayerBuffApply(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<void> Relics::ExecutePlayerBuffApply(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) {
     return Run(SlotId::PlayerBuffApply, RelicBuffEvent{&buff, use, take}, context, ct);
 }
-::cb::async::Task<void> Relics::ExecutePlayerBuffTake(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<void> Relics::ExecutePlayerBuffTake(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) {
     return Run(SlotId::PlayerBuffTake, RelicBuffEvent{&buff, use, take}, context, ct);
 }
-::cb::async::Task<void> Relics::ExecuteCriticalHit(Creature* target, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<void> Relics::ExecuteCriticalHit(Creature* target, IBattleContext* context, Ct ct) {
     return Run(SlotId::CriticalHit, target, context, ct);
 }
-::cb::async::Task<void> Relics::ExecuteApplyDamage(Creature* takeCreature, float damageValue, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<void> Relics::ExecuteApplyDamage(Creature* takeCreature, float damageValue, IBattleContext* context, Ct ct) {
     return Run(SlotId::ApplyDamage, RelicDamageDealt{takeCreature, damageValue}, context, ct);
 }
-::cb::async::Task<void> Relics::ExecuteTakeDamage(Creature* applyCreature, int32_t damage, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<void> Relics::ExecuteTakeDamage(Creature* applyCreature, int32_t damage, IBattleContext* context, Ct ct) {
     return Run(SlotId::TakeDamage, RelicDamageTaken{applyCreature, damage}, context, ct);
 }
-::cb::async::Task<void> Relics::ExecuteEvasion(IBattleContext* context, Ct ct) { return Run(SlotId::Evasion, {}, context, ct); }
-::cb::async::Task<void> Relics::ExecuteChangedHp(float currentValue, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<void> Relics::ExecuteEvasion(IBattleContext* context, Ct ct) { return Run(SlotId::Evasion, {}, context, ct); }
+::cb::platform::async::Task<void> Relics::ExecuteChangedHp(float currentValue, IBattleContext* context, Ct ct) {
     return Run(SlotId::HpValueChanged, currentValue, context, ct);
 }
 

@@ -125,23 +125,23 @@ public:
     const ModifierList& DamageModifiers() const;
 
     // ---- trigger operations (each completes when its list is done)
-    using Ct = ::cb::async::CancellationToken;
-    ::cb::async::Task<void> ExecuteAcquire(IBattleContext* context, Ct ct = {});
+    using Ct = ::cb::platform::async::CancellationToken;
+    ::cb::platform::async::Task<void> ExecuteAcquire(IBattleContext* context, Ct ct = {});
     // As ExecuteAcquire, and waits for each behaviour's pending interaction before the next.
-    ::cb::async::Task<void> ExecuteAcquireAsync(IBattleContext* context, Ct ct = {});
-    ::cb::async::Task<void> ExecuteGameStart(IBattleContext* context, Ct ct = {}) override;
+    ::cb::platform::async::Task<void> ExecuteAcquireAsync(IBattleContext* context, Ct ct = {});
+    ::cb::platform::async::Task<void> ExecuteGameStart(IBattleContext* context, Ct ct = {}) override;
     // Resets the battle state of every behaviour first.
-    ::cb::async::Task<void> ExecuteBattleStart(IBattleContext* context, Ct ct = {});
-    ::cb::async::Task<void> ExecuteBattleEnd(IBattleContext* context, Ct ct = {});
-    ::cb::async::Task<void> ExecuteRest(IBattleContext* context, Ct ct = {});
-    ::cb::async::Task<void> ExecuteShop(IBattleContext* context, Ct ct = {});
-    ::cb::async::Task<void> ExecutePlayerTurn(IBattleContext* context, Ct ct = {});
-    ::cb::async::Task<void> ExecuteEnemyTurn(IBattleContext* context, Ct ct = {});
-    ::cb::async::Task<void> ExecuteCardUsed(Card* card, IBattleContext* context, Ct ct = {});
-    ::cb::async::Task<void> ExecuteCardDraw(Card* card, IBattleContext* context, Ct ct = {});
-    ::cb::async::Task<void> ExecuteHandEmpty(IBattleContext* context, Ct ct = {});
-    ::cb::async::Task<void> ExecuteBootyCardGet(Card* card, IBattleContext* context, Ct ct = {}) override;
-    ::cb::async::Task<void> ExecuteEnemyKill(Creature* enemy, IBattleContext* context, Ct ct = {});
+    ::cb::platform::async::Task<void> ExecuteBattleStart(IBattleContext* context, Ct ct = {});
+    ::cb::platform::async::Task<void> ExecuteBattleEnd(IBattleContext* context, Ct ct = {});
+    ::cb::platform::async::Task<void> ExecuteRest(IBattleContext* context, Ct ct = {});
+    ::cb::platform::async::Task<void> ExecuteShop(IBattleContext* context, Ct ct = {});
+    ::cb::platform::async::Task<void> ExecutePlayerTurn(IBattleContext* context, Ct ct = {});
+    ::cb::platform::async::Task<void> ExecuteEnemyTurn(IBattleContext* context, Ct ct = {});
+    ::cb::platform::async::Task<void> ExecuteCardUsed(Card* card, IBattleContext* context, Ct ct = {});
+    ::cb::platform::async::Task<void> ExecuteCardDraw(Card* card, IBattleContext* context, Ct ct = {});
+    ::cb::platform::async::Task<void> ExecuteHandEmpty(IBattleContext* context, Ct ct = {});
+    ::cb::platform::async::Task<void> ExecuteBootyCardGet(Card* card, IBattleContext* context, Ct ct = {}) override;
+    ::cb::platform::async::Task<void> ExecuteEnemyKill(Creature* enemy, IBattleContext* context, Ct ct = {});
     // A card play, after its mana is spent and before its repeat count is read.
     void ExecuteBeforeCardUse(Card& card, IBattleContext* context);
 
@@ -149,15 +149,15 @@ public:
     std::string_view RelicCodeName() const override { return row_.CodeName.view(); }
     std::string RelicDisplayName() const override { return DisplayName(); }
     float GetDamageMultiplier(const DamageContext& context) const override;
-    ::cb::async::Task<void> ExecuteEnemyBuffApply(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) override;
-    ::cb::async::Task<void> ExecuteEnemyBuffTake(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) override;
-    ::cb::async::Task<void> ExecutePlayerBuffApply(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) override;
-    ::cb::async::Task<void> ExecutePlayerBuffTake(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) override;
-    ::cb::async::Task<void> ExecuteCriticalHit(Creature* target, IBattleContext* context, Ct ct) override;
-    ::cb::async::Task<void> ExecuteApplyDamage(Creature* takeCreature, float damageValue, IBattleContext* context, Ct ct) override;
-    ::cb::async::Task<void> ExecuteTakeDamage(Creature* applyCreature, int32_t damage, IBattleContext* context, Ct ct) override;
-    ::cb::async::Task<void> ExecuteEvasion(IBattleContext* context, Ct ct) override;
-    ::cb::async::Task<void> ExecuteChangedHp(float currentValue, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<void> ExecuteEnemyBuffApply(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<void> ExecuteEnemyBuffTake(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<void> ExecutePlayerBuffApply(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<void> ExecutePlayerBuffTake(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<void> ExecuteCriticalHit(Creature* target, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<void> ExecuteApplyDamage(Creature* takeCreature, float damageValue, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<void> ExecuteTakeDamage(Creature* applyCreature, int32_t damage, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<void> ExecuteEvasion(IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<void> ExecuteChangedHp(float currentValue, IBattleContext* context, Ct ct) override;
 
     // Ends the behaviours whose effect lasts until the timing; BattleEnd ends every behaviour
     // with an end timing, None only those without one.
@@ -175,8 +175,8 @@ private:
     void Build() const;
     // The list's walk; completes at once, without starting any work, when no behaviour accepts
     // the payload.
-    ::cb::async::Task<void> Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending = false);
-    ::cb::async::Task<void> Walk(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending);
+    ::cb::platform::async::Task<void> Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending = false);
+    ::cb::platform::async::Task<void> Walk(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending);
     const ::cb::tables::BehaviorTypeRegistry& Registry() const;
 
     ::cb::tables::RelicsRow row_;

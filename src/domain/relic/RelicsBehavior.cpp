@@ -24,7 +24,7 @@ bool RelicsBehavior::OnEnd(Relics&, IBattleContext*) {
     return fired;
 }
 
-::cb::async::Task<void> RelicsBehavior::GetPendingTask() { return ::cb::async::Task<void>::CompletedTask(); }
+::cb::platform::async::Task<void> RelicsBehavior::GetPendingTask() { return ::cb::platform::async::Task<void>::CompletedTask(); }
 
 void RelicsBehavior::ResetBattleState(IBattleContext* context) {
     usesThisBattle_ = 0;

@@ -36,14 +36,14 @@ class Relics;
 class RelicsBehavior : public ::cb::tables::BehaviorObject {
     CB_BEHAVIOR_ROOT()
 public:
-    using Ct = ::cb::async::CancellationToken;
+    using Ct = ::cb::platform::async::CancellationToken;
     using AllyList = std::vector<Creature*>;
 
     ~RelicsBehavior() override;
 
     // The member's work for one trigger; true when it fired. obj is the payload of the list the
     // behaviour stands in.
-    virtual ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) = 0;
+    virtual ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) = 0;
     // Whether the payload is one this behaviour reacts to at all (a cheap test, no gate asked):
     // the relic skips the others without starting their work. Members that match a card code or
     // a buff code say so here; the default takes every payload.
@@ -58,7 +58,7 @@ public:
     // had fired since its last end and clears that. Members undo their effect only when it did.
     virtual bool OnEnd(Relics& relics, IBattleContext* context);
     // An interaction the last firing started that the awaited acquire waits for.
-    virtual ::cb::async::Task<void> GetPendingTask();
+    virtual ::cb::platform::async::Task<void> GetPendingTask();
     // Not empty: the only relic column this behaviour may stand in.
     virtual std::string_view OnlySlotColumn() const { return {}; }
     // An authoring mistake the reader cannot see (a required field left out); empty when none.

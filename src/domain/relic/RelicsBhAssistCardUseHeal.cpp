@@ -22,14 +22,14 @@ bool RelicsBhAssistCardUseHeal::Accepts(const RelicTriggerPayload& obj) const {
     return card && card->ExecuteType() != ::cb::tables::CardExecuteType::Attack;
 }
 
-::cb::async::Task<bool> RelicsBhAssistCardUseHeal::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhAssistCardUseHeal::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
     if (!Accepts(obj) || !CheckTriggerable(relics, context)) co_return false;
     Creature* player = RelicsEffects::Player(context);
     if (player) {
         RelicsEffects::Heal(context, player, static_cast<float>(healValue_));
         co_await RelicsEffects::PlayOn(context, RelicsEffects::HealKey(context, effectRef_), player, ct);
     }
-    co_await ::cb::async::Delay(waitTime_);
+    co_await ::cb::platform::async::Delay(waitTime_);
     co_return true;
 }
 

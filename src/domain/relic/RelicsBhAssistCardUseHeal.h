@@ -14,7 +14,7 @@ class RelicsBhAssistCardUseHeal final : public RelicsBehavior {
 public:
     RelicsBhAssistCardUseHeal() = default;
     bool Accepts(const RelicTriggerPayload& obj) const override;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     int32_t GetHealValue() const { return healValue_; }
 
 private:

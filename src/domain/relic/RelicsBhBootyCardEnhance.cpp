@@ -39,7 +39,7 @@ std::string RelicsBhBootyCardEnhance::GetGrantKey(const Relics& relics) const {
     return key;
 }
 
-::cb::async::Task<bool> RelicsBhBootyCardEnhance::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhBootyCardEnhance::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct) {
     if (!CheckTriggerable(relics, context)) co_return false;
     const double roll = BattleRandom::UnitOf(context, BattleRoll::Relic) * 100.0;
     if (roll < static_cast<double>(GetPercent(context))) {

@@ -22,7 +22,7 @@ public:
 
     RelicsBhBootyCardEnhance();
     ~RelicsBhBootyCardEnhance() override;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     // The chance in percent.
     int32_t GetPercent(IBattleContext* context) const;

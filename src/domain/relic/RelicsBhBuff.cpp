@@ -15,8 +15,8 @@ namespace cb::domain {
 
 namespace {
 // One grant to an ally: a failure other than a cancellation is logged and the ally took nothing.
-::cb::async::Task<int32_t> GrantToAlly(Creature* player, Creature* ally, std::shared_ptr<const Buff> buffTemplate,
-                                       const std::vector<BuffOverride>* overrides, ::cb::async::CancellationToken ct, int32_t count) {
+::cb::platform::async::Task<int32_t> GrantToAlly(Creature* player, Creature* ally, std::shared_ptr<const Buff> buffTemplate,
+                                       const std::vector<BuffOverride>* overrides, ::cb::platform::async::CancellationToken ct, int32_t count) {
     std::exception_ptr failure;
     int32_t taken = 0;
     try {
@@ -25,8 +25,8 @@ namespace {
         failure = std::current_exception();
     }
     if (!failure) co_return taken;
-    if (::cb::async::IsCancellation(failure)) std::rethrow_exception(failure);
-    ::cb::log::Error("[RelicsBhBuff] 아군 버프 적용 중 예외: " + ::cb::async::DescribeException(failure));
+    if (::cb::platform::async::IsCancellation(failure)) std::rethrow_exception(failure);
+    ::cb::log::Error("[RelicsBhBuff] 아군 버프 적용 중 예외: " + ::cb::platform::async::DescribeException(failure));
     co_return 0;
 }
 }  // namespace
@@ -47,7 +47,7 @@ std::string_view RelicsBhBuff::PlayerBuffCode() const {
     return target_ == RelicsTarget::AllEnemy ? std::string_view() : std::string_view(buff_);
 }
 
-::cb::async::Task<bool> RelicsBhBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     if (target_ == RelicsTarget::AllAllies) co_return co_await ReconcileAlliesAsync(relics, context, ct);
     if (!CheckTriggerable(relics, context)) co_return false;
     const auto buffTemplate = RelicsBuffGrant::Template(context, buff_);
@@ -57,7 +57,7 @@ std::string_view RelicsBhBuff::PlayerBuffCode() const {
     co_return true;
 }
 
-::cb::async::Task<bool> RelicsBhBuff::ReconcileAlliesAsync(Relics& relics, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhBuff::ReconcileAlliesAsync(Relics& relics, IBattleContext* context, Ct ct) {
     if (!CheckAllyGates(context)) co_return false;
     const auto buffTemplate = RelicsBuffGrant::Template(context, buff_);
     if (!buffTemplate) co_return false;
@@ -72,7 +72,7 @@ std::string_view RelicsBhBuff::PlayerBuffCode() const {
     const int32_t count = GetCount(context);
     Creature* player = context ? context->Player() : nullptr;
     AllyList newcomers;
-    std::vector<::cb::async::Task<int32_t>> grants;
+    std::vector<::cb::platform::async::Task<int32_t>> grants;
     for (Creature* ally : desired) {
         if (granted_.Holds(ally)) continue;
         newcomers.push_back(ally);
@@ -80,7 +80,7 @@ std::string_view RelicsBhBuff::PlayerBuffCode() const {
     }
     if (grants.empty()) co_return false;
     MarkAllyTriggered(relics, context);
-    const std::vector<int32_t> taken = co_await ::cb::async::WhenAll(std::move(grants));
+    const std::vector<int32_t> taken = co_await ::cb::platform::async::WhenAll(std::move(grants));
     for (size_t i = 0; i < newcomers.size() && i < taken.size(); ++i) granted_.Add(newcomers[i], taken[i]);
     co_return true;
 }

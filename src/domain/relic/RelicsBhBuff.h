@@ -25,7 +25,7 @@ class RelicsBhBuff final : public RelicsBehavior, public IRelicsPlayerBuffSource
 public:
     RelicsBhBuff() = default;
 
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     std::string AuthoringError(std::string_view column) const override;
     // The buff code for the targets Player and AllAllies; empty for AllEnemy.
@@ -42,7 +42,7 @@ protected:
     void OnResetBattleState(IBattleContext* context) override;
 
 private:
-    ::cb::async::Task<bool> ReconcileAlliesAsync(Relics& relics, IBattleContext* context, Ct ct);
+    ::cb::platform::async::Task<bool> ReconcileAlliesAsync(Relics& relics, IBattleContext* context, Ct ct);
 
     std::string buff_;
     RelicsTarget target_ = RelicsTarget::Player;

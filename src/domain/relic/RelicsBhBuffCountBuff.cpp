@@ -18,7 +18,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhBuffCountBuff::StaticClass() {
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhBuffCountBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhBuffCountBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     Creature* player = context ? context->Player() : nullptr;
     // No living player is no firing: it spends no use.
     if (!AllyScope::IsAlive(player) || !CheckTriggerable(relics, context)) co_return false;

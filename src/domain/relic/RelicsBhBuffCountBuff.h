@@ -18,7 +18,7 @@ class RelicsBhBuffCountBuff final : public RelicsBehavior {
 public:
     RelicsBhBuffCountBuff() = default;
 
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
 
     int32_t GetStackPerBuff() const { return stackPerBuff_; }

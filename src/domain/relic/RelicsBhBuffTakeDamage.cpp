@@ -24,7 +24,7 @@ bool RelicsBhBuffTakeDamage::Accepts(const RelicTriggerPayload& obj) const {
            AllyScope::IsAlive(event->TakeCreature);
 }
 
-::cb::async::Task<bool> RelicsBhBuffTakeDamage::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhBuffTakeDamage::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct) {
     if (!Accepts(obj)) co_return false;
     const auto* event = std::get_if<RelicBuffEvent>(&obj);
     if (!CheckTriggerable(relics, context)) co_return false;
@@ -32,11 +32,11 @@ bool RelicsBhBuffTakeDamage::Accepts(const RelicTriggerPayload& obj) const {
     co_return true;
 }
 
-::cb::async::Task<void> RelicsBhBuffTakeDamage::ExecuteAsync(Creature* receiver, int32_t damage, IBattleContext* context) {
+::cb::platform::async::Task<void> RelicsBhBuffTakeDamage::ExecuteAsync(Creature* receiver, int32_t damage, IBattleContext* context) {
     Creature* player = context ? context->Player() : nullptr;
     if (AllyScope::IsAlive(player) && AllyScope::IsAlive(receiver))
         player->ApplyDamage(receiver, static_cast<float>(damage), nullptr, false, DamageKind::Normal);
-    co_await ::cb::async::Delay(waitTime_);
+    co_await ::cb::platform::async::Delay(waitTime_);
 }
 
 }  // namespace cb::domain

@@ -16,13 +16,13 @@ class RelicsBhBuffTakeDamage final : public RelicsBehavior {
 public:
     RelicsBhBuffTakeDamage() = default;
 
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
 
     bool Accepts(const RelicTriggerPayload& obj) const override;
     int32_t GetDamageValue() const { return damageValue_; }
 
 private:
-    ::cb::async::Task<void> ExecuteAsync(Creature* receiver, int32_t damage, IBattleContext* context);
+    ::cb::platform::async::Task<void> ExecuteAsync(Creature* receiver, int32_t damage, IBattleContext* context);
 
     std::string targetBuff_;
     int32_t damageValue_ = 5;

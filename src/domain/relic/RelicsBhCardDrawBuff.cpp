@@ -25,7 +25,7 @@ std::string RelicsBhCardDrawBuff::AuthoringError(std::string_view) const {
     return {};
 }
 
-::cb::async::Task<bool> RelicsBhCardDrawBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhCardDrawBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
     if (!Accepts(obj)) co_return false;
     if (!CheckTriggerable(relics, context)) co_return false;
     if (target_ == RelicsTarget::AllAllies) co_return true;

@@ -20,7 +20,7 @@ class RelicsBhCardDrawBuff final : public RelicsBehavior {
 public:
     RelicsBhCardDrawBuff() = default;
 
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     bool Accepts(const RelicTriggerPayload& obj) const override;
     std::string AuthoringError(std::string_view column) const override;

@@ -19,7 +19,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhCardSurcharge::StaticClass() {
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhCardSurcharge::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhCardSurcharge::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
     IRunData* run = context ? context->GameUserData() : nullptr;
     const std::vector<Card*> deck = run ? run->Cards() : std::vector<Card*>{};
     if (deck.empty() || !CheckTriggerable(relics, context)) co_return false;

@@ -22,7 +22,7 @@ class RelicsBhCardSurcharge final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhCardSurcharge() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     // Gives the raise back whenever cards carry it (also when they were put back by a restore,
     // with no firing since), then forgets them.
     bool OnEnd(Relics& relics, IBattleContext* context) override;

@@ -15,7 +15,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhCardUseContinuous::StaticClass() 
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhCardUseContinuous::OnExecuteAsync(Relics&, RelicTriggerPayload, IBattleContext*, Ct) {
+::cb::platform::async::Task<bool> RelicsBhCardUseContinuous::OnExecuteAsync(Relics&, RelicTriggerPayload, IBattleContext*, Ct) {
     co_return false;
 }
 

@@ -15,7 +15,7 @@ class RelicsBhCardUseContinuous final : public RelicsBehavior {
 public:
     RelicsBhCardUseContinuous() = default;
     bool Accepts(const RelicTriggerPayload&) const override { return false; }
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     void OnBeforeCardUse(Relics& relics, Card& card, IBattleContext* context) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     Card* ModifiedCard() const { return modified_; }

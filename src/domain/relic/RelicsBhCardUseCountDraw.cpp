@@ -15,10 +15,10 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhCardUseCountDraw::StaticClass() {
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhCardUseCountDraw::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhCardUseCountDraw::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
     if (!context || RelicsResources::TurnPlays(context) != threshold_ || !CheckTriggerable(relics, context)) co_return false;
     RelicsResources::Draw(context, count_);
-    co_await ::cb::async::Delay(waitTime_);
+    co_await ::cb::platform::async::Delay(waitTime_);
     co_return true;
 }
 

@@ -12,7 +12,7 @@ class RelicsBhCardUseCountDraw final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhCardUseCountDraw() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     int32_t GetCount() const { return count_; }
 
 private:

@@ -25,13 +25,13 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhCardUseDamage::StaticClass() {
 
 bool RelicsBhCardUseDamage::Accepts(const RelicTriggerPayload& obj) const { return RelicsEffects::IsCardOf(PayloadCard(obj), card_); }
 
-::cb::async::Task<bool> RelicsBhCardUseDamage::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhCardUseDamage::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
     if (!Accepts(obj) || !CheckTriggerable(relics, context)) co_return false;
     co_await ExecuteAsync(context, ct);
     co_return true;
 }
 
-::cb::async::Task<void> RelicsBhCardUseDamage::ExecuteAsync(IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<void> RelicsBhCardUseDamage::ExecuteAsync(IBattleContext* context, Ct ct) {
     IEnemyField* field = context ? context->GameProceduralMapHandler() : nullptr;
     Creature* player = RelicsEffects::Player(context);
     if (!field || !player) co_return;
@@ -48,7 +48,7 @@ bool RelicsBhCardUseDamage::Accepts(const RelicTriggerPayload& obj) const { retu
         co_await context->PlayEffectAsync(effectRef_, player, live, 1,
                                           [player, value](Creature& target) { player->ApplyDamage(&target, value, nullptr, false, DamageKind::Normal); },
                                           ct);
-        if (i < strikes - 1) co_await ::cb::async::Delay(pause, ct);
+        if (i < strikes - 1) co_await ::cb::platform::async::Delay(pause, ct);
     }
 }
 

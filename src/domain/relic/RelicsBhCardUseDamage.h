@@ -16,11 +16,11 @@ class RelicsBhCardUseDamage final : public RelicsBehavior {
 public:
     RelicsBhCardUseDamage() = default;
     bool Accepts(const RelicTriggerPayload& obj) const override;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     int32_t GetDamagePercent() const { return damagePercent_; }
 
 private:
-    ::cb::async::Task<void> ExecuteAsync(IBattleContext* context, Ct ct);
+    ::cb::platform::async::Task<void> ExecuteAsync(IBattleContext* context, Ct ct);
 
     std::string card_;
     int32_t damagePercent_ = 100;

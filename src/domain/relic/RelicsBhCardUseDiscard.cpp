@@ -17,7 +17,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhCardUseDiscard::StaticClass() {
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhCardUseDiscard::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhCardUseDiscard::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct) {
     Card* played = PayloadCard(obj);
     IHands* hands = context ? context->UICardHands() : nullptr;
     IHandZone* zone = hands ? hands->HandsSort() : nullptr;

@@ -12,7 +12,7 @@ class RelicsBhCardUseDiscard final : public RelicsBehavior {
 public:
     RelicsBhCardUseDiscard() = default;
     bool Accepts(const RelicTriggerPayload& obj) const override { return PayloadCard(obj) != nullptr; }
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
 
 private:
     int32_t count_ = 1;

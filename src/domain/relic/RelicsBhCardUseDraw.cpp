@@ -16,7 +16,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhCardUseDraw::StaticClass() {
 
 bool RelicsBhCardUseDraw::Accepts(const RelicTriggerPayload& obj) const { return RelicsEffects::IsCardOf(PayloadCard(obj), card_); }
 
-::cb::async::Task<bool> RelicsBhCardUseDraw::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhCardUseDraw::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
     (void)ct;
     if (!Accepts(obj) || !CheckTriggerable(relics, context)) co_return false;
     RelicsResources::Draw(context, count_);

@@ -14,7 +14,7 @@ class RelicsBhCardUseDraw final : public RelicsBehavior {
 public:
     RelicsBhCardUseDraw() = default;
     bool Accepts(const RelicTriggerPayload& obj) const override;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     int32_t GetCount() const { return count_; }
 
 private:

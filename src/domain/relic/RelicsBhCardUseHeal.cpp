@@ -17,7 +17,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhCardUseHeal::StaticClass() {
 
 bool RelicsBhCardUseHeal::Accepts(const RelicTriggerPayload& obj) const { return RelicsEffects::IsCardOf(PayloadCard(obj), card_); }
 
-::cb::async::Task<bool> RelicsBhCardUseHeal::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhCardUseHeal::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
     if (!Accepts(obj) || !CheckTriggerable(relics, context)) co_return false;
     Creature* player = RelicsEffects::Player(context);
     if (!player) co_return false;

@@ -15,7 +15,7 @@ class RelicsBhCardUseHeal final : public RelicsBehavior {
 public:
     RelicsBhCardUseHeal() = default;
     bool Accepts(const RelicTriggerPayload& obj) const override;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     float GetValue() const { return value_; }
 
 private:

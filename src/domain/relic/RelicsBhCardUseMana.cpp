@@ -16,7 +16,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhCardUseMana::StaticClass() {
 
 bool RelicsBhCardUseMana::Accepts(const RelicTriggerPayload& obj) const { return RelicsEffects::IsCardOf(PayloadCard(obj), card_); }
 
-::cb::async::Task<bool> RelicsBhCardUseMana::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhCardUseMana::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
     (void)ct;
     if (!Accepts(obj) || !CheckTriggerable(relics, context)) co_return false;
     RelicsResources::RaiseDefault(RelicsResources::Mana(context), static_cast<float>(count_));

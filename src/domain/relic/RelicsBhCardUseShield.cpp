@@ -17,7 +17,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhCardUseShield::StaticClass() {
 
 bool RelicsBhCardUseShield::Accepts(const RelicTriggerPayload& obj) const { return RelicsEffects::IsCardOf(PayloadCard(obj), card_); }
 
-::cb::async::Task<bool> RelicsBhCardUseShield::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhCardUseShield::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
     if (!Accepts(obj) || !CheckTriggerable(relics, context)) co_return false;
     Creature* player = RelicsEffects::Player(context);
     if (!player) co_return false;

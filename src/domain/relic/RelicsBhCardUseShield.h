@@ -16,7 +16,7 @@ class RelicsBhCardUseShield final : public RelicsBehavior {
 public:
     RelicsBhCardUseShield() = default;
     bool Accepts(const RelicTriggerPayload& obj) const override;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     float GetValue() const { return value_; }
 
 private:

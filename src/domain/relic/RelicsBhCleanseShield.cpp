@@ -28,7 +28,7 @@ std::vector<std::shared_ptr<Buff>> RelicsBhCleanseShield::CollectDebuffs(const C
     return debuffs;
 }
 
-::cb::async::Task<bool> RelicsBhCleanseShield::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhCleanseShield::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     Creature* player = RelicsEffects::Player(context);
     auto* buffs = player ? dynamic_cast<CreatureBuffHandler*>(&player->BuffHandler()) : nullptr;
     if (!buffs) co_return false;

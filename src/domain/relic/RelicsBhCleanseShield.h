@@ -19,7 +19,7 @@ class RelicsBhCleanseShield final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhCleanseShield() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     // The held debuffs in removal order.
     static std::vector<std::shared_ptr<Buff>> CollectDebuffs(const CreatureBuffHandler& buffs);
 

@@ -12,7 +12,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhDraw::StaticClass() {
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhDraw::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhDraw::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
     if (!CheckTriggerable(relics, context)) co_return false;
     RelicsResources::Draw(context, Count(context));
     co_return true;

@@ -12,7 +12,7 @@ class RelicsBhDraw final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhDraw() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     int32_t Count(IBattleContext* context) const { return count_ ? count_->GetCount(context, nullptr) : 1; }
 
 private:

@@ -17,7 +17,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhEnemyBuffCountMana::StaticClass()
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhEnemyBuffCountMana::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhEnemyBuffCountMana::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
     if (!context || !CheckTriggerable(relics, context)) co_return false;
     int32_t holders = 0;
     for (Creature* enemy : RelicsBuffGrant::AliveEnemies(context))

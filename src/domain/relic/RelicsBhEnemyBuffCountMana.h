@@ -13,7 +13,7 @@ class RelicsBhEnemyBuffCountMana final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhEnemyBuffCountMana() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     int32_t GetManaPerEnemy() const { return manaPerEnemy_; }
 
 private:

@@ -19,7 +19,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhEnemyBuffCountPlayerBuff::StaticC
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhEnemyBuffCountPlayerBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhEnemyBuffCountPlayerBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     if (!context || !CheckTriggerable(relics, context)) co_return false;
     int32_t holders = 0;
     for (Creature* enemy : RelicsBuffGrant::AliveEnemies(context))

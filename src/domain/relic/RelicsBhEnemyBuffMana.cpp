@@ -20,7 +20,7 @@ bool RelicsBhEnemyBuffMana::Accepts(const RelicTriggerPayload& obj) const {
     return event && event->AppliedBuff && event->UseCreature && event->TakeCreature && event->AppliedBuff->CodeName() == buff_;
 }
 
-::cb::async::Task<bool> RelicsBhEnemyBuffMana::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhEnemyBuffMana::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct) {
     if (!Accepts(obj) || !CheckTriggerable(relics, context)) co_return false;
     if (core::Stat* mana = RelicsResources::Mana(context)) {
         RelicsResources::RaiseDefault(mana, static_cast<float>(count_));

@@ -15,7 +15,7 @@ class RelicsBhEnemyBuffMana final : public RelicsBehavior {
 public:
     RelicsBhEnemyBuffMana() = default;
     bool Accepts(const RelicTriggerPayload& obj) const override;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     int32_t Added() const { return added_; }
 

@@ -14,7 +14,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhHands::StaticClass() {
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhHands::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhHands::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
     if (target_ == RelicsTarget::AllAllies) {
         if (!TryResolveAllyTargets(relics, context, allies_, nullptr)) co_return false;
         RelicsResources::ShareAmongAllies(allies_, context, EndTiming(), &BuddyHandsState::PendingBonusHandCount, count_,

@@ -22,7 +22,7 @@ class RelicsBhHands final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhHands() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     // Takes the tally back whenever it holds a raise (also a restored one, with no firing since).
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     void AddPermanentAllyResource(int32_t& mana, int32_t& hands) override;

@@ -14,7 +14,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhHeal::StaticClass() {
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhHeal::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhHeal::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     AllyList receivers;
     if (!ResolveReceivers(relics, context, target_, receivers)) co_return false;
     for (Creature* receiver : receivers)

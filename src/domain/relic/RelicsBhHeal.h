@@ -12,7 +12,7 @@ class RelicsBhHeal final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhHeal() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     float GetValue() const { return value_; }
 
 private:

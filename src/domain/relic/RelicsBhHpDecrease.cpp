@@ -13,7 +13,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhHpDecrease::StaticClass() {
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhHpDecrease::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhHpDecrease::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
     if (!CheckTriggerable(relics, context)) co_return false;
     Creature* player = RelicsEffects::Player(context);
     if (AllyScope::IsAlive(player)) Player::HpDecrease(player, player, value_);

@@ -10,7 +10,7 @@ class RelicsBhHpDecrease final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhHpDecrease() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     float GetValue() const { return value_; }
 
 private:

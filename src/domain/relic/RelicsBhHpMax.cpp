@@ -59,7 +59,7 @@ void RelicsBhHpMax::ApplyHpMax(const Relics& relics, Creature* target, IBattleCo
     appliedAllies_.emplace_back(target);
 }
 
-::cb::async::Task<bool> RelicsBhHpMax::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhHpMax::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     Creature* player = RelicsEffects::Player(context);
     if (!player) co_return false;
     AllyList receivers;

@@ -27,7 +27,7 @@ public:
     static constexpr const char* KeyPrefix = "RelicsBhHpMax_";
 
     RelicsBhHpMax() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     void ApplyToNewAlly(Relics& relics, Creature& ally) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
 
@@ -61,7 +61,7 @@ private:
     RelicsTarget target_ = RelicsTarget::Player;
     std::string effectRef_;
     float lastPercent_ = -1;
-    std::vector<::cb::engine::Ref<Creature>> appliedAllies_;
+    std::vector<::cb::platform::engine::Ref<Creature>> appliedAllies_;
 };
 
 }  // namespace cb::domain

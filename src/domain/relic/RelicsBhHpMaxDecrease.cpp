@@ -25,7 +25,7 @@ void RelicsBhHpMaxDecrease::ApplyHpMax(const Relics& relics, Creature* player) {
     stat->SetBonusValue(core::StatKey(GetBonusKey(relics)), -RelicsBhHpMax::ComputeBonus(stat, value_));
 }
 
-::cb::async::Task<bool> RelicsBhHpMaxDecrease::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhHpMaxDecrease::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     if (!CheckTriggerable(relics, context)) co_return false;
     Creature* player = RelicsEffects::Player(context);
     if (!player) co_return false;

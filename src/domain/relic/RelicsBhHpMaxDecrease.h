@@ -12,7 +12,7 @@ class RelicsBhHpMaxDecrease final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhHpMaxDecrease() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     void ApplyHpMax(const Relics& relics, Creature* player);
     std::string GetBonusKey(const Relics& relics) const;

@@ -22,7 +22,7 @@ std::shared_ptr<const Card> RelicsBhInsertRandomCard::ResolveCard(IBattleContext
     return context && !code.empty() ? context->CardTemplate(code) : nullptr;
 }
 
-::cb::async::Task<bool> RelicsBhInsertRandomCard::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhInsertRandomCard::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     CardInsertHandler* inserter = context ? context->CardInsertHandler() : nullptr;
     if (cards_.empty() || !inserter) co_return false;
     const std::string& code = cards_[static_cast<size_t>(BattleRandom::BelowOf(context, BattleRoll::Relic, static_cast<int32_t>(cards_.size())))];

@@ -16,7 +16,7 @@ class RelicsBhInsertRandomCard final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhInsertRandomCard() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     // The card template of a code: the battle's current tables (none for an empty or unknown code).
     virtual std::shared_ptr<const Card> ResolveCard(IBattleContext* context, std::string_view code) const;
 

@@ -24,7 +24,7 @@ void RelicsBhMana::GrantToPlayer(const Relics& relics, IBattleContext* context) 
     mana->SetBonusValue(key, core::StatKey(this), static_cast<float>(count_));
 }
 
-::cb::async::Task<bool> RelicsBhMana::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhMana::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
     if (target_ == RelicsTarget::AllAllies) {
         if (!TryResolveAllyTargets(relics, context, allies_, nullptr)) co_return false;
         RelicsResources::ShareAmongAllies(allies_, context, EndTiming(), &BuddyHandsState::PendingBonusMana, count_,

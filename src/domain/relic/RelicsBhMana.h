@@ -18,7 +18,7 @@ public:
     static constexpr const char* KeyPrefix = "RelicsBhMana_";
 
     RelicsBhMana() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     void AddPermanentAllyResource(int32_t& mana, int32_t& hands) override;
     int32_t GetCount() const { return count_; }

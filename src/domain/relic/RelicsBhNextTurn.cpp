@@ -5,7 +5,7 @@
 
 namespace cb::domain {
 
-::cb::async::Task<bool> RelicsBhNextTurn::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhNextTurn::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
     if (!context || !CheckTriggerable(relics, context)) co_return false;
     if (pending_ > 0) {
         const int32_t amount = pending_;

@@ -11,7 +11,7 @@ namespace cb::domain {
 
 class RelicsBhNextTurn : public RelicsBehavior {
 public:
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     int32_t GetCount() const { return count_; }
     int32_t Pending() const { return pending_; }

@@ -21,7 +21,7 @@ void RelicsBhRandomCostReduce::Restore() {
     card_ = nullptr;
 }
 
-::cb::async::Task<bool> RelicsBhRandomCostReduce::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhRandomCostReduce::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
     IHands* hands = context ? context->UICardHands() : nullptr;
     IHandZone* zone = hands ? hands->HandsSort() : nullptr;
     if (!zone || zone->HandCards().empty() || !CheckTriggerable(relics, context)) co_return false;

@@ -13,7 +13,7 @@ class RelicsBhRandomCostReduce final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhRandomCostReduce() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     int32_t GetCount() const { return count_; }
     Card* DiscountedCard() const { return card_; }

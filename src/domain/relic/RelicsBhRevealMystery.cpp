@@ -18,7 +18,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhRevealMystery::StaticClass() {
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhRevealMystery::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhRevealMystery::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
     if (!CheckTriggerable(relics, context)) co_return false;
     ProceduralMapSession* session = RelicsMysteryPins::SessionOf(context);
     if (!session) co_return true;

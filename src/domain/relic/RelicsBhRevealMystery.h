@@ -13,7 +13,7 @@ class RelicsBhRevealMystery final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhRevealMystery() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
 };
 
 }  // namespace cb::domain

@@ -13,7 +13,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhSetMysteryRoom::StaticClass() {
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhSetMysteryRoom::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhSetMysteryRoom::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
     if (!CheckTriggerable(relics, context)) co_return false;
     ProceduralMapSession* session = mysteryRoom_.empty() ? nullptr : RelicsMysteryPins::SessionOf(context);
     if (!session) co_return true;

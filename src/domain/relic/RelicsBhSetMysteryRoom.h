@@ -14,7 +14,7 @@ class RelicsBhSetMysteryRoom final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhSetMysteryRoom() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     const std::string& MysteryRoom() const { return mysteryRoom_; }
 
 private:

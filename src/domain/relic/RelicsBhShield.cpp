@@ -13,7 +13,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhShield::StaticClass() {
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhShield::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhShield::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     AllyList receivers;
     if (!ResolveReceivers(relics, context, target_, receivers)) co_return false;
     const bool visual = !effectRef_.empty();

@@ -13,7 +13,7 @@ class RelicsBhShield final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhShield() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     float GetValue() const { return value_; }
 
 private:

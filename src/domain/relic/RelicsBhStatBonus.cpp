@@ -19,7 +19,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhStatBonus::StaticClass() {
 
 std::string RelicsBhStatBonus::GetBonusKey(const Relics& relics) const { return KeyPrefix + relics.CodeName().str() + "_" + statCode_; }
 
-::cb::async::Task<bool> RelicsBhStatBonus::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhStatBonus::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     if (!CheckTriggerable(relics, context)) co_return false;
     if (core::Stat* stat = RelicsEffects::PlayerStat(context, statCode_)) {
         stat->SetBonusValue(core::StatKey(GetBonusKey(relics)), value_);

@@ -17,7 +17,7 @@ public:
     static constexpr const char* KeyPrefix = "RelicsBhStatBonus_";
 
     RelicsBhStatBonus() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     std::string GetBonusKey(const Relics& relics) const;
     float GetValue() const { return value_; }

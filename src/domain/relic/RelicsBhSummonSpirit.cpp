@@ -15,7 +15,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhSummonSpirit::StaticClass() {
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhSummonSpirit::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhSummonSpirit::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     if (spirit_.empty() || !context || !context->Spirits()) co_return false;
     if (!CheckTriggerable(relics, context)) co_return false;
     SetInactive(true);

@@ -16,7 +16,7 @@ class RelicsBhSummonSpirit final : public RelicsBehavior, public ISpiritSummoner
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhSummonSpirit() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     void SetSummonInactive(bool inactive) override { SetInactive(inactive); }
     const std::string& SpiritCode() const { return spirit_; }
 

@@ -50,7 +50,7 @@ std::string_view RelicsBhTurnCountBuff::PlayerBuffCode() const {
     return targetType_ == TargetType::Player || targetType_ == TargetType::AllAllies ? std::string_view(buff_) : std::string_view();
 }
 
-::cb::async::Task<bool> RelicsBhTurnCountBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhTurnCountBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     if (countType_ == CountType::CardDraw) ++turnCounter_;
     if (targetType_ == TargetType::AllAllies) {
         if (!ResolveAlliesOverThreshold(relics, context)) co_return false;
@@ -81,7 +81,7 @@ bool RelicsBhTurnCountBuff::ResolveAlliesOverThreshold(Relics& relics, IBattleCo
     return TryResolveAllyTargets(relics, context, allyTargets_, &allyTargets_);
 }
 
-::cb::async::Task<void> RelicsBhTurnCountBuff::ExecuteAlliesAsync(IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<void> RelicsBhTurnCountBuff::ExecuteAlliesAsync(IBattleContext* context, Ct ct) {
     const auto buffTemplate = RelicsBuffGrant::Template(context, buff_);
     if (!buffTemplate) co_return;
     Creature* player = context ? context->Player() : nullptr;
@@ -89,7 +89,7 @@ bool RelicsBhTurnCountBuff::ResolveAlliesOverThreshold(Relics& relics, IBattleCo
     for (Creature* ally : allies) (void)co_await RelicsBuffGrant::GrantUnguarded(player, ally, buffTemplate, &overrides_, ct, count_);
 }
 
-::cb::async::Task<void> RelicsBhTurnCountBuff::ExecuteAsync(IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<void> RelicsBhTurnCountBuff::ExecuteAsync(IBattleContext* context, Ct ct) {
     Creature* player = context ? context->Player() : nullptr;
     const auto buffTemplate = RelicsBuffGrant::Template(context, buff_);
     if (!player || !buffTemplate) co_return;

@@ -24,7 +24,7 @@ public:
 
     RelicsBhTurnCountBuff() = default;
 
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     // The buff code for the targets Player and AllAllies; empty for the enemy targets.
     std::string_view PlayerBuffCode() const override;
@@ -34,8 +34,8 @@ public:
 
 private:
     bool ResolveAlliesOverThreshold(Relics& relics, IBattleContext* context);
-    ::cb::async::Task<void> ExecuteAlliesAsync(IBattleContext* context, Ct ct);
-    ::cb::async::Task<void> ExecuteAsync(IBattleContext* context, Ct ct);
+    ::cb::platform::async::Task<void> ExecuteAlliesAsync(IBattleContext* context, Ct ct);
+    ::cb::platform::async::Task<void> ExecuteAsync(IBattleContext* context, Ct ct);
 
     CountType countType_ = CountType::CardUse;
     int32_t threshold_ = 3;

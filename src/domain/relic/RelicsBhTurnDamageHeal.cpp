@@ -15,7 +15,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhTurnDamageHeal::StaticClass() {
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhTurnDamageHeal::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhTurnDamageHeal::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct) {
     const auto* taken = std::get_if<RelicDamageTaken>(&obj);
     if (!taken || !CheckTriggerable(relics, context)) co_return false;
     damageTaken_ += static_cast<float>(taken->Damage);

@@ -13,7 +13,7 @@ class RelicsBhTurnDamageHeal final : public RelicsBehavior {
 public:
     RelicsBhTurnDamageHeal() = default;
     bool Accepts(const RelicTriggerPayload& obj) const override { return std::holds_alternative<RelicDamageTaken>(obj); }
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     float GetValue() const { return value_; }
     float DamageTaken() const { return damageTaken_; }

@@ -22,8 +22,8 @@ std::shared_ptr<const Buff> RelicsBuffGrant::Template(BattleRunDataFacet* contex
     return context->BuffTemplate(code);
 }
 
-::cb::async::Task<int32_t> RelicsBuffGrant::GrantUnguarded(Creature* player, Creature* receiver, std::shared_ptr<const Buff> buffTemplate,
-                                                        const std::vector<BuffOverride>* overrides, ::cb::async::CancellationToken ct,
+::cb::platform::async::Task<int32_t> RelicsBuffGrant::GrantUnguarded(Creature* player, Creature* receiver, std::shared_ptr<const Buff> buffTemplate,
+                                                        const std::vector<BuffOverride>* overrides, ::cb::platform::async::CancellationToken ct,
                                                         int32_t count) {
     if (!player || !receiver || !buffTemplate || count < 1) co_return 0;
     auto* list = dynamic_cast<CreatureBuffHandler*>(&player->BuffHandler());
@@ -33,9 +33,9 @@ std::shared_ptr<const Buff> RelicsBuffGrant::Template(BattleRunDataFacet* contex
     co_return held ? count : 0;
 }
 
-::cb::async::Task<int32_t> RelicsBuffGrant::Grant(std::string_view className, Creature* player, Creature* receiver,
+::cb::platform::async::Task<int32_t> RelicsBuffGrant::Grant(std::string_view className, Creature* player, Creature* receiver,
                                                std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
-                                               ::cb::async::CancellationToken ct, int32_t count) {
+                                               ::cb::platform::async::CancellationToken ct, int32_t count) {
     const std::string name(className);
     std::exception_ptr failure;
     int32_t taken = 0;
@@ -45,25 +45,25 @@ std::shared_ptr<const Buff> RelicsBuffGrant::Template(BattleRunDataFacet* contex
         failure = std::current_exception();
     }
     if (!failure) co_return taken;
-    if (::cb::async::IsCancellation(failure)) std::rethrow_exception(failure);
-    ::cb::log::Error("[" + name + "] 버프 적용 중 예외: " + ::cb::async::DescribeException(failure));
+    if (::cb::platform::async::IsCancellation(failure)) std::rethrow_exception(failure);
+    ::cb::log::Error("[" + name + "] 버프 적용 중 예외: " + ::cb::platform::async::DescribeException(failure));
     co_return 0;
 }
 
-::cb::async::Task<std::vector<int32_t>> RelicsBuffGrant::GrantAll(std::string_view className, Creature* player, std::vector<Creature*> receivers,
+::cb::platform::async::Task<std::vector<int32_t>> RelicsBuffGrant::GrantAll(std::string_view className, Creature* player, std::vector<Creature*> receivers,
                                                   std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
-                                                  ::cb::async::CancellationToken ct, int32_t count) {
-    std::vector<::cb::async::Task<int32_t>> grants;
+                                                  ::cb::platform::async::CancellationToken ct, int32_t count) {
+    std::vector<::cb::platform::async::Task<int32_t>> grants;
     grants.reserve(receivers.size());
     for (Creature* receiver : receivers) grants.push_back(Grant(className, player, receiver, buffTemplate, overrides, ct, count));
-    co_return co_await ::cb::async::WhenAll(std::move(grants));
+    co_return co_await ::cb::platform::async::WhenAll(std::move(grants));
 }
 
 bool RelicsBuffGrant::IsAlive(const Creature* creature) { return AllyScope::IsAlive(creature); }
 
-::cb::async::Task<void> RelicsBuffGrant::GrantRecorded(std::string_view className, IBattleContext* context, bool toPlayer,
+::cb::platform::async::Task<void> RelicsBuffGrant::GrantRecorded(std::string_view className, IBattleContext* context, bool toPlayer,
                                                        std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
-                                                       ::cb::async::CancellationToken ct, int32_t count, RelicsGrantLedger& ledger) {
+                                                       ::cb::platform::async::CancellationToken ct, int32_t count, RelicsGrantLedger& ledger) {
     const std::string name(className);
     Creature* player = context ? context->Player() : nullptr;
     if (toPlayer) {
@@ -94,7 +94,7 @@ void RelicsGrantLedger::Add(Creature* receiver, int32_t stacks) {
             entry.Stacks += stacks;
             return;
         }
-    entries_.push_back({::cb::engine::Ref<Creature>(receiver), receiver, stacks});
+    entries_.push_back({::cb::platform::engine::Ref<Creature>(receiver), receiver, stacks});
 }
 
 int32_t RelicsGrantLedger::Of(const Creature* creature) const {

@@ -29,22 +29,22 @@ public:
     // One grant, giving the stacks the receiver took (0 when it refused the buff or nothing was
     // granted); a failure other than a cancellation is logged as "[<className>] 버프 적용 중
     // 예외: <failure>" and the grant completes. Nothing without a player or receiver.
-    static ::cb::async::Task<int32_t> Grant(std::string_view className, Creature* player, Creature* receiver,
+    static ::cb::platform::async::Task<int32_t> Grant(std::string_view className, Creature* player, Creature* receiver,
                                          std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
-                                         ::cb::async::CancellationToken ct, int32_t count);
+                                         ::cb::platform::async::CancellationToken ct, int32_t count);
     // The same grant without the catch: a failure fails the task.
-    static ::cb::async::Task<int32_t> GrantUnguarded(Creature* player, Creature* receiver, std::shared_ptr<const Buff> buffTemplate,
-                                                  const std::vector<BuffOverride>* overrides, ::cb::async::CancellationToken ct,
+    static ::cb::platform::async::Task<int32_t> GrantUnguarded(Creature* player, Creature* receiver, std::shared_ptr<const Buff> buffTemplate,
+                                                  const std::vector<BuffOverride>* overrides, ::cb::platform::async::CancellationToken ct,
                                                   int32_t count);
     // Grants to every receiver at once (started in order, awaited together); failures logged as
     // above. The stacks each receiver took, in receiver order.
-    static ::cb::async::Task<std::vector<int32_t>> GrantAll(std::string_view className, Creature* player, std::vector<Creature*> receivers,
+    static ::cb::platform::async::Task<std::vector<int32_t>> GrantAll(std::string_view className, Creature* player, std::vector<Creature*> receivers,
                                             std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
-                                            ::cb::async::CancellationToken ct, int32_t count);
+                                            ::cb::platform::async::CancellationToken ct, int32_t count);
     // Grants to the player (toPlayer) or to every living enemy and records what each took.
-    static ::cb::async::Task<void> GrantRecorded(std::string_view className, IBattleContext* context, bool toPlayer,
+    static ::cb::platform::async::Task<void> GrantRecorded(std::string_view className, IBattleContext* context, bool toPlayer,
                                                  std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
-                                                 ::cb::async::CancellationToken ct, int32_t count, class RelicsGrantLedger& ledger);
+                                                 ::cb::platform::async::CancellationToken ct, int32_t count, class RelicsGrantLedger& ledger);
     // Takes count stacks back from a living holder, fire-and-forget (failures logged under member).
     static void TakeBack(const Buff& buffTemplate, Creature* holder, int32_t count, std::string_view member);
     // Whether the creature is alive (not gone, at least 1 HP).
@@ -76,7 +76,7 @@ public:
 
 private:
     struct Entry {
-        ::cb::engine::Ref<Creature> Receiver;
+        ::cb::platform::engine::Ref<Creature> Receiver;
         const Creature* Identity = nullptr;
         int32_t Stacks = 0;
     };

@@ -6,7 +6,7 @@
 
 namespace cb::domain {
 
-::cb::async::Task<bool> RelicsCardPlayBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsCardPlayBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
     if (!Accepts(obj)) co_return false;
     if (!CheckTriggerable(relics, context)) co_return false;
     const auto buffTemplate = RelicsBuffGrant::Template(context, buff_);

@@ -18,7 +18,7 @@ namespace cb::domain {
 
 class RelicsCardPlayBuff : public RelicsBehavior {
 public:
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     bool Accepts(const RelicTriggerPayload& obj) const override;
 

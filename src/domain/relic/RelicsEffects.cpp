@@ -46,13 +46,13 @@ std::string RelicsEffects::HealKey(BattlePresentationFacet* context, std::string
     return settings ? std::string(settings->HealRef()) : std::string();
 }
 
-::cb::async::Task<void> RelicsEffects::Play(IBattleContext* context, std::string key, std::vector<Creature*> targets,
-                                            ::cb::async::CancellationToken ct) {
-    if (!context || key.empty()) return ::cb::async::Task<void>::CompletedTask();
+::cb::platform::async::Task<void> RelicsEffects::Play(IBattleContext* context, std::string key, std::vector<Creature*> targets,
+                                            ::cb::platform::async::CancellationToken ct) {
+    if (!context || key.empty()) return ::cb::platform::async::Task<void>::CompletedTask();
     return context->PlayEffectAsync(std::move(key), Player(context), targets, 1, {}, std::move(ct));
 }
 
-::cb::async::Task<void> RelicsEffects::PlayOn(IBattleContext* context, std::string key, Creature* target, ::cb::async::CancellationToken ct) {
+::cb::platform::async::Task<void> RelicsEffects::PlayOn(IBattleContext* context, std::string key, Creature* target, ::cb::platform::async::CancellationToken ct) {
     return Play(context, std::move(key), std::vector<Creature*>{target}, std::move(ct));
 }
 

@@ -41,10 +41,10 @@ public:
     // The heal effect's key: the given one, else the battle's default heal effect.
     static std::string HealKey(BattlePresentationFacet* context, std::string_view key);
     // Plays the effect from the player onto the targets with one hit and no hit action.
-    static ::cb::async::Task<void> Play(IBattleContext* context, std::string key, std::vector<Creature*> targets,
-                                        ::cb::async::CancellationToken ct);
+    static ::cb::platform::async::Task<void> Play(IBattleContext* context, std::string key, std::vector<Creature*> targets,
+                                        ::cb::platform::async::CancellationToken ct);
     // The same onto one creature.
-    static ::cb::async::Task<void> PlayOn(IBattleContext* context, std::string key, Creature* target, ::cb::async::CancellationToken ct);
+    static ::cb::platform::async::Task<void> PlayOn(IBattleContext* context, std::string key, Creature* target, ::cb::platform::async::CancellationToken ct);
     // Whether the payload is a card of exactly that code (an empty code never matches).
     static bool IsCardOf(const Card* card, std::string_view code);
 };

@@ -7,7 +7,7 @@
 
 namespace cb::domain {
 
-::cb::async::Task<bool> RelicsPlayerAmplify::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsPlayerAmplify::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
     if (!CheckTriggerable(relics, context)) co_return false;
     if (IPlayerCombatant* player = RelicsEffects::PlayerCombatant(context)) {
         const float raise = value_ * 0.01f;

@@ -19,7 +19,7 @@ struct ProceduralMapSaveData;
 
 class RelicsPlayerAmplify : public RelicsBehavior {
 public:
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     // Takes the tally back whenever it holds a raise (also a restored one, with no firing since).
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     float GetValue() const { return value_; }

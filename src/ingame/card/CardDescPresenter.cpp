@@ -20,11 +20,11 @@ namespace {
 
 struct PresenterState {
     std::vector<ui::SpeachViewBase*> views;
-    std::vector<engine::Ref<ui::SpeachViewBase>> live;  // the same views, to skip destroyed ones
+    std::vector<platform::engine::Ref<ui::SpeachViewBase>> live;  // the same views, to skip destroyed ones
     std::vector<Subscription> closeHandlers;
     ui::SpeachDirection lockedDirection = ui::SpeachDirection::Up;
-    engine::Ref<ui::RectTransform> anchor;
-    const ui::RectTransform* anchorIdentity = nullptr;
+    platform::engine::Ref<platform::ui::RectTransform> anchor;
+    const platform::ui::RectTransform* anchorIdentity = nullptr;
     std::vector<ui::SpeachDirection> placement;
     int32_t generation = 0;
     Event<> hidden;
@@ -46,7 +46,7 @@ Overlay OverlayOfService() {
     return {service->Overlay(), service->OverlayConfig()};
 }
 
-async::Task<void> ShowAsync(std::vector<ui::SpeachRow> rows, managers::IAtlasService* atlas, int32_t generation,
+platform::async::Task<void> ShowAsync(std::vector<ui::SpeachRow> rows, managers::IAtlasService* atlas, int32_t generation,
                             void (*layout)()) {
     const Overlay overlay = OverlayOfService();
     if (!overlay.host || !overlay.config) {
@@ -107,19 +107,19 @@ std::vector<ui::SpeachRow> CardDescPresenter::BuildRows(const domain::Card& card
             continue;
         }
         if (info.GetDescription().empty()) continue;
-        std::optional<ui::Sprite> icon;
-        if (const auto sprite = info.GetIcon()) icon = ui::Sprite{std::string(sprite->Name()), {}};
+        std::optional<platform::ui::Sprite> icon;
+        if (const auto sprite = info.GetIcon()) icon = platform::ui::Sprite{std::string(sprite->Name()), {}};
         rows.emplace_back(std::move(icon), info.GetDisplayName(), info.GetDescription());
     }
     return rows;
 }
 
-void CardDescPresenter::Show(const domain::Card& card, const ui::RectTransform* anchor,
+void CardDescPresenter::Show(const domain::Card& card, const platform::ui::RectTransform* anchor,
                              std::span<const ui::SpeachDirection> order, managers::IAtlasService* atlas) {
     Show(BuildRows(card), anchor, order, atlas);
 }
 
-void CardDescPresenter::Show(std::vector<ui::SpeachRow> rows, const ui::RectTransform* anchor,
+void CardDescPresenter::Show(std::vector<ui::SpeachRow> rows, const platform::ui::RectTransform* anchor,
                              std::span<const ui::SpeachDirection> order, managers::IAtlasService* atlas) {
     Hide();
     if (rows.empty()) return;
@@ -128,7 +128,7 @@ void CardDescPresenter::Show(std::vector<ui::SpeachRow> rows, const ui::RectTran
         return;
     }
     PresenterState& s = State();
-    s.anchor = engine::Ref<ui::RectTransform>(const_cast<ui::RectTransform*>(anchor));
+    s.anchor = platform::engine::Ref<platform::ui::RectTransform>(const_cast<platform::ui::RectTransform*>(anchor));
     s.anchorIdentity = anchor;
     s.placement.assign(order.begin(), order.end());
     ShowAsync(std::move(rows), atlas, ++s.generation, &CardDescPresenter::LayoutStack).Forget();
@@ -139,7 +139,7 @@ void CardDescPresenter::Hide() {
     ++s.generation;
     s.closeHandlers.clear();
     // Forgotten before hiding: a card bubble releasing its face may come back here.
-    const std::vector<engine::Ref<ui::SpeachViewBase>> shown = std::move(s.live);
+    const std::vector<platform::engine::Ref<ui::SpeachViewBase>> shown = std::move(s.live);
     s.live.clear();
     s.views.clear();
     s.anchor.Reset();
@@ -149,7 +149,7 @@ void CardDescPresenter::Hide() {
     s.hidden.Raise();
 }
 
-void CardDescPresenter::HideIfAnchor(const ui::RectTransform* anchor) {
+void CardDescPresenter::HideIfAnchor(const platform::ui::RectTransform* anchor) {
     if (anchor && anchor == State().anchorIdentity) Hide();
 }
 
@@ -167,7 +167,7 @@ void CardDescPresenter::UpdatePosition() {
 
 void CardDescPresenter::LayoutStack() {
     PresenterState& s = State();
-    const ui::RectTransform* anchor = s.anchor.Get();
+    const platform::ui::RectTransform* anchor = s.anchor.Get();
     if (s.views.empty() || !anchor) return;
     const float g = s.views.front()->ScreenGap();
     float total = g * static_cast<float>(s.views.size() - 1);
@@ -205,7 +205,7 @@ float CardDescPresenter::GetHandCardScreenX(const domain::Card& card, float scre
 
 Event<>& CardDescPresenter::OnHidden() { return State().hidden; }
 const std::vector<ui::SpeachViewBase*>& CardDescPresenter::Views() { return State().views; }
-const ui::RectTransform* CardDescPresenter::Anchor() { return State().anchor.Get(); }
+const platform::ui::RectTransform* CardDescPresenter::Anchor() { return State().anchor.Get(); }
 int32_t CardDescPresenter::Generation() { return State().generation; }
 
 void CardDescPresenter::ResetStatics() {
@@ -220,9 +220,9 @@ void CardDescPresenter::ResetStatics() {
     s.generation = 0;
 }
 
-void CardDescPresenter::InstallStartupHook(engine::World& world) {
-    world.Hooks().Register(engine::StartupStage::SubsystemRegistration, "CardDescPresenter.ResetStatics",
-                           [](engine::World&) { ResetStatics(); });
+void CardDescPresenter::InstallStartupHook(platform::engine::World& world) {
+    world.Hooks().Register(platform::engine::StartupStage::SubsystemRegistration, "CardDescPresenter.ResetStatics",
+                           [](platform::engine::World&) { ResetStatics(); });
 }
 
 }  // namespace cb::ingame

@@ -18,7 +18,7 @@
 #include "ui/speach/SpeachPlacement.h"
 #include "ui/speach/SpeachRow.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class World;
 }
 
@@ -27,9 +27,11 @@ class IAtlasService;
 }
 
 namespace cb::ui {
-class RectTransform;
 class SpeachViewBase;
 }  // namespace cb::ui
+namespace cb::platform::ui {
+class RectTransform;
+}  // namespace cb::platform::ui
 
 namespace cb::ingame {
 
@@ -42,13 +44,13 @@ public:
 
     // Hides what is shown, then shows the rows beside the anchor (the order tried side by side).
     // Card rows preview their card through `atlas`.
-    static void Show(const domain::Card& card, const ui::RectTransform* anchor, std::span<const ui::SpeachDirection> order,
+    static void Show(const domain::Card& card, const platform::ui::RectTransform* anchor, std::span<const ui::SpeachDirection> order,
                      managers::IAtlasService* atlas);
-    static void Show(std::vector<ui::SpeachRow> rows, const ui::RectTransform* anchor,
+    static void Show(std::vector<ui::SpeachRow> rows, const platform::ui::RectTransform* anchor,
                      std::span<const ui::SpeachDirection> order, managers::IAtlasService* atlas = nullptr);
     // Drops a show still loading, hides every bubble, raises OnHidden (also with nothing shown).
     static void Hide();
-    static void HideIfAnchor(const ui::RectTransform* anchor);
+    static void HideIfAnchor(const platform::ui::RectTransform* anchor);
     // After the anchor moved: the stack follows it; a destroyed anchor or bubble hides the stack.
     static void UpdatePosition();
     // The screen x at which a viewed hand card stands so that card, gap and bubble fit side by
@@ -57,12 +59,12 @@ public:
 
     static Event<>& OnHidden();
     static const std::vector<ui::SpeachViewBase*>& Views();
-    static const ui::RectTransform* Anchor();
+    static const platform::ui::RectTransform* Anchor();
     static int32_t Generation();
 
     // Forgets the views, the anchor, OnHidden's handlers and the generation.
     static void ResetStatics();
-    static void InstallStartupHook(engine::World& world);
+    static void InstallStartupHook(platform::engine::World& world);
 
 private:
     static void LayoutStack();

@@ -10,7 +10,7 @@
 #include "platform/anim/Tween.h"
 #include "platform/ui/UiTypes.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 class Graphic;
 }
 
@@ -21,7 +21,7 @@ public:
     static constexpr float FlashHalf = 0.2f;  // seconds up, then as many down
     static constexpr float UseGlowLow = 0.3f; // the use glow's low point
 
-    void Initialize(ui::Graphic* sparkle, ui::Graphic* cost);
+    void Initialize(platform::ui::Graphic* sparkle, platform::ui::Graphic* cost);
     bool IsInitialized() const { return initialized_; }
 
     // None, Origin, OriginSpecial, View and TargetPulse stop the use glow; UseAttack and
@@ -35,12 +35,12 @@ public:
     // Both overlays back to rest (a pooled view reused).
     void Reset();
 
-    static ui::Color GetExecuteColor(tables::CardExecuteType type);
+    static platform::ui::Color GetExecuteColor(tables::CardExecuteType type);
 
 private:
-    ui::Graphic* sparkle_ = nullptr;
-    ui::Graphic* cost_ = nullptr;
-    anim::Sequence sparkleSeq_;
+    platform::ui::Graphic* sparkle_ = nullptr;
+    platform::ui::Graphic* cost_ = nullptr;
+    platform::anim::Sequence sparkleSeq_;
     bool initialized_ = false;
 };
 

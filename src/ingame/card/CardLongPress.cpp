@@ -10,7 +10,7 @@ namespace cb::ingame {
 
 CardLongPress* CardLongPress::Bind(CardView* view, CardViewModel* model, bool active) {
     if (!view) return nullptr;
-    engine::GameObject& go = view->GetGameObject();
+    platform::engine::GameObject& go = view->GetGameObject();
     CardLongPress* part = go.GetComponent<CardLongPress>();
     if (!part) part = &go.AddComponent<CardLongPress>();
     part->Rebind(view, model, active);
@@ -21,7 +21,7 @@ void CardLongPress::Rebind(CardView* view, CardViewModel* model, bool active) {
     view_ = view;
     vm_ = model;
     active_ = active;
-    engine::GameObject& go = GetGameObject();
+    platform::engine::GameObject& go = GetGameObject();
     detector_ = go.GetComponent<ui::LongPressDetector>();
     if (!detector_) detector_ = &go.AddComponent<ui::LongPressDetector>();
     detector_->Setup(THRESHOLD, view_ ? &view_->Rect() : nullptr, {}, [this] { Show(); }, [this] { Hide(); });

@@ -14,7 +14,7 @@ namespace cb::ingame {
 class CardView;
 class CardViewModel;
 
-class CardLongPress final : public engine::CloneableComponent<CardLongPress> {
+class CardLongPress final : public platform::engine::CloneableComponent<CardLongPress> {
 public:
     static constexpr float THRESHOLD = 0.6f;
 

@@ -9,9 +9,9 @@ namespace cb::ingame {
 
 std::vector<std::string> RegisterCardPrefabComponents() {
     std::vector<std::string> problems;
-    for (std::string why : {assets::RegisterPrefabComponent<CardView>("CardView"),
-                            assets::RegisterPrefabComponent<CardViewFade>("CardViewFade"),
-                            assets::RegisterPrefabComponent<CardSpeachView>("CardSpeachView")})
+    for (std::string why : {platform::assets::RegisterPrefabComponent<CardView>("CardView"),
+                            platform::assets::RegisterPrefabComponent<CardViewFade>("CardViewFade"),
+                            platform::assets::RegisterPrefabComponent<CardSpeachView>("CardSpeachView")})
         if (!why.empty()) problems.push_back(std::move(why));
     return problems;
 }

@@ -36,7 +36,7 @@ void CardSpeachView::SetContent(const domain::Card* card, int32_t enhance, manag
     Release();
     shown_ = card->Clone();
     cardView_->Initialize(std::make_unique<CardPreviewViewModel>(*shown_, enhance, atlas));
-    if (ui::RectTransform* body = Body()) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(body->GetGameObject());
+    if (platform::ui::RectTransform* body = Body()) platform::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(body->GetGameObject());
 }
 
 void CardSpeachView::Release() {

@@ -4,7 +4,7 @@
 
 namespace cb::ingame {
 
-void CardTutorialArrowSlot::SetArrow(engine::GameObject* arrow) {
+void CardTutorialArrowSlot::SetArrow(platform::engine::GameObject* arrow) {
     arrow_ = arrow;
     Refresh();
 }

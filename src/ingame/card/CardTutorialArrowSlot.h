@@ -4,15 +4,15 @@
 
 #include "platform/engine/Component.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
 }
 
 namespace cb::ingame {
 
-class CardTutorialArrowSlot : public engine::Component {
+class CardTutorialArrowSlot : public platform::engine::Component {
 public:
-    void SetArrow(engine::GameObject* arrow);
+    void SetArrow(platform::engine::GameObject* arrow);
     void SetFocused(bool focused);
     void SetDragging(bool dragging);
     bool Focused() const { return focused_; }
@@ -21,7 +21,7 @@ public:
 private:
     void Refresh();
 
-    engine::GameObject* arrow_ = nullptr;
+    platform::engine::GameObject* arrow_ = nullptr;
     bool focused_ = false;
     bool dragging_ = false;
 };

@@ -23,11 +23,11 @@ namespace {
 
 class LabelTarget final : public ICardTextTarget {
 public:
-    explicit LabelTarget(ui::Label* label) : label_(label) {}
+    explicit LabelTarget(platform::ui::Label* label) : label_(label) {}
     void SetText(const std::string& text) override { label_->SetText(text); }
 
 private:
-    ui::Label* label_;
+    platform::ui::Label* label_;
 };
 
 class BinderTarget final : public ICardStateTarget {
@@ -41,24 +41,24 @@ private:
 
 class ImageTarget final : public ICardIconTarget {
 public:
-    ImageTarget(ui::Image* image, const CardView* view, managers::IAtlasService* const* atlas)
+    ImageTarget(platform::ui::Image* image, const CardView* view, managers::IAtlasService* const* atlas)
         : image_(image), view_(view), atlas_(atlas) {}
     void SetIcon(const core::IconSpritePtr& icon) override {
         if (!icon) {
-            image_->SetSprite(ui::Sprite{});
+            image_->SetSprite(platform::ui::Sprite{});
             return;
         }
         managers::IAtlasService* atlas = *atlas_;
         if (!atlas && view_->ViewModel()) atlas = view_->ViewModel()->Atlas();
         managers::SpritePtr sprite = atlas ? atlas->GetCachedSprite(domain::Card::SpecTableName, icon->Name()) : nullptr;
         // Art not loaded yet shows its name at the authored size.
-        image_->SetSprite(sprite ? ui::Sprite{sprite->atlasAddress + "/" + sprite->name,
+        image_->SetSprite(sprite ? platform::ui::Sprite{sprite->atlasAddress + "/" + sprite->name,
                                               {static_cast<float>(sprite->width), static_cast<float>(sprite->height)}}
-                                 : ui::Sprite{std::string(icon->Name()), {}});
+                                 : platform::ui::Sprite{std::string(icon->Name()), {}});
     }
 
 private:
-    ui::Image* image_;
+    platform::ui::Image* image_;
     const CardView* view_;
     managers::IAtlasService* const* atlas_;
 };
@@ -78,8 +78,8 @@ CardView::~CardView() = default;
 void CardView::Initialize() {
     if (IsInitialized()) return;
     UIFrame::Initialize();
-    engine::GameObject& own = GetGameObject();
-    engine::GameObject* container = FindNamed(own, "Container");
+    platform::engine::GameObject& own = GetGameObject();
+    platform::engine::GameObject* container = FindNamed(own, "Container");
     container_ = container ? &container->GetTransform() : nullptr;
     fade_ = own.GetComponent<CardViewFade>();
     if (fade_) {
@@ -87,13 +87,13 @@ void CardView::Initialize() {
         glow_.Initialize(fade_->Sparkle(), fade_->SparkleCost());
     }
     auto label = [&](std::string_view name) -> std::unique_ptr<LabelTarget> {
-        ui::Label* l = FindNamedComponent<ui::Label>(own, name);
+        platform::ui::Label* l = FindNamedComponent<platform::ui::Label>(own, name);
         return l ? std::make_unique<LabelTarget>(l) : nullptr;
     };
     parts_->cost = label("Cost");
     parts_->name = label("Name");
     parts_->description = label("Description");
-    if (ui::Image* image = FindNamedComponent<ui::Image>(own, "Icon"))
+    if (platform::ui::Image* image = FindNamedComponent<platform::ui::Image>(own, "Icon"))
         parts_->icon = std::make_unique<ImageTarget>(image, this, &atlas_);
 
     binders_ = own.GetComponentsInChildren<ui::UIStateBinder>(true);
@@ -109,11 +109,11 @@ void CardView::Initialize() {
         else if (name.starts_with("Grade")) slots_.Grades.push_back(target.get());
     }
 
-    const std::pair<ui::UIEvent, reactive::Subject<reactive::Unit>*> events[] = {
+    const std::pair<ui::UIEvent, platform::reactive::Subject<platform::reactive::Unit>*> events[] = {
         {ui::UIEvent::Click, &click_},   {ui::UIEvent::PointDown, &ptrDown_}, {ui::UIEvent::PointUp, &ptrUp_},
         {ui::UIEvent::Enter, &ptrEnter_}, {ui::UIEvent::Exit, &ptrExit_}};
     for (const auto& [kind, subject] : events) {
-        Handler h = MakeHandler([subject](ui::PointerEventData&) { subject->OnNext(reactive::Unit{}); });
+        Handler h = MakeHandler([subject](platform::ui::PointerEventData&) { subject->OnNext(platform::reactive::Unit{}); });
         BindEvent(own, h, kind);
         handlers_.push_back(std::move(h));
     }
@@ -146,7 +146,7 @@ void CardView::ResetContainerState() {
     GetGameObject().GetTransform().SetLocalScale({1, 1, 1});
     SetOpaque();
     if (container_) {
-        if (anim::TweenManager* tweens = anim::Tweens::Get()) tweens->KillTarget(container_);
+        if (platform::anim::TweenManager* tweens = platform::anim::Tweens::Get()) tweens->KillTarget(container_);
         container_->SetLocalScale({1, 1, 1});
         container_->SetLocalPosition({0, 0, 0});
         container_->SetLocalEulerAngles({0, 0, 0});
@@ -157,8 +157,8 @@ void CardView::ResetContainerState() {
         if (binder) binder->SetDefaultState();
 }
 
-const ui::RectTransform* CardView::DescriptionAnchor() const {
-    return dynamic_cast<const ui::RectTransform*>(container_);
+const platform::ui::RectTransform* CardView::DescriptionAnchor() const {
+    return dynamic_cast<const platform::ui::RectTransform*>(container_);
 }
 
 void CardView::SetTransparent() {
@@ -167,16 +167,16 @@ void CardView::SetTransparent() {
 void CardView::SetOpaque() {
     if (fade_) fade_->SetOpaque();
 }
-anim::Tween CardView::FadeIn(float seconds) { return fade_ ? fade_->FadeIn(seconds) : anim::Tween{}; }
-anim::Tween CardView::FadeOut(float seconds) { return fade_ ? fade_->FadeOut(seconds) : anim::Tween{}; }
+platform::anim::Tween CardView::FadeIn(float seconds) { return fade_ ? fade_->FadeIn(seconds) : platform::anim::Tween{}; }
+platform::anim::Tween CardView::FadeOut(float seconds) { return fade_ ? fade_->FadeOut(seconds) : platform::anim::Tween{}; }
 void CardView::SetContainerTransparent() {
     if (fade_) fade_->SetContainerTransparent();
 }
 void CardView::SetContainerOpaque() {
     if (fade_) fade_->SetContainerOpaque();
 }
-anim::Tween CardView::ContainerFadeIn(float seconds) { return fade_ ? fade_->ContainerFadeIn(seconds) : anim::Tween{}; }
-anim::Tween CardView::ContainerFadeOut(float seconds) { return fade_ ? fade_->ContainerFadeOut(seconds) : anim::Tween{}; }
+platform::anim::Tween CardView::ContainerFadeIn(float seconds) { return fade_ ? fade_->ContainerFadeIn(seconds) : platform::anim::Tween{}; }
+platform::anim::Tween CardView::ContainerFadeOut(float seconds) { return fade_ ? fade_->ContainerFadeOut(seconds) : platform::anim::Tween{}; }
 
 void CardView::OnDestroy() {
     Deinitialize();

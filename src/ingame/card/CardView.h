@@ -21,7 +21,7 @@
 #include "platform/reactive/Subject.h"
 #include "ui/framework/UIBase.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class Transform;
 }
 
@@ -30,10 +30,12 @@ class IAtlasService;
 }
 
 namespace cb::ui {
-class Image;
-class Label;
 class UIStateBinder;
 }  // namespace cb::ui
+namespace cb::platform::ui {
+class Image;
+class Label;
+}  // namespace cb::platform::ui
 
 namespace cb::ingame {
 
@@ -59,27 +61,27 @@ public:
     // tween (an empty handle).
     void SetTransparent();
     void SetOpaque();
-    anim::Tween FadeIn(float seconds);
-    anim::Tween FadeOut(float seconds);
+    platform::anim::Tween FadeIn(float seconds);
+    platform::anim::Tween FadeOut(float seconds);
     void SetContainerTransparent();
     void SetContainerOpaque();
-    anim::Tween ContainerFadeIn(float seconds);
-    anim::Tween ContainerFadeOut(float seconds);
+    platform::anim::Tween ContainerFadeIn(float seconds);
+    platform::anim::Tween ContainerFadeOut(float seconds);
 
     CardViewModel* ViewModel() const { return vm_.get(); }
-    engine::Transform* Container() const { return container_; }
+    platform::engine::Transform* Container() const { return container_; }
     CardGlowHandler& GlowHandler() { return glow_; }
     CardViewFade* Fade() const { return fade_; }
     const std::vector<ui::UIStateBinder*>& StateBinders() const { return binders_; }
     // Where card art is resolved (none: the bound model's atlas).
     void SetAtlas(managers::IAtlasService* atlas) { atlas_ = atlas; }
 
-    reactive::Subject<reactive::Unit>& OnClick() { return click_; }
-    reactive::Subject<reactive::Unit>& OnPtrDown() { return ptrDown_; }
-    reactive::Subject<reactive::Unit>& OnPtrUp() { return ptrUp_; }
-    reactive::Subject<reactive::Unit>& OnPtrEnter() { return ptrEnter_; }
-    reactive::Subject<reactive::Unit>& OnPtrExit() { return ptrExit_; }
-    reactive::Subject<reactive::Unit>& OnViewUpdate() { return viewUpdate_; }
+    platform::reactive::Subject<platform::reactive::Unit>& OnClick() { return click_; }
+    platform::reactive::Subject<platform::reactive::Unit>& OnPtrDown() { return ptrDown_; }
+    platform::reactive::Subject<platform::reactive::Unit>& OnPtrUp() { return ptrUp_; }
+    platform::reactive::Subject<platform::reactive::Unit>& OnPtrEnter() { return ptrEnter_; }
+    platform::reactive::Subject<platform::reactive::Unit>& OnPtrExit() { return ptrExit_; }
+    platform::reactive::Subject<platform::reactive::Unit>& OnViewUpdate() { return viewUpdate_; }
 
     // ICardView
     ICardTextTarget* CostTarget() override;
@@ -89,26 +91,26 @@ public:
     const CardStateSlotTargets* StateSlotTargets() override { return &slots_; }
     ICardGlowTarget* GlowTarget() override { return &glow_; }
     ICardButtonTarget* ButtonTarget() override { return nullptr; }
-    const ui::RectTransform* DescriptionAnchor() const override;
+    const platform::ui::RectTransform* DescriptionAnchor() const override;
 
 protected:
-    void Update() override { viewUpdate_.OnNext(reactive::Unit{}); }
+    void Update() override { viewUpdate_.OnNext(platform::reactive::Unit{}); }
     void OnDestroy() override;
 
 private:
     struct Parts;
 
     std::unique_ptr<Parts> parts_;
-    engine::Transform* container_ = nullptr;
+    platform::engine::Transform* container_ = nullptr;
     CardViewFade* fade_ = nullptr;
     CardGlowHandler glow_;
     std::vector<ui::UIStateBinder*> binders_;
     CardStateSlotTargets slots_;
-    reactive::CompositeDisposable disposables_;
+    platform::reactive::CompositeDisposable disposables_;
     std::unique_ptr<CardViewModel> vm_;
     managers::IAtlasService* atlas_ = nullptr;
     std::vector<Handler> handlers_;
-    reactive::Subject<reactive::Unit> click_, ptrDown_, ptrUp_, ptrEnter_, ptrExit_, viewUpdate_;
+    platform::reactive::Subject<platform::reactive::Unit> click_, ptrDown_, ptrUp_, ptrEnter_, ptrExit_, viewUpdate_;
 };
 
 }  // namespace cb::ingame

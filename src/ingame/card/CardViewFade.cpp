@@ -10,51 +10,51 @@ namespace cb::ingame {
 
 namespace {
 
-ui::CanvasGroup& GroupOn(engine::GameObject& go) {
-    if (ui::CanvasGroup* group = go.GetComponent<ui::CanvasGroup>()) return *group;
-    return go.AddComponent<ui::CanvasGroup>();
+platform::ui::CanvasGroup& GroupOn(platform::engine::GameObject& go) {
+    if (platform::ui::CanvasGroup* group = go.GetComponent<platform::ui::CanvasGroup>()) return *group;
+    return go.AddComponent<platform::ui::CanvasGroup>();
 }
 
 }  // namespace
 
 CardViewFade::CardViewFade(const CardViewFade& other) : CloneableComponent(other) {}
 
-ui::Graphic* CardViewFade::Named(ui::Graphic*& slot, const char* name) {
-    if (!slot) slot = FindNamedComponent<ui::Graphic>(GetGameObject(), name);
+platform::ui::Graphic* CardViewFade::Named(platform::ui::Graphic*& slot, const char* name) {
+    if (!slot) slot = FindNamedComponent<platform::ui::Graphic>(GetGameObject(), name);
     return slot;
 }
 
-ui::Graphic* CardViewFade::Sparkle() { return Named(sparkle_, "Sparkle"); }
-ui::Graphic* CardViewFade::SparkleCost() { return Named(sparkleCost_, "SparkleCost"); }
+platform::ui::Graphic* CardViewFade::Sparkle() { return Named(sparkle_, "Sparkle"); }
+platform::ui::Graphic* CardViewFade::SparkleCost() { return Named(sparkleCost_, "SparkleCost"); }
 
-ui::CanvasGroup* CardViewFade::RootCanvasGroup() {
+platform::ui::CanvasGroup* CardViewFade::RootCanvasGroup() {
     if (!rootGroup_) rootGroup_ = &GroupOn(GetGameObject());
     return rootGroup_;
 }
 
-ui::CanvasGroup* CardViewFade::ContainerCanvasGroup() {
+platform::ui::CanvasGroup* CardViewFade::ContainerCanvasGroup() {
     if (!containerGroup_ && container_) containerGroup_ = &GroupOn(container_->GetGameObject());
     return containerGroup_;
 }
 
 void CardViewFade::SetTransparent() { RootCanvasGroup()->SetAlpha(0); }
 void CardViewFade::SetOpaque() { RootCanvasGroup()->SetAlpha(1); }
-anim::Tween CardViewFade::FadeIn(float seconds) { return anim::DOFade(*RootCanvasGroup(), 1, seconds); }
-anim::Tween CardViewFade::FadeOut(float seconds) { return anim::DOFade(*RootCanvasGroup(), 0, seconds); }
+platform::anim::Tween CardViewFade::FadeIn(float seconds) { return platform::anim::DOFade(*RootCanvasGroup(), 1, seconds); }
+platform::anim::Tween CardViewFade::FadeOut(float seconds) { return platform::anim::DOFade(*RootCanvasGroup(), 0, seconds); }
 
 void CardViewFade::SetContainerTransparent() {
-    if (ui::CanvasGroup* group = ContainerCanvasGroup()) group->SetAlpha(0);
+    if (platform::ui::CanvasGroup* group = ContainerCanvasGroup()) group->SetAlpha(0);
 }
 void CardViewFade::SetContainerOpaque() {
-    if (ui::CanvasGroup* group = ContainerCanvasGroup()) group->SetAlpha(1);
+    if (platform::ui::CanvasGroup* group = ContainerCanvasGroup()) group->SetAlpha(1);
 }
-anim::Tween CardViewFade::ContainerFadeIn(float seconds) {
-    ui::CanvasGroup* group = ContainerCanvasGroup();
-    return group ? anim::DOFade(*group, 1, seconds) : anim::Tween{};
+platform::anim::Tween CardViewFade::ContainerFadeIn(float seconds) {
+    platform::ui::CanvasGroup* group = ContainerCanvasGroup();
+    return group ? platform::anim::DOFade(*group, 1, seconds) : platform::anim::Tween{};
 }
-anim::Tween CardViewFade::ContainerFadeOut(float seconds) {
-    ui::CanvasGroup* group = ContainerCanvasGroup();
-    return group ? anim::DOFade(*group, 0, seconds) : anim::Tween{};
+platform::anim::Tween CardViewFade::ContainerFadeOut(float seconds) {
+    platform::ui::CanvasGroup* group = ContainerCanvasGroup();
+    return group ? platform::anim::DOFade(*group, 0, seconds) : platform::anim::Tween{};
 }
 
 }  // namespace cb::ingame

@@ -7,50 +7,50 @@
 #include "platform/anim/Tween.h"
 #include "platform/engine/Component.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class Transform;
 }
 
-namespace cb::ui {
+namespace cb::platform::ui {
 class CanvasGroup;
 class Graphic;
-}  // namespace cb::ui
+}  // namespace cb::platform::ui
 
 namespace cb::ingame {
 
-class CardViewFade final : public engine::CloneableComponent<CardViewFade> {
+class CardViewFade final : public platform::engine::CloneableComponent<CardViewFade> {
 public:
     CardViewFade() = default;
     // A copy finds its own parts again.
     CardViewFade(const CardViewFade& other);
 
-    void SetContainer(engine::Transform* container) { container_ = container; }
-    void SetFilters(ui::Graphic* sparkle, ui::Graphic* sparkleCost) { sparkle_ = sparkle, sparkleCost_ = sparkleCost; }
-    ui::Graphic* Sparkle();
-    ui::Graphic* SparkleCost();
+    void SetContainer(platform::engine::Transform* container) { container_ = container; }
+    void SetFilters(platform::ui::Graphic* sparkle, platform::ui::Graphic* sparkleCost) { sparkle_ = sparkle, sparkleCost_ = sparkleCost; }
+    platform::ui::Graphic* Sparkle();
+    platform::ui::Graphic* SparkleCost();
 
-    ui::CanvasGroup* RootCanvasGroup();
+    platform::ui::CanvasGroup* RootCanvasGroup();
     // None without a container.
-    ui::CanvasGroup* ContainerCanvasGroup();
+    platform::ui::CanvasGroup* ContainerCanvasGroup();
 
     void SetTransparent();
     void SetOpaque();
-    anim::Tween FadeIn(float seconds);
-    anim::Tween FadeOut(float seconds);
+    platform::anim::Tween FadeIn(float seconds);
+    platform::anim::Tween FadeOut(float seconds);
     void SetContainerTransparent();
     void SetContainerOpaque();
     // No tween (an empty handle) without a container.
-    anim::Tween ContainerFadeIn(float seconds);
-    anim::Tween ContainerFadeOut(float seconds);
+    platform::anim::Tween ContainerFadeIn(float seconds);
+    platform::anim::Tween ContainerFadeOut(float seconds);
 
 private:
-    ui::Graphic* Named(ui::Graphic*& slot, const char* name);
+    platform::ui::Graphic* Named(platform::ui::Graphic*& slot, const char* name);
 
-    ui::Graphic* sparkle_ = nullptr;
-    ui::Graphic* sparkleCost_ = nullptr;
-    ui::CanvasGroup* rootGroup_ = nullptr;
-    ui::CanvasGroup* containerGroup_ = nullptr;
-    engine::Transform* container_ = nullptr;
+    platform::ui::Graphic* sparkle_ = nullptr;
+    platform::ui::Graphic* sparkleCost_ = nullptr;
+    platform::ui::CanvasGroup* rootGroup_ = nullptr;
+    platform::ui::CanvasGroup* containerGroup_ = nullptr;
+    platform::engine::Transform* container_ = nullptr;
 };
 
 }  // namespace cb::ingame

@@ -18,12 +18,12 @@ std::vector<ICardStateTarget*> CardStateSlotTargets::AllBinders() const {
 namespace {
 
 template <class E>
-void BindState(reactive::ReactiveProperty<E>& value, ICardStateTarget* target, reactive::CompositeDisposable& bindings) {
+void BindState(platform::reactive::ReactiveProperty<E>& value, ICardStateTarget* target, platform::reactive::CompositeDisposable& bindings) {
     if (target == nullptr) return;
     bindings.Add(value.Subscribe([target](const E& state) { target->SetState(StateName(state)); }));
 }
 
-void BindText(reactive::ReactiveProperty<std::string>& value, ICardTextTarget* target, reactive::CompositeDisposable& bindings) {
+void BindText(platform::reactive::ReactiveProperty<std::string>& value, ICardTextTarget* target, platform::reactive::CompositeDisposable& bindings) {
     if (target == nullptr) return;
     bindings.Add(value.Subscribe([target](const std::string& text) { target->SetText(text); }));
 }
@@ -71,13 +71,13 @@ void CardViewModel::BindModel() {
     }));
     modelBindings_.Add(card_->OnDescriptionInvalidated().Subscribe([this](const bool& sparkle) {
         Description.SetValue(card_->GetDescription(enhance_, card_->BelongingBattle(battle_)));
-        if (sparkle) descSparkle_.OnNext(reactive::Unit{});
+        if (sparkle) descSparkle_.OnNext(platform::reactive::Unit{});
     }));
     // Every later change of the cost text flashes the cost once; the first value does not.
     auto skipFirstCost = std::make_shared<bool>(true);
     modelBindings_.Add(Cost.Subscribe([this, skipFirstCost](const std::string&) {
         if (std::exchange(*skipFirstCost, false)) return;
-        costSparkle_.OnNext(reactive::Unit{});
+        costSparkle_.OnNext(platform::reactive::Unit{});
     }));
 }
 
@@ -138,7 +138,7 @@ void CardViewModel::Reinitialize(domain::Card& card, int32_t enhance) {
     BindModel();
 }
 
-void CardViewModel::BindTo(ICardView* view, reactive::CompositeDisposable& bindings) {
+void CardViewModel::BindTo(ICardView* view, platform::reactive::CompositeDisposable& bindings) {
     if (view == nullptr) return;
     BindText(Cost, view->CostTarget(), bindings);
     if (auto* icon = view->IconTarget()) {
@@ -165,8 +165,8 @@ void CardViewModel::BindTo(ICardView* view, reactive::CompositeDisposable& bindi
     }
     if (auto* glow = view->GlowTarget()) {
         bindings.Add(GlowState.Subscribe([glow](const CardGlowState& state) { glow->ApplyState(state); }));
-        bindings.Add(costSparkle_.Subscribe([glow](const reactive::Unit&) { glow->CostSparkle(); }));
-        bindings.Add(descSparkle_.Subscribe([glow](const reactive::Unit&) { glow->Sparkle(); }));
+        bindings.Add(costSparkle_.Subscribe([glow](const platform::reactive::Unit&) { glow->CostSparkle(); }));
+        bindings.Add(descSparkle_.Subscribe([glow](const platform::reactive::Unit&) { glow->Sparkle(); }));
     }
 }
 

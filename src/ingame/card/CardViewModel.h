@@ -44,7 +44,7 @@ public:
     CardViewModel& operator=(const CardViewModel&) = delete;
 
     // Mirrors every value on the view's parts that exist; subscriptions go into `bindings`.
-    virtual void BindTo(ICardView* view, reactive::CompositeDisposable& bindings);
+    virtual void BindTo(ICardView* view, platform::reactive::CompositeDisposable& bindings);
     virtual void SetCardView(ICardView* view) { view_ = view; }
     virtual void OnButtonClick() {}
     // Whether a special card shows its trail decoration here (the hand's cards do).
@@ -58,7 +58,7 @@ public:
     // Refreshes description, stars, type and cost when the level differs; grade and trail stay.
     void SetEnhance(int32_t enhance);
     void SetDimmed(bool dimmed) { EnableState.SetValue(dimmed ? CardEnableState::Off : CardEnableState::On); }
-    void TriggerDescriptionSparkle() { descSparkle_.OnNext(reactive::Unit{}); }
+    void TriggerDescriptionSparkle() { descSparkle_.OnNext(platform::reactive::Unit{}); }
     // Shows the card's description bubbles beside the bound view (sides tried in order), or
     // hides every description bubble.
     void ExtraDescriptionView(bool show, std::span<const ui::SpeachDirection> order);
@@ -68,24 +68,24 @@ public:
     ICardView* CardViewRef() const noexcept { return view_; }
     managers::IAtlasService* Atlas() const noexcept { return atlas_; }
 
-    reactive::Subject<reactive::Unit>& OnCostSparkle() noexcept { return costSparkle_; }
-    reactive::Subject<reactive::Unit>& OnDescriptionSparkle() noexcept { return descSparkle_; }
+    platform::reactive::Subject<platform::reactive::Unit>& OnCostSparkle() noexcept { return costSparkle_; }
+    platform::reactive::Subject<platform::reactive::Unit>& OnDescriptionSparkle() noexcept { return descSparkle_; }
 
-    reactive::ReactiveProperty<std::string> Cost;
-    reactive::ReactiveProperty<core::IconSpritePtr> Icon;
-    reactive::ReactiveProperty<std::string> DisplayName;
-    reactive::ReactiveProperty<std::string> Description;
-    reactive::ReactiveProperty<CardGlowState> GlowState{CardGlowState::None};
-    reactive::ReactiveProperty<CardStarState> StarState{CardStarState::Star0};
-    reactive::ReactiveProperty<ingame::CardTypeState> CardTypeState{ingame::CardTypeState::Skill};
-    reactive::ReactiveProperty<CardCostState> CostState{CardCostState::Default};
-    reactive::ReactiveProperty<CardGradeState> GradeState{CardGradeState::Normal};
-    reactive::ReactiveProperty<CardEnableState> EnableState{CardEnableState::On};
-    reactive::ReactiveProperty<CardEnableState> TrailState{CardEnableState::Off};
-    reactive::ReactiveProperty<bool> IsButtonVisible{false};
-    reactive::ReactiveProperty<std::string> ButtonText;
-    reactive::ReactiveProperty<CardEnableState> ButtonState{CardEnableState::On};
-    reactive::ReactiveProperty<std::optional<float>> ButtonY;
+    platform::reactive::ReactiveProperty<std::string> Cost;
+    platform::reactive::ReactiveProperty<core::IconSpritePtr> Icon;
+    platform::reactive::ReactiveProperty<std::string> DisplayName;
+    platform::reactive::ReactiveProperty<std::string> Description;
+    platform::reactive::ReactiveProperty<CardGlowState> GlowState{CardGlowState::None};
+    platform::reactive::ReactiveProperty<CardStarState> StarState{CardStarState::Star0};
+    platform::reactive::ReactiveProperty<ingame::CardTypeState> CardTypeState{ingame::CardTypeState::Skill};
+    platform::reactive::ReactiveProperty<CardCostState> CostState{CardCostState::Default};
+    platform::reactive::ReactiveProperty<CardGradeState> GradeState{CardGradeState::Normal};
+    platform::reactive::ReactiveProperty<CardEnableState> EnableState{CardEnableState::On};
+    platform::reactive::ReactiveProperty<CardEnableState> TrailState{CardEnableState::Off};
+    platform::reactive::ReactiveProperty<bool> IsButtonVisible{false};
+    platform::reactive::ReactiveProperty<std::string> ButtonText;
+    platform::reactive::ReactiveProperty<CardEnableState> ButtonState{CardEnableState::On};
+    platform::reactive::ReactiveProperty<std::optional<float>> ButtonY;
 
     // Derived values, exposed for the tables that drive them.
     static CardStarState StarsFor(int32_t enhance);
@@ -107,9 +107,9 @@ private:
     managers::IAtlasService* atlas_;
     domain::IBattleContext* battle_;
     ICardView* view_ = nullptr;
-    reactive::CompositeDisposable modelBindings_;
-    reactive::Subject<reactive::Unit> costSparkle_;
-    reactive::Subject<reactive::Unit> descSparkle_;
+    platform::reactive::CompositeDisposable modelBindings_;
+    platform::reactive::Subject<platform::reactive::Unit> costSparkle_;
+    platform::reactive::Subject<platform::reactive::Unit> descSparkle_;
     bool disposed_ = false;
 };
 

@@ -8,18 +8,18 @@
 namespace cb::ingame {
 
 // The first object of that name below root (depth first, inactive ones included).
-inline engine::GameObject* FindNamed(engine::GameObject& root, std::string_view name) {
+inline platform::engine::GameObject* FindNamed(platform::engine::GameObject& root, std::string_view name) {
     for (int i = 0; i < root.ChildCount(); ++i) {
-        engine::GameObject& child = *root.Child(i);
+        platform::engine::GameObject& child = *root.Child(i);
         if (child.Name() == name) return &child;
-        if (engine::GameObject* deeper = FindNamed(child, name)) return deeper;
+        if (platform::engine::GameObject* deeper = FindNamed(child, name)) return deeper;
     }
     return nullptr;
 }
 
 template <class T>
-T* FindNamedComponent(engine::GameObject& root, std::string_view name) {
-    engine::GameObject* go = FindNamed(root, name);
+T* FindNamedComponent(platform::engine::GameObject& root, std::string_view name) {
+    platform::engine::GameObject* go = FindNamed(root, name);
     return go ? go->GetComponent<T>() : nullptr;
 }
 

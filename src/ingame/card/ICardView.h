@@ -13,7 +13,7 @@
 #include "ingame/card/CardViewStates.h"
 #include "platform/reactive/Subscription.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 class RectTransform;
 }
 
@@ -57,7 +57,7 @@ public:
     virtual void SetY(std::optional<float> y) = 0;
     virtual ICardTextTarget* LabelTarget() = 0;
     virtual ICardStateTarget* StateTarget() = 0;
-    [[nodiscard]] virtual reactive::Subscription OnClick(std::function<void()> handler) = 0;
+    [[nodiscard]] virtual platform::reactive::Subscription OnClick(std::function<void()> handler) = 0;
 };
 
 // The binders of the card's look; any may be null.
@@ -84,7 +84,7 @@ public:
     virtual ICardGlowTarget* GlowTarget() = 0;
     virtual ICardButtonTarget* ButtonTarget() = 0;
     // What the card's description bubble points at (none: the face cannot show one).
-    virtual const ui::RectTransform* DescriptionAnchor() const { return nullptr; }
+    virtual const platform::ui::RectTransform* DescriptionAnchor() const { return nullptr; }
 };
 
 }  // namespace cb::ingame

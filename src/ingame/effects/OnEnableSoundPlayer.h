@@ -17,7 +17,7 @@ class SfxDedupe;
 
 namespace cb::ingame {
 
-class OnEnableSoundPlayer final : public engine::Component {
+class OnEnableSoundPlayer final : public platform::engine::Component {
 public:
     // The sound service it plays through (none: it plays nothing) and the sound dedupe of the
     // battle stage it plays in (none: every enabling plays).

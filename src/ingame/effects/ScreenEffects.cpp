@@ -13,10 +13,10 @@ namespace cb::ingame {
 namespace {
 
 // The graphic's material: the UiMaterial next to it.
-anim::UiMaterial* MaterialOf(ui::Graphic* graphic) { return graphic ? graphic->GetGameObject().GetComponent<anim::UiMaterial>() : nullptr; }
+platform::anim::UiMaterial* MaterialOf(platform::ui::Graphic* graphic) { return graphic ? graphic->GetGameObject().GetComponent<platform::anim::UiMaterial>() : nullptr; }
 
 // Writes only a changed value, so an unchanged graphic does not dirty its material.
-void WriteIfChanged(anim::UiMaterial& m, const char* name, float value) {
+void WriteIfChanged(platform::anim::UiMaterial& m, const char* name, float value) {
     if (!core::Stat::Approximately(m.GetFloat(name), value)) m.SetFloat(name, value);
 }
 
@@ -24,12 +24,12 @@ void WriteIfChanged(anim::UiMaterial& m, const char* name, float value) {
 
 VignetteHandler::~VignetteHandler() { tweener_.Kill(); }
 
-void VignetteHandler::Initialize(anim::PostProcessVolume* volume) { vignette_ = volume ? volume->GetVignette() : nullptr; }
+void VignetteHandler::Initialize(platform::anim::PostProcessVolume* volume) { vignette_ = volume ? volume->GetVignette() : nullptr; }
 
 void VignetteHandler::SetIntensity(float target, float seconds) {
     if (!vignette_) return;
     tweener_.Kill();
-    tweener_ = anim::DOVignette(*vignette_, target, seconds);
+    tweener_ = platform::anim::DOVignette(*vignette_, target, seconds);
 }
 
 void VignetteHandler::Cleanup() {
@@ -38,20 +38,20 @@ void VignetteHandler::Cleanup() {
 }
 
 void UIDissolveDriver::Apply() {
-    if (!graphic_) graphic_ = GetGameObject().GetComponent<ui::Graphic>();
-    anim::UiMaterial* m = MaterialOf(graphic_);
+    if (!graphic_) graphic_ = GetGameObject().GetComponent<platform::ui::Graphic>();
+    platform::anim::UiMaterial* m = MaterialOf(graphic_);
     if (!m || !m->HasFloat("_Threshold")) return;
     WriteIfChanged(*m, "_Threshold", threshold_);
     if (!m->HasFloat("_Aspect")) return;
-    const auto* rt = dynamic_cast<const ui::RectTransform*>(&GetTransform());
+    const auto* rt = dynamic_cast<const platform::ui::RectTransform*>(&GetTransform());
     if (!rt) return;
-    const ui::Rect r = rt->GetRect();
+    const platform::ui::Rect r = rt->GetRect();
     if (r.height <= 0) return;
     WriteIfChanged(*m, "_Aspect", r.width / r.height);
 }
 
 void UIDissolveDriver::OnEnable() {
-    graphic_ = GetGameObject().GetComponent<ui::Graphic>();
+    graphic_ = GetGameObject().GetComponent<platform::ui::Graphic>();
     threshold_ = 0;
     Apply();
 }
@@ -62,15 +62,15 @@ void UIDissolveDriver::OnDisable() {
 }
 
 void UIWipeDriver::Apply() {
-    if (!graphic_) graphic_ = GetGameObject().GetComponent<ui::Graphic>();
-    anim::UiMaterial* m = MaterialOf(graphic_);
+    if (!graphic_) graphic_ = GetGameObject().GetComponent<platform::ui::Graphic>();
+    platform::anim::UiMaterial* m = MaterialOf(graphic_);
     if (!m || !m->HasFloat("_Progress")) return;
     WriteIfChanged(*m, "_Progress", progress_);
     if (m->HasFloat("_Direction")) WriteIfChanged(*m, "_Direction", direction_);
 }
 
 void UIWipeDriver::OnEnable() {
-    graphic_ = GetGameObject().GetComponent<ui::Graphic>();
+    graphic_ = GetGameObject().GetComponent<platform::ui::Graphic>();
     progress_ = 1;
     Apply();
 }
@@ -81,7 +81,7 @@ void UIWipeDriver::OnDisable() {
 }
 
 void UIParticleEffect::Play() {
-    if (!particle_) particle_ = GetGameObject().GetComponentInChildren<anim::ParticleEmitter>(true);
+    if (!particle_) particle_ = GetGameObject().GetComponentInChildren<platform::anim::ParticleEmitter>(true);
     if (particle_) particle_->Play();
 }
 

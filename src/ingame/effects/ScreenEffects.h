@@ -9,13 +9,13 @@
 #include "platform/anim/Tween.h"
 #include "platform/engine/Component.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 class PostProcessVolume;
 class Vignette;
 class UiMaterial;
 class ParticleEmitter;
-}  // namespace cb::anim
-namespace cb::ui {
+}  // namespace cb::platform::anim
+namespace cb::platform::ui {
 class Graphic;
 }
 
@@ -29,23 +29,23 @@ public:
     ~VignetteHandler();
 
     // Keeps the volume's vignette override, when the volume exists and has one.
-    void Initialize(anim::PostProcessVolume* volume);
+    void Initialize(platform::anim::PostProcessVolume* volume);
     // From the current intensity to target over seconds (default ease); the running tween is
     // killed first. Nothing without a vignette.
     void SetIntensity(float target, float seconds);
     // Kills the tween and puts the intensity at 0.
     void Cleanup();
-    anim::Vignette* Vignette() const { return vignette_; }
+    platform::anim::Vignette* Vignette() const { return vignette_; }
 
 private:
-    anim::Vignette* vignette_ = nullptr;
-    anim::Tween tweener_;
+    platform::anim::Vignette* vignette_ = nullptr;
+    platform::anim::Tween tweener_;
 };
 
-class UIDissolveDriver final : public engine::Component {
+class UIDissolveDriver final : public platform::engine::Component {
 public:
-    static inline const int32_t ThresholdId = anim::Animator::StringToHash("_Threshold");
-    static inline const int32_t AspectId = anim::Animator::StringToHash("_Aspect");
+    static inline const int32_t ThresholdId = platform::anim::Animator::StringToHash("_Threshold");
+    static inline const int32_t AspectId = platform::anim::Animator::StringToHash("_Aspect");
 
     float Threshold() const { return threshold_; }
     void SetThreshold(float v) { threshold_ = v; }
@@ -58,13 +58,13 @@ protected:
 
 private:
     float threshold_ = 0;
-    ui::Graphic* graphic_ = nullptr;
+    platform::ui::Graphic* graphic_ = nullptr;
 };
 
-class UIWipeDriver final : public engine::Component {
+class UIWipeDriver final : public platform::engine::Component {
 public:
-    static inline const int32_t ProgressId = anim::Animator::StringToHash("_Progress");
-    static inline const int32_t DirectionId = anim::Animator::StringToHash("_Direction");
+    static inline const int32_t ProgressId = platform::anim::Animator::StringToHash("_Progress");
+    static inline const int32_t DirectionId = platform::anim::Animator::StringToHash("_Direction");
 
     float Progress() const { return progress_; }
     void SetProgress(float v) { progress_ = v; }
@@ -80,16 +80,16 @@ protected:
 private:
     float progress_ = 1;
     float direction_ = 180;
-    ui::Graphic* graphic_ = nullptr;
+    platform::ui::Graphic* graphic_ = nullptr;
 };
 
 class UIParticleEffect final : public core::Poolable {
 public:
-    void SetParticle(anim::ParticleEmitter* particle) { particle_ = particle; }
+    void SetParticle(platform::anim::ParticleEmitter* particle) { particle_ = particle; }
     void Play();
 
 private:
-    anim::ParticleEmitter* particle_ = nullptr;
+    platform::anim::ParticleEmitter* particle_ = nullptr;
 };
 
 }  // namespace cb::ingame

@@ -7,7 +7,7 @@
 namespace cb::managers {
 
 namespace {
-bool Accepts(uint32_t kinds, const assets::Asset& asset) { return (kinds & (1u << static_cast<int>(asset.Kind()))) != 0; }
+bool Accepts(uint32_t kinds, const platform::assets::Asset& asset) { return (kinds & (1u << static_cast<int>(asset.Kind()))) != 0; }
 }  // namespace
 
 AddressableManager::~AddressableManager() = default;
@@ -20,18 +20,18 @@ AddressableManager::AssetPtr AddressableManager::Lookup(std::string_view key, ui
     return it->second;
 }
 
-async::Task<std::optional<std::string>> AddressableManager::LoadDocumentAsync(std::string address, bool useCache, async::CancellationToken ct) {
-    AssetPtr asset = co_await LoadAssetAsync(std::move(address), useCache, std::move(ct), assets::KindsOf<assets::TextAsset>());
-    if (const auto text = std::dynamic_pointer_cast<const assets::TextAsset>(asset)) co_return text->Text();
+platform::async::Task<std::optional<std::string>> AddressableManager::LoadDocumentAsync(std::string address, bool useCache, platform::async::CancellationToken ct) {
+    AssetPtr asset = co_await LoadAssetAsync(std::move(address), useCache, std::move(ct), platform::assets::KindsOf<platform::assets::TextAsset>());
+    if (const auto text = std::dynamic_pointer_cast<const platform::assets::TextAsset>(asset)) co_return text->Text();
     co_return std::nullopt;
 }
 
-async::Task<AddressableManager::AssetPtr> AddressableManager::LoadAssetAsync(std::string address, bool useCache, async::CancellationToken ct,
+platform::async::Task<AddressableManager::AssetPtr> AddressableManager::LoadAssetAsync(std::string address, bool useCache, platform::async::CancellationToken ct,
                                                                              uint32_t kinds) {
-    if (ct.IsCancellationRequested()) throw async::OperationCanceledException(ct);
+    if (ct.IsCancellationRequested()) throw platform::async::OperationCanceledException(ct);
     if (useCache)
         if (AssetPtr cached = Lookup(address, kinds)) co_return cached;
-    std::unique_ptr<assets::AssetHandle<assets::Asset>> handle = co_await stowly_.LoadAsAsync(address, kinds);
+    std::unique_ptr<platform::assets::AssetHandle<platform::assets::Asset>> handle = co_await stowly_.LoadAsAsync(address, kinds);
     if (!handle || !handle->IsReady()) {
         log::Error("[AddressableManager] Failed to load: " + address);
         if (handle) handle->Dispose();
@@ -55,11 +55,11 @@ async::Task<AddressableManager::AssetPtr> AddressableManager::LoadAssetAsync(std
     co_return asset;
 }
 
-async::Task<AddressableManager::ReferenceLoad> AddressableManager::LoadReferenceAsync(assets::AssetReference reference, async::CancellationToken ct,
+platform::async::Task<AddressableManager::ReferenceLoad> AddressableManager::LoadReferenceAsync(platform::assets::AssetReference reference, platform::async::CancellationToken ct,
                                                                                       uint32_t kinds) {
-    if (ct.IsCancellationRequested()) throw async::OperationCanceledException(ct);
+    if (ct.IsCancellationRequested()) throw platform::async::OperationCanceledException(ct);
     if (!reference.RuntimeKeyIsValid()) co_return ReferenceLoad{};
-    std::unique_ptr<assets::AssetHandle<assets::Asset>> handle = co_await stowly_.LoadAsAsync(reference.RuntimeKey, kinds);
+    std::unique_ptr<platform::assets::AssetHandle<platform::assets::Asset>> handle = co_await stowly_.LoadAsAsync(reference.RuntimeKey, kinds);
     if (!ct.IsCancellationRequested() && !released_ && handle && handle->IsReady()) {
         AssetPtr asset = handle->Value();
         co_return ReferenceLoad{std::move(asset), std::move(handle)};
@@ -69,43 +69,43 @@ async::Task<AddressableManager::ReferenceLoad> AddressableManager::LoadReference
     co_return ReferenceLoad{};
 }
 
-async::Task<engine::GameObject*> AddressableManager::InstantiateAsync(std::string address, engine::GameObject* parent, bool inWorldSpace,
-                                                                      async::CancellationToken ct) {
-    if (ct.IsCancellationRequested()) throw async::OperationCanceledException(ct);
-    std::unique_ptr<assets::InstanceHandle<engine::GameObject>> handle = co_await stowly_.InstantiateAsync(address, parent, inWorldSpace, ct);
+platform::async::Task<platform::engine::GameObject*> AddressableManager::InstantiateAsync(std::string address, platform::engine::GameObject* parent, bool inWorldSpace,
+                                                                      platform::async::CancellationToken ct) {
+    if (ct.IsCancellationRequested()) throw platform::async::OperationCanceledException(ct);
+    std::unique_ptr<platform::assets::InstanceHandle<platform::engine::GameObject>> handle = co_await stowly_.InstantiateAsync(address, parent, inWorldSpace, ct);
     if (!handle) co_return nullptr;
     // The instance's tag keeps the handle's identity; the handle itself lives with the instance
     // until Destroy (or the releaser of the instance's object) gives it back.
-    engine::GameObject* instance = handle->Value();
-    assets::HandleReleaser::Bind(*instance, std::move(handle));
+    platform::engine::GameObject* instance = handle->Value();
+    platform::assets::HandleReleaser::Bind(*instance, std::move(handle));
     co_return instance;
 }
 
-async::Task<engine::GameObject*> AddressableManager::InstantiateAsync(assets::AssetReference reference, engine::GameObject* parent,
-                                                                      bool inWorldSpace, async::CancellationToken ct) {
+platform::async::Task<platform::engine::GameObject*> AddressableManager::InstantiateAsync(platform::assets::AssetReference reference, platform::engine::GameObject* parent,
+                                                                      bool inWorldSpace, platform::async::CancellationToken ct) {
     if (!reference.RuntimeKeyIsValid()) {
         log::Warning("[AddressableManager] A missing or invalid reference: nothing instantiated");
         co_return nullptr;
     }
-    engine::GameObject* instance = co_await InstantiateAsync(reference.RuntimeKey, parent, inWorldSpace, std::move(ct));
+    platform::engine::GameObject* instance = co_await InstantiateAsync(reference.RuntimeKey, parent, inWorldSpace, std::move(ct));
     co_return instance;
 }
 
-async::Task<engine::GameObject*> AddressableManager::InstantiateAtAsync(std::string address, Vector3 position, engine::GameObject* parent,
-                                                                        async::CancellationToken ct) {
-    engine::GameObject* instance = co_await InstantiateAsync(std::move(address), parent, false, std::move(ct));
+platform::async::Task<platform::engine::GameObject*> AddressableManager::InstantiateAtAsync(std::string address, Vector3 position, platform::engine::GameObject* parent,
+                                                                        platform::async::CancellationToken ct) {
+    platform::engine::GameObject* instance = co_await InstantiateAsync(std::move(address), parent, false, std::move(ct));
     if (instance) instance->GetTransform().SetPosition(position);
     co_return instance;
 }
 
-async::Task<engine::GameObject*> AddressableManager::InstantiateAtAsync(assets::AssetReference reference, Vector3 position,
-                                                                        engine::GameObject* parent, async::CancellationToken ct) {
-    engine::GameObject* instance = co_await InstantiateAsync(std::move(reference), parent, false, std::move(ct));
+platform::async::Task<platform::engine::GameObject*> AddressableManager::InstantiateAtAsync(platform::assets::AssetReference reference, Vector3 position,
+                                                                        platform::engine::GameObject* parent, platform::async::CancellationToken ct) {
+    platform::engine::GameObject* instance = co_await InstantiateAsync(std::move(reference), parent, false, std::move(ct));
     if (instance) instance->GetTransform().SetPosition(position);
     co_return instance;
 }
 
-void AddressableManager::Destroy(engine::GameObject* instance) { stowly_.Destroy(instance); }
+void AddressableManager::Destroy(platform::engine::GameObject* instance) { stowly_.Destroy(instance); }
 
 void AddressableManager::Forget(const std::string& address) {
     if (const auto h = handles_.find(address); h != handles_.end()) {
@@ -129,10 +129,10 @@ AddressableManager::AssetPtr AddressableManager::GetCachedAsset(std::string_view
     return asset;
 }
 
-async::Task<void> AddressableManager::LoadByLabelAsync(std::string label, bool useCache, int chunkSize) {
+platform::async::Task<void> AddressableManager::LoadByLabelAsync(std::string label, bool useCache, int chunkSize) {
     (void)chunkSize;  // one facade request loads the whole label
     if (useCache && labelKeys_.count(label)) co_return;
-    assets::Stowly::Handles<assets::Asset> handles = co_await stowly_.LoadByLabelAsAsync(label, ~0u);
+    platform::assets::Stowly::Handles<platform::assets::Asset> handles = co_await stowly_.LoadByLabelAsAsync(label, ~0u);
     if (handles.empty()) co_return;
     if (released_) {
         for (auto& h : handles) h->Dispose();

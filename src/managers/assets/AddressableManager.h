@@ -22,29 +22,29 @@ namespace cb::managers {
 
 class AddressableManager final : public IAddressableService {
 public:
-    explicit AddressableManager(assets::Stowly& stowly) : stowly_(stowly) {}
+    explicit AddressableManager(platform::assets::Stowly& stowly) : stowly_(stowly) {}
     ~AddressableManager() override;
 
     using IAddressableService::InstantiateAsync;
     using IAddressableService::InstantiateAtAsync;
 
-    async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool useCache, async::CancellationToken ct) override;
+    platform::async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool useCache, platform::async::CancellationToken ct) override;
 
-    async::Task<AssetPtr> LoadAssetAsync(std::string address, bool useCache, async::CancellationToken ct, uint32_t kinds) override;
-    async::Task<ReferenceLoad> LoadReferenceAsync(assets::AssetReference reference, async::CancellationToken ct, uint32_t kinds) override;
-    async::Task<engine::GameObject*> InstantiateAsync(std::string address, engine::GameObject* parent, bool inWorldSpace,
-                                                      async::CancellationToken ct) override;
-    async::Task<engine::GameObject*> InstantiateAsync(assets::AssetReference reference, engine::GameObject* parent, bool inWorldSpace,
-                                                      async::CancellationToken ct) override;
-    async::Task<engine::GameObject*> InstantiateAtAsync(std::string address, Vector3 position, engine::GameObject* parent,
-                                                        async::CancellationToken ct) override;
-    async::Task<engine::GameObject*> InstantiateAtAsync(assets::AssetReference reference, Vector3 position, engine::GameObject* parent,
-                                                        async::CancellationToken ct) override;
-    void Destroy(engine::GameObject* instance) override;
+    platform::async::Task<AssetPtr> LoadAssetAsync(std::string address, bool useCache, platform::async::CancellationToken ct, uint32_t kinds) override;
+    platform::async::Task<ReferenceLoad> LoadReferenceAsync(platform::assets::AssetReference reference, platform::async::CancellationToken ct, uint32_t kinds) override;
+    platform::async::Task<platform::engine::GameObject*> InstantiateAsync(std::string address, platform::engine::GameObject* parent, bool inWorldSpace,
+                                                      platform::async::CancellationToken ct) override;
+    platform::async::Task<platform::engine::GameObject*> InstantiateAsync(platform::assets::AssetReference reference, platform::engine::GameObject* parent, bool inWorldSpace,
+                                                      platform::async::CancellationToken ct) override;
+    platform::async::Task<platform::engine::GameObject*> InstantiateAtAsync(std::string address, Vector3 position, platform::engine::GameObject* parent,
+                                                        platform::async::CancellationToken ct) override;
+    platform::async::Task<platform::engine::GameObject*> InstantiateAtAsync(platform::assets::AssetReference reference, Vector3 position, platform::engine::GameObject* parent,
+                                                        platform::async::CancellationToken ct) override;
+    void Destroy(platform::engine::GameObject* instance) override;
     void Release(std::string_view key) override;
     AssetPtr GetCachedAsset(std::string_view key, uint32_t kinds) override;
     AssetPtr PeekCachedAsset(std::string_view key, uint32_t kinds) const override { return Lookup(key, kinds); }
-    async::Task<void> LoadByLabelAsync(std::string label, bool useCache = true, int chunkSize = 5) override;
+    platform::async::Task<void> LoadByLabelAsync(std::string label, bool useCache = true, int chunkSize = 5) override;
     void ReleaseLabel(std::string_view label) override;
     void ReleaseAll() override;
 
@@ -56,8 +56,8 @@ private:
     AssetPtr Lookup(std::string_view key, uint32_t kinds) const;
     void Forget(const std::string& address);
 
-    assets::Stowly& stowly_;
-    std::map<std::string, std::unique_ptr<assets::SafeHandle>, std::less<>> handles_;
+    platform::assets::Stowly& stowly_;
+    std::map<std::string, std::unique_ptr<platform::assets::SafeHandle>, std::less<>> handles_;
     std::map<std::string, AssetPtr, std::less<>> cache_;
     std::map<std::string, std::string, std::less<>> names_;  // an asset's own name to its address
     std::map<std::string, std::vector<std::string>, std::less<>> labelKeys_;

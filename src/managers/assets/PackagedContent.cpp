@@ -49,9 +49,9 @@ std::optional<std::string> PackagedContent::ReadDocument(std::string_view addres
     return text.str();
 }
 
-async::Task<std::optional<std::string>> PackagedContent::LoadDocumentAsync(std::string address, bool useCache,
-                                                                           async::CancellationToken ct) {
-    using R = async::Task<std::optional<std::string>>;
+platform::async::Task<std::optional<std::string>> PackagedContent::LoadDocumentAsync(std::string address, bool useCache,
+                                                                           platform::async::CancellationToken ct) {
+    using R = platform::async::Task<std::optional<std::string>>;
     if (ct.IsCancellationRequested()) return R::FromResult(std::nullopt);
     if (useCache) {
         if (const auto it = cache_.find(address); it != cache_.end()) return R::FromResult(it->second);

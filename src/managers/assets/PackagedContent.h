@@ -32,8 +32,8 @@ public:
     std::optional<std::string> ReadDocument(std::string_view address) const;
 
     // Completes at once. With useCache the text is kept and later loads share it until released.
-    async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool useCache,
-                                                              async::CancellationToken ct) override;
+    platform::async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool useCache,
+                                                              platform::async::CancellationToken ct) override;
     void Release(std::string_view address) override;
     void ReleaseAll() { cache_.clear(); }
     size_t CachedCount() const noexcept { return cache_.size(); }

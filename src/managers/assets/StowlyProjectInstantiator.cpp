@@ -7,8 +7,8 @@
 
 namespace cb::managers {
 
-engine::GameObject* StowlyProjectInstantiator::Instantiate(engine::GameObject& prefab, engine::GameObject* parent, bool inWorldSpace) {
-    engine::GameObject* instance = nullptr;
+platform::engine::GameObject* StowlyProjectInstantiator::Instantiate(platform::engine::GameObject& prefab, platform::engine::GameObject* parent, bool inWorldSpace) {
+    platform::engine::GameObject* instance = nullptr;
     if (pool_ && prefab.GetComponent<core::Poolable>()) {
         if (core::Poolable* pooled = pool_->Pop(&prefab, parent)) instance = &pooled->GetGameObject();
     } else {
@@ -18,7 +18,7 @@ engine::GameObject* StowlyProjectInstantiator::Instantiate(engine::GameObject& p
     return instance;
 }
 
-void StowlyProjectInstantiator::Destroy(engine::GameObject& instance) {
+void StowlyProjectInstantiator::Destroy(platform::engine::GameObject& instance) {
     if (core::Poolable* pooled = instance.GetComponent<core::Poolable>(); pool_ && pooled) pool_->Push(pooled);
     else copier_.Destroy(instance);
 }

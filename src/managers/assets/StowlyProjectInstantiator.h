@@ -5,7 +5,7 @@
 
 #include "platform/assets/Stowly.h"
 
-namespace cb::di {
+namespace cb::platform::di {
 class Container;
 }
 
@@ -13,16 +13,16 @@ namespace cb::managers {
 
 class IPoolService;
 
-class StowlyProjectInstantiator final : public assets::IStowlyInstantiator {
+class StowlyProjectInstantiator final : public platform::assets::IStowlyInstantiator {
 public:
-    StowlyProjectInstantiator(IPoolService* pool, di::Container* resolver) : pool_(pool), resolver_(resolver) {}
-    engine::GameObject* Instantiate(engine::GameObject& prefab, engine::GameObject* parent, bool inWorldSpace) override;
-    void Destroy(engine::GameObject& instance) override;
+    StowlyProjectInstantiator(IPoolService* pool, platform::di::Container* resolver) : pool_(pool), resolver_(resolver) {}
+    platform::engine::GameObject* Instantiate(platform::engine::GameObject& prefab, platform::engine::GameObject* parent, bool inWorldSpace) override;
+    void Destroy(platform::engine::GameObject& instance) override;
 
 private:
     IPoolService* pool_;
-    di::Container* resolver_;
-    assets::DefaultInstantiator copier_;
+    platform::di::Container* resolver_;
+    platform::assets::DefaultInstantiator copier_;
 };
 
 }  // namespace cb::managers

@@ -20,7 +20,7 @@ private:
 }  // namespace
 
 struct AtlasManager::Load {
-    async::CompletionSource<AtlasPtr> done;
+    platform::async::CompletionSource<AtlasPtr> done;
 };
 
 AtlasManager::~AtlasManager() = default;
@@ -29,8 +29,8 @@ void AtlasManager::WarnOnce(const std::string& what, const std::string& line) {
     if (warned_.insert(what).second) log::Warning(line);
 }
 
-async::Task<AtlasPtr> AtlasManager::GetAtlasAsync(std::string key, bool useCache, async::CancellationToken ct) {
-    if (ct.IsCancellationRequested()) throw async::OperationCanceledException(ct);
+platform::async::Task<AtlasPtr> AtlasManager::GetAtlasAsync(std::string key, bool useCache, platform::async::CancellationToken ct) {
+    if (ct.IsCancellationRequested()) throw platform::async::OperationCanceledException(ct);
     if (useCache)
         if (const auto it = atlasCache_.find(key); it != atlasCache_.end())
             if (AtlasPtr live = it->second.lock()) co_return live;
@@ -40,7 +40,7 @@ async::Task<AtlasPtr> AtlasManager::GetAtlasAsync(std::string key, bool useCache
     } else {
         load = std::make_shared<Load>();
         loading_.emplace(key, load);
-        auto run = [](AtlasManager* self, std::shared_ptr<Load> l, std::string k, bool cache) -> async::Task<void> {
+        auto run = [](AtlasManager* self, std::shared_ptr<Load> l, std::string k, bool cache) -> platform::async::Task<void> {
             try {
                 AtlasPtr atlas = co_await self->LoadAtlasAsync(k, cache);
                 if (const auto it = self->loading_.find(k); it != self->loading_.end() && it->second == l) self->loading_.erase(it);
@@ -52,14 +52,14 @@ async::Task<AtlasPtr> AtlasManager::GetAtlasAsync(std::string key, bool useCache
         };
         run(this, load, key, useCache).Forget();
     }
-    async::Task<AtlasPtr> wait = load->done.Task();
+    platform::async::Task<AtlasPtr> wait = load->done.Task();
     AtlasPtr atlas = co_await wait;
     co_return atlas;
 }
 
-async::Task<AtlasPtr> AtlasManager::LoadAtlasAsync(std::string key, bool useCache) {
+platform::async::Task<AtlasPtr> AtlasManager::LoadAtlasAsync(std::string key, bool useCache) {
     if (!addressable_) throw std::logic_error("[AtlasManager] Construct was not called");
-    std::shared_ptr<const assets::SpriteAtlas> atlas = co_await addressable_->LoadAsync<assets::SpriteAtlas>(std::string(GROUP_PREFIX) + key, true);
+    std::shared_ptr<const platform::assets::SpriteAtlas> atlas = co_await addressable_->LoadAsync<platform::assets::SpriteAtlas>(std::string(GROUP_PREFIX) + key, true);
     if (!atlas) {
         log::Error("[AtlasManager] Atlas Load Failed: " + key);
         co_return nullptr;
@@ -70,8 +70,8 @@ async::Task<AtlasPtr> AtlasManager::LoadAtlasAsync(std::string key, bool useCach
     co_return atlas;
 }
 
-async::Task<SpritePtr> AtlasManager::GetSpriteAsync(std::string key, std::string name, bool useCache, async::CancellationToken ct) {
-    if (ct.IsCancellationRequested()) throw async::OperationCanceledException(ct);
+platform::async::Task<SpritePtr> AtlasManager::GetSpriteAsync(std::string key, std::string name, bool useCache, platform::async::CancellationToken ct) {
+    if (ct.IsCancellationRequested()) throw platform::async::OperationCanceledException(ct);
     const std::string cacheKey = key + "/" + name;
     if (useCache)
         if (const auto it = spriteCache_.find(cacheKey); it != spriteCache_.end() && !it->second.atlas.expired()) co_return it->second.sprite;
@@ -96,7 +96,7 @@ SpritePtr AtlasManager::GetCachedSprite(std::string_view key, std::string_view n
     AtlasPtr atlas;
     if (const auto it = atlasCache_.find(key); it != atlasCache_.end()) atlas = it->second.lock();
     if (!atlas && addressable_) {
-        atlas = std::dynamic_pointer_cast<const assets::SpriteAtlas>(addressable_->PeekCachedAsset(key, assets::KindsOf<assets::SpriteAtlas>()));
+        atlas = std::dynamic_pointer_cast<const platform::assets::SpriteAtlas>(addressable_->PeekCachedAsset(key, platform::assets::KindsOf<platform::assets::SpriteAtlas>()));
         if (!atlas) {
             WarnOnce(std::string(key), "[AtlasManager] Atlas not loaded: " + std::string(key));
             return nullptr;

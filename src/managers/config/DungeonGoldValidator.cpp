@@ -11,7 +11,7 @@
 #include "domain/relic/Booty.h"
 #include "platform/base/Log.h"
 
-namespace cb::domain {
+namespace cb::managers {
 namespace {
 
 // Whether the scope is reported for the first time in this process: each is reported once,
@@ -32,7 +32,7 @@ std::string ReportText(const std::string& scope, const std::vector<std::string>&
     return text;
 }
 
-void CheckScope(::cb::tables::SpecLookup& lookup, const MysteryGraphDatabase* database, const std::string& scope, bool isCampaign,
+void CheckScope(::cb::catalog::SpecLookup& lookup, const domain::MysteryGraphDatabase* database, const std::string& scope, bool isCampaign,
                 std::span<const std::string> codes, std::vector<GoldReport>& reports) {
     auto findings = DungeonGoldValidator::Findings(&lookup, database, codes);
     if (findings.empty()) return;
@@ -42,39 +42,39 @@ void CheckScope(::cb::tables::SpecLookup& lookup, const MysteryGraphDatabase* da
 
 }  // namespace
 
-bool DungeonGoldValidator::RunUsesGold(::cb::tables::SpecLookup* lookup, std::span<const std::string> dungeonCodes) {
+bool DungeonGoldValidator::RunUsesGold(::cb::catalog::SpecLookup* lookup, std::span<const std::string> dungeonCodes) {
     if (lookup == nullptr || dungeonCodes.empty()) return true;
     for (const std::string& code : dungeonCodes) {
         const auto rows = lookup->DeterministicMapsForScenario(code);
         // A dungeon without map rows is generated, and a generated map may hold shops.
-        if (rows == nullptr || rows->empty() || DungeonGold::HasShop(rows.get())) return true;
+        if (rows == nullptr || rows->empty() || domain::DungeonGold::HasShop(rows.get())) return true;
     }
     return false;
 }
 
-std::vector<std::string> DungeonGoldValidator::Findings(::cb::tables::SpecLookup* lookup, const MysteryGraphDatabase* database,
+std::vector<std::string> DungeonGoldValidator::Findings(::cb::catalog::SpecLookup* lookup, const domain::MysteryGraphDatabase* database,
                                                         std::span<const std::string> dungeonCodes) {
     std::vector<std::string> findings;
     if (lookup == nullptr || RunUsesGold(lookup, dungeonCodes)) return findings;
     for (const std::string& code : dungeonCodes) {
         const auto rows = lookup->DeterministicMapsForScenario(code);
         if (rows == nullptr) continue;
-        for (const DeterministicMapRow& row : *rows) {
+        for (const domain::DeterministicMapRow& row : *rows) {
             const std::string node = std::to_string(row.NodeId);
             for (const std::string& bootyCode : row.Booties) {
                 const auto booty = lookup->BootyObject(bootyCode);
-                if (booty != nullptr && booty->GrantsCurrency(DungeonGold::Code))
+                if (booty != nullptr && booty->GrantsCurrency(domain::DungeonGold::Code))
                     findings.push_back(code + " 노드 " + node + " 전리품 '" + bootyCode + "'");
             }
             for (const std::string& roomCode : row.RoomCodes) {
-                if (DungeonGold::TouchesGold(database, roomCode)) findings.push_back(code + " 노드 " + node + " ?방 '" + roomCode + "'");
+                if (domain::DungeonGold::TouchesGold(database, roomCode)) findings.push_back(code + " 노드 " + node + " ?방 '" + roomCode + "'");
             }
         }
     }
     return findings;
 }
 
-std::vector<GoldReport> DungeonGoldValidator::Reports(::cb::tables::SpecLookup* lookup, const MysteryGraphDatabase* database,
+std::vector<GoldReport> DungeonGoldValidator::Reports(::cb::catalog::SpecLookup* lookup, const domain::MysteryGraphDatabase* database,
                                                       std::span<const std::string> primedCodes) {
     std::vector<GoldReport> reports;
     if (lookup == nullptr) return reports;
@@ -97,7 +97,7 @@ std::vector<GoldReport> DungeonGoldValidator::Reports(::cb::tables::SpecLookup* 
     return reports;
 }
 
-std::vector<std::string> DungeonGoldValidator::Validate(::cb::tables::SpecLookup* lookup, const MysteryGraphDatabase* database,
+std::vector<std::string> DungeonGoldValidator::Validate(::cb::catalog::SpecLookup* lookup, const domain::MysteryGraphDatabase* database,
                                                         std::span<const std::string> primedCodes) {
     std::vector<std::string> logged;
     for (auto& report : Reports(lookup, database, primedCodes)) {
@@ -108,4 +108,4 @@ std::vector<std::string> DungeonGoldValidator::Validate(::cb::tables::SpecLookup
     return logged;
 }
 
-}  // namespace cb::domain
+}  // namespace cb::managers

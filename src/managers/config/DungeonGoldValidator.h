@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-namespace cb::tables {
+namespace cb::catalog {
 class SpecLookup;
 }
 
 namespace cb::domain {
-
 class MysteryGraphDatabase;
+}  // namespace cb::domain
+namespace cb::managers {
+
 
 // One run scope whose content grants gold that it cannot spend.
 struct GoldReport {
@@ -32,22 +34,22 @@ public:
     // only when its run does not use gold: every booty of its map rows that grants gold and
     // every room code whose event touches gold is a finding. Gives the errors this call logged
     // (a scope reported before in this process is not logged again). Nothing without a lookup.
-    static std::vector<std::string> Validate(::cb::tables::SpecLookup* lookup, const MysteryGraphDatabase* database,
+    static std::vector<std::string> Validate(::cb::catalog::SpecLookup* lookup, const domain::MysteryGraphDatabase* database,
                                              std::span<const std::string> primedCodes);
 
     // Every scope of the primed codes that has findings, in checking order, whether reported
     // before or not; nothing is logged.
-    static std::vector<GoldReport> Reports(::cb::tables::SpecLookup* lookup, const MysteryGraphDatabase* database,
+    static std::vector<GoldReport> Reports(::cb::catalog::SpecLookup* lookup, const domain::MysteryGraphDatabase* database,
                                            std::span<const std::string> primedCodes);
 
     // True unless every dungeon of the run has scripted map rows and none of them holds a shop
     // room. True without a lookup or without codes.
-    static bool RunUsesGold(::cb::tables::SpecLookup* lookup, std::span<const std::string> dungeonCodes);
+    static bool RunUsesGold(::cb::catalog::SpecLookup* lookup, std::span<const std::string> dungeonCodes);
 
     // The findings of one scope's dungeons, in dungeon, row, booty-then-room order; empty when
     // the run uses gold.
-    static std::vector<std::string> Findings(::cb::tables::SpecLookup* lookup, const MysteryGraphDatabase* database,
+    static std::vector<std::string> Findings(::cb::catalog::SpecLookup* lookup, const domain::MysteryGraphDatabase* database,
                                              std::span<const std::string> dungeonCodes);
 };
 
-}  // namespace cb::domain
+}  // namespace cb::managers

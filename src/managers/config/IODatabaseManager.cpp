@@ -42,7 +42,7 @@ std::unique_ptr<Asset> ReadOrDefault(std::string_view key, const std::optional<s
 
 const std::vector<std::string_view>& IODatabaseManager::ConfigKeys() {
     static const std::vector<std::string_view> keys = {
-        domain::GameBalanceSO::KEY,        "MapGenerationConfig", profile::DungeonEntryConfig::ADDRESS,
+        domain::GameBalanceSO::KEY,        "MapGenerationConfig", player::DungeonEntryConfig::ADDRESS,
         domain::BgmConfig::ADDRESS,        domain::InGameLocationConfig::KEY, domain::CreaturePrefabConfig::KEY,
         domain::MysteryGraphDatabase::ADDRESS, domain::EncounterPoolConfig::ADDRESS,
     };
@@ -54,9 +54,9 @@ IODatabaseManager::IODatabaseManager(const tables::BehaviorTypeRegistry& graphNo
 
 IODatabaseManager::~IODatabaseManager() = default;
 
-tables::SpecLookup* IODatabaseManager::Lookup() const { return lookup_ ? lookup_() : tables::SpecCatalog::Current(); }
+catalog::SpecLookup* IODatabaseManager::Lookup() const { return lookup_ ? lookup_() : catalog::SpecCatalog::Current(); }
 
-async::Task<std::optional<std::string>> IODatabaseManager::LoadText(std::string_view key) {
+platform::async::Task<std::optional<std::string>> IODatabaseManager::LoadText(std::string_view key) {
     std::optional<std::string> text;
     if (assets_ != nullptr) {
         auto loading = assets_->LoadDocumentAsync(std::string(GROUP_PREFIX) + std::string(key), true, {});
@@ -66,7 +66,7 @@ async::Task<std::optional<std::string>> IODatabaseManager::LoadText(std::string_
     co_return text;
 }
 
-async::Task<void> IODatabaseManager::LoadAllConfigsAsync() {
+platform::async::Task<void> IODatabaseManager::LoadAllConfigsAsync() {
     fallbacks_.clear();
     {
         auto loading = LoadText(domain::GameBalanceSO::KEY);
@@ -74,7 +74,7 @@ async::Task<void> IODatabaseManager::LoadAllConfigsAsync() {
         gameBalance_ = ReadOrDefault<domain::GameBalanceSO>(domain::GameBalanceSO::KEY, text, domain::GameBalanceSO::FromJson, fallbacks_);
         // The table row is read at every call, from whatever tables are current then.
         gameBalance_->SetRowSource([this]() -> const tables::GameBalanceRow* {
-            const tables::SpecLookup* lookup = Lookup();
+            const catalog::SpecLookup* lookup = Lookup();
             return lookup != nullptr ? lookup->GameBalance() : nullptr;
         });
     }
@@ -93,9 +93,9 @@ async::Task<void> IODatabaseManager::LoadAllConfigsAsync() {
         }, fallbacks_);
     }
     {
-        auto loading = LoadText(profile::DungeonEntryConfig::ADDRESS);
+        auto loading = LoadText(player::DungeonEntryConfig::ADDRESS);
         const auto text = co_await std::move(loading);
-        dungeonEntry_ = ReadOrDefault<profile::DungeonEntryConfig>(profile::DungeonEntryConfig::ADDRESS, text, profile::DungeonEntryConfig::FromJson, fallbacks_);
+        dungeonEntry_ = ReadOrDefault<player::DungeonEntryConfig>(player::DungeonEntryConfig::ADDRESS, text, player::DungeonEntryConfig::FromJson, fallbacks_);
     }
     {
         auto loading = LoadText(domain::BgmConfig::ADDRESS);
@@ -126,31 +126,31 @@ async::Task<void> IODatabaseManager::LoadAllConfigsAsync() {
     }
 }
 
-async::Task<void> IODatabaseManager::PreloadAllAsync(Progress progress) {
+platform::async::Task<void> IODatabaseManager::PreloadAllAsync(Progress progress) {
     if (progress) progress(0.0f, text::LocalizeOrValue("Code.IODatabase.Loading", "설정 데이터 로드 중..."));
     auto loading = LoadAllConfigsAsync();
     co_await std::move(loading);
     if (progress) progress(1.0f, text::LocalizeOrValue("Code.IODatabase.Complete", "로드 완료"));
 }
 
-async::Task<void> IODatabaseManager::EnsureCampaignGraphsAsync(std::string campaignCode, async::CancellationToken ct) {
+platform::async::Task<void> IODatabaseManager::EnsureCampaignGraphsAsync(std::string campaignCode, platform::async::CancellationToken ct) {
     if (campaignCode.empty() || (!preparing_ && loadedCode_ == campaignCode)) co_return;
     std::vector<std::string> codes;
-    if (tables::SpecLookup* lookup = Lookup()) {
+    if (catalog::SpecLookup* lookup = Lookup()) {
         if (const auto campaign = lookup->Campaign(campaignCode)) codes = campaign->ChapterCodes();
     }
     auto preparing = Prepare(std::move(campaignCode), std::move(codes), ct);
     co_await std::move(preparing);
 }
 
-async::Task<void> IODatabaseManager::EnsureLobbyDungeonGraphAsync(std::string graphKey, async::CancellationToken ct) {
+platform::async::Task<void> IODatabaseManager::EnsureLobbyDungeonGraphAsync(std::string graphKey, platform::async::CancellationToken ct) {
     if (graphKey.empty() || (!preparing_ && loadedCode_ == graphKey)) co_return;
     std::vector<std::string> codes{graphKey};
     auto preparing = Prepare(std::move(graphKey), std::move(codes), ct);
     co_await std::move(preparing);
 }
 
-async::Task<void> IODatabaseManager::LoadDungeonGraphsByKeysAsync(std::vector<std::string> codes, async::CancellationToken ct) {
+platform::async::Task<void> IODatabaseManager::LoadDungeonGraphsByKeysAsync(std::vector<std::string> codes, platform::async::CancellationToken ct) {
     std::vector<std::string> unique;
     std::set<std::string, std::less<>> seen;
     for (auto& code : codes)
@@ -159,7 +159,7 @@ async::Task<void> IODatabaseManager::LoadDungeonGraphsByKeysAsync(std::vector<st
     graphs_ = co_await std::move(loading);
 }
 
-async::Task<void> IODatabaseManager::Prepare(std::string code, std::vector<std::string> codes, async::CancellationToken ct) {
+platform::async::Task<void> IODatabaseManager::Prepare(std::string code, std::vector<std::string> codes, platform::async::CancellationToken ct) {
     const uint64_t ticket = ++ticket_;
     preparing_ = true;
     std::vector<std::string> unique;
@@ -173,11 +173,11 @@ async::Task<void> IODatabaseManager::Prepare(std::string code, std::vector<std::
     preparing_ = false;
     ct.ThrowIfCancellationRequested();
     graphs_ = std::move(graphs);
-    tables::SpecLookup* lookup = Lookup();
+    catalog::SpecLookup* lookup = Lookup();
     if (lookup != nullptr) lookup->PrimeGraphs(graphs_);
     std::vector<std::string> primed;
     for (const auto& [graphCode, graph] : *graphs_) primed.push_back(graphCode);
-    domain::DungeonGoldValidator::Validate(lookup, mystery_.get(), primed);
+    managers::DungeonGoldValidator::Validate(lookup, mystery_.get(), primed);
     loadedCode_ = std::move(code);
 }
 

@@ -34,8 +34,10 @@
 
 namespace cb::tables {
 class BehaviorTypeRegistry;
-class SpecLookup;
 }  // namespace cb::tables
+namespace cb::catalog {
+class SpecLookup;
+}  // namespace cb::catalog
 
 namespace cb::domain {
 class IAddressableService;
@@ -49,7 +51,7 @@ public:
     // The configuration keys in load order.
     static const std::vector<std::string_view>& ConfigKeys();
 
-    using LookupSource = std::function<tables::SpecLookup*()>;
+    using LookupSource = std::function<catalog::SpecLookup*()>;
 
     // The graph nodes read through the registry; the tables through the lookup source (null:
     // SpecCatalog's current lookup).
@@ -61,7 +63,7 @@ public:
     std::shared_ptr<const domain::MysteryGraphDatabase> MysteryGraphDatabase() const override { return mystery_; }
     const domain::GameBalanceSO* GameBalance() const override { return gameBalance_.get(); }
     const domain::MapGenerationConfig* MapGenerationConfig() const override { return mapGeneration_.get(); }
-    const profile::DungeonEntryConfig* DungeonEntryConfig() const override { return dungeonEntry_.get(); }
+    const player::DungeonEntryConfig* DungeonEntryConfig() const override { return dungeonEntry_.get(); }
     const domain::BgmConfig* BgmConfig() const override { return bgm_.get(); }
     const domain::EncounterPoolConfig* EncounterPoolConfig() const override { return encounterPools_.get(); }
     const domain::InGameLocationConfig* InGameLocationConfig() const override { return location_.get(); }
@@ -69,17 +71,17 @@ public:
 
     using Progress = std::function<void(float fraction, const std::string& text)>;
     // Reports 0 with the loading text, loads every asset, reports 1 with the completion text.
-    async::Task<void> PreloadAllAsync(Progress progress);
+    platform::async::Task<void> PreloadAllAsync(Progress progress);
     // Loads the assets one after the other in key order.
-    async::Task<void> LoadAllConfigsAsync();
+    platform::async::Task<void> LoadAllConfigsAsync();
 
     // Makes the loaded set the graphs of the campaign's chapters (its DungeonCodes in first-seen
     // order). Empty, or the code already loaded with nothing under way: nothing happens.
-    async::Task<void> EnsureCampaignGraphsAsync(std::string campaignCode, async::CancellationToken ct = {});
+    platform::async::Task<void> EnsureCampaignGraphsAsync(std::string campaignCode, platform::async::CancellationToken ct = {});
     // The same for one lobby dungeon's graph.
-    async::Task<void> EnsureLobbyDungeonGraphAsync(std::string graphKey, async::CancellationToken ct = {});
+    platform::async::Task<void> EnsureLobbyDungeonGraphAsync(std::string graphKey, platform::async::CancellationToken ct = {});
     // Loads the graphs of the codes (empty and repeated codes dropped) and makes them the set.
-    async::Task<void> LoadDungeonGraphsByKeysAsync(std::vector<std::string> codes, async::CancellationToken ct = {});
+    platform::async::Task<void> LoadDungeonGraphsByKeysAsync(std::vector<std::string> codes, platform::async::CancellationToken ct = {});
 
     // Forgets every asset, the loaded set and the remembered code.
     void ReleaseAll();
@@ -92,9 +94,9 @@ public:
     const std::optional<std::string>& LoadedCampaignCode() const { return loadedCode_; }
 
 private:
-    tables::SpecLookup* Lookup() const;
-    async::Task<std::optional<std::string>> LoadText(std::string_view key);
-    async::Task<void> Prepare(std::string code, std::vector<std::string> codes, async::CancellationToken ct);
+    catalog::SpecLookup* Lookup() const;
+    platform::async::Task<std::optional<std::string>> LoadText(std::string_view key);
+    platform::async::Task<void> Prepare(std::string code, std::vector<std::string> codes, platform::async::CancellationToken ct);
 
     const tables::BehaviorTypeRegistry& graphNodes_;
     LookupSource lookup_;
@@ -102,7 +104,7 @@ private:
 
     std::unique_ptr<domain::GameBalanceSO> gameBalance_;
     std::unique_ptr<domain::MapGenerationConfig> mapGeneration_;
-    std::unique_ptr<profile::DungeonEntryConfig> dungeonEntry_;
+    std::unique_ptr<player::DungeonEntryConfig> dungeonEntry_;
     std::unique_ptr<domain::BgmConfig> bgm_;
     std::unique_ptr<domain::EncounterPoolConfig> encounterPools_;
     std::unique_ptr<domain::InGameLocationConfig> location_;

@@ -19,7 +19,7 @@ class Relics;
 
 namespace cb::managers {
 
-class IObserverService : public domain::IObserverService, public tables::ISpecReloadObserver {
+class IObserverService : public domain::IObserverService, public catalog::ISpecReloadObserver {
 public:
     using MetaHandler = std::function<void(const MetaTriggerEvent&)>;
     using CurrencyHandler = std::function<void(std::string_view code, int32_t amount)>;

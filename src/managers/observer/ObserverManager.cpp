@@ -10,7 +10,7 @@ namespace cb::managers {
 namespace detail {
 void LogSubscriberFailure(std::string_view stream, std::exception_ptr failure) noexcept {
     try {
-        log::Error("[ObserverManager] " + std::string(stream) + " 구독자 실패: " + async::DescribeException(failure));
+        log::Error("[ObserverManager] " + std::string(stream) + " 구독자 실패: " + platform::async::DescribeException(failure));
     } catch (...) {
         // Logging must never turn one subscriber's failure into the emitter's.
     }

@@ -7,7 +7,7 @@ namespace cb::core {
 class Poolable;
 }
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
 }
 
@@ -22,9 +22,9 @@ public:
     virtual void Push(core::Poolable* poolable) = 0;
     // An object of the template's pool (made on first use), active under parent (none: the
     // pool's root); none for a missing template.
-    virtual core::Poolable* Pop(engine::GameObject* original, engine::GameObject* parent) = 0;
+    virtual core::Poolable* Pop(platform::engine::GameObject* original, platform::engine::GameObject* parent) = 0;
     // The template of the first pool whose template has that name, or none.
-    virtual engine::GameObject* GetOriginal(std::string_view name) const = 0;
+    virtual platform::engine::GameObject* GetOriginal(std::string_view name) const = 0;
     // Destroys the idle objects and forgets every pool.
     virtual void Clear() = 0;
 };

@@ -9,30 +9,30 @@ namespace cb::managers {
 
 PoolManager::~PoolManager() = default;
 
-engine::World& PoolManager::World() const {
-    engine::World* world = world_ ? world_ : engine::World::Current();
+platform::engine::World& PoolManager::World() const {
+    platform::engine::World* world = world_ ? world_ : platform::engine::World::Current();
     if (!world) throw std::logic_error("[PoolManager] No world");
     return *world;
 }
 
 void PoolManager::Initialize() {
     if (root_) return;
-    engine::GameObject& root = World().CreateGameObject("@Pool");
+    platform::engine::GameObject& root = World().CreateGameObject("@Pool");
     World().DontDestroyOnLoad(root);
     root_ = root;
 }
 
-PoolManager::Pool* PoolManager::Find(const engine::GameObject& original) {
+PoolManager::Pool* PoolManager::Find(const platform::engine::GameObject& original) {
     // A template destroyed and another made at its address is not the same template.
     for (const auto& pool : pools_)
         if (pool->original.Is(&original)) return pool.get();
     return nullptr;
 }
 
-PoolManager::Pool& PoolManager::Make(engine::GameObject& original) {
+PoolManager::Pool& PoolManager::Make(platform::engine::GameObject& original) {
     auto pool = std::make_unique<Pool>();
     pool->original = original;
-    engine::GameObject& root = World().CreateGameObject("@" + original.Name() + "_Root", root_.Get());
+    platform::engine::GameObject& root = World().CreateGameObject("@" + original.Name() + "_Root", root_.Get());
     pool->root = root;
     Pool& ref = *pool;
     pools_.push_back(std::move(pool));
@@ -40,7 +40,7 @@ PoolManager::Pool& PoolManager::Make(engine::GameObject& original) {
 }
 
 core::Poolable& PoolManager::NewObject(Pool& pool) {
-    engine::GameObject& copy = World().Instantiate(*pool.original, pool.root.Get());
+    platform::engine::GameObject& copy = World().Instantiate(*pool.original, pool.root.Get());
     copy.SetName(pool.original->Name());
     core::Poolable* poolable = copy.GetComponent<core::Poolable>();
     if (!poolable) poolable = &copy.AddComponent<core::Poolable>();
@@ -49,14 +49,14 @@ core::Poolable& PoolManager::NewObject(Pool& pool) {
 }
 
 void PoolManager::PushInto(Pool& pool, core::Poolable& poolable) {
-    engine::GameObject& go = poolable.GetGameObject();
+    platform::engine::GameObject& go = poolable.GetGameObject();
     go.SetParent(pool.root.Get());
     go.SetActive(false);
     poolable.SetIsUsing(false);
     pool.stack.emplace_back(poolable);
 }
 
-void PoolManager::Create(engine::GameObject& original, int count) {
+void PoolManager::Create(platform::engine::GameObject& original, int count) {
     Pool& pool = Find(original) ? *Find(original) : Make(original);
     for (int i = 0; i < count; ++i) PushInto(pool, NewObject(pool));
 }
@@ -66,7 +66,7 @@ void PoolManager::Push(core::Poolable* poolable) {
         log::Error("[PoolManager] Pool poolable Null Error");
         return;
     }
-    engine::GameObject& go = poolable->GetGameObject();
+    platform::engine::GameObject& go = poolable->GetGameObject();
     const auto member = members_.find(&go);
     Pool* pool = nullptr;
     if (member != members_.end())
@@ -80,7 +80,7 @@ void PoolManager::Push(core::Poolable* poolable) {
     PushInto(*pool, *poolable);
 }
 
-core::Poolable* PoolManager::Pop(engine::GameObject* original, engine::GameObject* parent) {
+core::Poolable* PoolManager::Pop(platform::engine::GameObject* original, platform::engine::GameObject* parent) {
     if (!original) {
         log::Error("[PoolManager] PoolManager original Null Error");
         return nullptr;
@@ -96,27 +96,27 @@ core::Poolable* PoolManager::Pop(engine::GameObject* original, engine::GameObjec
         pool->stack.pop_back();
     }
     if (!poolable) poolable = &NewObject(*pool);
-    engine::GameObject& go = poolable->GetGameObject();
+    platform::engine::GameObject& go = poolable->GetGameObject();
     go.SetParent(parent ? parent : pool->root.Get());
     go.SetActive(true);
     poolable->SetIsUsing(true);
     return poolable;
 }
 
-engine::GameObject* PoolManager::GetOriginal(std::string_view name) const {
+platform::engine::GameObject* PoolManager::GetOriginal(std::string_view name) const {
     for (const auto& pool : pools_)
-        if (engine::GameObject* original = pool->original.Get(); original && original->Name() == name) return original;
+        if (platform::engine::GameObject* original = pool->original.Get(); original && original->Name() == name) return original;
     return nullptr;
 }
 
-size_t PoolManager::IdleCount(const engine::GameObject& original) const {
+size_t PoolManager::IdleCount(const platform::engine::GameObject& original) const {
     for (const auto& pool : pools_)
         if (pool->original.Is(&original)) return pool->stack.size();
     return 0;
 }
 
 void PoolManager::Clear() {
-    if (engine::GameObject* root = root_.Get())
+    if (platform::engine::GameObject* root = root_.Get())
         for (int i = root->ChildCount() - 1; i >= 0; --i) World().Destroy(*root->Child(i));
     pools_.clear();
     // Objects in use are no longer tracked: returned later, they find no pool and are destroyed.

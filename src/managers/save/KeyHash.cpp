@@ -11,7 +11,7 @@ uint64_t KeyHash(std::string_view utf8) {
     size_t i = 0;
     while (i < utf8.size()) {
         size_t length = 1;
-        char32_t cp = core::utf8::DecodeAt(utf8, i, length);
+        char32_t cp = core::Utf8::DecodeAt(utf8, i, length);
         if (length == 0) length = 1;
         i += length;
         if (cp > 0x10FFFF) cp = 0xFFFD;

@@ -12,7 +12,7 @@ namespace cb::managers {
 
 bool LocalData::Save(const std::filesystem::path& path, std::span<const uint8_t> payload) {
     const std::string file = CryptoStream::Encode(payload, FileKey(path.string()));
-    if (!engine::AtomicFile::Write(fs_, path, file)) {
+    if (!platform::engine::AtomicFile::Write(fs_, path, file)) {
         log::Error("[LocalData] 저장 실패: " + path.string());
         return false;
     }

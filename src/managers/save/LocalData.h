@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class IFileSystem;
 }
 
@@ -32,7 +32,7 @@ public:
     // Accepts the payload (empty text) or names why not.
     using Reader = std::function<std::string(std::span<const uint8_t> payload)>;
 
-    explicit LocalData(engine::IFileSystem& fs) : fs_(fs) {}
+    explicit LocalData(platform::engine::IFileSystem& fs) : fs_(fs) {}
 
     bool Save(const std::filesystem::path& path, std::span<const uint8_t> payload);
     // A missing file is Missing with no log line; a file that is short, fails its check or is
@@ -48,7 +48,7 @@ public:
 private:
     void SetAside(const std::filesystem::path& path);
 
-    engine::IFileSystem& fs_;
+    platform::engine::IFileSystem& fs_;
     std::optional<std::filesystem::path> lastSetAside_;
 };
 

@@ -79,7 +79,7 @@ Result<std::vector<PlayerItemData>> SaveDataCodec::ReadItems(std::span<const uin
     });
 }
 
-SaveDataManager::SaveDataManager(engine::IFileSystem& fs, std::filesystem::path persistentFolder)
+SaveDataManager::SaveDataManager(platform::engine::IFileSystem& fs, std::filesystem::path persistentFolder)
     : fs_(fs), folder_(std::move(persistentFolder)), files_(fs) {}
 
 std::filesystem::path SaveDataManager::PathOf(SaveDataKey key) const { return folder_ / (std::string(ToString(key)) + ".dat"); }
@@ -124,33 +124,33 @@ void SaveDataManager::LoadAll() {
     for (int32_t k = 0; k < SaveDataKeyCount; ++k) Load(static_cast<SaveDataKey>(k));
 }
 
-async::Task<void> SaveDataManager::SaveAsync(SaveDataKey key) {
+platform::async::Task<void> SaveDataManager::SaveAsync(SaveDataKey key) {
     Save(key);
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
-async::Task<void> SaveDataManager::LoadAsync(SaveDataKey key) {
+platform::async::Task<void> SaveDataManager::LoadAsync(SaveDataKey key) {
     Load(key);
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
-async::Task<void> SaveDataManager::SaveAllAsync() {
+platform::async::Task<void> SaveDataManager::SaveAllAsync() {
     SaveAll();
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
-async::Task<void> SaveDataManager::LoadAllAsync() {
+platform::async::Task<void> SaveDataManager::LoadAllAsync() {
     LoadAll();
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
-async::Task<void> SaveDataManager::InitializeAsync() {
+platform::async::Task<void> SaveDataManager::InitializeAsync() {
     LoadAll();
     if (observer_ != nullptr) {
         const std::vector<PlayerItemData> items = items_;  // a listener may change the list
         for (const PlayerItemData& item : items) observer_->EmitChangeCurrency(item.Code, item.Count);
     }
-    return async::Task<void>::CompletedTask();
+    return platform::async::Task<void>::CompletedTask();
 }
 
 void SaveDataManager::DeleteAllLocal() {

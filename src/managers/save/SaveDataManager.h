@@ -19,7 +19,7 @@
 #include "platform/async/Task.h"
 #include "platform/base/Result.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class IFileSystem;
 }
 
@@ -55,7 +55,7 @@ public:
 
 class SaveDataManager {
 public:
-    SaveDataManager(engine::IFileSystem& fs, std::filesystem::path persistentFolder);
+    SaveDataManager(platform::engine::IFileSystem& fs, std::filesystem::path persistentFolder);
 
     void Construct(IObserverService* observer) { observer_ = observer; }
 
@@ -71,11 +71,11 @@ public:
     void SaveAll();
     void LoadAll();
     // The file work is synchronous; these complete at once.
-    async::Task<void> SaveAsync(SaveDataKey key);
-    async::Task<void> LoadAsync(SaveDataKey key);
-    async::Task<void> SaveAllAsync();
-    async::Task<void> LoadAllAsync();
-    async::Task<void> InitializeAsync();
+    platform::async::Task<void> SaveAsync(SaveDataKey key);
+    platform::async::Task<void> LoadAsync(SaveDataKey key);
+    platform::async::Task<void> SaveAllAsync();
+    platform::async::Task<void> LoadAllAsync();
+    platform::async::Task<void> InitializeAsync();
     // Deletes both files and resets the records (not saved again). A file that cannot be
     // deleted is the caller's to handle: std::runtime_error, and the records stay as they were.
     void DeleteAllLocal();
@@ -84,7 +84,7 @@ public:
     LocalData& Files() noexcept { return files_; }
 
 private:
-    engine::IFileSystem& fs_;
+    platform::engine::IFileSystem& fs_;
     std::filesystem::path folder_;
     LocalData files_;
     IObserverService* observer_ = nullptr;

@@ -13,7 +13,7 @@ class IIODatabaseService;
 
 namespace cb::managers {
 
-class IUIService;
+class IPopupEvents;
 
 class ISoundService {
 public:
@@ -26,8 +26,8 @@ public:
     virtual void SetIsBgmMuted(bool value) = 0;
     virtual bool IsSfxMuted() const = 0;
     virtual void SetIsSfxMuted(bool value) = 0;
-    virtual void Initialize(IUIService* ui, const domain::IIODatabaseService* io) = 0;
-    virtual void Cleanup(IUIService* ui) = 0;
+    virtual void Initialize(IPopupEvents* ui, const domain::IIODatabaseService* io) = 0;
+    virtual void Cleanup(IPopupEvents* ui) = 0;
     virtual void PlayBGM(std::string_view audioId) = 0;
     virtual void StopBGM(float fadeSeconds) = 0;
     virtual void PlaySceneBGM(SceneType scene) = 0;

@@ -5,7 +5,7 @@
 #include "core/common/EnumTraits.h"
 #include "domain/context/IIODatabaseService.h"
 #include "domain/dungeon/BgmConfig.h"
-#include "managers/sound/IUIService.h"
+#include "managers/sound/IPopupEvents.h"
 #include "platform/audio/AudioToolkit.h"
 #include "platform/base/IPreferences.h"
 #include "platform/base/Log.h"
@@ -13,7 +13,7 @@
 namespace cb::managers {
 
 namespace {
-using audio::AudioChannel;
+using platform::audio::AudioChannel;
 // An id that names nothing counts as none.
 std::optional<std::string> NonEmpty(std::optional<std::string> id) { return id && !id->empty() ? id : std::nullopt; }
 }  // namespace
@@ -62,7 +62,7 @@ void SoundManager::SetIsBgmMuted(bool value) {
     }
 }
 
-void SoundManager::Initialize(IUIService* ui, const domain::IIODatabaseService* io) {
+void SoundManager::Initialize(IPopupEvents* ui, const domain::IIODatabaseService* io) {
     ioDatabase_ = io;
     bgmVolume_ = prefs_.GetFloat(PREF_BGM_VOLUME, 1.0f);
     sfxVolume_ = prefs_.GetFloat(PREF_SFX_VOLUME, 1.0f);
@@ -76,7 +76,7 @@ void SoundManager::Initialize(IUIService* ui, const domain::IIODatabaseService* 
     }
 }
 
-void SoundManager::Cleanup(IUIService* ui) {
+void SoundManager::Cleanup(IPopupEvents* ui) {
     (void)ui;  // the handlers are this manager's own subscriptions on it
     onPopupOpened_.Dispose();
     onPopupClosed_.Dispose();

@@ -12,7 +12,7 @@ namespace cb {
 class IPreferences;
 }
 
-namespace cb::audio {
+namespace cb::platform::audio {
 class AudioToolkit;
 enum class AudioChannel : int32_t;
 }
@@ -36,10 +36,10 @@ public:
     static constexpr float MUTE_FADE_OUT = 0.3f;
 
     // The toolkit (none: no controller) and the device preferences the volumes live in.
-    SoundManager(audio::AudioToolkit* toolkit, IPreferences& preferences) : toolkit_(toolkit), prefs_(preferences) {}
+    SoundManager(platform::audio::AudioToolkit* toolkit, IPreferences& preferences) : toolkit_(toolkit), prefs_(preferences) {}
     ~SoundManager() override;
 
-    void SetToolkit(audio::AudioToolkit* toolkit) { toolkit_ = toolkit; }
+    void SetToolkit(platform::audio::AudioToolkit* toolkit) { toolkit_ = toolkit; }
 
     float BgmVolume() const override { return bgmVolume_; }
     void SetBgmVolume(float value) override;
@@ -49,8 +49,8 @@ public:
     void SetIsBgmMuted(bool value) override;
     bool IsSfxMuted() const override { return sfxMuted_; }
     void SetIsSfxMuted(bool value) override;
-    void Initialize(IUIService* ui, const domain::IIODatabaseService* io) override;
-    void Cleanup(IUIService* ui) override;
+    void Initialize(IPopupEvents* ui, const domain::IIODatabaseService* io) override;
+    void Cleanup(IPopupEvents* ui) override;
     void PlayBGM(std::string_view audioId) override;
     void StopBGM(float fadeSeconds) override;
     void PlaySceneBGM(SceneType scene) override;
@@ -75,10 +75,10 @@ public:
 
 private:
     const domain::BgmConfig* Config() const;
-    void PlayLooping(audio::AudioChannel channel, std::optional<std::string>& current, std::string_view audioId);
+    void PlayLooping(platform::audio::AudioChannel channel, std::optional<std::string>& current, std::string_view audioId);
     void WarnMissing(const std::string& what) const;
 
-    audio::AudioToolkit* toolkit_;
+    platform::audio::AudioToolkit* toolkit_;
     IPreferences& prefs_;
     float bgmVolume_ = 1.0f;
     float sfxVolume_ = 1.0f;

@@ -9,7 +9,7 @@ namespace cb::managers {
 
 namespace {
 
-async::Task<void> Place(IAddressableService& addressable, managers::UIParticleEffect* effect, Vector3 position, const async::CancellationToken& ct) {
+platform::async::Task<void> Place(IAddressableService& addressable, managers::UIParticleEffect* effect, Vector3 position, const platform::async::CancellationToken& ct) {
     if (!effect) {
         log::Warning("[SpawnManager] UIParticleEffect 프리팹에 UIParticleEffect 컴포넌트가 없습니다.");
         co_return;
@@ -25,22 +25,22 @@ async::Task<void> Place(IAddressableService& addressable, managers::UIParticleEf
 
 }  // namespace
 
-async::Task<void> SpawnManager::UIParticleEffect(std::string address, Vector3 position, engine::GameObject* parent, async::CancellationToken ct) {
+platform::async::Task<void> SpawnManager::UIParticleEffect(std::string address, Vector3 position, platform::engine::GameObject* parent, platform::async::CancellationToken ct) {
     if (!addressable_) throw std::logic_error("[SpawnManager] Construct was not called");
-    engine::GameObject* instance = co_await addressable_->InstantiateAsync(std::move(address), parent, false, ct);
+    platform::engine::GameObject* instance = co_await addressable_->InstantiateAsync(std::move(address), parent, false, ct);
     managers::UIParticleEffect* effect = instance ? instance->GetComponent<managers::UIParticleEffect>() : nullptr;
     if (instance && !effect) addressable_->Destroy(instance);
-    async::Task<void> place = Place(*addressable_, effect, position, ct);
+    platform::async::Task<void> place = Place(*addressable_, effect, position, ct);
     co_await place;
 }
 
-async::Task<void> SpawnManager::UIParticleEffect(assets::AssetReference reference, Vector3 position, engine::GameObject* parent,
-                                                 async::CancellationToken ct) {
+platform::async::Task<void> SpawnManager::UIParticleEffect(platform::assets::AssetReference reference, Vector3 position, platform::engine::GameObject* parent,
+                                                 platform::async::CancellationToken ct) {
     if (!addressable_) throw std::logic_error("[SpawnManager] Construct was not called");
-    engine::GameObject* instance = co_await addressable_->InstantiateAsync(std::move(reference), parent, false, ct);
+    platform::engine::GameObject* instance = co_await addressable_->InstantiateAsync(std::move(reference), parent, false, ct);
     managers::UIParticleEffect* effect = instance ? instance->GetComponent<managers::UIParticleEffect>() : nullptr;
     if (instance && !effect) addressable_->Destroy(instance);
-    async::Task<void> place = Place(*addressable_, effect, position, ct);
+    platform::async::Task<void> place = Place(*addressable_, effect, position, ct);
     co_await place;
 }
 

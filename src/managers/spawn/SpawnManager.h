@@ -8,7 +8,7 @@
 #include "platform/async/Task.h"
 #include "platform/base/Vector.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
 }
 
@@ -19,17 +19,17 @@ class IAddressableService;
 class ISpawnService {
 public:
     virtual ~ISpawnService() = default;
-    virtual async::Task<void> UIParticleEffect(std::string address, Vector3 position, engine::GameObject* parent, async::CancellationToken ct) = 0;
-    virtual async::Task<void> UIParticleEffect(assets::AssetReference reference, Vector3 position, engine::GameObject* parent,
-                                               async::CancellationToken ct) = 0;
+    virtual platform::async::Task<void> UIParticleEffect(std::string address, Vector3 position, platform::engine::GameObject* parent, platform::async::CancellationToken ct) = 0;
+    virtual platform::async::Task<void> UIParticleEffect(platform::assets::AssetReference reference, Vector3 position, platform::engine::GameObject* parent,
+                                               platform::async::CancellationToken ct) = 0;
 };
 
 class SpawnManager final : public ISpawnService {
 public:
     void Construct(IAddressableService& addressable) { addressable_ = &addressable; }
-    async::Task<void> UIParticleEffect(std::string address, Vector3 position, engine::GameObject* parent, async::CancellationToken ct) override;
-    async::Task<void> UIParticleEffect(assets::AssetReference reference, Vector3 position, engine::GameObject* parent,
-                                       async::CancellationToken ct) override;
+    platform::async::Task<void> UIParticleEffect(std::string address, Vector3 position, platform::engine::GameObject* parent, platform::async::CancellationToken ct) override;
+    platform::async::Task<void> UIParticleEffect(platform::assets::AssetReference reference, Vector3 position, platform::engine::GameObject* parent,
+                                       platform::async::CancellationToken ct) override;
 
 private:
     IAddressableService* addressable_ = nullptr;

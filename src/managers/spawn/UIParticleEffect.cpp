@@ -4,11 +4,11 @@
 
 namespace cb::managers {
 
-anim::ParticleEmitter* UIParticleEffect::Emitter() const { return GetGameObject().GetComponent<anim::ParticleEmitter>(); }
+platform::anim::ParticleEmitter* UIParticleEffect::Emitter() const { return GetGameObject().GetComponent<platform::anim::ParticleEmitter>(); }
 
 void UIParticleEffect::Play() {
     ++plays_;
-    if (!Emitter()) GetGameObject().AddComponent<anim::ParticleEmitter>(settings_, seed_);
+    if (!Emitter()) GetGameObject().AddComponent<platform::anim::ParticleEmitter>(settings_, seed_);
     Emitter()->Play(true);
 }
 

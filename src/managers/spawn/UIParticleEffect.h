@@ -11,17 +11,17 @@
 
 namespace cb::managers {
 
-class UIParticleEffect final : public engine::CloneableComponent<UIParticleEffect, core::Poolable> {
+class UIParticleEffect final : public platform::engine::CloneableComponent<UIParticleEffect, core::Poolable> {
 public:
-    explicit UIParticleEffect(anim::ParticleSettings settings = {}, uint32_t seed = 1) : settings_(std::move(settings)), seed_(seed) {}
+    explicit UIParticleEffect(platform::anim::ParticleSettings settings = {}, uint32_t seed = 1) : settings_(std::move(settings)), seed_(seed) {}
     UIParticleEffect(const UIParticleEffect& other) : CloneableComponent(other), settings_(other.settings_), seed_(other.seed_) {}
     void Play();
     int PlayCount() const { return plays_; }
     // The emitter of this effect's own object (none before the first Play).
-    anim::ParticleEmitter* Emitter() const;
+    platform::anim::ParticleEmitter* Emitter() const;
 
 private:
-    anim::ParticleSettings settings_;
+    platform::anim::ParticleSettings settings_;
     uint32_t seed_;
     int plays_ = 0;
 };

@@ -44,12 +44,12 @@ public:
     // Waits until the frame time added up, each stretch weighed by the magnification in force
     // during it, reaches the seconds. 0 or less completes at once; a positive delay waits at
     // least one frame; a cancelled token ends it with a cancellation.
-    virtual async::Task<void> Delay(float seconds, async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<void> Delay(float seconds, platform::async::CancellationToken token = {}) = 0;
     // Waits unscaled seconds: neither the magnification nor the engine's time scale shortens
     // it (a virtual clock jumps straight to its end). 0 or less completes at once; a cancelled
     // token ends it with a cancellation.
-    virtual async::Task<void> UnscaledDelay(float seconds, async::CancellationToken token = {}) {
-        auto wait = async::Delay(seconds, async::DelayType::Unscaled, std::move(token));
+    virtual platform::async::Task<void> UnscaledDelay(float seconds, platform::async::CancellationToken token = {}) {
+        auto wait = platform::async::Delay(seconds, platform::async::DelayType::Unscaled, std::move(token));
         co_await wait;
     }
 };

@@ -19,7 +19,7 @@ constexpr double kDelayEpsilon = 1e-9;
 
 }  // namespace
 
-TimeManager::TimeManager(loop::FrameLoop& loop) : loop_(loop), changed_(std::make_shared<async::CancellationTokenSource>()) {}
+TimeManager::TimeManager(platform::loop::FrameLoop& loop) : loop_(loop), changed_(std::make_shared<platform::async::CancellationTokenSource>()) {}
 
 TimeManager::~TimeManager() = default;
 
@@ -30,7 +30,7 @@ void TimeManager::SetMagnification(float value) {
     magnification_ = value;
     // Wake the waiting delays: what passed until now counts at the old magnification.
     changedAt_ = loop_.Time().Time;
-    auto previous = std::exchange(changed_, std::make_shared<async::CancellationTokenSource>());
+    auto previous = std::exchange(changed_, std::make_shared<platform::async::CancellationTokenSource>());
     previous->Cancel();
     const std::vector<ITime*> times = times_;  // a listener may leave while it is told
     for (ITime* time : times)
@@ -56,7 +56,7 @@ void TimeManager::TimeAdd(ITime* time) {
 
 void TimeManager::TimeRemove(ITime* time) { times_.erase(std::remove(times_.begin(), times_.end(), time), times_.end()); }
 
-async::Task<void> TimeManager::Delay(float seconds, async::CancellationToken token) {
+platform::async::Task<void> TimeManager::Delay(float seconds, platform::async::CancellationToken token) {
     if (!(seconds > 0.0f)) co_return;
     double remaining = seconds;  // magnified seconds still to wait
     double start = loop_.Time().Time;
@@ -64,25 +64,25 @@ async::Task<void> TimeManager::Delay(float seconds, async::CancellationToken tok
         // A cancellation ends the delay with the failure a throw would carry, passed on without
         // one: a run's watchers end this way every time their run ends.
         if (token.IsCancellationRequested()) {
-            auto cancelled = async::Task<void>::FromCanceled(token);
-            co_await async::PassCancel(cancelled);
+            auto cancelled = platform::async::Task<void>::FromCanceled(token);
+            co_await platform::async::PassCancel(cancelled);
         }
         const float magnification = magnification_;
-        const std::shared_ptr<async::CancellationTokenSource> changed = changed_;
+        const std::shared_ptr<platform::async::CancellationTokenSource> changed = changed_;
         if (magnification <= 0.0f) {
             // Time stands still for the delay; look again next frame.
-            co_await async::NextFrame(token);
+            co_await platform::async::NextFrame(token);
             start = changed->IsCancellationRequested() ? changedAt_ : loop_.Time().Time;
             continue;
         }
-        auto linked = async::CancellationTokenSource::CreateLinkedTokenSource({token, changed->Token()});
+        auto linked = platform::async::CancellationTokenSource::CreateLinkedTokenSource({token, changed->Token()});
         const std::exception_ptr ended =
-            co_await async::SettledDelay(remaining / magnification, async::DelayType::Scaled, linked.Token());
+            co_await platform::async::SettledDelay(remaining / magnification, platform::async::DelayType::Scaled, linked.Token());
         bool woken = false;
         if (ended) {
             if (token.IsCancellationRequested() || !changed->IsCancellationRequested()) {
-                auto cancelled = async::Task<void>::FromException(ended);
-                co_await async::PassCancel(cancelled);
+                auto cancelled = platform::async::Task<void>::FromException(ended);
+                co_await platform::async::PassCancel(cancelled);
             }
             woken = true;
         }

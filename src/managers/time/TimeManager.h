@@ -11,7 +11,7 @@
 #include "managers/time/ITimeService.h"
 #include "platform/async/CancellationTokenSource.h"
 
-namespace cb::loop {
+namespace cb::platform::loop {
 class FrameLoop;
 }
 
@@ -19,7 +19,7 @@ namespace cb::managers {
 
 class TimeManager final : public ITimeService {
 public:
-    explicit TimeManager(loop::FrameLoop& loop);
+    explicit TimeManager(platform::loop::FrameLoop& loop);
     ~TimeManager() override;
     TimeManager(const TimeManager&) = delete;
     TimeManager& operator=(const TimeManager&) = delete;
@@ -35,15 +35,15 @@ public:
     void ChangeFrameRate(int32_t framesPerSecond) override;
     void TimeAdd(ITime* time) override;
     void TimeRemove(ITime* time) override;
-    async::Task<void> Delay(float seconds, async::CancellationToken token = {}) override;
+    platform::async::Task<void> Delay(float seconds, platform::async::CancellationToken token = {}) override;
 
 private:
-    loop::FrameLoop& loop_;
+    platform::loop::FrameLoop& loop_;
     std::vector<ITime*> times_;
     float magnification_ = 1.0f;
     // Cancelled (and replaced) at every change of magnification, waking the waiting delays;
     // changedAt_ is the scaled loop time of the last change.
-    std::shared_ptr<async::CancellationTokenSource> changed_;
+    std::shared_ptr<platform::async::CancellationTokenSource> changed_;
     double changedAt_ = 0.0;
 };
 

@@ -18,12 +18,12 @@ void Call(const std::function<void()>& callback) {
     try {
         callback();
     } catch (...) {
-        log::Error("[TutorialSignalHub] 콜백 실패: " + async::DescribeException(std::current_exception()));
+        log::Error("[TutorialSignalHub] 콜백 실패: " + platform::async::DescribeException(std::current_exception()));
     }
 }
 
-async::Task<void> DeferComplete(std::function<void()> callback, async::CancellationToken token) {
-    co_await async::NextFrame(token);
+platform::async::Task<void> DeferComplete(std::function<void()> callback, platform::async::CancellationToken token) {
+    co_await platform::async::NextFrame(token);
     Call(callback);
 }
 
@@ -40,7 +40,7 @@ std::string_view ToString(TutorialSignalChannel channel) {
 
 std::string SignalKey::ToString() const { return std::string(managers::ToString(Channel)) + ":" + std::to_string(Value); }
 
-TutorialSignalHub::TutorialSignalHub(loop::FrameLoop& loop) : loop_(loop), self_(std::make_shared<TutorialSignalHub*>(this)) {}
+TutorialSignalHub::TutorialSignalHub(platform::loop::FrameLoop& loop) : loop_(loop), self_(std::make_shared<TutorialSignalHub*>(this)) {}
 
 TutorialSignalHub::~TutorialSignalHub() { *self_ = nullptr; }
 
@@ -97,7 +97,7 @@ Subscription TutorialSignalHub::Wait(SignalKey key, Callback callback) {
     const auto consumed = consumed_.find(key);
     if (last != lastFrame_.end() && last->second == loop_.FrameCount() && consumed != consumed_.end() && !consumed->second) {
         consumed->second = true;
-        auto source = std::make_shared<async::CancellationTokenSource>();
+        auto source = std::make_shared<platform::async::CancellationTokenSource>();
         auto deferred = DeferComplete(std::move(callback), source->Token());
         (void)deferred;  // runs on by itself; the handle cancels it
         return Subscription([source] { source->Cancel(); });

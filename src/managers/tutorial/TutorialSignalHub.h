@@ -17,7 +17,7 @@
 #include "managers/tutorial/SignalKey.h"
 #include "platform/base/Subscription.h"
 
-namespace cb::loop {
+namespace cb::platform::loop {
 class FrameLoop;
 }
 
@@ -30,7 +30,7 @@ public:
     using Callback = std::function<void()>;
 
     // Frame numbers and the next frame come from the loop.
-    explicit TutorialSignalHub(loop::FrameLoop& loop);
+    explicit TutorialSignalHub(platform::loop::FrameLoop& loop);
     ~TutorialSignalHub();
     TutorialSignalHub(const TutorialSignalHub&) = delete;
     TutorialSignalHub& operator=(const TutorialSignalHub&) = delete;
@@ -55,7 +55,7 @@ private:
     Subscription Add(Map& map, SignalKey key, Callback callback);
     static void Run(const std::vector<Entry>& entries);
 
-    loop::FrameLoop& loop_;
+    platform::loop::FrameLoop& loop_;
     std::unordered_map<SignalKey, int64_t, SignalKeyHash> lastFrame_;
     std::unordered_map<SignalKey, bool, SignalKeyHash> consumed_;
     Map subscribers_;

@@ -43,25 +43,25 @@ namespace cb::managers {
 
 // The records in registry order.
 #define CB_MANAGED_RECORDS(X)                                                                                      \
-    X(UserCurrencyData) X(UserRelicsData) X(UserGachaData) X(UserEquipData) X(UserPurchaseData)                    \
-    X(UserResetCountData) X(UserDungeonData) X(UserDungeonProgressData) X(UserTutorialData)                        \
-    X(UserCampaignRewardData) X(UserDailyMissionData) X(UserAttendanceData) X(UserCampaignData) X(UserAbilityData) \
-    X(UserCardData) X(UserTrainingData) X(UserUltimateData) X(UserEncyclopediaData) X(UserLobbyDungeonData)        \
-    X(UserBuddyData) X(UserFundData) X(UserExpeditionData) X(UserAlramData) X(UserSubscribeData)                   \
-    X(UserGuideQuestData) X(UserSessionData) X(UserAccountData)
+    X(player, UserCurrencyData) X(player, UserRelicsData) X(profile, UserGachaData) X(domain, UserEquipData) X(profile, UserPurchaseData)                    \
+    X(profile, UserResetCountData) X(player, UserDungeonData) X(player, UserDungeonProgressData) X(player, UserTutorialData)                        \
+    X(player, UserCampaignRewardData) X(player, UserDailyMissionData) X(player, UserAttendanceData) X(player, UserCampaignData) X(player, UserAbilityData) \
+    X(player, UserCardData) X(player, UserTrainingData) X(player, UserUltimateData) X(player, UserEncyclopediaData) X(player, UserLobbyDungeonData)        \
+    X(player, UserBuddyData) X(profile, UserFundData) X(player, UserExpeditionData) X(player, UserAlramData) X(profile, UserSubscribeData)                   \
+    X(player, UserGuideQuestData) X(profile, UserSessionData) X(player, UserAccountData)
 
 struct UserDataManager::Records {
-#define CB_RECORD_FIELD(Name) std::unique_ptr<profile::Name> Name##Owned = std::make_unique<profile::Name>();
+#define CB_RECORD_FIELD(Ns, Name) std::unique_ptr<Ns::Name> Name##Owned = std::make_unique<Ns::Name>();
     CB_MANAGED_RECORDS(CB_RECORD_FIELD)
 #undef CB_RECORD_FIELD
-#define CB_RECORD_POINTER(Name) profile::Name* Name = Name##Owned.get();
+#define CB_RECORD_POINTER(Ns, Name) Ns::Name* Name = Name##Owned.get();
     CB_MANAGED_RECORDS(CB_RECORD_POINTER)
 #undef CB_RECORD_POINTER
 };
 
-#define CB_RECORD_GET(Name)                                  \
+#define CB_RECORD_GET(Ns, Name)                                  \
     template <>                                              \
-    profile::Name& UserDataManager::Get<profile::Name>() const { \
+    Ns::Name& UserDataManager::Get<Ns::Name>() const { \
         return *records_->Name;                              \
     }
 CB_MANAGED_RECORDS(CB_RECORD_GET)
@@ -69,7 +69,7 @@ CB_MANAGED_RECORDS(CB_RECORD_GET)
 
 UserDataManager::UserDataManager()
     : records_(std::make_unique<Records>()),
-      abilityBonus_(std::make_unique<profile::AbilityBonusCache>(records_->UserAbilityData)) {
+      abilityBonus_(std::make_unique<player::AbilityBonusCache>(records_->UserAbilityData)) {
     records_->UserCurrencyData->Internal_SetAbilityBonus(abilityBonus_.get());
 }
 
@@ -78,19 +78,19 @@ UserDataManager::~UserDataManager() = default;
 void UserDataManager::Initialize() {
     if (initialized_) return;
     initialized_ = true;
-#define CB_RECORD_ADD(Name) registry_.Add(std::move(records_->Name##Owned));
+#define CB_RECORD_ADD(Ns, Name) registry_.Add(std::move(records_->Name##Owned));
     CB_MANAGED_RECORDS(CB_RECORD_ADD)
 #undef CB_RECORD_ADD
 }
 
 void UserDataManager::ResetAll() { registry_.ResetAll(); }
 
-void UserDataManager::AddObtainableItems(std::span<const text::ObtainableItem> items, tables::SpecLookup* lookup) {
+void UserDataManager::AddObtainableItems(std::span<const text::ObtainableItem> items, catalog::SpecLookup* lookup) {
     for (const text::ObtainableItem& item : items) AddObtainableItem(item, lookup);
 }
 
-void UserDataManager::AddObtainableItem(const text::ObtainableItem& item, tables::SpecLookup* lookup) {
-    if (lookup == nullptr) lookup = tables::SpecCatalog::Current();
+void UserDataManager::AddObtainableItem(const text::ObtainableItem& item, catalog::SpecLookup* lookup) {
+    if (lookup == nullptr) lookup = catalog::SpecCatalog::Current();
     std::visit(
         [&](const auto& obtain) {
             using T = std::decay_t<decltype(obtain)>;

@@ -19,13 +19,17 @@ class ObtainableItem;
 }
 
 namespace cb::profile {
+}  // namespace cb::profile
+namespace cb::domain {
+class UserEquipData;
+}  // namespace cb::domain
+namespace cb::player {
 class AbilityBonusCache;
 class UserCurrencyData;
-class UserEquipData;
 class UserCardData;
-}  // namespace cb::profile
+}  // namespace cb::player
 
-namespace cb::tables {
+namespace cb::catalog {
 class SpecLookup;
 }
 
@@ -46,8 +50,8 @@ public:
 
     // Grants each item in order through the lookup (SpecCatalog's current one when null).
     // Nothing is saved and no event is raised; a random reward must have been resolved before.
-    void AddObtainableItems(std::span<const text::ObtainableItem> items, tables::SpecLookup* lookup = nullptr);
-    void AddObtainableItem(const text::ObtainableItem& item, tables::SpecLookup* lookup = nullptr);
+    void AddObtainableItems(std::span<const text::ObtainableItem> items, catalog::SpecLookup* lookup = nullptr);
+    void AddObtainableItem(const text::ObtainableItem& item, catalog::SpecLookup* lookup = nullptr);
 
     std::vector<profile::IUserData*> GetAll() const;
     std::vector<profile::UserStatBonus> GetStats() const;
@@ -61,7 +65,7 @@ public:
     // The registry as rule code reads it; empty until Initialize.
     profile::UserDataRegistry& Registry() noexcept { return registry_; }
     const profile::UserDataRegistry& Registry() const noexcept { return registry_; }
-    profile::AbilityBonusCache& AbilityBonus() const noexcept { return *abilityBonus_; }
+    player::AbilityBonusCache& AbilityBonus() const noexcept { return *abilityBonus_; }
 
     // Raised by services after a change that alters the player's stats.
     cb::Event<> OnUpdateStats;
@@ -70,7 +74,7 @@ public:
 private:
     struct Records;
     std::unique_ptr<Records> records_;
-    std::unique_ptr<profile::AbilityBonusCache> abilityBonus_;
+    std::unique_ptr<player::AbilityBonusCache> abilityBonus_;
     profile::UserDataRegistry registry_;
     bool initialized_ = false;
 };

@@ -48,7 +48,7 @@ EnvelopeCapture NetClientBase::ConsumeEnvelopeCapture() {
     return capture;
 }
 
-std::string NetClientBase::ConvertToString(std::span<const uint8_t> bytes) { return io::Base64::Encode(bytes); }
+std::string NetClientBase::ConvertToString(std::span<const uint8_t> bytes) { return platform::io::Base64::Encode(bytes); }
 
 std::string NetClientBase::ConvertToString(const std::vector<std::string>& values) {
     std::string joined;

@@ -69,17 +69,17 @@ public:
     // with ApiException "The HTTP status code of the response was not expected (<n>).", an
     // empty or null body with "Response was null which was not expected.".
     template <class T>
-    async::Task<ApiResultOf<T>> SendForResultAsync(std::unique_ptr<HttpRequestMessage> request, int32_t expectedStatus,
-                                                   std::string typeName, async::CancellationToken token);
+    platform::async::Task<ApiResultOf<T>> SendForResultAsync(std::unique_ptr<HttpRequestMessage> request, int32_t expectedStatus,
+                                                   std::string typeName, platform::async::CancellationToken token);
 
     // The public side of an operation: opens the envelope capture, runs the core exchange
     // (core() gives its task) and turns its outcome into a result that never throws. Success:
     // the value, the captured status (200 when none), status and error info. An ApiException:
     // its status and the captured envelope; any other failure: status 0.
     template <class T, class Core>
-    static async::Task<ApiResultOf<T>> RunForResultAsync(Core core);
+    static platform::async::Task<ApiResultOf<T>> RunForResultAsync(Core core);
     template <class Core>
-    static async::Task<ApiResult> RunWithoutDataAsync(Core core);
+    static platform::async::Task<ApiResult> RunWithoutDataAsync(Core core);
 
     // "The HTTP status code of the response was not expected (<n>)." with the status.
     static ApiException UnexpectedStatus(int32_t statusCode);
@@ -91,8 +91,8 @@ protected:
 
 private:
     template <class T>
-    async::Task<T> SendCoreAsync(std::unique_ptr<HttpRequestMessage> request, int32_t expectedStatus,
-                                 std::string typeName, async::CancellationToken token);
+    platform::async::Task<T> SendCoreAsync(std::unique_ptr<HttpRequestMessage> request, int32_t expectedStatus,
+                                 std::string typeName, platform::async::CancellationToken token);
 
     std::string baseUrl_;
 };
@@ -106,7 +106,7 @@ void FillSuccess(ApiResult& result, const EnvelopeCapture& capture);
 }  // namespace detail
 
 template <class T, class Core>
-async::Task<ApiResultOf<T>> NetClientBase::RunForResultAsync(Core core) {
+platform::async::Task<ApiResultOf<T>> NetClientBase::RunForResultAsync(Core core) {
     ApiResultOf<T> result;
     BeginEnvelopeCapture();
     std::exception_ptr failure;
@@ -124,7 +124,7 @@ async::Task<ApiResultOf<T>> NetClientBase::RunForResultAsync(Core core) {
 }
 
 template <class Core>
-async::Task<ApiResult> NetClientBase::RunWithoutDataAsync(Core core) {
+platform::async::Task<ApiResult> NetClientBase::RunWithoutDataAsync(Core core) {
     ApiResult result;
     BeginEnvelopeCapture();
     std::exception_ptr failure;
@@ -140,8 +140,8 @@ async::Task<ApiResult> NetClientBase::RunWithoutDataAsync(Core core) {
 }
 
 template <class T>
-async::Task<T> NetClientBase::SendCoreAsync(std::unique_ptr<HttpRequestMessage> request, int32_t expectedStatus,
-                                            std::string typeName, async::CancellationToken token) {
+platform::async::Task<T> NetClientBase::SendCoreAsync(std::unique_ptr<HttpRequestMessage> request, int32_t expectedStatus,
+                                            std::string typeName, platform::async::CancellationToken token) {
     std::shared_ptr<HttpClient> client = CreateHttpClient();
     HttpResponsePtr response = co_await client->SendAsync(*request, std::move(token));
     if (response->StatusCode != expectedStatus) throw UnexpectedStatus(response->StatusCode);
@@ -151,9 +151,9 @@ async::Task<T> NetClientBase::SendCoreAsync(std::unique_ptr<HttpRequestMessage> 
 }
 
 template <class T>
-async::Task<ApiResultOf<T>> NetClientBase::SendForResultAsync(std::unique_ptr<HttpRequestMessage> request,
+platform::async::Task<ApiResultOf<T>> NetClientBase::SendForResultAsync(std::unique_ptr<HttpRequestMessage> request,
                                                               int32_t expectedStatus, std::string typeName,
-                                                              async::CancellationToken token) {
+                                                              platform::async::CancellationToken token) {
     return RunForResultAsync<T>(
         [this, request = std::move(request), expectedStatus, typeName = std::move(typeName), token]() mutable {
             return SendCoreAsync<T>(std::move(request), expectedStatus, std::move(typeName), std::move(token));

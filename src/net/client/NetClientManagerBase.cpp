@@ -26,11 +26,11 @@ void NetClientManagerBase::ConfigureInternal(InternalClientConfig&) {}
 void NetClientManagerBase::Startup(const NetClientConfig& config) {
     if (isStarted_) throw InvalidOperationError("NetClientManager is already started.");
     if (!config.IsValid()) throw ArgumentError("NetClientConfig has missing required fields.", "config");
-    if (!io::CurlWebRequests::IsAllowedUrl(config.BaseUrl)) {
+    if (!platform::io::CurlWebRequests::IsAllowedUrl(config.BaseUrl)) {
         throw ArgumentError("BaseUrl must be https, or http to a loopback host.", "config");
     }
     NetLogger::SetLogEnabled(config.EnabledLog);
-    cancellationTokenSource_ = std::make_unique<async::CancellationTokenSource>();
+    cancellationTokenSource_ = std::make_unique<platform::async::CancellationTokenSource>();
     internalConfig_ = std::make_shared<InternalClientConfig>(config);
     internalConfig_->SessionStore = std::make_unique<InMemorySessionStore>();
     internalConfig_->RequestIdFactory = std::make_unique<RequestIdFactory>(config.Clock, nullptr, nullptr);
@@ -64,8 +64,8 @@ void NetClientManagerBase::Shutdown() {
     if (kept) std::rethrow_exception(kept);
 }
 
-async::CancellationToken NetClientManagerBase::Token() const {
-    return cancellationTokenSource_ ? cancellationTokenSource_->Token() : async::CancellationToken::None();
+platform::async::CancellationToken NetClientManagerBase::Token() const {
+    return cancellationTokenSource_ ? cancellationTokenSource_->Token() : platform::async::CancellationToken::None();
 }
 
 std::shared_ptr<const ISessionInfo> NetClientManagerBase::Session() const {

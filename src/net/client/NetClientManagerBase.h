@@ -36,7 +36,7 @@ public:
 
     bool IsStarted() const noexcept { return isStarted_; }
     // Cancelled by shutdown; a token that is never cancelled while stopped.
-    async::CancellationToken Token() const;
+    platform::async::CancellationToken Token() const;
     // None when stopped or without a session.
     std::shared_ptr<const ISessionInfo> Session() const;
     // None when stopped.
@@ -53,8 +53,8 @@ protected:
 
 private:
     std::shared_ptr<HttpClientProvider> httpClientProvider_;
-    std::unique_ptr<async::CancellationTokenSource> cancellationTokenSource_;
-    async::CancellationRegistration providerDisposal_;
+    std::unique_ptr<platform::async::CancellationTokenSource> cancellationTokenSource_;
+    platform::async::CancellationRegistration providerDisposal_;
     std::shared_ptr<InternalClientConfig> internalConfig_;
     bool isStarted_ = false;
 };

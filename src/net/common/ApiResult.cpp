@@ -38,7 +38,7 @@ bool ApiReply::IsStandardEnvelopeKey(std::string_view name) {
 
 cb::ErrorKind ErrorKindOf(const ApiReply& reply) {
     if (reply.IsSuccess()) return cb::ErrorKind::None;
-    if (async::IsCancellation(reply.Exception)) return cb::ErrorKind::Cancelled;
+    if (platform::async::IsCancellation(reply.Exception)) return cb::ErrorKind::Cancelled;
     if (reply.StatusCode == 409) return cb::ErrorKind::Conflict;
     if (reply.StatusCode == 503) return cb::ErrorKind::Unavailable;
     if (reply.StatusCode != 0) return cb::ErrorKind::Server;

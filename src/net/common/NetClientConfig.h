@@ -14,7 +14,7 @@
 namespace cb {
 class IDeviceClock;
 }
-namespace cb::io {
+namespace cb::platform::io {
 class IWebRequestFacility;
 class IWebSocketFacility;
 }
@@ -59,14 +59,14 @@ struct NetClientConfig {
     // device identifier ("device-id"), the web-request facility the transport sends over
     // (required to send), and the device clock of the request times (none: the system clock).
     std::string DeviceId;
-    io::IWebRequestFacility* WebRequests = nullptr;
+    platform::io::IWebRequestFacility* WebRequests = nullptr;
     const IDeviceClock* Clock = nullptr;
     // The WebSocket facility of the realtime client (none: the realtime client cannot connect).
-    io::IWebSocketFacility* WebSockets = nullptr;
+    platform::io::IWebSocketFacility* WebSockets = nullptr;
     // The settings of the realtime client.
     RealtimeClientOptions Realtime;
     // The key-derivation labels shared with the backend (its protocol settings file).
-    io::BackendProtocolSettings KeyLabels;
+    platform::io::BackendProtocolSettings KeyLabels;
 
     // BaseUrl, Version and BundleName each not empty nor only white space, and TimeoutSeconds
     // in 1..MaxTimeoutSeconds.

@@ -6,8 +6,8 @@ namespace cb::net {
 
 namespace {
 
-async::AsyncLocal<std::shared_ptr<EnvelopeBox>>& Slot() {
-    static async::AsyncLocal<std::shared_ptr<EnvelopeBox>> slot;
+platform::async::AsyncLocal<std::shared_ptr<EnvelopeBox>>& Slot() {
+    static platform::async::AsyncLocal<std::shared_ptr<EnvelopeBox>> slot;
     return slot;
 }
 

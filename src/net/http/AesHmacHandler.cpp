@@ -93,9 +93,9 @@ void AesHmacHandler::ProcessResponse(HttpResponseMessage& response, std::span<co
     ReplaceContent(response, std::move(plain), "application/json");
 }
 
-async::Task<HttpResponsePtr> AesHmacHandler::SendAsync(HttpRequestMessage& request, async::CancellationToken token) {
+platform::async::Task<HttpResponsePtr> AesHmacHandler::SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) {
     if (RoutePolicy::IsSecurityBypassed(request.Uri)) {
-        async::Task<HttpResponsePtr> plain = DelegatingHandler::SendAsync(request, std::move(token));
+        platform::async::Task<HttpResponsePtr> plain = DelegatingHandler::SendAsync(request, std::move(token));
         HttpResponsePtr response = co_await std::move(plain);
         co_return response;
     }
@@ -124,7 +124,7 @@ async::Task<HttpResponsePtr> AesHmacHandler::SendAsync(HttpRequestMessage& reque
     HttpResponsePtr response;
     std::exception_ptr failure;
     try {
-        async::Task<HttpResponsePtr> inner = DelegatingHandler::SendAsync(request, std::move(token));
+        platform::async::Task<HttpResponsePtr> inner = DelegatingHandler::SendAsync(request, std::move(token));
         response = co_await std::move(inner);
         ProcessResponse(*response, aesKey, hmacKey);
     } catch (...) {

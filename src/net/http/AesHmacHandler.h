@@ -23,7 +23,7 @@ public:
     explicit AesHmacHandler(const InternalClientConfig& config) : config_(config) {}
     ~AesHmacHandler() override;
     int32_t Order() const override { return 400; }
-    async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, async::CancellationToken token) override;
+    platform::async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) override;
 
     // How many times keys were derived (once per new session id).
     int32_t DerivationCount() const noexcept { return derivations_; }

@@ -31,10 +31,10 @@ bool EngineWebRequestHttpMessageHandler::IsContentHeader(std::string_view name) 
     return false;
 }
 
-async::Task<HttpResponsePtr> EngineWebRequestHttpMessageHandler::SendAsync(HttpRequestMessage& request,
-                                                                          async::CancellationToken token) {
+platform::async::Task<HttpResponsePtr> EngineWebRequestHttpMessageHandler::SendAsync(HttpRequestMessage& request,
+                                                                          platform::async::CancellationToken token) {
     token.ThrowIfCancellationRequested();
-    io::WebRequestSpec spec;
+    platform::io::WebRequestSpec spec;
     spec.Url = request.Uri;
     spec.Method = request.Method;
     spec.TimeoutSeconds = timeoutSeconds_;
@@ -51,18 +51,18 @@ async::Task<HttpResponsePtr> EngineWebRequestHttpMessageHandler::SendAsync(HttpR
         }
     }
 
-    std::shared_ptr<io::WebRequest> engineRequest = facility_.Send(std::move(spec));
-    async::CompletionSource<void> done;
+    std::shared_ptr<platform::io::WebRequest> engineRequest = facility_.Send(std::move(spec));
+    platform::async::CompletionSource<void> done;
     engineRequest->OnCompleted([done]() mutable { done.TrySetResult(); });
-    async::CancellationRegistration registration = token.Register([engineRequest] {
+    platform::async::CancellationRegistration registration = token.Register([engineRequest] {
         if (!engineRequest->IsDone()) engineRequest->Abort();
     });
-    async::Task<void> completion = done.Task();
+    platform::async::Task<void> completion = done.Task();
     co_await completion;
     registration.Dispose();
 
-    if (token.IsCancellationRequested()) throw async::OperationCanceledException(token);
-    if (engineRequest->Result() == io::WebRequestResult::ConnectionError) {
+    if (token.IsCancellationRequested()) throw platform::async::OperationCanceledException(token);
+    if (engineRequest->Result() == platform::io::WebRequestResult::ConnectionError) {
         throw HttpRequestError("Connection error: " + engineRequest->Error());
     }
     auto response = std::make_unique<HttpResponseMessage>();

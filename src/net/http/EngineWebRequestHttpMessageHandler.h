@@ -14,17 +14,17 @@ namespace cb::net {
 class EngineWebRequestHttpMessageHandler final : public HttpMessageHandler {
 public:
     // The facility must outlive the handler.
-    EngineWebRequestHttpMessageHandler(io::IWebRequestFacility& facility, int32_t timeoutSeconds)
+    EngineWebRequestHttpMessageHandler(platform::io::IWebRequestFacility& facility, int32_t timeoutSeconds)
         : facility_(facility), timeoutSeconds_(timeoutSeconds) {}
 
-    async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, async::CancellationToken token) override;
+    platform::async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) override;
 
     // Whether a header belongs to the content (Content-Type, Content-Length, ...) rather than
     // to the message.
     static bool IsContentHeader(std::string_view name);
 
 private:
-    io::IWebRequestFacility& facility_;
+    platform::io::IWebRequestFacility& facility_;
     int32_t timeoutSeconds_;
 };
 

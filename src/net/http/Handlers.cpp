@@ -23,7 +23,7 @@ std::string PathOf(const HttpRequestMessage& request) { return RoutePolicy::GetP
 
 // "HttpRequestError" out of "cb::net::HttpRequestError: message".
 std::string SimpleTypeName(const std::exception_ptr& failure) {
-    std::string described = async::DescribeException(failure);
+    std::string described = platform::async::DescribeException(failure);
     const auto colon = described.find(": ");
     std::string type = described.substr(0, colon);
     const auto scope = type.rfind("::");
@@ -38,8 +38,8 @@ int64_t UnixMilliseconds(std::chrono::system_clock::time_point time) {
 
 // --- 50 ---
 
-async::Task<HttpResponsePtr> StatusCaptureHandler::SendAsync(HttpRequestMessage& request, async::CancellationToken token) {
-    async::Task<HttpResponsePtr> inner = DelegatingHandler::SendAsync(request, std::move(token));
+platform::async::Task<HttpResponsePtr> StatusCaptureHandler::SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) {
+    platform::async::Task<HttpResponsePtr> inner = DelegatingHandler::SendAsync(request, std::move(token));
     HttpResponsePtr response = co_await std::move(inner);
     EnvelopeContext::SetStatus(response->StatusCode);
     co_return response;
@@ -53,8 +53,8 @@ PrecomputedCommonHeadersHandler::PrecomputedCommonHeadersHandler(const InternalC
       store_(std::to_string(static_cast<int32_t>(config.ClientConfig().Store))),
       deviceId_(config.ClientConfig().DeviceId) {}
 
-async::Task<HttpResponsePtr> PrecomputedCommonHeadersHandler::SendAsync(HttpRequestMessage& request,
-                                                                        async::CancellationToken token) {
+platform::async::Task<HttpResponsePtr> PrecomputedCommonHeadersHandler::SendAsync(HttpRequestMessage& request,
+                                                                        platform::async::CancellationToken token) {
     HttpExtensions::SetOrReplaceHeader(request, HeaderNames::AppBundleName, bundleName_);
     HttpExtensions::SetOrReplaceHeader(request, HeaderNames::Version, version_);
     HttpExtensions::SetOrReplaceHeader(request, HeaderNames::Store, store_);
@@ -64,8 +64,8 @@ async::Task<HttpResponsePtr> PrecomputedCommonHeadersHandler::SendAsync(HttpRequ
 
 // --- 200 ---
 
-async::Task<HttpResponsePtr> SyncManifestHeaderHandler::SendAsync(HttpRequestMessage& request,
-                                                                  async::CancellationToken token) {
+platform::async::Task<HttpResponsePtr> SyncManifestHeaderHandler::SendAsync(HttpRequestMessage& request,
+                                                                  platform::async::CancellationToken token) {
     if (!RoutePolicy::IsSecurityBypassed(request.Uri)) {
         const int64_t seconds =
             std::chrono::duration_cast<std::chrono::seconds>(config_.UtcNow().time_since_epoch()).count();
@@ -77,7 +77,7 @@ async::Task<HttpResponsePtr> SyncManifestHeaderHandler::SendAsync(HttpRequestMes
 
 // --- 300 ---
 
-async::Task<HttpResponsePtr> CommonHeaderHandler::SendAsync(HttpRequestMessage& request, async::CancellationToken token) {
+platform::async::Task<HttpResponsePtr> CommonHeaderHandler::SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) {
     const int64_t now = UnixMilliseconds(config_.UtcNow());
     if (!HttpExtensions::GetHeader(request, HeaderNames::RequestId)) {
         HttpExtensions::SetOrReplaceHeader(request, HeaderNames::RequestId, factory_.New());
@@ -93,8 +93,8 @@ async::Task<HttpResponsePtr> CommonHeaderHandler::SendAsync(HttpRequestMessage& 
 
 // --- 350 ---
 
-async::Task<HttpResponsePtr> SessionUpdateHandler::SendAsync(HttpRequestMessage& request, async::CancellationToken token) {
-    async::Task<HttpResponsePtr> inner = DelegatingHandler::SendAsync(request, std::move(token));
+platform::async::Task<HttpResponsePtr> SessionUpdateHandler::SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) {
+    platform::async::Task<HttpResponsePtr> inner = DelegatingHandler::SendAsync(request, std::move(token));
     HttpResponsePtr response = co_await std::move(inner);
     if (!response->IsSuccessStatusCode() || !response->Content || !RoutePolicy::UpdatesSession(request.Uri)) {
         co_return response;
@@ -124,8 +124,8 @@ bool ErrorMappingHandler::IsVerified(const HttpRequestMessage& request, const Ht
            HttpExtensions::GetHeader(response, HeaderNames::Signature);
 }
 
-async::Task<HttpResponsePtr> ErrorMappingHandler::SendAsync(HttpRequestMessage& request, async::CancellationToken token) {
-    async::Task<HttpResponsePtr> inner = DelegatingHandler::SendAsync(request, std::move(token));
+platform::async::Task<HttpResponsePtr> ErrorMappingHandler::SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) {
+    platform::async::Task<HttpResponsePtr> inner = DelegatingHandler::SendAsync(request, std::move(token));
     HttpResponsePtr response = co_await std::move(inner);
     const int32_t status = response->StatusCode;
     if (status <= 399 || !response->Content || !IsVerified(request, *response)) co_return response;
@@ -145,8 +145,8 @@ async::Task<HttpResponsePtr> ErrorMappingHandler::SendAsync(HttpRequestMessage& 
 
 // --- 385 ---
 
-async::Task<HttpResponsePtr> EnvelopeUnwrapHandler::SendAsync(HttpRequestMessage& request, async::CancellationToken token) {
-    async::Task<HttpResponsePtr> inner = DelegatingHandler::SendAsync(request, std::move(token));
+platform::async::Task<HttpResponsePtr> EnvelopeUnwrapHandler::SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) {
+    platform::async::Task<HttpResponsePtr> inner = DelegatingHandler::SendAsync(request, std::move(token));
     HttpResponsePtr response = co_await std::move(inner);
     if (!response->IsSuccessStatusCode() || !response->Content) co_return response;
     const std::vector<uint8_t>& body = response->Content->Bytes;
@@ -206,7 +206,7 @@ std::string PlaintextLogHandler::DumpBody(const HttpContent* content) {
     return "  " + hex + "... (" + std::to_string(total) + " bytes total)";
 }
 
-async::Task<HttpResponsePtr> PlaintextLogHandler::SendAsync(HttpRequestMessage& request, async::CancellationToken token) {
+platform::async::Task<HttpResponsePtr> PlaintextLogHandler::SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) {
     const bool dumps = config_.ClientConfig().EnabledLog && NetLogger::IsLogTypeAllowed(LogType::Log);
     const auto started = std::chrono::steady_clock::now();
     const std::string method = request.Method.empty() ? std::string("?") : request.Method;
@@ -220,7 +220,7 @@ async::Task<HttpResponsePtr> PlaintextLogHandler::SendAsync(HttpRequestMessage& 
     HttpResponsePtr response;
     std::exception_ptr failure;
     try {
-        async::Task<HttpResponsePtr> inner = DelegatingHandler::SendAsync(request, std::move(token));
+        platform::async::Task<HttpResponsePtr> inner = DelegatingHandler::SendAsync(request, std::move(token));
         response = co_await std::move(inner);
     } catch (...) {
         failure = std::current_exception();

@@ -22,14 +22,14 @@ namespace cb::net {
 class StatusCaptureHandler final : public OrderedDelegatingHandler {
 public:
     int32_t Order() const override { return 50; }
-    async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, async::CancellationToken token) override;
+    platform::async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) override;
 };
 
 class PrecomputedCommonHeadersHandler final : public OrderedDelegatingHandler {
 public:
     explicit PrecomputedCommonHeadersHandler(const InternalClientConfig& config);
     int32_t Order() const override { return 100; }
-    async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, async::CancellationToken token) override;
+    platform::async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) override;
 
 private:
     std::string bundleName_;
@@ -42,7 +42,7 @@ class SyncManifestHeaderHandler final : public OrderedDelegatingHandler {
 public:
     explicit SyncManifestHeaderHandler(InternalClientConfig& config) : config_(config) {}
     int32_t Order() const override { return 200; }
-    async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, async::CancellationToken token) override;
+    platform::async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) override;
 
 private:
     InternalClientConfig& config_;
@@ -54,7 +54,7 @@ public:
     CommonHeaderHandler(const InternalClientConfig& config, IRequestIdFactory& factory)
         : config_(config), factory_(factory) {}
     int32_t Order() const override { return 300; }
-    async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, async::CancellationToken token) override;
+    platform::async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) override;
 
 private:
     const InternalClientConfig& config_;
@@ -66,7 +66,7 @@ public:
     static constexpr const char* Tag = "SessionUpdateHandler";
     explicit SessionUpdateHandler(const InternalClientConfig& config) : config_(config) {}
     int32_t Order() const override { return 350; }
-    async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, async::CancellationToken token) override;
+    platform::async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) override;
 
 private:
     const InternalClientConfig& config_;
@@ -76,7 +76,7 @@ class ErrorMappingHandler final : public OrderedDelegatingHandler {
 public:
     static constexpr const char* Tag = "ErrorMappingHandler";
     int32_t Order() const override { return 380; }
-    async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, async::CancellationToken token) override;
+    platform::async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) override;
 
     // Whether a non-2xx answer can be trusted: an exempt route, or one that came back signed
     // (both "x-timestamp" and "x-signature", verified on its way out by AesHmacHandler).
@@ -87,7 +87,7 @@ class EnvelopeUnwrapHandler final : public OrderedDelegatingHandler {
 public:
     static constexpr const char* Tag = "EnvelopeUnwrapHandler";
     int32_t Order() const override { return 385; }
-    async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, async::CancellationToken token) override;
+    platform::async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) override;
 };
 
 class PlaintextLogHandler final : public OrderedDelegatingHandler {
@@ -96,7 +96,7 @@ public:
     static constexpr std::size_t BodyPreviewMaxBytes = 1024;
     explicit PlaintextLogHandler(const InternalClientConfig& config) : config_(config) {}
     int32_t Order() const override { return 390; }
-    async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, async::CancellationToken token) override;
+    platform::async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) override;
 
     // The dump of a body (every line begins with two spaces): "(none)", "(empty)", its text
     // (credentials masked) for a text-like type, else upper-case hex pairs; at most

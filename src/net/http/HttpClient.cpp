@@ -25,13 +25,13 @@ std::string HttpClient::Resolve(const std::string& uri) const {
     return baseAddress_.substr(0, lastSlash + 1) + uri;
 }
 
-async::Task<HttpResponsePtr> HttpClient::SendAsync(HttpRequestMessage& request, async::CancellationToken token) {
+platform::async::Task<HttpResponsePtr> HttpClient::SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) {
     if (disposed_) throw ObjectDisposedError("HttpClient");
     request.Uri = Resolve(request.Uri);
     // Keeps the chain alive while this exchange runs, also when the client is disposed meanwhile.
     std::vector<std::shared_ptr<HttpMessageHandler>> keep = handlers_;
     std::vector<std::shared_ptr<const void>> keepReferred = keepAlive_;
-    async::Task<HttpResponsePtr> sending = outermost_->SendAsync(request, std::move(token));
+    platform::async::Task<HttpResponsePtr> sending = outermost_->SendAsync(request, std::move(token));
     HttpResponsePtr response = co_await std::move(sending);
     co_return response;
 }

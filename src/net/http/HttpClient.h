@@ -22,7 +22,7 @@ public:
     const std::string& BaseAddress() const noexcept { return baseAddress_; }
 
     // Fails with ObjectDisposedError ("HttpClient") after Dispose.
-    async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, async::CancellationToken token = {});
+    platform::async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token = {});
 
     void Dispose() noexcept;
     bool IsDisposed() const noexcept { return disposed_; }

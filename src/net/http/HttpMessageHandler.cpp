@@ -4,7 +4,7 @@
 
 namespace cb::net {
 
-async::Task<HttpResponsePtr> DelegatingHandler::SendAsync(HttpRequestMessage& request, async::CancellationToken token) {
+platform::async::Task<HttpResponsePtr> DelegatingHandler::SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) {
     if (!inner_) throw InvalidOperationError("The inner handler has not been assigned.");
     return inner_->SendAsync(request, std::move(token));
 }

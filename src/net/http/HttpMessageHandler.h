@@ -17,7 +17,7 @@ namespace cb::net {
 class HttpMessageHandler {
 public:
     virtual ~HttpMessageHandler() = default;
-    virtual async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, async::CancellationToken token) = 0;
+    virtual platform::async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) = 0;
 };
 
 class DelegatingHandler : public HttpMessageHandler {
@@ -26,7 +26,7 @@ public:
     void SetInnerHandler(HttpMessageHandler* inner) noexcept { inner_ = inner; }
 
     // Passes the request inward (a plain delegating handler does only this).
-    async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, async::CancellationToken token) override;
+    platform::async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) override;
 
 private:
     HttpMessageHandler* inner_ = nullptr;

@@ -21,7 +21,7 @@ RequestIdFactory::RequestIdFactory() : RequestIdFactory(nullptr, {}, nullptr) {}
 
 RequestIdFactory::RequestIdFactory(const IDeviceClock* clock, RandomSource random, std::shared_ptr<State> state)
     : clock_(clock), random_(std::move(random)), state_(state ? std::move(state) : ProcessState()) {
-    if (!random_) random_ = [](std::span<uint8_t> bytes) { io::SecureRandom::Fill(bytes); };
+    if (!random_) random_ = [](std::span<uint8_t> bytes) { platform::io::SecureRandom::Fill(bytes); };
 }
 
 bool RequestIdFactory::IncrementRandom(std::array<uint8_t, 10>& random) {

@@ -94,7 +94,7 @@ std::string SyncManifest::Json(int64_t t, int32_t sv, const std::vector<SyncMani
 
 std::string SyncManifest::Base64String(int64_t t, int32_t sv, const std::vector<SyncManifestExperiment>& experiments) {
     const std::string json = Json(t, sv, experiments);
-    return io::Base64::Encode(std::span(reinterpret_cast<const uint8_t*>(json.data()), json.size()));
+    return platform::io::Base64::Encode(std::span(reinterpret_cast<const uint8_t*>(json.data()), json.size()));
 }
 
 }  // namespace cb::net

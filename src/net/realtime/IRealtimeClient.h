@@ -26,15 +26,15 @@ public:
     virtual bool IsConnected() const = 0;
     virtual int32_t LatencyMs() const noexcept = 0;
     // Starts the run when none is active; completes when the client stops for good.
-    virtual async::Task<void> ConnectAsync() = 0;
+    virtual platform::async::Task<void> ConnectAsync() = 0;
     // Stops the run and closes the connection gracefully.
-    virtual async::Task<void> CloseAsync() = 0;
+    virtual platform::async::Task<void> CloseAsync() = 0;
     // Stops without waiting; nothing starts or restarts afterwards.
     virtual void Dispose() = 0;
     // The same channel while it is open; a new, empty one after it was closed.
     virtual std::shared_ptr<RealtimeChannel> Channel(const std::string& channelId) = 0;
     // A frame without "reqId" gains a fresh one.
-    virtual async::Task<RealtimeSendResult> SendAsync(nlohmann::json frame) = 0;
+    virtual platform::async::Task<RealtimeSendResult> SendAsync(nlohmann::json frame) = 0;
 
     Event<> OnConnected;
     Event<RealtimeCloseCode> OnDisconnected;

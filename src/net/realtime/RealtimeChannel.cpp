@@ -5,9 +5,9 @@
 
 namespace cb::net {
 
-async::Task<RealtimeSendResult> RealtimeChannel::SendAsync(nlohmann::json frame) {
+platform::async::Task<RealtimeSendResult> RealtimeChannel::SendAsync(nlohmann::json frame) {
     auto client = client_.lock();
-    if (!client) return async::Task<RealtimeSendResult>::FromResult(RealtimeSendResult{});
+    if (!client) return platform::async::Task<RealtimeSendResult>::FromResult(RealtimeSendResult{});
     return client->SendAsync(std::move(frame));
 }
 

@@ -31,7 +31,7 @@ public:
 
     // Exactly the client's SendAsync; the channel adds nothing (a frame meant for the room
     // carries "roomId" itself).
-    async::Task<RealtimeSendResult> SendAsync(nlohmann::json frame);
+    platform::async::Task<RealtimeSendResult> SendAsync(nlohmann::json frame);
     // None removes it.
     void SetResumeFrame(std::optional<nlohmann::json> frame);
     // Closed for good: resume frame dropped, handlers removed, unregistered from the client.

@@ -30,8 +30,8 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
 }
 
 double UnscaledNow() {
-    async::Scheduler* scheduler = async::Scheduler::Current();
-    return scheduler ? scheduler->NowOf(async::DelayType::Unscaled) : 0.0;
+    platform::async::Scheduler* scheduler = platform::async::Scheduler::Current();
+    return scheduler ? scheduler->NowOf(platform::async::DelayType::Unscaled) : 0.0;
 }
 
 }  // namespace
@@ -75,18 +75,18 @@ RealtimeClient::RealtimeClient(std::shared_ptr<InternalClientConfig> manager, Re
         std::shared_ptr<InternalClientConfig> config = manager_;
         sources_.Factory = [config](const std::string& url, const std::string& sessionId,
                                     const RealtimeClientOptions& transportOptions) -> std::shared_ptr<IRealtimeTransport> {
-            io::IWebSocketFacility* facility = config->ClientConfig().WebSockets;
+            platform::io::IWebSocketFacility* facility = config->ClientConfig().WebSockets;
             if (!facility) throw InvalidOperationError("No WebSocket facility is configured.");
             return std::make_shared<RealtimeWebSocketTransport>(url, sessionId, transportOptions, *facility);
         };
     }
     if (!sources_.NewRequestId) {
-        sources_.NewRequestId = [] { return io::Hex::EncodeLower(io::SecureRandom::Bytes(16)); };
+        sources_.NewRequestId = [] { return platform::io::Hex::EncodeLower(platform::io::SecureRandom::Bytes(16)); };
     }
     if (!sources_.JitterFraction) {
         sources_.JitterFraction = [] {
             uint64_t bits = 0;
-            for (uint8_t byte : io::SecureRandom::Bytes(8)) bits = (bits << 8) | byte;
+            for (uint8_t byte : platform::io::SecureRandom::Bytes(8)) bits = (bits << 8) | byte;
             return static_cast<double>(bits >> 11) * 0x1.0p-53;
         };
     }
@@ -133,25 +133,25 @@ double RealtimeClient::JitteredBackoffSeconds(const RealtimeClientOptions& optio
     return BackoffSeconds(options, attempt) * (1.0 + MaxJitterFraction * bounded);
 }
 
-async::Task<void> RealtimeClient::ConnectAsync() { return ConnectCore(std::nullopt); }
+platform::async::Task<void> RealtimeClient::ConnectAsync() { return ConnectCore(std::nullopt); }
 
-async::Task<void> RealtimeClient::ConnectCore(std::optional<int32_t> expectedGeneration) {
-    if (disposed_) return async::Task<void>::CompletedTask();
-    if (expectedGeneration && *expectedGeneration != restartGeneration_) return async::Task<void>::CompletedTask();
+platform::async::Task<void> RealtimeClient::ConnectCore(std::optional<int32_t> expectedGeneration) {
+    if (disposed_) return platform::async::Task<void>::CompletedTask();
+    if (expectedGeneration && *expectedGeneration != restartGeneration_) return platform::async::Task<void>::CompletedTask();
     if (RunActive() && !run_->Cancellation.IsCancellationRequested()) return run_->Done.Task();
     auto run = std::make_shared<Run>();
     run_ = run;
-    async::Task<void> running = RunAsync(shared_from_this(), run);
+    platform::async::Task<void> running = RunAsync(shared_from_this(), run);
     (void)running;  // runs on; Done completes when it ends
     return run->Done.Task();
 }
 
-async::Task<void> RealtimeClient::RunAsync(std::shared_ptr<RealtimeClient> self, std::shared_ptr<Run> run) {
-    const async::CancellationToken token = run->Cancellation.Token();
+platform::async::Task<void> RealtimeClient::RunAsync(std::shared_ptr<RealtimeClient> self, std::shared_ptr<Run> run) {
+    const platform::async::CancellationToken token = run->Cancellation.Token();
     std::optional<std::string> failure;
     try {
         // The run goes on after the caller of ConnectAsync has returned.
-        co_await async::NextFrame(token);
+        co_await platform::async::NextFrame(token);
         int32_t attempt = 0;
         int32_t streak = 0;
         int64_t streakStart = 0;
@@ -178,7 +178,7 @@ async::Task<void> RealtimeClient::RunAsync(std::shared_ptr<RealtimeClient> self,
                 if (transport_.get() != attemptTransport) return;
                 pingSentAtMs_ = sources_.NowUnixMs();
                 Raise([this] { OnConnected.Raise(); });
-                async::Task<void> resend = ResendResumeFramesAsync(shared_from_this());
+                platform::async::Task<void> resend = ResendResumeFramesAsync(shared_from_this());
                 (void)resend;
             });
             Subscription binary = transport->OnBinary.Subscribe([this](const std::vector<uint8_t>& data) { HandleBinary(data); });
@@ -202,10 +202,10 @@ async::Task<void> RealtimeClient::RunAsync(std::shared_ptr<RealtimeClient> self,
                 break;
             }
             transport_ = transport;
-            auto ping = std::make_unique<async::CancellationTokenSource>(
-                async::CancellationTokenSource::CreateLinkedTokenSource({token}));
-            async::Task<void> pinging = PingLoop(self, ping->Token());
-            async::Task<void> attemptRun = transport->RunAsync();
+            auto ping = std::make_unique<platform::async::CancellationTokenSource>(
+                platform::async::CancellationTokenSource::CreateLinkedTokenSource({token}));
+            platform::async::Task<void> pinging = PingLoop(self, ping->Token());
+            platform::async::Task<void> attemptRun = transport->RunAsync();
             try {
                 co_await attemptRun;
             } catch (...) {
@@ -250,10 +250,10 @@ async::Task<void> RealtimeClient::RunAsync(std::shared_ptr<RealtimeClient> self,
             attempt = used + 1;
             Raise([this, attempt] { OnReconnecting.Raise(attempt); });
             const double wait = JitteredBackoffSeconds(options_, attempt, sources_.JitterFraction());
-            co_await async::Delay(wait, async::DelayType::Unscaled, token);
+            co_await platform::async::Delay(wait, platform::async::DelayType::Unscaled, token);
         }
     } catch (const std::exception& error) {
-        if (!async::IsCancellation(std::current_exception())) failure = error.what();
+        if (!platform::async::IsCancellation(std::current_exception())) failure = error.what();
     } catch (...) {
     }
     if (failure) Raise([this, text = *failure] { OnTransportError.Raise(text); });
@@ -261,16 +261,16 @@ async::Task<void> RealtimeClient::RunAsync(std::shared_ptr<RealtimeClient> self,
     run->Done.TrySetResult();
 }
 
-async::Task<void> RealtimeClient::PingLoop(std::shared_ptr<RealtimeClient> self, async::CancellationToken token) {
+platform::async::Task<void> RealtimeClient::PingLoop(std::shared_ptr<RealtimeClient> self, platform::async::CancellationToken token) {
     (void)self;  // kept alive while the loop runs
     const double interval = options_.AppPingIntervalSeconds;
     if (!(interval > 0)) co_return;
     try {
         while (!token.IsCancellationRequested()) {
-            co_await async::Delay(interval, async::DelayType::Unscaled, token);
+            co_await platform::async::Delay(interval, platform::async::DelayType::Unscaled, token);
             pingSentAtMs_ = sources_.NowUnixMs();
             const nlohmann::json ping = {{"op", "ping"}};
-            async::Task<bool> sending = SendRawAsync(ping);
+            platform::async::Task<bool> sending = SendRawAsync(ping);
             co_await sending;
         }
     } catch (...) {
@@ -323,7 +323,7 @@ void RealtimeClient::RemoveChannel(const RealtimeChannel& channel) {
     std::erase_if(channels_, [&channel](const std::shared_ptr<RealtimeChannel>& entry) { return entry.get() == &channel; });
 }
 
-async::Task<void> RealtimeClient::ResendResumeFramesAsync(std::shared_ptr<RealtimeClient> self) {
+platform::async::Task<void> RealtimeClient::ResendResumeFramesAsync(std::shared_ptr<RealtimeClient> self) {
     (void)self;  // kept alive while the resend runs
     std::vector<std::pair<std::shared_ptr<RealtimeChannel>, std::shared_ptr<nlohmann::json>>> pending;
     for (const auto& channel : channels_) {
@@ -337,7 +337,7 @@ async::Task<void> RealtimeClient::ResendResumeFramesAsync(std::shared_ptr<Realti
                                         !(*frame)["reqId"].get<std::string>().empty())) {
                 (*frame)["reqId"] = sources_.NewRequestId();
             }
-            async::Task<RealtimeSendResult> sending = SendAsync(*frame);
+            platform::async::Task<RealtimeSendResult> sending = SendAsync(*frame);
             co_await sending;
         } catch (const std::exception& failure) {
             Raise([this, text = std::string(failure.what())] { OnTransportError.Raise(text); });
@@ -345,12 +345,12 @@ async::Task<void> RealtimeClient::ResendResumeFramesAsync(std::shared_ptr<Realti
     }
 }
 
-async::Task<RealtimeSendResult> RealtimeClient::ConversionFailed(const std::string& message) {
+platform::async::Task<RealtimeSendResult> RealtimeClient::ConversionFailed(const std::string& message) {
     Raise([this, message] { OnTransportError.Raise(message); });
-    return async::Task<RealtimeSendResult>::FromResult(RealtimeSendResult{false, std::nullopt});
+    return platform::async::Task<RealtimeSendResult>::FromResult(RealtimeSendResult{false, std::nullopt});
 }
 
-async::Task<RealtimeSendResult> RealtimeClient::SendAsync(nlohmann::json frame) {
+platform::async::Task<RealtimeSendResult> RealtimeClient::SendAsync(nlohmann::json frame) {
     if (frame.is_null()) throw ArgumentNullError("frame");
     if (!frame.is_object()) {
         Raise([this] { OnTransportError.Raise("Realtime frame must be a JSON object."); });
@@ -374,7 +374,7 @@ async::Task<RealtimeSendResult> RealtimeClient::SendAsync(nlohmann::json frame) 
     bool sent = false;
     std::optional<std::string> failure;
     try {
-        async::Task<bool> sending = transport->SendAsync(std::move(bytes));
+        platform::async::Task<bool> sending = transport->SendAsync(std::move(bytes));
         sent = co_await sending;
     } catch (const std::exception& error) {
         failure = error.what();
@@ -386,14 +386,14 @@ async::Task<RealtimeSendResult> RealtimeClient::SendAsync(nlohmann::json frame) 
     co_return RealtimeSendResult{sent, reqId};
 }
 
-async::Task<bool> RealtimeClient::SendRawAsync(const nlohmann::json& frame) {
+platform::async::Task<bool> RealtimeClient::SendRawAsync(const nlohmann::json& frame) {
     std::shared_ptr<IRealtimeTransport> transport = transport_;
     if (!transport) co_return false;
     std::optional<std::string> failure;
     bool sent = false;
     try {
         std::vector<uint8_t> bytes = RealtimeFrameCodec::Encode(frame);
-        async::Task<bool> sending = transport->SendAsync(std::move(bytes));
+        platform::async::Task<bool> sending = transport->SendAsync(std::move(bytes));
         sent = co_await sending;
     } catch (const std::exception& error) {
         failure = error.what();
@@ -405,11 +405,11 @@ async::Task<bool> RealtimeClient::SendRawAsync(const nlohmann::json& frame) {
     co_return sent;
 }
 
-async::Task<void> RealtimeClient::CloseAsync() {
+platform::async::Task<void> RealtimeClient::CloseAsync() {
     auto self = shared_from_this();
     ++restartGeneration_;
     ++closingDepth_;
-    async::Task<void> closing = CloseCore();
+    platform::async::Task<void> closing = CloseCore();
     try {
         co_await closing;
     } catch (...) {
@@ -417,7 +417,7 @@ async::Task<void> RealtimeClient::CloseAsync() {
     --closingDepth_;
 }
 
-async::Task<void> RealtimeClient::CloseCore() {
+platform::async::Task<void> RealtimeClient::CloseCore() {
     auto self = shared_from_this();
     std::shared_ptr<Run> run = run_;
     if (run) run->Cancellation.Cancel();
@@ -425,25 +425,25 @@ async::Task<void> RealtimeClient::CloseCore() {
     std::shared_ptr<IRealtimeTransport> transport = transport_;
     if (transport) {
         const double started = UnscaledNow();
-        std::optional<async::Task<void>> closing;
+        std::optional<platform::async::Task<void>> closing;
         try {
             closing.emplace(transport->CloseAsync());
         } catch (...) {
         }
         bool inTime = true;
         if (closing) {
-            async::Task<bool> bounded = realtime_detail::CompletesWithin(std::move(*closing), GracefulCloseTimeoutSeconds);
+            platform::async::Task<bool> bounded = realtime_detail::CompletesWithin(std::move(*closing), GracefulCloseTimeoutSeconds);
             inTime = co_await bounded;
         }
         if (inTime && run && !run->Completed) {
             const double left = std::max(0.0, GracefulCloseTimeoutSeconds - (UnscaledNow() - started));
-            async::Task<bool> bounded = realtime_detail::CompletesWithin(run->Done.Task(), left);
+            platform::async::Task<bool> bounded = realtime_detail::CompletesWithin(run->Done.Task(), left);
             inTime = co_await bounded;
         }
         if (!inTime) transport->Cancel();
     }
     if (run && !run->Completed) {
-        async::Task<void> ending = run->Done.Task();
+        platform::async::Task<void> ending = run->Done.Task();
         try {
             co_await ending;
         } catch (...) {
@@ -451,13 +451,13 @@ async::Task<void> RealtimeClient::CloseCore() {
     }
 }
 
-async::Task<void> RealtimeClient::RestartAsync(std::shared_ptr<RealtimeClient> self) {
+platform::async::Task<void> RealtimeClient::RestartAsync(std::shared_ptr<RealtimeClient> self) {
     (void)self;  // kept alive while the restart runs
     if (closingDepth_ > 0) co_return;
     const int32_t generation = ++restartGeneration_;
-    async::Task<void> closing = CloseCore();
+    platform::async::Task<void> closing = CloseCore();
     co_await closing;
-    async::Task<void> started = ConnectCore(generation);
+    platform::async::Task<void> started = ConnectCore(generation);
     (void)started;
 }
 
@@ -466,20 +466,20 @@ void RealtimeClient::HandleSessionChanged(const std::string* sessionId) {
     const bool active = RunActive();
     if (next.empty()) {
         if (active) {
-            async::Task<void> closing = CloseAsync();
+            platform::async::Task<void> closing = CloseAsync();
             (void)closing;
         }
         return;
     }
     if (awaitingReauth_) {
         awaitingReauth_ = false;
-        async::Task<void> restart = RestartAsync(shared_from_this());
+        platform::async::Task<void> restart = RestartAsync(shared_from_this());
         (void)restart;
         return;
     }
     if (!active) return;
     if (next != connectedSessionId_) {
-        async::Task<void> restart = RestartAsync(shared_from_this());
+        platform::async::Task<void> restart = RestartAsync(shared_from_this());
         (void)restart;
     }
 }

@@ -71,9 +71,9 @@ public:
     const RealtimeClientOptions& Options() const noexcept { return options_; }
 
     // Starts the run when none is active; completes when the client stops for good.
-    async::Task<void> ConnectAsync() override;
+    platform::async::Task<void> ConnectAsync() override;
     // Stops the run and closes the connection gracefully (at most 3 s before it is cancelled).
-    async::Task<void> CloseAsync() override;
+    platform::async::Task<void> CloseAsync() override;
     // Stops without waiting; nothing starts or restarts afterwards.
     void Dispose() override;
 
@@ -83,10 +83,10 @@ public:
     void RemoveChannel(const RealtimeChannel& channel);
 
     // ArgumentNullError "frame" for a JSON null. A frame without "reqId" gains a fresh one.
-    async::Task<RealtimeSendResult> SendAsync(nlohmann::json frame) override;
+    platform::async::Task<RealtimeSendResult> SendAsync(nlohmann::json frame) override;
     // Any record with a to_json: converted first (a failure raises OnTransportError).
     template <class T>
-    async::Task<RealtimeSendResult> SendRecordAsync(const T& record) {
+    platform::async::Task<RealtimeSendResult> SendRecordAsync(const T& record) {
         std::optional<nlohmann::json> frame;
         try {
             frame = nlohmann::json(record);
@@ -106,21 +106,21 @@ public:
 
 private:
     struct Run {
-        async::CancellationTokenSource Cancellation;
-        async::CompletionSource<void> Done;
+        platform::async::CancellationTokenSource Cancellation;
+        platform::async::CompletionSource<void> Done;
         bool Completed = false;
     };
 
     RealtimeClient(std::shared_ptr<InternalClientConfig> manager, RealtimeClientOptions options, RealtimeClientSources sources);
 
-    async::Task<void> ConnectCore(std::optional<int32_t> expectedGeneration);
-    async::Task<void> RunAsync(std::shared_ptr<RealtimeClient> self, std::shared_ptr<Run> run);
-    async::Task<void> PingLoop(std::shared_ptr<RealtimeClient> self, async::CancellationToken token);
-    async::Task<void> CloseCore();
-    async::Task<void> RestartAsync(std::shared_ptr<RealtimeClient> self);
-    async::Task<void> ResendResumeFramesAsync(std::shared_ptr<RealtimeClient> self);
-    async::Task<bool> SendRawAsync(const nlohmann::json& frame);
-    async::Task<RealtimeSendResult> ConversionFailed(const std::string& message);
+    platform::async::Task<void> ConnectCore(std::optional<int32_t> expectedGeneration);
+    platform::async::Task<void> RunAsync(std::shared_ptr<RealtimeClient> self, std::shared_ptr<Run> run);
+    platform::async::Task<void> PingLoop(std::shared_ptr<RealtimeClient> self, platform::async::CancellationToken token);
+    platform::async::Task<void> CloseCore();
+    platform::async::Task<void> RestartAsync(std::shared_ptr<RealtimeClient> self);
+    platform::async::Task<void> ResendResumeFramesAsync(std::shared_ptr<RealtimeClient> self);
+    platform::async::Task<bool> SendRawAsync(const nlohmann::json& frame);
+    platform::async::Task<RealtimeSendResult> ConversionFailed(const std::string& message);
     void HandleSessionChanged(const std::string* sessionId);
     void HandleBinary(const std::vector<uint8_t>& data);
     void Dispatch(const RealtimeMessage& message);

@@ -28,9 +28,9 @@ public:
     virtual bool WasOpened() const = 0;
     virtual int32_t CloseCode() const = 0;
     // One attempt, from handshake to close; never faults.
-    virtual async::Task<void> RunAsync() = 0;
-    virtual async::Task<bool> SendAsync(std::vector<uint8_t> payload) = 0;
-    virtual async::Task<void> CloseAsync() = 0;
+    virtual platform::async::Task<void> RunAsync() = 0;
+    virtual platform::async::Task<bool> SendAsync(std::vector<uint8_t> payload) = 0;
+    virtual platform::async::Task<void> CloseAsync() = 0;
     virtual void Cancel() = 0;
 };
 

@@ -8,7 +8,7 @@ namespace cb::net::realtime_detail {
 
 namespace {
 
-async::Task<void> WatchWork(async::CompletionSource<bool> winner, async::Task<void> work) {
+platform::async::Task<void> WatchWork(platform::async::CompletionSource<bool> winner, platform::async::Task<void> work) {
     try {
         co_await work;
     } catch (...) {
@@ -16,9 +16,9 @@ async::Task<void> WatchWork(async::CompletionSource<bool> winner, async::Task<vo
     winner.TrySetResult(true);
 }
 
-async::Task<void> WatchDeadline(async::CompletionSource<bool> winner, double seconds, async::CancellationToken token) {
+platform::async::Task<void> WatchDeadline(platform::async::CompletionSource<bool> winner, double seconds, platform::async::CancellationToken token) {
     try {
-        co_await async::Delay(seconds, async::DelayType::Unscaled, token);
+        co_await platform::async::Delay(seconds, platform::async::DelayType::Unscaled, token);
         winner.TrySetResult(false);
     } catch (...) {
     }
@@ -26,12 +26,12 @@ async::Task<void> WatchDeadline(async::CompletionSource<bool> winner, double sec
 
 }  // namespace
 
-async::Task<bool> CompletesWithin(async::Task<void> work, double seconds) {
-    async::CompletionSource<bool> winner;
-    async::CancellationTokenSource deadline;
-    async::Task<void> watchWork = WatchWork(winner, std::move(work));
-    async::Task<void> watchDeadline = WatchDeadline(winner, seconds, deadline.Token());
-    async::Task<bool> first = winner.Task();
+platform::async::Task<bool> CompletesWithin(platform::async::Task<void> work, double seconds) {
+    platform::async::CompletionSource<bool> winner;
+    platform::async::CancellationTokenSource deadline;
+    platform::async::Task<void> watchWork = WatchWork(winner, std::move(work));
+    platform::async::Task<void> watchDeadline = WatchDeadline(winner, seconds, deadline.Token());
+    platform::async::Task<bool> first = winner.Task();
     const bool finished = co_await first;
     deadline.Cancel();
     co_return finished;

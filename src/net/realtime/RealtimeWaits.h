@@ -8,6 +8,6 @@ namespace cb::net::realtime_detail {
 
 // True when the work ended (in any way) before the deadline; false when the deadline came
 // first (the work then runs on).
-async::Task<bool> CompletesWithin(async::Task<void> work, double seconds);
+platform::async::Task<bool> CompletesWithin(platform::async::Task<void> work, double seconds);
 
 }  // namespace cb::net::realtime_detail

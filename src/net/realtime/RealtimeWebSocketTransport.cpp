@@ -25,7 +25,7 @@ std::string EscapeDataString(const std::string& text) {
 }  // namespace
 
 RealtimeWebSocketTransport::RealtimeWebSocketTransport(std::string url, const std::string& sessionId,
-                                                       const RealtimeClientOptions& options, io::IWebSocketFacility& facility)
+                                                       const RealtimeClientOptions& options, platform::io::IWebSocketFacility& facility)
     : url_(std::move(url)), options_(options), facility_(facility) {
     if (sessionId.empty()) throw ArgumentError("sessionId must not be empty.", "sessionId");
     handshakeHeaders_.push_back({"x-session-id", sessionId});
@@ -39,7 +39,7 @@ int32_t RealtimeWebSocketTransport::CloseCode() const {
     return socket_ ? static_cast<int32_t>(socket_->CloseCode()) : closeCode_;
 }
 
-async::Task<void> RealtimeWebSocketTransport::RunAsync() {
+platform::async::Task<void> RealtimeWebSocketTransport::RunAsync() {
     if (shutdownRequested_) co_return;
     auto self = shared_from_this();
     auto socket = std::make_shared<WebSocket>(BuildHandshakeUrl(url_, handshakeHeaders_.front().Value, UseQuerySessionFallback),
@@ -62,21 +62,21 @@ async::Task<void> RealtimeWebSocketTransport::RunAsync() {
         socket_.reset();
         co_return;
     }
-    async::Task<void> connection = socket->Connect();
+    platform::async::Task<void> connection = socket->Connect();
     co_await connection;
     wasOpened_ = socket->WasOpened();
     closeCode_ = static_cast<int32_t>(socket->CloseCode());
     socket_.reset();
 }
 
-async::Task<bool> RealtimeWebSocketTransport::SendAsync(std::vector<uint8_t> payload) {
-    if (!socket_) return async::Task<bool>::FromResult(false);
+platform::async::Task<bool> RealtimeWebSocketTransport::SendAsync(std::vector<uint8_t> payload) {
+    if (!socket_) return platform::async::Task<bool>::FromResult(false);
     return socket_->Send(std::move(payload));
 }
 
-async::Task<void> RealtimeWebSocketTransport::CloseAsync() {
+platform::async::Task<void> RealtimeWebSocketTransport::CloseAsync() {
     shutdownRequested_ = true;
-    if (!socket_) return async::Task<void>::CompletedTask();
+    if (!socket_) return platform::async::Task<void>::CompletedTask();
     return socket_->CloseOutput(WebSocketCloseCode::Normal);
 }
 

@@ -21,15 +21,15 @@ public:
 
     // ArgumentError "sessionId must not be empty." (parameter "sessionId") for an empty id.
     RealtimeWebSocketTransport(std::string url, const std::string& sessionId, const RealtimeClientOptions& options,
-                               io::IWebSocketFacility& facility);
+                               platform::io::IWebSocketFacility& facility);
     ~RealtimeWebSocketTransport() override;
 
     bool IsOpen() const override;
     bool WasOpened() const override;
     int32_t CloseCode() const override;
-    async::Task<void> RunAsync() override;
-    async::Task<bool> SendAsync(std::vector<uint8_t> payload) override;
-    async::Task<void> CloseAsync() override;
+    platform::async::Task<void> RunAsync() override;
+    platform::async::Task<bool> SendAsync(std::vector<uint8_t> payload) override;
+    platform::async::Task<void> CloseAsync() override;
     void Cancel() override;
 
     // The address unchanged unless the flag is on and both texts are non-empty; then
@@ -38,9 +38,9 @@ public:
 
 private:
     std::string url_;
-    std::vector<io::WebRequestHeader> handshakeHeaders_;
+    std::vector<platform::io::WebRequestHeader> handshakeHeaders_;
     RealtimeClientOptions options_;
-    io::IWebSocketFacility& facility_;
+    platform::io::IWebSocketFacility& facility_;
     std::shared_ptr<WebSocket> socket_;
     int32_t closeCode_ = 0;
     bool wasOpened_ = false;

@@ -23,42 +23,42 @@ std::string Scheme(const std::string& url) {
 // the callback holds the completion source: a port that drops the operation unfinished cancels
 // the wait instead of leaving it pending for ever.
 template <class Start>
-async::Task<std::string> WhenCalled(Start&& start) {
-    async::CompletionSource<std::string> done;
-    async::Task<std::string> wait = done.Task();
-    start(io::WebSocketDone([done = std::move(done)](const std::string& error) mutable { done.TrySetResult(error); }));
+platform::async::Task<std::string> WhenCalled(Start&& start) {
+    platform::async::CompletionSource<std::string> done;
+    platform::async::Task<std::string> wait = done.Task();
+    start(platform::io::WebSocketDone([done = std::move(done)](const std::string& error) mutable { done.TrySetResult(error); }));
     return wait;
 }
 
 struct Received {
     std::string Error;
-    io::WebSocketReceiveResult Result;
+    platform::io::WebSocketReceiveResult Result;
 };
 
-async::Task<std::string> AwaitConnect(io::IWebSocketClient& socket, const std::string& url,
-                                      const std::vector<io::WebRequestHeader>& headers, double keepAlive) {
-    async::Task<std::string> wait = WhenCalled(
-        [&](io::WebSocketDone callback) { socket.Connect(url, headers, keepAlive, std::move(callback)); });
+platform::async::Task<std::string> AwaitConnect(platform::io::IWebSocketClient& socket, const std::string& url,
+                                      const std::vector<platform::io::WebRequestHeader>& headers, double keepAlive) {
+    platform::async::Task<std::string> wait = WhenCalled(
+        [&](platform::io::WebSocketDone callback) { socket.Connect(url, headers, keepAlive, std::move(callback)); });
     co_return co_await wait;
 }
 
-async::Task<Received> AwaitReceive(io::IWebSocketClient& socket, std::span<uint8_t> buffer) {
-    async::CompletionSource<Received> done;
-    async::Task<Received> wait = done.Task();
-    socket.Receive(buffer, [done = std::move(done)](const std::string& error, const io::WebSocketReceiveResult& result) mutable {
+platform::async::Task<Received> AwaitReceive(platform::io::IWebSocketClient& socket, std::span<uint8_t> buffer) {
+    platform::async::CompletionSource<Received> done;
+    platform::async::Task<Received> wait = done.Task();
+    socket.Receive(buffer, [done = std::move(done)](const std::string& error, const platform::io::WebSocketReceiveResult& result) mutable {
         done.TrySetResult(Received{error, result});
     });
     co_return co_await wait;
 }
 
-async::Task<std::string> AwaitSend(io::IWebSocketClient& socket, std::vector<uint8_t> payload, bool isText) {
-    async::Task<std::string> wait = WhenCalled(
-        [&](io::WebSocketDone callback) { socket.Send(std::move(payload), isText, std::move(callback)); });
+platform::async::Task<std::string> AwaitSend(platform::io::IWebSocketClient& socket, std::vector<uint8_t> payload, bool isText) {
+    platform::async::Task<std::string> wait = WhenCalled(
+        [&](platform::io::WebSocketDone callback) { socket.Send(std::move(payload), isText, std::move(callback)); });
     co_return co_await wait;
 }
 
-async::Task<void> AwaitClose(io::IWebSocketClient& socket, bool outputOnly, int32_t code, std::string reason) {
-    async::Task<std::string> wait = WhenCalled([&](io::WebSocketDone callback) {
+platform::async::Task<void> AwaitClose(platform::io::IWebSocketClient& socket, bool outputOnly, int32_t code, std::string reason) {
+    platform::async::Task<std::string> wait = WhenCalled([&](platform::io::WebSocketDone callback) {
         if (outputOnly) {
             socket.CloseOutput(code, reason, std::move(callback));
         } else {
@@ -70,7 +70,7 @@ async::Task<void> AwaitClose(io::IWebSocketClient& socket, bool outputOnly, int3
 }
 
 // Runs the work and notes whether it failed, without failing itself.
-async::Task<void> NoteFailure(async::Task<void> work, std::shared_ptr<bool> failed) {
+platform::async::Task<void> NoteFailure(platform::async::Task<void> work, std::shared_ptr<bool> failed) {
     try {
         co_await work;
     } catch (...) {
@@ -80,7 +80,7 @@ async::Task<void> NoteFailure(async::Task<void> work, std::shared_ptr<bool> fail
 
 }  // namespace
 
-WebSocket::WebSocket(const std::string& url, std::vector<io::WebRequestHeader> headers, io::IWebSocketFacility& facility)
+WebSocket::WebSocket(const std::string& url, std::vector<platform::io::WebRequestHeader> headers, platform::io::IWebSocketFacility& facility)
     : uri_(url), headers_(std::move(headers)), facility_(facility) {
     const std::string scheme = Scheme(url);
     if (scheme != "ws" && scheme != "wss") throw ArgumentError("Unsupported protocol: " + scheme, "url");
@@ -91,12 +91,12 @@ WebSocket::~WebSocket() = default;
 WebSocketState WebSocket::State() const {
     if (!socket_) return WebSocketState::Closed;
     switch (socket_->State()) {
-        case io::WebSocketClientState::Connecting:
+        case platform::io::WebSocketClientState::Connecting:
             return WebSocketState::Connecting;
-        case io::WebSocketClientState::Open:
+        case platform::io::WebSocketClientState::Open:
             return WebSocketState::Open;
-        case io::WebSocketClientState::CloseSent:
-        case io::WebSocketClientState::CloseReceived:
+        case platform::io::WebSocketClientState::CloseSent:
+        case platform::io::WebSocketClientState::CloseReceived:
             return WebSocketState::Closing;
         default:
             return WebSocketState::Closed;
@@ -115,13 +115,13 @@ void WebSocket::EnqueueEvent(std::function<void()> action) {
     });
 }
 
-async::Task<void> WebSocket::Connect() {
+platform::async::Task<void> WebSocket::Connect() {
     auto self = shared_from_this();
-    tokenSource_ = std::make_unique<async::CancellationTokenSource>();
+    tokenSource_ = std::make_unique<platform::async::CancellationTokenSource>();
     if (cancelRequested_) tokenSource_->Cancel();
-    const async::CancellationToken token = tokenSource_->Token();
+    const platform::async::CancellationToken token = tokenSource_->Token();
     socket_ = facility_.CreateClient();
-    async::CancellationRegistration abort = token.Register([this] {
+    platform::async::CancellationRegistration abort = token.Register([this] {
         if (socket_) socket_->Abort();
     });
 
@@ -129,7 +129,7 @@ async::Task<void> WebSocket::Connect() {
     std::string failure;
     if (!token.IsCancellationRequested()) {
         try {
-            async::Task<std::string> connecting = AwaitConnect(*socket_, uri_, headers_, KeepAliveIntervalSeconds);
+            platform::async::Task<std::string> connecting = AwaitConnect(*socket_, uri_, headers_, KeepAliveIntervalSeconds);
             failure = co_await connecting;
             opened = failure.empty() && !token.IsCancellationRequested();
             if (token.IsCancellationRequested()) failure.clear();
@@ -140,7 +140,7 @@ async::Task<void> WebSocket::Connect() {
     if (opened) {
         wasOpened_ = true;
         EnqueueEvent([this] { OnOpen.Raise(); });
-        async::Task<void> receiving = ReceiveLoop();
+        platform::async::Task<void> receiving = ReceiveLoop();
         co_await receiving;
     } else {
         closeCode_ = WebSocketCloseCode::Abnormal;
@@ -152,8 +152,8 @@ async::Task<void> WebSocket::Connect() {
     socket_.reset();
 }
 
-async::Task<void> WebSocket::ReceiveLoop() {
-    const async::CancellationToken token = tokenSource_->Token();
+platform::async::Task<void> WebSocket::ReceiveLoop() {
+    const platform::async::CancellationToken token = tokenSource_->Token();
     WebSocketCloseCode closeCode = WebSocketCloseCode::Abnormal;
     std::vector<uint8_t> buffer(ReceiveBufferBytes);
     const auto limit = static_cast<std::size_t>(std::max<int32_t>(MaxMessageBytes, 0));
@@ -164,18 +164,18 @@ async::Task<void> WebSocket::ReceiveLoop() {
     std::optional<WebSocketCloseCode> closeWith;
     try {
         while (!leave && socket_ &&
-               (socket_->State() == io::WebSocketClientState::Open || socket_->State() == io::WebSocketClientState::CloseSent)) {
-            async::Task<Received> first = AwaitReceive(*socket_, buffer);
+               (socket_->State() == platform::io::WebSocketClientState::Open || socket_->State() == platform::io::WebSocketClientState::CloseSent)) {
+            platform::async::Task<Received> first = AwaitReceive(*socket_, buffer);
             Received chunk = co_await first;
             token.ThrowIfCancellationRequested();
             if (!chunk.Error.empty()) throw std::runtime_error(chunk.Error);
-            if (chunk.Result.Type == io::WebSocketMessageType::Close) {
+            if (chunk.Result.Type == platform::io::WebSocketMessageType::Close) {
                 closeCode = chunk.Result.CloseStatus ? WebSocketHelpers::ParseCloseCodeEnum(*chunk.Result.CloseStatus)
                                                      : WebSocketCloseCode::NoStatus;
                 closeWith = WebSocketCloseCode::Normal;
                 break;
             }
-            const bool isText = chunk.Result.Type == io::WebSocketMessageType::Text;
+            const bool isText = chunk.Result.Type == platform::io::WebSocketMessageType::Text;
             if (chunk.Result.Count > limit) {
                 closeCode = WebSocketCloseCode::TooBig;
                 closeWith = WebSocketCloseCode::TooBig;
@@ -188,11 +188,11 @@ async::Task<void> WebSocket::ReceiveLoop() {
             }
             std::vector<uint8_t> assembled(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(chunk.Result.Count));
             while (true) {
-                async::Task<Received> next = AwaitReceive(*socket_, buffer);
+                platform::async::Task<Received> next = AwaitReceive(*socket_, buffer);
                 chunk = co_await next;
                 token.ThrowIfCancellationRequested();
                 if (!chunk.Error.empty()) throw std::runtime_error(chunk.Error);
-                if (chunk.Result.Type == io::WebSocketMessageType::Close) {
+                if (chunk.Result.Type == platform::io::WebSocketMessageType::Close) {
                     closeCode = chunk.Result.CloseStatus ? WebSocketHelpers::ParseCloseCodeEnum(*chunk.Result.CloseStatus)
                                                          : WebSocketCloseCode::NoStatus;
                     closeWith = WebSocketCloseCode::Normal;
@@ -212,7 +212,7 @@ async::Task<void> WebSocket::ReceiveLoop() {
             EnqueueEvent([this, message = std::move(assembled), isText] { OnMessage.Raise(message, isText); });
         }
     } catch (const std::exception& error) {
-        if (async::IsCancellation(std::current_exception())) {
+        if (platform::async::IsCancellation(std::current_exception())) {
             cancelled = true;
         } else {
             failure = error.what();
@@ -221,7 +221,7 @@ async::Task<void> WebSocket::ReceiveLoop() {
         cancelled = true;
     }
     if (closeWith) {
-        async::Task<void> closing = Close(*closeWith);
+        platform::async::Task<void> closing = Close(*closeWith);
         co_await closing;
     }
     if (cancelled || !failure.empty()) tokenSource_->Cancel();
@@ -230,24 +230,24 @@ async::Task<void> WebSocket::ReceiveLoop() {
     EnqueueEvent([this, closeCode] { OnClose.Raise(closeCode); });
 }
 
-async::Task<bool> WebSocket::Send(std::vector<uint8_t> data) { return EnqueueSend(std::move(data), false); }
+platform::async::Task<bool> WebSocket::Send(std::vector<uint8_t> data) { return EnqueueSend(std::move(data), false); }
 
-async::Task<bool> WebSocket::SendText(const std::string& message) {
+platform::async::Task<bool> WebSocket::SendText(const std::string& message) {
     return EnqueueSend(std::vector<uint8_t>(message.begin(), message.end()), true);
 }
 
-async::Task<bool> WebSocket::EnqueueSend(std::vector<uint8_t> data, bool isText) {
-    if (data.empty() || State() != WebSocketState::Open) return async::Task<bool>::FromResult(false);
+platform::async::Task<bool> WebSocket::EnqueueSend(std::vector<uint8_t> data, bool isText) {
+    if (data.empty() || State() != WebSocketState::Open) return platform::async::Task<bool>::FromResult(false);
     auto message = std::make_shared<OutgoingMessage>();
     message->Payload = std::move(data);
     message->IsText = isText;
-    async::Task<bool> completion = message->Completion.Task();
+    platform::async::Task<bool> completion = message->Completion.Task();
     if (closingOutput_) {
         message->Completion.TrySetResult(false);
     } else if (!isSending_) {
         isSending_ = true;
         sendDrain_.emplace();
-        async::Task<void> draining = SendAndDrain(shared_from_this(), message);
+        platform::async::Task<void> draining = SendAndDrain(shared_from_this(), message);
         (void)draining;  // runs on; each message's completion tells its sender
     } else {
         sendQueue_.push_back(message);
@@ -255,14 +255,14 @@ async::Task<bool> WebSocket::EnqueueSend(std::vector<uint8_t> data, bool isText)
     return completion;
 }
 
-async::Task<void> WebSocket::SendAndDrain(std::shared_ptr<WebSocket> self, std::shared_ptr<OutgoingMessage> current) {
-    const async::CancellationToken token = tokenSource_ ? tokenSource_->Token() : async::CancellationToken();
+platform::async::Task<void> WebSocket::SendAndDrain(std::shared_ptr<WebSocket> self, std::shared_ptr<OutgoingMessage> current) {
+    const platform::async::CancellationToken token = tokenSource_ ? tokenSource_->Token() : platform::async::CancellationToken();
     std::string failure;
     bool cancelled = false;
     try {
         while (true) {
-            if (!socket_) throw async::OperationCanceledException("The connection ended.");
-            async::Task<std::string> sending = AwaitSend(*socket_, current->Payload, current->IsText);
+            if (!socket_) throw platform::async::OperationCanceledException("The connection ended.");
+            platform::async::Task<std::string> sending = AwaitSend(*socket_, current->Payload, current->IsText);
             const std::string error = co_await sending;
             token.ThrowIfCancellationRequested();
             if (!error.empty()) throw std::runtime_error(error);
@@ -276,7 +276,7 @@ async::Task<void> WebSocket::SendAndDrain(std::shared_ptr<WebSocket> self, std::
             sendQueue_.pop_front();
         }
     } catch (const std::exception& error) {
-        if (async::IsCancellation(std::current_exception())) {
+        if (platform::async::IsCancellation(std::current_exception())) {
             cancelled = true;
         } else {
             failure = error.what();
@@ -297,42 +297,42 @@ async::Task<void> WebSocket::SendAndDrain(std::shared_ptr<WebSocket> self, std::
     }
 }
 
-async::Task<void> WebSocket::Close(WebSocketCloseCode code, const std::string& reason) {
+platform::async::Task<void> WebSocket::Close(WebSocketCloseCode code, const std::string& reason) {
     return StartClose(false, code, reason);
 }
 
-async::Task<void> WebSocket::CloseOutput(WebSocketCloseCode code, const std::string& reason) {
+platform::async::Task<void> WebSocket::CloseOutput(WebSocketCloseCode code, const std::string& reason) {
     return StartClose(true, code, reason);
 }
 
-async::Task<void> WebSocket::StartClose(bool outputOnly, WebSocketCloseCode code, std::string reason) {
+platform::async::Task<void> WebSocket::StartClose(bool outputOnly, WebSocketCloseCode code, std::string reason) {
     if (!closeInFlight_) {
         closingOutput_ = true;
         closeInFlight_.emplace();
-        async::Task<void> work = RunClose(shared_from_this(), outputOnly, code, std::move(reason));
+        platform::async::Task<void> work = RunClose(shared_from_this(), outputOnly, code, std::move(reason));
         (void)work;  // runs on; closeInFlight_ completes when it ends
     }
     return closeInFlight_->Task();
 }
 
-async::Task<bool> WebSocket::WaitForDrain() {
+platform::async::Task<bool> WebSocket::WaitForDrain() {
     if (!isSending_ || !sendDrain_) co_return true;
-    async::Task<bool> drained = realtime_detail::CompletesWithin(sendDrain_->Task(), CloseHandshakeTimeoutSeconds);
+    platform::async::Task<bool> drained = realtime_detail::CompletesWithin(sendDrain_->Task(), CloseHandshakeTimeoutSeconds);
     co_return co_await drained;
 }
 
-async::Task<void> WebSocket::RunClose(std::shared_ptr<WebSocket> self, bool outputOnly, WebSocketCloseCode code,
+platform::async::Task<void> WebSocket::RunClose(std::shared_ptr<WebSocket> self, bool outputOnly, WebSocketCloseCode code,
                                       std::string reason) {
-    const io::WebSocketClientState state = socket_ ? socket_->State() : io::WebSocketClientState::None;
-    const bool canClose = outputOnly ? state == io::WebSocketClientState::Open
-                                     : (state == io::WebSocketClientState::Open || state == io::WebSocketClientState::CloseReceived);
+    const platform::io::WebSocketClientState state = socket_ ? socket_->State() : platform::io::WebSocketClientState::None;
+    const bool canClose = outputOnly ? state == platform::io::WebSocketClientState::Open
+                                     : (state == platform::io::WebSocketClientState::Open || state == platform::io::WebSocketClientState::CloseReceived);
     if (canClose) {
-        async::Task<bool> draining = WaitForDrain();
+        platform::async::Task<bool> draining = WaitForDrain();
         const bool drained = co_await draining;
         if (!drained) {
             CancelConnection();
         } else if (socket_) {
-            async::Task<void> closing = AwaitClose(*socket_, outputOnly, static_cast<int32_t>(code), reason);
+            platform::async::Task<void> closing = AwaitClose(*socket_, outputOnly, static_cast<int32_t>(code), reason);
             if (outputOnly) {
                 bool failed = false;
                 try {
@@ -343,8 +343,8 @@ async::Task<void> WebSocket::RunClose(std::shared_ptr<WebSocket> self, bool outp
                 if (failed) CancelConnection();
             } else {
                 auto failed = std::make_shared<bool>(false);
-                async::Task<void> watched = NoteFailure(std::move(closing), failed);
-                async::Task<bool> bounded = realtime_detail::CompletesWithin(std::move(watched), CloseHandshakeTimeoutSeconds);
+                platform::async::Task<void> watched = NoteFailure(std::move(closing), failed);
+                platform::async::Task<bool> bounded = realtime_detail::CompletesWithin(std::move(watched), CloseHandshakeTimeoutSeconds);
                 const bool finished = co_await bounded;
                 if (!finished || *failed) CancelConnection();
             }

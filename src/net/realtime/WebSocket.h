@@ -29,7 +29,7 @@ public:
     static constexpr const char* LogTag = "WebSocket";
 
     // ArgumentError "Unsupported protocol: <scheme>" for a scheme other than ws or wss.
-    WebSocket(const std::string& url, std::vector<io::WebRequestHeader> headers, io::IWebSocketFacility& facility);
+    WebSocket(const std::string& url, std::vector<platform::io::WebRequestHeader> headers, platform::io::IWebSocketFacility& facility);
     ~WebSocket();
     WebSocket(const WebSocket&) = delete;
     WebSocket& operator=(const WebSocket&) = delete;
@@ -46,15 +46,15 @@ public:
     double KeepAliveIntervalSeconds = 30.0;
 
     // The whole connection: handshake, then receiving until it ends; never faults.
-    async::Task<void> Connect();
+    platform::async::Task<void> Connect();
     // False at once (nothing queued) for an empty payload, a state other than Open, or after a
     // close was started; otherwise true once the whole message was sent.
-    async::Task<bool> Send(std::vector<uint8_t> data);
-    async::Task<bool> SendText(const std::string& message);
+    platform::async::Task<bool> Send(std::vector<uint8_t> data);
+    platform::async::Task<bool> SendText(const std::string& message);
     // The first of Close and CloseOutput is the connection's only close; later calls wait for
     // the same one. Never fault.
-    async::Task<void> Close(WebSocketCloseCode code, const std::string& reason = {});
-    async::Task<void> CloseOutput(WebSocketCloseCode code, const std::string& reason = {});
+    platform::async::Task<void> Close(WebSocketCloseCode code, const std::string& reason = {});
+    platform::async::Task<void> CloseOutput(WebSocketCloseCode code, const std::string& reason = {});
     // Aborts opening, receiving and sending; honoured by a later Connect as well.
     void CancelConnection();
     void AbandonBeforeConnect() { CancelConnection(); }
@@ -63,29 +63,29 @@ private:
     struct OutgoingMessage {
         std::vector<uint8_t> Payload;
         bool IsText = false;
-        async::CompletionSource<bool> Completion;
+        platform::async::CompletionSource<bool> Completion;
     };
 
-    async::Task<bool> EnqueueSend(std::vector<uint8_t> data, bool isText);
-    async::Task<void> SendAndDrain(std::shared_ptr<WebSocket> self, std::shared_ptr<OutgoingMessage> first);
-    async::Task<void> ReceiveLoop();
-    async::Task<void> StartClose(bool outputOnly, WebSocketCloseCode code, std::string reason);
-    async::Task<void> RunClose(std::shared_ptr<WebSocket> self, bool outputOnly, WebSocketCloseCode code, std::string reason);
-    async::Task<bool> WaitForDrain();
+    platform::async::Task<bool> EnqueueSend(std::vector<uint8_t> data, bool isText);
+    platform::async::Task<void> SendAndDrain(std::shared_ptr<WebSocket> self, std::shared_ptr<OutgoingMessage> first);
+    platform::async::Task<void> ReceiveLoop();
+    platform::async::Task<void> StartClose(bool outputOnly, WebSocketCloseCode code, std::string reason);
+    platform::async::Task<void> RunClose(std::shared_ptr<WebSocket> self, bool outputOnly, WebSocketCloseCode code, std::string reason);
+    platform::async::Task<bool> WaitForDrain();
     void EnqueueEvent(std::function<void()> action);
 
     std::string uri_;
-    std::vector<io::WebRequestHeader> headers_;
-    io::IWebSocketFacility& facility_;
-    std::unique_ptr<io::IWebSocketClient> socket_;
-    std::unique_ptr<async::CancellationTokenSource> tokenSource_;
+    std::vector<platform::io::WebRequestHeader> headers_;
+    platform::io::IWebSocketFacility& facility_;
+    std::unique_ptr<platform::io::IWebSocketClient> socket_;
+    std::unique_ptr<platform::async::CancellationTokenSource> tokenSource_;
     bool cancelRequested_ = false;
 
     bool isSending_ = false;
     std::deque<std::shared_ptr<OutgoingMessage>> sendQueue_;
-    std::optional<async::CompletionSource<void>> sendDrain_;
+    std::optional<platform::async::CompletionSource<void>> sendDrain_;
     bool closingOutput_ = false;
-    std::optional<async::CompletionSource<void>> closeInFlight_;
+    std::optional<platform::async::CompletionSource<void>> closeInFlight_;
 
     WebSocketCloseCode closeCode_ = WebSocketCloseCode::NotSet;
     bool wasOpened_ = false;

@@ -58,7 +58,7 @@ class SessionKeyDerivation {
 public:
     // FormatError "sessionId hex must be 32 chars after removing hyphens, got {0} char input."
     // or "Invalid hex char '{0}'" for an id that is neither a UUID nor 32 hex digits.
-    static DerivedSessionKeys DeriveKeys(std::string_view sessionId, const io::BackendProtocolSettings& labels);
+    static DerivedSessionKeys DeriveKeys(std::string_view sessionId, const platform::io::BackendProtocolSettings& labels);
 };
 
 }  // namespace cb::net

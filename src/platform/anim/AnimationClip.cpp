@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 int ChannelCount(ClipProperty property) {
     switch (property) {
@@ -67,4 +67,4 @@ const AnimatorParameter* AnimatorController::FindParameter(std::string_view para
     return nullptr;
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 enum class ClipProperty { Position = 0, Scale = 1, Rotation = 2, Color = 3, Alpha = 4, Sprite = 5, Active = 6, Float = 7 };
 
@@ -98,4 +98,4 @@ struct AnimatorController {
     const AnimatorParameter* FindParameter(std::string_view parameter) const;
 };
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -7,11 +7,11 @@
 #include "platform/anim/JsonRead.h"
 #include "platform/anim/Timeline.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 namespace {
 
-using namespace jsonread;
+using namespace JsonRead;
 
 ClipProperty PropertyOf(const std::string& name, const std::string& path) {
     static const std::pair<const char*, ClipProperty> names[] = {
@@ -260,4 +260,4 @@ Result<std::shared_ptr<AnimatorController>> LoadController(const std::string& pa
     return ParseController(buffer.str(), path);
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

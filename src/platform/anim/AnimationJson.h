@@ -10,7 +10,7 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/base/Result.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 Result<std::shared_ptr<AnimationClip>> ParseClip(std::string_view json, std::string_view file);
 Result<std::shared_ptr<AnimatorController>> ParseController(std::string_view json, std::string_view file);
@@ -20,4 +20,4 @@ Result<std::shared_ptr<TimelineAsset>> ParseTimeline(std::string_view json, std:
 // Reads the file first; its path is the name in a failure.
 Result<std::shared_ptr<AnimatorController>> LoadController(const std::string& path);
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -7,7 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 
 int32_t Animator::StringToHash(std::string_view name) {
@@ -308,4 +308,4 @@ void Animator::ApplyPose(const LayerState& layer, bool baseLayer) {
     SampleClip(GetGameObject(), clip, static_cast<float>(t), weight, &floats_);
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

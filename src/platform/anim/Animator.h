@@ -20,7 +20,7 @@
 #include "platform/base/Event.h"
 #include "platform/engine/Component.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 // Clips that replace the base controller's clips of the same name.
 struct AnimatorOverrideController {
@@ -126,4 +126,4 @@ private:
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
 };
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -7,7 +7,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 float OrthographicCamera::PixelsPerUnit() const { return size_ > 0 ? screen_.y / (2 * size_) : 0.0f; }
 
@@ -83,4 +83,4 @@ void CameraBrain::Step(float seconds) {
     placedOnce_ = true;
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -16,11 +16,11 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
 }
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 class OrthographicCamera final : public engine::Component {
 public:
@@ -89,4 +89,4 @@ private:
     bool placedOnce_ = false;
 };
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -8,7 +8,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 namespace {
 
@@ -118,4 +118,4 @@ void SampleClip(engine::GameObject& root, const AnimationClip& clip, float time,
     }
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

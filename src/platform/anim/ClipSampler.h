@@ -11,15 +11,15 @@
 
 #include "platform/anim/AnimationClip.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
 }
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 void SampleClip(engine::GameObject& root, const AnimationClip& clip, float time, float weight,
                 std::vector<std::pair<std::string, float>>* floats);
 // The object at a path of child names ("" the root itself), or nullptr.
 engine::GameObject* FindChildPath(engine::GameObject& root, std::string_view path);
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 namespace {
 constexpr float kBack = 1.70158f;
@@ -45,4 +45,4 @@ std::optional<Ease> EaseFromName(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

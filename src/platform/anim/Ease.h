@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 enum class Ease {
     Linear = 0,
@@ -25,4 +25,4 @@ float Evaluate(Ease ease, float t);
 std::string_view EaseName(Ease ease);
 std::optional<Ease> EaseFromName(std::string_view name);
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -12,11 +12,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 namespace {
 
-using namespace jsonread;
+using namespace JsonRead;
 
 MaterialEffect EffectOf(const std::string& name, const std::string& path) {
     static const std::pair<const char*, MaterialEffect> names[] = {{"Glow", MaterialEffect::Glow},
@@ -232,4 +232,4 @@ Result<MaterialEffect> MaterialEffectNamed(std::string_view name) {
     }
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

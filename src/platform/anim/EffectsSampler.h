@@ -12,12 +12,12 @@
 #include "platform/anim/UiMaterial.h"
 #include "platform/base/Result.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class World;
 class GameObject;
-}  // namespace cb::engine
+}  // namespace cb::platform::engine
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 class OrthographicCamera;
 class Vignette;
@@ -36,4 +36,4 @@ Result<EffectsSamplerScene> BuildEffectsSampler(engine::World& world, std::strin
 Result<ParticleSettings> ParseParticleSettings(std::string_view json, std::string_view path);
 Result<MaterialEffect> MaterialEffectNamed(std::string_view name);
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

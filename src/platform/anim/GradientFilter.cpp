@@ -6,7 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 void GradientFilter::ResetScroll() {
     offset_ = -1;
@@ -28,4 +28,4 @@ void GradientFilter::Write() {
     if (auto* m = GetGameObject().GetComponent<UiMaterial>()) m->SetFloat("_Offset", offset_);
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

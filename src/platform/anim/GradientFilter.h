@@ -6,7 +6,7 @@
 
 #include "platform/engine/Component.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 class GradientFilter final : public engine::CloneableComponent<GradientFilter> {
 public:
@@ -27,4 +27,4 @@ private:
     float offset_ = -1;
 };
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -11,7 +11,7 @@
 
 #include "platform/ui/UiTypes.h"
 
-namespace cb::anim::jsonread {
+namespace cb::platform::anim::JsonRead {
 
 using nlohmann::json;
 
@@ -79,4 +79,4 @@ inline ui::Color ColorOf(const json& j, const std::string& path, const char* key
     return {v[0], v[1], v[2], v[3]};
 }
 
-}  // namespace cb::anim::jsonread
+}  // namespace cb::platform::anim::JsonRead

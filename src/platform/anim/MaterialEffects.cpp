@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 namespace {
 
@@ -171,4 +171,4 @@ std::shared_ptr<const Image32> MaterialTextureCache::Get(const std::string& spri
     return image;
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

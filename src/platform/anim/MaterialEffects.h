@@ -18,7 +18,7 @@
 
 #include "platform/anim/UiMaterial.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 // Row-major, top row first, 0xRRGGBBAA per pixel (straight alpha).
 struct Image32 {
@@ -50,4 +50,4 @@ private:
     int capacity_ = 512;
 };
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

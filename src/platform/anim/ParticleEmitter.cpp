@@ -6,7 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 ParticleEmitter::ParticleEmitter(ParticleSettings settings, uint32_t seed) : settings_(std::move(settings)), seed_(seed) {}
 
@@ -121,4 +121,4 @@ void ParticleEmitter::Simulate(float seconds) {
     }
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -14,7 +14,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiTypes.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 struct ParticleBurst {
     float time = 0;
@@ -91,4 +91,4 @@ private:
     std::vector<Particle> particles_;
 };
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

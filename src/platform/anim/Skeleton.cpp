@@ -4,7 +4,7 @@
 
 #include "platform/engine/World.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 const SkeletonAnimationData* SkeletonData::FindAnimation(std::string_view name) const {
     for (const auto& a : animations)
@@ -107,4 +107,4 @@ void SkeletonComponent::Update() {
     if (state_) state_->Update(GetWorld().Time().DeltaTime);
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -19,7 +19,7 @@
 #include "platform/engine/Component.h"
 #include "platform/ui/UiTypes.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 struct SkeletonAnimationData {
     std::string name;
@@ -108,4 +108,4 @@ private:
 class SkeletonAnimation final : public SkeletonComponent {};
 class SkeletonGraphic final : public SkeletonComponent {};
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -9,7 +9,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiTypes.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 class SpriteRenderer final : public engine::CloneableComponent<SpriteRenderer> {
 public:
@@ -44,4 +44,4 @@ public:
     void SetOn(bool on) { SetEnabled(on); }
 };
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -9,7 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 void TimelineAsset::AddMarker(TimelineMarker marker) {
     auto at = std::upper_bound(markers.begin(), markers.end(), marker.time,
@@ -157,4 +157,4 @@ void PlayableDirector::EndTrackEffects() {
     }
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -19,11 +19,11 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
 }
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 enum class TrackKind { Transform = 0, Activation = 1, Animator = 2, Particle = 3, Camera = 4 };
 
@@ -110,4 +110,4 @@ private:
     DirectorWrap wrap_ = DirectorWrap::None;
 };
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -9,7 +9,7 @@
 #include "platform/engine/Object.h"
 #include "platform/loop/FrameLoop.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 namespace {
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
@@ -473,4 +473,4 @@ void TweenManager::Finish(TweenRecord& r, bool runKill) {
     if (runKill && onKill) onKill();
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -22,14 +22,14 @@
 #include "platform/base/StaticAccessPoint.h"
 #include "platform/base/Subscription.h"
 
-namespace cb::loop {
+namespace cb::platform::loop {
 class FrameLoop;
 }
-namespace cb::engine {
+namespace cb::platform::engine {
 class Object;
 }
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 class TweenManager;
 struct TweenRecord;
@@ -160,4 +160,4 @@ private:
 // The manager that the property helpers and UI code use: bound at start-up (and by tests).
 class Tweens : public StaticAccessPoint<"Tweens", TweenManager*> {};
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

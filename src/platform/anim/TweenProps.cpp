@@ -8,7 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 namespace {
 
@@ -161,4 +161,4 @@ Tween DOPunchPosition(engine::Transform& t, Vector3 punch, float duration, int v
                 t);
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

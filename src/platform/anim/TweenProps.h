@@ -10,20 +10,20 @@
 #include "platform/base/Vector.h"
 #include "platform/ui/UiTypes.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class Transform;
 }
-namespace cb::ui {
+namespace cb::platform::ui {
 class RectTransform;
 class Graphic;
 class CanvasGroup;
 class Image;
-}  // namespace cb::ui
-namespace cb::anim {
+}  // namespace cb::platform::ui
+namespace cb::platform::anim {
 class UiMaterial;
 }
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 Tween DOMove(engine::Transform& t, Vector3 to, float duration, TweenManager* manager = nullptr);
 Tween DOLocalMove(engine::Transform& t, Vector3 to, float duration, TweenManager* manager = nullptr);
@@ -47,4 +47,4 @@ Tween DOPunchScale(engine::Transform& t, Vector3 punch, float duration, int vibr
 Tween DOPunchPosition(engine::Transform& t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 0.5f,
                       TweenManager* manager = nullptr);
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

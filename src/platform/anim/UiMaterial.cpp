@@ -1,6 +1,6 @@
 #include "platform/anim/UiMaterial.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 namespace {
 
@@ -57,4 +57,4 @@ void UiMaterial::SetEffectColor(ui::Color c) {
     ++version_;
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -18,7 +18,7 @@
 #include "platform/engine/Component.h"
 #include "platform/ui/UiTypes.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 enum class MaterialEffect { None = 0, Glow = 1, Dissolve = 2, Wipe = 3, GradientSweep = 4, Outline = 5 };
 
@@ -45,4 +45,4 @@ private:
     uint64_t version_ = 0;
 };
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -3,7 +3,7 @@
 #include "platform/anim/ParticleEmitter.h"
 #include "platform/engine/GameObject.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 void UiParticleGraphic::LateUpdate() {
     const auto* e = GetGameObject().GetComponent<ParticleEmitter>();
@@ -29,4 +29,4 @@ void UiParticleGraphic::PopulateMesh(ui::UiMesh& mesh) {
     }
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

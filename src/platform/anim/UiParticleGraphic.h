@@ -6,7 +6,7 @@
 
 #include "platform/ui/Graphic.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 class UiParticleGraphic final : public ui::Graphic {
 public:
@@ -20,4 +20,4 @@ private:
     bool hadParticles_ = false;
 };
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

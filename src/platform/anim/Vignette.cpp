@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 float Vignette::DarknessAt(float u, float v) const {
     if (intensity_ <= 0) return 0;
@@ -24,4 +24,4 @@ Tween DOVignette(Vignette& vignette, float to, float duration, TweenManager* man
     return t;
 }
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -11,7 +11,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/UiTypes.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 
 class Vignette final : public engine::Object {
 public:
@@ -47,4 +47,4 @@ private:
 // Tweens the intensity; targets and is linked to the vignette.
 Tween DOVignette(Vignette& vignette, float to, float duration, TweenManager* manager = nullptr);
 
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -10,7 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 namespace {
 
@@ -197,4 +197,4 @@ void AssetSystem::Unreference(const std::string& address) {
     if (--it->second.references <= 0) loaded_.erase(it);
 }
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

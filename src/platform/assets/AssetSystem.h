@@ -22,16 +22,16 @@
 #include "platform/base/Result.h"
 #include "platform/engine/Ref.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 class IScreen;
 }
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
 class World;
-}  // namespace cb::engine
+}  // namespace cb::platform::engine
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 enum class HandleStatus : int32_t { None = 0, Loading = 1, Succeeded = 2, Failed = 3 };
 
@@ -115,4 +115,4 @@ private:
     std::shared_ptr<AssetSystem*> self_;
 };
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

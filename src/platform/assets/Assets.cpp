@@ -12,7 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 Asset::Asset(std::string address, AssetKind kind) : address_(std::move(address)), kind_(kind) {}
 Asset::~Asset() = default;
@@ -96,4 +96,4 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(const std::string& address, cons
     return R::Success(std::make_shared<SpriteAtlas>(address, texture, size->first, size->second, std::move(sprites)));
 }
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

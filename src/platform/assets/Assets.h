@@ -15,11 +15,11 @@
 #include "platform/engine/Ref.h"
 #include "platform/ui/Graphic.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
 }
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 class Asset {
 public:
@@ -128,4 +128,4 @@ std::optional<std::pair<int, int>> PngSize(std::string_view bytes);
 Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(const std::string& address, const std::string& file, std::string_view text,
                                                 const std::string& contentRoot);
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

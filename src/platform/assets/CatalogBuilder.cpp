@@ -12,7 +12,7 @@
 
 #include "platform/assets/JsonLines.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 namespace {
 
@@ -193,4 +193,4 @@ CatalogBuild BuildContentCatalog(const fs::path& contentRoot, const std::vector<
     return out;
 }
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

@@ -25,7 +25,7 @@
 
 #include "platform/assets/ContentCatalog.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 struct CatalogBuild {
     ContentCatalog catalog;
@@ -36,4 +36,4 @@ struct CatalogBuild {
 
 CatalogBuild BuildContentCatalog(const std::filesystem::path& contentRoot, const std::vector<std::string>& prefabFolders);
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

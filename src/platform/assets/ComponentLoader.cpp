@@ -3,7 +3,7 @@
 #include "platform/assets/Stowly.h"
 #include "platform/async/Async.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 struct ComponentLoader::State {
     std::unique_ptr<AssetHandle<Asset>> handle;
@@ -52,4 +52,4 @@ async::Task<void> ComponentLoader::Load(Stowly* stowly, std::string address, std
     state->done.TrySetResult();
 }
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

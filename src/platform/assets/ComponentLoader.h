@@ -10,7 +10,7 @@
 #include "platform/async/Task.h"
 #include "platform/engine/Component.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 class Stowly;
 
@@ -40,4 +40,4 @@ private:
     std::shared_ptr<State> state_;
 };
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

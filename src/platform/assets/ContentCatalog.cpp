@@ -11,7 +11,7 @@
 
 #include "platform/assets/JsonLines.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 namespace {
 
@@ -206,4 +206,4 @@ std::string ContentCatalog::ToJson() const {
     return out;
 }
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

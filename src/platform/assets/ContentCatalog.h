@@ -18,7 +18,7 @@
 
 #include "platform/base/Result.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 enum class AssetKind : int32_t {
     Document = 0,  // a JSON document read as text (graphs, configuration assets)
@@ -83,4 +83,4 @@ private:
 // Whether a relative path stays inside its folder (no absolute path, "..", backslash or NUL).
 bool IsSafeRelativePath(std::string_view path);
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

@@ -15,11 +15,11 @@
 #include "platform/assets/AssetSystem.h"
 #include "platform/base/IDisposable.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
 }
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 // Value() of a handle that was disposed.
 class ObjectDisposedError : public std::logic_error {
@@ -139,4 +139,4 @@ private:
     T* value_;
 };
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 int LineOfOffset(std::string_view text, size_t offset) {
     offset = std::min(offset, text.size());
@@ -73,4 +73,4 @@ std::vector<int> JsonValueLines(std::string_view text, std::string_view member, 
     return lines;
 }
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 // Lines (from 1) of the values at depth (the root value is depth 0) that lie under the root
 // object's member named member. The text must already be known to parse.
@@ -16,4 +16,4 @@ std::vector<int> JsonValueLines(std::string_view text, std::string_view member, 
 // The line (from 1) of a byte offset.
 int LineOfOffset(std::string_view text, size_t offset);
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

@@ -24,7 +24,7 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/ScrollRect.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 namespace {
 
@@ -1011,4 +1011,4 @@ std::vector<PrefabError> CheckPrefabText(const std::string& address, const std::
     return errors;
 }
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

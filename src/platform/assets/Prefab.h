@@ -31,15 +31,15 @@
 
 #include "platform/engine/GameObject.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 class IScreen;
 }
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class World;
 }
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 struct PrefabError {
     std::string file;     // the document's file under the content folder ("Samples/UISampler.json")
@@ -99,4 +99,4 @@ std::vector<std::string> PrefabComponentTypes();
 // The registry's own check, run before its first use: empty when sound.
 std::vector<std::string> CheckPrefabRegistry();
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

@@ -13,7 +13,7 @@
 #include "platform/async/Scheduler.h"
 #include "platform/engine/World.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 namespace {
 
@@ -482,4 +482,4 @@ void Stowly::ReleaseAllPrefabs() {
     prefabCache_.clear();
 }
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

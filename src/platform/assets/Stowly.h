@@ -27,7 +27,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 class Stowly;
 
@@ -295,4 +295,4 @@ private:
     std::shared_ptr<Stowly*> alive_;
 };
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

@@ -5,7 +5,7 @@
 #include "platform/assets/StowlyLog.h"
 #include "platform/async/Awaitables.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 async::Task<Result<int64_t>> LocalContent::GetDownloadSizeAsync(std::string key) {
     (void)key;
@@ -150,4 +150,4 @@ async::Task<bool> CatalogChecker::UpdateCatalogsAsync(IRemoteContent& remote, st
     co_return false;
 }
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

@@ -14,7 +14,7 @@
 #include "platform/async/Task.h"
 #include "platform/base/Result.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 class AssetSystem;
 
@@ -83,4 +83,4 @@ public:
     static async::Task<bool> UpdateCatalogsAsync(IRemoteContent& remote, std::optional<std::vector<std::string>> catalogIds = std::nullopt);
 };
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

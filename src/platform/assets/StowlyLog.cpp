@@ -4,7 +4,7 @@
 
 #include "platform/base/Log.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 namespace {
 
@@ -48,4 +48,4 @@ void StowlyLog::Info(std::string_view tag, std::string_view message) { Write(Log
 void StowlyLog::Warning(std::string_view tag, std::string_view message) { Write(LogLevel::Warning, tag, message); }
 void StowlyLog::Error(std::string_view tag, std::string_view message) { Write(LogLevel::Error, tag, message); }
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace cb::assets {
+namespace cb::platform::assets {
 
 enum class LogLevel : int32_t { Verbose = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
 
@@ -24,4 +24,4 @@ public:
     static void Error(std::string_view tag, std::string_view message);
 };
 
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace cb::async {
+namespace cb::platform::async {
 
 namespace detail {
 
@@ -74,4 +74,4 @@ private:
     uint64_t key_;
 };
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

@@ -17,7 +17,7 @@
 #include "platform/async/OperationCanceledException.h"
 #include "platform/async/Scheduler.h"
 
-namespace cb::async {
+namespace cb::platform::async {
 
 class NextFrameAwaiter {
 public:
@@ -147,4 +147,4 @@ inline WaitUntilAwaiter WaitUntil(std::function<bool()> condition, CancellationT
     return WaitUntilAwaiter(std::move(condition), std::move(token));
 }
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

@@ -8,7 +8,7 @@
 #include "platform/async/SpareNodes.h"
 #include "platform/base/Log.h"
 
-namespace cb::async {
+namespace cb::platform::async {
 
 namespace {
 using SpareCallbackNodes = detail::SpareNodes<decltype(detail::CancellationState::Callbacks)>;
@@ -77,4 +77,4 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
     return CancellationRegistration(state_, id);
 }
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

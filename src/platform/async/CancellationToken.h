@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 
-namespace cb::async {
+namespace cb::platform::async {
 
 namespace detail {
 struct CancellationState {
@@ -65,4 +65,4 @@ private:
     std::shared_ptr<detail::CancellationState> state_;
 };
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

@@ -6,7 +6,7 @@
 
 #include "platform/base/SpareBlocks.h"
 
-namespace cb::async {
+namespace cb::platform::async {
 
 CancellationTokenSource::CancellationTokenSource() = default;
 
@@ -77,4 +77,4 @@ void CancellationTokenSource::Cancel() {
     state->Cancel();
 }
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

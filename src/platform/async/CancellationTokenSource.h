@@ -15,7 +15,7 @@
 
 #include "platform/async/CancellationToken.h"
 
-namespace cb::async {
+namespace cb::platform::async {
 
 class CancellationTokenSource {
 public:
@@ -49,4 +49,4 @@ private:
     Unmade unmade_ = Unmade::Pending;
 };
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

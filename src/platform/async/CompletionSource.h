@@ -20,7 +20,7 @@
 #include "platform/async/OperationCanceledException.h"
 #include "platform/async/Task.h"
 
-namespace cb::async {
+namespace cb::platform::async {
 
 namespace detail {
 
@@ -108,17 +108,17 @@ public:
 
     // A task of the completion; every call gives a new task, so several can await it. The
     // result is copied to each.
-    cb::async::Task<T> Task() const {
+    cb::platform::async::Task<T> Task() const {
         const auto& state = owner_->State;
         switch (state->Status) {
             case TaskStatus::Pending: return detail::AwaitCompletion<T>(state);
             case TaskStatus::Succeeded:
                 if constexpr (std::is_void_v<T>) {
-                    return cb::async::Task<T>::CompletedTask();
+                    return cb::platform::async::Task<T>::CompletedTask();
                 } else {
-                    return cb::async::Task<T>::FromResult(*state->Value);
+                    return cb::platform::async::Task<T>::FromResult(*state->Value);
                 }
-            default: return cb::async::Task<T>::FromException(state->Error);
+            default: return cb::platform::async::Task<T>::FromException(state->Error);
         }
     }
 
@@ -185,4 +185,4 @@ private:
     std::shared_ptr<detail::CompletionOwner<T>> owner_;
 };
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

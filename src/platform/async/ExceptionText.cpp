@@ -6,7 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
-namespace cb::async {
+namespace cb::platform::async {
 
 namespace {
 std::string Demangle(const char* name) {
@@ -51,4 +51,4 @@ std::string ExceptionMessage(const std::exception_ptr& failure) {
     }
 }
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-namespace cb::async {
+namespace cb::platform::async {
 
 std::string DescribeException(const std::exception_ptr& failure);
 // The failure's type name alone ("std::runtime_error"); empty for none.
@@ -13,4 +13,4 @@ std::string ExceptionTypeName(const std::exception_ptr& failure);
 // The failure's message alone; empty for none or for a failure that is no std::exception.
 std::string ExceptionMessage(const std::exception_ptr& failure);
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

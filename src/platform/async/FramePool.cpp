@@ -7,7 +7,7 @@
 
 #include "platform/async/FramePoolPoison.h"
 
-namespace cb::async {
+namespace cb::platform::async {
 namespace {
 
 struct Pool;
@@ -191,4 +191,4 @@ std::size_t FramePool::ReturnedBlocksOnThisThread() noexcept {
     return pool->returnedCount;
 }
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

@@ -11,7 +11,7 @@
 
 #include <cstddef>
 
-namespace cb::async {
+namespace cb::platform::async {
 
 class FramePool {
 public:
@@ -29,4 +29,4 @@ public:
     static std::size_t ReturnedBlocksOnThisThread() noexcept;
 };
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

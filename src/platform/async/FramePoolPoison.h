@@ -17,7 +17,7 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
-namespace cb::async::detail {
+namespace cb::platform::async::detail {
 
 inline constexpr bool kFramePoolPoisons =
 #ifdef CB_FRAME_POOL_POISONS
@@ -54,4 +54,4 @@ inline bool IsPoisoned(const void* address) noexcept {
 #endif
 }
 
-}  // namespace cb::async::detail
+}  // namespace cb::platform::async::detail

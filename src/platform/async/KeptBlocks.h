@@ -15,7 +15,7 @@
 #include "platform/async/FramePoolPoison.h"
 #include "platform/base/SpareBlocks.h"
 
-namespace cb::async::detail {
+namespace cb::platform::async::detail {
 
 template <class T, std::size_t Limit = 64>
 class KeptBlocks {
@@ -92,9 +92,9 @@ public:
     }
 };
 
-}  // namespace cb::async::detail
+}  // namespace cb::platform::async::detail
 
-namespace cb::async {
+namespace cb::platform::async {
 
 // The class-scope operator new and delete of a class whose storage is kept: T derives from
 // KeptStorage<T, Limit> (at most Limit blocks kept per thread). A derived class of T, of another
@@ -115,4 +115,4 @@ struct KeptStorageBySize {
     }
 };
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

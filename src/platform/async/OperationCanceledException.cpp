@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-namespace cb::async {
+namespace cb::platform::async {
 
 namespace {
 constexpr const char* kDefaultMessage = "The operation was canceled.";
@@ -34,4 +34,4 @@ bool IsCancellation(const std::exception_ptr& failure) noexcept {
     }
 }
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

@@ -9,7 +9,7 @@
 
 #include "platform/async/CancellationToken.h"
 
-namespace cb::async {
+namespace cb::platform::async {
 
 class OperationCanceledException : public std::runtime_error {
 public:
@@ -27,4 +27,4 @@ private:
 // True when the failure is an OperationCanceledException or derives from one.
 bool IsCancellation(const std::exception_ptr& failure) noexcept;
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

@@ -8,7 +8,7 @@
 #include "platform/async/SpareNodes.h"
 #include "platform/base/Log.h"
 
-namespace cb::async {
+namespace cb::platform::async {
 
 namespace {
 using SpareTimerNodes = detail::SpareNodes<std::map<std::pair<double, uint64_t>, Scheduler::TimerNode*>>;
@@ -215,4 +215,4 @@ void Scheduler::Drain() {
     log::Error("[Scheduler] " + std::to_string(PendingCount()) + " waits were still queued at shutdown");
 }
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

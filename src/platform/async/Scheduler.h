@@ -30,7 +30,7 @@
 
 #include "platform/base/FrameTime.h"
 
-namespace cb::async {
+namespace cb::platform::async {
 
 enum class DelayType { Scaled = 0, Unscaled = 1, Realtime = 2 };
 std::string_view DelayTypeName(DelayType type);
@@ -117,4 +117,4 @@ private:
     Scheduler* previous_;
 };
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

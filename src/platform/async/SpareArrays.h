@@ -12,7 +12,7 @@
 #include "platform/async/FramePoolPoison.h"
 #include "platform/base/PerThread.h"
 
-namespace cb::async::detail {
+namespace cb::platform::async::detail {
 
 template <class T, std::size_t Limit>
 class SpareArrays {
@@ -64,4 +64,4 @@ private:
     std::size_t kept_ = 0;
 };
 
-}  // namespace cb::async::detail
+}  // namespace cb::platform::async::detail

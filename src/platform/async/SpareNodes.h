@@ -11,7 +11,7 @@
 
 #include "platform/base/PerThread.h"
 
-namespace cb::async::detail {
+namespace cb::platform::async::detail {
 
 template <class Map, std::size_t Limit = 64>
 class SpareNodes {
@@ -43,4 +43,4 @@ private:
     static List* Get() noexcept { return cb::detail::PerThread<List>::Get(); }
 };
 
-}  // namespace cb::async::detail
+}  // namespace cb::platform::async::detail

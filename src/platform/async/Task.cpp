@@ -3,7 +3,7 @@
 #include "platform/async/ExceptionText.h"
 #include "platform/base/Log.h"
 
-namespace cb::async {
+namespace cb::platform::async {
 
 namespace {
 constexpr std::pair<TaskStatus, std::string_view> kStatusNames[] = {
@@ -80,4 +80,4 @@ std::coroutine_handle<> EndPassedCancellation(std::coroutine_handle<> frame, Pro
 }
 
 }  // namespace detail
-}  // namespace cb::async
+}  // namespace cb::platform::async

@@ -37,7 +37,7 @@
 #include "platform/async/FramePool.h"
 #include "platform/async/OperationCanceledException.h"
 
-namespace cb::async {
+namespace cb::platform::async {
 
 enum class TaskStatus { Pending = 0, Succeeded = 1, Faulted = 2, Canceled = 3 };
 std::string_view TaskStatusName(TaskStatus status);
@@ -476,4 +476,4 @@ typename Task<T>::SettledAwaiter Settled(Task<T>& task) noexcept {
     return typename Task<T>::SettledAwaiter(task);
 }
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

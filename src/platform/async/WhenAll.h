@@ -9,7 +9,7 @@
 
 #include "platform/async/Task.h"
 
-namespace cb::async {
+namespace cb::platform::async {
 
 template <class T>
 Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
@@ -64,4 +64,4 @@ auto WhenAll(Task<T> first, Rest... rest) {
     return WhenAll(std::move(tasks));
 }
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

@@ -15,7 +15,7 @@
 #include "platform/async/CompletionSource.h"
 #include "platform/async/Task.h"
 
-namespace cb::async {
+namespace cb::platform::async {
 
 template <class T>
 struct WhenAnyResult {
@@ -82,4 +82,4 @@ inline Task<std::size_t> WhenAny(std::vector<Task<void>> tasks) {
     co_return index;
 }
 
-}  // namespace cb::async
+}  // namespace cb::platform::async

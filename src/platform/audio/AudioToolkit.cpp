@@ -4,7 +4,7 @@
 
 #include "platform/base/Log.h"
 
-namespace cb::audio {
+namespace cb::platform::audio {
 
 namespace {
 std::string_view CategoryOf(AudioChannel channel) { return channel == AudioChannel::Default ? AudioToolkit::CategorySfx : AudioToolkit::CategoryBgm; }
@@ -131,4 +131,4 @@ std::vector<std::string> AudioToolkit::PlayingOn(AudioChannel channel) const {
     return out;
 }
 
-}  // namespace cb::audio
+}  // namespace cb::platform::audio

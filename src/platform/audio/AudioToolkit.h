@@ -12,7 +12,7 @@
 
 #include "platform/audio/IAudioBackend.h"
 
-namespace cb::audio {
+namespace cb::platform::audio {
 
 enum class AudioChannel : int32_t { Default = 0, Music = 1, Ambience = 2 };
 
@@ -78,4 +78,4 @@ private:
     bool paused_ = false;
 };
 
-}  // namespace cb::audio
+}  // namespace cb::platform::audio

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace cb::audio {
+namespace cb::platform::audio {
 
 class IAudioBackend {
 public:
@@ -22,4 +22,4 @@ public:
     virtual void ResumeAll() = 0;
 };
 
-}  // namespace cb::audio
+}  // namespace cb::platform::audio

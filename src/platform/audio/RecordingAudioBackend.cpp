@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace cb::audio {
+namespace cb::platform::audio {
 
 namespace {
 std::string Vol(float v) {
@@ -49,4 +49,4 @@ float RecordingAudioBackend::VolumeOf(int voice) const {
     return it == playing_.end() ? 0.0f : it->second.second;
 }
 
-}  // namespace cb::audio
+}  // namespace cb::platform::audio

@@ -9,7 +9,7 @@
 
 #include "platform/audio/IAudioBackend.h"
 
-namespace cb::audio {
+namespace cb::platform::audio {
 
 class RecordingAudioBackend final : public IAudioBackend {
 public:
@@ -38,4 +38,4 @@ private:
     int nextVoice_ = 0;
 };
 
-}  // namespace cb::audio
+}  // namespace cb::platform::audio

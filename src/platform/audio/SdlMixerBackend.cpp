@@ -8,7 +8,7 @@
 
 #include "platform/base/Log.h"
 
-namespace cb::audio {
+namespace cb::platform::audio {
 
 namespace {
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
@@ -72,4 +72,4 @@ void SdlMixerBackend::ResumeAll() {
     if (open_) Mix_Resume(-1);
 }
 
-}  // namespace cb::audio
+}  // namespace cb::platform::audio

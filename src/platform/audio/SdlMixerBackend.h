@@ -7,7 +7,7 @@
 
 #include "platform/audio/IAudioBackend.h"
 
-namespace cb::audio {
+namespace cb::platform::audio {
 
 class SdlMixerBackend final : public IAudioBackend {
 public:
@@ -33,4 +33,4 @@ private:
     std::vector<void*> samples_;  // Mix_Chunk*
 };
 
-}  // namespace cb::audio
+}  // namespace cb::platform::audio

@@ -5,7 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/device/PlatformError.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 void CallJournal::Record(std::string call) {
     log::Info(fmt::format("[{}] {}{}", service_, call, failing_ ? " (fails)" : ""));
@@ -13,4 +13,4 @@ void CallJournal::Record(std::string call) {
     if (failing_) throw PlatformError(fmt::format("{}: {} failed", service_, calls_.back()));
 }
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cb::device {
+namespace cb::platform::device {
 
 class CallJournal {
 public:
@@ -29,4 +29,4 @@ private:
     bool failing_ = false;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

@@ -1,6 +1,6 @@
 #include "platform/device/DesktopAdMediation.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 void DesktopAdMediation::Initialize() {
     Record("Initialize()");
@@ -21,4 +21,4 @@ void DesktopAdMediation::ShowRewardedAd(const std::string& unitId) {
     if (callbacks_.Hidden) callbacks_.Hidden(unitId);
 }
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

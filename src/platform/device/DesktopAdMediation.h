@@ -3,7 +3,7 @@
 #include "platform/device/CallJournal.h"
 #include "platform/device/IRewardedAdMediation.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 // A mediation service without ads: it initialises and loads at once, and a show is watched to
 // the end at once (reward, then hidden). Records "Initialize()", "LoadRewardedAd(<unit>)",
@@ -25,4 +25,4 @@ private:
     bool ready_ = false;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-namespace cb::device {
+namespace cb::platform::device {
 
 void DesktopBrowser::OpenUrl(const std::string& url) { Record(fmt::format("OpenUrl({})", url)); }
 
@@ -11,4 +11,4 @@ void DesktopClipboard::SetText(const std::string& text) {
     text_ = text;
 }
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

@@ -3,7 +3,7 @@
 #include "platform/device/CallJournal.h"
 #include "platform/device/IBrowser.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 // Records "OpenUrl(https://...)".
 class DesktopBrowser final : public IBrowser, public CallJournal {
@@ -24,4 +24,4 @@ private:
     std::string text_;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

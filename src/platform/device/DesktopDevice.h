@@ -10,7 +10,7 @@
 #include "platform/device/DesktopVibrator.h"
 #include "platform/device/DeviceServices.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 class DesktopDevice {
 public:
@@ -30,4 +30,4 @@ public:
     }
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

@@ -1,10 +1,10 @@
 #include "platform/device/DesktopMediaCodecList.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 std::optional<std::vector<std::optional<MediaCodecInfo>>> DesktopMediaCodecList::CodecInfos() {
     Record("CodecInfos()");
     return codecs_;
 }
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

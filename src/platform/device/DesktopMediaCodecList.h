@@ -3,7 +3,7 @@
 #include "platform/device/CallJournal.h"
 #include "platform/device/IMediaCodecList.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 // Gives the codecs it was set up with (none by default: a desktop has no phone decoders);
 // records "CodecInfos()".
@@ -17,4 +17,4 @@ private:
     std::optional<std::vector<std::optional<MediaCodecInfo>>> codecs_ = std::vector<std::optional<MediaCodecInfo>>{};
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

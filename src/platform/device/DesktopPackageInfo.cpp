@@ -1,10 +1,10 @@
 #include "platform/device/DesktopPackageInfo.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 int32_t DesktopPackageInfo::VersionCode() {
     Record("VersionCode()");
     return versionCode_;
 }
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

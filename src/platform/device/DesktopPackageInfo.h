@@ -3,7 +3,7 @@
 #include "platform/device/CallJournal.h"
 #include "platform/device/IPackageInfo.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 // Gives the version code it was set up with (1 by default); records "VersionCode()".
 class DesktopPackageInfo final : public IPackageInfo, public CallJournal {
@@ -16,4 +16,4 @@ private:
     int32_t versionCode_ = 1;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

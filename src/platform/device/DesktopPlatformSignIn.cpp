@@ -1,6 +1,6 @@
 #include "platform/device/DesktopPlatformSignIn.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 const char* SignInStatusName(SignInStatus status) {
     switch (status) {
@@ -29,4 +29,4 @@ void DesktopPlatformSignIn::Answer(SignInStatus status, std::string id) {
     if (callback) callback(status, std::move(id));
 }
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

@@ -6,7 +6,7 @@
 #include "platform/device/CallJournal.h"
 #include "platform/device/IPlatformSignIn.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 // Records "Activate()" and "Authenticate(silent|interactive)". By default it answers at once
 // with the configured status and id; with Deferred set it keeps the callback for Answer (a
@@ -27,4 +27,4 @@ private:
     std::function<void(SignInStatus, std::string)> pending_;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

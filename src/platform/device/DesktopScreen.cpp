@@ -1,6 +1,6 @@
 #include "platform/device/DesktopScreen.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 int32_t DesktopScreen::Width() {
     Record("Width()");
@@ -17,4 +17,4 @@ ScreenRect DesktopScreen::SafeArea() {
     return safeArea_.value_or(ScreenRect{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)});
 }
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

@@ -5,7 +5,7 @@
 #include "platform/device/CallJournal.h"
 #include "platform/device/IScreen.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 // A 1080 x 1920 portrait screen whose safe area is the whole screen unless set; records
 // "Width()", "Height()", "SafeArea()".
@@ -27,4 +27,4 @@ private:
     std::optional<ScreenRect> safeArea_;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

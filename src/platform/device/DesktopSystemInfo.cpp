@@ -1,6 +1,6 @@
 #include "platform/device/DesktopSystemInfo.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 int32_t DesktopSystemInfo::ApiLevel() {
     Record("ApiLevel()");
@@ -12,4 +12,4 @@ int32_t DesktopSystemInfo::SystemMemoryMb() {
     return memoryMb_;
 }
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

@@ -3,7 +3,7 @@
 #include "platform/device/CallJournal.h"
 #include "platform/device/ISystemInfo.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 // API level 0 (not Android) and 8192 MB unless set; records "ApiLevel()" / "SystemMemoryMb()".
 class DesktopSystemInfo final : public ISystemInfo, public CallJournal {
@@ -19,4 +19,4 @@ private:
     int32_t memoryMb_ = 8192;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-namespace cb::device {
+namespace cb::platform::device {
 
 void DesktopVibrator::VibrateOneShot(int64_t milliseconds, int32_t amplitude) {
     Record(fmt::format("VibrateOneShot({}, {})", milliseconds, amplitude));
@@ -10,4 +10,4 @@ void DesktopVibrator::VibrateOneShot(int64_t milliseconds, int32_t amplitude) {
 
 void DesktopVibrator::Vibrate(int64_t milliseconds) { Record(fmt::format("Vibrate({})", milliseconds)); }
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

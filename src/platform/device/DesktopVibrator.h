@@ -3,7 +3,7 @@
 #include "platform/device/CallJournal.h"
 #include "platform/device/IVibrator.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 // Records "VibrateOneShot(25, 80)" / "Vibrate(20)".
 class DesktopVibrator final : public IVibrator, public CallJournal {
@@ -13,4 +13,4 @@ public:
     void Vibrate(int64_t milliseconds) override;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

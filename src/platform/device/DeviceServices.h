@@ -11,7 +11,7 @@
 #include "platform/device/ISystemInfo.h"
 #include "platform/device/IVibrator.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 
 struct DeviceServices {
     IVibrator* Vibrator = nullptr;
@@ -24,4 +24,4 @@ struct DeviceServices {
     IPlatformSignIn* SignIn = nullptr;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

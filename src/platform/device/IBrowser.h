@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace cb::device {
+namespace cb::platform::device {
 
 class IBrowser {
 public:
@@ -18,4 +18,4 @@ public:
     virtual void SetText(const std::string& text) = 0;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace cb::device {
+namespace cb::platform::device {
 
 struct MediaCodecInfo {
     std::string Name;                                       // "OMX.google.hevc.decoder", "c2.qti.hevc.decoder"
@@ -22,4 +22,4 @@ public:
     virtual std::optional<std::vector<std::optional<MediaCodecInfo>>> CodecInfos() = 0;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

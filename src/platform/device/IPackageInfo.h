@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace cb::device {
+namespace cb::platform::device {
 
 class IPackageInfo {
 public:
@@ -12,4 +12,4 @@ public:
     virtual int32_t VersionCode() = 0;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

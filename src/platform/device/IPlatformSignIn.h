@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-namespace cb::device {
+namespace cb::platform::device {
 
 enum class SignInStatus { Success = 0, Canceled = 1, InternalError = 2, NetworkError = 3 };
 const char* SignInStatusName(SignInStatus status);
@@ -19,4 +19,4 @@ public:
     virtual void Authenticate(bool interactive, std::function<void(SignInStatus, std::string)> callback) = 0;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace cb::device {
+namespace cb::platform::device {
 
 struct AdRevenueInfo {
     double Revenue = 0.0;
@@ -36,4 +36,4 @@ public:
     virtual void ShowRewardedAd(const std::string& unitId) = 0;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

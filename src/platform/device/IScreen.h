@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace cb::device {
+namespace cb::platform::device {
 
 struct ScreenRect {
     float X = 0.0f;
@@ -22,4 +22,4 @@ public:
     virtual ScreenRect SafeArea() = 0;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace cb::device {
+namespace cb::platform::device {
 
 class ISystemInfo {
 public:
@@ -14,4 +14,4 @@ public:
     virtual int32_t SystemMemoryMb() = 0;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace cb::device {
+namespace cb::platform::device {
 
 class IVibrator {
 public:
@@ -14,4 +14,4 @@ public:
     virtual void Vibrate(int64_t milliseconds) = 0;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

@@ -3,11 +3,11 @@
 
 #include <stdexcept>
 
-namespace cb::device {
+namespace cb::platform::device {
 
 class PlatformError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-}  // namespace cb::device
+}  // namespace cb::platform::device

@@ -3,7 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 
-namespace cb::di {
+namespace cb::platform::di {
 
 Container::~Container() {
     // What the scope made goes in the reverse order of registration.
@@ -88,4 +88,4 @@ int Container::InjectTree(engine::GameObject& go) {
 
 int Container::InjectGameObject(engine::GameObject& go) { return InjectTree(go); }
 
-}  // namespace cb::di
+}  // namespace cb::platform::di

@@ -21,11 +21,11 @@
 
 #include "platform/engine/Component.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
-}  // namespace cb::engine
+}  // namespace cb::platform::engine
 
-namespace cb::di {
+namespace cb::platform::di {
 
 // A service that no scope of the chain registers, a registration twice, or a factory cycle.
 class ResolveError : public std::runtime_error {
@@ -123,4 +123,4 @@ private:
     bool built_ = false;
 };
 
-}  // namespace cb::di
+}  // namespace cb::platform::di

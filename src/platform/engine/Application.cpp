@@ -6,7 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/AtomicFile.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 namespace {
 bool IsDeviceId(std::string_view text) {
@@ -73,4 +73,4 @@ bool Application::PackageFileExists(std::string_view relativePath) const {
     return path && fs_.Exists(*path);
 }
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

@@ -14,7 +14,7 @@
 #include "platform/engine/FilePreferences.h"
 #include "platform/engine/IFileSystem.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 struct ApplicationSettings {
     std::string Version;                       // "1.4.2"
@@ -60,4 +60,4 @@ private:
     std::string deviceId_;
 };
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

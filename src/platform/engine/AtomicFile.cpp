@@ -4,7 +4,7 @@
 
 #include "platform/base/Log.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& path) {
     std::filesystem::path temp = path;
@@ -34,4 +34,4 @@ bool AtomicFile::Write(IFileSystem& fs, const std::filesystem::path& path, std::
     return true;
 }
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

@@ -7,7 +7,7 @@
 
 #include "platform/engine/IFileSystem.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 class AtomicFile {
 public:
@@ -19,4 +19,4 @@ public:
     static std::filesystem::path TempPathFor(const std::filesystem::path& path);
 };
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

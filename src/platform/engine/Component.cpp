@@ -3,7 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 
@@ -16,4 +16,4 @@ void Component::SetEnabled(bool enabled) {
     if (owner_) owner_->GetWorld().ReconcileComponent(*this);
 }
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

@@ -13,7 +13,7 @@
 
 #include "platform/engine/Object.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 class GameObject;
 class Transform;
@@ -83,4 +83,4 @@ protected:
     CloneableComponent(const CloneableComponent& other) : Base(other) {}
 };
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

@@ -1,6 +1,6 @@
 #include "platform/engine/Engine.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 Engine::Engine(loop::FrameLoop& loop, World& world, FilePreferences* preferences)
     : loop_(loop), world_(world), preferences_(preferences) {
@@ -34,4 +34,4 @@ void Engine::SavePreferences() {
     if (preferences_) preferences_->SaveIfChanged();
 }
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

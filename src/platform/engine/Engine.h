@@ -12,7 +12,7 @@
 #include "platform/engine/World.h"
 #include "platform/loop/FrameLoop.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 class Engine {
 public:
@@ -32,4 +32,4 @@ private:
     loop::Subscription early_, fixed_, update_, late_, end_, pause_, focus_, quit_;
 };
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

@@ -6,7 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/AtomicFile.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 FilePreferences::FilePreferences(IFileSystem& fs, std::filesystem::path file) : fs_(fs), file_(std::move(file)) { Load(); }
 
@@ -73,4 +73,4 @@ void FilePreferences::Save() { TrySave(); }
 
 bool FilePreferences::SaveIfChanged() { return dirty_ ? TrySave() : true; }
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

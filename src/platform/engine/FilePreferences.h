@@ -10,7 +10,7 @@
 #include "platform/base/MemoryPreferences.h"
 #include "platform/engine/IFileSystem.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 class FilePreferences final : public MemoryPreferences {
 public:
@@ -44,4 +44,4 @@ private:
     bool dirty_ = false;
 };
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

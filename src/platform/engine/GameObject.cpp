@@ -5,7 +5,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
     auto transform = std::make_unique<Transform>();
@@ -131,4 +131,4 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     world_->ReconcileComponent(c);
 }
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

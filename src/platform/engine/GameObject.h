@@ -15,7 +15,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 class Scene;
 class World;
@@ -153,4 +153,4 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
 };
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

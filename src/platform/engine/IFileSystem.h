@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 class IWritableFile {
 public:
@@ -36,4 +36,4 @@ public:
     virtual bool CreateDirectories(const std::filesystem::path& directory) = 0;
 };
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 class Object {
 public:
@@ -22,4 +22,4 @@ private:
     std::shared_ptr<char> token_;
 };
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 namespace {
 class PosixWritableFile final : public IWritableFile {
@@ -79,4 +79,4 @@ bool PosixFileSystem::CreateDirectories(const std::filesystem::path& directory) 
     return !ec && std::filesystem::is_directory(directory, ec);
 }
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

@@ -3,7 +3,7 @@
 
 #include "platform/engine/IFileSystem.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 class PosixFileSystem final : public IFileSystem {
 public:
@@ -16,4 +16,4 @@ public:
     bool CreateDirectories(const std::filesystem::path& directory) override;
 };
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

@@ -8,7 +8,7 @@
 
 #include "platform/engine/Object.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 template <class T>
 class Ref {
@@ -48,4 +48,4 @@ private:
     std::weak_ptr<const void> token_;
 };
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

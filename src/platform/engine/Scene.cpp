@@ -2,7 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 Scene::Scene(std::string address, bool persistent) : address_(std::move(address)), persistent_(persistent) {}
 
@@ -19,4 +19,4 @@ std::vector<GameObject*> Scene::Roots() const {
     return out;
 }
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 class GameObject;
 
@@ -36,4 +36,4 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
 };
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 void SceneRegistry::Register(std::string address, Builder builder) {
     if (!builder) throw std::invalid_argument("SceneRegistry::Register: empty builder");
@@ -23,4 +23,4 @@ std::vector<std::string> SceneRegistry::Addresses() const {
     return out;
 }
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

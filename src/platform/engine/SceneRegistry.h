@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 class Scene;
 class World;
@@ -27,4 +27,4 @@ private:
     std::map<std::string, Builder, std::less<>> builders_;
 };
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

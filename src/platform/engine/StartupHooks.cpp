@@ -7,7 +7,7 @@
 
 #include "platform/base/Log.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 namespace {
 constexpr std::array<std::string_view, 3> StageNames = {"SubsystemRegistration", "BeforeSceneLoad", "AfterSceneLoad"};
@@ -49,4 +49,4 @@ std::vector<std::string> StartupHooks::Names(StartupStage stage) const {
     return out;
 }
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 class World;
 
@@ -38,4 +38,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

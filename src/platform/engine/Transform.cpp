@@ -5,7 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 namespace {
 Vector3 Rotate(const Vector3& v, float degrees) {
@@ -85,4 +85,4 @@ void Transform::SetPosition(const Vector3& world) {
     localPosition_ = {div(rel.x, ps.x), div(rel.y, ps.y), div(rel.z, ps.z)};
 }
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

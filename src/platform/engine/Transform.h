@@ -8,7 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/base/Vector.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 class Transform : public Component {
 public:
@@ -65,4 +65,4 @@ private:
     Vector3 localScale_ = Vector3::One();
 };
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

@@ -9,7 +9,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/StaticAccessPoint.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 namespace {
 // The first world made is current until it goes or another is made current.
@@ -509,4 +509,4 @@ void World::UnloadSceneNow(Scene& scene) {
     owned.reset();
 }
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

@@ -23,7 +23,7 @@
 #include "platform/engine/SceneRegistry.h"
 #include "platform/engine/StartupHooks.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 
 enum class LoadSceneMode { Single = 0, Additive = 1 };
 
@@ -144,4 +144,4 @@ private:
     int nextListenerId_ = 1;
 };
 
-}  // namespace cb::engine
+}  // namespace cb::platform::engine

@@ -3,8 +3,8 @@
 
 #include "platform/io/AesCbc.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 using Aes128Cbc = AesCbc<16>;
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

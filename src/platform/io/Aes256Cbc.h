@@ -3,8 +3,8 @@
 
 #include "platform/io/AesCbc.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 using Aes256Cbc = AesCbc<32>;
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

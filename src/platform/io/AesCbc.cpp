@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 namespace {
 
@@ -84,4 +84,4 @@ std::optional<std::vector<uint8_t>> AesCbc<KeyBytes>::Decrypt(std::span<const ui
 template class AesCbc<16>;
 template class AesCbc<32>;
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 template <std::size_t KeyBytes>
 class AesCbc {
@@ -34,4 +34,4 @@ public:
 extern template class AesCbc<16>;
 extern template class AesCbc<32>;
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

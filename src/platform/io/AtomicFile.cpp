@@ -7,7 +7,7 @@
 #include <cstring>
 #include <system_error>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 namespace {
 bool Fail(std::string* error, const std::string& what, int code) {
@@ -70,4 +70,4 @@ bool AtomicFile::WriteAll(const std::filesystem::path& target, std::span<const u
     return true;
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 class AtomicFile {
 public:
@@ -18,4 +18,4 @@ public:
                          std::string* error = nullptr);
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

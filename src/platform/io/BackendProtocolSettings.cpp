@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 namespace {
 
@@ -49,4 +49,4 @@ BackendProtocolSettings BackendProtocolSettings::Load(const std::string& path) {
     }
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

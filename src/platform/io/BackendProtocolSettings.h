@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 struct BackendProtocolSettings {
     static constexpr std::size_t HmacLabelLength = 20;
@@ -28,4 +28,4 @@ struct BackendProtocolSettings {
     static BackendProtocolSettings Load(const std::string& path);
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

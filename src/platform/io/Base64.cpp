@@ -2,7 +2,7 @@
 
 #include <openssl/evp.h>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 std::string Base64::Encode(std::span<const uint8_t> data) {
     std::string text(4 * ((data.size() + 2) / 3), '\0');
@@ -40,4 +40,4 @@ std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
     return bytes;
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

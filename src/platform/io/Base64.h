@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 class Base64 {
 public:
@@ -17,4 +17,4 @@ public:
     static std::optional<std::vector<uint8_t>> Decode(std::string_view text);
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -13,7 +13,7 @@
 #include <chrono>
 #include <optional>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -381,4 +381,4 @@ bool BeastWebSockets::IsAllowedUrl(std::string_view url) {
     return parsed->Secure || IsLoopbackHost(parsed->Host);
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -10,7 +10,7 @@
 
 #include "platform/io/WebSocketClient.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 struct BeastWebSocketOptions {
     // The file of trusted certificates (PEM); empty: the system's store.
@@ -41,4 +41,4 @@ private:
     std::shared_ptr<Impl> impl_;
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

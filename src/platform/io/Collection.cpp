@@ -5,7 +5,7 @@
 #include "platform/io/DocumentStoreError.h"
 #include "platform/io/SqliteDetail.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 using detail::Quote;
 using detail::Statement;
@@ -191,4 +191,4 @@ DocumentId Collection::Insert(const Document& document) {
     return id;
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

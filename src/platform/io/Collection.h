@@ -16,7 +16,7 @@
 #include "platform/io/Document.h"
 #include "platform/io/Filter.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 namespace detail {
 struct Connection;
@@ -52,4 +52,4 @@ private:
     bool exists_ = false;
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

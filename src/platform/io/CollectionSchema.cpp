@@ -4,7 +4,7 @@
 
 #include "platform/io/DocumentStoreError.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 namespace {
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
@@ -57,4 +57,4 @@ void ValidateSchema(const CollectionSchema& schema) {
     }
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 struct CollectionSchema {
     std::string Name;
@@ -23,4 +23,4 @@ bool IsValidIdentifier(std::string_view name);
 // does).
 void ValidateSchema(const CollectionSchema& schema);
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

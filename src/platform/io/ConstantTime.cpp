@@ -2,7 +2,7 @@
 
 #include <openssl/crypto.h>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 bool ConstantTime::Equal(std::span<const uint8_t> a, std::span<const uint8_t> b) {
     if (a.size() != b.size()) return false;
@@ -10,4 +10,4 @@ bool ConstantTime::Equal(std::span<const uint8_t> a, std::span<const uint8_t> b)
     return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

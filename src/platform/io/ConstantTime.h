@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 class ConstantTime {
 public:
@@ -14,4 +14,4 @@ public:
     static bool Equal(std::span<const uint8_t> a, std::span<const uint8_t> b);
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

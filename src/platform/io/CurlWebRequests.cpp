@@ -6,7 +6,7 @@
 #include <list>
 #include <mutex>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 namespace {
 
@@ -249,4 +249,4 @@ void CurlWebRequests::Wait(int milliseconds) {
     curl_multi_poll(impl_->Multi, nullptr, 0, milliseconds, &ready);
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -12,7 +12,7 @@
 
 #include "platform/io/WebRequest.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 struct CurlWebRequestOptions {
     // The file of trusted certificates (PEM); empty: the system's store.
@@ -42,4 +42,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 std::string DocumentIdToString(const DocumentId& id) {
     if (const auto* number = std::get_if<int64_t>(&id)) {
@@ -60,4 +60,4 @@ std::optional<std::string> Document::GetString(std::string_view name) const {
 }
 std::optional<Bytes> Document::GetBytes(std::string_view name) const { return GetAs<Bytes>(*this, name); }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

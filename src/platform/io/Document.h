@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -61,4 +61,4 @@ private:
     std::vector<Field> fields_;
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

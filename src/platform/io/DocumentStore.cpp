@@ -8,7 +8,7 @@
 
 #include "platform/io/SqliteDetail.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 using detail::Connection;
 using detail::Exec;
@@ -218,4 +218,4 @@ void DocumentStore::Close() {
     }
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

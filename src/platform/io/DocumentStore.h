@@ -14,7 +14,7 @@
 #include "platform/io/Collection.h"
 #include "platform/io/CollectionSchema.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 enum class JournalMode {
     // Rollback journal: the file stands alone when closed; the mode for files that are shipped
@@ -84,4 +84,4 @@ private:
     std::shared_ptr<detail::Connection> connection_;
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -1,6 +1,6 @@
 #include "platform/io/DocumentStoreError.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 std::string_view DocumentStoreErrorCodeName(DocumentStoreErrorCode code) {
     switch (code) {
@@ -17,4 +17,4 @@ std::string_view DocumentStoreErrorCodeName(DocumentStoreErrorCode code) {
     return "Unknown";
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

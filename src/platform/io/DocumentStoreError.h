@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 enum class DocumentStoreErrorCode {
     // The file does not exist (read-only or no-create opening) or cannot be opened at all
@@ -47,4 +47,4 @@ private:
     DocumentStoreErrorCode code_;
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

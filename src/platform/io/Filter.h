@@ -11,7 +11,7 @@
 
 #include "platform/io/Document.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 class Filter {
 public:
@@ -38,4 +38,4 @@ private:
     std::vector<Condition> conditions_;
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

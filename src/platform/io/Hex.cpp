@@ -1,6 +1,6 @@
 #include "platform/io/Hex.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 std::string Hex::EncodeLower(std::span<const uint8_t> data) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -31,4 +31,4 @@ std::optional<std::vector<uint8_t>> Hex::Decode(std::string_view text) {
     return out;
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 class Hex {
 public:
@@ -19,4 +19,4 @@ public:
     static int DigitValue(char c);
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

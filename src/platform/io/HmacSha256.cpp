@@ -8,7 +8,7 @@
 #include <climits>
 #include <stdexcept>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 HmacSha256::Tag HmacSha256::Compute(std::span<const uint8_t> key, std::span<const uint8_t> data) {
     if (key.size() > static_cast<std::size_t>(INT_MAX)) throw std::invalid_argument("[HmacSha256] The key is too long");
@@ -30,4 +30,4 @@ bool HmacSha256::Verify(std::span<const uint8_t> key, std::span<const uint8_t> d
     return ConstantTime::Equal(expected, tag);
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

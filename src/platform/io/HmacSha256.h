@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 class HmacSha256 {
 public:
@@ -18,4 +18,4 @@ public:
     static bool Verify(std::span<const uint8_t> key, std::span<const uint8_t> data, std::span<const uint8_t> tag);
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

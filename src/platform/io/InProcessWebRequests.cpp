@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 InProcessWebRequests::InProcessWebRequests(InProcessHandler handler, const IDeviceClock& clock, int64_t maxBodyBytes)
     : handler_(std::move(handler)), clock_(clock), maxBodyBytes_(maxBodyBytes) {}
@@ -85,4 +85,4 @@ void InProcessWebRequests::Poll() {
     }
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -12,7 +12,7 @@
 #include "platform/base/IDeviceClock.h"
 #include "platform/io/WebRequest.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 struct InProcessRequest {
     std::string Method;
@@ -82,4 +82,4 @@ private:
     std::deque<DeliveryFault> faults_;
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

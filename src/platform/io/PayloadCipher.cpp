@@ -6,7 +6,7 @@
 #include "platform/io/Aes128Cbc.h"
 #include "platform/io/SecureRandom.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 namespace {
 
@@ -42,4 +42,4 @@ std::optional<std::vector<uint8_t>> PayloadCipher::Open(std::span<const uint8_t>
     return Aes128Cbc::Decrypt(aesKey, body.first(IvSize), body.subspan(IvSize));
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 class PayloadCipher {
 public:
@@ -26,4 +26,4 @@ public:
     static std::optional<std::vector<uint8_t>> Open(std::span<const uint8_t> aesKey, std::span<const uint8_t> body);
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -5,7 +5,7 @@
 #include "platform/io/HmacSha256.h"
 #include "platform/io/Sha256.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 std::string PayloadSigner::SignedString(int64_t timestamp, std::span<const uint8_t> body) {
     std::string out = std::to_string(timestamp);
@@ -34,4 +34,4 @@ bool PayloadSigner::FixedTimeHexEquals(std::string_view a, std::string_view b) {
     return ConstantTime::Equal(*left, *right);
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 class PayloadSigner {
 public:
@@ -28,4 +28,4 @@ public:
     static bool FixedTimeHexEquals(std::string_view a, std::string_view b);
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -7,7 +7,7 @@
 #include <climits>
 #include <stdexcept>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 void SecureRandom::Fill(std::span<uint8_t> buffer) {
     std::size_t done = 0;
@@ -42,4 +42,4 @@ std::string SecureRandom::NewGuid() {
     return out;
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

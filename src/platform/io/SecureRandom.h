@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 class SecureRandom {
 public:
@@ -20,4 +20,4 @@ public:
     static std::string NewGuid();
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -7,7 +7,7 @@
 #include "platform/io/Hex.h"
 #include "platform/io/HmacSha256.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 namespace {
 
@@ -76,4 +76,4 @@ void SessionKeys::Wipe() {
     OPENSSL_cleanse(AesKey.data(), AesKey.size());
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -14,7 +14,7 @@
 
 #include "platform/io/BackendProtocolSettings.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 struct SessionKeys {
     using IdBytes = std::array<uint8_t, 16>;
@@ -36,4 +36,4 @@ struct SessionKeys {
     void Wipe();
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 Sha256::Digest Sha256::Hash(std::span<const uint8_t> data) {
     // The context is released on every path, including a failing one.
@@ -20,4 +20,4 @@ Sha256::Digest Sha256::Hash(std::span<const uint8_t> data) {
     return digest;
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 class Sha256 {
 public:
@@ -14,4 +14,4 @@ public:
     static Digest Hash(std::span<const uint8_t> data);
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

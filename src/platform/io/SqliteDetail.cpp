@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace cb::io::detail {
+namespace cb::platform::io::detail {
 
 Connection::~Connection() { CloseHandle(); }
 
@@ -229,4 +229,4 @@ Document DecodeDocument(const Bytes& bytes) {
     return document;
 }
 
-}  // namespace cb::io::detail
+}  // namespace cb::platform::io::detail

@@ -11,7 +11,7 @@
 #include "platform/io/Document.h"
 #include "platform/io/DocumentStoreError.h"
 
-namespace cb::io::detail {
+namespace cb::platform::io::detail {
 
 struct Connection {
     sqlite3* Db = nullptr;
@@ -59,4 +59,4 @@ std::string Quote(std::string_view identifier);
 Bytes EncodeDocument(const Document& document);
 Document DecodeDocument(const Bytes& bytes);
 
-}  // namespace cb::io::detail
+}  // namespace cb::platform::io::detail

@@ -1,6 +1,6 @@
 #include "platform/io/WebRequest.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 std::string_view WebRequestResultName(WebRequestResult result) {
     switch (result) {
@@ -39,4 +39,4 @@ void WebRequest::Complete(WebRequestResult result, int64_t responseCode, std::ve
     if (auto callback = std::move(completed_)) callback();
 }
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cb::io {
+namespace cb::platform::io {
 
 enum class WebRequestResult {
     InProgress = 0,
@@ -83,4 +83,4 @@ public:
     virtual bool HasRunning() const = 0;
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -15,7 +15,7 @@
 
 #include "platform/io/WebRequest.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 
 enum class WebSocketClientState { None = 0, Connecting = 1, Open = 2, CloseSent = 3, CloseReceived = 4, Closed = 5, Aborted = 6 };
 
@@ -62,4 +62,4 @@ public:
     virtual void Poll() = 0;
 };
 
-}  // namespace cb::io
+}  // namespace cb::platform::io

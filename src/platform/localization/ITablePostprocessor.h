@@ -2,7 +2,7 @@
 // The hook the localization system calls right after it loads a string table, before anyone
 // reads it.
 
-namespace cb::localization {
+namespace cb::platform::localization {
 
 class StringTable;
 
@@ -12,4 +12,4 @@ public:
     virtual void PostprocessTable(StringTable& table) = 0;
 };
 
-}  // namespace cb::localization
+}  // namespace cb::platform::localization

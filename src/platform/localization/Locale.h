@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace cb::localization {
+namespace cb::platform::localization {
 
 struct Locale {
     std::string Code;
@@ -13,4 +13,4 @@ struct Locale {
     bool operator==(const Locale&) const = default;
 };
 
-}  // namespace cb::localization
+}  // namespace cb::platform::localization

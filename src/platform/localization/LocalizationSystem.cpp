@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace cb::localization {
+namespace cb::platform::localization {
 namespace {
 
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
@@ -132,4 +132,4 @@ void LocalizationSystem::RefreshBoundStrings() {
     boundTexts_.Raise();
 }
 
-}  // namespace cb::localization
+}  // namespace cb::platform::localization

@@ -25,7 +25,7 @@
 #include "platform/localization/StringTable.h"
 #include "platform/localization/SystemLanguage.h"
 
-namespace cb::localization {
+namespace cb::platform::localization {
 
 // A held locale definition; released with LocalizationSystem::ReleaseLocale.
 struct LocaleHandle {
@@ -119,4 +119,4 @@ private:
     bool initializationComplete_ = true;
 };
 
-}  // namespace cb::localization
+}  // namespace cb::platform::localization

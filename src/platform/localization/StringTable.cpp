@@ -1,6 +1,6 @@
 #include "platform/localization/StringTable.h"
 
-namespace cb::localization {
+namespace cb::platform::localization {
 
 StringTable::StringTable(std::string collectionName, std::string localeCode)
     : collectionName_(std::move(collectionName)), localeCode_(std::move(localeCode)) {}
@@ -36,4 +36,4 @@ bool StringTable::RemoveEntry(std::string_view key) {
     return true;
 }
 
-}  // namespace cb::localization
+}  // namespace cb::platform::localization

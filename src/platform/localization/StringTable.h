@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace cb::localization {
+namespace cb::platform::localization {
 
 struct StringTableEntry {
     std::string Key;
@@ -42,4 +42,4 @@ private:
     std::unordered_map<std::string, size_t> index_;
 };
 
-}  // namespace cb::localization
+}  // namespace cb::platform::localization

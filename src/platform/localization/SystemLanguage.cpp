@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-namespace cb::localization {
+namespace cb::platform::localization {
 namespace {
 
 constexpr std::array<std::string_view, 43> kNames = {
@@ -43,4 +43,4 @@ std::optional<SystemLanguage> ParseSystemLanguage(std::string_view text) {
     return std::nullopt;
 }
 
-}  // namespace cb::localization
+}  // namespace cb::platform::localization

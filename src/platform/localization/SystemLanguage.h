@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace cb::localization {
+namespace cb::platform::localization {
 
 enum class SystemLanguage : int32_t {
     Afrikaans = 0,
@@ -63,4 +63,4 @@ std::optional<SystemLanguage> ParseSystemLanguage(std::string_view text);
 
 bool IsDefinedSystemLanguage(int32_t value);
 
-}  // namespace cb::localization
+}  // namespace cb::platform::localization

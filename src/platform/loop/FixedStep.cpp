@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-namespace cb::loop {
+namespace cb::platform::loop {
 
 namespace {
 
@@ -62,4 +62,4 @@ int64_t TakeRemainingFixedSteps(FixedStepClock& clock, double step) {
     return taken;
 }
 
-}  // namespace cb::loop
+}  // namespace cb::platform::loop

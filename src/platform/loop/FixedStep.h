@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace cb::loop {
+namespace cb::platform::loop {
 
 struct FixedStepClock {
     double Accumulator = 0.0;
@@ -41,4 +41,4 @@ inline int64_t TakeFixedSteps(FixedStepClock& clock, double step) {
     return kOneByOne + TakeRemainingFixedSteps(clock, step);
 }
 
-}  // namespace cb::loop
+}  // namespace cb::platform::loop

@@ -8,7 +8,7 @@
 #include "platform/async/ExceptionText.h"
 #include "platform/base/Log.h"
 
-namespace cb::loop {
+namespace cb::platform::loop {
 
 namespace {
 
@@ -181,4 +181,4 @@ bool FrameLoop::RunFrame(double unscaledDeltaSeconds, double realTimeSeconds) {
     return !quitDone_;
 }
 
-}  // namespace cb::loop
+}  // namespace cb::platform::loop

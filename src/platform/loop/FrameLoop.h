@@ -26,7 +26,7 @@
 #include "platform/loop/FixedStep.h"
 #include "platform/loop/Phase.h"
 
-namespace cb::loop {
+namespace cb::platform::loop {
 
 // Dropping it or calling Dispose() unsubscribes; it may outlive the loop.
 using Subscription = cb::Subscription;
@@ -111,4 +111,4 @@ private:
     async::Scheduler scheduler_;
 };
 
-}  // namespace cb::loop
+}  // namespace cb::platform::loop

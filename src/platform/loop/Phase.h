@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace cb::loop {
+namespace cb::platform::loop {
 
 enum class Phase {
     EarlyUpdate = 0,  // task continuations first (the scheduler's Tick), then subscribers
@@ -20,4 +20,4 @@ inline constexpr int kPhaseCount = 5;
 std::string_view PhaseName(Phase phase);
 std::optional<Phase> PhaseFromName(std::string_view name);
 
-}  // namespace cb::loop
+}  // namespace cb::platform::loop

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-namespace cb::loop {
+namespace cb::platform::loop {
 
 RealClock::RealClock(FrameLoop& loop) : loop_(loop), start_(Clock::now()), last_(start_), nextFrame_(start_) {}
 
@@ -35,4 +35,4 @@ int RealClock::RunFrames(int frames) {
     return run;
 }
 
-}  // namespace cb::loop
+}  // namespace cb::platform::loop

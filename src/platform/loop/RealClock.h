@@ -7,7 +7,7 @@
 
 #include "platform/loop/FrameLoop.h"
 
-namespace cb::loop {
+namespace cb::platform::loop {
 
 class RealClock {
 public:
@@ -32,4 +32,4 @@ private:
     bool started_ = false;
 };
 
-}  // namespace cb::loop
+}  // namespace cb::platform::loop

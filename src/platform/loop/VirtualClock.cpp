@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace cb::loop {
+namespace cb::platform::loop {
 
 bool VirtualClock::Step(double unscaledSeconds) {
     if (!(unscaledSeconds >= 0.0)) unscaledSeconds = 0.0;
@@ -93,4 +93,4 @@ bool VirtualClock::RunUntil(const std::function<bool()>& done, int maxFrames) {
     }
 }
 
-}  // namespace cb::loop
+}  // namespace cb::platform::loop

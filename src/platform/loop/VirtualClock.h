@@ -8,7 +8,7 @@
 
 #include "platform/loop/FrameLoop.h"
 
-namespace cb::loop {
+namespace cb::platform::loop {
 
 class VirtualClock {
 public:
@@ -46,4 +46,4 @@ private:
     double realTime_;
 };
 
-}  // namespace cb::loop
+}  // namespace cb::platform::loop

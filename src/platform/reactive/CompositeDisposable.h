@@ -11,7 +11,7 @@
 
 #include "platform/reactive/Subscription.h"
 
-namespace cb::reactive {
+namespace cb::platform::reactive {
 
 class CompositeDisposable final : public IDisposable {
 public:
@@ -59,4 +59,4 @@ private:
     bool disposed_ = false;
 };
 
-}  // namespace cb::reactive
+}  // namespace cb::platform::reactive

@@ -8,7 +8,7 @@
 #include "platform/reactive/Subject.h"
 #include "platform/reactive/Subscription.h"
 
-namespace cb::reactive {
+namespace cb::platform::reactive {
 
 struct Unit {
     bool operator==(const Unit&) const = default;
@@ -46,4 +46,4 @@ private:
     Subject<T> executed_;
 };
 
-}  // namespace cb::reactive
+}  // namespace cb::platform::reactive

@@ -10,7 +10,7 @@
 #include "platform/reactive/Subject.h"
 #include "platform/reactive/Subscription.h"
 
-namespace cb::reactive {
+namespace cb::platform::reactive {
 
 template <class T>
 class ReactiveProperty {
@@ -55,4 +55,4 @@ private:
     Subject<T> changed_;
 };
 
-}  // namespace cb::reactive
+}  // namespace cb::platform::reactive

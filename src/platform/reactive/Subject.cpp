@@ -4,7 +4,7 @@
 
 #include "platform/base/Log.h"
 
-namespace cb::reactive::detail {
+namespace cb::platform::reactive::detail {
 
 void LogSubscriberFailure(const std::exception_ptr& failure) noexcept {
     try {
@@ -19,4 +19,4 @@ void LogSubscriberFailure(const std::exception_ptr& failure) noexcept {
     }
 }
 
-}  // namespace cb::reactive::detail
+}  // namespace cb::platform::reactive::detail

@@ -16,7 +16,7 @@
 #include "platform/base/HandlerList.h"
 #include "platform/reactive/Subscription.h"
 
-namespace cb::reactive {
+namespace cb::platform::reactive {
 
 namespace detail {
 void LogSubscriberFailure(const std::exception_ptr& failure) noexcept;
@@ -85,4 +85,4 @@ private:
     bool disposed_ = false;
 };
 
-}  // namespace cb::reactive
+}  // namespace cb::platform::reactive

@@ -6,9 +6,9 @@
 #include "platform/base/IDisposable.h"
 #include "platform/base/Subscription.h"
 
-namespace cb::reactive {
+namespace cb::platform::reactive {
 
 using IDisposable = cb::IDisposable;
 using Subscription = cb::Subscription;
 
-}  // namespace cb::reactive
+}  // namespace cb::platform::reactive

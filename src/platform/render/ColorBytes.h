@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace cb::render {
+namespace cb::platform::render {
 
 inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-}  // namespace cb::render
+}  // namespace cb::platform::render

@@ -7,7 +7,7 @@
 
 #include "platform/base/Log.h"
 
-namespace cb::render {
+namespace cb::platform::render {
 
 namespace {
 constexpr const char* NanumFolder = "/usr/share/fonts/truetype/nanum/";
@@ -66,4 +66,4 @@ float Fonts::Ascent(float size) const {
     return f ? static_cast<float>(TTF_FontAscent(f)) * size / static_cast<float>(PixelSize(size)) : FontMetrics::Ascent(size);
 }
 
-}  // namespace cb::render
+}  // namespace cb::platform::render

@@ -11,7 +11,7 @@
 
 struct _TTF_Font;
 
-namespace cb::render {
+namespace cb::platform::render {
 
 class Fonts final : public ui::FontMetrics {
 public:
@@ -42,4 +42,4 @@ private:
     mutable std::map<std::pair<int, bool>, _TTF_Font*> open_;
 };
 
-}  // namespace cb::render
+}  // namespace cb::platform::render

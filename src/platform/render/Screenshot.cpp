@@ -9,7 +9,7 @@
 #include "platform/render/Fonts.h"
 #include "platform/render/UiRenderer.h"
 
-namespace cb::render {
+namespace cb::platform::render {
 
 namespace {
 
@@ -130,4 +130,4 @@ Pixels Window::ReadBack() const {
     return out;
 }
 
-}  // namespace cb::render
+}  // namespace cb::platform::render

@@ -14,11 +14,11 @@
 struct SDL_Window;
 struct SDL_Renderer;
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class World;
 }
 
-namespace cb::render {
+namespace cb::platform::render {
 
 class Fonts;
 class UiRenderer;
@@ -73,4 +73,4 @@ private:
     int width_, height_;
 };
 
-}  // namespace cb::render
+}  // namespace cb::platform::render

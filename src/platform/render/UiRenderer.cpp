@@ -16,7 +16,7 @@
 #include "platform/render/Fonts.h"
 #include "platform/ui/Canvas.h"
 
-namespace cb::render {
+namespace cb::platform::render {
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, const Fonts& fonts, std::string contentDir)
     : renderer_(renderer), fonts_(fonts), contentDir_(std::move(contentDir)) {}
@@ -217,4 +217,4 @@ void UiRenderer::Draw(engine::World& world) {
     for (ui::Canvas* c : canvases_) DrawCanvas(*c);
 }
 
-}  // namespace cb::render
+}  // namespace cb::platform::render

@@ -20,17 +20,17 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class World;
 }
 
-namespace cb::ui {
+namespace cb::platform::ui {
 class Canvas;
 class Graphic;
 struct TextureRef;
-}  // namespace cb::ui
+}  // namespace cb::platform::ui
 
-namespace cb::render {
+namespace cb::platform::render {
 
 class Fonts;
 
@@ -85,4 +85,4 @@ private:
     std::map<const anim::Image32*, std::pair<std::shared_ptr<const anim::Image32>, SDL_Texture*>> materialTextures_;
 };
 
-}  // namespace cb::render
+}  // namespace cb::platform::render

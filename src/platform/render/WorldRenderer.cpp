@@ -14,7 +14,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 
-namespace cb::render {
+namespace cb::platform::render {
 
 namespace {
 
@@ -163,4 +163,4 @@ Pixels WorldRenderer::Render(engine::World& world, const anim::OrthographicCamer
     return out;
 }
 
-}  // namespace cb::render
+}  // namespace cb::platform::render

@@ -15,15 +15,15 @@
 #include "platform/render/Screenshot.h"
 #include "platform/ui/UiTypes.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class World;
 }
-namespace cb::anim {
+namespace cb::platform::anim {
 class OrthographicCamera;
 class Vignette;
-}  // namespace cb::anim
+}  // namespace cb::platform::anim
 
-namespace cb::render {
+namespace cb::platform::render {
 
 struct WorldRenderOptions {
     ui::Color background{0, 0, 0, 1};
@@ -46,4 +46,4 @@ private:
     anim::MaterialTextureCache cache_;
 };
 
-}  // namespace cb::render
+}  // namespace cb::platform::render

@@ -8,7 +8,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 Vector2 UiCamera::WorldToScreen(Vector2 world) const {
     const float wpp = WorldPerPixel();
@@ -316,4 +316,4 @@ void CanvasGroup::SetIgnoreParentGroups(bool on) {
 void RectMask2D::OnEnable() { Canvas::MarkGeometryDirty(GetGameObject()); }
 void RectMask2D::OnDisable() { Canvas::MarkGeometryDirty(GetGameObject()); }
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

@@ -18,11 +18,11 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiTypes.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class World;
 }
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 class FontMetrics;
 class RectTransform;
@@ -191,4 +191,4 @@ protected:
     void OnDisable() override;
 };
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

@@ -8,7 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 // ---- Toggle -------------------------------------------------------------------------------------
 
@@ -125,4 +125,4 @@ void InputField::Show() {
     if (placeholder_) placeholder_->GetGameObject().SetActive(text_.empty());
 }
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

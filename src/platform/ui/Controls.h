@@ -13,7 +13,7 @@
 #include "platform/engine/Component.h"
 #include "platform/ui/EventSystem.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 class Graphic;
 class Label;
@@ -101,4 +101,4 @@ private:
     Label* placeholder_ = nullptr;
 };
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

@@ -7,7 +7,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 namespace {
 
@@ -235,4 +235,4 @@ void EventSystem::Tap(int pointerId, Vector2 screen) {
     PointerUp(pointerId, screen);
 }
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

@@ -22,11 +22,11 @@
 #include "platform/engine/Ref.h"
 #include "platform/ui/UiTypes.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class World;
 }
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 class Canvas;
 class Graphic;
@@ -160,4 +160,4 @@ private:
     std::vector<RaycastHit> hits_;
 };
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

@@ -1,6 +1,6 @@
 #include "platform/ui/FontMetrics.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 bool FontMetrics::IsWide(char32_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
@@ -18,4 +18,4 @@ const FontMetrics& FontMetrics::BuiltIn() {
     return metrics;
 }
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

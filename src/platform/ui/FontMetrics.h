@@ -4,7 +4,7 @@
 // width forms); bold adds a tenth of the size. The renderer supplies the measures of the real
 // fonts, so layout and drawing agree.
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 class FontMetrics {
 public:
@@ -19,4 +19,4 @@ public:
     static bool IsWide(char32_t codepoint);
 };
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

@@ -4,7 +4,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 void UiMesh::Use(const TextureRef& t) {
     if (!runs_.empty()) {
@@ -104,4 +104,4 @@ void MeshGraphic::PopulateMesh(UiMesh& mesh) {
     }
 }
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

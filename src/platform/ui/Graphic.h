@@ -11,7 +11,7 @@
 #include "platform/engine/Component.h"
 #include "platform/ui/UiTypes.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 class RectTransform;
 
@@ -124,4 +124,4 @@ private:
     Sprite sprite_;
 };
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

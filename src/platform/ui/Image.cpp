@@ -6,7 +6,7 @@
 
 #include "platform/ui/RectTransform.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 void Image::SetSprite(Sprite sprite) {
     if (sprite == sprite_) return;
@@ -182,4 +182,4 @@ void Image::Filled(UiMesh& mesh, const ui::Rect& r, Color c) {
     }
 }
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

@@ -7,7 +7,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 class Image final : public engine::CloneableComponent<Image, Graphic>, public ILayoutSource {
 public:
@@ -56,4 +56,4 @@ private:
     bool preserveAspect_ = false;
 };
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

@@ -4,7 +4,7 @@
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/RectTransform.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 Label::Label() { SetRaycastTarget(false); }
 
@@ -221,4 +221,4 @@ std::vector<ui::Rect> Label::LinkRects(std::string_view id) {
     return out;
 }
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

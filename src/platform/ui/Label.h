@@ -12,7 +12,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RichText.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 class FontMetrics;
 
@@ -95,4 +95,4 @@ private:
     std::vector<Sprite> sprites_;  // one per inline sprite of parsed_
 };
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

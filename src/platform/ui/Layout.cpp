@@ -7,7 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 namespace {
 
@@ -367,4 +367,4 @@ void ContentSizeRectTransform::Update() {
     if (mask & 2) InvokeLayout(false);
 }
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

@@ -15,7 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/UiTypes.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 class RectTransform;
 
@@ -196,4 +196,4 @@ private:
     int pendingMask_ = 0;  // 1 horizontal, 2 vertical
 };
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

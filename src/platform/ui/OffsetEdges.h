@@ -6,7 +6,7 @@
 
 #include "platform/ui/RectTransform.h"
 
-namespace cb::ui::OffsetEdges {
+namespace cb::platform::ui::OffsetEdges {
 
 inline float MaxX(const RectTransform& rt) { return rt.OffsetMax().x; }
 inline float MaxY(const RectTransform& rt) { return rt.OffsetMax().y; }
@@ -17,4 +17,4 @@ inline void SetMaxY(RectTransform& rt, float v) { rt.SetOffsetMax({rt.OffsetMax(
 inline void SetMinX(RectTransform& rt, float v) { rt.SetOffsetMin({v, rt.OffsetMin().y}); }
 inline void SetMinY(RectTransform& rt, float v) { rt.SetOffsetMin({rt.OffsetMin().x, -v}); }
 
-}  // namespace cb::ui::OffsetEdges
+}  // namespace cb::platform::ui::OffsetEdges

@@ -3,7 +3,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 RectTransform::RectTransform(const RectTransform& other)
     : Transform(other),
@@ -145,4 +145,4 @@ void RectTransform::OnLocalFrameSet() { Canvas::MarkGeometryDirty(GetGameObject(
 
 void RectTransform::OnParentChanged() { Apply(true); }
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

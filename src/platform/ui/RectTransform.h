@@ -12,7 +12,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/ui/UiTypes.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 class RectTransform final : public engine::Transform {
 public:
@@ -75,4 +75,4 @@ private:
     Vector2 size_{100.0f, 100.0f};
 };
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

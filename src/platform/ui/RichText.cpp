@@ -6,7 +6,7 @@
 
 #include "platform/ui/FontMetrics.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 std::u32string DecodeUtf8(std::string_view s) {
     std::u32string out;
@@ -291,4 +291,4 @@ void LayoutText(const ParsedText& text, const FontMetrics& m, float maxWidth, bo
     out.height = top;
 }
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

@@ -17,7 +17,7 @@
 
 #include "platform/ui/UiTypes.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 class FontMetrics;
 
@@ -78,4 +78,4 @@ struct TextLayout {
 // Lays the elements into lines no wider than maxWidth when wrap is on.
 void LayoutText(const ParsedText& text, const FontMetrics& metrics, float maxWidth, bool wrap, TextLayout& out);
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

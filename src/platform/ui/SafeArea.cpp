@@ -2,7 +2,7 @@
 
 #include "platform/ui/RectTransform.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 void SafeArea::ApplySafeArea() {
     if (!screen_) return;
@@ -29,4 +29,4 @@ void SafeAreaTopFill::Apply() {
     rt.SetOffsetMax(offMax);
 }
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

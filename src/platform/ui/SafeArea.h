@@ -7,7 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/device/IScreen.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 class SafeArea final : public engine::CloneableComponent<SafeArea> {
 public:
@@ -33,4 +33,4 @@ protected:
     void Start() override { Apply(); }
 };
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

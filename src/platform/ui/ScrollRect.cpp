@@ -6,7 +6,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/RectTransform.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 RectTransform& ScrollRect::ViewRect() const { return viewport_ ? *viewport_ : RectTransform::Of(GetGameObject()); }
 
@@ -245,4 +245,4 @@ void Scrollbar::ValueFromPointer(const PointerEventData& e) {
 void Scrollbar::OnPointerDown(PointerEventData& e) { ValueFromPointer(e); }
 void Scrollbar::OnDrag(PointerEventData& e) { ValueFromPointer(e); }
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

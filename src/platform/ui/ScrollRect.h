@@ -13,7 +13,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiTypes.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 class RectTransform;
 class Scrollbar;
@@ -117,4 +117,4 @@ private:
     float size_ = 0.2f;
 };
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

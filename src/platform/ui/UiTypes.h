@@ -8,7 +8,7 @@
 
 #include "platform/base/Vector.h"
 
-namespace cb::ui {
+namespace cb::platform::ui {
 
 inline Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
 inline Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
@@ -82,4 +82,4 @@ struct Affine2 {
     bool IsAxisAligned() const { return ax.y == 0.0f && ay.x == 0.0f; }
 };
 
-}  // namespace cb::ui
+}  // namespace cb::platform::ui

@@ -9,13 +9,13 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "text/language/ExtensionLocalization.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 namespace {
 
 std::string CurrencyLines(const std::vector<text::CurrencyValue>& values) {
     std::string text;
-    auto* lookup = cb::tables::SpecCatalog::Current();
+    auto* lookup = cb::catalog::SpecCatalog::Current();
     for (const auto& value : values) {
         const auto currency = lookup != nullptr ? lookup->CurrencyObject(value.CodeName) : nullptr;
         if (!text.empty()) text += "\n";
@@ -77,4 +77,4 @@ LobbyDungeonSweepRules::Verdict LobbyDungeonSweepRules::Check(int32_t clearedFlo
     return Verdict::Ok;
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -9,7 +9,7 @@
 
 #include "text/tokens/CurrencyValue.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 class IReadOnlyUserCurrencyData;
 
@@ -70,4 +70,4 @@ public:
     static Verdict Check(int32_t clearedFloor, int64_t ticketBalance);
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

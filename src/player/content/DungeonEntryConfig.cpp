@@ -9,7 +9,7 @@
 
 #include "platform/base/Log.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 namespace {
 
@@ -91,4 +91,4 @@ DungeonEntryConfig DungeonEntryConfig::Load(const std::filesystem::path& file) {
     return std::move(result.Value);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -11,7 +11,7 @@
 #include "platform/base/Result.h"
 #include "text/tokens/CurrencyValue.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 class DungeonEntryConfig {
 public:
@@ -42,4 +42,4 @@ public:
     int32_t _itemValue = 5;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -4,7 +4,7 @@
 
 #include "core/common/CommonHelper.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 namespace {
 std::string_view Trim(std::string_view s) { return cb::core::CommonHelper::TrimNumberWhite(s); }
@@ -52,4 +52,4 @@ bool DungeonProgress::IsCleared(const IClearProgress* progress, std::string_view
     return IsCleared(progress, DungeonClear::Parse(cell));
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

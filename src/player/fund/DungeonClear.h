@@ -14,7 +14,7 @@
 
 #include "text/tokens/TokenRecord.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 struct CampaignClear {
     static constexpr std::string_view TypeName = "CampaignClear";
@@ -80,4 +80,4 @@ public:
     static bool IsCleared(const IClearProgress* progress, std::string_view cell);
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

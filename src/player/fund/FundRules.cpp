@@ -7,9 +7,9 @@
 #include "profile/shop/UserPurchaseData.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::profile {
+namespace cb::player {
 
-bool FundUnlockRule::IsUnlocked(const cb::tables::SpecLookup* lookup, const IClearProgress* progress, int32_t fundId) {
+bool FundUnlockRule::IsUnlocked(const cb::catalog::SpecLookup* lookup, const IClearProgress* progress, int32_t fundId) {
     if (lookup == nullptr || lookup->Tables() == nullptr) return false;
     for (const auto* row : lookup->FundRewardsByFundId(fundId)) {
         if (DungeonProgress::IsCleared(progress, row->DungeonClear.view())) return true;
@@ -17,7 +17,7 @@ bool FundUnlockRule::IsUnlocked(const cb::tables::SpecLookup* lookup, const ICle
     return false;
 }
 
-bool FundUnlockRule::IsGroupUnlocked(const cb::tables::SpecLookup* lookup, const IClearProgress* progress,
+bool FundUnlockRule::IsGroupUnlocked(const cb::catalog::SpecLookup* lookup, const IClearProgress* progress,
                                      std::string_view group) {
     if (lookup == nullptr || group.empty()) return false;
     for (const auto* fund : lookup->FundsByGroup(group)) {
@@ -27,7 +27,7 @@ bool FundUnlockRule::IsGroupUnlocked(const cb::tables::SpecLookup* lookup, const
 }
 
 std::vector<const cb::tables::ShopProd_FundRow*> FundUnlockRule::UnlockedProducts(
-    const cb::tables::SpecLookup* lookup, const IClearProgress* progress,
+    const cb::catalog::SpecLookup* lookup, const IClearProgress* progress,
     const std::vector<const cb::tables::ShopProd_FundRow*>& products) {
     std::vector<const cb::tables::ShopProd_FundRow*> out;
     for (const auto* fund : products) {
@@ -36,7 +36,7 @@ std::vector<const cb::tables::ShopProd_FundRow*> FundUnlockRule::UnlockedProduct
     return out;
 }
 
-std::vector<std::string> FundUnlockRule::UnlockedGroups(const cb::tables::SpecLookup* lookup,
+std::vector<std::string> FundUnlockRule::UnlockedGroups(const cb::catalog::SpecLookup* lookup,
                                                         const IClearProgress* progress) {
     std::vector<std::string> out;
     if (lookup == nullptr) return out;
@@ -46,7 +46,7 @@ std::vector<std::string> FundUnlockRule::UnlockedGroups(const cb::tables::SpecLo
     return out;
 }
 
-std::vector<const cb::tables::ShopProd_FundRow*> FundUnlockRule::AllUnlockedProducts(const cb::tables::SpecLookup* lookup,
+std::vector<const cb::tables::ShopProd_FundRow*> FundUnlockRule::AllUnlockedProducts(const cb::catalog::SpecLookup* lookup,
                                                                                    const IClearProgress* progress) {
     std::vector<const cb::tables::ShopProd_FundRow*> out;
     for (const auto& group : UnlockedGroups(lookup, progress)) {
@@ -56,17 +56,17 @@ std::vector<const cb::tables::ShopProd_FundRow*> FundUnlockRule::AllUnlockedProd
     return out;
 }
 
-bool FundClaimRule::IsFundBought(int32_t fundId, const IReadOnlyUserPurchaseData* purchases) {
+bool FundClaimRule::IsFundBought(int32_t fundId, const profile::IReadOnlyUserPurchaseData* purchases) {
     if (purchases == nullptr) return false;
-    return purchases->GetResetCount(ShopProdKey::Build(ShopProdKind::Fund, fundId), cb::tables::ResetDateType::None) >= 1;
+    return purchases->GetResetCount(profile::ShopProdKey::Build(profile::ShopProdKind::Fund, fundId), cb::tables::ResetDateType::None) >= 1;
 }
 
 bool FundClaimRule::IsClaimable(const cb::tables::FundRewardRow* row, int32_t tier, const IClearProgress* progress,
-                                const IReadOnlyUserFundData* funds, const IReadOnlyUserPurchaseData* purchases) {
+                                const profile::IReadOnlyUserFundData* funds, const profile::IReadOnlyUserPurchaseData* purchases) {
     if (row == nullptr || funds == nullptr || (tier != Free && tier != Rare)) return false;
     if (!DungeonProgress::IsCleared(progress, row->DungeonClear.view())) return false;
     if (funds->IsClaimed(row->Id, tier)) return false;
     return tier == Free || IsFundBought(row->FundId, purchases);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

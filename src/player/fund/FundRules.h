@@ -12,27 +12,29 @@
 #include "player/fund/DungeonClear.h"
 #include "tables/schema/SheetRecords.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 class SpecLookup;
 }
 
 namespace cb::profile {
-
 class IReadOnlyUserFundData;
 class IReadOnlyUserPurchaseData;
+}  // namespace cb::profile
+namespace cb::player {
+
 
 class FundUnlockRule {
 public:
-    static bool IsUnlocked(const cb::tables::SpecLookup* lookup, const IClearProgress* progress, int32_t fundId);
-    static bool IsGroupUnlocked(const cb::tables::SpecLookup* lookup, const IClearProgress* progress,
+    static bool IsUnlocked(const cb::catalog::SpecLookup* lookup, const IClearProgress* progress, int32_t fundId);
+    static bool IsGroupUnlocked(const cb::catalog::SpecLookup* lookup, const IClearProgress* progress,
                                 std::string_view group);
     static std::vector<const cb::tables::ShopProd_FundRow*> UnlockedProducts(
-        const cb::tables::SpecLookup* lookup, const IClearProgress* progress,
+        const cb::catalog::SpecLookup* lookup, const IClearProgress* progress,
         const std::vector<const cb::tables::ShopProd_FundRow*>& products);
     // The distinct non-empty groups in order of first appearance that are unlocked.
-    static std::vector<std::string> UnlockedGroups(const cb::tables::SpecLookup* lookup, const IClearProgress* progress);
+    static std::vector<std::string> UnlockedGroups(const cb::catalog::SpecLookup* lookup, const IClearProgress* progress);
     // Per unlocked group, its unlocked funds in table order.
-    static std::vector<const cb::tables::ShopProd_FundRow*> AllUnlockedProducts(const cb::tables::SpecLookup* lookup,
+    static std::vector<const cb::tables::ShopProd_FundRow*> AllUnlockedProducts(const cb::catalog::SpecLookup* lookup,
                                                                               const IClearProgress* progress);
 };
 
@@ -45,9 +47,9 @@ public:
     // claimed; for Rare also the fund's product ("Fund:<FundId>") was bought. Any other tier is
     // never claimable.
     static bool IsClaimable(const cb::tables::FundRewardRow* row, int32_t tier, const IClearProgress* progress,
-                            const IReadOnlyUserFundData* funds, const IReadOnlyUserPurchaseData* purchases);
+                            const profile::IReadOnlyUserFundData* funds, const profile::IReadOnlyUserPurchaseData* purchases);
     // Whether the fund's product was bought.
-    static bool IsFundBought(int32_t fundId, const IReadOnlyUserPurchaseData* purchases);
+    static bool IsFundBought(int32_t fundId, const profile::IReadOnlyUserPurchaseData* purchases);
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

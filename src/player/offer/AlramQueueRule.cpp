@@ -10,13 +10,13 @@
 #include "profile/shop/StoredTime.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 namespace {
 
 using namespace AlramEventKind;
 
-std::optional<int32_t> CampaignOrder(const cb::tables::SpecLookup* lookup, std::string_view code) {
+std::optional<int32_t> CampaignOrder(const cb::catalog::SpecLookup* lookup, std::string_view code) {
     if (lookup == nullptr || lookup->Tables() == nullptr || code.empty()) return std::nullopt;
     const auto campaign = lookup->Campaign(code);
     if (!campaign) return std::nullopt;
@@ -25,9 +25,9 @@ std::optional<int32_t> CampaignOrder(const cb::tables::SpecLookup* lookup, std::
 
 }  // namespace
 
-double AlramQueueRule::RemainingMinutes(const ShopProdItem* product, const AlramInstance* instance) {
+double AlramQueueRule::RemainingMinutes(const profile::ShopProdItem* product, const AlramInstance* instance) {
     if (product == nullptr || instance == nullptr || instance->Purchased) return 0.0;
-    const auto created = StoredTime(instance->CreatedAt);
+    const auto created = profile::StoredTime(instance->CreatedAt);
     if (!created) return 0.0;
     const double elapsed =
         std::chrono::duration<double, std::ratio<60>>(cb::core::GameClock::Now() - *created).count();
@@ -38,12 +38,12 @@ double AlramQueueRule::RemainingMinutes(const AlramOffer* offer) {
     return offer == nullptr ? 0.0 : RemainingMinutes(offer->Item.get(), offer->Instance);
 }
 
-AlramPhase AlramQueueRule::Phase(const ShopProdItem* product, const AlramInstance* instance) {
+AlramPhase AlramQueueRule::Phase(const profile::ShopProdItem* product, const AlramInstance* instance) {
     if (instance != nullptr && instance->Purchased) return AlramPhase::Purchased;
     return RemainingMinutes(product, instance) > 0.0 ? AlramPhase::Active : AlramPhase::Expired;
 }
 
-std::shared_ptr<const ShopProdItem> AlramQueueRule::FindItem(const Products& products, int32_t id) {
+std::shared_ptr<const profile::ShopProdItem> AlramQueueRule::FindItem(const Products& products, int32_t id) {
     for (const auto& product : products) {
         if (product && product->Id() == id) return product;
     }
@@ -72,8 +72,8 @@ std::vector<AlramOffer> AlramQueueRule::PendingPopups(const Products& products, 
     return {};
 }
 
-std::optional<std::string> AlramQueueRule::Match(const std::optional<AlramTrigger>& trigger, const AlramEvent* event,
-                                                 const cb::tables::SpecLookup* lookup) {
+std::optional<std::string> AlramQueueRule::Match(const std::optional<profile::AlramTrigger>& trigger, const AlramEvent* event,
+                                                 const cb::catalog::SpecLookup* lookup) {
     if (!trigger || event == nullptr) return std::nullopt;
     const AlramEvent& e = *event;
     auto when = [&](std::string_view kind, bool condition, std::string payload) -> std::optional<std::string> {
@@ -83,26 +83,26 @@ std::optional<std::string> AlramQueueRule::Match(const std::optional<AlramTrigge
     return std::visit(
         [&](const auto& t) -> std::optional<std::string> {
             using T = std::decay_t<decltype(t)>;
-            if constexpr (std::is_same_v<T, ContentOpenTrigger>) {
+            if constexpr (std::is_same_v<T, profile::ContentOpenTrigger>) {
                 return when(ContentOpen, e.Payload == t.Tag, "");
-            } else if constexpr (std::is_same_v<T, DefeatTrigger>) {
+            } else if constexpr (std::is_same_v<T, profile::DefeatTrigger>) {
                 if (e.Kind != CampaignResult || e.Arg != CampaignResultDefeat) return std::nullopt;
                 const auto order = CampaignOrder(lookup, e.Payload);
                 if (!order || *order < t.FromChapter || *order > t.ToChapter) return std::nullopt;
                 return std::to_string(*order);
-            } else if constexpr (std::is_same_v<T, CardUnlockTrigger>) {
+            } else if constexpr (std::is_same_v<T, profile::CardUnlockTrigger>) {
                 return when(CardUnlock, e.Payload == t.Code, e.Payload);
-            } else if constexpr (std::is_same_v<T, CardLevelTrigger>) {
+            } else if constexpr (std::is_same_v<T, profile::CardLevelTrigger>) {
                 return when(CardLevel, e.Payload == t.Code && e.Arg >= t.Level, e.Payload);
-            } else if constexpr (std::is_same_v<T, BuddyUnlockTrigger>) {
+            } else if constexpr (std::is_same_v<T, profile::BuddyUnlockTrigger>) {
                 return when(BuddyUnlock, e.Payload == t.Code, e.Payload);
-            } else if constexpr (std::is_same_v<T, BuddyPromoteTrigger>) {
+            } else if constexpr (std::is_same_v<T, profile::BuddyPromoteTrigger>) {
                 return when(BuddyPromote, e.Payload == t.Code && e.Arg >= t.Tier, e.Payload);
-            } else if constexpr (std::is_same_v<T, EquipGradeTrigger>) {
+            } else if constexpr (std::is_same_v<T, profile::EquipGradeTrigger>) {
                 return when(EquipGrade, e.Payload == t.Code && e.Arg >= static_cast<int32_t>(t.Grade), e.Payload);
-            } else if constexpr (std::is_same_v<T, PurchasedTrigger>) {
+            } else if constexpr (std::is_same_v<T, profile::PurchasedTrigger>) {
                 return when(Purchased, e.Payload == t.Key, "");
-            } else if constexpr (std::is_same_v<T, CampaignRewardsClaimedTrigger>) {
+            } else if constexpr (std::is_same_v<T, profile::CampaignRewardsClaimedTrigger>) {
                 return when(CampaignRewardsClaimed, e.Payload == t.Code, e.Payload);
             } else {
                 return when(CardObtain, e.Arg == static_cast<int32_t>(t.Category), "");
@@ -112,7 +112,7 @@ std::optional<std::string> AlramQueueRule::Match(const std::optional<AlramTrigge
 }
 
 bool AlramQueueRule::ChapterGateOpen(std::string_view requireCampaign, int32_t highestClearedOrder,
-                                     const cb::tables::SpecLookup* lookup) {
+                                     const cb::catalog::SpecLookup* lookup) {
     if (requireCampaign.empty()) return true;
     const auto order = CampaignOrder(lookup, requireCampaign);
     return order && highestClearedOrder >= *order;
@@ -133,9 +133,9 @@ bool AlramQueueRule::IsPurchased(const IReadOnlyUserAlramData& view, int32_t pro
     return false;
 }
 
-bool AlramQueueRule::GateOpen(const ShopProdItem& product, const AlramEvent& event, const IReadOnlyUserAlramData& view) {
+bool AlramQueueRule::GateOpen(const profile::ShopProdItem& product, const AlramEvent& event, const IReadOnlyUserAlramData& view) {
     if (product.Trigger()) {
-        if (const auto* open = product.Trigger()->As<ContentOpenTrigger>(); open != nullptr && open->Attempts > 0) {
+        if (const auto* open = product.Trigger()->As<profile::ContentOpenTrigger>(); open != nullptr && open->Attempts > 0) {
             if (!HasCampaignResultSince(view.Events(), event.At)) return false;
         }
     }
@@ -143,7 +143,7 @@ bool AlramQueueRule::GateOpen(const ShopProdItem& product, const AlramEvent& eve
 }
 
 void AlramQueueRule::Plan(const Products& products, const IReadOnlyUserAlramData* view, int32_t highestClearedOrder,
-                          const cb::tables::SpecLookup* lookup, std::vector<Creation>* create,
+                          const cb::catalog::SpecLookup* lookup, std::vector<Creation>* create,
                           IReadOnlyUserAlramData::EventList* keep) {
     if (create != nullptr) create->clear();
     if (keep != nullptr) keep->clear();
@@ -174,4 +174,4 @@ void AlramQueueRule::Plan(const Products& products, const IReadOnlyUserAlramData
     }
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

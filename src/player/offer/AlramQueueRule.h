@@ -18,28 +18,28 @@
 #include "profile/shop/AlramTrigger.h"
 #include "profile/shop/ShopProdItem.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 class SpecLookup;
 }
 
-namespace cb::profile {
+namespace cb::player {
 
 enum class AlramPhase : int32_t { Purchased = 0, Expired = 1, Active = 2 };
 
 struct AlramOffer {
-    std::shared_ptr<const ShopProdItem> Item;
+    std::shared_ptr<const profile::ShopProdItem> Item;
     const AlramInstance* Instance = nullptr;
 };
 
 class AlramQueueRule {
 public:
-    using Products = std::vector<std::shared_ptr<const ShopProdItem>>;
-    using Creation = std::pair<std::shared_ptr<const ShopProdItem>, std::string>;
+    using Products = std::vector<std::shared_ptr<const profile::ShopProdItem>>;
+    using Creation = std::pair<std::shared_ptr<const profile::ShopProdItem>, std::string>;
 
-    static AlramPhase Phase(const ShopProdItem* product, const AlramInstance* instance);
-    static double RemainingMinutes(const ShopProdItem* product, const AlramInstance* instance);
+    static AlramPhase Phase(const profile::ShopProdItem* product, const AlramInstance* instance);
+    static double RemainingMinutes(const profile::ShopProdItem* product, const AlramInstance* instance);
     static double RemainingMinutes(const AlramOffer* offer);
-    static std::shared_ptr<const ShopProdItem> FindItem(const Products& products, int32_t id);
+    static std::shared_ptr<const profile::ShopProdItem> FindItem(const Products& products, int32_t id);
     // Active offers by Priority, then Eff (both descending), then creation time.
     static std::vector<AlramOffer> ActiveOrdered(const Products& products, const IReadOnlyUserAlramData* view);
     // The first active offer whose popup was not shown yet (at most one).
@@ -47,16 +47,16 @@ public:
     // The instances to create and the events to keep (those a gate still holds back, each
     // (kind, payload, arg) once: a later copy of a waiting event adds nothing).
     static void Plan(const Products& products, const IReadOnlyUserAlramData* view, int32_t highestClearedOrder,
-                     const cb::tables::SpecLookup* lookup, std::vector<Creation>* create,
+                     const cb::catalog::SpecLookup* lookup, std::vector<Creation>* create,
                      IReadOnlyUserAlramData::EventList* keep);
     // The instance payload of a match, none for no match.
-    static std::optional<std::string> Match(const std::optional<AlramTrigger>& trigger, const AlramEvent* event,
-                                            const cb::tables::SpecLookup* lookup);
+    static std::optional<std::string> Match(const std::optional<profile::AlramTrigger>& trigger, const AlramEvent* event,
+                                            const cb::catalog::SpecLookup* lookup);
     static bool ChapterGateOpen(std::string_view requireCampaign, int32_t highestClearedOrder,
-                                const cb::tables::SpecLookup* lookup);
-    static bool GateOpen(const ShopProdItem& product, const AlramEvent& event, const IReadOnlyUserAlramData& view);
+                                const cb::catalog::SpecLookup* lookup);
+    static bool GateOpen(const profile::ShopProdItem& product, const AlramEvent& event, const IReadOnlyUserAlramData& view);
     static bool HasCampaignResultSince(const IReadOnlyUserAlramData::EventList& events, std::string_view time);
     static bool IsPurchased(const IReadOnlyUserAlramData& view, int32_t productId);
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

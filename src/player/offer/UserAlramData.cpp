@@ -3,7 +3,7 @@
 #include "profile/records/RecordClock.h"
 #include "profile/records/RecordJson.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 void UserAlramData::Changed() {
     MarkDirty();
@@ -24,7 +24,7 @@ const AlramInstance* UserAlramData::Find(int32_t id, std::string_view payload) c
 
 void UserAlramData::Internal_Record(std::string_view kind, std::string_view payload, int32_t arg) {
     events_.push_back(std::make_shared<const AlramEvent>(
-        AlramEvent{std::string(kind), std::string(payload), arg, RecordClock::NowText()}));
+        AlramEvent{std::string(kind), std::string(payload), arg, profile::RecordClock::NowText()}));
     if (events_.size() > MaxEvents) events_.erase(events_.begin(), events_.begin() + (events_.size() - MaxEvents));
     Changed();
 }
@@ -32,7 +32,7 @@ void UserAlramData::Internal_Record(std::string_view kind, std::string_view payl
 AlramInstance& UserAlramData::Internal_AddInstance(int32_t id, std::string_view payload) {
     if (const AlramInstance* found = Find(id, payload)) return const_cast<AlramInstance&>(*found);
     auto& instance = *instances_.emplace_back(
-        std::make_unique<AlramInstance>(AlramInstance{id, std::string(payload), RecordClock::NowText(), false, false}));
+        std::make_unique<AlramInstance>(AlramInstance{id, std::string(payload), profile::RecordClock::NowText(), false, false}));
     Changed();
     return instance;
 }
@@ -57,18 +57,18 @@ void UserAlramData::Internal_SetEvents(EventList keep) {
 }
 
 std::string UserAlramData::ToJson() const {
-    RecordJson::Out events = RecordJson::Out::array();
+    profile::RecordJson::Out events = profile::RecordJson::Out::array();
     for (const auto& event : events_) {
-        RecordJson::Out object;
+        profile::RecordJson::Out object;
         object["Kind"] = event->Kind;
         object["Payload"] = event->Payload;
         object["Arg"] = event->Arg;
         object["At"] = event->At;
         events.push_back(std::move(object));
     }
-    RecordJson::Out instances = RecordJson::Out::array();
+    profile::RecordJson::Out instances = profile::RecordJson::Out::array();
     for (const auto& instance : instances_) {
-        RecordJson::Out object;
+        profile::RecordJson::Out object;
         object["Id"] = instance->Id;
         object["Payload"] = instance->Payload;
         object["CreatedAt"] = instance->CreatedAt;
@@ -76,38 +76,38 @@ std::string UserAlramData::ToJson() const {
         object["Purchased"] = instance->Purchased;
         instances.push_back(std::move(object));
     }
-    RecordJson::Out state;
+    profile::RecordJson::Out state;
     state["Events"] = std::move(events);
     state["Instances"] = std::move(instances);
-    return RecordJson::Write(state);
+    return profile::RecordJson::Write(state);
 }
 
 void UserAlramData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
-    if (const auto* events = RecordJson::ArrayMember(root, "Events")) {
+    const auto root = profile::RecordJson::ParseObject(json);
+    if (const auto* events = profile::RecordJson::ArrayMember(root, "Events")) {
         for (const auto& element : *events) {
-            const auto& object = RecordJson::ObjectElement(element, "Events");
+            const auto& object = profile::RecordJson::ObjectElement(element, "Events");
             AlramEvent event;
-            RecordJson::Read(object, "Kind", event.Kind);
-            RecordJson::Read(object, "Payload", event.Payload);
-            RecordJson::Read(object, "Arg", event.Arg);
-            RecordJson::Read(object, "At", event.At);
+            profile::RecordJson::Read(object, "Kind", event.Kind);
+            profile::RecordJson::Read(object, "Payload", event.Payload);
+            profile::RecordJson::Read(object, "Arg", event.Arg);
+            profile::RecordJson::Read(object, "At", event.At);
             events_.push_back(std::make_shared<const AlramEvent>(std::move(event)));
         }
         if (events_.size() > MaxEvents) events_.erase(events_.begin(), events_.begin() + (events_.size() - MaxEvents));
     }
-    if (const auto* instances = RecordJson::ArrayMember(root, "Instances")) {
+    if (const auto* instances = profile::RecordJson::ArrayMember(root, "Instances")) {
         for (const auto& element : *instances) {
-            const auto& object = RecordJson::ObjectElement(element, "Instances");
+            const auto& object = profile::RecordJson::ObjectElement(element, "Instances");
             auto instance = std::make_unique<AlramInstance>();
-            RecordJson::Read(object, "Id", instance->Id);
-            RecordJson::Read(object, "Payload", instance->Payload);
-            RecordJson::Read(object, "CreatedAt", instance->CreatedAt);
-            RecordJson::Read(object, "Popped", instance->Popped);
-            RecordJson::Read(object, "Purchased", instance->Purchased);
+            profile::RecordJson::Read(object, "Id", instance->Id);
+            profile::RecordJson::Read(object, "Payload", instance->Payload);
+            profile::RecordJson::Read(object, "CreatedAt", instance->CreatedAt);
+            profile::RecordJson::Read(object, "Popped", instance->Popped);
+            profile::RecordJson::Read(object, "Purchased", instance->Purchased);
             instances_.push_back(std::move(instance));
         }
     }
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -18,7 +18,7 @@
 #include "platform/base/Event.h"
 #include "profile/records/UserRecord.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 // The event kinds the rule services record.
 namespace AlramEventKind {
@@ -63,11 +63,11 @@ public:
     [[nodiscard]] virtual Subscription SubscribeOnChanged(std::function<void()> handler) = 0;
 };
 
-class UserAlramData final : public UserRecord, public IReadOnlyUserAlramData {
+class UserAlramData final : public profile::UserRecord, public IReadOnlyUserAlramData {
 public:
     static constexpr size_t MaxEvents = 256;
 
-    UserAlramData() : UserRecord(UserDataKind::Alram) {}
+    UserAlramData() : profile::UserRecord(profile::UserDataKind::Alram) {}
 
     std::string ToJson() const override;
     const EventList& Events() const override { return events_; }
@@ -100,4 +100,4 @@ private:
     std::vector<std::unique_ptr<AlramInstance>> instances_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

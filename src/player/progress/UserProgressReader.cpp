@@ -15,9 +15,9 @@
 #include "player/user/UserLobbyDungeonData.h"
 #include "player/user/UserTrainingData.h"
 
-namespace cb::profile {
+namespace cb::player {
 
-ConditionContext UserProgressReader::ConditionContextOf(const IUserDataSource* source) {
+ConditionContext UserProgressReader::ConditionContextOf(const profile::IUserDataSource* source) {
     ConditionContext context;
     if (source == nullptr) return context;
     if (const auto* dungeons = source->UserDungeonData()) context.ClearedChapterCount = dungeons->GetClearedChapterCount();
@@ -65,7 +65,7 @@ int32_t UserProgressReader::EquipsAtLeastLevel(int32_t level) const {
     const auto* equips = source_ ? source_->UserEquipData() : nullptr;
     if (equips == nullptr) return 0;
     int32_t count = 0;
-    for (const UserEquip* piece : equips->Datas()) {
+    for (const domain::UserEquip* piece : equips->Datas()) {
         if (piece != nullptr && piece->Level() >= level) ++count;
     }
     return count;
@@ -105,4 +105,4 @@ bool UserProgressReader::IsStepRewardClaimed(int32_t step) const {
     return quests != nullptr && quests->IsStepClaimed(step);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

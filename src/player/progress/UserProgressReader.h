@@ -12,17 +12,19 @@
 #include "profile/quest/GuideQuestCalc.h"
 
 namespace cb::profile {
-
 class IUserDataSource;
+}  // namespace cb::profile
+namespace cb::player {
 
-class UserProgressReader final : public IClearProgress, public IGuideQuestProgress {
+
+class UserProgressReader final : public IClearProgress, public profile::IGuideQuestProgress {
 public:
     // Reads the records of the source at each call; a null source answers as empty.
-    explicit UserProgressReader(const IUserDataSource* source) : source_(source) {}
+    explicit UserProgressReader(const profile::IUserDataSource* source) : source_(source) {}
 
     // The content conditions' view of the source: the dungeon record's cleared chapter count
     // and the currency record (none without a source).
-    static ConditionContext ConditionContextOf(const IUserDataSource* source);
+    static ConditionContext ConditionContextOf(const profile::IUserDataSource* source);
 
     // IClearProgress
     bool IsCampaignCompleted(std::string_view campaignCode) const override;
@@ -47,7 +49,7 @@ public:
     bool IsStepRewardClaimed(int32_t step) const override;
 
 private:
-    const IUserDataSource* source_;
+    const profile::IUserDataSource* source_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

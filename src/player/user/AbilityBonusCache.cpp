@@ -9,7 +9,7 @@
 #include "text/tokens/ObtainTokenGrammar.h"
 #include "text/tokens/TokenParse.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 namespace {
 int32_t SaturatingAdd(int32_t a, int32_t b) {
@@ -36,8 +36,8 @@ void AbilityBonusCache::EnsureBuilt() {
     if (!abilities_) return;
     const int32_t owned = abilities_->OwnedCount();
     if (built_ && owned == builtForCount_) return;
-    auto* lookup = cb::tables::SpecCatalog::Current();
-    if (!cb::tables::SpecCatalog::IsLoaded() || !lookup || !lookup->Tables()) return;
+    auto* lookup = cb::catalog::SpecCatalog::Current();
+    if (!cb::catalog::SpecCatalog::IsLoaded() || !lookup || !lookup->Tables()) return;
 
     built_ = true;
     builtForCount_ = owned;
@@ -100,4 +100,4 @@ bool AbilityBonusCache::HasEffect(std::string_view kind) {
     return effectKinds_.contains(kind);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -12,7 +12,7 @@
 
 #include "player/user/IReadOnlyUserAbilityData.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 class AbilityBonusCache {
 public:
@@ -38,4 +38,4 @@ private:
     int32_t builtForCount_ = -1;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

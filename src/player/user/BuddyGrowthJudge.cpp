@@ -6,9 +6,9 @@
 #include "player/user/UserBuddyData.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::profile {
+namespace cb::player {
 
-bool BuddyGrowthJudge::CanLevelUpNow(std::string_view code, cb::tables::SpecLookup* lookup,
+bool BuddyGrowthJudge::CanLevelUpNow(std::string_view code, cb::catalog::SpecLookup* lookup,
                                      IReadOnlyUserBuddyData* buddies, IReadOnlyUserCurrencyData* currencies) {
     if (code.empty() || !lookup || !buddies || !currencies || !buddies->IsUnlocked(code)) return false;
     const auto bond = lookup->CurrencyObject(BondFragmentCode);
@@ -16,7 +16,7 @@ bool BuddyGrowthJudge::CanLevelUpNow(std::string_view code, cb::tables::SpecLook
     return CanLevelUp(lookup->BuddyLevelUpCost(buddies->GetLevel(code)), currencies->GetCurrencyCount(bond.get()));
 }
 
-bool BuddyGrowthJudge::CanAscendNow(std::string_view code, cb::tables::SpecLookup* lookup,
+bool BuddyGrowthJudge::CanAscendNow(std::string_view code, cb::catalog::SpecLookup* lookup,
                                     IReadOnlyUserBuddyData* buddies, IReadOnlyUserCurrencyData* currencies) {
     if (code.empty() || !lookup || !buddies || !currencies || !buddies->IsUnlocked(code)) return false;
     const auto buddy = lookup->BuddyObject(code);
@@ -27,4 +27,4 @@ bool BuddyGrowthJudge::CanAscendNow(std::string_view code, cb::tables::SpecLooku
     return CanAscend(tier, buddy->MaxTier(), buddy->AscendCost(tier), currencies->GetCurrencyCount(fragments.get()));
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

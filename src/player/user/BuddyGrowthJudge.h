@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-namespace cb::tables {
+namespace cb::catalog {
 class SpecLookup;
 }
 
-namespace cb::profile {
+namespace cb::player {
 
 class IReadOnlyUserBuddyData;
 class IReadOnlyUserCurrencyData;
@@ -23,10 +23,10 @@ public:
     static bool CanAscend(int32_t tier, int32_t maxTier, int32_t cost, int32_t fragBalance) {
         return tier < maxTier && cost > 0 && fragBalance >= cost;
     }
-    static bool CanLevelUpNow(std::string_view code, cb::tables::SpecLookup* lookup, IReadOnlyUserBuddyData* buddies,
+    static bool CanLevelUpNow(std::string_view code, cb::catalog::SpecLookup* lookup, IReadOnlyUserBuddyData* buddies,
                               IReadOnlyUserCurrencyData* currencies);
-    static bool CanAscendNow(std::string_view code, cb::tables::SpecLookup* lookup, IReadOnlyUserBuddyData* buddies,
+    static bool CanAscendNow(std::string_view code, cb::catalog::SpecLookup* lookup, IReadOnlyUserBuddyData* buddies,
                              IReadOnlyUserCurrencyData* currencies);
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -3,7 +3,7 @@
 #include "text/tokens/ObtainTokenGrammar.h"
 #include "text/tokens/TokenParse.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 EncyclopediaReward EncyclopediaRewardParser::Parse(std::string_view cell) {
     const auto& grammar = cb::text::ObtainTokenGrammar::EncyReward();
@@ -18,4 +18,4 @@ EncyclopediaReward EncyclopediaRewardParser::Parse(std::string_view cell) {
     return {};
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

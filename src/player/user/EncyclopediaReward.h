@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace cb::profile {
+namespace cb::player {
 
 enum class EncyclopediaRewardKind : int32_t { Unknown = 0, Stat = 1, Relic = 2, Currency = 3 };
 
@@ -25,4 +25,4 @@ public:
     static EncyclopediaReward Parse(std::string_view cell);
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

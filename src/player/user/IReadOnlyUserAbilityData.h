@@ -9,7 +9,7 @@
 
 #include "platform/base/Subscription.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 class IReadOnlyUserAbilityData {
 public:
@@ -23,4 +23,4 @@ public:
     virtual std::vector<std::string> GetOwnedCodes() const = 0;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -2,7 +2,7 @@
 
 #include "platform/base/Log.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 using cb::text::ObtainableItem;
 using cb::text::ObtainableItemType;
@@ -41,4 +41,4 @@ std::vector<ObtainableItem> PendingRewardItem::ToList(std::span<const PendingRew
     return list;
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

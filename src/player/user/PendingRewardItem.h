@@ -12,7 +12,7 @@
 #include "text/tokens/ObtainableItem.h"
 #include "text/tokens/ObtainableItemType.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 struct PendingRewardItem {
     cb::text::ObtainableItemType Type = cb::text::ObtainableItemType::Currency;
@@ -32,4 +32,4 @@ struct PendingRewardItem {
     static std::optional<std::string> ResolveCode(const cb::text::ObtainableItem* item);
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

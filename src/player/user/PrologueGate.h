@@ -2,7 +2,7 @@
 // Whether the opening prologue plays after boot: only for a player who has never played a run,
 // has no saved run and has not seen the prologue.
 
-namespace cb::profile {
+namespace cb::player {
 
 class PrologueGate {
 public:
@@ -11,4 +11,4 @@ public:
     }
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -5,7 +5,7 @@
 
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 namespace {
 constexpr int64_t Int32Max = std::numeric_limits<int32_t>::max();
@@ -27,7 +27,7 @@ int32_t TrainingCalc::DisplayLevel(int32_t level, int32_t tier) {
 int32_t TrainingCalc::RankId(int32_t tier) { return Clamp32(static_cast<int64_t>(tier) + 1); }
 
 std::pair<int32_t, int32_t> TrainingCalc::ComputeTotalStats(int32_t atkLevel, int32_t hpLevel,
-                                                            const cb::tables::SpecLookup* lookup) {
+                                                            const cb::catalog::SpecLookup* lookup) {
     if (!lookup) return {0, 0};
     int64_t hp = 0;
     int64_t atk = 0;
@@ -53,4 +53,4 @@ std::pair<int32_t, int32_t> TrainingCalc::ComputeTotalStats(int32_t atkLevel, in
     return {Clamp32(hp), Clamp32(atk)};
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

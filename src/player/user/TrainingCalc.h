@@ -6,11 +6,11 @@
 #include <string_view>
 #include <utility>
 
-namespace cb::tables {
+namespace cb::catalog {
 class SpecLookup;
 }
 
-namespace cb::profile {
+namespace cb::player {
 
 class TrainingCalc {
 public:
@@ -25,7 +25,7 @@ public:
     static int32_t RankId(int32_t tier);
     // (HP total, attack total) of the training ranks' gains and advancement bonuses.
     static std::pair<int32_t, int32_t> ComputeTotalStats(int32_t atkLevel, int32_t hpLevel,
-                                                         const cb::tables::SpecLookup* lookup);
+                                                         const cb::catalog::SpecLookup* lookup);
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

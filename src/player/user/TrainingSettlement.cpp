@@ -7,7 +7,7 @@
 #include "platform/base/Log.h"
 #include "player/user/UserTrainingData.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 TrainingSettlement::TrainingSettlement(UserTrainingData* record, SettleFn settle, SaveFn save, DelayFn delay,
                                        int32_t debounceMs, int32_t maxWaitMs)
@@ -34,15 +34,15 @@ void TrainingSettlement::Touch(int32_t prevAtk, int32_t prevHp) {
     }
     ++version_;
     if (timer_) return;
-    timer_ = std::make_unique<cb::async::CancellationTokenSource>();
+    timer_ = std::make_unique<cb::platform::async::CancellationTokenSource>();
     RunTimer(timer_->Token()).Forget([](std::exception_ptr failure) {
-        if (!cb::async::IsCancellation(failure)) {
-            cb::log::Error("[TrainingSettlement] settlement failed: " + cb::async::DescribeException(failure));
+        if (!cb::platform::async::IsCancellation(failure)) {
+            cb::log::Error("[TrainingSettlement] settlement failed: " + cb::platform::async::DescribeException(failure));
         }
     });
 }
 
-cb::async::Task<void> TrainingSettlement::RunTimer(cb::async::CancellationToken token) {
+cb::platform::async::Task<void> TrainingSettlement::RunTimer(cb::platform::async::CancellationToken token) {
     int64_t waited = 0;
     while (true) {
         const int32_t seen = version_;
@@ -55,7 +55,7 @@ cb::async::Task<void> TrainingSettlement::RunTimer(cb::async::CancellationToken 
     co_await FlushAsync();
 }
 
-cb::async::Task<void> TrainingSettlement::FlushAsync() {
+cb::platform::async::Task<void> TrainingSettlement::FlushAsync() {
     StopTimer();
     while (running_) co_await running_->Task();
     if (!dirty_ || !record_) co_return;
@@ -72,19 +72,19 @@ cb::async::Task<void> TrainingSettlement::FlushAsync() {
     if (failure) std::rethrow_exception(failure);
 }
 
-cb::async::Task<void> TrainingSettlement::SettleOnce() {
+cb::platform::async::Task<void> TrainingSettlement::SettleOnce() {
     const int32_t coveredAtk = record_->AtkLevel();
     const int32_t coveredHp = record_->HpLevel();
-    const SettleOutcome outcome = co_await settle_();
+    const TrainingSettleOutcome outcome = co_await settle_();
     const bool changed = record_->AtkLevel() != coveredAtk || record_->HpLevel() != coveredHp;
     switch (outcome) {
-        case SettleOutcome::Settled:
+        case TrainingSettleOutcome::Settled:
             baseAtk_ = coveredAtk;
             baseHp_ = coveredHp;
             dirty_ = changed;
             co_await save_();
             break;
-        case SettleOutcome::Rejected: {
+        case TrainingSettleOutcome::Rejected: {
             // Remove the refused steps, keep the ones made while the settlement ran.
             const int64_t atk = static_cast<int64_t>(record_->AtkLevel()) + baseAtk_ - coveredAtk;
             const int64_t hp = static_cast<int64_t>(record_->HpLevel()) + baseHp_ - coveredHp;
@@ -95,9 +95,9 @@ cb::async::Task<void> TrainingSettlement::SettleOnce() {
             OnRejected.Raise();
             break;
         }
-        case SettleOutcome::Unknown:
+        case TrainingSettleOutcome::Unknown:
             break;
     }
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -16,21 +16,21 @@
 #include "platform/async/Task.h"
 #include "platform/base/Event.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 class UserTrainingData;
 
-enum class SettleOutcome : int32_t { Settled = 0, Rejected = 1, Unknown = 2 };
+enum class TrainingSettleOutcome : int32_t { Settled = 0, Rejected = 1, Unknown = 2 };
 
 class TrainingSettlement {
 public:
     static constexpr int32_t DEFAULT_DEBOUNCE_MS = 500;
     static constexpr int32_t DEFAULT_MAX_WAIT_MS = 3000;
 
-    using SettleFn = std::function<cb::async::Task<SettleOutcome>()>;
-    using SaveFn = std::function<cb::async::Task<void>()>;
+    using SettleFn = std::function<cb::platform::async::Task<TrainingSettleOutcome>()>;
+    using SaveFn = std::function<cb::platform::async::Task<void>()>;
     // Waits that many milliseconds; the token ends the wait early with a cancellation.
-    using DelayFn = std::function<cb::async::Task<void>(int32_t milliseconds, cb::async::CancellationToken token)>;
+    using DelayFn = std::function<cb::platform::async::Task<void>(int32_t milliseconds, cb::platform::async::CancellationToken token)>;
 
     TrainingSettlement(UserTrainingData* record, SettleFn settle, SaveFn save, DelayFn delay,
                        int32_t debounceMs = DEFAULT_DEBOUNCE_MS, int32_t maxWaitMs = DEFAULT_MAX_WAIT_MS);
@@ -42,14 +42,14 @@ public:
     // The levels were just raised from (prevAtk, prevHp).
     void Touch(int32_t prevAtk, int32_t prevHp);
     // Settles now, after a settlement in flight; a failure of the settle or save reaches here.
-    cb::async::Task<void> FlushAsync();
+    cb::platform::async::Task<void> FlushAsync();
 
     // After a refused settlement has rolled the levels back and saved.
     cb::Event<> OnRejected;
 
 private:
-    cb::async::Task<void> RunTimer(cb::async::CancellationToken token);
-    cb::async::Task<void> SettleOnce();
+    cb::platform::async::Task<void> RunTimer(cb::platform::async::CancellationToken token);
+    cb::platform::async::Task<void> SettleOnce();
     void StopTimer();
 
     UserTrainingData* record_;
@@ -62,8 +62,8 @@ private:
     int32_t baseAtk_ = 0;
     int32_t baseHp_ = 0;
     int32_t version_ = 0;
-    std::unique_ptr<cb::async::CancellationTokenSource> timer_;
-    std::optional<cb::async::CompletionSource<void>> running_;
+    std::unique_ptr<cb::platform::async::CancellationTokenSource> timer_;
+    std::optional<cb::platform::async::CompletionSource<void>> running_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

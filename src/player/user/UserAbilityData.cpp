@@ -4,12 +4,12 @@
 
 #include "profile/records/RecordJson.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 std::string UserAbilityData::ToJson() const {
-    RecordJson::Out state = RecordJson::Out::object();
+    profile::RecordJson::Out state = profile::RecordJson::Out::object();
     state["OwnedCodes"] = owned_;
-    return RecordJson::Write(state);
+    return profile::RecordJson::Write(state);
 }
 
 bool UserAbilityData::HasAbility(std::string_view code) const {
@@ -24,7 +24,7 @@ void UserAbilityData::Internal_AddAbility(std::string_view code) {
 }
 
 void UserAbilityData::ReadState(std::string_view json) {
-    RecordJson::Read(RecordJson::ParseObject(json), "OwnedCodes", owned_);
+    profile::RecordJson::Read(profile::RecordJson::ParseObject(json), "OwnedCodes", owned_);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

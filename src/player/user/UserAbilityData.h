@@ -9,11 +9,11 @@
 #include "profile/records/UserRecord.h"
 #include "player/user/IReadOnlyUserAbilityData.h"
 
-namespace cb::profile {
+namespace cb::player {
 
-class UserAbilityData final : public UserRecord, public IReadOnlyUserAbilityData {
+class UserAbilityData final : public profile::UserRecord, public IReadOnlyUserAbilityData {
 public:
-    UserAbilityData() : UserRecord(UserDataKind::Ability) {}
+    UserAbilityData() : profile::UserRecord(profile::UserDataKind::Ability) {}
 
     std::string ToJson() const override;
 
@@ -38,4 +38,4 @@ private:
     std::vector<std::string> owned_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -2,12 +2,12 @@
 
 #include "profile/records/RecordJson.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 std::string UserAccountData::ToJson() const {
-    RecordJson::Out state = RecordJson::Out::object();
+    profile::RecordJson::Out state = profile::RecordJson::Out::object();
     state["LinkRewardClaimed"] = linkRewardClaimed_;
-    return RecordJson::Write(state, true);
+    return profile::RecordJson::Write(state, true);
 }
 
 void UserAccountData::Internal_MarkLinkRewardClaimed() {
@@ -17,7 +17,7 @@ void UserAccountData::Internal_MarkLinkRewardClaimed() {
 }
 
 void UserAccountData::ReadState(std::string_view json) {
-    RecordJson::Read(RecordJson::ParseObject(json), "LinkRewardClaimed", linkRewardClaimed_);
+    profile::RecordJson::Read(profile::RecordJson::ParseObject(json), "LinkRewardClaimed", linkRewardClaimed_);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

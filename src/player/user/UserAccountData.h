@@ -4,11 +4,11 @@
 
 #include "profile/records/UserRecord.h"
 
-namespace cb::profile {
+namespace cb::player {
 
-class UserAccountData final : public UserRecord {
+class UserAccountData final : public profile::UserRecord {
 public:
-    UserAccountData() : UserRecord(UserDataKind::Account) {}
+    UserAccountData() : profile::UserRecord(profile::UserDataKind::Account) {}
 
     std::string ToJson() const override;
     bool LinkRewardClaimed() const { return linkRewardClaimed_; }
@@ -23,4 +23,4 @@ private:
     bool linkRewardClaimed_ = false;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -5,16 +5,16 @@
 #include "profile/records/RecordClock.h"
 #include "profile/records/RecordJson.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 std::string UserAttendanceData::ToJson() const {
-    RecordJson::Out state = RecordJson::Out::object();
+    profile::RecordJson::Out state = profile::RecordJson::Out::object();
     state["CurrentDay"] = state_.CurrentDay;
     state["LastClaimDate"] = state_.LastClaimDate;
-    return RecordJson::Write(state);
+    return profile::RecordJson::Write(state);
 }
 
-bool UserAttendanceData::IsClaimedToday() const { return RecordClock::IsTodayText(state_.LastClaimDate); }
+bool UserAttendanceData::IsClaimedToday() const { return profile::RecordClock::IsTodayText(state_.LastClaimDate); }
 
 int32_t UserAttendanceData::GetClaimedCount() const {
     if (IsClaimedToday()) return state_.CurrentDay == 1 ? CycleDays : state_.CurrentDay - 1;
@@ -22,7 +22,7 @@ int32_t UserAttendanceData::GetClaimedCount() const {
 }
 
 void UserAttendanceData::Internal_Claim() {
-    state_.LastClaimDate = RecordClock::NowText();
+    state_.LastClaimDate = profile::RecordClock::NowText();
     state_.CurrentDay = state_.CurrentDay >= CycleDays ? 1 : state_.CurrentDay + 1;
     MarkDirty();
 }
@@ -38,11 +38,11 @@ void UserAttendanceData::Internal_ResetClaim() {
 }
 
 void UserAttendanceData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
-    RecordJson::Read(root, "CurrentDay", state_.CurrentDay);
-    RecordJson::Read(root, "LastClaimDate", state_.LastClaimDate);
+    const auto root = profile::RecordJson::ParseObject(json);
+    profile::RecordJson::Read(root, "CurrentDay", state_.CurrentDay);
+    profile::RecordJson::Read(root, "LastClaimDate", state_.LastClaimDate);
     // A stored day outside the cycle would never wrap: hold it to 1..7.
     state_.CurrentDay = std::clamp(state_.CurrentDay, 1, CycleDays);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -8,7 +8,7 @@
 
 #include "profile/records/UserRecord.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 class IReadOnlyUserAttendanceData {
 public:
@@ -20,7 +20,7 @@ public:
     virtual bool ShouldShowPopup() const = 0;
 };
 
-class UserAttendanceData final : public UserRecord, public IReadOnlyUserAttendanceData {
+class UserAttendanceData final : public profile::UserRecord, public IReadOnlyUserAttendanceData {
 public:
     static constexpr int32_t CycleDays = 7;
 
@@ -30,7 +30,7 @@ public:
         std::string LastClaimDate;
     };
 
-    UserAttendanceData() : UserRecord(UserDataKind::Attendance) {}
+    UserAttendanceData() : profile::UserRecord(profile::UserDataKind::Attendance) {}
 
     std::string ToJson() const override;
     int32_t GetCurrentDay() const override { return state_.CurrentDay; }
@@ -50,4 +50,4 @@ private:
     State state_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

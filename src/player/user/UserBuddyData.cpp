@@ -13,13 +13,13 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 using cb::domain::BuddyFormation;
 
 namespace {
-cb::tables::SpecLookup* LoadedLookup() {
-    return cb::tables::SpecCatalog::IsLoaded() ? cb::tables::SpecCatalog::Current() : nullptr;
+cb::catalog::SpecLookup* LoadedLookup() {
+    return cb::catalog::SpecCatalog::IsLoaded() ? cb::catalog::SpecCatalog::Current() : nullptr;
 }
 int32_t Increment(int32_t v) { return v == std::numeric_limits<int32_t>::max() ? v : v + 1; }
 }  // namespace
@@ -66,7 +66,7 @@ bool UserBuddyData::IsObtainShown(std::string_view code) const {
 }
 
 bool UserBuddyData::SecondSlotUnlocked() const {
-    auto* source = UserDataCatalog::Current();
+    auto* source = profile::UserDataCatalog::Current();
     auto* tutorial = source ? source->UserTutorialData() : nullptr;
     return tutorial && tutorial->IsObjectUnlocked(Slot2UnlockTag);
 }
@@ -107,7 +107,7 @@ bool UserBuddyData::CanUnlock(std::string_view code) const {
     if (buddy->UnlockFragments() < 1) return true;
     const auto currency = lookup->CurrencyObject(buddy->FragmentCurrencyCode());
     if (!currency) return false;
-    auto* source = UserDataCatalog::Current();
+    auto* source = profile::UserDataCatalog::Current();
     auto* balances = source ? source->UserCurrencyData() : nullptr;
     return balances && balances->GetCurrencyCount(currency.get()) >= buddy->UnlockFragments();
 }
@@ -210,8 +210,8 @@ void UserBuddyData::Internal_Remove(std::string_view code) {
     Changed();
 }
 
-std::vector<UserStatBonus> UserBuddyData::GetStats() const {
-    std::vector<UserStatBonus> stats;
+std::vector<profile::UserStatBonus> UserBuddyData::GetStats() const {
+    std::vector<profile::UserStatBonus> stats;
     auto* lookup = LoadedLookup();
     if (!lookup) return stats;
     for (const auto& entry : state_.Buddies) {
@@ -231,37 +231,37 @@ std::vector<UserStatBonus> UserBuddyData::GetStats() const {
 }
 
 std::string UserBuddyData::ToJson() const {
-    RecordJson::Out buddies = RecordJson::Out::array();
+    profile::RecordJson::Out buddies = profile::RecordJson::Out::array();
     for (const auto& b : state_.Buddies) {
-        RecordJson::Out item = RecordJson::Out::object();
+        profile::RecordJson::Out item = profile::RecordJson::Out::object();
         item["CodeName"] = b.CodeName;
         item["Level"] = b.Level;
         item["Tier"] = b.Tier;
         item["IsUnlocked"] = b.IsUnlocked;
         buddies.push_back(std::move(item));
     }
-    RecordJson::Out state = RecordJson::Out::object();
+    profile::RecordJson::Out state = profile::RecordJson::Out::object();
     state["Buddies"] = std::move(buddies);
     state["Formation"] = state_.Formation;
     state["ObtainShown"] = state_.ObtainShown;
-    return RecordJson::Write(state);
+    return profile::RecordJson::Write(state);
 }
 
 void UserBuddyData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
-    if (const auto* list = RecordJson::ArrayMember(root, "Buddies")) {
+    const auto root = profile::RecordJson::ParseObject(json);
+    if (const auto* list = profile::RecordJson::ArrayMember(root, "Buddies")) {
         for (const auto& element : *list) {
-            const auto& item = RecordJson::ObjectElement(element, "Buddies");
+            const auto& item = profile::RecordJson::ObjectElement(element, "Buddies");
             UserBuddy b;
-            RecordJson::Read(item, "CodeName", b.CodeName);
-            RecordJson::Read(item, "Level", b.Level);
-            RecordJson::Read(item, "Tier", b.Tier);
-            RecordJson::Read(item, "IsUnlocked", b.IsUnlocked);
+            profile::RecordJson::Read(item, "CodeName", b.CodeName);
+            profile::RecordJson::Read(item, "Level", b.Level);
+            profile::RecordJson::Read(item, "Tier", b.Tier);
+            profile::RecordJson::Read(item, "IsUnlocked", b.IsUnlocked);
             state_.Buddies.push_back(std::move(b));
         }
     }
-    RecordJson::Read(root, "Formation", state_.Formation);
-    RecordJson::Read(root, "ObtainShown", state_.ObtainShown);
+    profile::RecordJson::Read(root, "Formation", state_.Formation);
+    profile::RecordJson::Read(root, "ObtainShown", state_.ObtainShown);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

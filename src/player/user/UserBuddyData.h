@@ -14,7 +14,7 @@
 #include "platform/base/Event.h"
 #include "profile/records/UserRecord.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 struct UserBuddy {
     std::string CodeName;
@@ -51,15 +51,15 @@ public:
     [[nodiscard]] virtual cb::Subscription SubscribeChanged(std::function<void()> h) = 0;
 };
 
-class UserBuddyData final : public UserRecord, public IReadOnlyUserBuddyData {
+class UserBuddyData final : public profile::UserRecord, public IReadOnlyUserBuddyData {
 public:
     static constexpr int32_t TOTAL_SLOTS = 2;
     static constexpr std::string_view Slot2UnlockTag = "BuddySlot_2";
 
-    UserBuddyData() : UserRecord(UserDataKind::Buddy) {}
+    UserBuddyData() : profile::UserRecord(profile::UserDataKind::Buddy) {}
 
     std::string ToJson() const override;
-    std::vector<UserStatBonus> GetStats() const override;
+    std::vector<profile::UserStatBonus> GetStats() const override;
 
     const std::vector<UserBuddy>& Datas() const override { return state_.Buddies; }
     const UserBuddy* GetBuddy(std::string_view code) const override;
@@ -108,4 +108,4 @@ private:
     UserBuddyState state_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -9,11 +9,11 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 namespace {
-cb::tables::SpecLookup* CampaignLookup() {
-    return cb::tables::SpecCatalog::IsLoaded() ? cb::tables::SpecCatalog::Current() : nullptr;
+cb::catalog::SpecLookup* CampaignLookup() {
+    return cb::catalog::SpecCatalog::IsLoaded() ? cb::catalog::SpecCatalog::Current() : nullptr;
 }
 }  // namespace
 
@@ -115,7 +115,7 @@ bool UserCampaignData::IsRequirementMet(const cb::domain::CampaignRewardEntry* m
 }
 
 bool UserCampaignData::IsRequirementMet(const cb::domain::CampaignRewardEntry* milestone) {
-    auto* source = UserDataCatalog::Current();
+    auto* source = profile::UserDataCatalog::Current();
     return IsRequirementMet(milestone, source ? source->UserCampaignData() : nullptr);
 }
 
@@ -162,15 +162,15 @@ void UserCampaignData::Internal_UpdateHighestRow(std::string_view code, int32_t 
 }
 
 std::string UserCampaignData::ToJson() const {
-    RecordJson::Out list = RecordJson::Out::array();
+    profile::RecordJson::Out list = profile::RecordJson::Out::array();
     for (const auto& record : records_) {
-        RecordJson::Out item = RecordJson::Out::object();
+        profile::RecordJson::Out item = profile::RecordJson::Out::object();
         item["CampaignCode"] = record.CampaignCode;
         item["HighestChapter"] = record.HighestChapter;
         item["IsCompleted"] = record.IsCompleted;
-        RecordJson::Out rows = RecordJson::Out::array();
+        profile::RecordJson::Out rows = profile::RecordJson::Out::array();
         for (const auto& row : record.ChapterRows) {
-            RecordJson::Out r = RecordJson::Out::object();
+            profile::RecordJson::Out r = profile::RecordJson::Out::object();
             r["ChapterIndex"] = row.ChapterIndex;
             r["HighestRow"] = row.HighestRow;
             rows.push_back(std::move(r));
@@ -178,27 +178,27 @@ std::string UserCampaignData::ToJson() const {
         item["ChapterRows"] = std::move(rows);
         list.push_back(std::move(item));
     }
-    RecordJson::Out state = RecordJson::Out::object();
+    profile::RecordJson::Out state = profile::RecordJson::Out::object();
     state["Records"] = std::move(list);
-    return RecordJson::Write(state);
+    return profile::RecordJson::Write(state);
 }
 
 void UserCampaignData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
-    const auto* list = RecordJson::ArrayMember(root, "Records");
+    const auto root = profile::RecordJson::ParseObject(json);
+    const auto* list = profile::RecordJson::ArrayMember(root, "Records");
     if (!list) return;
     for (const auto& element : *list) {
-        const auto& item = RecordJson::ObjectElement(element, "Records");
+        const auto& item = profile::RecordJson::ObjectElement(element, "Records");
         UserCampaignRecord record;
-        RecordJson::Read(item, "CampaignCode", record.CampaignCode);
-        RecordJson::Read(item, "HighestChapter", record.HighestChapter);
-        RecordJson::Read(item, "IsCompleted", record.IsCompleted);
-        if (const auto* rows = RecordJson::ArrayMember(item, "ChapterRows")) {
+        profile::RecordJson::Read(item, "CampaignCode", record.CampaignCode);
+        profile::RecordJson::Read(item, "HighestChapter", record.HighestChapter);
+        profile::RecordJson::Read(item, "IsCompleted", record.IsCompleted);
+        if (const auto* rows = profile::RecordJson::ArrayMember(item, "ChapterRows")) {
             for (const auto& r : *rows) {
-                const auto& rowItem = RecordJson::ObjectElement(r, "ChapterRows");
+                const auto& rowItem = profile::RecordJson::ObjectElement(r, "ChapterRows");
                 UserChapterRow row;
-                RecordJson::Read(rowItem, "ChapterIndex", row.ChapterIndex);
-                RecordJson::Read(rowItem, "HighestRow", row.HighestRow);
+                profile::RecordJson::Read(rowItem, "ChapterIndex", row.ChapterIndex);
+                profile::RecordJson::Read(rowItem, "HighestRow", row.HighestRow);
                 record.ChapterRows.push_back(row);
             }
         }
@@ -251,13 +251,13 @@ void UserCampaignRewardData::Internal_ResetAll() {
 }
 
 std::string UserCampaignRewardData::ToJson() const {
-    RecordJson::Out state = RecordJson::Out::object();
+    profile::RecordJson::Out state = profile::RecordJson::Out::object();
     state["ClaimedKeys"] = claimedKeys_;
-    return RecordJson::Write(state);
+    return profile::RecordJson::Write(state);
 }
 
 void UserCampaignRewardData::ReadState(std::string_view json) {
-    RecordJson::Read(RecordJson::ParseObject(json), "ClaimedKeys", claimedKeys_);
+    profile::RecordJson::Read(profile::RecordJson::ParseObject(json), "ClaimedKeys", claimedKeys_);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

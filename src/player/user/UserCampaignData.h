@@ -18,7 +18,7 @@ class Campaign;
 struct CampaignRewardEntry;
 }  // namespace cb::domain
 
-namespace cb::profile {
+namespace cb::player {
 
 struct UserChapterRow {
     int32_t ChapterIndex = 0;
@@ -53,9 +53,9 @@ public:
     virtual int32_t GetClearedChapterCount() const = 0;
 };
 
-class UserCampaignData final : public UserRecord, public IReadOnlyUserCampaignData {
+class UserCampaignData final : public profile::UserRecord, public IReadOnlyUserCampaignData {
 public:
-    UserCampaignData() : UserRecord(UserDataKind::Campaign) {}
+    UserCampaignData() : profile::UserRecord(profile::UserDataKind::Campaign) {}
 
     std::string ToJson() const override;
 
@@ -114,9 +114,9 @@ public:
     virtual bool HasCampaignClaimable() const = 0;
 };
 
-class UserCampaignRewardData final : public UserRecord, public IReadOnlyUserCampaignRewardData {
+class UserCampaignRewardData final : public profile::UserRecord, public IReadOnlyUserCampaignRewardData {
 public:
-    UserCampaignRewardData() : UserRecord(UserDataKind::CampaignReward) {}
+    UserCampaignRewardData() : profile::UserRecord(profile::UserDataKind::CampaignReward) {}
 
     std::string ToJson() const override;
     bool IsClaimed(std::string_view code, int32_t index) const override;
@@ -137,4 +137,4 @@ private:
     std::vector<std::string> claimedKeys_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -8,18 +8,18 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 namespace {
 int32_t ClampCardValue(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
-cb::tables::SpecLookup* CardLookup() {
-    return cb::tables::SpecCatalog::IsLoaded() ? cb::tables::SpecCatalog::Current() : nullptr;
+cb::catalog::SpecLookup* CardLookup() {
+    return cb::catalog::SpecCatalog::IsLoaded() ? cb::catalog::SpecCatalog::Current() : nullptr;
 }
 bool RowLocked(std::string_view code) {
-    auto* lookup = cb::tables::SpecCatalog::Current();
+    auto* lookup = cb::catalog::SpecCatalog::Current();
     return lookup && lookup->IsCardLocked(code);
 }
 }  // namespace
@@ -195,8 +195,8 @@ void UserCardData::Internal_Clear() {
     OnCollectionChanged.Raise();
 }
 
-std::vector<UserStatBonus> UserCardData::GetStats() const {
-    std::vector<UserStatBonus> stats;
+std::vector<profile::UserStatBonus> UserCardData::GetStats() const {
+    std::vector<profile::UserStatBonus> stats;
     auto* lookup = CardLookup();
     if (!lookup) return stats;
     for (const auto& card : cards_) {
@@ -206,11 +206,11 @@ std::vector<UserStatBonus> UserCardData::GetStats() const {
         if (atk != 0) stats.push_back({key + ":Base", "Atk", atk});
         if (hp != 0) stats.push_back({key + ":Base", "Hp", hp});
         // Stat unlocks reached at the card's level, summed per stat in order of first appearance.
-        std::vector<UserStatBonus> reached;
+        std::vector<profile::UserStatBonus> reached;
         for (const auto& unlock : lookup->CardLevelUnlocks(card->CodeName)) {
             if (unlock.Type != cb::domain::CardLevelUnlockType::Stat || unlock.Level > card->Level) continue;
             auto it = std::find_if(reached.begin(), reached.end(),
-                                   [&](const UserStatBonus& s) { return s.StatCode == unlock.StatCode; });
+                                   [&](const profile::UserStatBonus& s) { return s.StatCode == unlock.StatCode; });
             if (it == reached.end()) {
                 reached.push_back({key, unlock.StatCode, unlock.Value});
             } else {
@@ -222,8 +222,8 @@ std::vector<UserStatBonus> UserCardData::GetStats() const {
     return stats;
 }
 
-std::vector<UserCardEnhance> UserCardData::GetDefCardEnhance() const {
-    std::vector<UserCardEnhance> enhances;
+std::vector<profile::UserCardEnhance> UserCardData::GetDefCardEnhance() const {
+    std::vector<profile::UserCardEnhance> enhances;
     auto* lookup = CardLookup();
     if (!lookup) return enhances;
     for (const auto& card : cards_) {
@@ -237,9 +237,9 @@ std::vector<UserCardEnhance> UserCardData::GetDefCardEnhance() const {
 }
 
 std::string UserCardData::ToJson() const {
-    RecordJson::Out items = RecordJson::Out::array();
+    profile::RecordJson::Out items = profile::RecordJson::Out::array();
     for (const auto& card : cards_) {
-        RecordJson::Out item = RecordJson::Out::object();
+        profile::RecordJson::Out item = profile::RecordJson::Out::object();
         item["CodeName"] = card->CodeName;
         item["Count"] = card->Count;
         item["Level"] = card->Level;
@@ -247,21 +247,21 @@ std::string UserCardData::ToJson() const {
         item["Obtained"] = card->Obtained;
         items.push_back(std::move(item));
     }
-    return RecordJson::ItemList(std::move(items));
+    return profile::RecordJson::ItemList(std::move(items));
 }
 
 void UserCardData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
-    for (const auto& element : RecordJson::ItemsOf(root)) {
-        const auto& item = RecordJson::ObjectElement(element, "Items");
+    const auto root = profile::RecordJson::ParseObject(json);
+    for (const auto& element : profile::RecordJson::ItemsOf(root)) {
+        const auto& item = profile::RecordJson::ObjectElement(element, "Items");
         auto card = std::make_shared<UserCard>();
-        RecordJson::Read(item, "CodeName", card->CodeName);
-        RecordJson::Read(item, "Count", card->Count);
-        RecordJson::Read(item, "Level", card->Level);
-        RecordJson::Read(item, "IsUnlocked", card->IsUnlocked);
-        RecordJson::Read(item, "Obtained", card->Obtained);
+        profile::RecordJson::Read(item, "CodeName", card->CodeName);
+        profile::RecordJson::Read(item, "Count", card->Count);
+        profile::RecordJson::Read(item, "Level", card->Level);
+        profile::RecordJson::Read(item, "IsUnlocked", card->IsUnlocked);
+        profile::RecordJson::Read(item, "Obtained", card->Obtained);
         cards_.push_back(std::move(card));
     }
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -15,7 +15,7 @@
 #include "platform/base/Event.h"
 #include "profile/records/UserRecord.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 class UserCard {
 public:
@@ -61,13 +61,13 @@ public:
     virtual std::vector<std::shared_ptr<const cb::domain::Relics>> GetRelics() const = 0;
 };
 
-class UserCardData final : public UserRecord, public IReadOnlyUserCardData {
+class UserCardData final : public profile::UserRecord, public IReadOnlyUserCardData {
 public:
-    UserCardData() : UserRecord(UserDataKind::Card) {}
+    UserCardData() : profile::UserRecord(profile::UserDataKind::Card) {}
 
     std::string ToJson() const override;
-    std::vector<UserStatBonus> GetStats() const override;
-    std::vector<UserCardEnhance> GetDefCardEnhance() const override;
+    std::vector<profile::UserStatBonus> GetStats() const override;
+    std::vector<profile::UserCardEnhance> GetDefCardEnhance() const override;
     std::vector<std::shared_ptr<const cb::domain::Card>> GetCards() const override { return {}; }
     std::vector<std::shared_ptr<const cb::domain::Relics>> GetRelics() const override { return {}; }
 
@@ -118,4 +118,4 @@ private:
     std::vector<UserCardPtr> cards_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace cb::profile {
+namespace cb::player {
 
 struct UserCurrency {
     std::string CodeName;
@@ -24,4 +24,4 @@ struct UserCurrency {
     bool operator==(const UserCurrency&) const = default;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -11,7 +11,7 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 namespace {
 
@@ -32,8 +32,8 @@ int64_t TicksBetween(int64_t earlier, int64_t later) {
     return difference;
 }
 
-std::shared_ptr<const Currency> TableCurrency(std::string_view code) {
-    auto* lookup = cb::tables::SpecCatalog::Current();
+std::shared_ptr<const profile::Currency> TableCurrency(std::string_view code) {
+    auto* lookup = cb::catalog::SpecCatalog::Current();
     return lookup ? lookup->CurrencyObject(code) : nullptr;
 }
 
@@ -46,7 +46,7 @@ UserCurrency* UserCurrencyData::FindEntry(std::string_view code) {
     return it == index_.end() ? nullptr : it->second;
 }
 
-UserCurrency& UserCurrencyData::Entry(const Currency& currency) {
+UserCurrency& UserCurrencyData::Entry(const profile::Currency& currency) {
     if (UserCurrency* entry = FindEntry(currency.CodeName())) return *entry;
     // A new entry is saved with the record's next save; creating it marks nothing.
     UserCurrency& entry = entries_.emplace_back();
@@ -61,41 +61,41 @@ void UserCurrencyData::GrowUnsettled(UserCurrency& entry, int64_t amount) {
     MarkDirty();
 }
 
-void UserCurrencyData::Changed(const Currency& currency, const UserCurrency& entry) {
+void UserCurrencyData::Changed(const profile::Currency& currency, const UserCurrency& entry) {
     const int32_t balance = entry.Count;
     OnChangeCurrencyValue.Raise(currency, balance);
 }
 
 // ---- Effective values ---------------------------------------------------------------------
 
-int64_t UserCurrencyData::EffectiveResetCharge(const Currency& currency) {
+int64_t UserCurrencyData::EffectiveResetCharge(const profile::Currency& currency) {
     int64_t charge = currency.ResetCharge();
-    if (currency.UseType() == CurrencyUseType::ResetDay && abilityBonus_) {
+    if (currency.UseType() == profile::CurrencyUseType::ResetDay && abilityBonus_) {
         charge += abilityBonus_->GetDailyChargeBonus(currency.CodeName());
     }
     return charge;
 }
 
-int64_t UserCurrencyData::EffectiveChargeMax(const Currency& currency, const UserCurrency& entry) {
+int64_t UserCurrencyData::EffectiveChargeMax(const profile::Currency& currency, const UserCurrency& entry) {
     const int64_t abilityMax = abilityBonus_ ? abilityBonus_->GetMaxBonus(currency.CodeName()) : 0;
     return abilityMax + currency.ChargeCountMax() + entry.BonusMax;
 }
 
-int32_t UserCurrencyData::GetEffectiveResetCharge(const Currency* currency) {
+int32_t UserCurrencyData::GetEffectiveResetCharge(const profile::Currency* currency) {
     return currency ? ClampInt32(EffectiveResetCharge(*currency)) : 0;
 }
 
-int32_t UserCurrencyData::GetEffectiveChargeMax(const Currency* currency) {
+int32_t UserCurrencyData::GetEffectiveChargeMax(const profile::Currency* currency) {
     if (!currency) return 0;
     return ClampInt32(EffectiveChargeMax(*currency, Entry(*currency)));
 }
 
 // ---- Refill rules -------------------------------------------------------------------------
 
-void UserCurrencyData::Refresh(const Currency& currency, UserCurrency& entry, bool notify) {
+void UserCurrencyData::Refresh(const profile::Currency& currency, UserCurrency& entry, bool notify) {
     switch (currency.UseType()) {
-        case CurrencyUseType::None:
-        case CurrencyUseType::Gacha: {
+        case profile::CurrencyUseType::None:
+        case profile::CurrencyUseType::Gacha: {
             const int32_t init = currency.ChargeCountInit();
             if (entry.Seeded || init < 1) return;
             // The grant adds to what is there: a balance that reached the entry before the
@@ -106,26 +106,26 @@ void UserCurrencyData::Refresh(const Currency& currency, UserCurrency& entry, bo
             MarkDirty();
             return;
         }
-        case CurrencyUseType::ResetDay:
+        case profile::CurrencyUseType::ResetDay:
             RefreshReset(currency, entry, notify, false);
             return;
-        case CurrencyUseType::ResetWeek:
+        case profile::CurrencyUseType::ResetWeek:
             RefreshReset(currency, entry, notify, true);
             return;
-        case CurrencyUseType::ChargeMinute:
+        case profile::CurrencyUseType::ChargeMinute:
             RefreshCharge(currency, entry, notify);
             return;
     }
 }
 
-void UserCurrencyData::RefreshReset(const Currency& currency, UserCurrency& entry, bool notify, bool weekly) {
+void UserCurrencyData::RefreshReset(const profile::Currency& currency, UserCurrency& entry, bool notify, bool weekly) {
     const int32_t before = entry.Count;
     const int64_t target = weekly ? currency.ResetCharge() : EffectiveResetCharge(currency);
-    const int64_t now = RecordClock::NowTicks();
+    const int64_t now = profile::RecordClock::NowTicks();
     // A reset stamped a little ahead of now counts as current (the clock stepped back).
-    const auto last = RecordClock::TimeOfTicks(entry.LastResetTicks);
+    const auto last = profile::RecordClock::TimeOfTicks(entry.LastResetTicks);
     const bool due = entry.LastResetTicks == 0 ||
-                     !(weekly ? RecordClock::IsCurrentWeek(last) : RecordClock::IsCurrentDay(last));
+                     !(weekly ? profile::RecordClock::IsCurrentWeek(last) : profile::RecordClock::IsCurrentDay(last));
     if (!due) return;
     if (entry.Count < target) entry.Count = ClampBalance(target);
     entry.LastResetTicks = now;
@@ -135,9 +135,9 @@ void UserCurrencyData::RefreshReset(const Currency& currency, UserCurrency& entr
     if (notify && entry.Count != before) Changed(currency, entry);
 }
 
-void UserCurrencyData::RefreshCharge(const Currency& currency, UserCurrency& entry, bool notify) {
+void UserCurrencyData::RefreshCharge(const profile::Currency& currency, UserCurrency& entry, bool notify) {
     const int32_t before = entry.Count;
-    const int64_t now = RecordClock::NowTicks();
+    const int64_t now = profile::RecordClock::NowTicks();
     const int64_t interval = currency.ChargeMinute();
     if (interval <= 0) {
         entry.LastChargeTicks = now;
@@ -179,14 +179,14 @@ void UserCurrencyData::RefreshCharge(const Currency& currency, UserCurrency& ent
 
 // ---- Reads --------------------------------------------------------------------------------
 
-int32_t UserCurrencyData::GetCurrencyCount(const Currency* currency) {
+int32_t UserCurrencyData::GetCurrencyCount(const profile::Currency* currency) {
     if (!currency) return 0;
     UserCurrency& entry = Entry(*currency);
     Refresh(*currency, entry, false);
     return entry.Count;
 }
 
-bool UserCurrencyData::CheckNeedCurrency(const Currency* currency, int32_t amount) {
+bool UserCurrencyData::CheckNeedCurrency(const profile::Currency* currency, int32_t amount) {
     if (!currency) return false;
     if (amount < 1) return true;
     return GetCurrencyCount(currency) >= amount;
@@ -208,8 +208,8 @@ bool UserCurrencyData::CheckNeedCurrency(const std::vector<cb::text::CurrencyVal
 
 std::vector<cb::text::CurrencyValue> UserCurrencyData::GetOwnedCurrencies() {
     std::vector<cb::text::CurrencyValue> owned;
-    auto* lookup = cb::tables::SpecCatalog::Current();
-    if (!cb::tables::SpecCatalog::IsLoaded() || !lookup || !lookup->Tables()) return owned;
+    auto* lookup = cb::catalog::SpecCatalog::Current();
+    if (!cb::catalog::SpecCatalog::IsLoaded() || !lookup || !lookup->Tables()) return owned;
     const auto tables = lookup->Tables();
     for (const auto& row : tables->ServerItem.All()) {
         const auto currency = lookup->CurrencyObject(row.CodeName);
@@ -223,35 +223,35 @@ std::vector<cb::text::CurrencyValue> UserCurrencyData::GetOwnedCurrencies() {
     return owned;
 }
 
-IReadOnlyUserCurrencyData::Seconds UserCurrencyData::GetRemainingTimeNextCharge(const Currency* currency) {
-    if (!currency || currency->UseType() != CurrencyUseType::ChargeMinute) return Seconds::zero();
+IReadOnlyUserCurrencyData::Seconds UserCurrencyData::GetRemainingTimeNextCharge(const profile::Currency* currency) {
+    if (!currency || currency->UseType() != profile::CurrencyUseType::ChargeMinute) return Seconds::zero();
     UserCurrency& entry = Entry(*currency);
     RefreshCharge(*currency, entry, false);
     const Seconds interval(static_cast<double>(std::max(currency->ChargeMinute(), 0)) * 60.0);
     if (entry.Count >= EffectiveChargeMax(*currency, entry)) return Seconds::zero();
-    const int64_t now = RecordClock::NowTicks();
+    const int64_t now = profile::RecordClock::NowTicks();
     if (entry.LastChargeTicks == 0 || entry.LastChargeTicks >= now) return interval;
     const Seconds elapsed(static_cast<double>(TicksBetween(entry.LastChargeTicks, now)) / TicksPerSecond);
     return std::max(Seconds::zero(), interval - std::min(elapsed, interval));
 }
 
-float UserCurrencyData::GetChargeProgress01(const Currency* currency) {
-    if (!currency || currency->UseType() != CurrencyUseType::ChargeMinute) return 0.0f;
+float UserCurrencyData::GetChargeProgress01(const profile::Currency* currency) {
+    if (!currency || currency->UseType() != profile::CurrencyUseType::ChargeMinute) return 0.0f;
     UserCurrency& entry = Entry(*currency);
     RefreshCharge(*currency, entry, false);
     if (entry.Count >= EffectiveChargeMax(*currency, entry)) return 1.0f;
-    const int64_t now = RecordClock::NowTicks();
+    const int64_t now = profile::RecordClock::NowTicks();
     if (entry.LastChargeTicks == 0 || entry.LastChargeTicks >= now || currency->ChargeMinute() <= 0) return 0.0f;
     const double elapsed = static_cast<double>(TicksBetween(entry.LastChargeTicks, now)) / TicksPerSecond;
     return static_cast<float>(std::clamp(elapsed / (currency->ChargeMinute() * 60.0), 0.0, 1.0));
 }
 
-void UserCurrencyData::RefreshNotify(const Currency* currency) {
+void UserCurrencyData::RefreshNotify(const profile::Currency* currency) {
     if (!currency) return;
     Refresh(*currency, Entry(*currency), true);
 }
 
-void UserCurrencyData::AddBonusMax(const Currency* currency, int32_t amount) {
+void UserCurrencyData::AddBonusMax(const profile::Currency* currency, int32_t amount) {
     if (!currency || amount <= 0) return;
     UserCurrency& entry = Entry(*currency);
     entry.BonusMax = ClampInt32(static_cast<int64_t>(entry.BonusMax) + amount);
@@ -260,7 +260,7 @@ void UserCurrencyData::AddBonusMax(const Currency* currency, int32_t amount) {
 
 // ---- Mutators -----------------------------------------------------------------------------
 
-void UserCurrencyData::Internal_AddCurrency(const Currency* currency, int32_t amount) {
+void UserCurrencyData::Internal_AddCurrency(const profile::Currency* currency, int32_t amount) {
     if (!currency || amount <= 0) return;
     UserCurrency& entry = Entry(*currency);
     Refresh(*currency, entry, false);
@@ -270,7 +270,7 @@ void UserCurrencyData::Internal_AddCurrency(const Currency* currency, int32_t am
     Changed(*currency, entry);
 }
 
-bool UserCurrencyData::Internal_UseCurrency(const Currency* currency, int32_t amount) {
+bool UserCurrencyData::Internal_UseCurrency(const profile::Currency* currency, int32_t amount) {
     if (!currency) return false;
     if (amount <= 0) return true;
     UserCurrency& entry = Entry(*currency);
@@ -282,7 +282,7 @@ bool UserCurrencyData::Internal_UseCurrency(const Currency* currency, int32_t am
     return true;
 }
 
-void UserCurrencyData::Internal_SetCurrency(const Currency* currency, int32_t amount) {
+void UserCurrencyData::Internal_SetCurrency(const profile::Currency* currency, int32_t amount) {
     if (!currency) return;
     UserCurrency& entry = Entry(*currency);
     entry.Seeded = true;
@@ -291,7 +291,7 @@ void UserCurrencyData::Internal_SetCurrency(const Currency* currency, int32_t am
     Changed(*currency, entry);
 }
 
-void UserCurrencyData::Internal_HydrateCount(const Currency* currency, int64_t backendCount) {
+void UserCurrencyData::Internal_HydrateCount(const profile::Currency* currency, int64_t backendCount) {
     if (!currency) return;
     UserCurrency& entry = Entry(*currency);
     // The seed flag is stored at once: an entry hydrated but never saved would otherwise get
@@ -311,7 +311,7 @@ void UserCurrencyData::Internal_HydrateCount(const Currency* currency, int64_t b
     Changed(*currency, entry);
 }
 
-void UserCurrencyData::Internal_TrackUnsettledConsume(const Currency* currency, int32_t amount) {
+void UserCurrencyData::Internal_TrackUnsettledConsume(const profile::Currency* currency, int32_t amount) {
     if (!currency || amount <= 0) return;
     UserCurrency& entry = Entry(*currency);
     entry.Unsettled = ClampInt32(static_cast<int64_t>(entry.Unsettled) - amount);
@@ -356,19 +356,19 @@ void UserCurrencyData::ResetState() {
 }
 
 void UserCurrencyData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
-    for (const auto& element : RecordJson::ItemsOf(root)) {
-        const auto& item = RecordJson::ObjectElement(element, "Items");
+    const auto root = profile::RecordJson::ParseObject(json);
+    for (const auto& element : profile::RecordJson::ItemsOf(root)) {
+        const auto& item = profile::RecordJson::ObjectElement(element, "Items");
         UserCurrency entry;
-        RecordJson::Read(item, "CodeName", entry.CodeName);
-        RecordJson::Read(item, "Count", entry.Count);
-        RecordJson::Read(item, "LastResetTicks", entry.LastResetTicks);
-        RecordJson::Read(item, "LastChargeTicks", entry.LastChargeTicks);
-        RecordJson::Read(item, "BonusMax", entry.BonusMax);
+        profile::RecordJson::Read(item, "CodeName", entry.CodeName);
+        profile::RecordJson::Read(item, "Count", entry.Count);
+        profile::RecordJson::Read(item, "LastResetTicks", entry.LastResetTicks);
+        profile::RecordJson::Read(item, "LastChargeTicks", entry.LastChargeTicks);
+        profile::RecordJson::Read(item, "BonusMax", entry.BonusMax);
         // Saves from before the seed flag hold balances the player already had: seeded.
         entry.Seeded = true;
-        RecordJson::Read(item, "Seeded", entry.Seeded);
-        RecordJson::Read(item, "Unsettled", entry.Unsettled);
+        profile::RecordJson::Read(item, "Seeded", entry.Seeded);
+        profile::RecordJson::Read(item, "Unsettled", entry.Unsettled);
         entries_.push_back(std::move(entry));
     }
     // Entries of currencies the tables do not know are kept and saved back; of two entries of
@@ -377,9 +377,9 @@ void UserCurrencyData::ReadState(std::string_view json) {
 }
 
 std::string UserCurrencyData::ToJson() const {
-    RecordJson::Out items = RecordJson::Out::array();
+    profile::RecordJson::Out items = profile::RecordJson::Out::array();
     for (const auto& entry : entries_) {
-        RecordJson::Out item = RecordJson::Out::object();
+        profile::RecordJson::Out item = profile::RecordJson::Out::object();
         item["CodeName"] = entry.CodeName;
         item["Count"] = entry.Count;
         item["LastResetTicks"] = entry.LastResetTicks;
@@ -389,7 +389,7 @@ std::string UserCurrencyData::ToJson() const {
         item["Unsettled"] = entry.Unsettled;
         items.push_back(std::move(item));
     }
-    return RecordJson::ItemList(std::move(items));
+    return profile::RecordJson::ItemList(std::move(items));
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

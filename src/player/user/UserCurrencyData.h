@@ -26,13 +26,13 @@
 #include "player/user/IReadOnlyUserCurrencyData.h"
 #include "player/user/UserCurrency.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 class AbilityBonusCache;
 
-class UserCurrencyData final : public UserRecord, public IReadOnlyUserCurrencyData {
+class UserCurrencyData final : public profile::UserRecord, public IReadOnlyUserCurrencyData {
 public:
-    UserCurrencyData() : UserRecord(UserDataKind::Currency) {}
+    UserCurrencyData() : profile::UserRecord(profile::UserDataKind::Currency) {}
 
     std::string ToJson() const override;
 
@@ -40,27 +40,27 @@ public:
     cb::Subscription SubscribeChangeCurrencyValue(ChangeHandler handler) override {
         return OnChangeCurrencyValue.Subscribe(std::move(handler));
     }
-    int32_t GetCurrencyCount(const Currency* currency) override;
+    int32_t GetCurrencyCount(const profile::Currency* currency) override;
     std::vector<cb::text::CurrencyValue> GetOwnedCurrencies() override;
     bool CheckNeedCurrency(const std::vector<cb::text::CurrencyValue>* values) override;
     bool CheckNeedCurrency(const cb::text::CurrencyValue* value) override;
-    bool CheckNeedCurrency(const Currency* currency, int32_t amount);
-    Seconds GetRemainingTimeNextCharge(const Currency* currency) override;
-    int32_t GetEffectiveChargeMax(const Currency* currency) override;
-    int32_t GetEffectiveResetCharge(const Currency* currency) override;
-    float GetChargeProgress01(const Currency* currency) override;
+    bool CheckNeedCurrency(const profile::Currency* currency, int32_t amount);
+    Seconds GetRemainingTimeNextCharge(const profile::Currency* currency) override;
+    int32_t GetEffectiveChargeMax(const profile::Currency* currency) override;
+    int32_t GetEffectiveResetCharge(const profile::Currency* currency) override;
+    float GetChargeProgress01(const profile::Currency* currency) override;
 
     // Applies due refills and raises OnChangeCurrencyValue when the balance moved.
-    void RefreshNotify(const Currency* currency);
-    void AddBonusMax(const Currency* currency, int32_t amount);
+    void RefreshNotify(const profile::Currency* currency);
+    void AddBonusMax(const profile::Currency* currency, int32_t amount);
 
     // ---- Mutators ----
-    void Internal_AddCurrency(const Currency* currency, int32_t amount);
+    void Internal_AddCurrency(const profile::Currency* currency, int32_t amount);
     // False when the balance is too low (due refills still apply); true for amounts below 1.
-    bool Internal_UseCurrency(const Currency* currency, int32_t amount);
-    void Internal_SetCurrency(const Currency* currency, int32_t amount);
-    void Internal_HydrateCount(const Currency* currency, int64_t backendCount);
-    void Internal_TrackUnsettledConsume(const Currency* currency, int32_t amount);
+    bool Internal_UseCurrency(const profile::Currency* currency, int32_t amount);
+    void Internal_SetCurrency(const profile::Currency* currency, int32_t amount);
+    void Internal_HydrateCount(const profile::Currency* currency, int64_t backendCount);
+    void Internal_TrackUnsettledConsume(const profile::Currency* currency, int32_t amount);
     // Code to unsettled amount of every entry that has one (in list order), zeroing them; none
     // when there was nothing.
     std::optional<std::map<std::string, int32_t>> Internal_TakeUnsettled();
@@ -72,23 +72,23 @@ public:
     // The stored entries in list order (tests, diagnostics).
     const std::deque<UserCurrency>& Entries() const { return entries_; }
 
-    cb::Event<const Currency&, int32_t> OnChangeCurrencyValue;
-    cb::Event<const Currency&, int32_t> OnNaturalRecovered;
+    cb::Event<const profile::Currency&, int32_t> OnChangeCurrencyValue;
+    cb::Event<const profile::Currency&, int32_t> OnNaturalRecovered;
 
 protected:
     void ResetState() override;
     void ReadState(std::string_view json) override;
 
 private:
-    UserCurrency& Entry(const Currency& currency);
+    UserCurrency& Entry(const profile::Currency& currency);
     UserCurrency* FindEntry(std::string_view code);
-    void Refresh(const Currency& currency, UserCurrency& entry, bool notify);
-    void RefreshReset(const Currency& currency, UserCurrency& entry, bool notify, bool weekly);
-    void RefreshCharge(const Currency& currency, UserCurrency& entry, bool notify);
+    void Refresh(const profile::Currency& currency, UserCurrency& entry, bool notify);
+    void RefreshReset(const profile::Currency& currency, UserCurrency& entry, bool notify, bool weekly);
+    void RefreshCharge(const profile::Currency& currency, UserCurrency& entry, bool notify);
     void GrowUnsettled(UserCurrency& entry, int64_t amount);
-    int64_t EffectiveChargeMax(const Currency& currency, const UserCurrency& entry);
-    int64_t EffectiveResetCharge(const Currency& currency);
-    void Changed(const Currency& currency, const UserCurrency& entry);
+    int64_t EffectiveChargeMax(const profile::Currency& currency, const UserCurrency& entry);
+    int64_t EffectiveResetCharge(const profile::Currency& currency);
+    void Changed(const profile::Currency& currency, const UserCurrency& entry);
 
     // A deque keeps entries in place while handlers create others during an operation.
     std::deque<UserCurrency> entries_;
@@ -97,4 +97,4 @@ private:
     bool grantTrackingSuppressed_ = false;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -8,7 +8,7 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 namespace {
 int32_t SaturatingScoreAdd(int32_t a, int64_t b) {
@@ -23,20 +23,20 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
 void UserDailyMissionData::ResetDay() {
     state_.Missions.clear();
     state_.ClaimedDayMilestoneSteps.clear();
-    state_.LastResetDate = RecordClock::NowText();
+    state_.LastResetDate = profile::RecordClock::NowText();
     MarkDirty();
 }
 
 void UserDailyMissionData::ResetWeek() {
     state_.WeeklyScore = 0;
     state_.ClaimedWeekMilestoneSteps.clear();
-    state_.LastWeekResetDate = RecordClock::NowText();
+    state_.LastWeekResetDate = profile::RecordClock::NowText();
     MarkDirty();
 }
 
 void UserDailyMissionData::EnsureFresh() {
-    if (!RecordClock::IsTodayText(state_.LastResetDate)) ResetDay();
-    if (!RecordClock::IsWeekText(state_.LastWeekResetDate)) ResetWeek();
+    if (!profile::RecordClock::IsTodayText(state_.LastResetDate)) ResetDay();
+    if (!profile::RecordClock::IsWeekText(state_.LastWeekResetDate)) ResetWeek();
 }
 
 void UserDailyMissionData::Changed() {
@@ -82,7 +82,7 @@ int32_t UserDailyMissionData::GetProgress(std::string_view code) {
 
 int32_t UserDailyMissionData::GetDailyScore() {
     EnsureFresh();
-    const auto* lookup = cb::tables::SpecCatalog::Current();
+    const auto* lookup = cb::catalog::SpecCatalog::Current();
     int32_t score = 0;
     for (const auto& progress : state_.Missions) {
         if (!progress.IsClaimed || !lookup) continue;
@@ -104,8 +104,8 @@ bool UserDailyMissionData::HasMissionClaimable() {
 
 bool UserDailyMissionData::HasMilestoneClaimable() {
     EnsureFresh();
-    const auto* lookup = cb::tables::SpecCatalog::Current();
-    if (!cb::tables::SpecCatalog::IsLoaded() || !lookup) return false;
+    const auto* lookup = cb::catalog::SpecCatalog::Current();
+    if (!cb::catalog::SpecCatalog::IsLoaded() || !lookup) return false;
     const int32_t daily = GetDailyScore();
     for (const auto* row : lookup->AllDailyMilestones()) {
         if (!row) continue;
@@ -156,12 +156,12 @@ void UserDailyMissionData::Internal_ResetAll() {
 }
 
 std::string UserDailyMissionData::ToJson() const {
-    RecordJson::Out state = RecordJson::Out::object();
+    profile::RecordJson::Out state = profile::RecordJson::Out::object();
     state["LastResetDate"] = state_.LastResetDate;
     state["LastWeekResetDate"] = state_.LastWeekResetDate;
-    RecordJson::Out missions = RecordJson::Out::array();
+    profile::RecordJson::Out missions = profile::RecordJson::Out::array();
     for (const auto& p : state_.Missions) {
-        RecordJson::Out item = RecordJson::Out::object();
+        profile::RecordJson::Out item = profile::RecordJson::Out::object();
         item["CodeName"] = p.CodeName;
         item["CurrentCount"] = p.CurrentCount;
         item["IsCompleted"] = p.IsCompleted;
@@ -172,27 +172,27 @@ std::string UserDailyMissionData::ToJson() const {
     state["ClaimedDayMilestoneSteps"] = state_.ClaimedDayMilestoneSteps;
     state["ClaimedWeekMilestoneSteps"] = state_.ClaimedWeekMilestoneSteps;
     state["WeeklyScore"] = state_.WeeklyScore;
-    return RecordJson::Write(state);
+    return profile::RecordJson::Write(state);
 }
 
 void UserDailyMissionData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
-    RecordJson::Read(root, "LastResetDate", state_.LastResetDate);
-    RecordJson::Read(root, "LastWeekResetDate", state_.LastWeekResetDate);
-    if (const auto* missions = RecordJson::ArrayMember(root, "Missions")) {
+    const auto root = profile::RecordJson::ParseObject(json);
+    profile::RecordJson::Read(root, "LastResetDate", state_.LastResetDate);
+    profile::RecordJson::Read(root, "LastWeekResetDate", state_.LastWeekResetDate);
+    if (const auto* missions = profile::RecordJson::ArrayMember(root, "Missions")) {
         for (const auto& element : *missions) {
-            const auto& item = RecordJson::ObjectElement(element, "Missions");
+            const auto& item = profile::RecordJson::ObjectElement(element, "Missions");
             UserMissionProgress p;
-            RecordJson::Read(item, "CodeName", p.CodeName);
-            RecordJson::Read(item, "CurrentCount", p.CurrentCount);
-            RecordJson::Read(item, "IsCompleted", p.IsCompleted);
-            RecordJson::Read(item, "IsClaimed", p.IsClaimed);
+            profile::RecordJson::Read(item, "CodeName", p.CodeName);
+            profile::RecordJson::Read(item, "CurrentCount", p.CurrentCount);
+            profile::RecordJson::Read(item, "IsCompleted", p.IsCompleted);
+            profile::RecordJson::Read(item, "IsClaimed", p.IsClaimed);
             state_.Missions.push_back(std::move(p));
         }
     }
-    RecordJson::Read(root, "ClaimedDayMilestoneSteps", state_.ClaimedDayMilestoneSteps);
-    RecordJson::Read(root, "ClaimedWeekMilestoneSteps", state_.ClaimedWeekMilestoneSteps);
-    RecordJson::Read(root, "WeeklyScore", state_.WeeklyScore);
+    profile::RecordJson::Read(root, "ClaimedDayMilestoneSteps", state_.ClaimedDayMilestoneSteps);
+    profile::RecordJson::Read(root, "ClaimedWeekMilestoneSteps", state_.ClaimedWeekMilestoneSteps);
+    profile::RecordJson::Read(root, "WeeklyScore", state_.WeeklyScore);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

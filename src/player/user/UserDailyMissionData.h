@@ -13,7 +13,7 @@
 #include "profile/records/UserRecord.h"
 #include "tables/schema/SheetEnums.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 struct UserMissionProgress {
     std::string CodeName;
@@ -48,9 +48,9 @@ public:
     virtual int32_t GetWeeklyScore() = 0;
 };
 
-class UserDailyMissionData final : public UserRecord, public IReadOnlyUserDailyMissionData {
+class UserDailyMissionData final : public profile::UserRecord, public IReadOnlyUserDailyMissionData {
 public:
-    UserDailyMissionData() : UserRecord(UserDataKind::DailyMission) {}
+    UserDailyMissionData() : profile::UserRecord(profile::UserDataKind::DailyMission) {}
 
     std::string ToJson() const override;
 
@@ -92,4 +92,4 @@ private:
     UserDailyMissionState state_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

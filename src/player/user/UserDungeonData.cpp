@@ -10,7 +10,7 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 namespace {
 int32_t IncrementDungeonCount(int32_t v) { return v == std::numeric_limits<int32_t>::max() ? v : v + 1; }
@@ -18,21 +18,21 @@ int32_t IncrementDungeonCount(int32_t v) { return v == std::numeric_limits<int32
 
 // ---- One dungeon --------------------------------------------------------------------------
 
-int32_t UserDungeon::TodayCount() const { return RecordClock::IsTodayText(counts_.LastDate) ? counts_.TodayCount : 0; }
+int32_t UserDungeon::TodayCount() const { return profile::RecordClock::IsTodayText(counts_.LastDate) ? counts_.TodayCount : 0; }
 
-int32_t UserDungeon::WeekCount() const { return RecordClock::IsWeekText(counts_.LastDate) ? counts_.WeekCount : 0; }
+int32_t UserDungeon::WeekCount() const { return profile::RecordClock::IsWeekText(counts_.LastDate) ? counts_.WeekCount : 0; }
 
 void UserDungeon::Entry() {
-    counts_.TodayCount = RecordClock::IsTodayText(counts_.LastDate) ? IncrementDungeonCount(counts_.TodayCount) : 1;
-    counts_.WeekCount = RecordClock::IsWeekText(counts_.LastDate) ? IncrementDungeonCount(counts_.WeekCount) : 1;
-    counts_.LastDate = RecordClock::NowText();
+    counts_.TodayCount = profile::RecordClock::IsTodayText(counts_.LastDate) ? IncrementDungeonCount(counts_.TodayCount) : 1;
+    counts_.WeekCount = profile::RecordClock::IsWeekText(counts_.LastDate) ? IncrementDungeonCount(counts_.WeekCount) : 1;
+    counts_.LastDate = profile::RecordClock::NowText();
     counts_.TotalCount = IncrementDungeonCount(counts_.TotalCount);
 }
 
 void UserDungeon::Undo() {
     counts_.TotalCount = std::max(0, counts_.TotalCount - 1);
-    if (RecordClock::IsTodayText(counts_.LastDate)) counts_.TodayCount = std::max(0, counts_.TodayCount - 1);
-    if (RecordClock::IsWeekText(counts_.LastDate)) counts_.WeekCount = std::max(0, counts_.WeekCount - 1);
+    if (profile::RecordClock::IsTodayText(counts_.LastDate)) counts_.TodayCount = std::max(0, counts_.TodayCount - 1);
+    if (profile::RecordClock::IsWeekText(counts_.LastDate)) counts_.WeekCount = std::max(0, counts_.WeekCount - 1);
 }
 
 void UserDungeon::SetHighestStage(int32_t stage) { highestStage_ = std::max(highestStage_, stage); }
@@ -55,7 +55,7 @@ UserDungeon* UserDungeonData::GetOrCreate(std::string_view code) {
 
 bool UserDungeonData::HasPlayed() const {
     if (hasPlayed_) return true;
-    auto* lookup = cb::tables::SpecCatalog::IsLoaded() ? cb::tables::SpecCatalog::Current() : nullptr;
+    auto* lookup = cb::catalog::SpecCatalog::IsLoaded() ? cb::catalog::SpecCatalog::Current() : nullptr;
     if (!lookup) return false;
     return std::any_of(entries_.begin(), entries_.end(), [&](const UserDungeon& e) {
         return !e.DungeonCodeName().empty() && e.HighestStage() >= 1 && lookup->Dungeon(e.DungeonCodeName());
@@ -83,7 +83,7 @@ int32_t UserDungeonData::GetHighestStage(std::string_view code) const {
 }
 
 int32_t UserDungeonData::GetClearedChapterCount() const {
-    auto* source = UserDataCatalog::Current();
+    auto* source = profile::UserDataCatalog::Current();
     auto* campaigns = source ? source->UserCampaignData() : nullptr;
     return campaigns ? campaigns->GetClearedChapterCount() : 0;
 }
@@ -138,32 +138,32 @@ void UserDungeonData::Reindex() {
 }
 
 namespace {
-UserDungeon ReadEntry(const RecordJson::Json& element, std::string_view list) {
-    const auto& item = RecordJson::ObjectElement(element, list);
+UserDungeon ReadEntry(const profile::RecordJson::Json& element, std::string_view list) {
+    const auto& item = profile::RecordJson::ObjectElement(element, list);
     std::string code;
-    RecordJson::Read(item, "_dungeonCodeName", code);
+    profile::RecordJson::Read(item, "_dungeonCodeName", code);
     UserDungeon entry(std::move(code));
     int32_t stage = 0;
-    RecordJson::Read(item, "_highestStage", stage);
+    profile::RecordJson::Read(item, "_highestStage", stage);
     entry.SetHighestStage(stage);
     return entry;
 }
 }  // namespace
 
 void UserDungeonData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
-    RecordJson::Read(root, "PrologueSeen", prologueSeen_);
-    const auto* dungeons = RecordJson::ArrayMember(root, "Dungeons");
+    const auto root = profile::RecordJson::ParseObject(json);
+    profile::RecordJson::Read(root, "PrologueSeen", prologueSeen_);
+    const auto* dungeons = profile::RecordJson::ArrayMember(root, "Dungeons");
     const bool older = dungeons == nullptr;
-    const auto& list = older ? RecordJson::ItemsOf(root) : *dungeons;
-    if (!older) RecordJson::Read(root, "HasPlayed", hasPlayed_);
+    const auto& list = older ? profile::RecordJson::ItemsOf(root) : *dungeons;
+    if (!older) profile::RecordJson::Read(root, "HasPlayed", hasPlayed_);
     for (const auto& element : list) {
         UserDungeon entry = ReadEntry(element, older ? "Items" : "Dungeons");
-        if (const auto* counts = RecordJson::ObjectMember(element, "_entryCountData")) {
-            RecordJson::Read(*counts, "_totalCount", entry.counts_.TotalCount);
-            RecordJson::Read(*counts, "_todayCount", entry.counts_.TodayCount);
-            RecordJson::Read(*counts, "_weekCount", entry.counts_.WeekCount);
-            RecordJson::Read(*counts, "_lastDate", entry.counts_.LastDate);
+        if (const auto* counts = profile::RecordJson::ObjectMember(element, "_entryCountData")) {
+            profile::RecordJson::Read(*counts, "_totalCount", entry.counts_.TotalCount);
+            profile::RecordJson::Read(*counts, "_todayCount", entry.counts_.TodayCount);
+            profile::RecordJson::Read(*counts, "_weekCount", entry.counts_.WeekCount);
+            profile::RecordJson::Read(*counts, "_lastDate", entry.counts_.LastDate);
         }
         entries_.push_back(std::move(entry));
     }
@@ -171,24 +171,24 @@ void UserDungeonData::ReadState(std::string_view json) {
 }
 
 std::string UserDungeonData::ToJson() const {
-    RecordJson::Out list = RecordJson::Out::array();
+    profile::RecordJson::Out list = profile::RecordJson::Out::array();
     for (const auto& entry : entries_) {
-        RecordJson::Out counts = RecordJson::Out::object();
+        profile::RecordJson::Out counts = profile::RecordJson::Out::object();
         counts["_totalCount"] = entry.counts_.TotalCount;
         counts["_todayCount"] = entry.counts_.TodayCount;
         counts["_weekCount"] = entry.counts_.WeekCount;
         counts["_lastDate"] = entry.counts_.LastDate;
-        RecordJson::Out item = RecordJson::Out::object();
+        profile::RecordJson::Out item = profile::RecordJson::Out::object();
         item["_dungeonCodeName"] = entry.DungeonCodeName();
         item["_entryCountData"] = std::move(counts);
         item["_highestStage"] = entry.HighestStage();
         list.push_back(std::move(item));
     }
-    RecordJson::Out state = RecordJson::Out::object();
+    profile::RecordJson::Out state = profile::RecordJson::Out::object();
     state["HasPlayed"] = hasPlayed_;
     state["PrologueSeen"] = prologueSeen_;
     state["Dungeons"] = std::move(list);
-    return RecordJson::Write(state);
+    return profile::RecordJson::Write(state);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

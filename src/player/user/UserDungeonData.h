@@ -14,7 +14,7 @@
 #include "platform/base/Event.h"
 #include "profile/records/UserRecord.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 struct DungeonEntryCountData {
     int32_t TotalCount = 0;
@@ -65,9 +65,9 @@ public:
     virtual int32_t GetClearedChapterCount() const = 0;
 };
 
-class UserDungeonData final : public UserRecord, public IReadOnlyUserDungeonData {
+class UserDungeonData final : public profile::UserRecord, public IReadOnlyUserDungeonData {
 public:
-    UserDungeonData() : UserRecord(UserDataKind::Dungeon) {}
+    UserDungeonData() : profile::UserRecord(profile::UserDataKind::Dungeon) {}
 
     std::string ToJson() const override;
     cb::Subscription SubscribeDungeonEntry(std::function<void(const std::string&)> h) override {
@@ -112,4 +112,4 @@ private:
     bool prologueSeen_ = false;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -6,7 +6,7 @@
 #include "domain/relic/reward/CardRewardPicker.h"
 #include "profile/records/RecordJson.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 std::optional<std::string> UserDungeonProgress::DungeonCode() const {
     if (GraphIndex < 0 || static_cast<size_t>(GraphIndex) >= GraphCodes.size()) return std::nullopt;
@@ -32,7 +32,7 @@ void UserDungeonProgressData::Internal_EntryRun(RunSourceKind kind, std::string 
     progress_.GraphIndex = 0;
     progress_.Stage = 0;
     progress_.Index = 0;
-    if (kind == RunSourceKind::Campaign) progress_.PityState = CampaignPityState{};
+    if (kind == RunSourceKind::Campaign) progress_.PityState = profile::CampaignPityState{};
     progress_.SaveBlob.clear();
     ClearPendingResult();
     MarkDirty();
@@ -86,7 +86,7 @@ void UserDungeonProgressData::Internal_SetFreshRestart(bool value) {
 }
 
 void UserDungeonProgressData::Internal_ResetPityState() {
-    progress_.PityState = CampaignPityState{};
+    progress_.PityState = profile::CampaignPityState{};
     MarkDirty();
 }
 
@@ -95,73 +95,73 @@ void UserDungeonProgressData::Internal_UpdatePityState(const cb::domain::PityUpd
     MarkDirty();
 }
 
-void UserDungeonProgressData::Internal_SetPityState(const CampaignPityState* state) {
-    progress_.PityState = state ? state->Clone() : CampaignPityState{};
+void UserDungeonProgressData::Internal_SetPityState(const profile::CampaignPityState* state) {
+    progress_.PityState = state ? state->Clone() : profile::CampaignPityState{};
     MarkDirty();
 }
 
 namespace {
 
-void ReadFloat(const RecordJson::Json& object, std::string_view name, float& field) {
+void ReadFloat(const profile::RecordJson::Json& object, std::string_view name, float& field) {
     const auto it = object.find(name);
     if (it == object.end() || it->is_null()) return;
-    if (!it->is_number()) throw RecordFormatError("member '" + std::string(name) + "' is not a number");
+    if (!it->is_number()) throw profile::RecordFormatError("member '" + std::string(name) + "' is not a number");
     const double v = it->get<double>();
     if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
-        throw RecordFormatError("member '" + std::string(name) + "' is beyond the float range");
+        throw profile::RecordFormatError("member '" + std::string(name) + "' is beyond the float range");
     }
     field = static_cast<float>(v);
 }
 
 template <class Enum>
-void ReadEnum(const RecordJson::Json& object, std::string_view name, Enum& field, int32_t last) {
+void ReadEnum(const profile::RecordJson::Json& object, std::string_view name, Enum& field, int32_t last) {
     int32_t v = static_cast<int32_t>(field);
-    RecordJson::Read(object, name, v);
-    if (v < 0 || v > last) throw RecordFormatError("member '" + std::string(name) + "' names no member");
+    profile::RecordJson::Read(object, name, v);
+    if (v < 0 || v > last) throw profile::RecordFormatError("member '" + std::string(name) + "' names no member");
     field = static_cast<Enum>(v);
 }
 
 }  // namespace
 
 void UserDungeonProgressData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
+    const auto root = profile::RecordJson::ParseObject(json);
     auto& p = progress_;
-    RecordJson::Read(root, "GraphCodes", p.GraphCodes);
-    RecordJson::Read(root, "GraphIndex", p.GraphIndex);
+    profile::RecordJson::Read(root, "GraphCodes", p.GraphCodes);
+    profile::RecordJson::Read(root, "GraphIndex", p.GraphIndex);
     ReadEnum(root, "SourceKind", p.SourceKind, 1);
-    RecordJson::Read(root, "SourceCode", p.SourceCode);
-    RecordJson::Read(root, "Stage", p.Stage);
-    RecordJson::Read(root, "Index", p.Index);
-    RecordJson::Read(root, "SaveBlob", p.SaveBlob);
-    RecordJson::Read(root, "Seed", p.Seed);
-    if (const auto* pity = RecordJson::ObjectMember(root, "PityState")) {
-        RecordJson::Read(*pity, "MissRareCount", p.PityState.MissRareCount);
-        RecordJson::Read(*pity, "MissHeroCount", p.PityState.MissHeroCount);
+    profile::RecordJson::Read(root, "SourceCode", p.SourceCode);
+    profile::RecordJson::Read(root, "Stage", p.Stage);
+    profile::RecordJson::Read(root, "Index", p.Index);
+    profile::RecordJson::Read(root, "SaveBlob", p.SaveBlob);
+    profile::RecordJson::Read(root, "Seed", p.Seed);
+    if (const auto* pity = profile::RecordJson::ObjectMember(root, "PityState")) {
+        profile::RecordJson::Read(*pity, "MissRareCount", p.PityState.MissRareCount);
+        profile::RecordJson::Read(*pity, "MissHeroCount", p.PityState.MissHeroCount);
         ReadFloat(*pity, "RareAdjust", p.PityState.RareAdjust);
         ReadFloat(*pity, "HeroAdjust", p.PityState.HeroAdjust);
     }
-    RecordJson::Read(root, "FreshRestart", p.FreshRestart);
-    RecordJson::Read(root, "AwaitingResult", p.AwaitingResult);
-    RecordJson::Read(root, "ResultIsSuccess", p.ResultIsSuccess);
-    if (const auto* rewards = RecordJson::ArrayMember(root, "ResultRewards")) {
+    profile::RecordJson::Read(root, "FreshRestart", p.FreshRestart);
+    profile::RecordJson::Read(root, "AwaitingResult", p.AwaitingResult);
+    profile::RecordJson::Read(root, "ResultIsSuccess", p.ResultIsSuccess);
+    if (const auto* rewards = profile::RecordJson::ArrayMember(root, "ResultRewards")) {
         for (const auto& element : *rewards) {
-            const auto& item = RecordJson::ObjectElement(element, "ResultRewards");
+            const auto& item = profile::RecordJson::ObjectElement(element, "ResultRewards");
             PendingRewardItem reward;
             ReadEnum(item, "Type", reward.Type, 4);
-            RecordJson::Read(item, "Code", reward.Code);
-            RecordJson::Read(item, "Value", reward.Value);
+            profile::RecordJson::Read(item, "Code", reward.Code);
+            profile::RecordJson::Read(item, "Value", reward.Value);
             ReadEnum(item, "EquipGrade", reward.EquipGrade, 5);
-            RecordJson::Read(item, "EquipGradeLevel", reward.EquipGradeLevel);
+            profile::RecordJson::Read(item, "EquipGradeLevel", reward.EquipGradeLevel);
             p.ResultRewards.push_back(std::move(reward));
         }
     }
-    RecordJson::Read(root, "ResultAtDetail", p.ResultAtDetail);
-    RecordJson::Read(root, "AdDoubleTaken", p.AdDoubleTaken);
+    profile::RecordJson::Read(root, "ResultAtDetail", p.ResultAtDetail);
+    profile::RecordJson::Read(root, "AdDoubleTaken", p.AdDoubleTaken);
 }
 
 std::string UserDungeonProgressData::ToJson() const {
     const auto& p = progress_;
-    RecordJson::Out state = RecordJson::Out::object();
+    profile::RecordJson::Out state = profile::RecordJson::Out::object();
     state["GraphCodes"] = p.GraphCodes;
     state["GraphIndex"] = p.GraphIndex;
     state["SourceKind"] = static_cast<int32_t>(p.SourceKind);
@@ -170,7 +170,7 @@ std::string UserDungeonProgressData::ToJson() const {
     state["Index"] = p.Index;
     state["SaveBlob"] = p.SaveBlob;
     state["Seed"] = p.Seed;
-    RecordJson::Out pity = RecordJson::Out::object();
+    profile::RecordJson::Out pity = profile::RecordJson::Out::object();
     pity["MissRareCount"] = p.PityState.MissRareCount;
     pity["MissHeroCount"] = p.PityState.MissHeroCount;
     pity["RareAdjust"] = p.PityState.RareAdjust;
@@ -179,9 +179,9 @@ std::string UserDungeonProgressData::ToJson() const {
     state["FreshRestart"] = p.FreshRestart;
     state["AwaitingResult"] = p.AwaitingResult;
     state["ResultIsSuccess"] = p.ResultIsSuccess;
-    RecordJson::Out rewards = RecordJson::Out::array();
+    profile::RecordJson::Out rewards = profile::RecordJson::Out::array();
     for (const auto& r : p.ResultRewards) {
-        RecordJson::Out item = RecordJson::Out::object();
+        profile::RecordJson::Out item = profile::RecordJson::Out::object();
         item["Type"] = static_cast<int32_t>(r.Type);
         item["Code"] = r.Code;
         item["Value"] = r.Value;
@@ -192,7 +192,7 @@ std::string UserDungeonProgressData::ToJson() const {
     state["ResultRewards"] = std::move(rewards);
     state["ResultAtDetail"] = p.ResultAtDetail;
     state["AdDoubleTaken"] = p.AdDoubleTaken;
-    return RecordJson::Write(state);
+    return profile::RecordJson::Write(state);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

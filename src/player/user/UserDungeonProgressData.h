@@ -16,7 +16,7 @@ namespace cb::domain {
 struct PityUpdate;
 }
 
-namespace cb::profile {
+namespace cb::player {
 
 enum class RunSourceKind : int32_t { Campaign = 0, Lobby = 1 };
 
@@ -29,7 +29,7 @@ struct UserDungeonProgress {
     int32_t Index = 0;
     std::string SaveBlob;
     int32_t Seed = 0;
-    CampaignPityState PityState;
+    profile::CampaignPityState PityState;
     bool FreshRestart = false;
     bool AwaitingResult = false;
     bool ResultIsSuccess = false;
@@ -51,9 +51,9 @@ public:
     virtual bool IsCampaign() const = 0;
 };
 
-class UserDungeonProgressData final : public UserRecord, public IReadOnlyUserDungeonProgressData {
+class UserDungeonProgressData final : public profile::UserRecord, public IReadOnlyUserDungeonProgressData {
 public:
-    UserDungeonProgressData() : UserRecord(UserDataKind::DungeonProgress) {}
+    UserDungeonProgressData() : profile::UserRecord(profile::UserDataKind::DungeonProgress) {}
 
     std::string ToJson() const override;
     const UserDungeonProgress& Data() const override { return progress_; }
@@ -74,7 +74,7 @@ public:
     // Takes the four new values of a card offer's pity update (its appeared flags are not kept).
     void Internal_UpdatePityState(const cb::domain::PityUpdate& update);
     // A copy of the state, or a zeroed one for none.
-    void Internal_SetPityState(const CampaignPityState* state);
+    void Internal_SetPityState(const profile::CampaignPityState* state);
     void Internal_MarkDirty() { MarkDirty(); }
 
 protected:
@@ -85,4 +85,4 @@ private:
     UserDungeonProgress progress_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

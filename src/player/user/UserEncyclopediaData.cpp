@@ -7,7 +7,7 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 bool UserEncyclopediaData::IsClaimed(std::string_view codeName) const {
     return !codeName.empty() && std::find(claimed_.begin(), claimed_.end(), codeName) != claimed_.end();
@@ -20,9 +20,9 @@ void UserEncyclopediaData::Internal_Claim(std::string_view codeName) {
     OnChanged.Raise();
 }
 
-std::vector<UserStatBonus> UserEncyclopediaData::GetStats() const {
-    std::vector<UserStatBonus> stats;
-    auto* lookup = cb::tables::SpecCatalog::IsLoaded() ? cb::tables::SpecCatalog::Current() : nullptr;
+std::vector<profile::UserStatBonus> UserEncyclopediaData::GetStats() const {
+    std::vector<profile::UserStatBonus> stats;
+    auto* lookup = cb::catalog::SpecCatalog::IsLoaded() ? cb::catalog::SpecCatalog::Current() : nullptr;
     if (!lookup) return stats;
     for (const auto* milestone : lookup->AllSpecialEncyMilestones()) {
         if (!milestone || !IsClaimed(milestone->CodeName)) continue;
@@ -37,13 +37,13 @@ std::vector<UserStatBonus> UserEncyclopediaData::GetStats() const {
 }
 
 std::string UserEncyclopediaData::ToJson() const {
-    RecordJson::Out state = RecordJson::Out::object();
+    profile::RecordJson::Out state = profile::RecordJson::Out::object();
     state["ClaimedCodeNames"] = claimed_;
-    return RecordJson::Write(state);
+    return profile::RecordJson::Write(state);
 }
 
 void UserEncyclopediaData::ReadState(std::string_view json) {
-    RecordJson::Read(RecordJson::ParseObject(json), "ClaimedCodeNames", claimed_);
+    profile::RecordJson::Read(profile::RecordJson::ParseObject(json), "ClaimedCodeNames", claimed_);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

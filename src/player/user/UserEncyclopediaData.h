@@ -9,7 +9,7 @@
 #include "platform/base/Event.h"
 #include "profile/records/UserRecord.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 class IReadOnlyUserEncyclopediaData {
 public:
@@ -18,13 +18,13 @@ public:
     virtual bool IsClaimed(std::string_view codeName) const = 0;
 };
 
-class UserEncyclopediaData final : public UserRecord, public IReadOnlyUserEncyclopediaData {
+class UserEncyclopediaData final : public profile::UserRecord, public IReadOnlyUserEncyclopediaData {
 public:
-    UserEncyclopediaData() : UserRecord(UserDataKind::Encyclopedia) {}
+    UserEncyclopediaData() : profile::UserRecord(profile::UserDataKind::Encyclopedia) {}
 
     std::string ToJson() const override;
     // (user_encyclopedia:<milestone>:<reward position>, stat, value) of each stat reward.
-    std::vector<UserStatBonus> GetStats() const override;
+    std::vector<profile::UserStatBonus> GetStats() const override;
     const std::vector<std::string>& ClaimedCodeNames() const override { return claimed_; }
     bool IsClaimed(std::string_view codeName) const override;
 
@@ -41,4 +41,4 @@ private:
     std::vector<std::string> claimed_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

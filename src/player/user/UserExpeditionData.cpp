@@ -6,7 +6,7 @@
 #include "profile/records/RecordClock.h"
 #include "profile/records/RecordJson.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 namespace {
 int32_t Add(int32_t a, int32_t b) {
@@ -18,12 +18,12 @@ int32_t Add(int32_t a, int32_t b) {
 void UserExpeditionData::ResetDaily() {
     state_.StaminaUsedToday = 0;
     state_.AdUsedToday = 0;
-    state_.LastResetDate = RecordClock::NowText();
+    state_.LastResetDate = profile::RecordClock::NowText();
     MarkDirty();
 }
 
 void UserExpeditionData::EnsureToday() {
-    if (!RecordClock::IsTodayText(state_.LastResetDate)) ResetDaily();
+    if (!profile::RecordClock::IsTodayText(state_.LastResetDate)) ResetDaily();
 }
 
 int32_t UserExpeditionData::StaminaUsedToday() {
@@ -63,20 +63,20 @@ void UserExpeditionData::Internal_ResetAll() {
 }
 
 std::string UserExpeditionData::ToJson() const {
-    RecordJson::Out state = RecordJson::Out::object();
+    profile::RecordJson::Out state = profile::RecordJson::Out::object();
     state["LastClaimTicks"] = state_.LastClaimTicks;
     state["LastResetDate"] = state_.LastResetDate;
     state["StaminaUsedToday"] = state_.StaminaUsedToday;
     state["AdUsedToday"] = state_.AdUsedToday;
-    return RecordJson::Write(state);
+    return profile::RecordJson::Write(state);
 }
 
 void UserExpeditionData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
-    RecordJson::Read(root, "LastClaimTicks", state_.LastClaimTicks);
-    RecordJson::Read(root, "LastResetDate", state_.LastResetDate);
-    RecordJson::Read(root, "StaminaUsedToday", state_.StaminaUsedToday);
-    RecordJson::Read(root, "AdUsedToday", state_.AdUsedToday);
+    const auto root = profile::RecordJson::ParseObject(json);
+    profile::RecordJson::Read(root, "LastClaimTicks", state_.LastClaimTicks);
+    profile::RecordJson::Read(root, "LastResetDate", state_.LastResetDate);
+    profile::RecordJson::Read(root, "StaminaUsedToday", state_.StaminaUsedToday);
+    profile::RecordJson::Read(root, "AdUsedToday", state_.AdUsedToday);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -10,7 +10,7 @@
 #include "platform/base/Event.h"
 #include "profile/records/UserRecord.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 struct ExpeditionState {
     int64_t LastClaimTicks = 0;
@@ -28,9 +28,9 @@ public:
     virtual int32_t AdUsedToday() = 0;
 };
 
-class UserExpeditionData final : public UserRecord, public IReadOnlyUserExpeditionData {
+class UserExpeditionData final : public profile::UserRecord, public IReadOnlyUserExpeditionData {
 public:
-    UserExpeditionData() : UserRecord(UserDataKind::Expedition) {}
+    UserExpeditionData() : profile::UserRecord(profile::UserDataKind::Expedition) {}
 
     std::string ToJson() const override;
     cb::Subscription SubscribeChanged(std::function<void()> h) override { return OnChanged.Subscribe(std::move(h)); }
@@ -56,4 +56,4 @@ private:
     ExpeditionState state_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

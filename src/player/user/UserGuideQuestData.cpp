@@ -5,7 +5,7 @@
 
 #include "profile/records/RecordJson.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 bool UserGuideQuestData::IsTaskClaimed(std::string_view codeName) const {
     if (codeName.empty()) return false;
@@ -63,36 +63,36 @@ void UserGuideQuestData::MarkChanged() {
 }
 
 std::string UserGuideQuestData::ToJson() const {
-    RecordJson::Out state = RecordJson::Out::object();
+    profile::RecordJson::Out state = profile::RecordJson::Out::object();
     state["CurrentStep"] = state_.CurrentStep;
     state["ClaimedTasks"] = state_.ClaimedTasks;
     state["ClaimedSteps"] = state_.ClaimedSteps;
-    RecordJson::Out counters = RecordJson::Out::array();
+    profile::RecordJson::Out counters = profile::RecordJson::Out::array();
     for (const auto& c : state_.Counters) {
-        RecordJson::Out item = RecordJson::Out::object();
+        profile::RecordJson::Out item = profile::RecordJson::Out::object();
         item["CodeName"] = c.CodeName;
         item["Count"] = c.Count;
         counters.push_back(std::move(item));
     }
     state["Counters"] = std::move(counters);
-    return RecordJson::Write(state);
+    return profile::RecordJson::Write(state);
 }
 
 void UserGuideQuestData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
-    RecordJson::Read(root, "CurrentStep", state_.CurrentStep);
-    RecordJson::Read(root, "ClaimedTasks", state_.ClaimedTasks);
-    RecordJson::Read(root, "ClaimedSteps", state_.ClaimedSteps);
-    if (const auto* counters = RecordJson::ArrayMember(root, "Counters")) {
+    const auto root = profile::RecordJson::ParseObject(json);
+    profile::RecordJson::Read(root, "CurrentStep", state_.CurrentStep);
+    profile::RecordJson::Read(root, "ClaimedTasks", state_.ClaimedTasks);
+    profile::RecordJson::Read(root, "ClaimedSteps", state_.ClaimedSteps);
+    if (const auto* counters = profile::RecordJson::ArrayMember(root, "Counters")) {
         for (const auto& element : *counters) {
-            const auto& item = RecordJson::ObjectElement(element, "Counters");
+            const auto& item = profile::RecordJson::ObjectElement(element, "Counters");
             UserGuideQuestCounter c;
-            RecordJson::Read(item, "CodeName", c.CodeName);
-            RecordJson::Read(item, "Count", c.Count);
+            profile::RecordJson::Read(item, "CodeName", c.CodeName);
+            profile::RecordJson::Read(item, "Count", c.Count);
             state_.Counters.push_back(std::move(c));
         }
     }
     state_.CurrentStep = std::max(state_.CurrentStep, 1);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -11,7 +11,7 @@
 #include "platform/base/Event.h"
 #include "profile/records/UserRecord.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 struct UserGuideQuestCounter {
     std::string CodeName;
@@ -35,9 +35,9 @@ public:
     virtual int32_t GetCounter(std::string_view codeName) const = 0;
 };
 
-class UserGuideQuestData final : public UserRecord, public IReadOnlyUserGuideQuestData {
+class UserGuideQuestData final : public profile::UserRecord, public IReadOnlyUserGuideQuestData {
 public:
-    UserGuideQuestData() : UserRecord(UserDataKind::GuideQuest) {}
+    UserGuideQuestData() : profile::UserRecord(profile::UserDataKind::GuideQuest) {}
 
     std::string ToJson() const override;
     cb::Subscription SubscribeChanged(std::function<void()> handler) override {
@@ -64,4 +64,4 @@ private:
     UserGuideQuestState state_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -4,7 +4,7 @@
 
 #include "profile/records/RecordJson.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 const LobbyDungeonRecord* UserLobbyDungeonData::Get(std::string_view code) const {
     if (code.empty()) return nullptr;
@@ -64,15 +64,15 @@ void UserLobbyDungeonData::ResetState() {
 }
 
 void UserLobbyDungeonData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
-    RecordJson::Read(root, "ActiveCode", activeCode_);
-    if (const auto* list = RecordJson::ArrayMember(root, "Records")) {
+    const auto root = profile::RecordJson::ParseObject(json);
+    profile::RecordJson::Read(root, "ActiveCode", activeCode_);
+    if (const auto* list = profile::RecordJson::ArrayMember(root, "Records")) {
         for (const auto& element : *list) {
-            const auto& item = RecordJson::ObjectElement(element, "Records");
+            const auto& item = profile::RecordJson::ObjectElement(element, "Records");
             LobbyDungeonRecord record;
-            RecordJson::Read(item, "Code", record.Code);
-            RecordJson::Read(item, "ClearedFloor", record.ClearedFloor);
-            RecordJson::Read(item, "EverPaidStage", record.EverPaidStage);
+            profile::RecordJson::Read(item, "Code", record.Code);
+            profile::RecordJson::Read(item, "ClearedFloor", record.ClearedFloor);
+            profile::RecordJson::Read(item, "EverPaidStage", record.EverPaidStage);
             records_.push_back(std::move(record));
         }
     }
@@ -82,18 +82,18 @@ void UserLobbyDungeonData::ReadState(std::string_view json) {
 }
 
 std::string UserLobbyDungeonData::ToJson() const {
-    RecordJson::Out list = RecordJson::Out::array();
+    profile::RecordJson::Out list = profile::RecordJson::Out::array();
     for (const auto& record : records_) {
-        RecordJson::Out item = RecordJson::Out::object();
+        profile::RecordJson::Out item = profile::RecordJson::Out::object();
         item["Code"] = record.Code;
         item["ClearedFloor"] = record.ClearedFloor;
         item["EverPaidStage"] = record.EverPaidStage;
         list.push_back(std::move(item));
     }
-    RecordJson::Out state = RecordJson::Out::object();
+    profile::RecordJson::Out state = profile::RecordJson::Out::object();
     state["ActiveCode"] = activeCode_;
     state["Records"] = std::move(list);
-    return RecordJson::Write(state);
+    return profile::RecordJson::Write(state);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

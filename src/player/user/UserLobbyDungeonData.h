@@ -12,7 +12,7 @@
 #include "platform/base/Event.h"
 #include "profile/records/UserRecord.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 struct LobbyDungeonRecord {
     std::string Code;
@@ -29,9 +29,9 @@ public:
     virtual int32_t GetEverPaidStage(std::string_view code) const = 0;
 };
 
-class UserLobbyDungeonData final : public UserRecord, public IReadOnlyUserLobbyDungeonData {
+class UserLobbyDungeonData final : public profile::UserRecord, public IReadOnlyUserLobbyDungeonData {
 public:
-    UserLobbyDungeonData() : UserRecord(UserDataKind::LobbyDungeon) {}
+    UserLobbyDungeonData() : profile::UserRecord(profile::UserDataKind::LobbyDungeon) {}
 
     std::string ToJson() const override;
     cb::Subscription SubscribeChanged(std::function<void(const std::string&)> h) override {
@@ -63,4 +63,4 @@ private:
     std::unordered_map<std::string, LobbyDungeonRecord*> index_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -7,7 +7,7 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 bool UserRelicsData::Owns(std::string_view code) const {
     return std::any_of(items_.begin(), items_.end(), [&](const UserRelics& r) { return r.CodeName == code; });
@@ -26,7 +26,7 @@ bool UserRelicsData::Internal_AddRelics(const cb::domain::Relics* relics) {
 
 std::vector<std::shared_ptr<const cb::domain::Relics>> UserRelicsData::GetRelics() const {
     std::vector<std::shared_ptr<const cb::domain::Relics>> relics;
-    auto* lookup = cb::tables::SpecCatalog::Current();
+    auto* lookup = cb::catalog::SpecCatalog::Current();
     if (!lookup) return relics;
     for (const auto& item : items_) {
         if (auto relic = lookup->RelicsObject(item.CodeName)) relics.push_back(std::move(relic));
@@ -35,22 +35,22 @@ std::vector<std::shared_ptr<const cb::domain::Relics>> UserRelicsData::GetRelics
 }
 
 std::string UserRelicsData::ToJson() const {
-    RecordJson::Out items = RecordJson::Out::array();
+    profile::RecordJson::Out items = profile::RecordJson::Out::array();
     for (const auto& item : items_) {
-        RecordJson::Out entry = RecordJson::Out::object();
+        profile::RecordJson::Out entry = profile::RecordJson::Out::object();
         entry["CodeName"] = item.CodeName;
         items.push_back(std::move(entry));
     }
-    return RecordJson::ItemList(std::move(items));
+    return profile::RecordJson::ItemList(std::move(items));
 }
 
 void UserRelicsData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
-    for (const auto& element : RecordJson::ItemsOf(root)) {
+    const auto root = profile::RecordJson::ParseObject(json);
+    for (const auto& element : profile::RecordJson::ItemsOf(root)) {
         UserRelics item;
-        RecordJson::Read(RecordJson::ObjectElement(element, "Items"), "CodeName", item.CodeName);
+        profile::RecordJson::Read(profile::RecordJson::ObjectElement(element, "Items"), "CodeName", item.CodeName);
         items_.push_back(std::move(item));
     }
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -10,7 +10,7 @@
 #include "platform/base/Event.h"
 #include "profile/records/UserRecord.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 struct UserRelics {
     std::string CodeName;
@@ -25,9 +25,9 @@ public:
     virtual std::vector<std::shared_ptr<const cb::domain::Relics>> GetRelics() const = 0;
 };
 
-class UserRelicsData final : public UserRecord, public IReadOnlyUserRelicsData {
+class UserRelicsData final : public profile::UserRecord, public IReadOnlyUserRelicsData {
 public:
-    UserRelicsData() : UserRecord(UserDataKind::Relics) {}
+    UserRelicsData() : profile::UserRecord(profile::UserDataKind::Relics) {}
 
     std::string ToJson() const override;
     cb::Subscription SubscribeChanged(std::function<void(const UserRelics&)> handler) override {
@@ -54,4 +54,4 @@ private:
     std::vector<UserRelics> items_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -5,11 +5,11 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::profile {
+namespace cb::player {
 
-std::vector<UserStatBonus> UserTrainingData::GetStats() const {
-    std::vector<UserStatBonus> stats;
-    auto* lookup = cb::tables::SpecCatalog::IsLoaded() ? cb::tables::SpecCatalog::Current() : nullptr;
+std::vector<profile::UserStatBonus> UserTrainingData::GetStats() const {
+    std::vector<profile::UserStatBonus> stats;
+    auto* lookup = cb::catalog::SpecCatalog::IsLoaded() ? cb::catalog::SpecCatalog::Current() : nullptr;
     if (!lookup) return stats;
     const auto [hp, atk] = TrainingCalc::ComputeTotalStats(atkLevel_, hpLevel_, lookup);
     const std::string key(Category());
@@ -26,16 +26,16 @@ void UserTrainingData::Internal_SetLevels(int32_t atkLevel, int32_t hpLevel) {
 }
 
 std::string UserTrainingData::ToJson() const {
-    RecordJson::Out state = RecordJson::Out::object();
+    profile::RecordJson::Out state = profile::RecordJson::Out::object();
     state["AtkLevel"] = atkLevel_;
     state["HpLevel"] = hpLevel_;
-    return RecordJson::Write(state, true);
+    return profile::RecordJson::Write(state, true);
 }
 
 void UserTrainingData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
-    RecordJson::Read(root, "AtkLevel", atkLevel_);
-    RecordJson::Read(root, "HpLevel", hpLevel_);
+    const auto root = profile::RecordJson::ParseObject(json);
+    profile::RecordJson::Read(root, "AtkLevel", atkLevel_);
+    profile::RecordJson::Read(root, "HpLevel", hpLevel_);
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

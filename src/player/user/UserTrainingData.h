@@ -9,7 +9,7 @@
 #include "platform/base/Event.h"
 #include "profile/records/UserRecord.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 class IReadOnlyUserTrainingData {
 public:
@@ -19,12 +19,12 @@ public:
     virtual int32_t HpLevel() const = 0;
 };
 
-class UserTrainingData final : public UserRecord, public IReadOnlyUserTrainingData {
+class UserTrainingData final : public profile::UserRecord, public IReadOnlyUserTrainingData {
 public:
-    UserTrainingData() : UserRecord(UserDataKind::Training) {}
+    UserTrainingData() : profile::UserRecord(profile::UserDataKind::Training) {}
 
     std::string ToJson() const override;
-    std::vector<UserStatBonus> GetStats() const override;
+    std::vector<profile::UserStatBonus> GetStats() const override;
     cb::Subscription SubscribeChanged(std::function<void()> h) override { return OnChanged.Subscribe(std::move(h)); }
     int32_t AtkLevel() const override { return atkLevel_; }
     int32_t HpLevel() const override { return hpLevel_; }
@@ -46,4 +46,4 @@ private:
     int32_t hpLevel_ = 0;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -5,7 +5,7 @@
 #include "core/jobs/DevEntry.h"
 #include "profile/records/RecordJson.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 namespace {
 bool Has(const std::vector<std::string>& list, std::string_view value) {
@@ -60,23 +60,23 @@ void UserTutorialData::Internal_LockObject(std::string_view tag) {
 }
 
 std::string UserTutorialData::ToJson() const {
-    RecordJson::Out state = RecordJson::Out::object();
+    profile::RecordJson::Out state = profile::RecordJson::Out::object();
     state["CompletedIds"] = completed_;
-    state["UnlockedTabs"] = RecordJson::Out::array();
+    state["UnlockedTabs"] = profile::RecordJson::Out::array();
     state["UnlockedObjects"] = unlocked_;
-    return RecordJson::Write(state);
+    return profile::RecordJson::Write(state);
 }
 
 void UserTutorialData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
-    RecordJson::Read(root, "CompletedIds", completed_);
-    RecordJson::Read(root, "UnlockedObjects", unlocked_);
+    const auto root = profile::RecordJson::ParseObject(json);
+    profile::RecordJson::Read(root, "CompletedIds", completed_);
+    profile::RecordJson::Read(root, "UnlockedObjects", unlocked_);
     std::vector<int32_t> tabs;
-    RecordJson::Read(root, "UnlockedTabs", tabs);
+    profile::RecordJson::Read(root, "UnlockedTabs", tabs);
     for (const int32_t tab : tabs) {
         const auto tag = TagOfTab(tab);
         if (!tag.empty() && !Has(unlocked_, tag)) unlocked_.emplace_back(tag);
     }
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

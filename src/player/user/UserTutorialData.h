@@ -12,7 +12,7 @@
 #include "platform/base/Event.h"
 #include "profile/records/UserRecord.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 class IReadOnlyUserTutorialData {
 public:
@@ -21,9 +21,9 @@ public:
     virtual bool IsObjectUnlocked(std::string_view tag) const = 0;
 };
 
-class UserTutorialData final : public UserRecord, public IReadOnlyUserTutorialData {
+class UserTutorialData final : public profile::UserRecord, public IReadOnlyUserTutorialData {
 public:
-    UserTutorialData() : UserRecord(UserDataKind::Tutorial) {}
+    UserTutorialData() : profile::UserRecord(profile::UserDataKind::Tutorial) {}
 
     std::string ToJson() const override;
     bool IsCompleted(std::string_view id) const override;
@@ -53,4 +53,4 @@ private:
     std::vector<std::string> unlocked_;
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

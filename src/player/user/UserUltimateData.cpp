@@ -8,7 +8,7 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 const UserUltimateEntry* UserUltimateData::Find(std::string_view owner) const {
     for (const auto& entry : entries_) {
@@ -55,7 +55,7 @@ void UserUltimateData::Internal_Clear(std::string_view owner) {
 
 std::vector<std::shared_ptr<const cb::domain::Card>> UserUltimateData::GetCards() const {
     const auto code = GetEquipped(PlayerOwner);
-    auto* lookup = cb::tables::SpecCatalog::IsLoaded() ? cb::tables::SpecCatalog::Current() : nullptr;
+    auto* lookup = cb::catalog::SpecCatalog::IsLoaded() ? cb::catalog::SpecCatalog::Current() : nullptr;
     if (!code || !lookup) return {};
     const auto deck = lookup->Deck();
     if (!deck) return {};
@@ -66,26 +66,26 @@ std::vector<std::shared_ptr<const cb::domain::Card>> UserUltimateData::GetCards(
 }
 
 std::string UserUltimateData::ToJson() const {
-    RecordJson::Out list = RecordJson::Out::array();
+    profile::RecordJson::Out list = profile::RecordJson::Out::array();
     for (const auto& entry : entries_) {
-        RecordJson::Out item = RecordJson::Out::object();
+        profile::RecordJson::Out item = profile::RecordJson::Out::object();
         item["Owner"] = entry.Owner;
         item["CardCode"] = entry.CardCode;
         list.push_back(std::move(item));
     }
-    RecordJson::Out state = RecordJson::Out::object();
+    profile::RecordJson::Out state = profile::RecordJson::Out::object();
     state["Entries"] = std::move(list);
-    return RecordJson::Write(state);
+    return profile::RecordJson::Write(state);
 }
 
 void UserUltimateData::ReadState(std::string_view json) {
-    const auto root = RecordJson::ParseObject(json);
-    if (const auto* list = RecordJson::ArrayMember(root, "Entries")) {
+    const auto root = profile::RecordJson::ParseObject(json);
+    if (const auto* list = profile::RecordJson::ArrayMember(root, "Entries")) {
         for (const auto& element : *list) {
-            const auto& item = RecordJson::ObjectElement(element, "Entries");
+            const auto& item = profile::RecordJson::ObjectElement(element, "Entries");
             UserUltimateEntry entry;
-            RecordJson::Read(item, "Owner", entry.Owner);
-            RecordJson::Read(item, "CardCode", entry.CardCode);
+            profile::RecordJson::Read(item, "Owner", entry.Owner);
+            profile::RecordJson::Read(item, "CardCode", entry.CardCode);
             entries_.push_back(std::move(entry));
         }
     }
@@ -101,4 +101,4 @@ UltimateEquipPlan UltimateEquipPlanner::Compute(const IReadOnlyUserUltimateData*
     return plan;
 }
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -11,7 +11,7 @@
 #include "platform/base/Event.h"
 #include "profile/records/UserRecord.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 struct UserUltimateEntry {
     std::string Owner;
@@ -30,11 +30,11 @@ public:
     virtual bool IsEquippedByAnyone(std::string_view cardCode) const = 0;
 };
 
-class UserUltimateData final : public UserRecord, public IReadOnlyUserUltimateData {
+class UserUltimateData final : public profile::UserRecord, public IReadOnlyUserUltimateData {
 public:
     static constexpr std::string_view PlayerOwner = "";
 
-    UserUltimateData() : UserRecord(UserDataKind::Ultimate) {}
+    UserUltimateData() : profile::UserRecord(profile::UserDataKind::Ultimate) {}
 
     std::string ToJson() const override;
     std::vector<std::shared_ptr<const cb::domain::Card>> GetCards() const override;
@@ -75,4 +75,4 @@ public:
                                      std::string_view cardCode);
 };
 
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -9,14 +9,12 @@
 
 #include "profile/records/IUserData.h"
 
-namespace cb::profile {
-
+namespace cb::domain {
+class IReadOnlyUserEquipData;
+}  // namespace cb::domain
+namespace cb::player {
 class IReadOnlyUserCurrencyData;
 class IReadOnlyUserRelicsData;
-class IReadOnlyUserGachaData;
-class IReadOnlyUserEquipData;
-class IReadOnlyUserPurchaseData;
-class IReadOnlyUserResetCountData;
 class IReadOnlyUserDungeonData;
 class IReadOnlyUserDungeonProgressData;
 class IReadOnlyUserTutorialData;
@@ -31,39 +29,45 @@ class IReadOnlyUserUltimateData;
 class IReadOnlyUserEncyclopediaData;
 class IReadOnlyUserLobbyDungeonData;
 class IReadOnlyUserBuddyData;
-class IReadOnlyUserFundData;
 class IReadOnlyUserExpeditionData;
 class IReadOnlyUserAlramData;
 class IReadOnlyUserGuideQuestData;
+}  // namespace cb::player
+namespace cb::profile {
+
+class IReadOnlyUserGachaData;
+class IReadOnlyUserPurchaseData;
+class IReadOnlyUserResetCountData;
+class IReadOnlyUserFundData;
 
 class IUserDataSource {
 public:
     virtual ~IUserDataSource() = default;
 
-    virtual IReadOnlyUserCurrencyData* UserCurrencyData() const = 0;
-    virtual IReadOnlyUserRelicsData* UserRelicsData() const = 0;
+    virtual player::IReadOnlyUserCurrencyData* UserCurrencyData() const = 0;
+    virtual player::IReadOnlyUserRelicsData* UserRelicsData() const = 0;
     virtual IReadOnlyUserGachaData* UserGachaData() const = 0;
-    virtual IReadOnlyUserEquipData* UserEquipData() const = 0;
+    virtual domain::IReadOnlyUserEquipData* UserEquipData() const = 0;
     virtual IReadOnlyUserPurchaseData* UserPurchaseData() const = 0;
     virtual IReadOnlyUserResetCountData* UserResetCountData() const = 0;
-    virtual IReadOnlyUserDungeonData* UserDungeonData() const = 0;
-    virtual IReadOnlyUserDungeonProgressData* UserDungeonProgressData() const = 0;
-    virtual IReadOnlyUserTutorialData* UserTutorialData() const = 0;
-    virtual IReadOnlyUserCampaignRewardData* UserCampaignRewardData() const = 0;
-    virtual IReadOnlyUserDailyMissionData* UserDailyMissionData() const = 0;
-    virtual IReadOnlyUserAttendanceData* UserAttendanceData() const = 0;
-    virtual IReadOnlyUserCampaignData* UserCampaignData() const = 0;
-    virtual IReadOnlyUserAbilityData* UserAbilityData() const = 0;
-    virtual IReadOnlyUserCardData* UserCardData() const = 0;
-    virtual IReadOnlyUserTrainingData* UserTrainingData() const = 0;
-    virtual IReadOnlyUserUltimateData* UserUltimateData() const = 0;
-    virtual IReadOnlyUserEncyclopediaData* UserEncyclopediaData() const = 0;
-    virtual IReadOnlyUserLobbyDungeonData* UserLobbyDungeonData() const = 0;
-    virtual IReadOnlyUserBuddyData* UserBuddyData() const = 0;
+    virtual player::IReadOnlyUserDungeonData* UserDungeonData() const = 0;
+    virtual player::IReadOnlyUserDungeonProgressData* UserDungeonProgressData() const = 0;
+    virtual player::IReadOnlyUserTutorialData* UserTutorialData() const = 0;
+    virtual player::IReadOnlyUserCampaignRewardData* UserCampaignRewardData() const = 0;
+    virtual player::IReadOnlyUserDailyMissionData* UserDailyMissionData() const = 0;
+    virtual player::IReadOnlyUserAttendanceData* UserAttendanceData() const = 0;
+    virtual player::IReadOnlyUserCampaignData* UserCampaignData() const = 0;
+    virtual player::IReadOnlyUserAbilityData* UserAbilityData() const = 0;
+    virtual player::IReadOnlyUserCardData* UserCardData() const = 0;
+    virtual player::IReadOnlyUserTrainingData* UserTrainingData() const = 0;
+    virtual player::IReadOnlyUserUltimateData* UserUltimateData() const = 0;
+    virtual player::IReadOnlyUserEncyclopediaData* UserEncyclopediaData() const = 0;
+    virtual player::IReadOnlyUserLobbyDungeonData* UserLobbyDungeonData() const = 0;
+    virtual player::IReadOnlyUserBuddyData* UserBuddyData() const = 0;
     virtual IReadOnlyUserFundData* UserFundData() const = 0;
-    virtual IReadOnlyUserExpeditionData* UserExpeditionData() const = 0;
-    virtual IReadOnlyUserAlramData* UserAlramData() const = 0;
-    virtual IReadOnlyUserGuideQuestData* UserGuideQuestData() const = 0;
+    virtual player::IReadOnlyUserExpeditionData* UserExpeditionData() const = 0;
+    virtual player::IReadOnlyUserAlramData* UserAlramData() const = 0;
+    virtual player::IReadOnlyUserGuideQuestData* UserGuideQuestData() const = 0;
 
     // The stat bonuses of every record, concatenated in registry order.
     virtual std::vector<UserStatBonus> GetStats() const = 0;

@@ -31,12 +31,12 @@ struct UserDataText {
 };
 
 #define CB_USER_DATA_VIEWS(X)                                                                   \
-    X(UserCurrencyData) X(UserRelicsData) X(UserGachaData) X(UserEquipData) X(UserPurchaseData) \
-    X(UserResetCountData) X(UserDungeonData) X(UserDungeonProgressData) X(UserTutorialData)     \
-    X(UserCampaignRewardData) X(UserDailyMissionData) X(UserAttendanceData) X(UserCampaignData) \
-    X(UserAbilityData) X(UserCardData) X(UserTrainingData) X(UserUltimateData)                  \
-    X(UserEncyclopediaData) X(UserLobbyDungeonData) X(UserBuddyData) X(UserFundData)            \
-    X(UserExpeditionData) X(UserAlramData) X(UserGuideQuestData)
+    X(player, UserCurrencyData) X(player, UserRelicsData) X(profile, UserGachaData) X(domain, UserEquipData) X(profile, UserPurchaseData) \
+    X(profile, UserResetCountData) X(player, UserDungeonData) X(player, UserDungeonProgressData) X(player, UserTutorialData)     \
+    X(player, UserCampaignRewardData) X(player, UserDailyMissionData) X(player, UserAttendanceData) X(player, UserCampaignData) \
+    X(player, UserAbilityData) X(player, UserCardData) X(player, UserTrainingData) X(player, UserUltimateData)                  \
+    X(player, UserEncyclopediaData) X(player, UserLobbyDungeonData) X(player, UserBuddyData) X(profile, UserFundData)            \
+    X(player, UserExpeditionData) X(player, UserAlramData) X(player, UserGuideQuestData)
 
 class UserDataRegistry final : public IUserDataSource {
 public:
@@ -86,8 +86,8 @@ public:
 
     cb::Event<> OnDataReloaded;
 
-#define CB_USER_DATA_VIEW_GETTER(Name) \
-    IReadOnly##Name* Name() const override { return views_.Name; }
+#define CB_USER_DATA_VIEW_GETTER(Ns, Name) \
+    Ns::IReadOnly##Name* Name() const override { return views_.Name; }
     CB_USER_DATA_VIEWS(CB_USER_DATA_VIEW_GETTER)
 #undef CB_USER_DATA_VIEW_GETTER
 
@@ -95,14 +95,14 @@ private:
     void Place(std::unique_ptr<IUserData> record);
 
     // Overloads chosen by the record's view base; records without a view take the last one.
-#define CB_USER_DATA_VIEW_ATTACH(Name) \
-    void Attach(IReadOnly##Name* view) { views_.Name = view; }
+#define CB_USER_DATA_VIEW_ATTACH(Ns, Name) \
+    void Attach(Ns::IReadOnly##Name* view) { views_.Name = view; }
     CB_USER_DATA_VIEWS(CB_USER_DATA_VIEW_ATTACH)
 #undef CB_USER_DATA_VIEW_ATTACH
     void Attach(const void*) {}
 
     struct Views {
-#define CB_USER_DATA_VIEW_FIELD(Name) IReadOnly##Name* Name = nullptr;
+#define CB_USER_DATA_VIEW_FIELD(Ns, Name) Ns::IReadOnly##Name* Name = nullptr;
         CB_USER_DATA_VIEWS(CB_USER_DATA_VIEW_FIELD)
 #undef CB_USER_DATA_VIEW_FIELD
     };

@@ -5,7 +5,7 @@
 namespace cb::run {
 
 BuddyBattleHandler::Services HeadlessRosterServices(HeadlessBattleContext& context, const IRunPlayerRecords* records,
-                                                    tables::SpecLookup* lookup, core::IRandomSource* shuffle) {
+                                                    catalog::SpecLookup* lookup, core::IRandomSource* shuffle) {
     BuddyBattleHandler::Services services;
     services.Context = &context;
     services.RunData = context.GameUserData();
@@ -18,13 +18,13 @@ BuddyBattleHandler::Services HeadlessRosterServices(HeadlessBattleContext& conte
     return services;
 }
 
-async::Task<void> BuddyRosterPort::StagePlayerFront(async::CancellationToken ct) {
-    if (ct.IsCancellationRequested()) return async::Task<void>::FromCanceled(ct);
+platform::async::Task<void> BuddyRosterPort::StagePlayerFront(platform::async::CancellationToken ct) {
+    if (ct.IsCancellationRequested()) return platform::async::Task<void>::FromCanceled(ct);
     return roster_.StagePlayerFront();
 }
 
-async::Task<void> BuddyRosterPort::StageNextRoundFirstActor(async::CancellationToken ct) {
-    if (ct.IsCancellationRequested()) return async::Task<void>::FromCanceled(ct);
+platform::async::Task<void> BuddyRosterPort::StageNextRoundFirstActor(platform::async::CancellationToken ct) {
+    if (ct.IsCancellationRequested()) return platform::async::Task<void>::FromCanceled(ct);
     return roster_.StageNextRoundFirstActor();
 }
 

@@ -12,7 +12,7 @@ class HeadlessBattleContext;
 // The run roster's services over a headless battle: its run data, loop, card table and active
 // caster, with the records, tables and shuffle source given.
 BuddyBattleHandler::Services HeadlessRosterServices(HeadlessBattleContext& context, const IRunPlayerRecords* records,
-                                                    tables::SpecLookup* lookup, core::IRandomSource* shuffle);
+                                                    catalog::SpecLookup* lookup, core::IRandomSource* shuffle);
 
 class BuddyRosterPort final : public battle::IAllyRoster {
 public:
@@ -21,9 +21,9 @@ public:
     void ResetForBattle() override { roster_.ResetForBattle(); }
     const domain::AllyRoundOrder::Order& LatchAllyOrder() override { return roster_.LatchAllyOrder(); }
     std::string GetDisplayName(std::string_view buddyCode) const override { return roster_.GetDisplayName(buddyCode); }
-    async::Task<void> StagePlayerFront(async::CancellationToken ct) override;
-    async::Task<void> StageNextRoundFirstActor(async::CancellationToken ct) override;
-    async::Task<void> BeginBuddyTurn(std::string buddyCode, async::CancellationToken ct) override {
+    platform::async::Task<void> StagePlayerFront(platform::async::CancellationToken ct) override;
+    platform::async::Task<void> StageNextRoundFirstActor(platform::async::CancellationToken ct) override;
+    platform::async::Task<void> BeginBuddyTurn(std::string buddyCode, platform::async::CancellationToken ct) override {
         return roster_.BeginBuddyTurn(std::move(buddyCode), std::move(ct));
     }
     void ReleaseActiveTurn() override { roster_.ReleaseActiveTurn(); }

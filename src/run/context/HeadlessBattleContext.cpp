@@ -156,17 +156,17 @@ CardOfferSources HeadlessBattleContext::OfferSources() const {
     return sources;
 }
 
-async::Task<void> HeadlessBattleContext::RunBattleAsync(async::CancellationToken ct) {
+platform::async::Task<void> HeadlessBattleContext::RunBattleAsync(platform::async::CancellationToken ct) {
     defeatHandled_ = false;
     lastEnd_ = HeadlessBattleEnd::None;
     // Past the round limit the battle is ended from outside, as a caller's cancellation: no
     // battle end, and nothing of the battle stays subscribed.
-    auto bound = async::CancellationTokenSource::CreateLinkedTokenSource({ct});
+    auto bound = platform::async::CancellationTokenSource::CreateLinkedTokenSource({ct});
     // The watch reaches its state through one pointer: a handler that small is held inside the
     // subscription, so watching the rounds costs a battle no allocation.
     struct RoundWatch {
         HeadlessBattleContext* self;
-        async::CancellationTokenSource* bound;
+        platform::async::CancellationTokenSource* bound;
         bool stuck = false;
     } watch{this, &bound};
     bool& stuck = watch.stuck;
@@ -217,7 +217,7 @@ bool HeadlessBattleContext::HasSpiritTemplate() const {
     return prefabs && !prefabs->SpiritPrefabRef().empty();
 }
 
-async::Task<domain::SpiritCreature*> HeadlessBattleContext::InstantiateSpiritAsync(Vector3 worldPosition, async::CancellationToken ct) {
+platform::async::Task<domain::SpiritCreature*> HeadlessBattleContext::InstantiateSpiritAsync(Vector3 worldPosition, platform::async::CancellationToken ct) {
     if (ct.IsCancellationRequested() || !HasSpiritTemplate()) co_return nullptr;
     auto made = std::make_unique<MadeSpirit>();
     made->View.root.worldPosition = worldPosition;
@@ -228,7 +228,7 @@ async::Task<domain::SpiritCreature*> HeadlessBattleContext::InstantiateSpiritAsy
     co_return spirit;
 }
 
-async::Task<domain::LoadedAnimatorOverride> HeadlessBattleContext::LoadAnimatorOverrideAsync(std::string address, async::CancellationToken) {
+platform::async::Task<domain::LoadedAnimatorOverride> HeadlessBattleContext::LoadAnimatorOverrideAsync(std::string address, platform::async::CancellationToken) {
     // Nothing is drawn here, so no clip needs replacing: the override is an empty one.
     struct NoClipReplaced {};
     domain::LoadedAnimatorOverride loaded;

@@ -45,7 +45,7 @@ struct HeadlessBattleServices {
     managers::ITimeService* Time = nullptr;
     managers::IObserverService* Observer = nullptr;
     managers::TutorialSignalHub* Tutorial = nullptr;
-    tables::SpecLookup* Lookup = nullptr;
+    catalog::SpecLookup* Lookup = nullptr;
     const IRunPlayerRecords* Records = nullptr;
     domain::IIODatabaseService* IODatabase = nullptr;
     // The creatures' object templates; null: the configuration database's (none without one).
@@ -98,7 +98,7 @@ public:
     battle::HeadlessCardTablePrompt& CardTablePrompt() { return tablePrompt_; }
     // Starts a battle with a loop from the factory and runs it to its end (or to the round
     // limit: stuck).
-    async::Task<void> RunBattleAsync(async::CancellationToken ct = {});
+    platform::async::Task<void> RunBattleAsync(platform::async::CancellationToken ct = {});
     // How the last battle ended (None while it runs or before one ran).
     HeadlessBattleEnd LastEnd() const { return lastEnd_; }
     int32_t Seed() const { return services_.Seed; }
@@ -109,7 +109,7 @@ public:
     // The ally roster and the auto-play driver the battle loop uses (null: none).
     void SetAllyRoster(battle::IAllyRoster* roster) { roster_ = roster; }
     void SetAutoPlay(battle::IAutoPlayDriver* driver) { autoPlay_ = driver; }
-    async::CancellationToken Lifetime() const { return lifetime_.Token(); }
+    platform::async::CancellationToken Lifetime() const { return lifetime_.Token(); }
     HeadlessCasePorts& CasePorts() const;
     // What the bot's drawn card offers read: the run deck definition and cards, the unlocks, the
     // pity (the given one, else the context's own), the table odds and the run's streams.
@@ -129,9 +129,9 @@ public:
     // Whether the creature templates name a spirit object template.
     bool HasSpiritTemplate() const override;
     // A spirit on a headless view at the position, owned by the context until it has gone.
-    async::Task<domain::SpiritCreature*> InstantiateSpiritAsync(Vector3 worldPosition, async::CancellationToken ct) override;
+    platform::async::Task<domain::SpiritCreature*> InstantiateSpiritAsync(Vector3 worldPosition, platform::async::CancellationToken ct) override;
     // An override that replaces no clip for any address given; nothing for an empty one.
-    async::Task<domain::LoadedAnimatorOverride> LoadAnimatorOverrideAsync(std::string address, async::CancellationToken ct) override;
+    platform::async::Task<domain::LoadedAnimatorOverride> LoadAnimatorOverrideAsync(std::string address, platform::async::CancellationToken ct) override;
 
     // ---- queue and flow
     battle::GameBattleHandler* BattleHandler() const override { return battle_.get(); }
@@ -186,7 +186,7 @@ private:
     void FreeGoneSpirits();
 
     HeadlessBattleServices services_;
-    async::CancellationTokenSource lifetime_;
+    platform::async::CancellationTokenSource lifetime_;
     std::unique_ptr<battle::GameBattleHandler> battle_;
     std::unique_ptr<run::GameUserData> runData_;
     mutable domain::BattleLog log_;

@@ -13,14 +13,14 @@
 
 namespace cb::run {
 
-using async::Task;
+using platform::async::Task;
 using domain::Card;
 
 namespace {
 
 // Takes only values: it may resume after the bot is gone (a cancelled wait resumes a frame
 // later), so it must not reach back into it.
-Task<void> PresentFor(managers::ITimeService* time, float seconds, async::CancellationToken lifetime) {
+Task<void> PresentFor(managers::ITimeService* time, float seconds, platform::async::CancellationToken lifetime) {
     Task<void> wait = time->Delay(seconds, std::move(lifetime));
     co_await wait;
 }
@@ -34,7 +34,7 @@ size_t DrawIndex(core::IRandomSource& random, const std::vector<T>& items) {
 }  // namespace
 
 HeadlessCasePorts::HeadlessCasePorts(core::IRandomSource& random, managers::ITimeService* time, domain::IRunData* runData,
-                                     async::CancellationToken lifetime)
+                                     platform::async::CancellationToken lifetime)
     : random_(random), time_(time), runData_(runData), lifetime_(std::move(lifetime)) {}
 
 Card* HeadlessCasePorts::Draw(const std::vector<Card*>& candidates) {

@@ -33,32 +33,32 @@ namespace cb::run {
 
 class HeadlessCasePorts final : public domain::ICardPicker, public domain::IRewardFx {
 public:
-    using Ct = async::CancellationToken;
+    using Ct = platform::async::CancellationToken;
     using OnPicked = domain::ICardPicker::OnPicked;
 
     HeadlessCasePorts(core::IRandomSource& random, managers::ITimeService* time, domain::IRunData* runData,
-                      async::CancellationToken lifetime);
+                      platform::async::CancellationToken lifetime);
 
     // ---- ICardPicker
-    async::Task<void> Select(int32_t count, const domain::CardPickOptions& options, OnPicked onPicked, Ct ct) override;
-    async::Task<void> SelectFixed(std::vector<std::shared_ptr<const domain::Card>> fixedCards, bool cancelable, OnPicked onPicked,
+    platform::async::Task<void> Select(int32_t count, const domain::CardPickOptions& options, OnPicked onPicked, Ct ct) override;
+    platform::async::Task<void> SelectFixed(std::vector<std::shared_ptr<const domain::Card>> fixedCards, bool cancelable, OnPicked onPicked,
                                   Ct ct) override;
-    async::Task<domain::Card*> Enhance(std::vector<domain::Card*> candidates, Ct ct) override;
-    async::Task<domain::Card*> Remove(std::vector<domain::Card*> candidates, Ct ct) override;
-    async::Task<domain::Card*> Change(std::vector<domain::Card*> candidates, std::shared_ptr<const domain::Card> replacement,
+    platform::async::Task<domain::Card*> Enhance(std::vector<domain::Card*> candidates, Ct ct) override;
+    platform::async::Task<domain::Card*> Remove(std::vector<domain::Card*> candidates, Ct ct) override;
+    platform::async::Task<domain::Card*> Change(std::vector<domain::Card*> candidates, std::shared_ptr<const domain::Card> replacement,
                                       Ct ct) override;
-    async::Task<domain::Card*> ChangeCost(int32_t amount, bool decrease, std::vector<domain::Card*> candidates, Ct ct) override;
-    async::Task<domain::Card*> ChangeKeyword(std::unique_ptr<domain::CardKeyword> keyword, bool add,
+    platform::async::Task<domain::Card*> ChangeCost(int32_t amount, bool decrease, std::vector<domain::Card*> candidates, Ct ct) override;
+    platform::async::Task<domain::Card*> ChangeKeyword(std::unique_ptr<domain::CardKeyword> keyword, bool add,
                                              std::vector<domain::Card*> candidates, Ct ct) override;
 
     // ---- IRewardFx
-    async::Task<void> CurrencyGain(const profile::Currency& currency, int32_t amount) override;
-    async::Task<void> OutgameCurrencyGain(const profile::Currency& currency, int32_t amount) override;
-    async::Task<void> ManaGain(int32_t before, int32_t after) override;
-    async::Task<void> RelicObtain(const domain::Relics& relic) override;
-    async::Task<void> CardObtain(const domain::Card& card) override;
-    async::Task<void> CardsObtain(std::vector<std::shared_ptr<const domain::Card>> cards, Ct ct) override;
-    async::Task<void> BuddyCardsObtain(std::vector<domain::BuddyCardDraw> draws, Ct ct) override;
+    platform::async::Task<void> CurrencyGain(const profile::Currency& currency, int32_t amount) override;
+    platform::async::Task<void> OutgameCurrencyGain(const profile::Currency& currency, int32_t amount) override;
+    platform::async::Task<void> ManaGain(int32_t before, int32_t after) override;
+    platform::async::Task<void> RelicObtain(const domain::Relics& relic) override;
+    platform::async::Task<void> CardObtain(const domain::Card& card) override;
+    platform::async::Task<void> CardsObtain(std::vector<std::shared_ptr<const domain::Card>> cards, Ct ct) override;
+    platform::async::Task<void> BuddyCardsObtain(std::vector<domain::BuddyCardDraw> draws, Ct ct) override;
     void CreditOutgameImmediately(std::string_view currencyCode, int32_t amount) override;
 
     float PresentSeconds = 0.0f;
@@ -73,12 +73,12 @@ public:
 
 private:
     domain::Card* Draw(const std::vector<domain::Card*>& candidates);
-    async::Task<void> Present() const;
+    platform::async::Task<void> Present() const;
 
     core::IRandomSource& random_;
     managers::ITimeService* time_;
     domain::IRunData* runData_;
-    async::CancellationToken lifetime_;
+    platform::async::CancellationToken lifetime_;
     std::vector<Credit> credited_;
 };
 

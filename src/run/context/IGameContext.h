@@ -16,9 +16,9 @@ namespace cb::managers {
 class ITimeService;
 class TutorialSignalHub;
 }  // namespace cb::managers
-namespace cb::tables {
+namespace cb::catalog {
 class SpecLookup;
-}  // namespace cb::tables
+}  // namespace cb::catalog
 
 namespace cb::run {
 
@@ -34,7 +34,7 @@ public:
     // The acting buddy while its turn runs (null: the hero acts).
     virtual void SetActiveCaster(domain::Creature* caster) = 0;
     virtual const IRunPlayerRecords* UserData() const = 0;
-    virtual tables::SpecLookup* Spec() const = 0;
+    virtual catalog::SpecLookup* Spec() const = 0;
 };
 
 }  // namespace cb::run

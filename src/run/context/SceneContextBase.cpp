@@ -13,7 +13,7 @@
 
 namespace cb::run {
 
-SceneContextBase::SceneContextBase(tables::SpecLookup* lookup, domain::IIODatabaseService* ioDatabase)
+SceneContextBase::SceneContextBase(catalog::SpecLookup* lookup, domain::IIODatabaseService* ioDatabase)
     : lookup_(lookup), ioDatabase_(ioDatabase) {}
 
 SceneContextBase::~SceneContextBase() = default;
@@ -26,7 +26,7 @@ domain::Creature* SceneContextBase::Caster() const {
 }
 
 const domain::IRewardTables* SceneContextBase::RewardTables() const {
-    if (!rewardTables_ && lookup_) rewardTables_ = std::make_unique<tables::SpecRewardTables>(*lookup_);
+    if (!rewardTables_ && lookup_) rewardTables_ = std::make_unique<catalog::SpecRewardTables>(*lookup_);
     return rewardTables_.get();
 }
 
@@ -67,14 +67,14 @@ domain::ICombatFx* SceneContextBase::CombatFx() {
     return combatFx_.get();
 }
 
-async::Task<void> SceneContextBase::PlayEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
-                                                    int32_t hitCount, HitCallback onHit, const async::CancellationToken& ct) {
+platform::async::Task<void> SceneContextBase::PlayEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
+                                                    int32_t hitCount, HitCallback onHit, const platform::async::CancellationToken& ct) {
     return battle::EffectPlayer::PlayOnAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit), this, ct);
 }
 
-async::Task<void> SceneContextBase::PlaySubjectEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
-                                                           int32_t hitCount, HitCallback onHit, const async::CancellationToken& ct,
-                                                           const async::CancellationToken& subjectLifetime) {
+platform::async::Task<void> SceneContextBase::PlaySubjectEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
+                                                           int32_t hitCount, HitCallback onHit, const platform::async::CancellationToken& ct,
+                                                           const platform::async::CancellationToken& subjectLifetime) {
     return battle::EffectPlayer::PlayOnAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit), this, ct, subjectLifetime);
 }
 

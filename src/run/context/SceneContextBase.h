@@ -24,7 +24,7 @@ namespace cb::run {
 
 class SceneContextBase : public IGameContext {
 public:
-    SceneContextBase(tables::SpecLookup* lookup, domain::IIODatabaseService* ioDatabase);
+    SceneContextBase(catalog::SpecLookup* lookup, domain::IIODatabaseService* ioDatabase);
     ~SceneContextBase() override;
     SceneContextBase(const SceneContextBase&) = delete;
     SceneContextBase& operator=(const SceneContextBase&) = delete;
@@ -35,7 +35,7 @@ public:
     void SetActiveCaster(domain::Creature* caster) override { activeCaster_ = caster; }
 
     // ---- tables and configuration
-    tables::SpecLookup* Spec() const override { return lookup_; }
+    catalog::SpecLookup* Spec() const override { return lookup_; }
     const domain::IRewardTables* RewardTables() const override;
     std::shared_ptr<const domain::Buff> BuffTemplate(std::string_view code) const override;
     std::shared_ptr<const domain::Card> CardTemplate(std::string_view code) const override;
@@ -68,14 +68,14 @@ public:
 
     // ---- effects
     domain::ICombatFx* CombatFx() override;
-    async::Task<void> PlayEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets, int32_t hitCount,
-                                      HitCallback onHit, const async::CancellationToken& ct) override;
-    async::Task<void> PlaySubjectEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
-                                             int32_t hitCount, HitCallback onHit, const async::CancellationToken& ct,
-                                             const async::CancellationToken& subjectLifetime) override;
+    platform::async::Task<void> PlayEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets, int32_t hitCount,
+                                      HitCallback onHit, const platform::async::CancellationToken& ct) override;
+    platform::async::Task<void> PlaySubjectEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
+                                             int32_t hitCount, HitCallback onHit, const platform::async::CancellationToken& ct,
+                                             const platform::async::CancellationToken& subjectLifetime) override;
 
 private:
-    tables::SpecLookup* lookup_;
+    catalog::SpecLookup* lookup_;
     domain::IIODatabaseService* ioDatabase_;
     domain::Creature* activeCaster_ = nullptr;
     battle::CardManager cards_;

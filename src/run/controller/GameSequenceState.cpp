@@ -13,11 +13,11 @@ std::string_view ToString(StepSlot slot) {
     return index < StepSlotNames.size() ? StepSlotNames[index] : std::string_view{};
 }
 
-void GameSequenceState::RunEntryAsync(std::function<async::Task<void>()> body, std::string name) {
+void GameSequenceState::RunEntryAsync(std::function<platform::async::Task<void>()> body, std::string name) {
     core::TaskExtensions::FireAndLog(SafeInvokeAsync(std::move(body), name), name, __FILE__, __LINE__);
 }
 
-async::Task<void> GameSequenceState::SafeInvokeAsync(std::function<async::Task<void>()> body, std::string name) {
+platform::async::Task<void> GameSequenceState::SafeInvokeAsync(std::function<platform::async::Task<void>()> body, std::string name) {
     std::string what;
     bool failed = false;
     try {

@@ -47,9 +47,9 @@ public:
 
     // Starts body without waiting for it; a failure (cancellation included) is logged as
     // "[GameSequenceState] '<name>' 실행 중 예외 발생" followed by the error.
-    static void RunEntryAsync(std::function<async::Task<void>()> body, std::string name);
+    static void RunEntryAsync(std::function<platform::async::Task<void>()> body, std::string name);
     // Runs body and awaits it; never fails (see RunEntryAsync).
-    static async::Task<void> SafeInvokeAsync(std::function<async::Task<void>()> body, std::string name);
+    static platform::async::Task<void> SafeInvokeAsync(std::function<platform::async::Task<void>()> body, std::string name);
 };
 
 }  // namespace cb::run

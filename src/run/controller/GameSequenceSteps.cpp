@@ -41,7 +41,7 @@ void GameSequenceStart::OnEnter(RunController& controller) {
     RunEntryAsync([this, &controller] { return StartAsync(controller); }, "StartAsync");
 }
 
-async::Task<void> GameSequenceStart::StartAsync(RunController& controller) {
+platform::async::Task<void> GameSequenceStart::StartAsync(RunController& controller) {
     auto setting = controller.SettingAsync();
     co_await setting;
     // The game-start behaviours run side by side; one failing does not stop the others.
@@ -81,13 +81,13 @@ void GameSequencePath::OnEnter(RunController& controller) {
     RunEntryAsync([this, &controller] { return EnterAsync(controller); }, "EnterAsync");
 }
 
-async::Task<void> GameSequencePath::EnterAsync(RunController& controller) {
-    const async::CancellationToken ct = controller.Lifetime();
+platform::async::Task<void> GameSequencePath::EnterAsync(RunController& controller) {
+    const platform::async::CancellationToken ct = controller.Lifetime();
     // A death still being resolved (its revive offer open) keeps the map closed: the revive
     // brings the hero back to it, a give-up ends the run from here.
     while (controller.Revive().IsResolvingDeath()) {
         {
-            auto frame = async::NextFrame(ct);
+            auto frame = platform::async::NextFrame(ct);
             co_await frame;
         }
         if (controller.Sequence().CurrentState() != this) co_return;
@@ -151,7 +151,7 @@ async::Task<void> GameSequencePath::EnterAsync(RunController& controller) {
 
 void GameSequenceRoomSetup::OnEnter(RunController& controller) {
     RunEntryAsync(
-        [this, &controller]() -> async::Task<void> {
+        [this, &controller]() -> platform::async::Task<void> {
             auto setting = controller.SettingAsync();
             co_await setting;
             if (controller.Sequence().CurrentState() != this) co_return;
@@ -171,7 +171,7 @@ void GameSequenceBattle::OnEnter(RunController& controller) {
     RunEntryAsync([this, &controller] { return EnterAsync(controller); }, "EnterAsync");
 }
 
-async::Task<void> GameSequenceBattle::EnterAsync(RunController& controller) {
+platform::async::Task<void> GameSequenceBattle::EnterAsync(RunController& controller) {
     HeadlessBattleContext& context = controller.Context();
     controller.ReseedForBattle();
     if (auto* runData = context.GameUserData(); runData && runData->IsInitialized() && runData->HpBarReferenceMax() <= 0.0f) {
@@ -187,7 +187,7 @@ void GameSequenceBattle::Resume(RunController& controller) {
     RunEntryAsync([this, &controller] { return FightAsync(controller); }, "ResumeAsync");
 }
 
-async::Task<void> GameSequenceBattle::FightAsync(RunController& controller) {
+platform::async::Task<void> GameSequenceBattle::FightAsync(RunController& controller) {
     HeadlessBattleContext& context = controller.Context();
     context.CardTable().Open();
     auto battle = context.RunBattleAsync(controller.Lifetime());
@@ -243,7 +243,7 @@ void GameSequenceRest::OnEnter(RunController& controller) {
     RunEntryAsync([this, &controller] { return EnterAsync(controller); }, "EnterAsync");
 }
 
-async::Task<void> GameSequenceRest::EnterAsync(RunController& controller) {
+platform::async::Task<void> GameSequenceRest::EnterAsync(RunController& controller) {
     for (domain::Relics* relic : controller.RunRelics())
         core::TaskExtensions::FireAndLog(relic->ExecuteRest(&controller.Context(), controller.Lifetime()), "EnterAsync", __FILE__, __LINE__);
     auto event = controller.PlayRoomEventAsync([this, &controller] {
@@ -256,7 +256,7 @@ void GameSequenceShop::OnEnter(RunController& controller) {
     RunEntryAsync([this, &controller] { return EnterAsync(controller); }, "EnterAsync");
 }
 
-async::Task<void> GameSequenceShop::EnterAsync(RunController& controller) {
+platform::async::Task<void> GameSequenceShop::EnterAsync(RunController& controller) {
     const domain::MapNode* node = controller.Field().CurrentNode();
     auto visit = controller.Shop().VisitAsync(node ? node->Id() : -1, controller.Lifetime());
     co_await visit;
@@ -278,10 +278,10 @@ void GameSequenceBooty::OnEnter(RunController& controller) {
     RunEntryAsync([this, &controller] { return EnterAsync(controller); }, "EnterAsync");
 }
 
-async::Task<void> GameSequenceBooty::EnterAsync(RunController& controller) {
+platform::async::Task<void> GameSequenceBooty::EnterAsync(RunController& controller) {
     // The reward screen opens on a frame of its own: the battle's last blow may still be on the
     // stack (a creature being destroyed), and the next room's set-up clears the field.
-    auto frame = async::NextFrame(controller.Lifetime());
+    auto frame = platform::async::NextFrame(controller.Lifetime());
     co_await frame;
     if (controller.Sequence().CurrentState() != this) co_return;
     const std::vector<std::shared_ptr<const domain::Booty>> rewards = controller.CurrentRoomRewards();
@@ -328,7 +328,7 @@ void CampaignSequenceChapterAdvance::OnEnter(RunController& controller) {
     RunEntryAsync([this, &controller] { return EnterAsync(controller); }, "EnterAsync");
 }
 
-async::Task<void> CampaignSequenceChapterAdvance::EnterAsync(RunController& controller) {
+platform::async::Task<void> CampaignSequenceChapterAdvance::EnterAsync(RunController& controller) {
     controller.Field().ChapterCleanup();
     auto advancing = controller.AdvanceCampaignChapterAsync();
     const Result<void> advanced = co_await advancing;

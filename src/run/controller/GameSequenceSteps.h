@@ -19,7 +19,7 @@ public:
     virtual void OnReady(RunController& controller);
 
 private:
-    async::Task<void> StartAsync(RunController& controller);
+    platform::async::Task<void> StartAsync(RunController& controller);
 };
 class DefaultSequenceStart final : public GameSequenceStart {
 public:
@@ -47,7 +47,7 @@ public:
     void OnEnter(RunController& controller) override;
     void OnExit(RunController&) override {}
     void OnUpdate(RunController&) override {}
-    virtual async::Task<void> EnterAsync(RunController& controller);
+    virtual platform::async::Task<void> EnterAsync(RunController& controller);
 
 private:
     // The safety net: a dying hero whose death nobody resolves ends the run in failure (true).
@@ -79,13 +79,13 @@ public:
     void OnEnter(RunController& controller) override;
     void OnExit(RunController& controller) override;
     void OnUpdate(RunController&) override {}
-    virtual async::Task<void> EnterAsync(RunController& controller);
+    virtual platform::async::Task<void> EnterAsync(RunController& controller);
     // Fights on after a revive, in the same room with what is left of it (a new loop over the
     // field as it is: the old one delivered its defeat).
     void Resume(RunController& controller);
 
 private:
-    async::Task<void> FightAsync(RunController& controller);
+    platform::async::Task<void> FightAsync(RunController& controller);
 };
 class DefaultSequenceBattle final : public GameSequenceBattle {
 public:
@@ -98,7 +98,7 @@ public:
     void OnEnter(RunController& controller) override;
     void OnExit(RunController&) override {}
     void OnUpdate(RunController&) override {}
-    virtual async::Task<void> EnterAsync(RunController& controller);
+    virtual platform::async::Task<void> EnterAsync(RunController& controller);
 };
 class DefaultSequenceRest final : public GameSequenceRest {
 public:
@@ -112,7 +112,7 @@ public:
     void OnEnter(RunController& controller) override;
     void OnExit(RunController&) override {}
     void OnUpdate(RunController&) override {}
-    virtual async::Task<void> EnterAsync(RunController& controller);
+    virtual platform::async::Task<void> EnterAsync(RunController& controller);
 };
 class DefaultSequenceShop final : public GameSequenceShop {
 public:
@@ -145,7 +145,7 @@ public:
     void OnEnter(RunController& controller) override;
     void OnExit(RunController&) override {}
     void OnUpdate(RunController&) override {}
-    virtual async::Task<void> EnterAsync(RunController& controller);
+    virtual platform::async::Task<void> EnterAsync(RunController& controller);
     // Where the run goes once the room is closed.
     static void Route(RunController& controller);
     static void RouteAfterBossClear(RunController& controller);
@@ -164,7 +164,7 @@ public:
     void OnEnter(RunController& controller) override;
     void OnExit(RunController&) override {}
     void OnUpdate(RunController&) override {}
-    async::Task<void> EnterAsync(RunController& controller);
+    platform::async::Task<void> EnterAsync(RunController& controller);
 };
 
 // The run's end with its outcome (set by GameSequenceHandler::ChangeResultState, or taken from

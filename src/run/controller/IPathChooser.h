@@ -20,16 +20,16 @@ class IPathChooser {
 public:
     virtual ~IPathChooser() = default;
     // One of the offered nodes, or null (the run asks again).
-    virtual async::Task<domain::MapNode*> ChooseAsync(const domain::ProceduralMapSession& session,
+    virtual platform::async::Task<domain::MapNode*> ChooseAsync(const domain::ProceduralMapSession& session,
                                                       const std::vector<domain::MapNode*>& offered,
-                                                      async::CancellationToken ct) = 0;
+                                                      platform::async::CancellationToken ct) = 0;
 };
 
 class SeededPathChooser final : public IPathChooser {
 public:
-    async::Task<domain::MapNode*> ChooseAsync(const domain::ProceduralMapSession& session,
+    platform::async::Task<domain::MapNode*> ChooseAsync(const domain::ProceduralMapSession& session,
                                               const std::vector<domain::MapNode*>& offered,
-                                              async::CancellationToken ct) override;
+                                              platform::async::CancellationToken ct) override;
     // The index picked among count offered nodes from the session's saved state.
     static int32_t PickIndex(const domain::ProceduralMapSession& session, int32_t count);
 };

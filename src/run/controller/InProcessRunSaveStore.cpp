@@ -29,8 +29,8 @@ int32_t SeededPathChooser::PickIndex(const domain::ProceduralMapSession& session
     return stream.Next(0, count);
 }
 
-async::Task<domain::MapNode*> SeededPathChooser::ChooseAsync(const domain::ProceduralMapSession& session,
-                                                             const std::vector<domain::MapNode*>& offered, async::CancellationToken) {
+platform::async::Task<domain::MapNode*> SeededPathChooser::ChooseAsync(const domain::ProceduralMapSession& session,
+                                                             const std::vector<domain::MapNode*>& offered, platform::async::CancellationToken) {
     const int32_t index = PickIndex(session, static_cast<int32_t>(offered.size()));
     co_return index < 0 ? nullptr : offered[static_cast<size_t>(index)];
 }

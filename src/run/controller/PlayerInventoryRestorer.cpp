@@ -60,7 +60,7 @@ void PlayerInventoryRestorer::Apply(domain::Player& hero, HeadlessBattleContext&
 }
 
 void PlayerInventoryRestorer::ApplyDeck(HeadlessBattleContext& context, const domain::ProceduralMapSaveData& record) {
-    tables::SpecLookup* lookup = context.Spec();
+    catalog::SpecLookup* lookup = context.Spec();
     if (!lookup) return;
     GameUserRuntime& runtime = context.GameUserData()->Runtime();
     const bool withStates = !record.CardStates.empty();
@@ -92,7 +92,7 @@ void PlayerInventoryRestorer::ApplyDeck(HeadlessBattleContext& context, const do
 }
 
 void PlayerInventoryRestorer::ApplyRelics(HeadlessBattleContext& context, const domain::ProceduralMapSaveData& record) {
-    tables::SpecLookup* lookup = context.Spec();
+    catalog::SpecLookup* lookup = context.Spec();
     if (!lookup) return;
     GameUserRuntime& runtime = context.GameUserData()->Runtime();
     for (const std::string& code : record.RelicCodeNames) {

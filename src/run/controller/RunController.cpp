@@ -146,7 +146,7 @@ std::pair<int32_t, int32_t> RunController::GenerateSeedPair(int64_t ticks) {
 bool RunController::Initialize(const RunStart& start) {
     start_ = start;
     GameProceduralMapHandler& field = Field();
-    tables::SpecLookup* lookup = context_->Spec();
+    catalog::SpecLookup* lookup = context_->Spec();
     std::vector<std::string> goldCodes;
     bool freshEntry = true;
     if (start.Campaign) {
@@ -173,7 +173,7 @@ bool RunController::Initialize(const RunStart& start) {
         return false;
     }
     (void)freshEntry;
-    field.SetRunUsesGold(domain::DungeonGoldValidator::RunUsesGold(lookup, goldCodes));
+    field.SetRunUsesGold(managers::DungeonGoldValidator::RunUsesGold(lookup, goldCodes));
     RebuildMapService();
     if (!mapService_) return false;
 
@@ -227,7 +227,7 @@ bool RunController::Initialize(const RunStart& start) {
 
 void RunController::RefreshStageOffset() {
     GameProceduralMapHandler& field = Field();
-    tables::SpecLookup* lookup = context_->Spec();
+    catalog::SpecLookup* lookup = context_->Spec();
     if (!lookup || !field.Campaign()) return;
     domain::DungeonDifficulty difficulty = *field.CurrentDifficulty();
     difficulty.StageOffset = lookup->ConfigFloat("CampaignStageCarryRatio", kDefaultStageCarryRatio) *
@@ -241,7 +241,7 @@ void RunController::RebuildMapService() {
     auto config = services_.MapConfig ? services_.MapConfig : std::make_shared<domain::MapGenerationConfig>();
     if (dungeon && dungeon->MapCreateType == domain::MapCreateType::Deterministic) {
         // A scripted chapter's map comes from its scenario's rows (generated when it has none).
-        tables::SpecLookup* lookup = context_->Spec();
+        catalog::SpecLookup* lookup = context_->Spec();
         mapService_ = std::make_unique<domain::OnboardingMapService>(
             dungeon->DeterministicId,
             [lookup](std::string_view scenario) -> domain::OnboardingMapService::Rows {
@@ -310,12 +310,12 @@ void RunController::Play() {
     (void)sequence_.ChangeState(slot);
 }
 
-async::Task<void> RunController::SettingAsync() {
+platform::async::Task<void> RunController::SettingAsync() {
     auto setUp = Field().SetSpawn(Lifetime());
     co_await setUp;
 }
 
-async::Task<void> RunController::SetUpBuddiesAsync() {
+platform::async::Task<void> RunController::SetUpBuddiesAsync() {
     if (!services_.Battle.Records) co_return;
     auto ensuring = buddies_.EnsureResidentsAsync(Lifetime());
     co_await ensuring;
@@ -326,23 +326,23 @@ async::Task<void> RunController::SetUpBuddiesAsync() {
     context_->SetAllyRoster(buddies_.Residents().empty() ? nullptr : &buddyPort_);
 }
 
-async::Task<void> RunController::PlayBuddyReviveFxAsync() {
+platform::async::Task<void> RunController::PlayBuddyReviveFxAsync() {
     const std::vector<domain::Creature*> revived = buddies_.TakeReviveFxTargets(Field().CurrentRoomIsBattle());
     if (revived.empty()) co_return;
-    std::vector<async::Task<void>> effects;
+    std::vector<platform::async::Task<void>> effects;
     effects.reserve(revived.size());
     for (domain::Creature* buddy : revived) effects.push_back(PlayReviveEffectAsync(*buddy));
-    auto all = async::WhenAll(std::move(effects));
+    auto all = platform::async::WhenAll(std::move(effects));
     co_await all;
 }
 
-async::Task<void> RunController::PlayReviveEffectAsync(domain::Creature& revived) {
+platform::async::Task<void> RunController::PlayReviveEffectAsync(domain::Creature& revived) {
     const domain::IInGameEffectSettings* settings = context_->EffectSettings();
     domain::Creature* const targets[] = {&revived};
     return context_->PlayEffectAsync(settings ? std::string(settings->ReviveRef()) : std::string(), &revived, targets, 1, {}, Lifetime());
 }
 
-async::Task<void> RunController::ExecuteStartEventsAsync(async::CancellationToken ct) {
+platform::async::Task<void> RunController::ExecuteStartEventsAsync(platform::async::CancellationToken ct) {
     const domain::DungeonData* dungeon = Field().CurrentChapterDungeon();
     if (!dungeon || dungeon->StartEvents.empty()) co_return;
     auto events = domain::RunStartEventsAsync(dungeon->StartEvents, *this, ct);
@@ -350,7 +350,7 @@ async::Task<void> RunController::ExecuteStartEventsAsync(async::CancellationToke
 }
 
 void RunController::SetupBeginningDeck() {
-    tables::SpecLookup* lookup = context_->Spec();
+    catalog::SpecLookup* lookup = context_->Spec();
     run::GameUserData* runData = context_->GameUserData();
     if (!lookup || !runData || !runData->IsInitialized()) return;
     const auto deck = lookup->Deck();
@@ -479,8 +479,8 @@ void RunController::ReportStuck(std::string_view what) {
     log::Error(*stuck_);
 }
 
-async::Task<void> RunController::WatchStepsAsync() {
-    const async::CancellationToken ct = Lifetime();
+platform::async::Task<void> RunController::WatchStepsAsync() {
+    const platform::async::CancellationToken ct = Lifetime();
     const float limit = static_cast<float>(services_.StepTimeLimitSeconds);
     while (!ct.IsCancellationRequested() && !ended_) {
         const int64_t changes = stepChanges_;
@@ -493,7 +493,7 @@ async::Task<void> RunController::WatchStepsAsync() {
         bool timeUp = false;
         {
             auto wait = services_.Battle.Time->Delay(limit, ct);
-            co_await async::Settled(wait);
+            co_await platform::async::Settled(wait);
             timeUp = wait.IsCompletedSuccessfully();
         }
         if (!timeUp) co_return;
@@ -515,7 +515,7 @@ async::Task<void> RunController::WatchStepsAsync() {
 std::vector<std::shared_ptr<const domain::Booty>> RunController::CurrentRoomRewards() const {
     std::vector<std::shared_ptr<const domain::Booty>> rewards;
     const domain::MapNode* node = context_->Field().CurrentNode();
-    tables::SpecLookup* lookup = context_->Spec();
+    catalog::SpecLookup* lookup = context_->Spec();
     if (!node || !lookup) return rewards;
     if (!node->Booties.empty()) {
         for (size_t i = 0; i < node->Booties.size(); ++i) {
@@ -554,7 +554,7 @@ IShopVisit& RunController::Shop() {
     return *defaultShop_;
 }
 
-async::Task<void> RunController::TakeRewardsAsync(BootySession& session) {
+platform::async::Task<void> RunController::TakeRewardsAsync(BootySession& session) {
     if (services_.TakeRewards) {
         auto taking = services_.TakeRewards(session, context_.get());
         co_await taking;
@@ -564,11 +564,11 @@ async::Task<void> RunController::TakeRewardsAsync(BootySession& session) {
     }
 }
 
-async::Task<std::shared_ptr<const domain::MysteryDefinition>> RunController::ResolveMysteryRoomAsync() {
+platform::async::Task<std::shared_ptr<const domain::MysteryDefinition>> RunController::ResolveMysteryRoomAsync() {
     domain::ProceduralMapSession* session = Field().Session();
     domain::MapNode* node = GetCurrentMapNode();
     if (!session || !node || !Field().CurrentChapterDungeon()) co_return nullptr;
-    const async::CancellationToken ct = Lifetime();
+    const platform::async::CancellationToken ct = Lifetime();
     const bool isMystery = domain::MapBootyResolver::GetEffectiveRoomType(*node) == domain::MapRoomType::Mystery;
     if (const auto pinned = session->GetPinnedMysteryCodeName(node->Id())) {
         auto loading = domain::MysteryLookup::MysteryAsync(*pinned, context_.get(), ct);
@@ -595,7 +595,7 @@ async::Task<std::shared_ptr<const domain::MysteryDefinition>> RunController::Res
     co_return def;
 }
 
-async::Task<void> RunController::PlayRoomEventAsync(std::function<void()> completion) {
+platform::async::Task<void> RunController::PlayRoomEventAsync(std::function<void()> completion) {
     const domain::MapNode* node = Field().CurrentNode();
     std::shared_ptr<const domain::MysteryDefinition> room;
     if (node) {
@@ -616,10 +616,10 @@ async::Task<void> RunController::PlayRoomEventAsync(std::function<void()> comple
     deathHeldCompletion_ = nullptr;
     resumeWhenWalkEnds_ = false;
     eventAbortedForDeath_ = false;
-    eventWalk_.emplace(async::CancellationTokenSource::CreateLinkedTokenSource({Lifetime()}));
+    eventWalk_.emplace(platform::async::CancellationTokenSource::CreateLinkedTokenSource({Lifetime()}));
     auto walking = domain::MysteryWalker::RunAsync(room, view.get(), roomSeed, context_.get(), eventWalk_->Token());
     // The walk ends on its own, or a death ends it: read from the task, never thrown.
-    co_await async::Settled(walking);
+    co_await platform::async::Settled(walking);
     eventWalk_.reset();
     const bool endedByDeath = walking.IsCanceled() && eventAbortedForDeath_ && !Lifetime().IsCancellationRequested();
     if (!walking.IsCompletedSuccessfully() && !endedByDeath) {
@@ -659,7 +659,7 @@ void RunController::OnHeroDefeat() {
     else revive_.HandleDefeat();
 }
 
-async::Task<Result<void>> RunController::AdvanceCampaignChapterAsync() {
+platform::async::Task<Result<void>> RunController::AdvanceCampaignChapterAsync() {
     GameProceduralMapHandler& field = Field();
     const domain::Campaign* campaign = field.Campaign();
     if (!campaign || !start_.Campaign) co_return Result<void>::Failure(ErrorKind::Unavailable, "not a campaign run");
@@ -707,7 +707,7 @@ void RunController::FailRun(std::string_view step, std::string_view error) {
     (void)sequence_.ChangeResultState(false, false);
 }
 
-async::Task<void> RunController::PresentResultAsync(bool isSuccess, bool isQuit) {
+platform::async::Task<void> RunController::PresentResultAsync(bool isSuccess, bool isQuit) {
     IResultPresenter* presenter = services_.Results ? services_.Results : defaultResults_.get();
     if (!presenter) co_return;
     RunResult result;
@@ -749,11 +749,11 @@ void RunController::ReviveHost::MarkReviveUsed() {
 }
 
 float RunController::ReviveHost::ConfigFloat(std::string_view key, float defaultValue) const {
-    tables::SpecLookup* lookup = run_.context_->Spec();
+    catalog::SpecLookup* lookup = run_.context_->Spec();
     return lookup ? lookup->ConfigFloat(std::string(key), defaultValue) : defaultValue;
 }
 
-async::Task<void> RunController::ReviveHost::FireDeferredBattleEnd() {
+platform::async::Task<void> RunController::ReviveHost::FireDeferredBattleEnd() {
     if (battle::GameBattleHandler* facade = run_.context_->BattleHandler(); facade && facade->Loop()) {
         auto ending = facade->FireDeferredBattleEnd();
         co_await ending;
@@ -764,7 +764,7 @@ void RunController::ReviveHost::ChangeResultState(bool isSuccess, bool isQuit) {
 
 float RunController::ReviveHost::HeroMaxHp() const { return run_.hero_.MaxHp(); }
 
-async::Task<void> RunController::ReviveHost::RevivePlayerAsync(int32_t hp) {
+platform::async::Task<void> RunController::ReviveHost::RevivePlayerAsync(int32_t hp) {
     domain::Player& hero = run_.hero_;
     hero.Resurrect(hp);
     // Out of the death state, whose end would otherwise destroy the revived hero.
@@ -793,7 +793,7 @@ void RunController::ReviveHost::LogError(std::string_view message) { run_.Report
 
 // ---- start events
 
-async::Task<void> RunController::FillPlayerUltimateChargeAsync(async::CancellationToken) {
+platform::async::Task<void> RunController::FillPlayerUltimateChargeAsync(platform::async::CancellationToken) {
     // The ultimate gauge lives in the hand screen, which a headless run has not got. Every run
     // here is headless, as asked: nothing to warn about, a note for whoever asks for notes.
     log::Info("[RunController] no ultimate gauge in a headless run: the charge is not filled");

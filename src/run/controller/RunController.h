@@ -90,7 +90,7 @@ struct RunControllerServices {
     // Rooms after which the run rests at the room end instead of taking the rewards (0: none).
     int32_t RoomLimit = 0;
     // Takes a room's rewards at the reward session (empty: the bot takes them in display order).
-    std::function<async::Task<void>(BootySession& session, domain::IBattleContext* context)> TakeRewards;
+    std::function<platform::async::Task<void>(BootySession& session, domain::IBattleContext* context)> TakeRewards;
     // The event panel of a room whose event is played (empty: the seeded bot on the room seed).
     std::function<std::unique_ptr<domain::IMysteryView>(int32_t roomSeed)> MakeMysteryView;
     // The in-run shop (null: a visit that leaves without buying).
@@ -127,14 +127,14 @@ public:
     domain::MapNode* GetCurrentMapNode() const;
     bool IsCurrentLastNode() const;
     const std::vector<domain::MapNode*>& VisitedNodes() const { return visited_; }
-    async::Task<void> SettingAsync();
+    platform::async::Task<void> SettingAsync();
     // The formation's buddies present for the current room (none without the player's records),
     // staged for it, and the battle's ally roster while any of them stands.
-    async::Task<void> SetUpBuddiesAsync();
+    platform::async::Task<void> SetUpBuddiesAsync();
     // The revive effect of every buddy whose effect is due in this room (a battle room), all at
     // once through the context's effect player, each from and on its buddy; awaited together.
-    async::Task<void> PlayBuddyReviveFxAsync();
-    async::Task<void> ExecuteStartEventsAsync(async::CancellationToken ct);
+    platform::async::Task<void> PlayBuddyReviveFxAsync();
+    platform::async::Task<void> ExecuteStartEventsAsync(platform::async::CancellationToken ct);
     void SetupBeginningDeck();
 
     // ---- the save
@@ -152,7 +152,7 @@ public:
     BuddyBattleHandler& Buddies() { return buddies_; }
     IShopVisit& Shop();
     IPathChooser& PathChooser() { return services_.PathChooser ? *services_.PathChooser : seededChooser_; }
-    async::CancellationToken Lifetime() const { return lifetime_.Token(); }
+    platform::async::CancellationToken Lifetime() const { return lifetime_.Token(); }
     const RunStart& Start() const { return start_; }
     // The run's relics in the run's order, as a list taken now (empty before the run data).
     std::vector<domain::Relics*> RunRelics() const;
@@ -164,14 +164,14 @@ public:
     // The current room's rewards: the node's authored ones (or, without any on a generated map,
     // every table reward its room type allows), then, after a battle room, the relics' extras.
     std::vector<std::shared_ptr<const domain::Booty>> CurrentRoomRewards() const;
-    async::Task<void> TakeRewardsAsync(BootySession& session);
+    platform::async::Task<void> TakeRewardsAsync(BootySession& session);
     // The current room's event (a mystery, treasure or rest node's special room: the pinned one,
     // else one picked from the node's codes or its room type's pool and pinned), walked to its
     // end through the event panel, then `completion` (what the step does when the room ends).
     // Without an event the completion runs at once. A hero who dies in the walk aborts it: the
     // completion is held back (AbortEventRoomForDeath) and runs only after a revive
     // (ResumeEventRoomAfterRevive); a run that fails instead never runs it.
-    async::Task<void> PlayRoomEventAsync(std::function<void()> completion);
+    platform::async::Task<void> PlayRoomEventAsync(std::function<void()> completion);
     // Holds back an open event room's completion and ends its walk; nothing without one.
     void AbortEventRoomForDeath();
     // Runs the completion a death held back; nothing without one.
@@ -179,7 +179,7 @@ public:
     // The campaign's next chapter, as the chapter advance step takes it: refused without a
     // campaign or a chapter after this one; otherwise PrepareNextChapter, then the new chapter's
     // run save stored. The save store is local, so the task has finished when it is returned.
-    async::Task<Result<void>> AdvanceCampaignChapterAsync();
+    platform::async::Task<Result<void>> AdvanceCampaignChapterAsync();
     // The local half of the advance: the next chapter current, with a new map session (seeded
     // from this run's seeds and the chapter) carried over from the finished one, no room visited
     // yet. Fails when the chapter, its map service or its map cannot be made.
@@ -187,7 +187,7 @@ public:
     // Ends the run in failure on an error of the named step (the save is kept).
     void FailRun(std::string_view step, std::string_view error);
     // Hands the outcome to the result presenter, then takes the buddies off the stage.
-    async::Task<void> PresentResultAsync(bool isSuccess, bool isQuit);
+    platform::async::Task<void> PresentResultAsync(bool isSuccess, bool isQuit);
     // The hero's death, handed on by the battle step once its loop has stopped: the revive flow
     // decides (an offer, or the run's failure).
     void HandleDefeat() { revive_.HandleDefeat(); }
@@ -218,14 +218,14 @@ public:
     int32_t EncounterSeed() const;
 
     // ---- IStartEventContext
-    async::Task<void> FillPlayerUltimateChargeAsync(async::CancellationToken cancellation) override;
+    platform::async::Task<void> FillPlayerUltimateChargeAsync(platform::async::CancellationToken cancellation) override;
     bool IsTutorialCompleted(std::string_view tutorialCode) const override;
     domain::IBattleContext* Battle() const override { return context_.get(); }
 
 private:
     // The revive effect (the effect settings' reference; none without settings) from and on a
     // creature that came back, one hit, through the context's effect player.
-    async::Task<void> PlayReviveEffectAsync(domain::Creature& revived);
+    platform::async::Task<void> PlayReviveEffectAsync(domain::Creature& revived);
 
     // What the revive flow reaches in this run.
     class ReviveHost final : public IReviveHost {
@@ -241,10 +241,10 @@ private:
         bool ReviveUsed() const override;
         void MarkReviveUsed() override;
         float ConfigFloat(std::string_view key, float defaultValue) const override;
-        async::Task<void> FireDeferredBattleEnd() override;
+        platform::async::Task<void> FireDeferredBattleEnd() override;
         void ChangeResultState(bool isSuccess, bool isQuit) override;
         float HeroMaxHp() const override;
-        async::Task<void> RevivePlayerAsync(int32_t hp) override;
+        platform::async::Task<void> RevivePlayerAsync(int32_t hp) override;
         void ResumeBattleAfterRevive() override;
         void ResumeEventRoomAfterRevive() override { run_.ResumeEventRoomAfterRevive(); }
         void ReportRevived() override;
@@ -259,13 +259,13 @@ private:
     // runs that could stop, and the revive flow takes the death at once.
     void OnHeroDefeat();
     void OnStepTick();
-    async::Task<void> WatchStepsAsync();
+    platform::async::Task<void> WatchStepsAsync();
     void RebuildMapService();
     void RefreshStageOffset();
-    async::Task<std::shared_ptr<const domain::MysteryDefinition>> ResolveMysteryRoomAsync();
+    platform::async::Task<std::shared_ptr<const domain::MysteryDefinition>> ResolveMysteryRoomAsync();
 
     RunControllerServices services_;
-    async::CancellationTokenSource lifetime_;
+    platform::async::CancellationTokenSource lifetime_;
     std::unique_ptr<HeadlessBattleContext> context_;
     domain::HeadlessCreatureView heroView_;
     domain::Player hero_;
@@ -295,7 +295,7 @@ private:
     // the hero is dead, and the walk a death ends.
     std::function<void()> pendingEventCompletion_;
     std::function<void()> deathHeldCompletion_;
-    std::optional<async::CancellationTokenSource> eventWalk_;
+    std::optional<platform::async::CancellationTokenSource> eventWalk_;
     bool eventAbortedForDeath_ = false;
     bool resumeWhenWalkEnds_ = false;
     ReviveHost reviveHost_{*this};
@@ -305,7 +305,7 @@ private:
     std::unique_ptr<IShopVisit> defaultShop_;
     const GameSequenceState* watchedStep_ = nullptr;
     int64_t stepChanges_ = 0;
-    async::Task<void> watch_;
+    platform::async::Task<void> watch_;
 };
 
 }  // namespace cb::run

@@ -25,7 +25,7 @@ namespace cb::run {
 
 // Every battle context makes its run data anew: the storage is kept per thread for the next
 // context's (two while a context is replaced).
-class GameUserData final : public domain::IRunData, public async::KeptStorage<GameUserData, 2> {
+class GameUserData final : public domain::IRunData, public platform::async::KeptStorage<GameUserData, 2> {
 public:
     // initRelicsCodes: the relics a fresh run starts with (InitRelics).
     explicit GameUserData(std::vector<std::string> initRelicsCodes = {});

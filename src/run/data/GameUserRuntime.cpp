@@ -193,9 +193,9 @@ domain::Relics* GameUserRuntime::AddRelics(const domain::Relics& relic) {
     return clone.get();
 }
 
-async::Task<domain::Relics*> GameUserRuntime::AddRelicsAsync(const domain::Relics& relic) {
+platform::async::Task<domain::Relics*> GameUserRuntime::AddRelicsAsync(const domain::Relics& relic) {
     std::shared_ptr<domain::Relics> clone = Own(relic);
-    async::Task<void> acquire = clone->ExecuteAcquireAsync(services_.Context);
+    platform::async::Task<void> acquire = clone->ExecuteAcquireAsync(services_.Context);
     co_await acquire;
     OnRelicAdded.Raise(clone.get());
     co_return clone.get();

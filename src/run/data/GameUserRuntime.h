@@ -29,9 +29,9 @@
 namespace cb::core {
 class IRandomSource;
 }  // namespace cb::core
-namespace cb::tables {
+namespace cb::catalog {
 class SpecLookup;
-}  // namespace cb::tables
+}  // namespace cb::catalog
 namespace cb::domain {
 class Card;
 class DeckConfig;
@@ -56,7 +56,7 @@ struct RunDataServices {
     // The battle context relic effects run in (and its field: whether the run uses gold).
     domain::IBattleContext* Context = nullptr;
     // The loaded tables: starting relics, the random relic pool, currencies, cards, buddies.
-    tables::SpecLookup* Lookup = nullptr;
+    catalog::SpecLookup* Lookup = nullptr;
     // The player's records: default enhance levels, starting cards and relics, buddies.
     const IRunPlayerRecords* Records = nullptr;
     // The draws of the buddy reward cards (not the run's seeded streams).
@@ -125,7 +125,7 @@ public:
     domain::Relics* AddRelics(const domain::Relics& relic);
     // Waits for the clone's acquire effects, then raises OnRelicAdded; their failure reaches the
     // caller (the clone stays owned, nothing is raised).
-    async::Task<domain::Relics*> AddRelicsAsync(const domain::Relics& relic);
+    platform::async::Task<domain::Relics*> AddRelicsAsync(const domain::Relics& relic);
     domain::Relics* RestoreRelics(const domain::Relics& relic);
     void RemoveRelics(const domain::Relics& relic);
     bool IsHaveRelics(std::string_view code) const;

@@ -13,13 +13,13 @@ std::vector<std::shared_ptr<const domain::Card>> UserDataRunRecords::GetCards() 
 std::vector<std::shared_ptr<const domain::Relics>> UserDataRunRecords::GetRelics() const { return userData_.GetRelics(); }
 
 std::vector<std::string> UserDataRunRecords::Formation() const {
-    profile::IReadOnlyUserBuddyData* buddies = userData_.Registry().UserBuddyData();
+    player::IReadOnlyUserBuddyData* buddies = userData_.Registry().UserBuddyData();
     return buddies ? buddies->Formation() : std::vector<std::string>{};
 }
 
 std::optional<int32_t> UserDataRunRecords::OwnedBuddyTier(std::string_view code) const {
-    const profile::IReadOnlyUserBuddyData* buddies = userData_.Registry().UserBuddyData();
-    const profile::UserBuddy* owned = buddies ? buddies->GetBuddy(code) : nullptr;
+    const player::IReadOnlyUserBuddyData* buddies = userData_.Registry().UserBuddyData();
+    const player::UserBuddy* owned = buddies ? buddies->GetBuddy(code) : nullptr;
     if (!owned) return std::nullopt;
     return owned->Tier;
 }
@@ -43,7 +43,7 @@ std::vector<std::shared_ptr<const domain::Relics>> UserDataRunRecords::Equipment
 }
 
 int32_t UserDataRunRecords::CardEnhance(std::string_view code) const {
-    const profile::IReadOnlyUserCardData* cards = userData_.Registry().UserCardData();
+    const player::IReadOnlyUserCardData* cards = userData_.Registry().UserCardData();
     return cards ? cards->GetEnhance(code) : 0;
 }
 

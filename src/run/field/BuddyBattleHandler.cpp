@@ -46,7 +46,7 @@ BuddyBattleHandler::~BuddyBattleHandler() {
     for (auto& resident : owned_) resident->OnDeath.Dispose();
 }
 
-tables::SpecLookup* BuddyBattleHandler::Lookup() const { return services_.Lookup ? services_.Lookup : tables::SpecCatalog::Current(); }
+catalog::SpecLookup* BuddyBattleHandler::Lookup() const { return services_.Lookup ? services_.Lookup : catalog::SpecCatalog::Current(); }
 
 void BuddyBattleHandler::SetActiveCaster(domain::Creature* caster) const {
     if (services_.SetActiveCaster) services_.SetActiveCaster(caster);
@@ -75,7 +75,7 @@ void BuddyBattleHandler::ResetForBattle() {
 void BuddyBattleHandler::RebuildRoster() {
     roster_.clear();
     formation_.clear();
-    tables::SpecLookup* lookup = Lookup();
+    catalog::SpecLookup* lookup = Lookup();
     if (services_.Records != nullptr && lookup != nullptr) {
         for (std::string& entry : services_.Records->Formation()) {
             formation_.push_back(entry);
@@ -182,7 +182,7 @@ void BuddyBattleHandler::ShuffleDeck(std::vector<domain::Card*>& deck) const {
 
 void BuddyBattleHandler::AppendDeckCards(domain::BuddyHandsState& state, const domain::Buddy& buddy,
                                          const std::vector<std::string>& codes) const {
-    tables::SpecLookup* lookup = Lookup();
+    catalog::SpecLookup* lookup = Lookup();
     for (const std::string& code : codes) {
         auto card = lookup ? lookup->CardObject(code) : nullptr;
         if (!card || services_.Context == nullptr) {
@@ -236,7 +236,7 @@ void BuddyBattleHandler::BindHandsStates() {
     }
 }
 
-async::Task<void> BuddyBattleHandler::BeginBuddyTurn(std::string code, async::CancellationToken ct) {
+platform::async::Task<void> BuddyBattleHandler::BeginBuddyTurn(std::string code, platform::async::CancellationToken ct) {
     if (services_.Context == nullptr || GetRosterBuddy(code) == nullptr) co_return;
     activeCreature_ = GetResident(code);
     if (activeCreature_ != nullptr) {
@@ -289,7 +289,7 @@ void BuddyBattleHandler::SortResidents() {
                      [this](domain::Creature* a, domain::Creature* b) { return RosterIndexOf(*a) < RosterIndexOf(*b); });
 }
 
-async::Task<void> BuddyBattleHandler::EnsureResidentsAsync(async::CancellationToken ct) {
+platform::async::Task<void> BuddyBattleHandler::EnsureResidentsAsync(platform::async::CancellationToken ct) {
     if (services_.Context == nullptr) co_return;
     auto reviving = ReviveDeadForRoomAsync(ct);
     co_await std::move(reviving);
@@ -308,8 +308,8 @@ async::Task<void> BuddyBattleHandler::EnsureResidentsAsync(async::CancellationTo
     BindHandsStates();
 }
 
-async::Task<domain::BuddyCreature*> BuddyBattleHandler::SpawnBuddyCreatureAsync(std::shared_ptr<const domain::Buddy> buddy,
-                                                                                async::CancellationToken ct) {
+platform::async::Task<domain::BuddyCreature*> BuddyBattleHandler::SpawnBuddyCreatureAsync(std::shared_ptr<const domain::Buddy> buddy,
+                                                                                platform::async::CancellationToken ct) {
     if (!buddy || services_.Context == nullptr) co_return nullptr;
     ct.ThrowIfCancellationRequested();
     auto creature = std::make_unique<domain::BuddyCreature>(std::make_unique<domain::CreatureBuffHandler>());
@@ -394,22 +394,22 @@ std::vector<std::pair<domain::Creature*, AllyPlacement>> BuddyBattleHandler::Sta
     return out;
 }
 
-async::Task<void> BuddyBattleHandler::SetStageActor(std::optional<std::string> actingCode, bool animated) {
+platform::async::Task<void> BuddyBattleHandler::SetStageActor(std::optional<std::string> actingCode, bool animated) {
     stagedCode_ = actingCode;
     const auto placements = StagePlacements(actingCode);
     if (services_.Staging == nullptr) co_return;
-    std::vector<async::Task<void>> moves;
+    std::vector<platform::async::Task<void>> moves;
     for (const auto& [creature, placement] : placements) moves.push_back(services_.Staging->Place(*creature, placement, animated));
     for (auto& move : moves) co_await std::move(move);
 }
 
-async::Task<void> BuddyBattleHandler::StagePlayerFront() {
-    if (!hasRunBuddies_) return async::Task<void>::CompletedTask();
+platform::async::Task<void> BuddyBattleHandler::StagePlayerFront() {
+    if (!hasRunBuddies_) return platform::async::Task<void>::CompletedTask();
     return SetStageActor(std::nullopt, true);
 }
 
-async::Task<void> BuddyBattleHandler::StageNextRoundFirstActor() {
-    if (!hasRunBuddies_) return async::Task<void>::CompletedTask();
+platform::async::Task<void> BuddyBattleHandler::StageNextRoundFirstActor() {
+    if (!hasRunBuddies_) return platform::async::Task<void>::CompletedTask();
     return SetStageActor(FirstActorCode(), true);
 }
 
@@ -446,10 +446,10 @@ void BuddyBattleHandler::DiscardHandsState(const std::string& code) {
         // A card job of this buddy may be running: its cards go after every job queued so far.
         domain::BuddyHandsState* raw = state.get();
         retiredStates_.push_back(std::move(state));
-        battle->PushExecute([this, raw](async::CancellationToken) -> async::Task<void> {
+        battle->PushExecute([this, raw](platform::async::CancellationToken) -> platform::async::Task<void> {
             DestroyCards(*raw);
             std::erase_if(retiredStates_, [raw](const auto& s) { return s.get() == raw; });
-            return async::Task<void>::CompletedTask();
+            return platform::async::Task<void>::CompletedTask();
         });
         return;
     }
@@ -478,7 +478,7 @@ void BuddyBattleHandler::HandleBuddyDeath(domain::Creature& creature) {
 }
 
 int32_t BuddyBattleHandler::ReviveHpPercent() const {
-    tables::SpecLookup* lookup = Lookup();
+    catalog::SpecLookup* lookup = Lookup();
     if (lookup == nullptr) return DefaultReviveHpPercent;
     return std::max(0, lookup->ConfigInt(CONFIG_REVIVE_HP_PERCENT, DefaultReviveHpPercent));
 }
@@ -489,7 +489,7 @@ int32_t BuddyBattleHandler::ReviveHp(int32_t maxHp, int32_t hpPercent) {
     return hp < 1 ? 1 : hp;
 }
 
-async::Task<void> BuddyBattleHandler::ReviveDeadForRoomAsync(async::CancellationToken ct) {
+platform::async::Task<void> BuddyBattleHandler::ReviveDeadForRoomAsync(platform::async::CancellationToken ct) {
     if (services_.RunData == nullptr || !services_.RunData->IsInitialized()) co_return;
     const std::vector<std::string> dead = services_.RunData->Runtime().DeadBuddyCodes();
     if (dead.empty()) co_return;
@@ -500,10 +500,10 @@ async::Task<void> BuddyBattleHandler::ReviveDeadForRoomAsync(async::Cancellation
     }
 }
 
-async::Task<bool> BuddyBattleHandler::ReviveBuddy(std::string code, int32_t hpPercent, async::CancellationToken ct) {
+platform::async::Task<bool> BuddyBattleHandler::ReviveBuddy(std::string code, int32_t hpPercent, platform::async::CancellationToken ct) {
     GameUserData* run = services_.RunData;
     if (run == nullptr || !run->UnmarkBuddyDead(code)) co_return false;
-    tables::SpecLookup* lookup = Lookup();
+    catalog::SpecLookup* lookup = Lookup();
     auto buddy = lookup ? lookup->BuddyObject(code) : nullptr;
     if (!buddy) co_return false;
     if (services_.Battle != nullptr && services_.Battle->IsBattleRunning()) {

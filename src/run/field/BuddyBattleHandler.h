@@ -42,7 +42,7 @@ namespace cb::battle {
 class GameBattleHandler;
 class UICardHands;
 }  // namespace cb::battle
-namespace cb::tables {
+namespace cb::catalog {
 class SpecLookup;
 }
 
@@ -64,7 +64,7 @@ class IAllyStaging {
 public:
     virtual ~IAllyStaging() = default;
     // Moves, scales and tints one ally (over 0.35 s when animated); the last move wins.
-    virtual async::Task<void> Place(domain::Creature& ally, AllyPlacement placement, bool animated) = 0;
+    virtual platform::async::Task<void> Place(domain::Creature& ally, AllyPlacement placement, bool animated) = 0;
     virtual void SetVisible(domain::Creature& ally, bool visible) = 0;
     // Whether the camera frames a small party.
     virtual void SetSmallPartyFrame(bool small, bool animated) = 0;
@@ -88,7 +88,7 @@ public:
         domain::IBattleContext* Context = nullptr;  // cards, the hero, the battle log
         GameUserData* RunData = nullptr;
         const IRunPlayerRecords* Records = nullptr;   // formation and tiers
-        tables::SpecLookup* Lookup = nullptr;         // null: the current tables
+        catalog::SpecLookup* Lookup = nullptr;         // null: the current tables
         battle::GameBattleHandler* Battle = nullptr;
         battle::UICardHands* Hands = nullptr;
         core::IRandomSource* ShuffleRandom = nullptr;  // deck shuffles; none: decks stay in order
@@ -128,7 +128,7 @@ public:
     std::unique_ptr<domain::BuddyHandsState> SeedHandsState(const domain::Buddy& buddy, int32_t relicMana, int32_t relicHands) const;
     domain::BuddyHandsState* HandsStateOf(std::string_view code) const;
     void BindHandsStates();
-    async::Task<void> BeginBuddyTurn(std::string code, async::CancellationToken ct);
+    platform::async::Task<void> BeginBuddyTurn(std::string code, platform::async::CancellationToken ct);
     void ReleaseActiveTurn();
     void EndBuddyTurn() { ReleaseActiveTurn(); }
     void CleanupActiveTurn() { ReleaseActiveTurn(); }
@@ -137,19 +137,19 @@ public:
     // ---- residents and staging
     // Revives the dead, rebuilds the roster, removes residents no longer in it, spawns the
     // missing ones (one at a time), orders and binds them.
-    async::Task<void> EnsureResidentsAsync(async::CancellationToken ct);
+    platform::async::Task<void> EnsureResidentsAsync(platform::async::CancellationToken ct);
     // A new buddy creature without visuals: stats from the hero, the run relics applied, a saved
     // HP snapshot taken.
-    async::Task<domain::BuddyCreature*> SpawnBuddyCreatureAsync(std::shared_ptr<const domain::Buddy> buddy, async::CancellationToken ct);
+    platform::async::Task<domain::BuddyCreature*> SpawnBuddyCreatureAsync(std::shared_ptr<const domain::Buddy> buddy, platform::async::CancellationToken ct);
     void ApplyRoomStage(bool isBattleRoom, bool visible);
     void SetVisible(bool visible);
     // The latched order without buddies that have no creature.
     domain::AllyRoundOrder::Order AliveOrder() const;
     // Where each living ally stands with the acting one in front (none: the hero).
     std::vector<std::pair<domain::Creature*, AllyPlacement>> StagePlacements(const std::optional<std::string>& actingCode) const;
-    async::Task<void> SetStageActor(std::optional<std::string> actingCode, bool animated);
-    async::Task<void> StagePlayerFront();
-    async::Task<void> StageNextRoundFirstActor();
+    platform::async::Task<void> SetStageActor(std::optional<std::string> actingCode, bool animated);
+    platform::async::Task<void> StagePlayerFront();
+    platform::async::Task<void> StageNextRoundFirstActor();
     // Starts ending every buff of every resident without waiting; a failure is logged.
     void ClearBuffs();
     // Takes every resident off the stage (the pending revive effects go with them) and puts the
@@ -158,9 +158,9 @@ public:
 
     // ---- death, revive, HP capture
     void HandleBuddyDeath(domain::Creature& creature);
-    async::Task<void> ReviveDeadForRoomAsync(async::CancellationToken ct);
+    platform::async::Task<void> ReviveDeadForRoomAsync(platform::async::CancellationToken ct);
     int32_t ReviveHpPercent() const;
-    async::Task<bool> ReviveBuddy(std::string code, int32_t hpPercent, async::CancellationToken ct);
+    platform::async::Task<bool> ReviveBuddy(std::string code, int32_t hpPercent, platform::async::CancellationToken ct);
     // HP after a revive: max HP x percent (64-bit product, negative percent as 0) / 100 in single
     // precision, to even; at least 1.
     static int32_t ReviveHp(int32_t maxHp, int32_t hpPercent);
@@ -176,7 +176,7 @@ public:
 
 private:
     struct Resident;
-    tables::SpecLookup* Lookup() const;
+    catalog::SpecLookup* Lookup() const;
     void DestroyCards(domain::BuddyHandsState& state);
     void DiscardHandsState(const std::string& code);
     void RemoveResident(size_t index, bool destroy);
@@ -205,7 +205,7 @@ private:
     bool battleStage_ = false;
     std::optional<std::string> stagedCode_;
     std::vector<std::string> pendingReviveFx_;
-    async::CancellationTokenSource lifetime_;
+    platform::async::CancellationTokenSource lifetime_;
 };
 
 }  // namespace cb::run

@@ -33,8 +33,8 @@ namespace {
 bool DeathMotionEndsIt(const domain::Creature& creature) { return creature.AniController() != nullptr && creature.AnimationMap; }
 
 // Destroys a dead creature on the next frame, when nothing of its death is running any more.
-async::Task<void> DestroyAfterDeath(engine::Ref<domain::Creature> ref, async::CancellationToken ct) {
-    co_await async::NextFrame(ct);
+platform::async::Task<void> DestroyAfterDeath(platform::engine::Ref<domain::Creature> ref, platform::async::CancellationToken ct) {
+    co_await platform::async::NextFrame(ct);
     if (domain::Creature* creature = ref.Get(); creature && !creature->IsDestroyed()) creature->Destroy();
 }
 
@@ -143,7 +143,7 @@ void GameProceduralMapHandler::HandleEnemyDeath(domain::Creature& creature) {
     }
     ++enemyKillCount_;
     if (!DeathMotionEndsIt(creature))
-        core::TaskExtensions::FireAndLog(DestroyAfterDeath(engine::Ref<domain::Creature>(creature), lifetime_.Token()), "HandleEnemyDeath",
+        core::TaskExtensions::FireAndLog(DestroyAfterDeath(platform::engine::Ref<domain::Creature>(creature), lifetime_.Token()), "HandleEnemyDeath",
                                          __FILE__, __LINE__);
 }
 
@@ -192,7 +192,7 @@ void GameProceduralMapHandler::SpawnPendingWaveIfAny() {
     core::TaskExtensions::FireAndLog(SpawnNextWaveAsync(lifetime_.Token()), "SpawnPendingWaveIfAny", __FILE__, __LINE__);
 }
 
-async::Task<void> GameProceduralMapHandler::SpawnNextWaveAsync(async::CancellationToken ct) {
+platform::async::Task<void> GameProceduralMapHandler::SpawnNextWaveAsync(platform::async::CancellationToken ct) {
     waveSpawnInFlight_ = true;
     // The in-flight mark goes on every way out, a failure included.
     struct InFlight {
@@ -215,8 +215,8 @@ async::Task<void> GameProceduralMapHandler::SpawnNextWaveAsync(async::Cancellati
     if (!spawnedAny && enemies_.empty()) NotifyAllEnemyDeath();
 }
 
-async::Task<int32_t> GameProceduralMapHandler::SpawnWaveEnemiesAsync(domain::DeterministicWaveRow wave, int32_t waveNumber,
-                                                                     async::CancellationToken ct) {
+platform::async::Task<int32_t> GameProceduralMapHandler::SpawnWaveEnemiesAsync(domain::DeterministicWaveRow wave, int32_t waveNumber,
+                                                                     platform::async::CancellationToken ct) {
     if (wave.Enemies.empty()) co_return 0;
     auto resolving = battle::EnemySpawner::ResolveWave(std::move(wave), services_.Context, ct);
     std::optional<battle::EnemySpawner::DeterministicSpawnData> data = co_await std::move(resolving);
@@ -280,7 +280,7 @@ void GameProceduralMapHandler::ChapterCleanup() {
     ClearPlayerBuffs();
 }
 
-async::Task<void> GameProceduralMapHandler::SetSpawn(async::CancellationToken ct) {
+platform::async::Task<void> GameProceduralMapHandler::SetSpawn(platform::async::CancellationToken ct) {
     Clear();
     nextWaveIndex_ = 0;
     waveSpawnInFlight_ = false;

@@ -37,7 +37,7 @@ class IBattleContext;
 class MysteryDefinition;
 class ProceduralMapSession;
 }  // namespace cb::domain
-namespace cb::tables {
+namespace cb::catalog {
 class SpecLookup;
 }
 
@@ -54,7 +54,7 @@ public:
     struct Services {
         domain::IBattleContext* Context = nullptr;
         GameUserData* RunData = nullptr;
-        tables::SpecLookup* Lookup = nullptr;
+        catalog::SpecLookup* Lookup = nullptr;
         battle::IEnemyStage* Stage = nullptr;
         const domain::EncounterPoolConfig* Pools = nullptr;
     };
@@ -114,7 +114,7 @@ public:
     [[nodiscard]] Subscription SubscribeWaveProgressChanged(std::function<void()> handler) override {
         return OnWaveProgressChanged.Subscribe(std::move(handler));
     }
-    async::Task<void> SetSpawn(async::CancellationToken ct) override;
+    platform::async::Task<void> SetSpawn(platform::async::CancellationToken ct) override;
     void Clear() override;
 
     // An enemy made and owned elsewhere (a headless battle's given side): wired as a room enemy,
@@ -133,9 +133,9 @@ public:
     }
     // Spawns the next extra wave that yields enemies; when none is left and the field is empty,
     // the all-enemy-death callback runs.
-    async::Task<void> SpawnNextWaveAsync(async::CancellationToken ct);
+    platform::async::Task<void> SpawnNextWaveAsync(platform::async::CancellationToken ct);
     // One extra wave (wave number = index + 2): the number of enemies spawned.
-    async::Task<int32_t> SpawnWaveEnemiesAsync(domain::DeterministicWaveRow wave, int32_t waveNumber, async::CancellationToken ct);
+    platform::async::Task<int32_t> SpawnWaveEnemiesAsync(domain::DeterministicWaveRow wave, int32_t waveNumber, platform::async::CancellationToken ct);
     // The spawner's view of this walker (battle, tables, stage, pools, the map's encounter seed).
     battle::EnemySpawner::Env SpawnEnv() const;
 
@@ -150,7 +150,7 @@ public:
     Event<> OnEnemiesChanged;
     Event<> OnWaveProgressChanged;
 
-    async::CancellationToken Lifetime() const { return lifetime_.Token(); }
+    platform::async::CancellationToken Lifetime() const { return lifetime_.Token(); }
 
 private:
     struct Entry;
@@ -186,7 +186,7 @@ private:
     int32_t enemyKillCount_ = 0;
     int32_t cardUseCount_ = 0;
     int32_t battleClearCount_ = 0;
-    async::CancellationTokenSource lifetime_;
+    platform::async::CancellationTokenSource lifetime_;
 };
 
 }  // namespace cb::run

@@ -69,11 +69,11 @@ void BootySession::CountTaken(Slot& slot) {
     if (static_cast<size_t>(takeCount_) >= slots_.size()) Close();
 }
 
-async::Task<TakeOutcome> BootySession::TakeAsync(size_t index, domain::IBattleContext* context) {
+platform::async::Task<TakeOutcome> BootySession::TakeAsync(size_t index, domain::IBattleContext* context) {
     if (!IsAvailable(index) || TakeInProgress()) co_return TakeOutcome::Refused;
     Slot& slot = *slots_[index];
     taking_ = static_cast<int32_t>(index);
-    take_ = std::make_unique<async::CompletionSource<TakeOutcome>>();
+    take_ = std::make_unique<platform::async::CompletionSource<TakeOutcome>>();
     auto pending = take_->Task();
     const domain::Booty* reward = slot.Entry.Reward.get();
     try {
@@ -85,7 +85,7 @@ async::Task<TakeOutcome> BootySession::TakeAsync(size_t index, domain::IBattleCo
             TakeEndBooty(slot);
     } catch (...) {
         // A take that fails to start gives the slot back rather than leaving the screen deaf.
-        log::Error("[BootySession] a reward's take failed: " + async::DescribeException(std::current_exception()));
+        log::Error("[BootySession] a reward's take failed: " + platform::async::DescribeException(std::current_exception()));
         if (taking_ == static_cast<int32_t>(index)) {
             slot.Flag = true;
             SettleTake(TakeOutcome::Cancelled);
@@ -123,7 +123,7 @@ bool BootySession::Forfeit(size_t index) {
     return true;
 }
 
-async::Task<void> BotBootyTaker::RunAsync(BootySession& session, domain::IBattleContext* context) {
+platform::async::Task<void> BotBootyTaker::RunAsync(BootySession& session, domain::IBattleContext* context) {
     std::vector<int32_t> cancels(session.Total(), 0);
     while (!session.Closed()) {
         const int32_t index = session.FirstAvailable();

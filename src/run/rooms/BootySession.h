@@ -47,14 +47,14 @@ public:
     BootySession& operator=(const BootySession&) = delete;
 
     // ---- IBootyView
-    async::CancellationToken DestroyToken() const override { return destroy_.Token(); }
+    platform::async::CancellationToken DestroyToken() const override { return destroy_.Token(); }
     bool IsAlive() const override { return !closed_; }
     void TakeEndBooty(domain::IBootySlot& slot) override;
     void TakeCancelBooty(domain::IBootySlot& slot) override;
 
     // Takes the slot: its reward's behaviour runs and reports back. Refused (at once) for a
     // slot out of range or not available, while another take runs, or once closed.
-    async::Task<TakeOutcome> TakeAsync(size_t index, domain::IBattleContext* context);
+    platform::async::Task<TakeOutcome> TakeAsync(size_t index, domain::IBattleContext* context);
     // Skips a skippable, available slot (counted as taken, the behaviour does not run).
     bool Skip(size_t index);
     // Ends an available slot whose take can only be given back, so an unskippable reward with
@@ -70,7 +70,7 @@ public:
     bool TakeInProgress() const { return taking_ >= 0; }
     bool Closed() const { return closed_; }
     // Completes once the session has closed.
-    async::Task<void> WaitClosedAsync() const { return closedSource_.Task(); }
+    platform::async::Task<void> WaitClosedAsync() const { return closedSource_.Task(); }
 
 private:
     struct Slot final : domain::IBootySlot {
@@ -88,16 +88,16 @@ private:
     int32_t takeCount_ = 0;
     int32_t taking_ = -1;
     bool closed_ = false;
-    std::unique_ptr<async::CompletionSource<TakeOutcome>> take_;
-    async::CompletionSource<void> closedSource_;
-    async::CancellationTokenSource destroy_;
+    std::unique_ptr<platform::async::CompletionSource<TakeOutcome>> take_;
+    platform::async::CompletionSource<void> closedSource_;
+    platform::async::CancellationTokenSource destroy_;
 };
 
 // The bot at the reward screen: takes the first available slot until the screen closes; a take
 // given back is skipped when the reward allows it, otherwise tried once more and then forfeited.
 class BotBootyTaker {
 public:
-    static async::Task<void> RunAsync(BootySession& session, domain::IBattleContext* context);
+    static platform::async::Task<void> RunAsync(BootySession& session, domain::IBattleContext* context);
 };
 
 }  // namespace cb::run

@@ -50,7 +50,7 @@ void ReviveCountdown::EndAd(AdWatch watch) {
 
 int32_t ReviveCountdown::ShownSeconds() const { return static_cast<int32_t>(std::ceil(remain_)); }
 
-async::Task<ReviveAnswer> PolicyReviveOffer::OfferAsync(float countdownSeconds, async::CancellationToken ct) {
+platform::async::Task<ReviveAnswer> PolicyReviveOffer::OfferAsync(float countdownSeconds, platform::async::CancellationToken ct) {
     ++offers_;
     ReviveCountdown countdown(countdownSeconds);
     switch (policy_) {

@@ -27,7 +27,7 @@ class IReviveOffer {
 public:
     virtual ~IReviveOffer() = default;
     // Completes once with the player's choice; the countdown starts from countdownSeconds.
-    virtual async::Task<ReviveAnswer> OfferAsync(float countdownSeconds, async::CancellationToken ct) = 0;
+    virtual platform::async::Task<ReviveAnswer> OfferAsync(float countdownSeconds, platform::async::CancellationToken ct) = 0;
 };
 
 // The popup's rules: a countdown in unscaled seconds, paused while an ad plays, and the first of
@@ -70,7 +70,7 @@ public:
     static constexpr float FrameSeconds = 0.1f;
 
     explicit PolicyReviveOffer(Policy policy) : policy_(policy) {}
-    async::Task<ReviveAnswer> OfferAsync(float countdownSeconds, async::CancellationToken ct) override;
+    platform::async::Task<ReviveAnswer> OfferAsync(float countdownSeconds, platform::async::CancellationToken ct) override;
     int32_t Offers() const { return offers_; }
     int32_t AdsAsked() const { return adsAsked_; }
 

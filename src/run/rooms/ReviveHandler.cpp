@@ -91,14 +91,14 @@ void ReviveHandler::HandleDefeat() {
     core::TaskExtensions::FireAndLog(OfferAsync(), "HandleDefeat", __FILE__, __LINE__);
 }
 
-async::Task<void> ReviveHandler::OfferAsync() {
+platform::async::Task<void> ReviveHandler::OfferAsync() {
     ReviveAnswer answer = ReviveAnswer::GiveUp;
     try {
         answer = co_await offer_->OfferAsync(CountdownSeconds(), {});
     } catch (...) {
         // An offer that fails still settles the death: the run ends rather than waits forever.
         host_.LogError("[ReviveHandler] revive offer failed; the run ends in failure: " +
-                       async::DescribeException(std::current_exception()));
+                       platform::async::DescribeException(std::current_exception()));
         answer = ReviveAnswer::GiveUp;
     }
     if (RouteOfferAnswer(answer) == OfferRoute::Revive)
@@ -112,12 +112,12 @@ void ReviveHandler::GiveUp() {
     core::TaskExtensions::FireAndLog(ProceedDefeatAsync(), "GiveUp", __FILE__, __LINE__);
 }
 
-async::Task<void> ReviveHandler::ProceedDefeatAsync() {
+platform::async::Task<void> ReviveHandler::ProceedDefeatAsync() {
     co_await host_.FireDeferredBattleEnd();
     host_.ChangeResultState(false, false);
 }
 
-async::Task<void> ReviveHandler::ReviveAndResumeAsync() {
+platform::async::Task<void> ReviveHandler::ReviveAndResumeAsync() {
     resolvingDeath_ = false;
     if (host_.HasRunData()) host_.MarkReviveUsed();
     host_.ReportRevived();

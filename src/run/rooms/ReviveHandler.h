@@ -39,12 +39,12 @@ public:
     // A configuration number, or defaultValue when the key is missing or not a number.
     virtual float ConfigFloat(std::string_view key, float defaultValue) const = 0;
     // Completes once a running battle loop's end has been delivered (at once without a loop).
-    virtual async::Task<void> FireDeferredBattleEnd() = 0;
+    virtual platform::async::Task<void> FireDeferredBattleEnd() = 0;
     virtual void ChangeResultState(bool isSuccess, bool isQuit) = 0;
     virtual float HeroMaxHp() const = 0;
     // Brings the hero back with hp: resurrect, idle state, bars, buff effects, the cards'
     // revive hooks and the revive effect.
-    virtual async::Task<void> RevivePlayerAsync(int32_t hp) = 0;
+    virtual platform::async::Task<void> RevivePlayerAsync(int32_t hp) = 0;
     virtual void ResumeBattleAfterRevive() = 0;
     // Runs an event room's held-back completion (nothing without one).
     virtual void ResumeEventRoomAfterRevive() = 0;
@@ -94,11 +94,11 @@ public:
 
     void HandleDefeat();
     void GiveUp();
-    async::Task<void> ReviveAndResumeAsync();
+    platform::async::Task<void> ReviveAndResumeAsync();
 
 private:
-    async::Task<void> OfferAsync();
-    async::Task<void> ProceedDefeatAsync();
+    platform::async::Task<void> OfferAsync();
+    platform::async::Task<void> ProceedDefeatAsync();
 
     IReviveHost& host_;
     IReviveOffer* offer_;

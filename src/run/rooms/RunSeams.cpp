@@ -4,12 +4,12 @@
 
 namespace cb::run {
 
-async::Task<void> LeavingShopVisit::VisitAsync(int32_t, async::CancellationToken) {
+platform::async::Task<void> LeavingShopVisit::VisitAsync(int32_t, platform::async::CancellationToken) {
     ++visits_;
     co_return;
 }
 
-async::Task<void> RecordingResultPresenter::PresentAsync(RunResult result, async::CancellationToken) {
+platform::async::Task<void> RecordingResultPresenter::PresentAsync(RunResult result, platform::async::CancellationToken) {
     ++presentations_;
     result_ = std::move(result);
     // Leaving the result deletes the save, so the next entry starts a new run.

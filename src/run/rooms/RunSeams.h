@@ -18,12 +18,12 @@ class IShopVisit {
 public:
     virtual ~IShopVisit() = default;
     // Completes when the player leaves the shop of the room with the node id.
-    virtual async::Task<void> VisitAsync(int32_t nodeId, async::CancellationToken ct) = 0;
+    virtual platform::async::Task<void> VisitAsync(int32_t nodeId, platform::async::CancellationToken ct) = 0;
 };
 
 class LeavingShopVisit final : public IShopVisit {
 public:
-    async::Task<void> VisitAsync(int32_t nodeId, async::CancellationToken ct) override;
+    platform::async::Task<void> VisitAsync(int32_t nodeId, platform::async::CancellationToken ct) override;
     int32_t Visits() const { return visits_; }
 
 private:
@@ -42,13 +42,13 @@ class IResultPresenter {
 public:
     virtual ~IResultPresenter() = default;
     // Shows the result and completes when the player leaves it.
-    virtual async::Task<void> PresentAsync(RunResult result, async::CancellationToken ct) = 0;
+    virtual platform::async::Task<void> PresentAsync(RunResult result, platform::async::CancellationToken ct) = 0;
 };
 
 class RecordingResultPresenter final : public IResultPresenter {
 public:
     explicit RecordingResultPresenter(std::function<void()> deleteSave) : deleteSave_(std::move(deleteSave)) {}
-    async::Task<void> PresentAsync(RunResult result, async::CancellationToken ct) override;
+    platform::async::Task<void> PresentAsync(RunResult result, platform::async::CancellationToken ct) override;
     const std::optional<RunResult>& Result() const { return result_; }
     int32_t Presentations() const { return presentations_; }
 

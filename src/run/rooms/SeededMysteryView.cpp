@@ -73,13 +73,13 @@ int32_t ComputeMysteryRoomSeed(int64_t visitedNodes, int32_t masterSeed, std::st
     return static_cast<int32_t>(visitedPart ^ static_cast<uint32_t>(masterSeed) ^ hashPart);
 }
 
-async::Task<void> SeededMysteryView::ShowLineAsync(std::string text, domain::DialogueType, domain::EventNpcAniName,
-                                                   async::CancellationToken) {
+platform::async::Task<void> SeededMysteryView::ShowLineAsync(std::string text, domain::DialogueType, domain::EventNpcAniName,
+                                                   platform::async::CancellationToken) {
     lines_.push_back(std::move(text));
     co_return;
 }
 
-async::Task<int32_t> SeededMysteryView::PickAsync(std::vector<domain::MROption> options, async::CancellationToken) {
+platform::async::Task<int32_t> SeededMysteryView::PickAsync(std::vector<domain::MROption> options, platform::async::CancellationToken) {
     std::vector<int32_t> active;
     for (size_t i = 0; i < options.size(); ++i)
         if (options[i].State == domain::MROptionState::Active) active.push_back(static_cast<int32_t>(i));
@@ -91,7 +91,7 @@ async::Task<int32_t> SeededMysteryView::PickAsync(std::vector<domain::MROption> 
 
 void SeededMysteryView::PlayNpcAnim(domain::EventNpcAniName) {}
 
-async::Task<void> SeededMysteryView::EndAsync(async::CancellationToken) {
+platform::async::Task<void> SeededMysteryView::EndAsync(platform::async::CancellationToken) {
     ++ends_;
     co_return;
 }

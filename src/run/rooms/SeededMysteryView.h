@@ -24,13 +24,13 @@ class SeededMysteryView final : public domain::IMysteryView {
 public:
     explicit SeededMysteryView(int32_t roomSeed) : random_(roomSeed) {}
 
-    async::Task<void> ShowLineAsync(std::string text, domain::DialogueType type, domain::EventNpcAniName anim,
-                                    async::CancellationToken ct) override;
+    platform::async::Task<void> ShowLineAsync(std::string text, domain::DialogueType type, domain::EventNpcAniName anim,
+                                    platform::async::CancellationToken ct) override;
     // An index among the active options; with none active, an index outside the list (the walk
     // ends).
-    async::Task<int32_t> PickAsync(std::vector<domain::MROption> options, async::CancellationToken ct) override;
+    platform::async::Task<int32_t> PickAsync(std::vector<domain::MROption> options, platform::async::CancellationToken ct) override;
     void PlayNpcAnim(domain::EventNpcAniName anim) override;
-    async::Task<void> EndAsync(async::CancellationToken ct) override;
+    platform::async::Task<void> EndAsync(platform::async::CancellationToken ct) override;
 
     const std::vector<std::string>& Lines() const { return lines_; }
     const std::vector<int32_t>& Picks() const { return picks_; }

@@ -21,7 +21,7 @@ struct PityUpdate;
 
 namespace cb::services {
 
-using async::Task;
+using platform::async::Task;
 
 // Bare currency operations by code name, for callers without a rule of their own (the account
 // link reward, the currencies credited during a run).

@@ -13,7 +13,7 @@
 #include "tables/schema/SheetEnums.h"
 #include "text/tokens/ObtainableItem.h"
 
-namespace cb::profile {
+namespace cb::domain {
 class UserEquip;
 }
 
@@ -95,7 +95,7 @@ struct EquipGradeUpAllRequest {};
 struct EquipGradeUpAllResponse : ServiceResponse {
     int32_t UpgradedCount = 0;
     // The player's equipment records that were upgraded (owned by the equipment record).
-    std::optional<std::vector<const profile::UserEquip*>> UpgradedEquips;
+    std::optional<std::vector<const domain::UserEquip*>> UpgradedEquips;
 };
 struct EquipResetLevelRequest {
     std::string EquipCode;

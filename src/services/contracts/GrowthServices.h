@@ -15,7 +15,7 @@ class Card;
 
 namespace cb::services {
 
-using async::Task;
+using platform::async::Task;
 
 class ITutorialService {
 public:

@@ -16,10 +16,10 @@ public:
     virtual ~IAlramService() = default;
     // Appends (kind, payload, argument) with the game-clock time to the offer record.
     virtual void Record(std::string kind, std::string payload, int32_t argument) = 0;
-    virtual async::Task<std::vector<profile::AlramOffer>> Evaluate() = 0;
-    virtual async::Task<void> MarkPopped(profile::AlramOffer offer) = 0;
-    virtual async::Task<void> MarkPurchased(profile::AlramOffer offer) = 0;
-    virtual std::vector<profile::AlramOffer> ActiveOffers() = 0;
+    virtual platform::async::Task<std::vector<player::AlramOffer>> Evaluate() = 0;
+    virtual platform::async::Task<void> MarkPopped(player::AlramOffer offer) = 0;
+    virtual platform::async::Task<void> MarkPurchased(player::AlramOffer offer) = 0;
+    virtual std::vector<player::AlramOffer> ActiveOffers() = 0;
 };
 
 }  // namespace cb::services

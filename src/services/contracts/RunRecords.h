@@ -13,7 +13,7 @@
 
 namespace cb::services {
 
-using profile::RunSourceKind;
+using player::RunSourceKind;
 
 // ---- Dungeon run ----
 struct GetDungeonInfoRequest { std::string DungeonCode; };

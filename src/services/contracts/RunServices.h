@@ -7,7 +7,7 @@
 
 namespace cb::services {
 
-using async::Task;
+using platform::async::Task;
 
 class IDungeonService {
 public:

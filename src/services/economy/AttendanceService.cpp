@@ -18,16 +18,16 @@ namespace {
 
 // The rewards of a cycle day as sheet items; empty for a day without a row or cells.
 std::vector<text::ObtainableItem> DayRewards(int32_t day) {
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     const auto* row = lookup ? lookup->Attendance(day) : nullptr;
     if (!row || row->Rewards.empty()) return {};
     const std::vector<std::string> cells = row->Rewards.ToVector<std::string>();
-    return tables::SpecDataParser::ParseRewards(cells);
+    return catalog::SpecDataParser::ParseRewards(cells);
 }
 
 }  // namespace
 
-AttendanceService::AttendanceService(IServiceHost& host, profile::UserAttendanceData& attendance,
+AttendanceService::AttendanceService(IServiceHost& host, player::UserAttendanceData& attendance,
                                      IInventoryGateway& inventory, domain::DungeonRewardHelper& rewards)
     : host_(host), attendance_(attendance), inventory_(inventory), rewards_(rewards) {}
 

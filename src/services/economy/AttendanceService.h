@@ -8,7 +8,7 @@
 #include "services/contracts/EconomyServices.h"
 #include "text/tokens/ClaimGuard.h"
 
-namespace cb::profile {
+namespace cb::player {
 class UserAttendanceData;
 }
 
@@ -27,7 +27,7 @@ public:
     static constexpr std::string_view ClaimKey = "attendance";
 
     // `rewards` rolls the random-pool entries of a day's rewards into concrete items.
-    AttendanceService(IServiceHost& host, profile::UserAttendanceData& attendance, IInventoryGateway& inventory,
+    AttendanceService(IServiceHost& host, player::UserAttendanceData& attendance, IInventoryGateway& inventory,
                       domain::DungeonRewardHelper& rewards);
 
     Task<AttendanceClaimResponse> Claim(AttendanceClaimRequest request) override;
@@ -35,7 +35,7 @@ public:
 
 private:
     IServiceHost& host_;
-    profile::UserAttendanceData& attendance_;
+    player::UserAttendanceData& attendance_;
     IInventoryGateway& inventory_;
     domain::DungeonRewardHelper& rewards_;
     text::ClaimGuard guard_;

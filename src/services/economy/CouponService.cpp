@@ -21,7 +21,7 @@ namespace {
 // Every currency of the loaded tables, in table order; none before the tables are loaded.
 template <class Visit>
 void ForEachCurrency(Visit visit) {
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup) return;
     for (const auto& row : lookup->Tables()->ServerItem.All()) {
         if (auto currency = lookup->CurrencyObject(row.CodeName.view())) visit(row.CodeName.str(), *currency);
@@ -31,7 +31,7 @@ void ForEachCurrency(Visit visit) {
 }  // namespace
 
 CouponService::CouponService(net::api::ICouponClient& client, IInventoryGateway& inventory,
-                             profile::UserCurrencyData& currency, IInventoryReporter& reporter,
+                             player::UserCurrencyData& currency, IInventoryReporter& reporter,
                              std::function<bool()> online)
     : client_(client), inventory_(inventory), currency_(currency), reporter_(reporter), online_(std::move(online)) {}
 
@@ -79,7 +79,7 @@ Task<CouponRedeemResponse> CouponService::RedeemAsync(CouponRedeemRequest reques
     body.Code = request.Code;
     session::NetGate::Call call = [this, &body] { return client_.RewardAsync(&body); };
     const session::NetCallResult result = co_await session::NetGate::RunAsync(
-        call, session::NetCallKind::Mutation, true, true, true, async::CancellationToken{}, "RedeemAsync");
+        call, session::NetCallKind::Mutation, true, true, true, platform::async::CancellationToken{}, "RedeemAsync");
     if (!result.IsSuccess()) {
         co_return Failed<Response>(ErrorCodeOf(result), text::ExtensionLocalization::Localize(MessageKeyOf(result)));
     }

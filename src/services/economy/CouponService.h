@@ -18,7 +18,7 @@ namespace cb::net::api {
 class ICouponClient;
 }
 
-namespace cb::profile {
+namespace cb::player {
 class UserCurrencyData;
 }
 
@@ -33,7 +33,7 @@ public:
     static constexpr std::string_view Offline = "OFFLINE";
 
     // online: the backend client is started and the player is logged in.
-    CouponService(net::api::ICouponClient& client, IInventoryGateway& inventory, profile::UserCurrencyData& currency,
+    CouponService(net::api::ICouponClient& client, IInventoryGateway& inventory, player::UserCurrencyData& currency,
                   IInventoryReporter& reporter, std::function<bool()> online);
 
     Task<CouponRedeemResponse> RedeemAsync(CouponRedeemRequest request) override;
@@ -49,7 +49,7 @@ private:
 
     net::api::ICouponClient& client_;
     IInventoryGateway& inventory_;
-    profile::UserCurrencyData& currency_;
+    player::UserCurrencyData& currency_;
     IInventoryReporter& reporter_;
     std::function<bool()> online_;
 };

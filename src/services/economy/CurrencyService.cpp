@@ -16,7 +16,7 @@ namespace {
 
 // The currency a code names in the loaded tables, or null.
 std::shared_ptr<const profile::Currency> FindCurrency(const std::string& code) {
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     return lookup ? lookup->CurrencyObject(code) : nullptr;
 }
 
@@ -24,7 +24,7 @@ std::string NotFound(const std::string& code) { return "Currency not found: " + 
 
 }  // namespace
 
-CurrencyService::CurrencyService(IServiceHost& host, profile::UserCurrencyData& currency, IInventoryGateway& inventory)
+CurrencyService::CurrencyService(IServiceHost& host, player::UserCurrencyData& currency, IInventoryGateway& inventory)
     : host_(host), currency_(currency), inventory_(inventory) {}
 
 Task<AddCurrencyResponse> CurrencyService::AddCurrency(AddCurrencyRequest request) {

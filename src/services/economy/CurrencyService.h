@@ -6,7 +6,7 @@
 
 #include "services/contracts/EconomyServices.h"
 
-namespace cb::profile {
+namespace cb::player {
 class UserCurrencyData;
 }
 
@@ -19,7 +19,7 @@ class CurrencyService final : public ICurrencyService {
 public:
     static constexpr std::string_view Reason = "ingame_run";
 
-    CurrencyService(IServiceHost& host, profile::UserCurrencyData& currency, IInventoryGateway& inventory);
+    CurrencyService(IServiceHost& host, player::UserCurrencyData& currency, IInventoryGateway& inventory);
 
     // A refused add answers GRANT_FAILED with the unchanged balance, so that a caller that
     // retries until Success (the account link reward) does not stop on a grant that never landed.
@@ -30,7 +30,7 @@ public:
 
 private:
     IServiceHost& host_;
-    profile::UserCurrencyData& currency_;
+    player::UserCurrencyData& currency_;
     IInventoryGateway& inventory_;
 };
 

@@ -31,7 +31,7 @@ std::string_view ResetName(ResetDateType type) {
 
 std::vector<text::ObtainableItem> RowRewards(const tables::DailyMission_MilestoneRow& row) {
     const std::vector<std::string> cells = row.Rewards.ToVector<std::string>();
-    return tables::SpecDataParser::ParseRewards(cells);
+    return catalog::SpecDataParser::ParseRewards(cells);
 }
 
 // The score a milestone row is measured against: the week's for week rows, the day's otherwise.
@@ -41,7 +41,7 @@ int32_t ScoreFor(const tables::DailyMission_MilestoneRow& row, int32_t daily, in
 
 }  // namespace
 
-DailyMissionService::DailyMissionService(IServiceHost& host, profile::UserDailyMissionData& record,
+DailyMissionService::DailyMissionService(IServiceHost& host, player::UserDailyMissionData& record,
                                          IInventoryGateway& inventory, domain::DungeonRewardHelper& rewards,
                                          IQuestReporter& reporter)
     : host_(host), record_(record), inventory_(inventory), rewards_(rewards), reporter_(reporter), tracker_(record) {
@@ -74,7 +74,7 @@ Task<GetDailyMissionInfoResponse> DailyMissionService::GetInfo(GetDailyMissionIn
     response.WeeklyScore = record_.GetWeeklyScore();
     response.Missions.emplace();
     response.Milestones.emplace();
-    const auto* lookup = tables::SpecCatalog::Current();
+    const auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup) co_return response;
     for (const auto& row : lookup->Tables()->DailyMission.All()) {
         DailyMissionInfo info;
@@ -110,7 +110,7 @@ Task<ClaimDailyMilestoneResponse> DailyMissionService::ClaimMilestones(ClaimDail
     response.ClaimedSteps.emplace();
     const int32_t daily = record_.GetDailyScore();
     const int32_t weekly = record_.GetWeeklyScore();
-    const auto* lookup = tables::SpecCatalog::Current();
+    const auto* lookup = catalog::SpecCatalog::Current();
     if (lookup) {
         for (const auto* row : lookup->AllDailyMilestones()) {
             if (record_.IsMilestoneClaimed(row->ResetDateType, row->Step)) continue;
@@ -137,7 +137,7 @@ Task<ClaimDailyMissionResponse> DailyMissionService::ClaimMission(ClaimDailyMiss
     if (!record_.IsCompleted(request.CodeName)) {
         co_return Failed<Response>(ServiceError::REQUIREMENT_NOT_MET, "Mission not completed: " + request.CodeName);
     }
-    const auto* lookup = tables::SpecCatalog::Current();
+    const auto* lookup = catalog::SpecCatalog::Current();
     const auto* row = lookup ? lookup->DailyMission(request.CodeName) : nullptr;
     const int32_t score = row ? row->Score : 0;
     record_.Internal_ClaimMission(request.CodeName, score);

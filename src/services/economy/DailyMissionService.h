@@ -12,7 +12,7 @@
 #include "services/economy/MissionTrackers.h"
 #include "text/tokens/ClaimGuard.h"
 
-namespace cb::profile {
+namespace cb::player {
 class UserDailyMissionData;
 }
 
@@ -34,7 +34,7 @@ public:
     static constexpr std::string_view Reason = "reward_daily_quest";
 
     // Subscribes its tracker at once; Dispose (or destruction) ends it.
-    DailyMissionService(IServiceHost& host, profile::UserDailyMissionData& record, IInventoryGateway& inventory,
+    DailyMissionService(IServiceHost& host, player::UserDailyMissionData& record, IInventoryGateway& inventory,
                         domain::DungeonRewardHelper& rewards, IQuestReporter& reporter);
     ~DailyMissionService() override;
 
@@ -54,7 +54,7 @@ public:
 
 private:
     IServiceHost& host_;
-    profile::UserDailyMissionData& record_;
+    player::UserDailyMissionData& record_;
     IInventoryGateway& inventory_;
     domain::DungeonRewardHelper& rewards_;
     IQuestReporter& reporter_;

@@ -17,22 +17,22 @@ namespace cb::services {
 
 using Items = std::vector<text::ObtainableItem>;
 
-FundService::FundService(IServiceHost& host, profile::UserFundData& record, const profile::IClearProgress& progress,
+FundService::FundService(IServiceHost& host, profile::UserFundData& record, const player::IClearProgress& progress,
                          const profile::IReadOnlyUserPurchaseData& purchases, IInventoryGateway& inventory,
                          domain::DungeonRewardHelper& rewards)
     : host_(host), record_(record), progress_(progress), purchases_(purchases), inventory_(inventory), rewards_(rewards) {}
 
 Task<Items> FundService::Claim(int32_t fundId, int32_t tier) {
-    const auto* lookup = tables::SpecCatalog::Current();
+    const auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup) co_return Items{};
     ClaimScope scope(guard_, "fund:" + std::to_string(fundId) + ":" + std::to_string(tier));
     if (!scope.Entered()) co_return Items{};
     Items items;
     std::vector<int32_t> rows;
     for (const auto* row : lookup->FundRewardsByFundId(fundId)) {
-        if (!profile::FundClaimRule::IsClaimable(row, tier, &progress_, &record_, &purchases_)) continue;
-        const auto& cells = tier == profile::FundClaimRule::Rare ? row->RareRewards : row->NormalRewards;
-        for (auto& item : tables::SpecDataParser::ParseRewards(cells.ToVector<std::string>())) items.push_back(std::move(item));
+        if (!player::FundClaimRule::IsClaimable(row, tier, &progress_, &record_, &purchases_)) continue;
+        const auto& cells = tier == player::FundClaimRule::Rare ? row->RareRewards : row->NormalRewards;
+        for (auto& item : catalog::SpecDataParser::ParseRewards(cells.ToVector<std::string>())) items.push_back(std::move(item));
         rows.push_back(row->Id);
     }
     if (rows.empty()) co_return Items{};

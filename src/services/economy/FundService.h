@@ -10,10 +10,12 @@
 #include "text/tokens/ClaimGuard.h"
 
 namespace cb::profile {
-class IClearProgress;
 class IReadOnlyUserPurchaseData;
 class UserFundData;
 }
+namespace cb::player {
+class IClearProgress;
+}  // namespace cb::player
 
 namespace cb::domain {
 class DungeonRewardHelper;
@@ -28,7 +30,7 @@ class FundService final : public IFundService {
 public:
     static constexpr std::string_view Reason = "reward_fund";
 
-    FundService(IServiceHost& host, profile::UserFundData& record, const profile::IClearProgress& progress,
+    FundService(IServiceHost& host, profile::UserFundData& record, const player::IClearProgress& progress,
                 const profile::IReadOnlyUserPurchaseData& purchases, IInventoryGateway& inventory,
                 domain::DungeonRewardHelper& rewards);
 
@@ -40,7 +42,7 @@ public:
 private:
     IServiceHost& host_;
     profile::UserFundData& record_;
-    const profile::IClearProgress& progress_;
+    const player::IClearProgress& progress_;
     const profile::IReadOnlyUserPurchaseData& purchases_;
     IInventoryGateway& inventory_;
     domain::DungeonRewardHelper& rewards_;

@@ -24,7 +24,7 @@ const char* DrawDetailText(profile::GachaDrawSource source) {
 
 }  // namespace
 
-GachaManager::GachaManager(profile::IReadOnlyUserGachaData& draws, const profile::IReadOnlyUserTutorialData* tutorial,
+GachaManager::GachaManager(profile::IReadOnlyUserGachaData& draws, const player::IReadOnlyUserTutorialData* tutorial,
                            const profile::IGachaSpecSource& spec, profile::IGachaRandom& random)
     : draws_(draws), tutorial_(tutorial), spec_(spec), random_(random) {}
 

@@ -13,8 +13,10 @@ namespace cb::profile {
 class IGachaRandom;
 class IGachaSpecSource;
 class IReadOnlyUserGachaData;
-class IReadOnlyUserTutorialData;
 }  // namespace cb::profile
+namespace cb::player {
+class IReadOnlyUserTutorialData;
+}  // namespace cb::player
 
 namespace cb::services {
 
@@ -23,7 +25,7 @@ public:
     static constexpr std::string_view UltimateTabUnlockTag = "PopupTab_Growth_Card_Special";
 
     // tutorial may be null (the special cards then stay out).
-    GachaManager(profile::IReadOnlyUserGachaData& draws, const profile::IReadOnlyUserTutorialData* tutorial,
+    GachaManager(profile::IReadOnlyUserGachaData& draws, const player::IReadOnlyUserTutorialData* tutorial,
                  const profile::IGachaSpecSource& spec, profile::IGachaRandom& random);
 
     GachaDrawResult DrawGachas(const profile::Gacha& gacha, int32_t count) override;
@@ -31,7 +33,7 @@ public:
 
 private:
     profile::IReadOnlyUserGachaData& draws_;
-    const profile::IReadOnlyUserTutorialData* tutorial_;
+    const player::IReadOnlyUserTutorialData* tutorial_;
     const profile::IGachaSpecSource& spec_;
     profile::IGachaRandom& random_;
     std::map<std::string, std::deque<text::ObtainableItem>, std::less<>> fixed_;

@@ -32,12 +32,12 @@ namespace {
 std::string GachaNotFound(const std::string& code) { return "Gacha not found: " + code; }
 
 std::shared_ptr<const profile::Gacha> FindGacha(const std::string& code) {
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     return lookup ? lookup->GachaObject(code) : nullptr;
 }
 
 std::shared_ptr<const profile::Currency> PriceCurrency(std::string_view code) {
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     return lookup ? lookup->CurrencyObject(code) : nullptr;
 }
 
@@ -72,8 +72,8 @@ private:
 }  // namespace
 
 GachaService::GachaService(IServiceHost& host, IGachaFlowService& flow, profile::UserGachaData& draws,
-                           profile::UserCurrencyData& currency, IInventoryGateway& inventory,
-                           profile::UserDungeonProgressData& progress, const profile::IGachaSpecSource& spec,
+                           player::UserCurrencyData& currency, IInventoryGateway& inventory,
+                           player::UserDungeonProgressData& progress, const profile::IGachaSpecSource& spec,
                            Options options)
     : host_(host),
       flow_(flow),

@@ -15,10 +15,12 @@
 
 namespace cb::profile {
 class IGachaSpecSource;
-class UserCurrencyData;
-class UserDungeonProgressData;
 class UserGachaData;
 }  // namespace cb::profile
+namespace cb::player {
+class UserCurrencyData;
+class UserDungeonProgressData;
+}  // namespace cb::player
 
 namespace cb::services {
 
@@ -38,8 +40,8 @@ public:
     };
 
     GachaService(IServiceHost& host, IGachaFlowService& flow, profile::UserGachaData& draws,
-                 profile::UserCurrencyData& currency, IInventoryGateway& inventory,
-                 profile::UserDungeonProgressData& progress, const profile::IGachaSpecSource& spec,
+                 player::UserCurrencyData& currency, IInventoryGateway& inventory,
+                 player::UserDungeonProgressData& progress, const profile::IGachaSpecSource& spec,
                  Options options);
 
     Task<DrawGachaResponse> DrawGacha(DrawGachaRequest request) override;
@@ -51,9 +53,9 @@ private:
     IServiceHost& host_;
     IGachaFlowService& flow_;
     profile::UserGachaData& draws_;
-    profile::UserCurrencyData& currency_;
+    player::UserCurrencyData& currency_;
     IInventoryGateway& inventory_;
-    profile::UserDungeonProgressData& progress_;
+    player::UserDungeonProgressData& progress_;
     const profile::IGachaSpecSource& spec_;
     Options options_;
     text::ClaimGuard guard_;

@@ -30,13 +30,13 @@ std::vector<std::string> CellsOf(const tables::GuideQuestRow* row) {
 // dungeon it names, the raw parameter whenever no name is found.
 std::string ParamText(const tables::GuideQuest_TaskRow& task) {
     const std::string param = task.ConditionParam.str();
-    const auto* lookup = tables::SpecCatalog::Current();
+    const auto* lookup = catalog::SpecCatalog::Current();
     switch (task.ConditionType) {
         case ConditionType::TrainingAdvance: {
             if (!lookup) return param;
             for (const auto& row : lookup->Tables()->TrainingAdvance.All()) {
                 if (row.advancement.view() != param) continue;
-                return tables::SpecLookup::DisplayNameOf(&row).value_or(param);
+                return catalog::SpecLookup::DisplayNameOf(&row).value_or(param);
             }
             return param;
         }
@@ -44,14 +44,14 @@ std::string ParamText(const tables::GuideQuest_TaskRow& task) {
             return text::ExtensionLocalization::LocalizeOrValue("Code.GachaType." + param, param);
         case ConditionType::LobbyDungeonClear:
             if (!lookup) return param;
-            return tables::SpecLookup::DisplayNameOf(lookup->LobbyDungeon(param)).value_or(param);
+            return catalog::SpecLookup::DisplayNameOf(lookup->LobbyDungeon(param)).value_or(param);
         default: return param;
     }
 }
 
 }  // namespace
 
-GuideQuestService::GuideQuestService(IServiceHost& host, profile::UserGuideQuestData& record,
+GuideQuestService::GuideQuestService(IServiceHost& host, player::UserGuideQuestData& record,
                                      const profile::IGuideQuestProgress& progress,
                                      const profile::IGuideQuestTables& tables, IInventoryGateway& inventory,
                                      domain::DungeonRewardHelper& rewards, IQuestReporter& reporter)
@@ -71,13 +71,13 @@ GuideQuestService::~GuideQuestService() { Dispose(); }
 void GuideQuestService::Dispose() { tracker_.Unsubscribe(); }
 
 std::vector<text::ObtainableItem> GuideQuestService::ResolveRewards(const std::vector<std::string>& cells) {
-    std::vector<text::ObtainableItem> items = tables::SpecDataParser::ParseRewards(cells);
+    std::vector<text::ObtainableItem> items = catalog::SpecDataParser::ParseRewards(cells);
     if (items.empty()) return items;
     return rewards_.ResolveRandoms(items);
 }
 
 bool GuideQuestService::IsUnlocked() const {
-    const auto* lookup = tables::SpecCatalog::Current();
+    const auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup) return true;
     for (const auto* task : lookup->GuideQuestTasks(1)) {
         if (task->ConditionType == ConditionType::ChapterClear) {
@@ -94,7 +94,7 @@ std::string GuideQuestService::Describe(const tables::GuideQuest_TaskRow& task) 
 
 Task<GetGuideQuestInfoResponse> GuideQuestService::GetInfo(GetGuideQuestInfoRequest) {
     co_await host_.YieldAsync();
-    const auto* lookup = tables::SpecCatalog::Current();
+    const auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup) co_return Failed<GetGuideQuestInfoResponse>(ServiceError::INVALID_REQUEST, "Spec 미로드");
     GetGuideQuestInfoResponse response;
     const int32_t current = record_.CurrentStep();
@@ -115,12 +115,12 @@ Task<GetGuideQuestInfoResponse> GuideQuestService::GetInfo(GetGuideQuestInfoRequ
             info.TargetValue = GuideQuestCalc::TargetOf(task, &tables_);
             info.IsCompleted = GuideQuestCalc::IsCompleted(task, &progress_, &tables_);
             info.IsClaimed = record_.IsTaskClaimed(info.CodeName);
-            info.Rewards = tables::SpecDataParser::ParseRewards(task->Rewards.ToVector<std::string>());
+            info.Rewards = catalog::SpecDataParser::ParseRewards(task->Rewards.ToVector<std::string>());
             info.Navigation = static_cast<services::Navigation>(task->Navigation);
             allClaimed = allClaimed && info.IsClaimed;
             step.Tasks->push_back(std::move(info));
         }
-        step.ClearRewards = tables::SpecDataParser::ParseRewards(CellsOf(lookup->GuideQuest(current)));
+        step.ClearRewards = catalog::SpecDataParser::ParseRewards(CellsOf(lookup->GuideQuest(current)));
         step.IsClearClaimed = record_.IsStepClaimed(current);
         step.IsClearClaimable = !tasks.empty() && allClaimed && !step.IsClearClaimed;
         response.Step = std::move(step);
@@ -132,7 +132,7 @@ Task<GetGuideQuestInfoResponse> GuideQuestService::GetInfo(GetGuideQuestInfoRequ
 Task<ClaimGuideQuestTaskResponse> GuideQuestService::ClaimTask(ClaimGuideQuestTaskRequest request) {
     using Response = ClaimGuideQuestTaskResponse;
     co_await host_.YieldAsync();
-    const auto* lookup = tables::SpecCatalog::Current();
+    const auto* lookup = catalog::SpecCatalog::Current();
     const auto* task = lookup ? lookup->GuideQuestTask(request.CodeName) : nullptr;
     if (!task) co_return Failed<Response>(ServiceError::NOT_FOUND, "가이드 퀘스트 미션 없음: " + request.CodeName);
     if (task->Step != record_.CurrentStep()) {
@@ -166,7 +166,7 @@ Task<ClaimGuideQuestTaskResponse> GuideQuestService::ClaimTask(ClaimGuideQuestTa
 Task<ClaimGuideQuestStepResponse> GuideQuestService::ClaimStep(ClaimGuideQuestStepRequest request) {
     using Response = ClaimGuideQuestStepResponse;
     co_await host_.YieldAsync();
-    const auto* lookup = tables::SpecCatalog::Current();
+    const auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup) co_return Failed<Response>(ServiceError::INVALID_REQUEST, "Spec 미로드");
     const int32_t step = request.Step;
     if (step != record_.CurrentStep()) {

@@ -36,7 +36,7 @@ public:
     static constexpr std::string_view TaskReason = "reward_guide_quest";
     static constexpr std::string_view StepReason = "guide_lv_up";
 
-    GuideQuestService(IServiceHost& host, profile::UserGuideQuestData& record, const profile::IGuideQuestProgress& progress,
+    GuideQuestService(IServiceHost& host, player::UserGuideQuestData& record, const profile::IGuideQuestProgress& progress,
                       const profile::IGuideQuestTables& tables, IInventoryGateway& inventory,
                       domain::DungeonRewardHelper& rewards, IQuestReporter& reporter);
     ~GuideQuestService() override;
@@ -57,7 +57,7 @@ private:
     std::vector<text::ObtainableItem> ResolveRewards(const std::vector<std::string>& cells);
 
     IServiceHost& host_;
-    profile::UserGuideQuestData& record_;
+    player::UserGuideQuestData& record_;
     const profile::IGuideQuestProgress& progress_;
     const profile::IGuideQuestTables& tables_;
     IInventoryGateway& inventory_;

@@ -31,7 +31,7 @@ MailStatus StatusOf(net::api::PostStatus status) {
 }
 
 std::string CurrencyCodeOf(int64_t itemId) {
-    const auto* lookup = tables::SpecCatalog::Current();
+    const auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup) return {};
     for (const auto& row : lookup->Tables()->ServerItem.All()) {
         if (static_cast<int64_t>(row.ItemId) == itemId) return row.CodeName.str();
@@ -102,7 +102,7 @@ Task<bool> MailService::RunLoadAsync() {
         request.Limit = PageLimit;
         NetGate::CallOf<net::api::PostListResponse> call = [this, &request] { return client_.ListAsync(&request); };
         const auto result = co_await NetGate::RunAsync<net::api::PostListResponse>(
-            call, NetCallKind::Read, false, true, true, async::CancellationToken{}, "LoadAsync");
+            call, NetCallKind::Read, false, true, true, platform::async::CancellationToken{}, "LoadAsync");
         if (result.IsSuccess() && result.Value && result.Value->Items) {
             const std::string language = language_ ? language_() : std::string();
             for (const auto& item : *result.Value->Items) loaded.push_back(Convert(item, language));
@@ -122,7 +122,7 @@ Task<void> MailService::ReadAsync(int64_t mailId) {
     net::api::PostActionRequest request;
     request.PostId = mailId;
     NetGate::Call call = [this, &request] { return client_.ReadAsync(&request); };
-    co_await NetGate::RunAsync(call, NetCallKind::Mutation, false, true, true, async::CancellationToken{}, "ReadAsync");
+    co_await NetGate::RunAsync(call, NetCallKind::Mutation, false, true, true, platform::async::CancellationToken{}, "ReadAsync");
 }
 
 Task<std::vector<text::ObtainableItem>> MailService::ClaimAsync(int64_t mailId) {
@@ -131,7 +131,7 @@ Task<std::vector<text::ObtainableItem>> MailService::ClaimAsync(int64_t mailId) 
     request.PostId = mailId;
     NetGate::CallOf<net::api::PostRewardClaimResponse> call = [this, &request] { return client_.RewardAsync(&request); };
     const auto result = co_await NetGate::RunAsync<net::api::PostRewardClaimResponse>(
-        call, NetCallKind::Mutation, true, true, true, async::CancellationToken{}, "ClaimAsync");
+        call, NetCallKind::Mutation, true, true, true, platform::async::CancellationToken{}, "ClaimAsync");
     if (!result.IsSuccess()) {
         // A refusal or a lost answer: the server may still have granted, so its balances count.
         co_await inventory_.ResyncAsync();
@@ -155,7 +155,7 @@ Task<std::vector<text::ObtainableItem>> MailService::ClaimAllAsync() {
     net::api::PostRewardAllRequest request;
     NetGate::CallOf<net::api::PostRewardAllResponse> call = [this, &request] { return client_.RewardAllAsync(&request); };
     const auto result = co_await NetGate::RunAsync<net::api::PostRewardAllResponse>(
-        call, NetCallKind::Mutation, true, true, true, async::CancellationToken{}, "ClaimAllAsync");
+        call, NetCallKind::Mutation, true, true, true, platform::async::CancellationToken{}, "ClaimAllAsync");
     if (!result.IsSuccess() || !result.Value || !result.Value->Claimed) {
         co_await inventory_.ResyncAsync();
         co_return std::vector<text::ObtainableItem>{};

@@ -9,7 +9,7 @@
 
 namespace cb::services {
 
-MediationAdService::MediationAdService(device::IRewardedAdMediation& mediation, IAdReporter& reporter,
+MediationAdService::MediationAdService(platform::device::IRewardedAdMediation& mediation, IAdReporter& reporter,
                                        AdSettings settings)
     : mediation_(mediation), reporter_(reporter), settings_(std::move(settings)) {}
 
@@ -49,7 +49,7 @@ void MediationAdService::Initialize() {
 void MediationAdService::Subscribe() {
     if (subscribed_) return;
     subscribed_ = true;
-    device::RewardedAdCallbacks callbacks;
+    platform::device::RewardedAdCallbacks callbacks;
     callbacks.Initialized = [this] {
         reporter_.NativePrompt("att", "boot", "done");
         reporter_.MediationInitialized();
@@ -68,7 +68,7 @@ void MediationAdService::Subscribe() {
         Resolve(rewardGranted_ ? AdWatchResult::Rewarded : AdWatchResult::Skipped);
         LoadNext();
     };
-    callbacks.RevenuePaid = [this](const std::string& unitId, const device::AdRevenueInfo& info) {
+    callbacks.RevenuePaid = [this](const std::string& unitId, const platform::device::AdRevenueInfo& info) {
         pendingRevenue_ = info;
         pendingRevenueUnit_ = unitId;
     };
@@ -87,17 +87,17 @@ void MediationAdService::OnLoadFailed() {
     RetryAsync(seconds, cancel_->Token()).Forget();
 }
 
-Task<void> MediationAdService::RetryAsync(double seconds, async::CancellationToken token) {
+Task<void> MediationAdService::RetryAsync(double seconds, platform::async::CancellationToken token) {
     try {
-        co_await async::Delay(seconds, async::DelayType::Scaled, token);
-    } catch (const async::OperationCanceledException&) {
+        co_await platform::async::Delay(seconds, platform::async::DelayType::Scaled, token);
+    } catch (const platform::async::OperationCanceledException&) {
         co_return;
     }
     LoadNext();
 }
 
 void MediationAdService::Resolve(AdWatchResult result) {
-    std::optional<async::CompletionSource<AdWatchResult>> pending = std::move(pending_);
+    std::optional<platform::async::CompletionSource<AdWatchResult>> pending = std::move(pending_);
     pending_.reset();
     if (result == AdWatchResult::Unavailable) {
         reporter_.AdFail(at_, "display_failed");

@@ -54,7 +54,7 @@ public:
     static constexpr double MaxJitter = 0.25;
     static constexpr double MaxRetrySeconds = 64.0;
 
-    MediationAdService(device::IRewardedAdMediation& mediation, IAdReporter& reporter, AdSettings settings);
+    MediationAdService(platform::device::IRewardedAdMediation& mediation, IAdReporter& reporter, AdSettings settings);
     ~MediationAdService() override;
 
     void Initialize() override;
@@ -74,20 +74,20 @@ private:
     void LoadNext();
     void OnLoadFailed();
     void Resolve(AdWatchResult result);
-    Task<void> RetryAsync(double seconds, async::CancellationToken token);
+    Task<void> RetryAsync(double seconds, platform::async::CancellationToken token);
 
-    device::IRewardedAdMediation& mediation_;
+    platform::device::IRewardedAdMediation& mediation_;
     IAdReporter& reporter_;
     AdSettings settings_;
-    std::unique_ptr<async::CancellationTokenSource> cancel_ = std::make_unique<async::CancellationTokenSource>();
+    std::unique_ptr<platform::async::CancellationTokenSource> cancel_ = std::make_unique<platform::async::CancellationTokenSource>();
     bool initializeRequested_ = false;
     bool subscribed_ = false;
     std::string unitId_;
-    std::optional<async::CompletionSource<AdWatchResult>> pending_;
+    std::optional<platform::async::CompletionSource<AdWatchResult>> pending_;
     bool rewardGranted_ = false;
     int32_t retryAttempt_ = 0;
     std::string at_, reward_, rewardAmount_;
-    std::optional<device::AdRevenueInfo> pendingRevenue_;
+    std::optional<platform::device::AdRevenueInfo> pendingRevenue_;
     std::string pendingRevenueUnit_;
 };
 

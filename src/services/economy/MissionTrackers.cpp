@@ -20,7 +20,7 @@ void EventKeyTracker::Unsubscribe() {
 }
 
 void DailyTracker::OnEventNotified(std::string_view key, int32_t count) {
-    const auto* lookup = tables::SpecCatalog::Current();
+    const auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup) return;
     for (const auto* row : lookup->DailyMissionsByEventKey(key)) {
         record_.Internal_AddProgress(row->CodeName.view(), count, row->TargetValue);
@@ -28,7 +28,7 @@ void DailyTracker::OnEventNotified(std::string_view key, int32_t count) {
 }
 
 void GuideQuestTracker::OnEventNotified(std::string_view key, int32_t count) {
-    const auto* lookup = tables::SpecCatalog::Current();
+    const auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup) return;
     for (const auto* task : lookup->GuideQuestTasksByEventKey(key)) {
         record_.Internal_AddCounter(task->CodeName.view(), count, task->TargetValue);

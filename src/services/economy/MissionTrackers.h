@@ -10,7 +10,7 @@
 
 #include "platform/reactive/Subscription.h"
 
-namespace cb::profile {
+namespace cb::player {
 class UserDailyMissionData;
 class UserGuideQuestData;
 }
@@ -30,31 +30,31 @@ protected:
     virtual void OnEventNotified(std::string_view key, int32_t count) = 0;
 
 private:
-    std::optional<reactive::Subscription> subscription_;
+    std::optional<platform::reactive::Subscription> subscription_;
 };
 
 // Daily and weekly missions whose EventKey is the key.
 class DailyTracker final : public EventKeyTracker {
 public:
-    explicit DailyTracker(profile::UserDailyMissionData& record) : record_(record) {}
+    explicit DailyTracker(player::UserDailyMissionData& record) : record_(record) {}
 
 protected:
     void OnEventNotified(std::string_view key, int32_t count) override;
 
 private:
-    profile::UserDailyMissionData& record_;
+    player::UserDailyMissionData& record_;
 };
 
 // Guide quest tasks of any step whose condition counts the key.
 class GuideQuestTracker final : public EventKeyTracker {
 public:
-    explicit GuideQuestTracker(profile::UserGuideQuestData& record) : record_(record) {}
+    explicit GuideQuestTracker(player::UserGuideQuestData& record) : record_(record) {}
 
 protected:
     void OnEventNotified(std::string_view key, int32_t count) override;
 
 private:
-    profile::UserGuideQuestData& record_;
+    player::UserGuideQuestData& record_;
 };
 
 }  // namespace cb::services

@@ -17,38 +17,38 @@ namespace cb::services {
 namespace {
 
 // Every offer product of the loaded tables; none before they are loaded.
-profile::AlramQueueRule::Products OfferProducts() {
-    auto* lookup = tables::SpecCatalog::Current();
+player::AlramQueueRule::Products OfferProducts() {
+    auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup) return {};
     const auto items = lookup->ShopProdItems(profile::ShopProdKind::Alram);
-    return items ? *items : profile::AlramQueueRule::Products{};
+    return items ? *items : player::AlramQueueRule::Products{};
 }
 
 }  // namespace
 
-MockAlramService::MockAlramService(IServiceHost& host, profile::UserAlramData& record,
-                                   const profile::IReadOnlyUserCampaignData& campaign)
+MockAlramService::MockAlramService(IServiceHost& host, player::UserAlramData& record,
+                                   const player::IReadOnlyUserCampaignData& campaign)
     : host_(host), record_(record), campaign_(campaign) {}
 
 void MockAlramService::Record(std::string kind, std::string payload, int32_t argument) {
     record_.Internal_Record(kind, payload, argument);
 }
 
-async::Task<std::vector<profile::AlramOffer>> MockAlramService::Evaluate() {
+platform::async::Task<std::vector<player::AlramOffer>> MockAlramService::Evaluate() {
     const auto products = OfferProducts();
     if (!record_.Events().empty()) {
-        std::vector<profile::AlramQueueRule::Creation> create;
-        profile::IReadOnlyUserAlramData::EventList keep;
-        profile::AlramQueueRule::Plan(products, &record_, campaign_.GetMaxClearedOrderIndex(),
-                                      tables::SpecCatalog::Current(), &create, &keep);
+        std::vector<player::AlramQueueRule::Creation> create;
+        player::IReadOnlyUserAlramData::EventList keep;
+        player::AlramQueueRule::Plan(products, &record_, campaign_.GetMaxClearedOrderIndex(),
+                                      catalog::SpecCatalog::Current(), &create, &keep);
         for (const auto& [product, payload] : create) record_.Internal_AddInstance(product->Id(), payload);
         record_.Internal_SetEvents(std::move(keep));
         if (record_.IsDirty()) co_await host_.SaveDirtyAsync();
     }
-    co_return profile::AlramQueueRule::PendingPopups(products, &record_);
+    co_return player::AlramQueueRule::PendingPopups(products, &record_);
 }
 
-profile::AlramInstance* MockAlramService::Owned(const profile::AlramOffer& offer) const {
+player::AlramInstance* MockAlramService::Owned(const player::AlramOffer& offer) const {
     if (!offer.Instance) return nullptr;
     for (const auto& instance : record_.Instances()) {
         if (instance.get() == offer.Instance) return instance.get();
@@ -56,26 +56,26 @@ profile::AlramInstance* MockAlramService::Owned(const profile::AlramOffer& offer
     return nullptr;
 }
 
-async::Task<void> MockAlramService::MarkPopped(profile::AlramOffer offer) {
+platform::async::Task<void> MockAlramService::MarkPopped(player::AlramOffer offer) {
     if (auto* instance = Owned(offer)) record_.Internal_MarkPopped(instance);
     co_await host_.SaveDirtyAsync();
 }
 
-async::Task<void> MockAlramService::MarkPurchased(profile::AlramOffer offer) {
+platform::async::Task<void> MockAlramService::MarkPurchased(player::AlramOffer offer) {
     if (auto* instance = Owned(offer)) record_.Internal_MarkPurchased(instance);
     co_await host_.SaveDirtyAsync();
 }
 
-std::vector<profile::AlramOffer> MockAlramService::ActiveOffers() {
-    return profile::AlramQueueRule::ActiveOrdered(OfferProducts(), &record_);
+std::vector<player::AlramOffer> MockAlramService::ActiveOffers() {
+    return player::AlramQueueRule::ActiveOrdered(OfferProducts(), &record_);
 }
 
 void AlramObtainRecorder::Report(const std::vector<text::ObtainableItem>& items, const std::string& at,
                                  IAlramService* service) {
     if (items.empty() || !service || at.empty()) return;
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup || !lookup->GachaObject(at)) return;
-    const auto obtainables = tables::SpecObtainableLookup::FollowingCatalog();
+    const auto obtainables = catalog::SpecObtainableLookup::FollowingCatalog();
     for (const auto& item : items) {
         const auto card = item.Card(&obtainables);
         if (card && card->CardCategory() == tables::CardCategory::Special) {

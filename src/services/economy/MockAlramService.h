@@ -10,10 +10,10 @@
 
 #include "services/contracts/IAlramService.h"
 
-namespace cb::profile {
+namespace cb::player {
 class IReadOnlyUserCampaignData;
 class UserAlramData;
-}  // namespace cb::profile
+}  // namespace cb::player
 
 namespace cb::services {
 
@@ -21,23 +21,23 @@ class IServiceHost;
 
 class MockAlramService final : public IAlramService {
 public:
-    MockAlramService(IServiceHost& host, profile::UserAlramData& record,
-                     const profile::IReadOnlyUserCampaignData& campaign);
+    MockAlramService(IServiceHost& host, player::UserAlramData& record,
+                     const player::IReadOnlyUserCampaignData& campaign);
 
     // Nothing is saved here: the recording service saves with its own change.
     void Record(std::string kind, std::string payload, int32_t argument) override;
-    async::Task<std::vector<profile::AlramOffer>> Evaluate() override;
+    platform::async::Task<std::vector<player::AlramOffer>> Evaluate() override;
     // A missing offer or instance changes nothing; the save runs all the same.
-    async::Task<void> MarkPopped(profile::AlramOffer offer) override;
-    async::Task<void> MarkPurchased(profile::AlramOffer offer) override;
-    std::vector<profile::AlramOffer> ActiveOffers() override;
+    platform::async::Task<void> MarkPopped(player::AlramOffer offer) override;
+    platform::async::Task<void> MarkPurchased(player::AlramOffer offer) override;
+    std::vector<player::AlramOffer> ActiveOffers() override;
 
 private:
-    profile::AlramInstance* Owned(const profile::AlramOffer& offer) const;
+    player::AlramInstance* Owned(const player::AlramOffer& offer) const;
 
     IServiceHost& host_;
-    profile::UserAlramData& record_;
-    const profile::IReadOnlyUserCampaignData& campaign_;
+    player::UserAlramData& record_;
+    const player::IReadOnlyUserCampaignData& campaign_;
 };
 
 }  // namespace cb::services

@@ -23,7 +23,7 @@ MockShopService::MockShopService(IShopService& registered, IServiceHost& host) :
 
 Task<PurchaseResponse> MockShopService::Purchase(PurchaseRequest request) {
     co_await host_.YieldAsync();
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     const auto product = lookup ? lookup->ShopProdObject(request.ProductCode) : nullptr;
     if (!product) co_return Failed<PurchaseResponse>(ServiceError::NOT_FOUND, "Product not found: " + request.ProductCode);
     if (!SoldInGame(*product)) {

@@ -57,7 +57,7 @@ Task<bool> NotificationService::RunLoadAsync() {
             return client_.ListAsync(&request);
         };
         auto result = co_await session::NetGate::RunAsync<net::api::AnnouncementListResponse>(
-            call, session::NetCallKind::Read, false, true, true, async::CancellationToken{}, "LoadAsync");
+            call, session::NetCallKind::Read, false, true, true, platform::async::CancellationToken{}, "LoadAsync");
         if (result.IsSuccess()) {
             std::vector<net::api::AnnouncementResponse> items;
             if (result.Value && result.Value->Items) items = std::move(*result.Value->Items);

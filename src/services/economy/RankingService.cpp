@@ -26,8 +26,8 @@ using session::NetGate;
 
 }  // namespace
 
-RankingService::RankingService(net::api::ILeaderboardClient& client, profile::IReadOnlyUserCampaignData& campaign,
-                               const profile::IReadOnlyUserLobbyDungeonData& lobbyDungeon,
+RankingService::RankingService(net::api::ILeaderboardClient& client, player::IReadOnlyUserCampaignData& campaign,
+                               const player::IReadOnlyUserLobbyDungeonData& lobbyDungeon,
                                std::function<bool()> online, std::function<std::string()> playerName)
     : client_(client),
       campaign_(campaign),
@@ -36,7 +36,7 @@ RankingService::RankingService(net::api::ILeaderboardClient& client, profile::IR
       playerName_(std::move(playerName)) {}
 
 int32_t RankingService::ComputeCampaignScore() const {
-    const auto* lookup = tables::SpecCatalog::Current();
+    const auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup) return 0;
     const auto& campaigns = lookup->AllCampaigns();
     if (!campaigns) return 0;
@@ -92,7 +92,7 @@ Task<void> RankingService::SetScoreAsync(std::string board, int32_t score) {
     body.PlayerProfile = net::api::LeaderboardSetRequest::ProfileText(playerName_ ? playerName_() : std::string());
     NetGate::Call call = [this, &body] { return client_.SetPlayerAsync(&body); };
     const auto result =
-        co_await NetGate::RunAsync(call, NetCallKind::Mutation, false, true, false, async::CancellationToken{}, "SetScoreAsync");
+        co_await NetGate::RunAsync(call, NetCallKind::Mutation, false, true, false, platform::async::CancellationToken{}, "SetScoreAsync");
     if (!result.IsSuccess()) {
         log::Warning("[Ranking] '" + board + "' 점수 " + std::to_string(score) + " 전송 실패 (" +
                      std::string(session::NetOutcomeName(result.Outcome)) + "/" + result.ErrorType.value_or("") +
@@ -120,9 +120,9 @@ Task<RankingBoardResponse> RankingService::GetBoardAsync(RankingBoardRequest req
     };
     // Both start before either is awaited.
     auto list = NetGate::RunAsync<net::api::LeaderboardListResponse>(listCall, NetCallKind::Read, true, true, true,
-                                                                     async::CancellationToken{}, "GetBoardAsync");
+                                                                     platform::async::CancellationToken{}, "GetBoardAsync");
     auto own = NetGate::RunAsync<net::api::LeaderboardEntryResponse>(ownCall, NetCallKind::Read, false, true, true,
-                                                                    async::CancellationToken{}, "GetBoardAsync");
+                                                                    platform::async::CancellationToken{}, "GetBoardAsync");
     const auto listResult = co_await std::move(list);
     const auto ownResult = co_await std::move(own);
     if (!listResult.IsSuccess()) {

@@ -17,7 +17,7 @@ class ILeaderboardClient;
 struct LeaderboardEntryResponse;
 }
 
-namespace cb::profile {
+namespace cb::player {
 class IReadOnlyUserCampaignData;
 class IReadOnlyUserLobbyDungeonData;
 }
@@ -32,8 +32,8 @@ public:
 
     // online: the backend client is started and the player is logged in. playerName: the
     // nickname, or the player id without one.
-    RankingService(net::api::ILeaderboardClient& client, profile::IReadOnlyUserCampaignData& campaign,
-                   const profile::IReadOnlyUserLobbyDungeonData& lobbyDungeon, std::function<bool()> online,
+    RankingService(net::api::ILeaderboardClient& client, player::IReadOnlyUserCampaignData& campaign,
+                   const player::IReadOnlyUserLobbyDungeonData& lobbyDungeon, std::function<bool()> online,
                    std::function<std::string()> playerName);
 
     Task<void> ReportCampaignAsync() override;
@@ -51,8 +51,8 @@ private:
     Task<void> SetScoreAsync(std::string board, int32_t score);
 
     net::api::ILeaderboardClient& client_;
-    profile::IReadOnlyUserCampaignData& campaign_;
-    const profile::IReadOnlyUserLobbyDungeonData& lobbyDungeon_;
+    player::IReadOnlyUserCampaignData& campaign_;
+    const player::IReadOnlyUserLobbyDungeonData& lobbyDungeon_;
     std::function<bool()> online_;
     std::function<std::string()> playerName_;
 };

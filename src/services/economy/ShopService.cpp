@@ -27,7 +27,7 @@ namespace {
 using ProductPtr = std::shared_ptr<const profile::ShopProdItem>;
 
 ProductPtr FindProduct(std::string_view key) {
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     return lookup ? lookup->ShopProdObject(key) : nullptr;
 }
 
@@ -108,7 +108,7 @@ Task<PurchaseResponse> ShopService::PurchaseWithServerAsync(const profile::ShopP
     session::NetCallResultOf<net::api::ShopPurchaseResult> result;
     for (int32_t send = 0;; ++send) {
         result = co_await session::NetGate::RunAsync(call, session::NetCallKind::Mutation, false, true, true,
-                                                     async::CancellationToken{}, "PurchaseWithServerAsync");
+                                                     platform::async::CancellationToken{}, "PurchaseWithServerAsync");
         if (result.Outcome != session::NetOutcome::Unknown || send >= MaxResends) break;
         log::Warning(fmt::format("[Shop] 결과 불명 → 같은 요청으로 재전송 shopId={} ({}/{})", shopId, send + 1, MaxResends));
     }
@@ -153,7 +153,7 @@ Task<PurchaseResponse> ShopService::ApplyClientSideAsync(const profile::ShopProd
 
 void ShopService::ReportServerSettled(const profile::ShopProdItem& product, const net::api::InventoryEventEntity& event,
                                       const std::string& earnDetail) {
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup) return;
     const bool stamina = IsStamina(product);
     auto report = [&](const auto& lines, bool earned, const std::string& at, const std::string& detail) {

@@ -20,7 +20,7 @@ SubscribeService::SubscribeService(IServiceHost& host, profile::UserSubscribeDat
     : host_(host), record_(record), inventory_(inventory), rewards_(rewards), spec_(spec) {}
 
 bool SubscribeService::HasClaimableDayReward(int32_t productId) const {
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     const auto product = lookup ? lookup->ShopProdObject(profile::ShopProdKind::Subscribe, productId) : nullptr;
     if (!product || product->DayRewardItems(&spec_).empty()) return false;
     return record_.IsHeld(productId) && !record_.WasDayClaimedToday(productId);
@@ -30,7 +30,7 @@ Task<Items> SubscribeService::ClaimDayReward(int32_t productId) {
     if (!HasClaimableDayReward(productId)) co_return Items{};
     ClaimScope scope(guard_, "sub:" + std::to_string(productId));
     if (!scope.Entered()) co_return Items{};
-    const auto product = tables::SpecCatalog::Current()->ShopProdObject(profile::ShopProdKind::Subscribe, productId);
+    const auto product = catalog::SpecCatalog::Current()->ShopProdObject(profile::ShopProdKind::Subscribe, productId);
     Items items = rewards_.ResolveRandoms(product->DayRewardItems(&spec_));
     const bool granted =
         co_await inventory_.ApplyObtainablesAsync(items, std::string(Reason), std::to_string(productId), {});

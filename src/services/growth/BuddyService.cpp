@@ -22,7 +22,7 @@ constexpr const char* NoCode = "버디 코드 없음";
 constexpr const char* NoBuddy = "버디 없음";
 constexpr const char* NotUnlocked = "미해금 버디";
 
-tables::SpecLookup* Lookup() { return tables::SpecCatalog::Current(); }
+catalog::SpecLookup* Lookup() { return catalog::SpecCatalog::Current(); }
 
 std::shared_ptr<const domain::Buddy> BuddyRow(const std::string& code) {
     auto* lookup = Lookup();
@@ -39,8 +39,8 @@ int32_t LevelUpCost(int32_t level) {
 
 }  // namespace
 
-BuddyService::BuddyService(IServiceHost& host, IGrowthSignals& signals, profile::UserBuddyData& buddy,
-                           profile::UserCurrencyData& currency, IInventoryGateway& inventory, IAlramService& alram)
+BuddyService::BuddyService(IServiceHost& host, IGrowthSignals& signals, player::UserBuddyData& buddy,
+                           player::UserCurrencyData& currency, IInventoryGateway& inventory, IAlramService& alram)
     : host_(host), signals_(signals), buddy_(buddy), currency_(currency), inventory_(inventory), alram_(alram) {}
 
 Task<std::optional<ServiceError>> BuddyService::Spend(std::string currencyCode, int32_t cost, std::string at,

@@ -9,7 +9,7 @@
 
 #include "services/contracts/GrowthServices.h"
 
-namespace cb::profile {
+namespace cb::player {
 class UserBuddyData;
 class UserCurrencyData;
 }
@@ -25,8 +25,8 @@ class BuddyService final : public IBuddyService {
 public:
     static constexpr std::string_view BondCurrencyCode = "BondFragment";
 
-    BuddyService(IServiceHost& host, IGrowthSignals& signals, profile::UserBuddyData& buddy,
-                 profile::UserCurrencyData& currency, IInventoryGateway& inventory, IAlramService& alram);
+    BuddyService(IServiceHost& host, IGrowthSignals& signals, player::UserBuddyData& buddy,
+                 player::UserCurrencyData& currency, IInventoryGateway& inventory, IAlramService& alram);
 
     Task<BuddyUnlockResponse> Unlock(BuddyUnlockRequest request) override;
     Task<BuddyLevelUpResponse> LevelUp(BuddyLevelUpRequest request) override;
@@ -50,8 +50,8 @@ private:
 
     IServiceHost& host_;
     IGrowthSignals& signals_;
-    profile::UserBuddyData& buddy_;
-    profile::UserCurrencyData& currency_;
+    player::UserBuddyData& buddy_;
+    player::UserCurrencyData& currency_;
     IInventoryGateway& inventory_;
     IAlramService& alram_;
 };

@@ -22,7 +22,7 @@ constexpr const char* NoCardCode = "카드 코드 없음";
 
 // The first ultimate card of the deck with this code, or null.
 const domain::Card* ResolveSpecial(std::string_view code) {
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     const auto deck = lookup ? lookup->Deck() : nullptr;
     if (!deck) return nullptr;
     for (const auto& card : deck->SpecialCards()) {
@@ -33,7 +33,7 @@ const domain::Card* ResolveSpecial(std::string_view code) {
 
 }  // namespace
 
-CardService::CardService(IServiceHost& host, IGrowthSignals& signals, profile::UserCardData& card,
+CardService::CardService(IServiceHost& host, IGrowthSignals& signals, player::UserCardData& card,
                          IInventoryGateway& inventory, IAlramService& alram)
     : host_(host), signals_(signals), card_(card), inventory_(inventory), alram_(alram) {}
 
@@ -48,7 +48,7 @@ Task<CardUnlockResponse> CardService::UnlockCard(CardUnlockRequest request) {
     if (!card_.CanUnlock(code)) {
         co_return Failed<Response>(ServiceError::REQUIREMENT_NOT_MET, "미획득 카드 (먼저 획득 필요)");
     }
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     const int32_t reward = lookup ? lookup->CardLockDia(code) : 0;
     const auto dia = lookup ? lookup->CurrencyObject(RewardCurrencyCode) : nullptr;
     if (reward >= 1 && dia) {
@@ -76,7 +76,7 @@ Task<CardLevelUpResponse> CardService::LevelUpCard(CardLevelUpRequest request) {
     const std::string code = request.CardCode;
     if (code.empty()) co_return Failed<Response>(ServiceError::INVALID_REQUEST, NoCardCode);
     if (!card_.IsUnlocked(code)) co_return Failed<Response>(ServiceError::REQUIREMENT_NOT_MET, "미해금 카드");
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     const int32_t need = lookup ? lookup->CardLevelUpCount(code, card_.GetLevel(code)) : 0;
     if (need < 1) co_return Failed<Response>(ServiceError::REQUIREMENT_NOT_MET, "레벨업 불가 카드");
     if (card_.GetCount(code) < need) {
@@ -95,8 +95,8 @@ Task<CardLevelUpResponse> CardService::LevelUpCard(CardLevelUpRequest request) {
     co_return response;
 }
 
-UltimateService::UltimateService(IServiceHost& host, const profile::IReadOnlyUserCardData& card,
-                                 profile::UserUltimateData& ultimate)
+UltimateService::UltimateService(IServiceHost& host, const player::IReadOnlyUserCardData& card,
+                                 player::UserUltimateData& ultimate)
     : host_(host), card_(card), ultimate_(ultimate) {}
 
 Task<UltimateEquipResponse> UltimateService::Equip(UltimateEquipRequest request) {
@@ -107,7 +107,7 @@ Task<UltimateEquipResponse> UltimateService::Equip(UltimateEquipRequest request)
     if (!ResolveSpecial(code)) co_return Failed<Response>(ServiceError::NOT_FOUND, "궁극(Special) 카드 아님");
     if (!card_.IsUnlocked(code)) co_return Failed<Response>(ServiceError::NOT_OWNED, "미해금 궁극카드");
     const std::string owner = request.Owner;
-    const auto plan = profile::UltimateEquipPlanner::Compute(&ultimate_, owner, code);
+    const auto plan = player::UltimateEquipPlanner::Compute(&ultimate_, owner, code);
     if (plan.IsUnequip) {
         ultimate_.Internal_Clear(owner);
     } else {
@@ -138,9 +138,9 @@ Task<UltimateUnequipResponse> UltimateService::Unequip(UltimateUnequipRequest re
     co_return response;
 }
 
-std::vector<const domain::Card*> UnlockedUltimateCards(const profile::IReadOnlyUserCardData& card) {
+std::vector<const domain::Card*> UnlockedUltimateCards(const player::IReadOnlyUserCardData& card) {
     std::vector<const domain::Card*> cards;
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     const auto deck = lookup ? lookup->Deck() : nullptr;
     if (!deck) return cards;
     for (const auto& special : deck->SpecialCards()) {

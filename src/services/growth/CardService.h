@@ -10,7 +10,7 @@
 
 #include "services/contracts/GrowthServices.h"
 
-namespace cb::profile {
+namespace cb::player {
 class IReadOnlyUserCardData;
 class UserCardData;
 class UserUltimateData;
@@ -24,13 +24,13 @@ class IInventoryGateway;
 class IServiceHost;
 
 // The ultimate cards of the deck that the player has unlocked, in deck order (none without tables).
-std::vector<const domain::Card*> UnlockedUltimateCards(const profile::IReadOnlyUserCardData& card);
+std::vector<const domain::Card*> UnlockedUltimateCards(const player::IReadOnlyUserCardData& card);
 
 class CardService final : public ICardService {
 public:
     static constexpr std::string_view RewardCurrencyCode = "Dia";
 
-    CardService(IServiceHost& host, IGrowthSignals& signals, profile::UserCardData& card,
+    CardService(IServiceHost& host, IGrowthSignals& signals, player::UserCardData& card,
                 IInventoryGateway& inventory, IAlramService& alram);
 
     Task<CardUnlockResponse> UnlockCard(CardUnlockRequest request) override;
@@ -39,7 +39,7 @@ public:
 private:
     IServiceHost& host_;
     IGrowthSignals& signals_;
-    profile::UserCardData& card_;
+    player::UserCardData& card_;
     IInventoryGateway& inventory_;
     IAlramService& alram_;
     // Cards whose unlock waits for its reward grant; a second unlock of one of them is refused.
@@ -48,7 +48,7 @@ private:
 
 class UltimateService final : public IUltimateService {
 public:
-    UltimateService(IServiceHost& host, const profile::IReadOnlyUserCardData& card, profile::UserUltimateData& ultimate);
+    UltimateService(IServiceHost& host, const player::IReadOnlyUserCardData& card, player::UserUltimateData& ultimate);
 
     Task<UltimateEquipResponse> Equip(UltimateEquipRequest request) override;
     Task<UltimateUnequipResponse> Unequip(UltimateUnequipRequest request) override;
@@ -59,8 +59,8 @@ public:
 
 private:
     IServiceHost& host_;
-    const profile::IReadOnlyUserCardData& card_;
-    profile::UserUltimateData& ultimate_;
+    const player::IReadOnlyUserCardData& card_;
+    player::UserUltimateData& ultimate_;
 };
 
 }  // namespace cb::services

@@ -24,7 +24,7 @@ namespace {
 using Milestone = tables::Card_Special_EncyRow;
 
 const std::vector<const Milestone*>* Milestones() {
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     return lookup ? &lookup->AllSpecialEncyMilestones() : nullptr;
 }
 
@@ -46,8 +46,8 @@ std::set<std::string, std::less<>>& WarnedUnknownCodes() {
 }  // namespace
 
 EncyclopediaService::EncyclopediaService(IServiceHost& host, IGrowthSignals& signals,
-                                         const profile::IReadOnlyUserCardData& card,
-                                         profile::UserEncyclopediaData& ency, profile::UserRelicsData& relics,
+                                         const player::IReadOnlyUserCardData& card,
+                                         player::UserEncyclopediaData& ency, player::UserRelicsData& relics,
                                          IInventoryGateway& inventory)
     : host_(host), signals_(signals), card_(card), ency_(ency), relics_(relics), inventory_(inventory) {}
 
@@ -109,24 +109,24 @@ Task<EncyclopediaClaimResponse> EncyclopediaService::Claim(EncyclopediaClaimRequ
     if (GetAchievementCount() < row->RequiredCount) {
         co_return Failed<Response>(ServiceError::REQUIREMENT_NOT_MET, fmt::format("달성 부족 ({}개 필요)", row->RequiredCount));
     }
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     bool hasStat = false;
     std::vector<std::shared_ptr<const domain::Relics>> relics;
     std::vector<text::ObtainableItem> currencies;
     for (const auto& token : row->Rewards) {
-        const auto reward = profile::EncyclopediaRewardParser::Parse(std::string_view(token));
+        const auto reward = player::EncyclopediaRewardParser::Parse(std::string_view(token));
         const std::string rewardCode = reward.Code.value_or("");
         switch (reward.Kind) {
-            case profile::EncyclopediaRewardKind::Stat: hasStat = true; break;
-            case profile::EncyclopediaRewardKind::Relic:
+            case player::EncyclopediaRewardKind::Stat: hasStat = true; break;
+            case player::EncyclopediaRewardKind::Relic:
                 if (auto relic = lookup->RelicsObject(rewardCode)) relics.push_back(std::move(relic));
                 break;
-            case profile::EncyclopediaRewardKind::Currency:
+            case player::EncyclopediaRewardKind::Currency:
                 if (lookup->CurrencyObject(rewardCode)) {
                     currencies.push_back(text::ObtainableItem::FromCurrency(text::CurrencyValue(rewardCode, reward.Value)));
                 }
                 break;
-            case profile::EncyclopediaRewardKind::Unknown: break;
+            case player::EncyclopediaRewardKind::Unknown: break;
         }
     }
     if (!currencies.empty()) {

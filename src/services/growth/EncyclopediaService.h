@@ -8,7 +8,7 @@
 
 #include "services/contracts/GrowthServices.h"
 
-namespace cb::profile {
+namespace cb::player {
 class IReadOnlyUserCardData;
 class UserEncyclopediaData;
 class UserRelicsData;
@@ -24,8 +24,8 @@ class EncyclopediaService final : public IEncyclopediaService {
 public:
     static constexpr std::string_view GrantReason = "reward_encyclopedia";
 
-    EncyclopediaService(IServiceHost& host, IGrowthSignals& signals, const profile::IReadOnlyUserCardData& card,
-                        profile::UserEncyclopediaData& ency, profile::UserRelicsData& relics,
+    EncyclopediaService(IServiceHost& host, IGrowthSignals& signals, const player::IReadOnlyUserCardData& card,
+                        player::UserEncyclopediaData& ency, player::UserRelicsData& relics,
                         IInventoryGateway& inventory);
 
     Task<EncyclopediaClaimResponse> Claim(EncyclopediaClaimRequest request) override;
@@ -38,9 +38,9 @@ public:
 private:
     IServiceHost& host_;
     IGrowthSignals& signals_;
-    const profile::IReadOnlyUserCardData& card_;
-    profile::UserEncyclopediaData& ency_;
-    profile::UserRelicsData& relics_;
+    const player::IReadOnlyUserCardData& card_;
+    player::UserEncyclopediaData& ency_;
+    player::UserRelicsData& relics_;
     IInventoryGateway& inventory_;
     // Milestones whose claim waits for its grant; a second claim of one of them is refused.
     std::set<std::string, std::less<>> claiming_;

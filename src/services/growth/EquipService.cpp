@@ -22,8 +22,8 @@
 namespace cb::services {
 namespace {
 
-using profile::EquipLevelCalc;
-using profile::UserEquip;
+using domain::EquipLevelCalc;
+using domain::UserEquip;
 
 constexpr const char* NoPiece = "장비 없음";
 constexpr const char* AtMax = "최대 레벨 도달";
@@ -39,8 +39,8 @@ Response Succeeded() {
 
 }  // namespace
 
-EquipService::EquipService(IServiceHost& host, IGrowthSignals& signals, const profile::IEquipSpecSource& spec,
-                           profile::UserEquipData& equip, profile::UserCurrencyData& currency,
+EquipService::EquipService(IServiceHost& host, IGrowthSignals& signals, const domain::IEquipSpecSource& spec,
+                           domain::UserEquipData& equip, player::UserCurrencyData& currency,
                            IInventoryGateway& inventory, IAlramService& alram)
     : host_(host),
       signals_(signals),
@@ -55,7 +55,7 @@ std::string EquipService::IdDetail(const std::string& equipCode) const {
     return row ? std::to_string(row->ID()) : std::string();
 }
 
-Task<profile::UserEquip*> EquipService::YieldAndFind(const std::string& equipCode, tables::Grade grade) {
+Task<domain::UserEquip*> EquipService::YieldAndFind(const std::string& equipCode, tables::Grade grade) {
     co_await host_.YieldAsync();
     co_return equip_.FindByCodeAndGrade(equipCode, grade);
 }
@@ -228,8 +228,8 @@ Task<EquipGradeUpResponse> EquipService::GradeUp(EquipGradeUpRequest request) {
 std::optional<EquipService::GradeUpTarget> EquipService::FindGradeUpTarget() const {
     const auto pieces = equip_.Datas();
     for (UserEquip* candidate : pieces) {
-        if (!profile::EquipGradeUp::Result(&spec_, candidate->Grade(), candidate->GradeLevel())) continue;
-        const auto rules = profile::EquipGradeUp::Ingredients(&spec_, candidate->Grade(), candidate->GradeLevel());
+        if (!domain::EquipGradeUp::Result(&spec_, candidate->Grade(), candidate->GradeLevel())) continue;
+        const auto rules = domain::EquipGradeUp::Ingredients(&spec_, candidate->Grade(), candidate->GradeLevel());
         if (!rules) continue;
         std::vector<UserEquip*> pool;
         for (UserEquip* piece : pieces) {
@@ -306,8 +306,8 @@ Task<EquipEquipResponse> EquipService::Equip(EquipEquipRequest request) {
     if (request.IsEquip) {
         const auto row = spec_.EquipObject(piece->CodeName());
         const auto type = row ? row->Type() : tables::EquipType{};
-        UserEquip* off = profile::EquipRules::GetUnequipTarget(equip_, type, piece);
-        const int32_t slot = profile::EquipRules::GetEquipSlotIndex(equip_, type, piece, off);
+        UserEquip* off = domain::EquipRules::GetUnequipTarget(equip_, type, piece);
+        const int32_t slot = domain::EquipRules::GetEquipSlotIndex(equip_, type, piece, off);
         if (off) {
             equip_.Internal_SwapLevel(*piece, *off);
             equip_.Internal_SetEquip(*off, false, off->SlotIndex());

@@ -11,11 +11,15 @@
 #include "services/contracts/GrowthServices.h"
 
 namespace cb::profile {
+}
+namespace cb::domain {
 class IEquipSpecSource;
-class UserCurrencyData;
 class UserEquip;
 class UserEquipData;
-}
+}  // namespace cb::domain
+namespace cb::player {
+class UserCurrencyData;
+}  // namespace cb::player
 
 namespace cb::services {
 
@@ -26,8 +30,8 @@ class IServiceHost;
 
 class EquipService final : public IEquipService {
 public:
-    EquipService(IServiceHost& host, IGrowthSignals& signals, const profile::IEquipSpecSource& spec,
-                 profile::UserEquipData& equip, profile::UserCurrencyData& currency, IInventoryGateway& inventory,
+    EquipService(IServiceHost& host, IGrowthSignals& signals, const domain::IEquipSpecSource& spec,
+                 domain::UserEquipData& equip, player::UserCurrencyData& currency, IInventoryGateway& inventory,
                  IAlramService& alram);
 
     Task<EquipLevelUpResponse> LevelUp(EquipLevelUpRequest request) override;
@@ -44,32 +48,32 @@ public:
     bool HasGradeUpAllTarget() override;
 
     // The scrolls paid for a piece's levels and promotions, enhance scrolls first.
-    std::vector<text::ObtainableItem> RefundOf(const profile::UserEquip& piece) const;
+    std::vector<text::ObtainableItem> RefundOf(const domain::UserEquip& piece) const;
 
 private:
     struct GradeUpTarget {
-        profile::UserEquip* Target = nullptr;
-        std::vector<profile::UserEquip*> Materials;
+        domain::UserEquip* Target = nullptr;
+        std::vector<domain::UserEquip*> Materials;
     };
     std::optional<GradeUpTarget> FindGradeUpTarget() const;
     // Every operation on one piece starts alike: one frame, then the piece of that code and
     // grade (null when it is not owned).
-    Task<profile::UserEquip*> YieldAndFind(const std::string& equipCode, tables::Grade grade);
+    Task<domain::UserEquip*> YieldAndFind(const std::string& equipCode, tables::Grade grade);
     // Why a piece cannot gain a level (at the top level, or a promotion is due), or none.
     template <class Response>
-    std::optional<Response> LevelUpRefusal(const profile::UserEquip& piece) const;
+    std::optional<Response> LevelUpRefusal(const domain::UserEquip& piece) const;
     // Spends the costs in order; false when the balances fall short or a spend was not applied.
     Task<bool> SpendAll(std::vector<text::CurrencyValue> costs, std::string at, std::string detail);
     // Grants the refund and then resets the piece; false (and the piece as it was) when the
     // grant was not applied.
-    Task<bool> RefundAndReset(profile::UserEquip& piece, std::vector<text::ObtainableItem> refund);
+    Task<bool> RefundAndReset(domain::UserEquip& piece, std::vector<text::ObtainableItem> refund);
     std::string IdDetail(const std::string& equipCode) const;
 
     IServiceHost& host_;
     IGrowthSignals& signals_;
-    const profile::IEquipSpecSource& spec_;
-    profile::UserEquipData& equip_;
-    profile::UserCurrencyData& currency_;
+    const domain::IEquipSpecSource& spec_;
+    domain::UserEquipData& equip_;
+    player::UserCurrencyData& currency_;
     IInventoryGateway& inventory_;
     IAlramService& alram_;
 };

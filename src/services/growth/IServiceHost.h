@@ -10,8 +10,8 @@ namespace cb::services {
 class IServiceHost {
 public:
     virtual ~IServiceHost() = default;
-    virtual async::Task<void> YieldAsync() = 0;
-    virtual async::Task<void> SaveDirtyAsync() = 0;
+    virtual platform::async::Task<void> YieldAsync() = 0;
+    virtual platform::async::Task<void> SaveDirtyAsync() = 0;
 };
 
 }  // namespace cb::services

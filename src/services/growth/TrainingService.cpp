@@ -13,14 +13,14 @@
 
 namespace cb::services {
 
-TrainingService::TrainingService(IServiceHost& host, IGrowthSignals& signals, profile::UserTrainingData& training,
-                                 IInventoryGateway& inventory, profile::TrainingSettlement::DelayFn delay)
+TrainingService::TrainingService(IServiceHost& host, IGrowthSignals& signals, player::UserTrainingData& training,
+                                 IInventoryGateway& inventory, player::TrainingSettlement::DelayFn delay)
     : host_(host), signals_(signals), training_(training), inventory_(inventory) {
-    settlement_ = std::make_unique<profile::TrainingSettlement>(
+    settlement_ = std::make_unique<player::TrainingSettlement>(
         &training_,
-        [this]() -> Task<profile::SettleOutcome> {
+        [this]() -> Task<player::TrainingSettleOutcome> {
             const SettleOutcome outcome = co_await inventory_.SettleAsync();
-            co_return static_cast<profile::SettleOutcome>(static_cast<int32_t>(outcome));
+            co_return static_cast<player::TrainingSettleOutcome>(static_cast<int32_t>(outcome));
         },
         [this]() -> Task<void> { co_await host_.SaveDirtyAsync(); }, std::move(delay));
     rejected_ = settlement_->OnRejected.Subscribe([this] {
@@ -31,12 +31,12 @@ TrainingService::TrainingService(IServiceHost& host, IGrowthSignals& signals, pr
 
 Task<UpgradeTrainingResponse> TrainingService::UpgradeTraining(UpgradeTrainingRequest request) {
     using Response = UpgradeTrainingResponse;
-    using profile::TrainingCalc;
+    using player::TrainingCalc;
     co_await host_.YieldAsync();
     if (request.Count <= 0) {
         co_return Failed<Response>(ServiceError::INVALID_REQUEST, "요청이 비어있거나 Count가 0 이하입니다.");
     }
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup) co_return Failed<Response>(ServiceError::NOT_FOUND, "SpecLookup 미초기화");
     const auto coin = lookup->CurrencyObject(TrainingCalc::COST_CURRENCY);
     if (!coin) co_return Failed<Response>(ServiceError::NOT_FOUND, "재화 없음: Coin");
@@ -92,7 +92,7 @@ Task<UpgradeTrainingResponse> TrainingService::UpgradeTraining(UpgradeTrainingRe
         if (tier > startTier) {
             signals_.SendRankUp(tier);
             settlement_->FlushAsync().Forget([](std::exception_ptr failure) {
-                log::Error("[TrainingService] settlement failed: " + async::DescribeException(failure));
+                log::Error("[TrainingService] settlement failed: " + platform::async::DescribeException(failure));
             });
         }
         response.Succeed();

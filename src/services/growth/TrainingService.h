@@ -9,7 +9,7 @@
 #include "player/user/TrainingSettlement.h"
 #include "services/contracts/GrowthServices.h"
 
-namespace cb::profile {
+namespace cb::player {
 class UserTrainingData;
 }
 
@@ -24,8 +24,8 @@ public:
     static constexpr std::string_view FailMessage = "강화할 수 없습니다.";
 
     // delay waits in unscaled time (the time service's clock) and ends early on its token.
-    TrainingService(IServiceHost& host, IGrowthSignals& signals, profile::UserTrainingData& training,
-                    IInventoryGateway& inventory, profile::TrainingSettlement::DelayFn delay);
+    TrainingService(IServiceHost& host, IGrowthSignals& signals, player::UserTrainingData& training,
+                    IInventoryGateway& inventory, player::TrainingSettlement::DelayFn delay);
 
     Task<UpgradeTrainingResponse> UpgradeTraining(UpgradeTrainingRequest request) override;
     Task<void> FlushSettlement() override;
@@ -34,10 +34,10 @@ public:
 private:
     IServiceHost& host_;
     IGrowthSignals& signals_;
-    profile::UserTrainingData& training_;
+    player::UserTrainingData& training_;
     IInventoryGateway& inventory_;
     cb::Event<> onSettleRejected_;
-    std::unique_ptr<profile::TrainingSettlement> settlement_;
+    std::unique_ptr<player::TrainingSettlement> settlement_;
     cb::Subscription rejected_;
 };
 

@@ -13,8 +13,8 @@
 
 namespace cb::services {
 
-TutorialService::TutorialService(IServiceHost& host, ITutorialSignals& signals, profile::UserTutorialData& tutorial,
-                                 profile::UserCardData& card, IInventoryGateway& inventory, IAlramService& alram)
+TutorialService::TutorialService(IServiceHost& host, ITutorialSignals& signals, player::UserTutorialData& tutorial,
+                                 player::UserCardData& card, IInventoryGateway& inventory, IAlramService& alram)
     : host_(host), signals_(signals), tutorial_(tutorial), card_(card), inventory_(inventory), alram_(alram) {}
 
 Task<TutorialCompleteResponse> TutorialService::Complete(TutorialCompleteRequest request) {
@@ -47,7 +47,7 @@ Task<TutorialGrantUltimateCardResponse> TutorialService::GrantUltimateCard(Tutor
     if (request.Count < 1) {
         co_return Failed<Response>(ServiceError::INVALID_REQUEST, fmt::format("잘못된 지급 수량: {}", request.Count));
     }
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     const auto card = lookup ? lookup->CardObject(request.CardCode) : nullptr;
     if (!card) co_return Failed<Response>(ServiceError::NOT_FOUND, "Card not found: " + request.CardCode);
     if (!card->IsSpecial()) {

@@ -7,7 +7,7 @@
 
 #include "services/contracts/GrowthServices.h"
 
-namespace cb::profile {
+namespace cb::player {
 class UserTutorialData;
 class UserCardData;
 }
@@ -32,8 +32,8 @@ public:
     static constexpr std::string_view GrantReason = "tutorial_grant";
     static constexpr std::string_view ContentOpenKind = "ContentOpen";
 
-    TutorialService(IServiceHost& host, ITutorialSignals& signals, profile::UserTutorialData& tutorial,
-                    profile::UserCardData& card, IInventoryGateway& inventory, IAlramService& alram);
+    TutorialService(IServiceHost& host, ITutorialSignals& signals, player::UserTutorialData& tutorial,
+                    player::UserCardData& card, IInventoryGateway& inventory, IAlramService& alram);
 
     Task<TutorialCompleteResponse> Complete(TutorialCompleteRequest request) override;
     Task<TutorialUnlockObjectResponse> UnlockObject(TutorialUnlockObjectRequest request) override;
@@ -42,8 +42,8 @@ public:
 private:
     IServiceHost& host_;
     ITutorialSignals& signals_;
-    profile::UserTutorialData& tutorial_;
-    profile::UserCardData& card_;
+    player::UserTutorialData& tutorial_;
+    player::UserCardData& card_;
     IInventoryGateway& inventory_;
     IAlramService& alram_;
 };

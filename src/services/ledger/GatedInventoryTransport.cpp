@@ -10,19 +10,19 @@ GatedInventoryTransport::GatedInventoryTransport(IInventoryCalls& calls, std::fu
 
 bool GatedInventoryTransport::Online() const { return online_ && online_(); }
 
-async::Task<session::NetCallResultOf<InventoryDiffAnswer>> GatedInventoryTransport::DiffAsync(InventoryDiffOrder order,
+platform::async::Task<session::NetCallResultOf<InventoryDiffAnswer>> GatedInventoryTransport::DiffAsync(InventoryDiffOrder order,
                                                                                              bool guard) {
     const auto scope = net::api::RequestIdHandler::Scope(order.RequestId);
     session::NetGate::CallOf<InventoryDiffAnswer> call = [this, &order] { return calls_.DiffAsync(order); };
     co_return co_await session::NetGate::RunAsync<InventoryDiffAnswer>(
-        call, session::NetCallKind::Mutation, guard, true, true, async::CancellationToken{}, "SendAsync");
+        call, session::NetCallKind::Mutation, guard, true, true, platform::async::CancellationToken{}, "SendAsync");
 }
 
-async::Task<session::NetCallResultOf<InventoryListPage>> GatedInventoryTransport::ListAsync(int32_t page,
+platform::async::Task<session::NetCallResultOf<InventoryListPage>> GatedInventoryTransport::ListAsync(int32_t page,
                                                                                           int32_t limit) {
     session::NetGate::CallOf<InventoryListPage> call = [this, page, limit] { return calls_.ListAsync(page, limit); };
     co_return co_await session::NetGate::RunAsync<InventoryListPage>(
-        call, session::NetCallKind::Read, false, true, true, async::CancellationToken{}, "HydrateAsync");
+        call, session::NetCallKind::Read, false, true, true, platform::async::CancellationToken{}, "HydrateAsync");
 }
 
 }  // namespace cb::services

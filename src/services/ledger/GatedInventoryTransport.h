@@ -17,8 +17,8 @@ public:
     GatedInventoryTransport(IInventoryCalls& calls, std::function<bool()> online);
 
     bool Online() const override;
-    async::Task<session::NetCallResultOf<InventoryDiffAnswer>> DiffAsync(InventoryDiffOrder order, bool guard) override;
-    async::Task<session::NetCallResultOf<InventoryListPage>> ListAsync(int32_t page, int32_t limit) override;
+    platform::async::Task<session::NetCallResultOf<InventoryDiffAnswer>> DiffAsync(InventoryDiffOrder order, bool guard) override;
+    platform::async::Task<session::NetCallResultOf<InventoryListPage>> ListAsync(int32_t page, int32_t limit) override;
 
 private:
     IInventoryCalls& calls_;

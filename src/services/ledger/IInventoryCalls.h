@@ -14,8 +14,8 @@ namespace cb::services {
 class IInventoryCalls {
 public:
     virtual ~IInventoryCalls() = default;
-    virtual async::Task<net::ApiResultOf<InventoryDiffAnswer>> DiffAsync(InventoryDiffOrder order) = 0;
-    virtual async::Task<net::ApiResultOf<InventoryListPage>> ListAsync(int32_t page, int32_t limit) = 0;
+    virtual platform::async::Task<net::ApiResultOf<InventoryDiffAnswer>> DiffAsync(InventoryDiffOrder order) = 0;
+    virtual platform::async::Task<net::ApiResultOf<InventoryListPage>> ListAsync(int32_t page, int32_t limit) = 0;
 };
 
 }  // namespace cb::services

@@ -25,20 +25,20 @@ class IInventoryGateway {
 public:
     virtual ~IInventoryGateway() = default;
 
-    virtual async::Task<bool> AddAsync(const profile::Currency* currency, int32_t amount, std::string at,
+    virtual platform::async::Task<bool> AddAsync(const profile::Currency* currency, int32_t amount, std::string at,
                                        std::string atDetail) = 0;
-    virtual async::Task<bool> UseAsync(const profile::Currency* currency, int32_t amount, std::string at,
+    virtual platform::async::Task<bool> UseAsync(const profile::Currency* currency, int32_t amount, std::string at,
                                        std::string atDetail) = 0;
-    virtual async::Task<bool> AddDeferredAsync(const profile::Currency* currency, int32_t amount, std::string at,
+    virtual platform::async::Task<bool> AddDeferredAsync(const profile::Currency* currency, int32_t amount, std::string at,
                                                std::string atDetail) = 0;
-    virtual async::Task<bool> UseDeferredAsync(const profile::Currency* currency, int32_t amount, std::string at,
+    virtual platform::async::Task<bool> UseDeferredAsync(const profile::Currency* currency, int32_t amount, std::string at,
                                                std::string atDetail) = 0;
-    virtual async::Task<SettleOutcome> SettleAsync() = 0;
-    virtual async::Task<void> SetAsync(const profile::Currency* currency, int32_t count) = 0;
-    virtual async::Task<bool> ApplyObtainablesAsync(std::vector<text::ObtainableItem> items, std::string at,
+    virtual platform::async::Task<SettleOutcome> SettleAsync() = 0;
+    virtual platform::async::Task<void> SetAsync(const profile::Currency* currency, int32_t count) = 0;
+    virtual platform::async::Task<bool> ApplyObtainablesAsync(std::vector<text::ObtainableItem> items, std::string at,
                                                     std::string atDetail, std::vector<std::string> itemDetails) = 0;
-    virtual async::Task<void> InitializeAsync() = 0;
-    virtual async::Task<void> ResyncAsync() = 0;
+    virtual platform::async::Task<void> InitializeAsync() = 0;
+    virtual platform::async::Task<void> ResyncAsync() = 0;
 };
 
 }  // namespace cb::services

@@ -43,9 +43,9 @@ class IInventoryTransport {
 public:
     virtual ~IInventoryTransport() = default;
     virtual bool Online() const = 0;
-    virtual async::Task<session::NetCallResultOf<InventoryDiffAnswer>> DiffAsync(InventoryDiffOrder order,
+    virtual platform::async::Task<session::NetCallResultOf<InventoryDiffAnswer>> DiffAsync(InventoryDiffOrder order,
                                                                                 bool guard) = 0;
-    virtual async::Task<session::NetCallResultOf<InventoryListPage>> ListAsync(int32_t page, int32_t limit) = 0;
+    virtual platform::async::Task<session::NetCallResultOf<InventoryListPage>> ListAsync(int32_t page, int32_t limit) = 0;
 };
 
 }  // namespace cb::services

@@ -31,7 +31,7 @@ std::vector<InventoryAfterCount> AfterCounts(const std::optional<std::vector<Lin
 
 }  // namespace
 
-async::Task<net::ApiResultOf<InventoryDiffAnswer>> InventoryClientCalls::DiffAsync(InventoryDiffOrder order) {
+platform::async::Task<net::ApiResultOf<InventoryDiffAnswer>> InventoryClientCalls::DiffAsync(InventoryDiffOrder order) {
     net::api::InventoryDiffRequest request;
     request.SetRequestId(order.RequestId);
     request.Rewards = Dtos<net::api::RewardItemDto>(order.Rewards);
@@ -45,7 +45,7 @@ async::Task<net::ApiResultOf<InventoryDiffAnswer>> InventoryClientCalls::DiffAsy
     co_return result;
 }
 
-async::Task<net::ApiResultOf<InventoryListPage>> InventoryClientCalls::ListAsync(int32_t page, int32_t limit) {
+platform::async::Task<net::ApiResultOf<InventoryListPage>> InventoryClientCalls::ListAsync(int32_t page, int32_t limit) {
     net::api::InventoryListRequest request;
     request.Page = page;
     request.Limit = limit;

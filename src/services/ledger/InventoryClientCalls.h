@@ -14,8 +14,8 @@ class InventoryClientCalls final : public IInventoryCalls {
 public:
     explicit InventoryClientCalls(net::api::IInventoryClient& client) : client_(client) {}
 
-    async::Task<net::ApiResultOf<InventoryDiffAnswer>> DiffAsync(InventoryDiffOrder order) override;
-    async::Task<net::ApiResultOf<InventoryListPage>> ListAsync(int32_t page, int32_t limit) override;
+    platform::async::Task<net::ApiResultOf<InventoryDiffAnswer>> DiffAsync(InventoryDiffOrder order) override;
+    platform::async::Task<net::ApiResultOf<InventoryListPage>> ListAsync(int32_t page, int32_t limit) override;
 
 private:
     net::api::IInventoryClient& client_;

@@ -49,7 +49,7 @@ bool ReadItems(const Json& root, const char* member, std::vector<InventoryJourna
 
 }  // namespace
 
-InventoryJournal::InventoryJournal(engine::IFileSystem& fileSystem, std::filesystem::path dataFolder)
+InventoryJournal::InventoryJournal(platform::engine::IFileSystem& fileSystem, std::filesystem::path dataFolder)
     : fileSystem_(fileSystem), dataFolder_(std::move(dataFolder)) {}
 
 std::filesystem::path InventoryJournal::FilePath() const { return dataFolder_ / FileName; }
@@ -103,7 +103,7 @@ bool InventoryJournal::Save(const Entry& entry) {
         log::Warning("[InventoryJournal] 기록 실패: " + entry.RequestId + " (an unreadable journal is in the way)");
         return false;
     }
-    if (!engine::AtomicFile::Write(fileSystem_, FilePath(), Serialize(entry))) {
+    if (!platform::engine::AtomicFile::Write(fileSystem_, FilePath(), Serialize(entry))) {
         log::Warning("[InventoryJournal] 기록 실패: " + entry.RequestId + " (the file could not be replaced)");
         return false;
     }

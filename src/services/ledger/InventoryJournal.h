@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class IFileSystem;
 }
 
@@ -48,7 +48,7 @@ public:
         bool operator==(const Entry&) const = default;
     };
 
-    InventoryJournal(engine::IFileSystem& fileSystem, std::filesystem::path dataFolder);
+    InventoryJournal(platform::engine::IFileSystem& fileSystem, std::filesystem::path dataFolder);
 
     std::filesystem::path FilePath() const;
     // False (with the warning "[InventoryJournal] 기록 실패: ...") when the file could not be
@@ -67,7 +67,7 @@ public:
 private:
     bool MoveAside(const std::string& reason);
 
-    engine::IFileSystem& fileSystem_;
+    platform::engine::IFileSystem& fileSystem_;
     std::filesystem::path dataFolder_;
 };
 

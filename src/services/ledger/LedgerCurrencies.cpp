@@ -8,14 +8,14 @@
 namespace cb::services {
 
 const profile::Currency* LedgerCurrencies::ByCode(std::string_view code) {
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup || code.empty()) return nullptr;
     // The lookup caches the object for the life of the loaded tables.
     return lookup->CurrencyObject(code).get();
 }
 
 const profile::Currency* LedgerCurrencies::ByItemId(int32_t itemId) {
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup || !lookup->Tables()) return nullptr;
     for (const auto& row : lookup->Tables()->Of<tables::ServerItemRow>().All()) {
         if (static_cast<int64_t>(row.ItemId) == itemId) return ByCode(row.CodeName);
@@ -24,7 +24,7 @@ const profile::Currency* LedgerCurrencies::ByItemId(int32_t itemId) {
 }
 
 std::optional<BuddyFragments> LedgerCurrencies::FragmentsOf(std::string_view buddyCode, int32_t value) {
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup) return std::nullopt;
     const auto buddy = lookup->BuddyObject(buddyCode);
     if (!buddy) return std::nullopt;

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kStaminaCode = "Stamina";
 }
 
-LocalInventoryGateway::LocalInventoryGateway(IObtainableApplier& userData, profile::UserCurrencyData& currency,
+LocalInventoryGateway::LocalInventoryGateway(IObtainableApplier& userData, player::UserCurrencyData& currency,
                                              IInventoryReporter& reporter)
     : userData_(userData), currency_(currency), reporter_(reporter) {}
 
@@ -41,41 +41,41 @@ void LocalInventoryGateway::Apply(const std::vector<text::ObtainableItem>& items
     reporter_.ObtainedForOffers(items, at);
 }
 
-async::Task<bool> LocalInventoryGateway::AddAsync(const profile::Currency* currency, int32_t amount, std::string at,
+platform::async::Task<bool> LocalInventoryGateway::AddAsync(const profile::Currency* currency, int32_t amount, std::string at,
                                                   std::string atDetail) {
     co_return Add(currency, amount, at, atDetail);
 }
 
-async::Task<bool> LocalInventoryGateway::UseAsync(const profile::Currency* currency, int32_t amount, std::string at,
+platform::async::Task<bool> LocalInventoryGateway::UseAsync(const profile::Currency* currency, int32_t amount, std::string at,
                                                   std::string atDetail) {
     co_return Use(currency, amount, at, atDetail);
 }
 
-async::Task<bool> LocalInventoryGateway::AddDeferredAsync(const profile::Currency* currency, int32_t amount,
+platform::async::Task<bool> LocalInventoryGateway::AddDeferredAsync(const profile::Currency* currency, int32_t amount,
                                                           std::string at, std::string atDetail) {
     co_return Add(currency, amount, at, atDetail);
 }
 
-async::Task<bool> LocalInventoryGateway::UseDeferredAsync(const profile::Currency* currency, int32_t amount,
+platform::async::Task<bool> LocalInventoryGateway::UseDeferredAsync(const profile::Currency* currency, int32_t amount,
                                                           std::string at, std::string atDetail) {
     co_return Use(currency, amount, at, atDetail);
 }
 
-async::Task<SettleOutcome> LocalInventoryGateway::SettleAsync() { co_return SettleOutcome::Settled; }
+platform::async::Task<SettleOutcome> LocalInventoryGateway::SettleAsync() { co_return SettleOutcome::Settled; }
 
-async::Task<void> LocalInventoryGateway::SetAsync(const profile::Currency* currency, int32_t count) {
+platform::async::Task<void> LocalInventoryGateway::SetAsync(const profile::Currency* currency, int32_t count) {
     currency_.Internal_SetCurrency(currency, count);
     co_return;
 }
 
-async::Task<bool> LocalInventoryGateway::ApplyObtainablesAsync(std::vector<text::ObtainableItem> items, std::string at,
+platform::async::Task<bool> LocalInventoryGateway::ApplyObtainablesAsync(std::vector<text::ObtainableItem> items, std::string at,
                                                                std::string atDetail,
                                                                std::vector<std::string> itemDetails) {
     Apply(items, at, atDetail, itemDetails);
     co_return true;
 }
 
-async::Task<void> LocalInventoryGateway::InitializeAsync() { co_return; }
-async::Task<void> LocalInventoryGateway::ResyncAsync() { co_return; }
+platform::async::Task<void> LocalInventoryGateway::InitializeAsync() { co_return; }
+platform::async::Task<void> LocalInventoryGateway::ResyncAsync() { co_return; }
 
 }  // namespace cb::services

@@ -6,7 +6,7 @@
 
 #include "services/ledger/IInventoryGateway.h"
 
-namespace cb::profile {
+namespace cb::player {
 class UserCurrencyData;
 }
 
@@ -17,22 +17,22 @@ class IObtainableApplier;
 
 class LocalInventoryGateway final : public IInventoryGateway {
 public:
-    LocalInventoryGateway(IObtainableApplier& userData, profile::UserCurrencyData& currency, IInventoryReporter& reporter);
+    LocalInventoryGateway(IObtainableApplier& userData, player::UserCurrencyData& currency, IInventoryReporter& reporter);
 
-    async::Task<bool> AddAsync(const profile::Currency* currency, int32_t amount, std::string at,
+    platform::async::Task<bool> AddAsync(const profile::Currency* currency, int32_t amount, std::string at,
                                std::string atDetail) override;
-    async::Task<bool> UseAsync(const profile::Currency* currency, int32_t amount, std::string at,
+    platform::async::Task<bool> UseAsync(const profile::Currency* currency, int32_t amount, std::string at,
                                std::string atDetail) override;
-    async::Task<bool> AddDeferredAsync(const profile::Currency* currency, int32_t amount, std::string at,
+    platform::async::Task<bool> AddDeferredAsync(const profile::Currency* currency, int32_t amount, std::string at,
                                        std::string atDetail) override;
-    async::Task<bool> UseDeferredAsync(const profile::Currency* currency, int32_t amount, std::string at,
+    platform::async::Task<bool> UseDeferredAsync(const profile::Currency* currency, int32_t amount, std::string at,
                                        std::string atDetail) override;
-    async::Task<SettleOutcome> SettleAsync() override;
-    async::Task<void> SetAsync(const profile::Currency* currency, int32_t count) override;
-    async::Task<bool> ApplyObtainablesAsync(std::vector<text::ObtainableItem> items, std::string at,
+    platform::async::Task<SettleOutcome> SettleAsync() override;
+    platform::async::Task<void> SetAsync(const profile::Currency* currency, int32_t count) override;
+    platform::async::Task<bool> ApplyObtainablesAsync(std::vector<text::ObtainableItem> items, std::string at,
                                             std::string atDetail, std::vector<std::string> itemDetails) override;
-    async::Task<void> InitializeAsync() override;
-    async::Task<void> ResyncAsync() override;
+    platform::async::Task<void> InitializeAsync() override;
+    platform::async::Task<void> ResyncAsync() override;
 
     // The synchronous bodies, shared with the server ledger.
     bool Add(const profile::Currency* currency, int32_t amount, const std::string& at, const std::string& atDetail);
@@ -42,7 +42,7 @@ public:
 
 private:
     IObtainableApplier& userData_;
-    profile::UserCurrencyData& currency_;
+    player::UserCurrencyData& currency_;
     IInventoryReporter& reporter_;
 };
 

@@ -34,12 +34,12 @@ public:
         OneSlotGate* gate_;
     };
 
-    async::Task<Holder> HoldAsync() {
+    platform::async::Task<Holder> HoldAsync() {
         if (free_) {
             free_ = false;
             co_return Holder(this);
         }
-        async::CompletionSource<void> turn;
+        platform::async::CompletionSource<void> turn;
         waiters_.push_back(turn);
         co_await turn.Task();
         co_return Holder(this);
@@ -60,7 +60,7 @@ private:
     }
 
     bool free_ = true;
-    std::deque<async::CompletionSource<void>> waiters_;
+    std::deque<platform::async::CompletionSource<void>> waiters_;
 };
 
 }  // namespace cb::services

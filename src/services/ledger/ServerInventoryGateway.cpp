@@ -62,7 +62,7 @@ bool IsDefinitiveRejection(const session::NetCallResult& result) {
 
 class SuspendGrantTracking {
 public:
-    explicit SuspendGrantTracking(profile::UserCurrencyData& currency) : currency_(currency) {
+    explicit SuspendGrantTracking(player::UserCurrencyData& currency) : currency_(currency) {
         currency_.Internal_SetGrantTrackingSuppressed(true);
     }
     ~SuspendGrantTracking() { currency_.Internal_SetGrantTrackingSuppressed(false); }
@@ -70,14 +70,14 @@ public:
     SuspendGrantTracking& operator=(const SuspendGrantTracking&) = delete;
 
 private:
-    profile::UserCurrencyData& currency_;
+    player::UserCurrencyData& currency_;
 };
 
 }  // namespace
 
-ServerInventoryGateway::ServerInventoryGateway(LocalInventoryGateway& local, profile::UserCurrencyData& currency,
+ServerInventoryGateway::ServerInventoryGateway(LocalInventoryGateway& local, player::UserCurrencyData& currency,
                                                IInventoryReporter& reporter, IInventoryTransport& transport,
-                                               engine::IFileSystem& fileSystem, std::filesystem::path dataFolder,
+                                               platform::engine::IFileSystem& fileSystem, std::filesystem::path dataFolder,
                                                RequestIdSource requestIds)
     : local_(local),
       currency_(currency),
@@ -89,8 +89,8 @@ ServerInventoryGateway::ServerInventoryGateway(LocalInventoryGateway& local, pro
 bool ServerInventoryGateway::Online() const { return transport_.Online(); }
 
 std::string ServerInventoryGateway::NewRequestId() {
-    const auto bytes = io::SecureRandom::Bytes(16);
-    return io::Hex::EncodeLower(bytes);
+    const auto bytes = platform::io::SecureRandom::Bytes(16);
+    return platform::io::Hex::EncodeLower(bytes);
 }
 
 std::vector<InventoryJournal::Item> ServerInventoryGateway::ExtractCurrencyRewards(
@@ -118,7 +118,7 @@ std::vector<InventoryJournal::Item> ServerInventoryGateway::ExtractCurrencyRewar
 
 // ---- Operations ---------------------------------------------------------------------------
 
-async::Task<bool> ServerInventoryGateway::AddAsync(const profile::Currency* currency, int32_t amount, std::string at,
+platform::async::Task<bool> ServerInventoryGateway::AddAsync(const profile::Currency* currency, int32_t amount, std::string at,
                                                    std::string atDetail) {
     if (!Online()) co_return local_.Add(currency, amount, at, atDetail);
     if (!currency || amount < 1) co_return true;
@@ -128,7 +128,7 @@ async::Task<bool> ServerInventoryGateway::AddAsync(const profile::Currency* curr
     co_return true;
 }
 
-async::Task<bool> ServerInventoryGateway::UseAsync(const profile::Currency* currency, int32_t amount, std::string at,
+platform::async::Task<bool> ServerInventoryGateway::UseAsync(const profile::Currency* currency, int32_t amount, std::string at,
                                                    std::string atDetail) {
     if (!Online()) {
         // An offline spend is pending like a deferred one, so the next hydration keeps it spent.
@@ -146,24 +146,24 @@ async::Task<bool> ServerInventoryGateway::UseAsync(const profile::Currency* curr
     co_return true;
 }
 
-async::Task<bool> ServerInventoryGateway::AddDeferredAsync(const profile::Currency* currency, int32_t amount,
+platform::async::Task<bool> ServerInventoryGateway::AddDeferredAsync(const profile::Currency* currency, int32_t amount,
                                                            std::string at, std::string atDetail) {
     co_return local_.Add(currency, amount, at, atDetail);
 }
 
-async::Task<bool> ServerInventoryGateway::UseDeferredAsync(const profile::Currency* currency, int32_t amount,
+platform::async::Task<bool> ServerInventoryGateway::UseDeferredAsync(const profile::Currency* currency, int32_t amount,
                                                            std::string at, std::string atDetail) {
     if (!local_.Use(currency, amount, at, atDetail)) co_return false;
     currency_.Internal_TrackUnsettledConsume(currency, amount);
     co_return true;
 }
 
-async::Task<SettleOutcome> ServerInventoryGateway::SettleAsync() {
+platform::async::Task<SettleOutcome> ServerInventoryGateway::SettleAsync() {
     if (!Online()) co_return SettleOutcome::Settled;
     co_return co_await RunDiffAsync({}, {}, {});
 }
 
-async::Task<void> ServerInventoryGateway::SetAsync(const profile::Currency* currency, int32_t count) {
+platform::async::Task<void> ServerInventoryGateway::SetAsync(const profile::Currency* currency, int32_t count) {
     if (!Online()) {
         currency_.Internal_SetCurrency(currency, count);
         co_return;
@@ -178,7 +178,7 @@ async::Task<void> ServerInventoryGateway::SetAsync(const profile::Currency* curr
     }
 }
 
-async::Task<bool> ServerInventoryGateway::ApplyObtainablesAsync(std::vector<text::ObtainableItem> items,
+platform::async::Task<bool> ServerInventoryGateway::ApplyObtainablesAsync(std::vector<text::ObtainableItem> items,
                                                                 std::string at, std::string atDetail,
                                                                 std::vector<std::string> itemDetails) {
     if (items.empty()) co_return true;
@@ -199,7 +199,7 @@ async::Task<bool> ServerInventoryGateway::ApplyObtainablesAsync(std::vector<text
     co_return true;
 }
 
-async::Task<void> ServerInventoryGateway::InitializeAsync() {
+platform::async::Task<void> ServerInventoryGateway::InitializeAsync() {
     if (!Online()) co_return;
     auto hold = co_await gate_.HoldAsync();
     try {
@@ -209,7 +209,7 @@ async::Task<void> ServerInventoryGateway::InitializeAsync() {
     }
 }
 
-async::Task<void> ServerInventoryGateway::ResyncAsync() {
+platform::async::Task<void> ServerInventoryGateway::ResyncAsync() {
     if (!Online()) co_return;
     auto hold = co_await gate_.HoldAsync();
     try {
@@ -221,7 +221,7 @@ async::Task<void> ServerInventoryGateway::ResyncAsync() {
 
 // ---- One diff -----------------------------------------------------------------------------
 
-async::Task<SettleOutcome> ServerInventoryGateway::RunDiffAsync(Items rewards, Items consumes,
+platform::async::Task<SettleOutcome> ServerInventoryGateway::RunDiffAsync(Items rewards, Items consumes,
                                                                 std::function<void()> localApply) {
     auto hold = co_await gate_.HoldAsync();
     if (!co_await ResolveJournalAsync()) {
@@ -297,7 +297,7 @@ async::Task<SettleOutcome> ServerInventoryGateway::RunDiffAsync(Items rewards, I
     co_return SettleOutcome::Settled;
 }
 
-async::Task<bool> ServerInventoryGateway::ResolveJournalAsync() {
+platform::async::Task<bool> ServerInventoryGateway::ResolveJournalAsync() {
     auto entry = journal_.TryLoad();
     if (!entry) co_return true;
     if (decided_.count(entry->RequestId) > 0) {
@@ -310,7 +310,7 @@ async::Task<bool> ServerInventoryGateway::ResolveJournalAsync() {
     co_return resolution != Resolution::Undecided;
 }
 
-async::Task<ServerInventoryGateway::Resolution> ServerInventoryGateway::ResolveEntryAsync(InventoryJournal::Entry entry,
+platform::async::Task<ServerInventoryGateway::Resolution> ServerInventoryGateway::ResolveEntryAsync(InventoryJournal::Entry entry,
                                                                                          bool fromEarlierRun) {
     if (entry.Consumes.empty() && entry.Deferred.empty()) {
         // A grant of unknown fate is not repeated: when it arrived, hydration shows it.
@@ -372,7 +372,7 @@ void ServerInventoryGateway::ApplyAfterCounts(const InventoryDiffAnswer& answer)
     }
 }
 
-async::Task<bool> ServerInventoryGateway::HydrateAsync() {
+platform::async::Task<bool> ServerInventoryGateway::HydrateAsync() {
     std::vector<InventoryLine> collected;
     for (int32_t page = 0; page < kMaxPages; ++page) {
         auto result = co_await transport_.ListAsync(page, PageLimit);

@@ -32,10 +32,10 @@
 #include "services/ledger/InventoryJournal.h"
 #include "services/ledger/OneSlotGate.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class IFileSystem;
 }
-namespace cb::profile {
+namespace cb::player {
 class UserCurrencyData;
 }
 
@@ -54,25 +54,25 @@ public:
 
     // requestIds: the source of new request ids (32 lowercase hexadecimal digits of a secure
     // random 128-bit value when empty).
-    ServerInventoryGateway(LocalInventoryGateway& local, profile::UserCurrencyData& currency,
+    ServerInventoryGateway(LocalInventoryGateway& local, player::UserCurrencyData& currency,
                            IInventoryReporter& reporter, IInventoryTransport& transport,
-                           engine::IFileSystem& fileSystem, std::filesystem::path dataFolder,
+                           platform::engine::IFileSystem& fileSystem, std::filesystem::path dataFolder,
                            RequestIdSource requestIds = {});
 
-    async::Task<bool> AddAsync(const profile::Currency* currency, int32_t amount, std::string at,
+    platform::async::Task<bool> AddAsync(const profile::Currency* currency, int32_t amount, std::string at,
                                std::string atDetail) override;
-    async::Task<bool> UseAsync(const profile::Currency* currency, int32_t amount, std::string at,
+    platform::async::Task<bool> UseAsync(const profile::Currency* currency, int32_t amount, std::string at,
                                std::string atDetail) override;
-    async::Task<bool> AddDeferredAsync(const profile::Currency* currency, int32_t amount, std::string at,
+    platform::async::Task<bool> AddDeferredAsync(const profile::Currency* currency, int32_t amount, std::string at,
                                        std::string atDetail) override;
-    async::Task<bool> UseDeferredAsync(const profile::Currency* currency, int32_t amount, std::string at,
+    platform::async::Task<bool> UseDeferredAsync(const profile::Currency* currency, int32_t amount, std::string at,
                                        std::string atDetail) override;
-    async::Task<SettleOutcome> SettleAsync() override;
-    async::Task<void> SetAsync(const profile::Currency* currency, int32_t count) override;
-    async::Task<bool> ApplyObtainablesAsync(std::vector<text::ObtainableItem> items, std::string at,
+    platform::async::Task<SettleOutcome> SettleAsync() override;
+    platform::async::Task<void> SetAsync(const profile::Currency* currency, int32_t count) override;
+    platform::async::Task<bool> ApplyObtainablesAsync(std::vector<text::ObtainableItem> items, std::string at,
                                             std::string atDetail, std::vector<std::string> itemDetails) override;
-    async::Task<void> InitializeAsync() override;
-    async::Task<void> ResyncAsync() override;
+    platform::async::Task<void> InitializeAsync() override;
+    platform::async::Task<void> ResyncAsync() override;
 
     bool Online() const;
     InventoryJournal& Journal() { return journal_; }
@@ -84,16 +84,16 @@ private:
     enum class Resolution { NotStanding, Standing, Dropped, Undecided };
     using Items = std::vector<InventoryJournal::Item>;
 
-    async::Task<SettleOutcome> RunDiffAsync(Items rewards, Items consumes, std::function<void()> localApply);
-    async::Task<Resolution> ResolveEntryAsync(InventoryJournal::Entry entry, bool fromEarlierRun);
+    platform::async::Task<SettleOutcome> RunDiffAsync(Items rewards, Items consumes, std::function<void()> localApply);
+    platform::async::Task<Resolution> ResolveEntryAsync(InventoryJournal::Entry entry, bool fromEarlierRun);
     // Resolves a journal left behind; false while its refund stays undecided.
-    async::Task<bool> ResolveJournalAsync();
-    async::Task<bool> HydrateAsync();
+    platform::async::Task<bool> ResolveJournalAsync();
+    platform::async::Task<bool> HydrateAsync();
     void ApplyAfterCounts(const InventoryDiffAnswer& answer);
     void RestoreDeferred(const std::vector<InventoryJournal::Pending>& deferred, bool rejected, bool fromEarlierRun);
 
     LocalInventoryGateway& local_;
-    profile::UserCurrencyData& currency_;
+    player::UserCurrencyData& currency_;
     IInventoryReporter& reporter_;
     IInventoryTransport& transport_;
     InventoryJournal journal_;

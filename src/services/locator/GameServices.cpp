@@ -42,7 +42,7 @@ using Members = std::tuple<GameServices::CurrencyPoint,
                            GameServices::SubscribePoint>;
 
 template <class... Points>
-void FillFrom(di::Container& container, std::type_identity<std::tuple<Points...>>) {
+void FillFrom(platform::di::Container& container, std::type_identity<std::tuple<Points...>>) {
     (Points::Bind(container.TryResolve<typename Points::Type>()), ...);
 }
 
@@ -53,7 +53,7 @@ void ResetAll(std::type_identity<std::tuple<Points...>>) {
 
 }  // namespace
 
-void GameServices::Initialize(di::Container& container) {
+void GameServices::Initialize(platform::di::Container& container) {
     if (InitializedPoint::Get()) {
         log::Warning("[GameServices] 이미 초기화됨");
         return;

@@ -17,7 +17,7 @@
 #include "services/contracts/IAlramService.h"
 #include "services/contracts/RunServices.h"
 
-namespace cb::di {
+namespace cb::platform::di {
 class Container;
 }
 
@@ -119,7 +119,7 @@ public:
 
     // Fills the members from the container in declaration order; a second call while
     // initialised only warns ("[GameServices] 이미 초기화됨").
-    static void Initialize(di::Container& container);
+    static void Initialize(platform::di::Container& container);
     // Empties every member; the services live on in the root scope.
     static void Clear();
     static void BindReboot(RebootSteps steps);

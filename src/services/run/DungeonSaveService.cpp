@@ -5,7 +5,7 @@
 
 namespace cb::services {
 
-DungeonSaveService::DungeonSaveService(IServiceHost& host, profile::UserDungeonProgressData& progress)
+DungeonSaveService::DungeonSaveService(IServiceHost& host, player::UserDungeonProgressData& progress)
     : host_(host), progress_(progress) {}
 
 template <class Response>

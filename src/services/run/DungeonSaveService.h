@@ -5,7 +5,7 @@
 
 #include "services/contracts/RunServices.h"
 
-namespace cb::profile {
+namespace cb::player {
 class UserDungeonProgressData;
 }
 
@@ -15,7 +15,7 @@ class IServiceHost;
 
 class DungeonSaveService final : public IDungeonSaveService {
 public:
-    DungeonSaveService(IServiceHost& host, profile::UserDungeonProgressData& progress);
+    DungeonSaveService(IServiceHost& host, player::UserDungeonProgressData& progress);
 
     Task<DungeonSaveSaveResponse> Save(DungeonSaveSaveRequest request) override;
     Task<DungeonSaveLoadResponse> Load(DungeonSaveLoadRequest request) override;
@@ -32,7 +32,7 @@ private:
     Response Read() const;
 
     IServiceHost& host_;
-    profile::UserDungeonProgressData& progress_;
+    player::UserDungeonProgressData& progress_;
 };
 
 }  // namespace cb::services

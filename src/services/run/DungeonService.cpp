@@ -30,7 +30,7 @@ Response Succeeded() {
     return response;
 }
 
-bool NamesDungeon(tables::SpecLookup* lookup, const std::string& code) {
+bool NamesDungeon(catalog::SpecLookup* lookup, const std::string& code) {
     return !code.empty() && lookup && lookup->Dungeon(code) != nullptr;
 }
 
@@ -78,12 +78,12 @@ Task<EnterRunResponse> DungeonService::EnterRun(EnterRunRequest request) {
 
 Task<EnterRunResponse> DungeonService::EnterCampaignRunAsync(std::string code, bool charge) {
     using Response = EnterRunResponse;
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     const auto campaign = lookup ? lookup->Campaign(code) : nullptr;
     if (!campaign) co_return Failed<Response>(ServiceError::NOT_FOUND, "Campaign not found: " + code);
     if (campaign->OrderIndex() >= 1) {
         const auto& all = lookup->AllCampaigns();
-        const profile::UserCampaignData::CampaignList none;
+        const player::UserCampaignData::CampaignList none;
         if (!records_.Campaign.IsUnlocked(code, all ? all.get() : &none)) {
             co_return Failed<Response>(ServiceError::INVALID_REQUEST, "캠페인 미해금");
         }
@@ -111,7 +111,7 @@ Task<EnterRunResponse> DungeonService::EnterCampaignRunAsync(std::string code, b
 
 Task<EnterRunResponse> DungeonService::EnterLobbyRunAsync(std::string code) {
     using Response = EnterRunResponse;
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup || !lookup->LobbyDungeon(code)) {
         co_return Failed<Response>(ServiceError::NOT_FOUND, "LobbyDungeon not found: " + code);
     }
@@ -159,7 +159,7 @@ Task<AdvanceGraphResponse> DungeonService::AdvanceGraph(AdvanceGraphRequest requ
 
 void DungeonService::MarkChapterDungeonCleared(const std::string& campaignCode, int32_t chapterIndex,
                                                const std::string& dungeonCode) {
-    if (!NamesDungeon(tables::SpecCatalog::Current(), dungeonCode)) return;
+    if (!NamesDungeon(catalog::SpecCatalog::Current(), dungeonCode)) return;
     if (records_.Dungeon.GetHighestStage(dungeonCode) < 1) records_.Dungeon.Internal_UpdateHighestStage(dungeonCode, 1);
     if (chapterIndex >= 0 && !campaignCode.empty()) {
         records_.Campaign.Internal_UpdateHighestRow(campaignCode, chapterIndex, 1);
@@ -167,7 +167,7 @@ void DungeonService::MarkChapterDungeonCleared(const std::string& campaignCode, 
 }
 
 void DungeonService::MarkChapterDungeonReached(const std::string& dungeonCode, int32_t reachedStage) {
-    if (reachedStage < 1 || !NamesDungeon(tables::SpecCatalog::Current(), dungeonCode)) return;
+    if (reachedStage < 1 || !NamesDungeon(catalog::SpecCatalog::Current(), dungeonCode)) return;
     if (records_.Dungeon.GetHighestStage(dungeonCode) < reachedStage) {
         records_.Dungeon.Internal_UpdateHighestStage(dungeonCode, reachedStage);
     }
@@ -176,7 +176,7 @@ void DungeonService::MarkChapterDungeonReached(const std::string& dungeonCode, i
 Task<CampaignCompleteResponse> DungeonService::CampaignComplete(CampaignCompleteRequest request) {
     co_await host_.YieldAsync();
     const std::string& code = request.CampaignCode;
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     if (!code.empty() && request.LastReachedStage >= 1) {
         records_.Campaign.Internal_UpdateHighestRow(code, request.LastChapterIndex, request.LastReachedStage);
     }
@@ -225,7 +225,7 @@ Task<CampaignCompleteResponse> DungeonService::CampaignComplete(CampaignComplete
     }
     records_.Dungeon.Internal_MarkPlayed();
     alram_.Record("CampaignResult", code, request.IsSuccess ? 1 : request.IsQuit ? 2 : 0);
-    const auto snapshot = profile::PendingRewardItem::FromList(rewards);
+    const auto snapshot = player::PendingRewardItem::FromList(rewards);
     records_.Progress.Internal_SetPendingResult(request.IsSuccess, &snapshot, detail);
     co_await host_.SaveDirtyAsync();
     auto response = Succeeded<CampaignCompleteResponse>();

@@ -7,12 +7,12 @@
 
 #include "services/contracts/RunServices.h"
 
-namespace cb::profile {
+namespace cb::player {
 class UserDungeonData;
 class UserDungeonProgressData;
 class UserCampaignData;
 class UserLobbyDungeonData;
-}  // namespace cb::profile
+}  // namespace cb::player
 
 namespace cb::domain {
 class DungeonRewardHelper;
@@ -27,10 +27,10 @@ class IInventoryGateway;
 class IAlramService;
 
 struct DungeonServiceRecords {
-    profile::UserDungeonData& Dungeon;
-    profile::UserDungeonProgressData& Progress;
-    profile::UserCampaignData& Campaign;
-    profile::UserLobbyDungeonData& Lobby;
+    player::UserDungeonData& Dungeon;
+    player::UserDungeonProgressData& Progress;
+    player::UserCampaignData& Campaign;
+    player::UserLobbyDungeonData& Lobby;
 };
 
 class DungeonService final : public IDungeonService {

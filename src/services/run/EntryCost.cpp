@@ -10,11 +10,11 @@ namespace cb::services {
 
 std::optional<EntryCost> ChargedEntryCost(const domain::IIODatabaseService& ioDatabase) {
     const auto* config = ioDatabase.DungeonEntryConfig();
-    if (!config || config->Currency() != profile::DungeonEntryConfig::CurrencyType::Currency ||
+    if (!config || config->Currency() != player::DungeonEntryConfig::CurrencyType::Currency ||
         config->ItemValue() <= 0) {
         return std::nullopt;
     }
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     auto currency = lookup ? lookup->CurrencyObject(config->ItemCodeName()) : nullptr;
     if (!currency) return std::nullopt;
     return EntryCost{std::move(currency), config->ItemValue()};

@@ -63,7 +63,7 @@ int32_t ExpeditionService::MakeRollSeed(int64_t baselineTicks, int32_t index) {
 
 ExpeditionService::Settings ExpeditionService::ReadSettings() {
     Settings settings;
-    if (auto* lookup = tables::SpecCatalog::Current()) {
+    if (auto* lookup = catalog::SpecCatalog::Current()) {
         settings.HoursPerClear = lookup->ConfigInt("Expedition_HoursPerClear", settings.HoursPerClear);
         settings.MaxAccumHours = lookup->ConfigInt("Expedition_MaxAccumHours", settings.MaxAccumHours);
         settings.StaminaUsesPerDay = lookup->ConfigInt("Expedition_StaminaUsesPerDay", settings.StaminaUsesPerDay);
@@ -77,7 +77,7 @@ ExpeditionService::Settings ExpeditionService::ReadSettings() {
 }
 
 std::shared_ptr<const domain::Campaign> ExpeditionService::CurrentCampaign() const {
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     const auto& all = lookup ? lookup->AllCampaigns() : nullptr;
     if (!all || all->empty()) return nullptr;
     for (const auto& campaign : *all) {

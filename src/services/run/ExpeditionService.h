@@ -10,12 +10,12 @@
 
 #include "services/contracts/RunServices.h"
 
-namespace cb::profile {
+namespace cb::player {
 class AbilityBonusCache;
 class IReadOnlyUserCampaignData;
 class UserCurrencyData;
 class UserExpeditionData;
-}  // namespace cb::profile
+}  // namespace cb::player
 
 namespace cb::domain {
 class Campaign;
@@ -33,10 +33,10 @@ class IServiceHost;
 class IInventoryGateway;
 
 struct ExpeditionRecords {
-    profile::UserCurrencyData& Currency;
-    profile::UserExpeditionData& Expedition;
-    const profile::IReadOnlyUserCampaignData& Campaign;
-    profile::AbilityBonusCache& Abilities;
+    player::UserCurrencyData& Currency;
+    player::UserExpeditionData& Expedition;
+    const player::IReadOnlyUserCampaignData& Campaign;
+    player::AbilityBonusCache& Abilities;
 };
 
 class ExpeditionService final : public IExpeditionService {

@@ -47,7 +47,7 @@ Response Busy() {
     return Invalid<Response>("입장 처리 중");
 }
 
-tables::SpecLookup* Lookup() { return tables::SpecCatalog::Current(); }
+catalog::SpecLookup* Lookup() { return catalog::SpecCatalog::Current(); }
 
 const tables::LobbyDungeonRow* Row(const std::string& code) {
     auto* lookup = Lookup();
@@ -179,7 +179,7 @@ Task<LobbyDungeonClearFloorResponse> LobbyDungeonService::ClearFloor(LobbyDungeo
         if (records_.Dungeon.GetHighestStage(*dungeon) < 1) records_.Dungeon.Internal_UpdateHighestStage(*dungeon, 1);
     }
     records_.Lobby.Internal_ClearActive();
-    const auto snapshot = profile::PendingRewardItem::FromList(rewards);
+    const auto snapshot = player::PendingRewardItem::FromList(rewards);
     records_.Progress.Internal_SetPendingResult(true, &snapshot, "");
     co_await host_.SaveDirtyAsync();
     signals_.ReportLobbyDungeon(code);
@@ -223,8 +223,8 @@ Task<LobbyDungeonSweepFloorResponse> LobbyDungeonService::SweepFloor(LobbyDungeo
     const int32_t floor = records_.Lobby.GetClearedFloor(code);
     const auto ticket = Ticket(*row);
     const int32_t balance = Balance(*row);
-    using Verdict = profile::LobbyDungeonSweepRules::Verdict;
-    switch (profile::LobbyDungeonSweepRules::Check(floor, balance)) {
+    using Verdict = player::LobbyDungeonSweepRules::Verdict;
+    switch (player::LobbyDungeonSweepRules::Check(floor, balance)) {
         case Verdict::NoClearedFloor: {
             auto refused = Invalid<Response>("클리어한 층 없음 — 소탕 불가");
             refused.TicketBalance = balance;

@@ -8,12 +8,12 @@
 #include "services/contracts/RunServices.h"
 #include "text/tokens/ClaimGuard.h"
 
-namespace cb::profile {
+namespace cb::player {
 class UserCurrencyData;
 class UserDungeonData;
 class UserDungeonProgressData;
 class UserLobbyDungeonData;
-}  // namespace cb::profile
+}  // namespace cb::player
 
 namespace cb::domain {
 class DungeonRewardHelper;
@@ -31,10 +31,10 @@ class IRunSignals;
 class IInventoryGateway;
 
 struct LobbyDungeonRecords {
-    profile::UserLobbyDungeonData& Lobby;
-    profile::UserDungeonProgressData& Progress;
-    profile::UserDungeonData& Dungeon;
-    profile::UserCurrencyData& Currency;
+    player::UserLobbyDungeonData& Lobby;
+    player::UserDungeonProgressData& Progress;
+    player::UserDungeonData& Dungeon;
+    player::UserCurrencyData& Currency;
 };
 
 class LobbyDungeonService final : public ILobbyDungeonService {

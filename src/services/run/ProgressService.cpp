@@ -16,8 +16,8 @@
 
 namespace cb::services {
 
-ProgressService::ProgressService(IServiceHost& host, profile::UserCampaignRewardData& campaignReward,
-                                 profile::UserCampaignData& campaign, IInventoryGateway& inventory,
+ProgressService::ProgressService(IServiceHost& host, player::UserCampaignRewardData& campaignReward,
+                                 player::UserCampaignData& campaign, IInventoryGateway& inventory,
                                  domain::DungeonRewardHelper& rewards, IAlramService& alram)
     : host_(host), campaignReward_(campaignReward), campaign_(campaign), inventory_(inventory), rewards_(rewards),
       alram_(alram) {}
@@ -32,8 +32,8 @@ bool ProgressService::IsAllClaimed(const std::string& code, size_t count) const 
 Task<std::optional<std::vector<text::ObtainableItem>>> ProgressService::ProcessReward(
     const domain::CampaignRewardEntry& milestone) {
     const std::vector<std::string> cells{milestone.RewardToken};
-    auto items = rewards_.ResolveRandoms(tables::SpecDataParser::ParseRewards(cells));
-    auto* lookup = tables::SpecCatalog::Current();
+    auto items = rewards_.ResolveRandoms(catalog::SpecDataParser::ParseRewards(cells));
+    auto* lookup = catalog::SpecCatalog::Current();
     const auto campaign = lookup ? lookup->Campaign(milestone.CampaignCode) : nullptr;
     const int32_t order = campaign ? campaign->OrderIndex() : 0;
     const std::string detail = fmt::format("{};{}", order, milestone.Index + 1);
@@ -45,7 +45,7 @@ Task<ClaimChapterRewardsResponse> ProgressService::ClaimChapterRewards(ClaimChap
     using Response = ClaimChapterRewardsResponse;
     co_await host_.YieldAsync();
     const std::string code = request.CampaignCode;
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     const auto entries = lookup ? lookup->CampaignRewards(code) : nullptr;
     if (!entries || entries->empty()) co_return Failed<Response>(ServiceError::NOT_FOUND, "캠페인 보상 없음: " + code);
     ClaimScope claim(claimGuard_, code);
@@ -56,7 +56,7 @@ Task<ClaimChapterRewardsResponse> ProgressService::ClaimChapterRewards(ClaimChap
     for (size_t i = 0; i < entries->size(); ++i) {
         const auto& milestone = (*entries)[i];
         const auto position = static_cast<int32_t>(i);
-        if (campaignReward_.IsClaimed(code, position) || !profile::UserCampaignData::IsRequirementMet(&milestone, &campaign_)) {
+        if (campaignReward_.IsClaimed(code, position) || !player::UserCampaignData::IsRequirementMet(&milestone, &campaign_)) {
             continue;
         }
         auto items = co_await ProcessReward(milestone);

@@ -8,10 +8,10 @@
 #include "services/contracts/RunServices.h"
 #include "text/tokens/ClaimGuard.h"
 
-namespace cb::profile {
+namespace cb::player {
 class UserCampaignData;
 class UserCampaignRewardData;
-}  // namespace cb::profile
+}  // namespace cb::player
 
 namespace cb::domain {
 class DungeonRewardHelper;
@@ -25,8 +25,8 @@ class IAlramService;
 
 class ProgressService final : public IProgressService {
 public:
-    ProgressService(IServiceHost& host, profile::UserCampaignRewardData& campaignReward,
-                    profile::UserCampaignData& campaign, IInventoryGateway& inventory,
+    ProgressService(IServiceHost& host, player::UserCampaignRewardData& campaignReward,
+                    player::UserCampaignData& campaign, IInventoryGateway& inventory,
                     domain::DungeonRewardHelper& rewards, IAlramService& alram);
 
     Task<ClaimChapterRewardsResponse> ClaimChapterRewards(ClaimChapterRewardsRequest request) override;
@@ -38,8 +38,8 @@ private:
     bool IsAllClaimed(const std::string& code, size_t count) const;
 
     IServiceHost& host_;
-    profile::UserCampaignRewardData& campaignReward_;
-    profile::UserCampaignData& campaign_;
+    player::UserCampaignRewardData& campaignReward_;
+    player::UserCampaignData& campaign_;
     IInventoryGateway& inventory_;
     domain::DungeonRewardHelper& rewards_;
     IAlramService& alram_;

@@ -33,7 +33,7 @@ struct Spend {
 }  // namespace
 
 SweepService::SweepService(IServiceHost& host, IRunSignals& signals, const domain::IIODatabaseService& ioDatabase,
-                           profile::UserCurrencyData& currency, IInventoryGateway& inventory)
+                           player::UserCurrencyData& currency, IInventoryGateway& inventory)
     : host_(host), signals_(signals), ioDatabase_(ioDatabase), currency_(currency), inventory_(inventory) {}
 
 std::vector<text::ObtainableItem> SweepService::CalculateSweepRewards(const domain::DungeonData&, int32_t) {
@@ -49,7 +49,7 @@ Task<SweepRechargeResponse> SweepService::Recharge(SweepRechargeRequest request)
     if (request.Amount < 1) {
         co_return Failed<Response>(ServiceError::INVALID_REQUEST, fmt::format("Amount must be positive: {}", request.Amount));
     }
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     const auto currency = lookup ? lookup->CurrencyObject(request.FreeTicketCurrencyCode) : nullptr;
     if (!currency) {
         co_return Failed<Response>(ServiceError::NOT_FOUND, "Currency not found: " + request.FreeTicketCurrencyCode);
@@ -70,7 +70,7 @@ Task<SweepExecuteResponse> SweepService::Execute(SweepExecuteRequest request) {
     if (request.DungeonCode.empty()) co_return Fail(ServiceError::INVALID_REQUEST, "DungeonCode 누락");
     const int32_t count = request.SweepCount;
     if (count < 1) co_return Fail(ServiceError::INVALID_REQUEST, fmt::format("SweepCount must be positive: {}", count));
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     if (!lookup) co_return Fail(ServiceError::NOT_FOUND, "Spec lookup unavailable");
     const auto dungeon = lookup->Dungeon(request.DungeonCode);
     if (!dungeon) co_return Fail(ServiceError::NOT_FOUND, "Dungeon not found: " + request.DungeonCode);

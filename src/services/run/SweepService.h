@@ -7,7 +7,7 @@
 
 #include "services/contracts/RunServices.h"
 
-namespace cb::profile {
+namespace cb::player {
 class UserCurrencyData;
 }
 
@@ -25,7 +25,7 @@ class IInventoryGateway;
 class SweepService final : public ISweepService {
 public:
     SweepService(IServiceHost& host, IRunSignals& signals, const domain::IIODatabaseService& ioDatabase,
-                 profile::UserCurrencyData& currency, IInventoryGateway& inventory);
+                 player::UserCurrencyData& currency, IInventoryGateway& inventory);
 
     Task<SweepRechargeResponse> Recharge(SweepRechargeRequest request) override;
     Task<SweepExecuteResponse> Execute(SweepExecuteRequest request) override;
@@ -37,7 +37,7 @@ private:
     IServiceHost& host_;
     IRunSignals& signals_;
     const domain::IIODatabaseService& ioDatabase_;
-    profile::UserCurrencyData& currency_;
+    player::UserCurrencyData& currency_;
     IInventoryGateway& inventory_;
 };
 

@@ -76,8 +76,8 @@ net::api::IAuthClient* AuthClient() {
 }
 
 template <class T>
-async::Task<T> NotStarted() {
-    return async::Task<T>::FromException(NotStartedFailure());
+platform::async::Task<T> NotStarted() {
+    return platform::async::Task<T>::FromException(NotStartedFailure());
 }
 
 }  // namespace
@@ -176,10 +176,10 @@ namespace {
 
 using SignInPair = std::pair<AccountLink::SignInOutcome, std::optional<std::string>>;
 
-async::Task<void> SignInTimer(std::shared_ptr<async::CompletionSource<bool>> timedOut, double seconds,
-                              async::CancellationToken ct) {
+platform::async::Task<void> SignInTimer(std::shared_ptr<platform::async::CompletionSource<bool>> timedOut, double seconds,
+                              platform::async::CancellationToken ct) {
     try {
-        co_await async::Delay(seconds, async::DelayType::Realtime, ct);
+        co_await platform::async::Delay(seconds, platform::async::DelayType::Realtime, ct);
     } catch (...) {
         // A cancelled token ends the wait early: it counts as a time-out.
     }
@@ -188,27 +188,27 @@ async::Task<void> SignInTimer(std::shared_ptr<async::CompletionSource<bool>> tim
 
 }  // namespace
 
-async::Task<SignInPair> AccountLink::SignInAsync(bool interactive, async::CancellationToken ct) {
-    device::IPlatformSignIn* signIn = LinkPortSlot().SignIn;
+platform::async::Task<SignInPair> AccountLink::SignInAsync(bool interactive, platform::async::CancellationToken ct) {
+    platform::device::IPlatformSignIn* signIn = LinkPortSlot().SignIn;
     if (!signIn) co_return SignInPair{SignInOutcome::Failed, std::nullopt};
-    auto answer = std::make_shared<async::CompletionSource<SignInPair>>();
+    auto answer = std::make_shared<platform::async::CompletionSource<SignInPair>>();
     try {
         if (!LinkStateSlot().SignInActivated) {
             signIn->Activate();
             LinkStateSlot().SignInActivated = true;
         }
-        signIn->Authenticate(interactive, [answer](device::SignInStatus status, std::string id) {
-            if (status == device::SignInStatus::Success) {
+        signIn->Authenticate(interactive, [answer](platform::device::SignInStatus status, std::string id) {
+            if (status == platform::device::SignInStatus::Success) {
                 answer->TrySetResult(SignInPair{SignInOutcome::Ok, std::move(id)});
                 return;
             }
-            std::string line = fmt::format("[AccountLink] GPGS 인증 실패: {}", device::SignInStatusName(status));
-            if (status == device::SignInStatus::Canceled) {
+            std::string line = fmt::format("[AccountLink] GPGS 인증 실패: {}", platform::device::SignInStatusName(status));
+            if (status == platform::device::SignInStatus::Canceled) {
                 line += " (유저 취소 또는 인증 거부 — 구분 불가. 플러그인 로그 'Returning an error code.' 확인)";
             }
             log::Warning(line);
             answer->TrySetResult(
-                SignInPair{status == device::SignInStatus::Canceled ? SignInOutcome::Cancelled : SignInOutcome::Failed, std::nullopt});
+                SignInPair{status == platform::device::SignInStatus::Canceled ? SignInOutcome::Cancelled : SignInOutcome::Failed, std::nullopt});
         });
     } catch (const std::exception& e) {
         log::Warning(std::string("[AccountLink] GPGS 인증 실패: ") + e.what());
@@ -216,13 +216,13 @@ async::Task<SignInPair> AccountLink::SignInAsync(bool interactive, async::Cancel
     }
     if (answer->IsCompleted()) co_return answer->Task().Result();
     const double timeout = interactive ? InteractiveTimeoutSeconds : SilentTimeoutSeconds;
-    auto timedOut = std::make_shared<async::CompletionSource<bool>>();
-    async::CancellationTokenSource timerSource;
-    async::CancellationTokenSource linked = async::CancellationTokenSource::CreateLinkedTokenSource({ct, timerSource.Token()});
+    auto timedOut = std::make_shared<platform::async::CompletionSource<bool>>();
+    platform::async::CancellationTokenSource timerSource;
+    platform::async::CancellationTokenSource linked = platform::async::CancellationTokenSource::CreateLinkedTokenSource({ct, timerSource.Token()});
     SignInTimer(timedOut, timeout, linked.Token()).Forget([](std::exception_ptr) {});
     // Whichever comes first: the answer or the time-out.
     std::function<bool()> settled = [&answer, &timedOut] { return answer->IsCompleted() || timedOut->IsCompleted(); };
-    co_await async::WaitUntil(settled);
+    co_await platform::async::WaitUntil(settled);
     const bool wasTimeout = !answer->IsCompleted();
     timerSource.Cancel();
     if (wasTimeout && !answer->IsCompleted()) {
@@ -233,15 +233,15 @@ async::Task<SignInPair> AccountLink::SignInAsync(bool interactive, async::Cancel
     co_return answer->Task().Result();
 }
 
-async::Task<AuthHandler::LoginOutcome> AccountLink::BootAuthenticateAsync(async::CancellationToken ct) {
+platform::async::Task<AuthHandler::LoginOutcome> AccountLink::BootAuthenticateAsync(platform::async::CancellationToken ct) {
     const Platform device = DeviceLinkedPlatform();
     if (device != Platform::None && device == Current) {
-        async::Task<SignInPair> signIn = SignInAsync(false, ct);
+        platform::async::Task<SignInPair> signIn = SignInAsync(false, ct);
         const SignInPair signedIn = co_await std::move(signIn);
         if (!signedIn.second || signedIn.second->empty()) {
             log::Info("[AccountLink] 플랫폼 사일런트 로그인 실패 — 게스트로 진행");
         } else {
-            async::Task<AuthHandler::LoginOutcome> login = AuthHandler::LoginAsPlatformAsync(ToAuthPlatform(device), *signedIn.second, ct);
+            platform::async::Task<AuthHandler::LoginOutcome> login = AuthHandler::LoginAsPlatformAsync(ToAuthPlatform(device), *signedIn.second, ct);
             const AuthHandler::LoginOutcome outcome = co_await std::move(login);
             if (outcome.IsOk() && !AuthHandler::IsNewUser()) co_return outcome;
             if (outcome.IsOk()) {
@@ -252,14 +252,14 @@ async::Task<AuthHandler::LoginOutcome> AccountLink::BootAuthenticateAsync(async:
             }
         }
     }
-    async::Task<AuthHandler::LoginOutcome> guest = AuthHandler::LoginAsGuestAsync(ct);
+    platform::async::Task<AuthHandler::LoginOutcome> guest = AuthHandler::LoginAsGuestAsync(ct);
     co_return co_await std::move(guest);
 }
 
 // --- the backend calls ---
 
-async::Task<AccountLink::LinkResult> AccountLink::LinkAsync(async::CancellationToken ct) {
-    async::Task<SignInPair> signIn = SignInAsync(true, ct);
+platform::async::Task<AccountLink::LinkResult> AccountLink::LinkAsync(platform::async::CancellationToken ct) {
+    platform::async::Task<SignInPair> signIn = SignInAsync(true, ct);
     const SignInPair signedIn = co_await std::move(signIn);
     if (signedIn.first == SignInOutcome::Cancelled) co_return LinkResult::Cancelled;
     if (signedIn.first != SignInOutcome::Ok || !signedIn.second) co_return LinkResult::Failed;
@@ -272,7 +272,7 @@ async::Task<AccountLink::LinkResult> AccountLink::LinkAsync(async::CancellationT
         if (!client) return NotStarted<net::ApiResultOf<net::api::JsonValue>>();
         return client->CreateAsync(&request, ct);
     };
-    async::Task<NetCallResultOf<net::api::JsonValue>> gated =
+    platform::async::Task<NetCallResultOf<net::api::JsonValue>> gated =
         NetGate::RunAsync<net::api::JsonValue>(call, NetCallKind::Mutation, true, true, true, ct, "LinkAsync");
     const NetCallResultOf<net::api::JsonValue> result = co_await std::move(gated);
     LinkResult linkResult = LinkResult::Failed;
@@ -298,14 +298,14 @@ bool AccountLink::PrepareSwitchToConflictedAccount() {
     return true;
 }
 
-async::Task<void> AccountLink::RefreshLinkedAsync(async::CancellationToken ct) {
+platform::async::Task<void> AccountLink::RefreshLinkedAsync(platform::async::CancellationToken ct) {
     if (!AuthHandler::IsAuthenticated()) co_return;
     NetGate::CallOf<std::vector<net::api::AuthDataResponse>> call = [ct]() {
         net::api::IAuthClient* client = AuthClient();
         if (!client) return NotStarted<net::ApiResultOf<std::vector<net::api::AuthDataResponse>>>();
         return client->ListAsync(ct);
     };
-    async::Task<NetCallResultOf<std::vector<net::api::AuthDataResponse>>> gated =
+    platform::async::Task<NetCallResultOf<std::vector<net::api::AuthDataResponse>>> gated =
         NetGate::RunAsync<std::vector<net::api::AuthDataResponse>>(call, NetCallKind::Read, false, true, false, ct,
                                                                    "RefreshLinkedAsync");
     const NetCallResultOf<std::vector<net::api::AuthDataResponse>> result = co_await std::move(gated);
@@ -322,13 +322,13 @@ async::Task<void> AccountLink::RefreshLinkedAsync(async::CancellationToken ct) {
     log::Info(fmt::format("[AccountLink] 연동 목록 조회 실패({}) — 기기 플래그로 폴백", NetOutcomeName(result.Outcome)));
 }
 
-async::Task<AccountLink::UnregisterResult> AccountLink::UnregisterAsync(async::CancellationToken ct) {
+platform::async::Task<AccountLink::UnregisterResult> AccountLink::UnregisterAsync(platform::async::CancellationToken ct) {
     NetGate::CallOf<net::api::StringMap<int64_t>> call = [ct]() {
         net::api::IAuthClient* client = AuthClient();
         if (!client) return NotStarted<net::ApiResultOf<net::api::StringMap<int64_t>>>();
         return client->UnregisterAsync(ct);
     };
-    async::Task<NetCallResultOf<net::api::StringMap<int64_t>>> gated =
+    platform::async::Task<NetCallResultOf<net::api::StringMap<int64_t>>> gated =
         NetGate::RunAsync<net::api::StringMap<int64_t>>(call, NetCallKind::Mutation, true, true, true, ct, "UnregisterAsync");
     const NetCallResultOf<net::api::StringMap<int64_t>> result = co_await std::move(gated);
     UnregisterResult outcome = UnregisterResult::Failed;
@@ -349,7 +349,7 @@ async::Task<AccountLink::UnregisterResult> AccountLink::UnregisterAsync(async::C
     co_return outcome;
 }
 
-async::Task<AccountLink::RestoreResult> AccountLink::RestoreAsync(int64_t purgeAt, async::CancellationToken ct) {
+platform::async::Task<AccountLink::RestoreResult> AccountLink::RestoreAsync(int64_t purgeAt, platform::async::CancellationToken ct) {
     const auto& authId = AuthHandler::LastAuthId();
     if (!authId || authId->empty()) {
         log::Warning("[AccountLink] 복구할 authId 가 없다 — 인증 시도 없이 호출된 경로");
@@ -365,7 +365,7 @@ async::Task<AccountLink::RestoreResult> AccountLink::RestoreAsync(int64_t purgeA
         if (!client) return NotStarted<net::ApiResult>();
         return client->RestoreAsync(&request, ct);
     };
-    async::Task<NetCallResult> gated = NetGate::RunAsync(call, NetCallKind::Mutation, false, false, false, ct, "RestoreAsync");
+    platform::async::Task<NetCallResult> gated = NetGate::RunAsync(call, NetCallKind::Mutation, false, false, false, ct, "RestoreAsync");
     const NetCallResult result = co_await std::move(gated);
     LinkStateSlot().LastRestoreErrorCode = result.IsSuccess() ? std::nullopt : result.ErrorType;
     RestoreResult outcome = RestoreResult::Failed;
@@ -385,7 +385,7 @@ async::Task<AccountLink::RestoreResult> AccountLink::RestoreAsync(int64_t purgeA
     co_return outcome;
 }
 
-async::Task<void> AccountLink::StartNewGuestAsync() {
+platform::async::Task<void> AccountLink::StartNewGuestAsync() {
     if (IPreferences* prefs = Prefs()) {
         prefs->SetString(PREF_GUEST_ID, "Account_" + NewGuid());
         for (const auto key : {PREF_DEVICE_PLATFORM, PREF_ACCOUNT_MISMATCH, PREF_JUST_UNREGISTERED}) prefs->DeleteKey(key);
@@ -393,7 +393,7 @@ async::Task<void> AccountLink::StartNewGuestAsync() {
     }
     log::Info("[AccountLink] 새로 시작 — 새 게스트 ID 저장, 재부팅");
     if (IAppReboot* reboot = NetGate::Ports().Reboot) {
-        async::Task<void> toTitle = reboot->ToTitleAsync();
+        platform::async::Task<void> toTitle = reboot->ToTitleAsync();
         co_await std::move(toTitle);
     }
 }

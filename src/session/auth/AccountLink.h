@@ -22,7 +22,7 @@
 namespace cb {
 class IPreferences;
 }
-namespace cb::device {
+namespace cb::platform::device {
 class IPlatformSignIn;
 }
 
@@ -60,7 +60,7 @@ public:
 
     struct Ports {
         IPreferences* Preferences = nullptr;
-        device::IPlatformSignIn* SignIn = nullptr;
+        platform::device::IPlatformSignIn* SignIn = nullptr;
         IAccountLinkAnalytics* Analytics = nullptr;
         NetSessionClients Clients;
         // The device's unique identifier as the platform reports it.
@@ -93,16 +93,16 @@ public:
     static Event<>& LinkedChanged();
     static const std::optional<std::string>& LastRestoreErrorCode();
 
-    static async::Task<AuthHandler::LoginOutcome> BootAuthenticateAsync(async::CancellationToken ct);
-    static async::Task<std::pair<SignInOutcome, std::optional<std::string>>> SignInAsync(bool interactive,
-                                                                                      async::CancellationToken ct);
-    static async::Task<LinkResult> LinkAsync(async::CancellationToken ct);
+    static platform::async::Task<AuthHandler::LoginOutcome> BootAuthenticateAsync(platform::async::CancellationToken ct);
+    static platform::async::Task<std::pair<SignInOutcome, std::optional<std::string>>> SignInAsync(bool interactive,
+                                                                                      platform::async::CancellationToken ct);
+    static platform::async::Task<LinkResult> LinkAsync(platform::async::CancellationToken ct);
     static bool PrepareSwitchToConflictedAccount();
-    static async::Task<void> RefreshLinkedAsync(async::CancellationToken ct);
-    static async::Task<UnregisterResult> UnregisterAsync(async::CancellationToken ct);
-    static async::Task<RestoreResult> RestoreAsync(int64_t purgeAt, async::CancellationToken ct);
+    static platform::async::Task<void> RefreshLinkedAsync(platform::async::CancellationToken ct);
+    static platform::async::Task<UnregisterResult> UnregisterAsync(platform::async::CancellationToken ct);
+    static platform::async::Task<RestoreResult> RestoreAsync(int64_t purgeAt, platform::async::CancellationToken ct);
     // Stores a new guest id, forgets the device link and reboots to the title (the gate's reboot).
-    static async::Task<void> StartNewGuestAsync();
+    static platform::async::Task<void> StartNewGuestAsync();
 };
 
 std::string_view LinkResultName(AccountLink::LinkResult result);

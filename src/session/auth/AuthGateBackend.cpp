@@ -7,8 +7,8 @@ std::optional<int64_t> AuthGateBackend::Uid() const {
     return AuthHandler::Uid();
 }
 
-async::Task<bool> AuthGateBackend::ReloginAsync(async::CancellationToken ct) {
-    async::Task<AuthHandler::LoginOutcome> login = AuthHandler::ReloginAsync(std::move(ct));
+platform::async::Task<bool> AuthGateBackend::ReloginAsync(platform::async::CancellationToken ct) {
+    platform::async::Task<AuthHandler::LoginOutcome> login = AuthHandler::ReloginAsync(std::move(ct));
     const AuthHandler::LoginOutcome outcome = co_await std::move(login);
     co_return outcome.IsOk();
 }

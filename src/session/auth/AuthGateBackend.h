@@ -11,15 +11,15 @@ namespace cb::session {
 
 class AuthGateBackend final : public IGateBackend {
 public:
-    using Probe = std::function<async::Task<GateProbeAnswer>()>;
+    using Probe = std::function<platform::async::Task<GateProbeAnswer>()>;
 
     AuthGateBackend(IAuthApi& api, Probe probe) : api_(api), probe_(std::move(probe)) {}
 
-    async::Task<GateProbeAnswer> CheckVersionAsync() override { return probe_(); }
+    platform::async::Task<GateProbeAnswer> CheckVersionAsync() override { return probe_(); }
     bool IsClientStarted() const override { return api_.IsStarted(); }
     bool IsAuthenticated() const override { return AuthHandler::IsAuthenticated(); }
     std::optional<int64_t> Uid() const override;
-    async::Task<bool> ReloginAsync(async::CancellationToken ct) override;
+    platform::async::Task<bool> ReloginAsync(platform::async::CancellationToken ct) override;
 
 private:
     IAuthApi& api_;

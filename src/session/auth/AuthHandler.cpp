@@ -54,27 +54,27 @@ std::string_view AuthPlatformName(AuthPlatform platform) {
 
 void AuthHandler::BindPorts(Ports ports) { AuthPorts::Bind(std::move(ports)); }
 
-async::Task<AuthHandler::LoginOutcome> AuthHandler::LoginAsGuestAsync(async::CancellationToken ct) {
+platform::async::Task<AuthHandler::LoginOutcome> AuthHandler::LoginAsGuestAsync(platform::async::CancellationToken ct) {
     const auto& guestId = PortSlot().GuestAuthId;
     return LoginAsync(AuthPlatform::Guest, guestId ? guestId() : std::string(), std::move(ct));
 }
 
-async::Task<AuthHandler::LoginOutcome> AuthHandler::LoginAsPlatformAsync(AuthPlatform platform, std::string authId,
-                                                                         async::CancellationToken ct) {
+platform::async::Task<AuthHandler::LoginOutcome> AuthHandler::LoginAsPlatformAsync(AuthPlatform platform, std::string authId,
+                                                                         platform::async::CancellationToken ct) {
     if (authId.empty()) {
         log::Warning(fmt::format("[Auth] {} authId 없음 — 인증 생략", AuthPlatformName(platform)));
-        return async::Task<LoginOutcome>::FromResult(ErrorOutcome());
+        return platform::async::Task<LoginOutcome>::FromResult(ErrorOutcome());
     }
     return LoginAsync(platform, std::move(authId), std::move(ct));
 }
 
-async::Task<AuthHandler::LoginOutcome> AuthHandler::ReloginAsync(async::CancellationToken ct) {
+platform::async::Task<AuthHandler::LoginOutcome> AuthHandler::ReloginAsync(platform::async::CancellationToken ct) {
     if (const auto& last = State().Succeeded) return LoginAsync(last->first, last->second, std::move(ct));
     return LoginAsGuestAsync(std::move(ct));
 }
 
-async::Task<AuthHandler::LoginOutcome> AuthHandler::LoginAsync(AuthPlatform platform, std::string authId,
-                                                               async::CancellationToken ct) {
+platform::async::Task<AuthHandler::LoginOutcome> AuthHandler::LoginAsync(AuthPlatform platform, std::string authId,
+                                                               platform::async::CancellationToken ct) {
     IAuthApi* api = PortSlot().Api;
     if (!api || !api->IsStarted()) {
         log::Warning("[Auth] NetClientManager가 시작되지 않았습니다.");
@@ -87,7 +87,7 @@ async::Task<AuthHandler::LoginOutcome> AuthHandler::LoginAsync(AuthPlatform plat
         NetGate::CallOf<AuthenticateAnswer> call = [api, platform, authId, ct]() {
             return api->AuthenticateAsync(platform, authId, ct);
         };
-        async::Task<NetCallResultOf<AuthenticateAnswer>> gated =
+        platform::async::Task<NetCallResultOf<AuthenticateAnswer>> gated =
             NetGate::RunAsync<AuthenticateAnswer>(call, NetCallKind::Read, false, false, false, ct, "LoginAsync");
         const NetCallResultOf<AuthenticateAnswer> result = co_await std::move(gated);
         if (!result.IsSuccess() || !result.Value) {
@@ -122,13 +122,13 @@ async::Task<AuthHandler::LoginOutcome> AuthHandler::LoginAsync(AuthPlatform plat
     }
 }
 
-async::Task<void> AuthHandler::FetchNicknameAsync() {
+platform::async::Task<void> AuthHandler::FetchNicknameAsync() {
     AuthState& state = State();
     IAuthApi* api = PortSlot().Api;
     if (!state.IsAuthenticated || (state.Nickname && !state.Nickname->empty()) || !api) co_return;
     const std::string playerId = state.PlayerId.value_or("");
     NetGate::CallOf<PlayerAnswer> call = [api, playerId]() { return api->GetPlayerAsync(playerId); };
-    async::Task<NetCallResultOf<PlayerAnswer>> gated =
+    platform::async::Task<NetCallResultOf<PlayerAnswer>> gated =
         NetGate::RunAsync<PlayerAnswer>(call, NetCallKind::Read, false, true, false, {}, "FetchNicknameAsync");
     const NetCallResultOf<PlayerAnswer> result = co_await std::move(gated);
     if (!result.IsSuccess() || !result.Value) {
@@ -139,13 +139,13 @@ async::Task<void> AuthHandler::FetchNicknameAsync() {
     state.Nickname = result.Value->Nickname;
 }
 
-async::Task<AuthHandler::ChangeOutcome> AuthHandler::ChangeNicknameAsync(std::string nickname) {
+platform::async::Task<AuthHandler::ChangeOutcome> AuthHandler::ChangeNicknameAsync(std::string nickname) {
     IAuthApi* api = PortSlot().Api;
     if (!api) co_return ChangeOutcome::Error;
     const std::string playerId = State().PlayerId.value_or("");
     const int32_t serverId = State().ServerId;
     NetGate::Call call = [api, playerId, serverId, nickname]() { return api->PatchPlayerAsync(playerId, serverId, nickname); };
-    async::Task<NetCallResult> gated =
+    platform::async::Task<NetCallResult> gated =
         NetGate::RunAsync(call, NetCallKind::Mutation, true, true, true, {}, "ChangeNicknameAsync");
     const NetCallResult result = co_await std::move(gated);
     if (result.IsSuccess()) {

@@ -48,11 +48,11 @@ public:
     virtual ~IAuthApi() = default;
     // Whether the backend client is started.
     virtual bool IsStarted() const = 0;
-    virtual async::Task<net::ApiResultOf<AuthenticateAnswer>> AuthenticateAsync(AuthPlatform platform, std::string authId,
-                                                                                async::CancellationToken ct) = 0;
+    virtual platform::async::Task<net::ApiResultOf<AuthenticateAnswer>> AuthenticateAsync(AuthPlatform platform, std::string authId,
+                                                                                platform::async::CancellationToken ct) = 0;
     // The player's item, or none in the answer when it has none.
-    virtual async::Task<net::ApiResultOf<PlayerAnswer>> GetPlayerAsync(std::string playerId) = 0;
-    virtual async::Task<net::ApiResult> PatchPlayerAsync(std::string playerId, int32_t serverId, std::string nickname) = 0;
+    virtual platform::async::Task<net::ApiResultOf<PlayerAnswer>> GetPlayerAsync(std::string playerId) = 0;
+    virtual platform::async::Task<net::ApiResult> PatchPlayerAsync(std::string playerId, int32_t serverId, std::string nickname) = 0;
 };
 
 class IAuthAnalytics {
@@ -83,13 +83,13 @@ public:
     };
     static void BindPorts(Ports ports);
 
-    static async::Task<LoginOutcome> LoginAsGuestAsync(async::CancellationToken ct);
-    static async::Task<LoginOutcome> LoginAsPlatformAsync(AuthPlatform platform, std::string authId,
-                                                          async::CancellationToken ct);
+    static platform::async::Task<LoginOutcome> LoginAsGuestAsync(platform::async::CancellationToken ct);
+    static platform::async::Task<LoginOutcome> LoginAsPlatformAsync(AuthPlatform platform, std::string authId,
+                                                          platform::async::CancellationToken ct);
     // The credentials of the latest successful login again (a guest login when none succeeded).
-    static async::Task<LoginOutcome> ReloginAsync(async::CancellationToken ct);
-    static async::Task<void> FetchNicknameAsync();
-    static async::Task<ChangeOutcome> ChangeNicknameAsync(std::string nickname);
+    static platform::async::Task<LoginOutcome> ReloginAsync(platform::async::CancellationToken ct);
+    static platform::async::Task<void> FetchNicknameAsync();
+    static platform::async::Task<ChangeOutcome> ChangeNicknameAsync(std::string nickname);
 
     static void ResetForReboot();
     static void ResetStatics();
@@ -105,7 +105,7 @@ public:
     static Event<>& NicknameChanged();
 
 private:
-    static async::Task<LoginOutcome> LoginAsync(AuthPlatform platform, std::string authId, async::CancellationToken ct);
+    static platform::async::Task<LoginOutcome> LoginAsync(AuthPlatform platform, std::string authId, platform::async::CancellationToken ct);
 };
 
 }  // namespace cb::session

@@ -47,9 +47,9 @@ NetSessionClients NetSessionClients::Of(net::api::NetClientManager& manager) {
 
 bool NetAuthApi::IsStarted() const { return clients_.IsStarted && clients_.IsStarted(); }
 
-async::Task<net::ApiResultOf<AuthenticateAnswer>> NetAuthApi::AuthenticateAsync(AuthPlatform platform,
+platform::async::Task<net::ApiResultOf<AuthenticateAnswer>> NetAuthApi::AuthenticateAsync(AuthPlatform platform,
                                                                                 std::string authId,
-                                                                                async::CancellationToken ct) {
+                                                                                platform::async::CancellationToken ct) {
     net::api::IAuthClient* client = Get(clients_.Auth);
     if (!client) {
         net::ApiResultOf<AuthenticateAnswer> failed;
@@ -61,21 +61,21 @@ async::Task<net::ApiResultOf<AuthenticateAnswer>> NetAuthApi::AuthenticateAsync(
     dto.AuthId = authId;
     dto.Platform = platform;
     request.AuthPlatformList = std::vector<net::api::AuthPlatformDto>{dto};
-    async::Task<net::ApiResultOf<net::api::AuthenticateResponse>> call = client->AuthenticateAsync(&request, ct);
+    platform::async::Task<net::ApiResultOf<net::api::AuthenticateResponse>> call = client->AuthenticateAsync(&request, ct);
     const net::ApiResultOf<net::api::AuthenticateResponse> answer = co_await std::move(call);
     co_return Converted<AuthenticateAnswer>(answer, [](const net::api::AuthenticateResponse& r) {
         return AuthenticateAnswer{r.Uid, r.PlayerId.value_or(""), r.ServerId, r.IsNewUser};
     });
 }
 
-async::Task<net::ApiResultOf<PlayerAnswer>> NetAuthApi::GetPlayerAsync(std::string playerId) {
+platform::async::Task<net::ApiResultOf<PlayerAnswer>> NetAuthApi::GetPlayerAsync(std::string playerId) {
     net::api::IPlayerClient* client = Get(clients_.Player);
     net::ApiResultOf<PlayerAnswer> out;
     if (!client) {
         static_cast<net::ApiResult&>(out) = NotStarted();
         co_return out;
     }
-    async::Task<net::ApiResultOf<net::api::PlayerGetResponse>> call = client->GetAsync(playerId);
+    platform::async::Task<net::ApiResultOf<net::api::PlayerGetResponse>> call = client->GetAsync(playerId);
     const net::ApiResultOf<net::api::PlayerGetResponse> answer = co_await std::move(call);
     static_cast<net::ApiResult&>(out) = static_cast<const net::ApiResult&>(answer);
     if (answer.Value && answer.Value->Item) {
@@ -85,24 +85,24 @@ async::Task<net::ApiResultOf<PlayerAnswer>> NetAuthApi::GetPlayerAsync(std::stri
     co_return out;
 }
 
-async::Task<net::ApiResult> NetAuthApi::PatchPlayerAsync(std::string playerId, int32_t serverId, std::string nickname) {
+platform::async::Task<net::ApiResult> NetAuthApi::PatchPlayerAsync(std::string playerId, int32_t serverId, std::string nickname) {
     net::api::IPlayerClient* client = Get(clients_.Player);
     if (!client) co_return NotStarted();
     net::api::PlayerPatchRequest request;
     request.PlayerId = playerId;
     request.ServerId = serverId;
     request.Nickname = nickname;
-    async::Task<net::ApiResult> call = client->PatchAsync(&request);
+    platform::async::Task<net::ApiResult> call = client->PatchAsync(&request);
     co_return co_await std::move(call);
 }
 
-async::Task<GateProbeAnswer> CheckVersionProbeAsync(net::api::ILobbyClient* lobby) {
+platform::async::Task<GateProbeAnswer> CheckVersionProbeAsync(net::api::ILobbyClient* lobby) {
     if (!lobby) {
         GateProbeAnswer none;
         none.Result = NotStarted();
         co_return none;
     }
-    async::Task<net::ApiResultOf<net::api::CheckVersionResponse>> call = lobby->CheckVersionAsync();
+    platform::async::Task<net::ApiResultOf<net::api::CheckVersionResponse>> call = lobby->CheckVersionAsync();
     const net::ApiResultOf<net::api::CheckVersionResponse> answer = co_await std::move(call);
     GateProbeAnswer probe;
     probe.Result = static_cast<const net::ApiResult&>(answer);

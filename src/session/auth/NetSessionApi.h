@@ -37,10 +37,10 @@ class NetAuthApi final : public IAuthApi {
 public:
     explicit NetAuthApi(NetSessionClients clients) : clients_(std::move(clients)) {}
     bool IsStarted() const override;
-    async::Task<net::ApiResultOf<AuthenticateAnswer>> AuthenticateAsync(AuthPlatform platform, std::string authId,
-                                                                        async::CancellationToken ct) override;
-    async::Task<net::ApiResultOf<PlayerAnswer>> GetPlayerAsync(std::string playerId) override;
-    async::Task<net::ApiResult> PatchPlayerAsync(std::string playerId, int32_t serverId, std::string nickname) override;
+    platform::async::Task<net::ApiResultOf<AuthenticateAnswer>> AuthenticateAsync(AuthPlatform platform, std::string authId,
+                                                                        platform::async::CancellationToken ct) override;
+    platform::async::Task<net::ApiResultOf<PlayerAnswer>> GetPlayerAsync(std::string playerId) override;
+    platform::async::Task<net::ApiResult> PatchPlayerAsync(std::string playerId, int32_t serverId, std::string nickname) override;
 
 private:
     NetSessionClients clients_;
@@ -52,6 +52,6 @@ std::exception_ptr NotStartedFailure();
 
 // The lobby's version check, without cancellation, as far as the gate reads it (a failure
 // without an answer when there is no lobby client).
-async::Task<GateProbeAnswer> CheckVersionProbeAsync(net::api::ILobbyClient* lobby);
+platform::async::Task<GateProbeAnswer> CheckVersionProbeAsync(net::api::ILobbyClient* lobby);
 
 }  // namespace cb::session

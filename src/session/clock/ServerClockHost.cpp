@@ -14,9 +14,9 @@ namespace {
 using HostPoint = StaticAccessPoint<"ServerClockHost", ServerClockHost*>;
 }  // namespace
 
-void ServerClockHost::Spawn(engine::World& world) {
+void ServerClockHost::Spawn(platform::engine::World& world) {
     if (HostPoint::IsBound()) return;
-    engine::GameObject& object = world.CreateGameObject(ObjectName);
+    platform::engine::GameObject& object = world.CreateGameObject(ObjectName);
     world.DontDestroyOnLoad(object);
     HostPoint::Bind(&object.AddComponent<ServerClockHost>());
 }
@@ -44,10 +44,10 @@ void ServerClockHost::SetBackground(bool background) {
     });
 }
 
-async::Task<void> ServerClockHost::ResyncAsync() {
+platform::async::Task<void> ServerClockHost::ResyncAsync() {
     IGateBackend* backend = NetGate::Ports().Backend;
     if (!backend || !backend->IsClientStarted()) co_return;
-    async::Task<GateProbeAnswer> check = backend->CheckVersionAsync();
+    platform::async::Task<GateProbeAnswer> check = backend->CheckVersionAsync();
     const GateProbeAnswer answer = co_await std::move(check);
     core::ServerClock::Sync(answer.Result.ResponseStatus ? answer.Result.ResponseStatus->Timestamp : 0);
     if (answer.Result.IsSuccess() && answer.IsUnderMaintenance) NetGate::NotifyMaintenance();

@@ -7,23 +7,23 @@
 #include "platform/async/Task.h"
 #include "platform/engine/Component.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class World;
 }
 
 namespace cb::session {
 
-class ServerClockHost final : public engine::Component {
+class ServerClockHost final : public platform::engine::Component {
 public:
     static constexpr const char* ObjectName = "ServerClockHost";
 
     // Creates the host's persistent object unless a live host exists.
-    static void Spawn(engine::World& world);
+    static void Spawn(platform::engine::World& world);
     static ServerClockHost* Instance();
 
     void SetBackground(bool background);
     // The version check's time stamp into the server clock (uses the gate's backend port).
-    static async::Task<void> ResyncAsync();
+    static platform::async::Task<void> ResyncAsync();
 
     void OnApplicationPause(bool paused) override { SetBackground(paused); }
     void OnApplicationFocus(bool hasFocus) override { SetBackground(!hasFocus); }

@@ -30,7 +30,7 @@ struct GateState {
     IReconnectView* View = nullptr;
     net::api::SingleFlight<IReconnectView*> ViewFlight;
     net::api::SingleFlight<NetGate::ReconnectOutcome> ReconnectFlight;
-    std::shared_ptr<async::CompletionSource<NetGate::LoopSignal>> LoopSignal;
+    std::shared_ptr<platform::async::CompletionSource<NetGate::LoopSignal>> LoopSignal;
 };
 
 GateState& State() {
@@ -65,7 +65,7 @@ double DrawJitter() {
 }
 
 std::string FrameClockText() {
-    const async::Scheduler* scheduler = async::Scheduler::Current();
+    const platform::async::Scheduler* scheduler = platform::async::Scheduler::Current();
     const double seconds = scheduler ? scheduler->Now().RealTime : 0.0;
     const int64_t frames = scheduler ? scheduler->Now().FrameCount : 0;
     return fmt::format("t={:.1f} f={}", seconds, frames);
@@ -89,12 +89,12 @@ NetCallResult KickRefusal() {
 
 // --- the overlay ---
 
-async::Task<IReconnectView*> LoadViewAsync() {
+platform::async::Task<IReconnectView*> LoadViewAsync() {
     IGateViews* views = PortSlot().Views;
     if (!views) co_return nullptr;
     IReconnectView* view = nullptr;
     try {
-        async::Task<IReconnectView*> load = views->LoadReconnectViewAsync();
+        platform::async::Task<IReconnectView*> load = views->LoadReconnectViewAsync();
         view = co_await std::move(load);
     } catch (const std::exception& e) {
         log::Warning(std::string("[NetGate] 재연결 오버레이 로드 예외: ") + e.what());
@@ -114,15 +114,15 @@ async::Task<IReconnectView*> LoadViewAsync() {
     co_return view;
 }
 
-async::Task<IReconnectView*> EnsureViewAsync() {
-    if (State().View) return async::Task<IReconnectView*>::FromResult(State().View);
+platform::async::Task<IReconnectView*> EnsureViewAsync() {
+    if (State().View) return platform::async::Task<IReconnectView*>::FromResult(State().View);
     return State().ViewFlight.GetOrStart(&LoadViewAsync);
 }
 
 // --- the input guard ---
 
-async::Task<void> ShowGuardWhenLoaded() {
-    async::Task<IReconnectView*> load = EnsureViewAsync();
+platform::async::Task<void> ShowGuardWhenLoaded() {
+    platform::async::Task<IReconnectView*> load = EnsureViewAsync();
     IReconnectView* view = co_await std::move(load);
     if (view && State().GuardCount > 0 && !State().ReconnectFlight.IsActive()) view->ShowGuard();
 }
@@ -156,23 +156,23 @@ struct GuardScope {
 
 // --- the kick ---
 
-async::Task<void> KickAsync(std::string message, bool showUserId, std::optional<VersionGateKind> gateKind, NetBlock block,
+platform::async::Task<void> KickAsync(std::string message, bool showUserId, std::optional<VersionGateKind> gateKind, NetBlock block,
                             std::string errorCode) {
     try {
         if (State().View) State().View->HideImmediate();
         if (gateKind) {
             if (IGateViews* views = PortSlot().Views) {
-                async::Task<void> gate = views->ShowVersionGateAsync(*gateKind, errorCode);
+                platform::async::Task<void> gate = views->ShowVersionGateAsync(*gateKind, errorCode);
                 co_await std::move(gate);
             }
         } else {
-            async::Task<void> popup = NetGate::ShowBlockedAsync(std::string(NetBlockName(block)), message, showUserId,
+            platform::async::Task<void> popup = NetGate::ShowBlockedAsync(std::string(NetBlockName(block)), message, showUserId,
                                                                 false, {}, errorCode);
             co_await std::move(popup);
         }
-        co_await async::NextFrame();
+        co_await platform::async::NextFrame();
         if (IAppReboot* reboot = PortSlot().Reboot) {
-            async::Task<void> toTitle = reboot->ToTitleAsync();
+            platform::async::Task<void> toTitle = reboot->ToTitleAsync();
             co_await std::move(toTitle);
         } else {
             // Nothing can reboot: re-arm, so that a later failure can kick again.
@@ -198,7 +198,7 @@ void TriggerKick(std::string message, bool showUserId, std::optional<VersionGate
 
 // --- the clock-skew popup ---
 
-async::Task<void> WatchClockPopup(async::Task<void> popup) {
+platform::async::Task<void> WatchClockPopup(platform::async::Task<void> popup) {
     try {
         co_await std::move(popup);
     } catch (...) {
@@ -212,7 +212,7 @@ void ShowClockSkewPopup(const std::string& errorCode) {
     if (state.ClockPopupOpen || !views) return;
     state.ClockPopupOpen = true;
     try {
-        std::optional<async::Task<void>> popup = views->OpenOkMessage(NetGate::BlockMessage(NetBlock::ClockSkew));
+        std::optional<platform::async::Task<void>> popup = views->OpenOkMessage(NetGate::BlockMessage(NetBlock::ClockSkew));
         if (!popup) {
             state.ClockPopupOpen = false;
             return;
@@ -228,21 +228,21 @@ void ShowClockSkewPopup(const std::string& errorCode) {
 
 // --- the reconnect loop ---
 
-async::Task<void> BackoffTimer(std::shared_ptr<async::CompletionSource<NetGate::LoopSignal>> signal, double seconds,
-                               async::CancellationToken token) {
+platform::async::Task<void> BackoffTimer(std::shared_ptr<platform::async::CompletionSource<NetGate::LoopSignal>> signal, double seconds,
+                               platform::async::CancellationToken token) {
     try {
-        co_await async::Delay(seconds, async::DelayType::Unscaled, token);
+        co_await platform::async::Delay(seconds, platform::async::DelayType::Unscaled, token);
         signal->TrySetResult(NetGate::LoopSignal::Delay);
     } catch (...) {
     }
 }
 
-async::Task<NetGate::LoopSignal> WaitBackoffAsync(double seconds) {
-    auto signal = std::make_shared<async::CompletionSource<NetGate::LoopSignal>>();
+platform::async::Task<NetGate::LoopSignal> WaitBackoffAsync(double seconds) {
+    auto signal = std::make_shared<platform::async::CompletionSource<NetGate::LoopSignal>>();
     State().LoopSignal = signal;
-    async::CancellationTokenSource timerSource;
+    platform::async::CancellationTokenSource timerSource;
     BackoffTimer(signal, seconds, timerSource.Token()).Forget([](std::exception_ptr) {});
-    async::Task<NetGate::LoopSignal> wait = signal->Task();
+    platform::async::Task<NetGate::LoopSignal> wait = signal->Task();
     const NetGate::LoopSignal ended = co_await std::move(wait);
     timerSource.Cancel();
     if (State().LoopSignal == signal) State().LoopSignal.reset();
@@ -254,8 +254,8 @@ double BackoffSeconds(int32_t attempt) {
     return base * (1.0 + DrawJitter());
 }
 
-async::Task<void> ShowPanelWhenLoaded(int32_t epoch, std::shared_ptr<int32_t> attempts) {
-    async::Task<IReconnectView*> load = EnsureViewAsync();
+platform::async::Task<void> ShowPanelWhenLoaded(int32_t epoch, std::shared_ptr<int32_t> attempts) {
+    platform::async::Task<IReconnectView*> load = EnsureViewAsync();
     IReconnectView* view = co_await std::move(load);
     if (!view || State().Epoch != epoch || !State().ReconnectFlight.IsActive()) co_return;
     view->ShowConnecting();
@@ -263,7 +263,7 @@ async::Task<void> ShowPanelWhenLoaded(int32_t epoch, std::shared_ptr<int32_t> at
     if (*attempts >= NetGate::TitleButtonFromAttempt) view->ShowTitleButton();
 }
 
-async::Task<NetGate::ReconnectOutcome> ReconnectLoopAsync() {
+platform::async::Task<NetGate::ReconnectOutcome> ReconnectLoopAsync() {
     using Outcome = NetGate::ReconnectOutcome;
     const int32_t epoch = State().Epoch;
     Outcome outcome = Outcome::Aborted;
@@ -283,7 +283,7 @@ async::Task<NetGate::ReconnectOutcome> ReconnectLoopAsync() {
             view->SetAttempt(*attempts);
             if (*attempts >= NetGate::TitleButtonFromAttempt) view->ShowTitleButton();
         }
-        async::Task<NetGate::LoopSignal> wait = WaitBackoffAsync(BackoffSeconds(*attempts));
+        platform::async::Task<NetGate::LoopSignal> wait = WaitBackoffAsync(BackoffSeconds(*attempts));
         const NetGate::LoopSignal signal = co_await std::move(wait);
         if (State().Epoch != epoch || State().KickInProgress) {
             outcome = Outcome::Aborted;
@@ -297,12 +297,12 @@ async::Task<NetGate::ReconnectOutcome> ReconnectLoopAsync() {
         if (!backend) continue;
         std::optional<Outcome> ended;
         try {
-            async::Task<GateProbeAnswer> probe = backend->CheckVersionAsync();
+            platform::async::Task<GateProbeAnswer> probe = backend->CheckVersionAsync();
             GateProbeAnswer answer = co_await std::move(probe);
             if (!answer.Result.IsSuccess()) {
                 const std::string type = answer.Result.ErrorInfo ? answer.Result.ErrorInfo->ErrorType : std::string();
                 log::Warning(fmt::format("[NetGate] 프로브 실패 status={} type={} ex={}", answer.Result.StatusCode, type,
-                                         async::ExceptionTypeName(answer.Result.Exception)));
+                                         platform::async::ExceptionTypeName(answer.Result.Exception)));
                 if (type == "SERVER_UNDER_MAINTENANCE") ended = Outcome::Maintenance;
             } else {
                 core::ServerClock::Sync(answer.Result.ResponseStatus ? answer.Result.ResponseStatus->Timestamp : 0);
@@ -313,12 +313,12 @@ async::Task<NetGate::ReconnectOutcome> ReconnectLoopAsync() {
                 } else if (backend->IsAuthenticated()) {
                     ended = Outcome::Recovered;
                 } else {
-                    async::Task<bool> login = backend->ReloginAsync({});
+                    platform::async::Task<bool> login = backend->ReloginAsync({});
                     if (co_await std::move(login)) ended = Outcome::Recovered;
                 }
             }
         } catch (const std::exception& e) {
-            log::Warning(fmt::format("[NetGate] 프로브 예외 {}: {}", async::ExceptionTypeName(std::current_exception()),
+            log::Warning(fmt::format("[NetGate] 프로브 예외 {}: {}", platform::async::ExceptionTypeName(std::current_exception()),
                                      e.what()));
         }
         if (ended) {
@@ -330,7 +330,7 @@ async::Task<NetGate::ReconnectOutcome> ReconnectLoopAsync() {
     co_return outcome;
 }
 
-async::Task<NetGate::ReconnectOutcome> ReconnectAsync() { return State().ReconnectFlight.GetOrStart(&ReconnectLoopAsync); }
+platform::async::Task<NetGate::ReconnectOutcome> ReconnectAsync() { return State().ReconnectFlight.GetOrStart(&ReconnectLoopAsync); }
 
 std::string_view ReconnectOutcomeName(NetGate::ReconnectOutcome outcome) {
     switch (outcome) {
@@ -375,34 +375,34 @@ NetBlock NetGate::MapBlock(std::string_view errorType) {
 
 std::optional<std::string> NetGate::DescribeFailure(const net::ApiResult& raw) {
     if (raw.StatusCode >= 200 && raw.StatusCode <= 299 && raw.Exception) {
-        std::string text = async::ExceptionMessage(raw.Exception);
+        std::string text = platform::async::ExceptionMessage(raw.Exception);
         try {
             std::rethrow_exception(raw.Exception);
         } catch (const net::ApiStatusException& e) {
-            const std::string inner = async::ExceptionMessage(e.InnerException());
+            const std::string inner = platform::async::ExceptionMessage(e.InnerException());
             if (!inner.empty()) text += " | " + inner;
         } catch (...) {
         }
         return text;
     }
     if (raw.ResponseStatus && !raw.ResponseStatus->Message.empty()) return raw.ResponseStatus->Message;
-    if (raw.Exception) return async::ExceptionMessage(raw.Exception);
+    if (raw.Exception) return platform::async::ExceptionMessage(raw.Exception);
     return std::nullopt;
 }
 
 NetCallResult NetGate::Classify(const net::ApiResult* raw, const std::exception_ptr& thrown,
-                                const async::CancellationToken& ct) {
+                                const platform::async::CancellationToken& ct) {
     NetCallResult result;
     if (!raw || thrown) {
         result.Outcome = NetOutcome::Unknown;
         result.Block = NetBlock::None;
         result.StatusCode = 0;
         if (thrown) {
-            result.ErrorType = async::ExceptionTypeName(thrown);
-            result.Message = async::ExceptionMessage(thrown);
+            result.ErrorType = platform::async::ExceptionTypeName(thrown);
+            result.Message = platform::async::ExceptionMessage(thrown);
         }
         // The operations never throw: a call that did is a fault, unless it was cancelled.
-        result.Fail(async::IsCancellation(thrown) ? ErrorKind::Cancelled : ErrorKind::Internal,
+        result.Fail(platform::async::IsCancellation(thrown) ? ErrorKind::Cancelled : ErrorKind::Internal,
                     result.Message.value_or("the call gave no answer"));
         return result;
     }
@@ -417,7 +417,7 @@ NetCallResult NetGate::Classify(const net::ApiResult* raw, const std::exception_
     result.ErrorBody = raw->ErrorBody;
     result.Block = MapBlock(result.ErrorType.value_or(""));
     if (result.Block == NetBlock::None && raw->StatusCode == 401) result.Block = NetBlock::Session;
-    if (async::IsCancellation(raw->Exception) && ct.IsCancellationRequested()) {
+    if (platform::async::IsCancellation(raw->Exception) && ct.IsCancellationRequested()) {
         result.Outcome = NetOutcome::Unknown;
     } else if (raw->StatusCode >= 400 && raw->StatusCode <= 499 && !IsSecured4xxUnproven(*raw)) {
         result.Outcome = NetOutcome::DefinitiveReject;
@@ -441,8 +441,8 @@ int64_t NetGate::PurgeAt(const NetCallResult* result) {
 
 // --- the run loop ---
 
-async::Task<NetCallResult> NetGate::RunAsync(Call call, NetCallKind kind, bool guard, bool sessionRecovery,
-                                             bool allowReconnect, async::CancellationToken ct, std::string caller) {
+platform::async::Task<NetCallResult> NetGate::RunAsync(Call call, NetCallKind kind, bool guard, bool sessionRecovery,
+                                             bool allowReconnect, platform::async::CancellationToken ct, std::string caller) {
     GateState& state = State();
     if (state.KickInProgress) co_return KickRefusal();
     GuardScope guardScope(guard && state.Interactive);
@@ -453,7 +453,7 @@ async::Task<NetCallResult> NetGate::RunAsync(Call call, NetCallKind kind, bool g
         std::exception_ptr thrown;
         const double started = NowMonotonic();
         try {
-            async::Task<net::ApiResult> task = call();
+            platform::async::Task<net::ApiResult> task = call();
             raw.emplace(co_await std::move(task));
         } catch (...) {
             thrown = std::current_exception();
@@ -477,11 +477,11 @@ async::Task<NetCallResult> NetGate::RunAsync(Call call, NetCallKind kind, bool g
                 ++sessionRetries;
                 log::Warning(fmt::format("[NetGate] {} 세션 차단 → 재인증 {}회차", caller, sessionRetries));
                 const std::optional<int64_t> uidBefore = backend->Uid();
-                async::Task<bool> relogin = backend->ReloginAsync(ct);
+                platform::async::Task<bool> relogin = backend->ReloginAsync(ct);
                 const bool loggedIn = co_await std::move(relogin);
                 if (!loggedIn) {
                     if (!(state.Interactive && allowReconnect)) co_return result;
-                    async::Task<ReconnectOutcome> reconnect = ReconnectAsync();
+                    platform::async::Task<ReconnectOutcome> reconnect = ReconnectAsync();
                     if (co_await std::move(reconnect) != ReconnectOutcome::Recovered) co_return result;
                 }
                 if (uidBefore && backend->Uid() != uidBefore) {
@@ -515,7 +515,7 @@ async::Task<NetCallResult> NetGate::RunAsync(Call call, NetCallKind kind, bool g
             co_return result;
         }
         log::Warning(fmt::format("[NetGate] {} 결과 불명 → 재연결 진입 (kind={})", caller, NetCallKindName(kind)));
-        async::Task<ReconnectOutcome> reconnect = ReconnectAsync();
+        platform::async::Task<ReconnectOutcome> reconnect = ReconnectAsync();
         const ReconnectOutcome outcome = co_await std::move(reconnect);
         const bool rerun = outcome == ReconnectOutcome::Recovered && kind == NetCallKind::Read && readReruns < MaxReadReruns;
         log::Warning(fmt::format("[NetGate] {} 재연결 결과={} → {}", caller, ReconnectOutcomeName(outcome),
@@ -601,12 +601,12 @@ bool NetGate::ShowsUserId(NetBlock block) {
 
 bool NetGate::AllowsRetry(NetBlock block) { return block == NetBlock::Maintenance || block == NetBlock::Banned; }
 
-async::Task<void> NetGate::ShowBlockedAsync(std::string reason, std::string message, bool showUserId, bool showRetry,
+platform::async::Task<void> NetGate::ShowBlockedAsync(std::string reason, std::string message, bool showUserId, bool showRetry,
                                             std::function<void()> retryAction, std::string errorCode) {
     IGateViews* views = PortSlot().Views;
     if (!views || message.empty()) co_return;
     BlockedPopupRequest request{reason, message, showUserId, showRetry, std::move(retryAction), errorCode};
-    std::optional<async::Task<void>> popup = views->OpenBlocked(request);
+    std::optional<platform::async::Task<void>> popup = views->OpenBlocked(request);
     if (!popup) co_return;
     if (IGateAnalytics* analytics = PortSlot().Analytics) {
         analytics->SendSystemPopup(reason, showRetry ? "retry_or_quit" : "notice_continue", errorCode, showRetry);

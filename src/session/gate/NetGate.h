@@ -43,17 +43,17 @@ public:
     static constexpr double MaxJitter = 0.25;
     static constexpr std::string_view KickInProgress = "KICK_IN_PROGRESS";
 
-    using Call = std::function<async::Task<net::ApiResult>()>;
+    using Call = std::function<platform::async::Task<net::ApiResult>()>;
     template <class T>
-    using CallOf = std::function<async::Task<net::ApiResultOf<T>>()>;
+    using CallOf = std::function<platform::async::Task<net::ApiResultOf<T>>()>;
 
-    static async::Task<NetCallResult> RunAsync(Call call, NetCallKind kind, bool guard, bool sessionRecovery,
-                                               bool allowReconnect, async::CancellationToken ct, std::string caller);
+    static platform::async::Task<NetCallResult> RunAsync(Call call, NetCallKind kind, bool guard, bool sessionRecovery,
+                                               bool allowReconnect, platform::async::CancellationToken ct, std::string caller);
 
     // The same, keeping the data of the last answer when the outcome is Success.
     template <class T>
-    static async::Task<NetCallResultOf<T>> RunAsync(CallOf<T> call, NetCallKind kind, bool guard, bool sessionRecovery,
-                                                    bool allowReconnect, async::CancellationToken ct, std::string caller) {
+    static platform::async::Task<NetCallResultOf<T>> RunAsync(CallOf<T> call, NetCallKind kind, bool guard, bool sessionRecovery,
+                                                    bool allowReconnect, platform::async::CancellationToken ct, std::string caller) {
         auto last = std::make_shared<std::optional<T>>();
         Call plain = [&call, last]() { return Relay<T>(call, last); };
         NetCallResult result = co_await RunAsync(plain, kind, guard, sessionRecovery, allowReconnect, ct, std::move(caller));
@@ -65,7 +65,7 @@ public:
 
     // raw: the answer, or none; thrown: what the call raised, or none.
     static NetCallResult Classify(const net::ApiResult* raw, const std::exception_ptr& thrown,
-                                  const async::CancellationToken& ct);
+                                  const platform::async::CancellationToken& ct);
     static NetBlock MapBlock(std::string_view errorType);
     static std::optional<std::string> DescribeFailure(const net::ApiResult& raw);
     // The purge time (Unix seconds) in a failed call's error body ("purgeSchedule"."scheduledAt"), or 0.
@@ -83,7 +83,7 @@ public:
     static bool ShowsUserId(NetBlock block);
     static bool AllowsRetry(NetBlock block);
     // Shows the blocked popup and ends when it has closed (at once when it cannot be shown).
-    static async::Task<void> ShowBlockedAsync(std::string reason, std::string message, bool showUserId, bool showRetry,
+    static platform::async::Task<void> ShowBlockedAsync(std::string reason, std::string message, bool showUserId, bool showRetry,
                                               std::function<void()> retryAction, std::string errorCode);
 
     // The ports; the bundle is copied, the objects it points to must outlive their use.
@@ -97,8 +97,8 @@ public:
 
 private:
     template <class T>
-    static async::Task<net::ApiResult> Relay(const CallOf<T>& call, std::shared_ptr<std::optional<T>> last) {
-        async::Task<net::ApiResultOf<T>> task = call();
+    static platform::async::Task<net::ApiResult> Relay(const CallOf<T>& call, std::shared_ptr<std::optional<T>> last) {
+        platform::async::Task<net::ApiResultOf<T>> task = call();
         net::ApiResultOf<T> answer = co_await std::move(task);
         *last = answer.Value;
         co_return static_cast<net::ApiResult>(answer);

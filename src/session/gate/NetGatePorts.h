@@ -52,20 +52,20 @@ class IGateViews {
 public:
     virtual ~IGateViews() = default;
     // Loads the overlay once; none when it cannot be loaded (the next request tries again).
-    virtual async::Task<IReconnectView*> LoadReconnectViewAsync() = 0;
+    virtual platform::async::Task<IReconnectView*> LoadReconnectViewAsync() = 0;
     // Opens the blocked popup; none when it cannot be shown, else a task that ends when it closes.
-    virtual std::optional<async::Task<void>> OpenBlocked(const BlockedPopupRequest& request) = 0;
+    virtual std::optional<platform::async::Task<void>> OpenBlocked(const BlockedPopupRequest& request) = 0;
     // Opens the OK message popup with a text; none when it cannot be shown.
-    virtual std::optional<async::Task<void>> OpenOkMessage(const std::string& message) = 0;
+    virtual std::optional<platform::async::Task<void>> OpenOkMessage(const std::string& message) = 0;
     // Shows the version gate of a kind and ends when the player leaves it.
-    virtual async::Task<void> ShowVersionGateAsync(VersionGateKind kind, const std::string& errorCode) = 0;
+    virtual platform::async::Task<void> ShowVersionGateAsync(VersionGateKind kind, const std::string& errorCode) = 0;
 };
 
 // The reboot to the title that the boot fills; it must reset the gate (NetGate::ResetForReboot).
 class IAppReboot {
 public:
     virtual ~IAppReboot() = default;
-    virtual async::Task<void> ToTitleAsync() = 0;
+    virtual platform::async::Task<void> ToTitleAsync() = 0;
 };
 
 class IGateAnalytics {
@@ -93,13 +93,13 @@ public:
     // Whether the backend client is started (a stopped one sends nothing).
     virtual bool IsClientStarted() const { return true; }
     // The version check, sent directly (not through the gate), without cancellation.
-    virtual async::Task<GateProbeAnswer> CheckVersionAsync() = 0;
+    virtual platform::async::Task<GateProbeAnswer> CheckVersionAsync() = 0;
     virtual bool IsAuthenticated() const = 0;
     // The logged-in account's uid, or none.
     virtual std::optional<int64_t> Uid() const = 0;
     // Logs in again with the credentials of the last successful login (a guest login when there
     // was none). Runs through the gate itself without session recovery or reconnect.
-    virtual async::Task<bool> ReloginAsync(async::CancellationToken ct) = 0;
+    virtual platform::async::Task<bool> ReloginAsync(platform::async::CancellationToken ct) = 0;
 };
 
 struct NetGatePorts {

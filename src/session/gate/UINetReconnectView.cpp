@@ -7,9 +7,9 @@ namespace cb::session {
 
 namespace {
 
-async::Task<void> ShowSpinnerLater(UINetReconnectView* view, IReconnectOverlayWidgets* widgets, int32_t token,
-                                   const int32_t* current, async::CancellationToken lifetime) {
-    co_await async::Delay(UINetReconnectView::GuardSpinnerDelaySeconds, async::DelayType::Unscaled, lifetime);
+platform::async::Task<void> ShowSpinnerLater(UINetReconnectView* view, IReconnectOverlayWidgets* widgets, int32_t token,
+                                   const int32_t* current, platform::async::CancellationToken lifetime) {
+    co_await platform::async::Delay(UINetReconnectView::GuardSpinnerDelaySeconds, platform::async::DelayType::Unscaled, lifetime);
     if (*current == token && view->CurrentState() == UINetReconnectView::State::Guard) widgets->SetSpinner(true);
 }
 

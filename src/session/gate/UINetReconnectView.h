@@ -55,7 +55,7 @@ private:
     float dimAlpha_;
     State state_ = State::Hidden;
     int32_t guardToken_ = 0;
-    async::CancellationTokenSource lifetime_;
+    platform::async::CancellationTokenSource lifetime_;
 };
 
 }  // namespace cb::session

@@ -12,8 +12,8 @@ namespace cb::session {
 namespace {
 
 struct Bound {
-    tables::SpecManager* Manager = nullptr;
-    device::IBrowser* Browser = nullptr;
+    catalog::SpecManager* Manager = nullptr;
+    platform::device::IBrowser* Browser = nullptr;
 };
 
 using LinkPorts = PortsAccessPoint<"ExternalLinks.Ports", Bound>;
@@ -35,14 +35,14 @@ bool HasWebScheme(std::string_view url) {
 
 }  // namespace
 
-tables::SpecLookup* ExternalLinks::Lookup() {
-    if (tables::SpecCatalog::IsLoaded()) return tables::SpecCatalog::Current();
-    tables::SpecManager* manager = Slot().Manager;
-    if (manager && manager->LoadFromLocal()) return tables::SpecCatalog::Current();
+catalog::SpecLookup* ExternalLinks::Lookup() {
+    if (catalog::SpecCatalog::IsLoaded()) return catalog::SpecCatalog::Current();
+    catalog::SpecManager* manager = Slot().Manager;
+    if (manager && manager->LoadFromLocal()) return catalog::SpecCatalog::Current();
     return nullptr;
 }
 
-std::optional<std::string> ExternalLinks::UrlOrNull(const tables::SpecLookup* lookup, std::string_view key) {
+std::optional<std::string> ExternalLinks::UrlOrNull(const catalog::SpecLookup* lookup, std::string_view key) {
     if (!lookup) return std::nullopt;
     std::string value = lookup->ConfigString(key, "");
     if (value.empty()) return std::nullopt;
@@ -50,7 +50,7 @@ std::optional<std::string> ExternalLinks::UrlOrNull(const tables::SpecLookup* lo
 }
 
 std::optional<std::string> ExternalLinks::CustomerCenterUrl() {
-    const tables::SpecLookup* lookup = Lookup();
+    const catalog::SpecLookup* lookup = Lookup();
     if (!lookup || !lookup->ConfigBool(CustomerCenterEnabledKey, false)) return std::nullopt;
     return UrlOrNull(lookup, CustomerCenterUrlKey);
 }
@@ -65,10 +65,10 @@ void ExternalLinks::Open(const std::optional<std::string>& url) {
         log::Warning("[ExternalLinks] http(s)가 아닌 주소는 열지 않음");
         return;
     }
-    if (device::IBrowser* browser = Slot().Browser) browser->OpenUrl(*url);
+    if (platform::device::IBrowser* browser = Slot().Browser) browser->OpenUrl(*url);
 }
 
-void ExternalLinks::Bind(tables::SpecManager* manager, device::IBrowser* browser) {
+void ExternalLinks::Bind(catalog::SpecManager* manager, platform::device::IBrowser* browser) {
     LinkPorts::Bind(Bound{manager, browser});
 }
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-namespace cb::device {
+namespace cb::platform::device {
 class IBrowser;
 }
-namespace cb::tables {
+namespace cb::catalog {
 class SpecLookup;
 class SpecManager;
-}  // namespace cb::tables
+}  // namespace cb::catalog
 
 namespace cb::session {
 
@@ -29,8 +29,8 @@ public:
     static constexpr std::string_view PrivacyPolicyUrlKey = "PrivacyPolicy_Url";
 
     // The lookup, loading the local tables first when none is loaded; none when that fails.
-    static tables::SpecLookup* Lookup();
-    static std::optional<std::string> UrlOrNull(const tables::SpecLookup* lookup, std::string_view key);
+    static catalog::SpecLookup* Lookup();
+    static std::optional<std::string> UrlOrNull(const catalog::SpecLookup* lookup, std::string_view key);
     // None unless "CustomerCenter_Enabled" is true.
     static std::optional<std::string> CustomerCenterUrl();
     static std::optional<std::string> TermsUrl();
@@ -39,7 +39,7 @@ public:
     static void Open(const std::optional<std::string>& url);
 
     // The application's table manager (for the local load) and the device's browser; none unbinds.
-    static void Bind(tables::SpecManager* manager, device::IBrowser* browser);
+    static void Bind(catalog::SpecManager* manager, platform::device::IBrowser* browser);
 };
 
 }  // namespace cb::session

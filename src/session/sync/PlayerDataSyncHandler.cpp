@@ -60,7 +60,7 @@ std::vector<std::vector<profile::UserDataText>> PlayerDataSyncHandler::Batches(s
     return batches;
 }
 
-async::Task<PlayerDataSyncHandler::LoadResult> PlayerDataSyncHandler::LoadAllAsync(async::CancellationToken ct) {
+platform::async::Task<PlayerDataSyncHandler::LoadResult> PlayerDataSyncHandler::LoadAllAsync(platform::async::CancellationToken ct) {
     if (!IsStarted()) co_return LoadResult{};
     std::vector<Snapshot> snapshots;
     try {
@@ -70,12 +70,12 @@ async::Task<PlayerDataSyncHandler::LoadResult> PlayerDataSyncHandler::LoadAllAsy
         NetGate::CallOf<net::api::PlayerDataListResponse> call = [&clients, categories, ct]() {
             net::api::IPlayerDataClient* client = clients.PlayerData ? clients.PlayerData() : nullptr;
             if (!client) {
-                return async::Task<net::ApiResultOf<net::api::PlayerDataListResponse>>::FromException(
+                return platform::async::Task<net::ApiResultOf<net::api::PlayerDataListResponse>>::FromException(
                     NotStartedFailure());
             }
             return client->ListAsync(categories, ct);
         };
-        async::Task<NetCallResultOf<net::api::PlayerDataListResponse>> gated = NetGate::RunAsync<net::api::PlayerDataListResponse>(
+        platform::async::Task<NetCallResultOf<net::api::PlayerDataListResponse>> gated = NetGate::RunAsync<net::api::PlayerDataListResponse>(
             call, NetCallKind::Read, false, true, true, ct, "LoadAllAsync");
         const NetCallResultOf<net::api::PlayerDataListResponse> result = co_await std::move(gated);
         if (!result.IsSuccess()) {
@@ -109,8 +109,8 @@ async::Task<PlayerDataSyncHandler::LoadResult> PlayerDataSyncHandler::LoadAllAsy
     }
 }
 
-async::Task<NetCallResult> PlayerDataSyncHandler::SendAsync(const std::vector<profile::UserDataText>& texts,
-                                                            async::CancellationToken ct, const char* caller) {
+platform::async::Task<NetCallResult> PlayerDataSyncHandler::SendAsync(const std::vector<profile::UserDataText>& texts,
+                                                            platform::async::CancellationToken ct, const char* caller) {
     // The record lives for the whole gated call: a re-run sends it again with the id it was given.
     net::api::PlayerDataSetRequest request;
     net::api::StringMap<std::string> data;
@@ -120,17 +120,17 @@ async::Task<NetCallResult> PlayerDataSyncHandler::SendAsync(const std::vector<pr
     NetGate::Call call = [&clients, &request, ct]() {
         net::api::IPlayerDataClient* client = clients.PlayerData ? clients.PlayerData() : nullptr;
         if (!client) {
-            return async::Task<net::ApiResult>::FromException(
+            return platform::async::Task<net::ApiResult>::FromException(
                 NotStartedFailure());
         }
         return client->SetAsync(&request, ct);
     };
-    async::Task<NetCallResult> gated = NetGate::RunAsync(call, NetCallKind::Mutation, false, true, true, ct, caller);
+    platform::async::Task<NetCallResult> gated = NetGate::RunAsync(call, NetCallKind::Mutation, false, true, true, ct, caller);
     co_return co_await std::move(gated);
 }
 
-async::Task<PlayerDataSyncHandler::SyncOutcome> PlayerDataSyncHandler::SaveAsync(std::vector<profile::UserDataText> texts,
-                                                                            async::CancellationToken ct, const char* caller,
+platform::async::Task<PlayerDataSyncHandler::SyncOutcome> PlayerDataSyncHandler::SaveAsync(std::vector<profile::UserDataText> texts,
+                                                                            platform::async::CancellationToken ct, const char* caller,
                                                                             const char* failureLine) {
     std::vector<std::string> rejected;
     std::vector<std::vector<profile::UserDataText>> batches = Batches(std::move(texts), rejected);
@@ -139,7 +139,7 @@ async::Task<PlayerDataSyncHandler::SyncOutcome> PlayerDataSyncHandler::SaveAsync
     }
     SyncOutcome outcome = rejected.empty() ? SyncOutcome::Ok : SyncOutcome::Error;
     for (const auto& batch : batches) {
-        async::Task<NetCallResult> send = SendAsync(batch, ct, caller);
+        platform::async::Task<NetCallResult> send = SendAsync(batch, ct, caller);
         const NetCallResult result = co_await std::move(send);
         if (!result.IsSuccess()) {
             log::Warning(fmt::format("{}{} {}", failureLine, result.ErrorType.value_or(""), result.Message.value_or("")));
@@ -155,12 +155,12 @@ async::Task<PlayerDataSyncHandler::SyncOutcome> PlayerDataSyncHandler::SaveAsync
     co_return outcome;
 }
 
-async::Task<PlayerDataSyncHandler::SyncOutcome> PlayerDataSyncHandler::SaveDirtyAsync(async::CancellationToken ct) {
+platform::async::Task<PlayerDataSyncHandler::SyncOutcome> PlayerDataSyncHandler::SaveDirtyAsync(platform::async::CancellationToken ct) {
     if (!IsStarted()) co_return SyncOutcome::Ok;
     try {
         std::vector<profile::UserDataText> dirty = registry_.CollectDirty();
         if (dirty.empty()) co_return SyncOutcome::Ok;
-        async::Task<SyncOutcome> save = SaveAsync(std::move(dirty), ct, "SaveDirtyAsync", "[PlayerDataSync] SaveDirtyAsync 실패: ");
+        platform::async::Task<SyncOutcome> save = SaveAsync(std::move(dirty), ct, "SaveDirtyAsync", "[PlayerDataSync] SaveDirtyAsync 실패: ");
         co_return co_await std::move(save);
     } catch (const std::exception& e) {
         log::Warning(std::string("[PlayerDataSync] 저장 예외: ") + e.what());
@@ -168,7 +168,7 @@ async::Task<PlayerDataSyncHandler::SyncOutcome> PlayerDataSyncHandler::SaveDirty
     }
 }
 
-async::Task<PlayerDataSyncHandler::SyncOutcome> PlayerDataSyncHandler::SaveAllAsync(async::CancellationToken ct) {
+platform::async::Task<PlayerDataSyncHandler::SyncOutcome> PlayerDataSyncHandler::SaveAllAsync(platform::async::CancellationToken ct) {
     if (!IsStarted()) co_return SyncOutcome::Ok;
     try {
         std::vector<profile::UserDataText> all;
@@ -178,7 +178,7 @@ async::Task<PlayerDataSyncHandler::SyncOutcome> PlayerDataSyncHandler::SaveAllAs
             all.push_back({std::string(record->Category()), record->ToJson()});
         }
         if (all.empty()) co_return SyncOutcome::Ok;
-        async::Task<SyncOutcome> save = SaveAsync(std::move(all), ct, "SaveAllAsync", "[PlayerDataSync] 전체 저장 실패: ");
+        platform::async::Task<SyncOutcome> save = SaveAsync(std::move(all), ct, "SaveAllAsync", "[PlayerDataSync] 전체 저장 실패: ");
         co_return co_await std::move(save);
     } catch (const std::exception& e) {
         log::Warning(std::string("[PlayerDataSync] 전체 저장 예외: ") + e.what());

@@ -45,9 +45,9 @@ public:
 
     PlayerDataSyncHandler(profile::UserDataRegistry& registry, NetSessionClients clients);
 
-    async::Task<LoadResult> LoadAllAsync(async::CancellationToken ct);
-    async::Task<SyncOutcome> SaveDirtyAsync(async::CancellationToken ct);
-    async::Task<SyncOutcome> SaveAllAsync(async::CancellationToken ct);
+    platform::async::Task<LoadResult> LoadAllAsync(platform::async::CancellationToken ct);
+    platform::async::Task<SyncOutcome> SaveDirtyAsync(platform::async::CancellationToken ct);
+    platform::async::Task<SyncOutcome> SaveAllAsync(platform::async::CancellationToken ct);
 
     // The texts split into requests within the limits; texts that break a limit on their own
     // go to rejected.
@@ -56,9 +56,9 @@ public:
 
 private:
     bool IsStarted() const;
-    async::Task<SyncOutcome> SaveAsync(std::vector<profile::UserDataText> texts, async::CancellationToken ct,
+    platform::async::Task<SyncOutcome> SaveAsync(std::vector<profile::UserDataText> texts, platform::async::CancellationToken ct,
                                   const char* caller, const char* failureLine);
-    async::Task<NetCallResult> SendAsync(const std::vector<profile::UserDataText>& texts, async::CancellationToken ct,
+    platform::async::Task<NetCallResult> SendAsync(const std::vector<profile::UserDataText>& texts, platform::async::CancellationToken ct,
                                          const char* caller);
 
     profile::UserDataRegistry& registry_;

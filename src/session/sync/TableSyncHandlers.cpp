@@ -11,24 +11,24 @@ namespace cb::session {
 
 namespace {
 
-using Download = std::function<async::Task<net::ApiResultOf<net::api::SpecDataResponse>>(net::api::ISpecClient&,
+using Download = std::function<platform::async::Task<net::ApiResultOf<net::api::SpecDataResponse>>(net::api::ISpecClient&,
                                                                                         net::api::SpecGetRequest*)>;
 
 // One table download through the gate (a Read that may reconnect, no session recovery).
-async::Task<NetCallResultOf<net::api::SpecDataResponse>> DownloadAsync(const NetSessionClients& clients, int32_t version,
-                                                                       Download download, async::CancellationToken ct,
+platform::async::Task<NetCallResultOf<net::api::SpecDataResponse>> DownloadAsync(const NetSessionClients& clients, int32_t version,
+                                                                       Download download, platform::async::CancellationToken ct,
                                                                        const char* caller) {
     net::api::SpecGetRequest request;
     request.Version = version;
     NetGate::CallOf<net::api::SpecDataResponse> call = [&clients, &request, &download]() {
         net::api::ISpecClient* client = clients.Spec ? clients.Spec() : nullptr;
         if (!client) {
-            return async::Task<net::ApiResultOf<net::api::SpecDataResponse>>::FromException(
+            return platform::async::Task<net::ApiResultOf<net::api::SpecDataResponse>>::FromException(
                 NotStartedFailure());
         }
         return download(*client, &request);
     };
-    async::Task<NetCallResultOf<net::api::SpecDataResponse>> gated =
+    platform::async::Task<NetCallResultOf<net::api::SpecDataResponse>> gated =
         NetGate::RunAsync<net::api::SpecDataResponse>(call, NetCallKind::Read, false, false, true, ct, caller);
     co_return co_await std::move(gated);
 }
@@ -40,8 +40,8 @@ bool Started(const NetSessionClients& clients) { return clients.IsStarted && cli
 SpecSyncHandler::SpecSyncHandler(tables::IRuntimeSpecDataCache& cache, Loader load, NetSessionClients clients)
     : cache_(cache), load_(std::move(load)), clients_(std::move(clients)) {}
 
-async::Task<SpecSyncHandler::SyncResult> SpecSyncHandler::SyncGameSpecAsync(int32_t specVersion,
-                                                                            async::CancellationToken ct) {
+platform::async::Task<SpecSyncHandler::SyncResult> SpecSyncHandler::SyncGameSpecAsync(int32_t specVersion,
+                                                                            platform::async::CancellationToken ct) {
     if (!Started(clients_)) {
         log::Warning("[SpecSync] NetClientManager가 시작되지 않았습니다.");
         co_return SyncResult{SyncOutcome::Error, NetBlock::None};
@@ -56,7 +56,7 @@ async::Task<SpecSyncHandler::SyncResult> SpecSyncHandler::SyncGameSpecAsync(int3
         Download download = [ct](net::api::ISpecClient& client, net::api::SpecGetRequest* request) {
             return client.GetSpecDataAsync(request, ct);
         };
-        async::Task<NetCallResultOf<net::api::SpecDataResponse>> fetch =
+        platform::async::Task<NetCallResultOf<net::api::SpecDataResponse>> fetch =
             DownloadAsync(clients_, specVersion, download, ct, "SyncGameSpecAsync");
         const NetCallResultOf<net::api::SpecDataResponse> result = co_await std::move(fetch);
         if (result.IsSuccess() && result.Value && result.Value->Data) {
@@ -79,8 +79,8 @@ async::Task<SpecSyncHandler::SyncResult> SpecSyncHandler::SyncGameSpecAsync(int3
 LanguageSyncHandler::LanguageSyncHandler(tables::IRuntimeSpecDataCache& cache, Applier apply, NetSessionClients clients)
     : cache_(cache), apply_(std::move(apply)), clients_(std::move(clients)) {}
 
-async::Task<LanguageSyncHandler::SyncOutcome> LanguageSyncHandler::SyncLanguageAsync(int32_t languageVersion,
-                                                                               async::CancellationToken ct) {
+platform::async::Task<LanguageSyncHandler::SyncOutcome> LanguageSyncHandler::SyncLanguageAsync(int32_t languageVersion,
+                                                                               platform::async::CancellationToken ct) {
     try {
         std::string json;
         if (languageVersion != 0 && languageVersion != cache_.GetSpecLanguageVersion(tables::SpecDataSource::All)) {
@@ -90,7 +90,7 @@ async::Task<LanguageSyncHandler::SyncOutcome> LanguageSyncHandler::SyncLanguageA
                 Download download = [ct](net::api::ISpecClient& client, net::api::SpecGetRequest* request) {
                     return client.GetLanguageDataAsync(request, ct);
                 };
-                async::Task<NetCallResultOf<net::api::SpecDataResponse>> fetch =
+                platform::async::Task<NetCallResultOf<net::api::SpecDataResponse>> fetch =
                     DownloadAsync(clients_, languageVersion, download, ct, "SyncLanguageAsync");
                 const NetCallResultOf<net::api::SpecDataResponse> result = co_await std::move(fetch);
                 if (result.IsSuccess() && result.Value && result.Value->Data) {
@@ -112,7 +112,7 @@ async::Task<LanguageSyncHandler::SyncOutcome> LanguageSyncHandler::SyncLanguageA
         if (json.empty()) json = cache_.GetSpecLanguage(tables::SpecDataSource::All).value_or("");
         if (json.empty()) co_return SyncOutcome::Skipped;
         if (apply_) {
-            async::Task<void> applied = apply_(json);
+            platform::async::Task<void> applied = apply_(json);
             co_await std::move(applied);
         }
         co_return SyncOutcome::Ok;

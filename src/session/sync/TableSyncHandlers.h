@@ -32,7 +32,7 @@ public:
     using Loader = std::function<bool(int32_t version, std::span<const uint8_t> payload)>;
 
     SpecSyncHandler(tables::IRuntimeSpecDataCache& cache, Loader load, NetSessionClients clients);
-    async::Task<SyncResult> SyncGameSpecAsync(int32_t specVersion, async::CancellationToken ct);
+    platform::async::Task<SyncResult> SyncGameSpecAsync(int32_t specVersion, platform::async::CancellationToken ct);
 
 private:
     tables::IRuntimeSpecDataCache& cache_;
@@ -45,10 +45,10 @@ public:
     enum class SyncOutcome : int32_t { Ok = 0, Skipped = 1, Error = 2 };
     // Hands the language JSON to the localization (the table postprocessor's source and the
     // patch of the selected locale's loaded tables).
-    using Applier = std::function<async::Task<void>(const std::string& languageJson)>;
+    using Applier = std::function<platform::async::Task<void>(const std::string& languageJson)>;
 
     LanguageSyncHandler(tables::IRuntimeSpecDataCache& cache, Applier apply, NetSessionClients clients);
-    async::Task<SyncOutcome> SyncLanguageAsync(int32_t languageVersion, async::CancellationToken ct);
+    platform::async::Task<SyncOutcome> SyncLanguageAsync(int32_t languageVersion, platform::async::CancellationToken ct);
 
 private:
     tables::IRuntimeSpecDataCache& cache_;

@@ -23,13 +23,13 @@ namespace cb::session {
 VersionCheckHandler::VersionCheckHandler(NetSessionClients clients, AnswerSink onAnswer)
     : clients_(std::move(clients)), onAnswer_(std::move(onAnswer)) {}
 
-async::Task<VersionCheckHandler::CheckOutcome> VersionCheckHandler::CheckAsync(async::CancellationToken ct) {
-    async::Task<CheckOutcome> check = RunCheckAsync(std::move(ct));
+platform::async::Task<VersionCheckHandler::CheckOutcome> VersionCheckHandler::CheckAsync(platform::async::CancellationToken ct) {
+    platform::async::Task<CheckOutcome> check = RunCheckAsync(std::move(ct));
     lastOutcome_ = co_await std::move(check);
     co_return lastOutcome_;
 }
 
-async::Task<VersionCheckHandler::CheckOutcome> VersionCheckHandler::RunCheckAsync(async::CancellationToken ct) {
+platform::async::Task<VersionCheckHandler::CheckOutcome> VersionCheckHandler::RunCheckAsync(platform::async::CancellationToken ct) {
     if (!clients_.IsStarted || !clients_.IsStarted()) {
         log::Warning("[VersionCheck] NetClientManager가 시작되지 않았습니다.");
         co_return CheckOutcome::Error;
@@ -39,12 +39,12 @@ async::Task<VersionCheckHandler::CheckOutcome> VersionCheckHandler::RunCheckAsyn
         NetGate::CallOf<net::api::CheckVersionResponse> call = [&clients, ct]() {
             net::api::ILobbyClient* lobby = clients.Lobby ? clients.Lobby() : nullptr;
             if (!lobby) {
-                return async::Task<net::ApiResultOf<net::api::CheckVersionResponse>>::FromException(
+                return platform::async::Task<net::ApiResultOf<net::api::CheckVersionResponse>>::FromException(
                     NotStartedFailure());
             }
             return lobby->CheckVersionAsync(ct);
         };
-        async::Task<NetCallResultOf<net::api::CheckVersionResponse>> gated =
+        platform::async::Task<NetCallResultOf<net::api::CheckVersionResponse>> gated =
             NetGate::RunAsync<net::api::CheckVersionResponse>(call, NetCallKind::Read, false, false, false, ct, "CheckAsync");
         const NetCallResultOf<net::api::CheckVersionResponse> result = co_await std::move(gated);
         if (!result.IsSuccess() || !result.Value) {
@@ -160,13 +160,13 @@ void VersionGate::SkipOptional() {
     preferences->Save();
 }
 
-async::Task<VersionGate::PopupOutcome> VersionGate::ShowAsync(Kind kind, std::optional<std::string> maintenanceEndAt,
+platform::async::Task<VersionGate::PopupOutcome> VersionGate::ShowAsync(Kind kind, std::optional<std::string> maintenanceEndAt,
                                                         std::optional<std::string> errorCode) {
     IVersionGateView* view = PortSlot().View;
     if (!view) co_return PopupOutcome::Unavailable;
     IVersionGatePopup* popup = nullptr;
     try {
-        async::Task<IVersionGatePopup*> open = view->OpenAsync();
+        platform::async::Task<IVersionGatePopup*> open = view->OpenAsync();
         popup = co_await std::move(open);
     } catch (const std::exception& e) {
         log::Error(fmt::format("[VersionGate] 팝업 로드 실패: {}", e.what()));
@@ -180,14 +180,14 @@ async::Task<VersionGate::PopupOutcome> VersionGate::ShowAsync(Kind kind, std::op
     const bool retryButton = kind == Kind::Maintenance || kind == Kind::SpecFailed || (kind == Kind::ForceUpdate && !hasStoreUrl);
     const bool laterButton = kind == Kind::OptionalUpdate;
 
-    auto completion = std::make_shared<async::CompletionSource<PopupOutcome>>();
+    auto completion = std::make_shared<platform::async::CompletionSource<PopupOutcome>>();
     VersionGatePopup fill;
     fill.Message = Message(kind);
     if (kind == Kind::Maintenance) fill.ScheduleText = ScheduleText(maintenanceEndAt);
     if (storeButton) {
         // Holds the answer too: a forced update's popup answers nothing and waits as long as it lives.
         fill.Store = [store, completion] {
-            if (device::IBrowser* browser = PortSlot().Browser) browser->OpenUrl(store);
+            if (platform::device::IBrowser* browser = PortSlot().Browser) browser->OpenUrl(store);
         };
     }
     if (retryButton) fill.Retry = [completion] { completion->TrySetResult(PopupOutcome::Retry); };
@@ -197,7 +197,7 @@ async::Task<VersionGate::PopupOutcome> VersionGate::ShowAsync(Kind kind, std::op
                                    retryButton);
     }
     popup->UISet(std::move(fill));
-    async::Task<PopupOutcome> choice = completion->Task();
+    platform::async::Task<PopupOutcome> choice = completion->Task();
     // Only the popup's buttons keep the answer alive, so a popup dropped unanswered ends the wait
     // and leaves no cycle between this frame and its answer behind.
     completion.reset();

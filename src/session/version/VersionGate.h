@@ -21,7 +21,7 @@
 namespace cb {
 class IPreferences;
 }
-namespace cb::device {
+namespace cb::platform::device {
 class IBrowser;
 }
 namespace cb::net::api {
@@ -38,7 +38,7 @@ public:
 
     explicit VersionCheckHandler(NetSessionClients clients, AnswerSink onAnswer = {});
 
-    async::Task<CheckOutcome> CheckAsync(async::CancellationToken ct);
+    platform::async::Task<CheckOutcome> CheckAsync(platform::async::CancellationToken ct);
 
     CheckOutcome LastOutcome() const { return lastOutcome_; }
     int32_t SpecVersion() const { return specVersion_; }
@@ -48,7 +48,7 @@ public:
     const std::optional<std::string>& LastErrorType() const { return lastErrorType_; }
 
 private:
-    async::Task<CheckOutcome> RunCheckAsync(async::CancellationToken ct);
+    platform::async::Task<CheckOutcome> RunCheckAsync(platform::async::CancellationToken ct);
 
     NetSessionClients clients_;
     AnswerSink onAnswer_;
@@ -80,7 +80,7 @@ class IVersionGateView {
 public:
     virtual ~IVersionGateView() = default;
     // Opens the popup on the top layer; none when it could not be shown.
-    virtual async::Task<IVersionGatePopup*> OpenAsync() = 0;
+    virtual platform::async::Task<IVersionGatePopup*> OpenAsync() = 0;
 };
 
 class VersionGate {
@@ -95,7 +95,7 @@ public:
     struct Ports {
         IVersionGateView* View = nullptr;
         IPreferences* Preferences = nullptr;
-        device::IBrowser* Browser = nullptr;
+        platform::device::IBrowser* Browser = nullptr;
         // The app version as the platform reports it.
         std::function<std::string()> AppVersion;
         // The current UTC time in Unix seconds.
@@ -105,7 +105,7 @@ public:
     };
     static void BindPorts(Ports ports);
 
-    static async::Task<PopupOutcome> ShowAsync(Kind kind, std::optional<std::string> maintenanceEndAt,
+    static platform::async::Task<PopupOutcome> ShowAsync(Kind kind, std::optional<std::string> maintenanceEndAt,
                                          std::optional<std::string> errorCode);
     static bool IsOptionalSkipped();
     static void SkipOptional();

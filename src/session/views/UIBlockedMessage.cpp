@@ -7,7 +7,7 @@
 
 namespace cb::session {
 
-UIBlockedMessage::UIBlockedMessage(IBlockedMessageWidgets& widgets, device::IClipboard* clipboard)
+UIBlockedMessage::UIBlockedMessage(IBlockedMessageWidgets& widgets, platform::device::IClipboard* clipboard)
     : widgets_(widgets), clipboard_(clipboard) {}
 
 std::string UIBlockedMessage::InquiryId() {

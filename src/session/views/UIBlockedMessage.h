@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace cb::device {
+namespace cb::platform::device {
 class IClipboard;
 }
 
@@ -28,7 +28,7 @@ public:
 
 class UIBlockedMessage {
 public:
-    UIBlockedMessage(IBlockedMessageWidgets& widgets, device::IClipboard* clipboard);
+    UIBlockedMessage(IBlockedMessageWidgets& widgets, platform::device::IClipboard* clipboard);
 
     void UISet(const std::string& message, bool showUserId, bool showRetry, std::function<void()> retryAction);
 
@@ -43,7 +43,7 @@ public:
 
 private:
     IBlockedMessageWidgets& widgets_;
-    device::IClipboard* clipboard_;
+    platform::device::IClipboard* clipboard_;
     std::function<void()> retryAction_;
     std::string customerCenterUrl_;
 };

@@ -25,7 +25,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-namespace cells {
+namespace Cells {
 
 // Cells are read into freshly constructed rows. With an arena, texts and lists are copied into
 // it and the row borrows them (one bump allocation each instead of a heap block); without one
@@ -114,7 +114,7 @@ void Write(MsgPackWriter& w, E v) {
         column = 0;
 #define CB_COLUMN(Sheet, Column, Kind, Arg) \
     if (column == cellCount) return;        \
-    cells::Read(r, row.Column, arena);      \
+    Cells::Read(r, row.Column, arena);      \
     ++column;
 #define CB_SHEET_END(Sheet, KeyColumn) }
 #include "tables/schema/Sheets.def"
@@ -123,7 +123,7 @@ void Write(MsgPackWriter& w, E v) {
 #define CB_SHEET_BEGIN(Sheet, KeyColumn)                      \
     inline void WriteRow(MsgPackWriter& w, const Sheet##Row& row) { \
         w.WriteArrayHeader(static_cast<uint32_t>(SheetTraits<Sheet##Row>::ColumnCount));
-#define CB_COLUMN(Sheet, Column, Kind, Arg) cells::Write(w, row.Column);
+#define CB_COLUMN(Sheet, Column, Kind, Arg) Cells::Write(w, row.Column);
 #define CB_SHEET_END(Sheet, KeyColumn) }
 #include "tables/schema/Sheets.def"
 
@@ -132,7 +132,7 @@ void Write(MsgPackWriter& w, E v) {
     inline void WriteColumnCell(MsgPackWriter& w, const Sheet##Row& row, std::size_t index) { \
         std::size_t i = 0;
 #define CB_COLUMN(Sheet, Column, Kind, Arg) \
-    if (index == i++) return cells::Write(w, row.Column);
+    if (index == i++) return Cells::Write(w, row.Column);
 #define CB_SHEET_END(Sheet, KeyColumn)                                        \
     (void)i;                                                                  \
     throw std::out_of_range("no column " + std::to_string(index) + " in sheet " #Sheet); \

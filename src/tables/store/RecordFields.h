@@ -12,7 +12,7 @@
 
 namespace cb::tables::detail {
 
-inline int32_t ReadInt32(const io::Document& d, std::string_view field) {
+inline int32_t ReadInt32(const platform::io::Document& d, std::string_view field) {
     const auto value = d.GetInt(field);
     if (!value || *value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max()) {
         return 0;
@@ -21,21 +21,21 @@ inline int32_t ReadInt32(const io::Document& d, std::string_view field) {
 }
 
 template <typename E>
-E ReadEnum(const io::Document& d, std::string_view field) {
+E ReadEnum(const platform::io::Document& d, std::string_view field) {
     return static_cast<E>(ReadInt32(d, field));
 }
 
-inline std::string ReadText(const io::Document& d, std::string_view field) {
+inline std::string ReadText(const platform::io::Document& d, std::string_view field) {
     return d.GetString(field).value_or(std::string());
 }
 
-inline std::vector<uint8_t> ReadBytes(const io::Document& d, std::string_view field) {
+inline std::vector<uint8_t> ReadBytes(const platform::io::Document& d, std::string_view field) {
     return d.GetBytes(field).value_or(std::vector<uint8_t>());
 }
 
 template <typename E>
-io::Value EnumValue(E value) {
-    return io::Value{static_cast<int64_t>(value)};
+platform::io::Value EnumValue(E value) {
+    return platform::io::Value{static_cast<int64_t>(value)};
 }
 
 }  // namespace cb::tables::detail

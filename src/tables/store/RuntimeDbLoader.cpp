@@ -7,8 +7,8 @@
 
 namespace cb::tables {
 
-using io::DocumentStoreError;
-using io::DocumentStoreErrorCode;
+using platform::io::DocumentStoreError;
+using platform::io::DocumentStoreErrorCode;
 
 RuntimeDbLoader::RuntimeDbLoader(std::filesystem::path persistentDataPath)
     : persistentDataPath_(std::move(persistentDataPath)) {}
@@ -23,7 +23,7 @@ std::filesystem::path RuntimeDbLoader::SetAsidePath() const {
     return FilePath().string() + ".unreadable";
 }
 
-io::DocumentStore* RuntimeDbLoader::EnsureDb(const std::string& password) {
+platform::io::DocumentStore* RuntimeDbLoader::EnsureDb(const std::string& password) {
     if (db_) {
         return db_.get();
     }
@@ -40,7 +40,7 @@ io::DocumentStore* RuntimeDbLoader::EnsureDb(const std::string& password) {
         }
         SetAside();
         cb::log::Warning(std::string("[RuntimeDbLoader] The runtime table cache could not be read (") +
-                         std::string(io::DocumentStoreErrorCodeName(error.Code())) +
+                         std::string(platform::io::DocumentStoreErrorCodeName(error.Code())) +
                          "); it was set aside and an empty cache is created");
         try {
             db_ = OpenFile(password);
@@ -52,12 +52,12 @@ io::DocumentStore* RuntimeDbLoader::EnsureDb(const std::string& password) {
     return db_.get();
 }
 
-std::unique_ptr<io::DocumentStore> RuntimeDbLoader::OpenFile(const std::string& password) {
-    io::OpenOptions options;
+std::unique_ptr<platform::io::DocumentStore> RuntimeDbLoader::OpenFile(const std::string& password) {
+    platform::io::OpenOptions options;
     options.Password = password;
-    options.Journal = io::JournalMode::Wal;
+    options.Journal = platform::io::JournalMode::Wal;
     options.VerifyIntegrity = true;
-    return io::DocumentStore::Open(FilePath(), std::move(options));
+    return platform::io::DocumentStore::Open(FilePath(), std::move(options));
 }
 
 void RuntimeDbLoader::SetAside() {
@@ -80,8 +80,8 @@ void RuntimeDbLoader::SetAside() {
     }
 }
 
-std::optional<io::Collection> RuntimeDbLoader::Get(const io::CollectionSchema& schema, const std::string& password) {
-    io::DocumentStore* db = EnsureDb(password);
+std::optional<platform::io::Collection> RuntimeDbLoader::Get(const platform::io::CollectionSchema& schema, const std::string& password) {
+    platform::io::DocumentStore* db = EnsureDb(password);
     if (db == nullptr) {
         return std::nullopt;
     }
@@ -94,27 +94,27 @@ std::optional<io::Collection> RuntimeDbLoader::Get(const io::CollectionSchema& s
     }
 }
 
-std::optional<io::Collection> RuntimeDbLoader::GetSpecInfoCollection(const std::string& password) {
+std::optional<platform::io::Collection> RuntimeDbLoader::GetSpecInfoCollection(const std::string& password) {
     return Get(RtSpecInfo::Schema(), password);
 }
-std::optional<io::Collection> RuntimeDbLoader::GetSpecBinaryCollection(const std::string& password) {
+std::optional<platform::io::Collection> RuntimeDbLoader::GetSpecBinaryCollection(const std::string& password) {
     return Get(RtSpecBinary::Schema(), password);
 }
-std::optional<io::Collection> RuntimeDbLoader::GetSpecExperimentInfoCollection(const std::string& password) {
+std::optional<platform::io::Collection> RuntimeDbLoader::GetSpecExperimentInfoCollection(const std::string& password) {
     return Get(RtSpecExperimentInfo::Schema(), password);
 }
-std::optional<io::Collection> RuntimeDbLoader::GetSpecExperimentBinaryCollection(const std::string& password) {
+std::optional<platform::io::Collection> RuntimeDbLoader::GetSpecExperimentBinaryCollection(const std::string& password) {
     return Get(RtSpecExperimentBinary::Schema(), password);
 }
-std::optional<io::Collection> RuntimeDbLoader::GetLevelInfoCollection(const std::string& password) {
+std::optional<platform::io::Collection> RuntimeDbLoader::GetLevelInfoCollection(const std::string& password) {
     return Get(RtLevelInfo::Schema(), password);
 }
-std::optional<io::Collection> RuntimeDbLoader::GetLevelDataCollection(const std::string& password) {
+std::optional<platform::io::Collection> RuntimeDbLoader::GetLevelDataCollection(const std::string& password) {
     return Get(RtLevelData::Schema(), password);
 }
 
 bool RuntimeDbLoader::BeginTrans(const std::string& password) {
-    io::DocumentStore* db = EnsureDb(password);
+    platform::io::DocumentStore* db = EnsureDb(password);
     return db != nullptr && db->BeginTransaction();
 }
 

@@ -27,12 +27,12 @@ public:
     RuntimeDbLoader(const RuntimeDbLoader&) = delete;
     RuntimeDbLoader& operator=(const RuntimeDbLoader&) = delete;
 
-    std::optional<io::Collection> GetSpecInfoCollection(const std::string& password);
-    std::optional<io::Collection> GetSpecBinaryCollection(const std::string& password);
-    std::optional<io::Collection> GetSpecExperimentInfoCollection(const std::string& password);
-    std::optional<io::Collection> GetSpecExperimentBinaryCollection(const std::string& password);
-    std::optional<io::Collection> GetLevelInfoCollection(const std::string& password);
-    std::optional<io::Collection> GetLevelDataCollection(const std::string& password);
+    std::optional<platform::io::Collection> GetSpecInfoCollection(const std::string& password);
+    std::optional<platform::io::Collection> GetSpecBinaryCollection(const std::string& password);
+    std::optional<platform::io::Collection> GetSpecExperimentInfoCollection(const std::string& password);
+    std::optional<platform::io::Collection> GetSpecExperimentBinaryCollection(const std::string& password);
+    std::optional<platform::io::Collection> GetLevelInfoCollection(const std::string& password);
+    std::optional<platform::io::Collection> GetLevelDataCollection(const std::string& password);
 
     // False when the cache cannot be opened or a transaction is already open.
     bool BeginTrans(const std::string& password);
@@ -51,16 +51,16 @@ public:
 
     std::filesystem::path FilePath() const;
     std::filesystem::path SetAsidePath() const;
-    io::DocumentStore* Database() const { return db_.get(); }
+    platform::io::DocumentStore* Database() const { return db_.get(); }
 
 private:
-    io::DocumentStore* EnsureDb(const std::string& password);
-    std::unique_ptr<io::DocumentStore> OpenFile(const std::string& password);
+    platform::io::DocumentStore* EnsureDb(const std::string& password);
+    std::unique_ptr<platform::io::DocumentStore> OpenFile(const std::string& password);
     void SetAside();
-    std::optional<io::Collection> Get(const io::CollectionSchema& schema, const std::string& password);
+    std::optional<platform::io::Collection> Get(const platform::io::CollectionSchema& schema, const std::string& password);
 
     std::filesystem::path persistentDataPath_;
-    std::unique_ptr<io::DocumentStore> db_;
+    std::unique_ptr<platform::io::DocumentStore> db_;
 };
 
 }  // namespace cb::tables

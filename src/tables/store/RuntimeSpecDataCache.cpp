@@ -24,7 +24,7 @@ template <typename T, typename F>
 T Guarded(const char* what, T fallback, F&& query) {
     try {
         return query();
-    } catch (const io::DocumentStoreError& error) {
+    } catch (const platform::io::DocumentStoreError& error) {
         cb::log::Error(std::string("[RuntimeSpecDataCache] ") + what + " failed: " + error.what());
         return fallback;
     }
@@ -124,8 +124,8 @@ std::string RuntimeSpecDataCache::GetKey() {
         if (!settings_.RuntimeDbPassword.empty()) {
             cachedKey_ = settings_.RuntimeDbPassword;
         } else {
-            const auto digest = io::Sha256::Hash(core::AsBytes(appIdentifier_));
-            cachedKey_ = io::Base64::Encode(digest);
+            const auto digest = platform::io::Sha256::Hash(core::AsBytes(appIdentifier_));
+            cachedKey_ = platform::io::Base64::Encode(digest);
         }
     }
     return *cachedKey_;
@@ -199,7 +199,7 @@ int32_t RuntimeSpecDataCache::GetSpecVersionInternal(SpecType type) {
         if (!collection) {
             return 0;
         }
-        const auto document = collection->FindById(io::DocumentId{int64_t{static_cast<int32_t>(type)}});
+        const auto document = collection->FindById(platform::io::DocumentId{int64_t{static_cast<int32_t>(type)}});
         return document ? RtSpecInfo::FromDocument(*document).Version : 0;
     });
 }
@@ -210,7 +210,7 @@ std::optional<Bytes> RuntimeSpecDataCache::GetSpecBinaryInternal(SpecType type) 
         if (!collection) {
             return std::nullopt;
         }
-        const auto document = collection->FindById(io::DocumentId{int64_t{static_cast<int32_t>(type)}});
+        const auto document = collection->FindById(platform::io::DocumentId{int64_t{static_cast<int32_t>(type)}});
         if (!document) {
             return std::nullopt;
         }
@@ -306,7 +306,7 @@ std::optional<RtSpecExperimentInfo> RuntimeSpecDataCache::GetSpecExperimentInfoI
         if (!collection) {
             return std::nullopt;
         }
-        const auto document = collection->FindById(io::DocumentId{RtSpecExperimentInfo::GenId(type, key)});
+        const auto document = collection->FindById(platform::io::DocumentId{RtSpecExperimentInfo::GenId(type, key)});
         return document ? Result(RtSpecExperimentInfo::FromDocument(*document)) : std::nullopt;
     });
 }
@@ -317,7 +317,7 @@ std::optional<Bytes> RuntimeSpecDataCache::GetSpecExperimentBinaryInternal(SpecT
         if (!collection) {
             return std::nullopt;
         }
-        const auto document = collection->FindById(io::DocumentId{RtSpecExperimentInfo::GenId(type, key)});
+        const auto document = collection->FindById(platform::io::DocumentId{RtSpecExperimentInfo::GenId(type, key)});
         if (!document) {
             return std::nullopt;
         }
@@ -455,7 +455,7 @@ std::optional<std::string> RuntimeSpecDataCache::GetLevelDataLocalInternal(const
         if (!collection) {
             return std::nullopt;
         }
-        const auto document = collection->FindById(io::DocumentId{RtLevelData::GenId(group, levelId)});
+        const auto document = collection->FindById(platform::io::DocumentId{RtLevelData::GenId(group, levelId)});
         if (!document) {
             return std::nullopt;
         }
@@ -469,7 +469,7 @@ int32_t RuntimeSpecDataCache::GetLevelDataVersionLocalInternal(const std::string
         if (!collection) {
             return 0;
         }
-        const auto document = collection->FindById(io::DocumentId{RtLevelInfo::GenId(group, levelId)});
+        const auto document = collection->FindById(platform::io::DocumentId{RtLevelInfo::GenId(group, levelId)});
         return document ? RtLevelInfo::FromDocument(*document).Version : 0;
     });
 }
@@ -493,7 +493,7 @@ LevelIdVersionMap RuntimeSpecDataCache::GetAllLevelDataVersionByGroupLocalIntern
         LevelIdVersionMap versions;
         const auto collection = loader_->GetLevelInfoCollection(GetKey());
         if (collection) {
-            for (const auto& document : collection->Find(io::Filter().Eq("Group", io::Value{group}))) {
+            for (const auto& document : collection->Find(platform::io::Filter().Eq("Group", platform::io::Value{group}))) {
                 const RtLevelInfo record = RtLevelInfo::FromDocument(document);
                 versions[record.LevelId] = record.Version;
             }
@@ -507,11 +507,11 @@ std::vector<std::string> RuntimeSpecDataCache::GetAllLevelIdByGroupLocalInternal
     try {
         const auto collection = loader_->GetLevelInfoCollection(GetKey());
         if (collection) {
-            for (const auto& document : collection->Find(io::Filter().Eq("Group", io::Value{group}))) {
+            for (const auto& document : collection->Find(platform::io::Filter().Eq("Group", platform::io::Value{group}))) {
                 ids.push_back(RtLevelInfo::FromDocument(document).LevelId);
             }
         }
-    } catch (const io::DocumentStoreError& error) {
+    } catch (const platform::io::DocumentStoreError& error) {
         cb::log::Error(std::string("[RuntimeSpecDataCache] GetAllLevelIdByGroup failed: ") + error.what());
     }
     return ids;

@@ -6,10 +6,10 @@
 namespace cb::tables {
 
 using namespace detail;
-using io::CollectionSchema;
-using io::Document;
-using io::DocumentId;
-using io::Value;
+using platform::io::CollectionSchema;
+using platform::io::Document;
+using platform::io::DocumentId;
+using platform::io::Value;
 
 namespace {
 std::string IdText(const Document& d) {

@@ -19,9 +19,9 @@ struct RtSpecInfo {
     SpecType Type = SpecType::Game;
     int32_t Version = 0;
 
-    static const io::CollectionSchema& Schema();
-    io::Document ToDocument() const;
-    static RtSpecInfo FromDocument(const io::Document& document);
+    static const platform::io::CollectionSchema& Schema();
+    platform::io::Document ToDocument() const;
+    static RtSpecInfo FromDocument(const platform::io::Document& document);
 };
 
 // "rt_spec_binary": its data (the payload for Game, an LZ4 block of UTF-8 text otherwise).
@@ -29,9 +29,9 @@ struct RtSpecBinary {
     int32_t Id = 0;
     std::vector<uint8_t> BinaryData;
 
-    static const io::CollectionSchema& Schema();
-    io::Document ToDocument() const;
-    static RtSpecBinary FromDocument(const io::Document& document);
+    static const platform::io::CollectionSchema& Schema();
+    platform::io::Document ToDocument() const;
+    static RtSpecBinary FromDocument(const platform::io::Document& document);
 };
 
 // "rt_spec_experiment_info": one record per kind and experiment key.
@@ -46,9 +46,9 @@ struct RtSpecExperimentInfo {
     // The kind's number in decimal, a colon, the key.
     static std::string GenId(SpecType type, std::string_view experimentKey);
 
-    static const io::CollectionSchema& Schema();
-    io::Document ToDocument() const;
-    static RtSpecExperimentInfo FromDocument(const io::Document& document);
+    static const platform::io::CollectionSchema& Schema();
+    platform::io::Document ToDocument() const;
+    static RtSpecExperimentInfo FromDocument(const platform::io::Document& document);
 };
 
 // "rt_spec_experiment_binary": the variant's payload, same id as its info record.
@@ -56,9 +56,9 @@ struct RtSpecExperimentBinary {
     std::string Id;
     std::vector<uint8_t> BinaryData;
 
-    static const io::CollectionSchema& Schema();
-    io::Document ToDocument() const;
-    static RtSpecExperimentBinary FromDocument(const io::Document& document);
+    static const platform::io::CollectionSchema& Schema();
+    platform::io::Document ToDocument() const;
+    static RtSpecExperimentBinary FromDocument(const platform::io::Document& document);
 };
 
 // "rt_level_info": a cached level data entry's version.
@@ -71,9 +71,9 @@ struct RtLevelInfo {
     // The group, a colon, the level id.
     static std::string GenId(std::string_view group, std::string_view levelId);
 
-    static const io::CollectionSchema& Schema();
-    io::Document ToDocument() const;
-    static RtLevelInfo FromDocument(const io::Document& document);
+    static const platform::io::CollectionSchema& Schema();
+    platform::io::Document ToDocument() const;
+    static RtLevelInfo FromDocument(const platform::io::Document& document);
 };
 
 // "rt_level_data": the cached level data text itself (not compressed).
@@ -87,9 +87,9 @@ struct RtLevelData {
         return RtLevelInfo::GenId(group, levelId);
     }
 
-    static const io::CollectionSchema& Schema();
-    io::Document ToDocument() const;
-    static RtLevelData FromDocument(const io::Document& document);
+    static const platform::io::CollectionSchema& Schema();
+    platform::io::Document ToDocument() const;
+    static RtLevelData FromDocument(const platform::io::Document& document);
 };
 
 }  // namespace cb::tables

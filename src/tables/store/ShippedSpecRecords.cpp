@@ -6,9 +6,9 @@
 namespace cb::tables {
 
 using namespace detail;
-using io::CollectionSchema;
-using io::Document;
-using io::Value;
+using platform::io::CollectionSchema;
+using platform::io::Document;
+using platform::io::Value;
 
 namespace {
 Value OptionalText(const std::optional<std::string>& text) { return text ? Value{*text} : Value{}; }
@@ -105,7 +105,7 @@ const CollectionSchema& DBLevelDataInfo::Schema() {
 }
 
 Document DBLevelDataInfo::ToDocument() const {
-    Document d(io::DocumentId{Id()});
+    Document d(platform::io::DocumentId{Id()});
     d.Set("Environment", EnumValue(Environment))
         .Set("Group", Value{Group})
         .Set("LevelId", Value{LevelId})
@@ -125,7 +125,7 @@ const CollectionSchema& DBLevelDataBinary::Schema() {
 }
 
 Document DBLevelDataBinary::ToDocument() const {
-    Document d(io::DocumentId{Id()});
+    Document d(platform::io::DocumentId{Id()});
     d.Set("Environment", EnumValue(Environment))
         .Set("Group", Value{Group})
         .Set("LevelId", Value{LevelId})

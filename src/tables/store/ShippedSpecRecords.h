@@ -23,9 +23,9 @@ struct DBSpecInfo {
     SpecType Type = SpecType::Game;
     int32_t Version = 0;
 
-    static const io::CollectionSchema& Schema();
-    io::Document ToDocument() const;
-    static DBSpecInfo FromDocument(const io::Document& document);
+    static const platform::io::CollectionSchema& Schema();
+    platform::io::Document ToDocument() const;
+    static DBSpecInfo FromDocument(const platform::io::Document& document);
 };
 
 // "specbinary": the text tables, each a size-prefixed LZ4 block of UTF-8 text.
@@ -35,9 +35,9 @@ struct DBSpecBinary {
     SpecType Type = SpecType::Game;
     Bytes BinaryData;
 
-    static const io::CollectionSchema& Schema();
-    io::Document ToDocument() const;
-    static DBSpecBinary FromDocument(const io::Document& document);
+    static const platform::io::CollectionSchema& Schema();
+    platform::io::Document ToDocument() const;
+    static DBSpecBinary FromDocument(const platform::io::Document& document);
 };
 
 // "specgamemsgpackinfo": versions of the game table payload per environment and platform.
@@ -46,9 +46,9 @@ struct DBSpecGameMsgPackInfo {
     SpecPlatform Platform = SpecPlatform::Google;
     int32_t Version = 0;
 
-    static const io::CollectionSchema& Schema();
-    io::Document ToDocument() const;
-    static DBSpecGameMsgPackInfo FromDocument(const io::Document& document);
+    static const platform::io::CollectionSchema& Schema();
+    platform::io::Document ToDocument() const;
+    static DBSpecGameMsgPackInfo FromDocument(const platform::io::Document& document);
 };
 
 // "specgamemsgpackbinary": the game table payloads, unchanged (still compressed).
@@ -57,9 +57,9 @@ struct DBSpecGameMsgPackBinary {
     SpecPlatform Platform = SpecPlatform::Google;
     Bytes BinaryData;
 
-    static const io::CollectionSchema& Schema();
-    io::Document ToDocument() const;
-    static DBSpecGameMsgPackBinary FromDocument(const io::Document& document);
+    static const platform::io::CollectionSchema& Schema();
+    platform::io::Document ToDocument() const;
+    static DBSpecGameMsgPackBinary FromDocument(const platform::io::Document& document);
 };
 
 // "levelinfo": level data versions (patch counts). Document id: Id().
@@ -73,9 +73,9 @@ struct DBLevelDataInfo {
     std::string Id() const { return GenId(Environment, Group, LevelId); }
     static std::string GenId(SpecEnvironment environment, std::string_view group, std::string_view levelId);
 
-    static const io::CollectionSchema& Schema();
-    io::Document ToDocument() const;
-    static DBLevelDataInfo FromDocument(const io::Document& document);
+    static const platform::io::CollectionSchema& Schema();
+    platform::io::Document ToDocument() const;
+    static DBLevelDataInfo FromDocument(const platform::io::Document& document);
 };
 
 // "levelbinary": level data texts, each a size-prefixed LZ4 block of UTF-8 text.
@@ -90,9 +90,9 @@ struct DBLevelDataBinary {
         return DBLevelDataInfo::GenId(environment, group, levelId);
     }
 
-    static const io::CollectionSchema& Schema();
-    io::Document ToDocument() const;
-    static DBLevelDataBinary FromDocument(const io::Document& document);
+    static const platform::io::CollectionSchema& Schema();
+    platform::io::Document ToDocument() const;
+    static DBLevelDataBinary FromDocument(const platform::io::Document& document);
 };
 
 }  // namespace cb::tables

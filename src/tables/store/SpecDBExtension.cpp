@@ -7,8 +7,8 @@
 
 namespace cb::tables {
 
-using io::Filter;
-using io::Value;
+using platform::io::Filter;
+using platform::io::Value;
 
 namespace {
 using detail::EnumValue;
@@ -39,7 +39,7 @@ Filter SpecDBExtension::GameFilter(SpecEnvironment environment, SpecPlatform pla
     return Filter().Eq("Environment", EnumValue(environment)).Eq("Platform", EnumValue(platform));
 }
 
-std::optional<DBSpecInfo> SpecDBExtension::FindFirstSpecInfo(const io::Collection* specInfo, const Filter& filter) {
+std::optional<DBSpecInfo> SpecDBExtension::FindFirstSpecInfo(const platform::io::Collection* specInfo, const Filter& filter) {
     if (specInfo == nullptr) {
         return std::nullopt;
     }
@@ -47,7 +47,7 @@ std::optional<DBSpecInfo> SpecDBExtension::FindFirstSpecInfo(const io::Collectio
     return document ? std::optional<DBSpecInfo>(DBSpecInfo::FromDocument(*document)) : std::nullopt;
 }
 
-std::optional<DBSpecGameMsgPackInfo> SpecDBExtension::FindFirstGameInfo(const io::Collection* gameInfo,
+std::optional<DBSpecGameMsgPackInfo> SpecDBExtension::FindFirstGameInfo(const platform::io::Collection* gameInfo,
                                                                         const Filter& filter) {
     if (gameInfo == nullptr) {
         return std::nullopt;
@@ -57,23 +57,23 @@ std::optional<DBSpecGameMsgPackInfo> SpecDBExtension::FindFirstGameInfo(const io
                     : std::nullopt;
 }
 
-int32_t SpecDBExtension::GetSpecInfoVersion(const io::Collection* specInfo, const Filter& filter) {
+int32_t SpecDBExtension::GetSpecInfoVersion(const platform::io::Collection* specInfo, const Filter& filter) {
     const auto record = FindFirstSpecInfo(specInfo, filter);
     return record ? record->Version : 0;
 }
 
-int32_t SpecDBExtension::GetGameInfoVersion(const io::Collection* gameInfo, const Filter& filter) {
+int32_t SpecDBExtension::GetGameInfoVersion(const platform::io::Collection* gameInfo, const Filter& filter) {
     const auto record = FindFirstGameInfo(gameInfo, filter);
     return record ? record->Version : 0;
 }
 
-std::optional<std::string> SpecDBExtension::GetLevelData(const io::Collection* levelBinary,
+std::optional<std::string> SpecDBExtension::GetLevelData(const platform::io::Collection* levelBinary,
                                                          SpecEnvironment environment, const std::string& group,
                                                          const std::string& levelId) {
     if (levelBinary == nullptr || group.empty() || levelId.empty()) {
         return std::nullopt;
     }
-    const auto document = levelBinary->FindById(io::DocumentId{DBLevelDataBinary::GenId(environment, group, levelId)});
+    const auto document = levelBinary->FindById(platform::io::DocumentId{DBLevelDataBinary::GenId(environment, group, levelId)});
     if (!document) {
         return std::nullopt;
     }
@@ -84,7 +84,7 @@ std::optional<std::string> SpecDBExtension::GetLevelData(const io::Collection* l
     return core::LZ4SizePrefixedBlock::DecompressToUtf8String(record.BinaryData);
 }
 
-LevelVersionMap SpecDBExtension::GetAllLevelDataVersion(const io::Collection* levelInfo,
+LevelVersionMap SpecDBExtension::GetAllLevelDataVersion(const platform::io::Collection* levelInfo,
                                                         SpecEnvironment environment) {
     LevelVersionMap versions;
     if (levelInfo == nullptr) {
@@ -97,7 +97,7 @@ LevelVersionMap SpecDBExtension::GetAllLevelDataVersion(const io::Collection* le
     return versions;
 }
 
-LevelIdVersionMap SpecDBExtension::GetAllLevelDataVersionByGroup(const io::Collection* levelInfo,
+LevelIdVersionMap SpecDBExtension::GetAllLevelDataVersionByGroup(const platform::io::Collection* levelInfo,
                                                                  SpecEnvironment environment,
                                                                  const std::string& group) {
     LevelIdVersionMap versions;
@@ -111,7 +111,7 @@ LevelIdVersionMap SpecDBExtension::GetAllLevelDataVersionByGroup(const io::Colle
     return versions;
 }
 
-int32_t SpecDBExtension::GetAllLevelDataCountByGroup(const io::Collection* levelInfo, SpecEnvironment environment,
+int32_t SpecDBExtension::GetAllLevelDataCountByGroup(const platform::io::Collection* levelInfo, SpecEnvironment environment,
                                                      const std::string& group) {
     if (levelInfo == nullptr || group.empty()) {
         return 0;
@@ -119,12 +119,12 @@ int32_t SpecDBExtension::GetAllLevelDataCountByGroup(const io::Collection* level
     return ClampCount(levelInfo->Count(LevelGroupFilter(environment, group)));
 }
 
-int32_t SpecDBExtension::GetLevelDataVersion(const io::Collection* levelInfo, SpecEnvironment environment,
+int32_t SpecDBExtension::GetLevelDataVersion(const platform::io::Collection* levelInfo, SpecEnvironment environment,
                                              const std::string& group, const std::string& levelId) {
     if (levelInfo == nullptr || group.empty() || levelId.empty()) {
         return 0;
     }
-    const auto document = levelInfo->FindById(io::DocumentId{DBLevelDataInfo::GenId(environment, group, levelId)});
+    const auto document = levelInfo->FindById(platform::io::DocumentId{DBLevelDataInfo::GenId(environment, group, levelId)});
     return document ? DBLevelDataInfo::FromDocument(*document).PatchCount : 0;
 }
 

@@ -15,23 +15,23 @@ namespace cb::tables {
 
 struct SpecDBExtension {
     // Environment, kind and sub type equal; a none sub type matches only an absent one.
-    static io::Filter SpecFilter(SpecEnvironment environment, SpecType type, const std::optional<std::string>& subType);
-    static io::Filter GameFilter(SpecEnvironment environment, SpecPlatform platform);
+    static platform::io::Filter SpecFilter(SpecEnvironment environment, SpecType type, const std::optional<std::string>& subType);
+    static platform::io::Filter GameFilter(SpecEnvironment environment, SpecPlatform platform);
 
-    static std::optional<DBSpecInfo> FindFirstSpecInfo(const io::Collection* specInfo, const io::Filter& filter);
-    static std::optional<DBSpecGameMsgPackInfo> FindFirstGameInfo(const io::Collection* gameInfo,
-                                                                  const io::Filter& filter);
-    static int32_t GetSpecInfoVersion(const io::Collection* specInfo, const io::Filter& filter);
-    static int32_t GetGameInfoVersion(const io::Collection* gameInfo, const io::Filter& filter);
+    static std::optional<DBSpecInfo> FindFirstSpecInfo(const platform::io::Collection* specInfo, const platform::io::Filter& filter);
+    static std::optional<DBSpecGameMsgPackInfo> FindFirstGameInfo(const platform::io::Collection* gameInfo,
+                                                                  const platform::io::Filter& filter);
+    static int32_t GetSpecInfoVersion(const platform::io::Collection* specInfo, const platform::io::Filter& filter);
+    static int32_t GetGameInfoVersion(const platform::io::Collection* gameInfo, const platform::io::Filter& filter);
 
-    static std::optional<std::string> GetLevelData(const io::Collection* levelBinary, SpecEnvironment environment,
+    static std::optional<std::string> GetLevelData(const platform::io::Collection* levelBinary, SpecEnvironment environment,
                                                    const std::string& group, const std::string& levelId);
-    static LevelVersionMap GetAllLevelDataVersion(const io::Collection* levelInfo, SpecEnvironment environment);
-    static LevelIdVersionMap GetAllLevelDataVersionByGroup(const io::Collection* levelInfo,
+    static LevelVersionMap GetAllLevelDataVersion(const platform::io::Collection* levelInfo, SpecEnvironment environment);
+    static LevelIdVersionMap GetAllLevelDataVersionByGroup(const platform::io::Collection* levelInfo,
                                                            SpecEnvironment environment, const std::string& group);
-    static int32_t GetAllLevelDataCountByGroup(const io::Collection* levelInfo, SpecEnvironment environment,
+    static int32_t GetAllLevelDataCountByGroup(const platform::io::Collection* levelInfo, SpecEnvironment environment,
                                                const std::string& group);
-    static int32_t GetLevelDataVersion(const io::Collection* levelInfo, SpecEnvironment environment,
+    static int32_t GetLevelDataVersion(const platform::io::Collection* levelInfo, SpecEnvironment environment,
                                        const std::string& group, const std::string& levelId);
 };
 

@@ -10,7 +10,7 @@
 namespace cb::tables {
 
 namespace {
-const io::Collection* Ptr(const std::optional<io::Collection>& collection) {
+const platform::io::Collection* Ptr(const std::optional<platform::io::Collection>& collection) {
     return collection ? &*collection : nullptr;
 }
 
@@ -19,7 +19,7 @@ template <typename T, typename F>
 T GuardedQuery(const char* what, T fallback, F&& query) {
     try {
         return query();
-    } catch (const io::DocumentStoreError& error) {
+    } catch (const platform::io::DocumentStoreError& error) {
         cb::log::Error(std::string("[SpecDataResourceLoader] ") + what + " failed: " + error.what());
         return fallback;
     }
@@ -156,19 +156,19 @@ std::vector<std::string> SpecDataResourceLoader::GetAllLevelIdByGroup(SpecEnviro
                                                                       const std::string& group) {
     std::vector<std::string> ids;
     const std::string prefix = std::string(SpecEnvironmentName(environment)) + ":" + group;
-    const io::DocumentId lower{prefix + ":"};
-    const io::DocumentId upper{prefix + ";"};
+    const platform::io::DocumentId lower{prefix + ":"};
+    const platform::io::DocumentId upper{prefix + ";"};
     try {
         const auto collection = loader_->GetLevelDataCollection(GetKey());
         if (!collection) {
             return ids;
         }
         for (const auto& id : collection->FindIdsInRange(lower, upper)) {
-            const std::string text = io::DocumentIdToString(id);
+            const std::string text = platform::io::DocumentIdToString(id);
             const size_t colon = text.rfind(':');
             ids.push_back(colon == std::string::npos ? text : text.substr(colon + 1));
         }
-    } catch (const io::DocumentStoreError& error) {
+    } catch (const platform::io::DocumentStoreError& error) {
         cb::log::Error(std::string("[SpecDataResourceLoader] GetAllLevelIdByGroup failed: ") + error.what());
     }
     return ids;

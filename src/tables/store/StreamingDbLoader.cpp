@@ -29,33 +29,33 @@ std::string StreamingDbLoader::MarkerKey() const {
     return std::string(DBSpecInfoConst::CopiedVersionKeyPrefix) + std::string(DBSpecInfoConst::DBSpecFileName);
 }
 
-std::optional<io::Collection> StreamingDbLoader::GetSpecCollection(const std::string& password) {
+std::optional<platform::io::Collection> StreamingDbLoader::GetSpecCollection(const std::string& password) {
     return Get(DBSpecInfo::Schema(), password);
 }
-std::optional<io::Collection> StreamingDbLoader::GetSpecBinaryCollection(const std::string& password) {
+std::optional<platform::io::Collection> StreamingDbLoader::GetSpecBinaryCollection(const std::string& password) {
     return Get(DBSpecBinary::Schema(), password);
 }
-std::optional<io::Collection> StreamingDbLoader::GetSpecMsgPackCollection(const std::string& password) {
+std::optional<platform::io::Collection> StreamingDbLoader::GetSpecMsgPackCollection(const std::string& password) {
     return Get(DBSpecGameMsgPackInfo::Schema(), password);
 }
-std::optional<io::Collection> StreamingDbLoader::GetSpecMsgPackBinaryCollection(const std::string& password) {
+std::optional<platform::io::Collection> StreamingDbLoader::GetSpecMsgPackBinaryCollection(const std::string& password) {
     return Get(DBSpecGameMsgPackBinary::Schema(), password);
 }
-std::optional<io::Collection> StreamingDbLoader::GetLevelDataCollection(const std::string& password) {
+std::optional<platform::io::Collection> StreamingDbLoader::GetLevelDataCollection(const std::string& password) {
     return Get(DBLevelDataInfo::Schema(), password);
 }
-std::optional<io::Collection> StreamingDbLoader::GetLevelDataBinaryCollection(const std::string& password) {
+std::optional<platform::io::Collection> StreamingDbLoader::GetLevelDataBinaryCollection(const std::string& password) {
     return Get(DBLevelDataBinary::Schema(), password);
 }
 
-std::optional<io::Collection> StreamingDbLoader::Get(const io::CollectionSchema& schema, const std::string& password) {
-    io::DocumentStore* db = LoadReadOnly(password);
+std::optional<platform::io::Collection> StreamingDbLoader::Get(const platform::io::CollectionSchema& schema, const std::string& password) {
+    platform::io::DocumentStore* db = LoadReadOnly(password);
     if (db == nullptr) {
         return std::nullopt;
     }
     try {
         return db->GetCollection(schema);
-    } catch (const io::DocumentStoreError& error) {
+    } catch (const platform::io::DocumentStoreError& error) {
         cb::log::Error("[StreamingDbLoader] The shipped table database has no usable collection " + schema.Name +
                        ": " + error.what());
         return std::nullopt;
@@ -70,7 +70,7 @@ bool StreamingDbLoader::NeedsCopy() const {
     return preferences_.GetString(MarkerKey(), "") != appVersion_;
 }
 
-io::DocumentStore* StreamingDbLoader::LoadReadOnly(const std::string& password) {
+platform::io::DocumentStore* StreamingDbLoader::LoadReadOnly(const std::string& password) {
     if (db_) {
         return db_.get();
     }
@@ -123,13 +123,13 @@ bool StreamingDbLoader::ReplaceCopy(const std::string& password) {
     return true;
 }
 
-std::unique_ptr<io::DocumentStore> StreamingDbLoader::TryOpen(const std::string& password) {
+std::unique_ptr<platform::io::DocumentStore> StreamingDbLoader::TryOpen(const std::string& password) {
     try {
-        io::OpenOptions options;
+        platform::io::OpenOptions options;
         options.ReadOnly = true;
         options.Password = password;
-        return io::DocumentStore::Open(CopyPath(), std::move(options));
-    } catch (const io::DocumentStoreError& error) {
+        return platform::io::DocumentStore::Open(CopyPath(), std::move(options));
+    } catch (const platform::io::DocumentStoreError& error) {
         cb::log::Error(std::string("[StreamingDbLoader] Opening the shipped table database failed: ") + error.what());
         return nullptr;
     }
@@ -150,7 +150,7 @@ bool StreamingDbLoader::TryCopyStreamingAssetTo(const std::filesystem::path& des
         return false;
     }
     std::string error;
-    if (!io::AtomicFile::WriteAll(destination, bytes, &error)) {
+    if (!platform::io::AtomicFile::WriteAll(destination, bytes, &error)) {
         cb::log::Error("[StreamingDbLoader] Copying the shipped table database into " + destination.parent_path().string() +
                        " failed: " + error);
         return false;

@@ -36,12 +36,12 @@ public:
 
     // The collections of the shipped database, or none when it cannot be made available. The
     // password counts only for the request that opens the file.
-    std::optional<io::Collection> GetSpecCollection(const std::string& password);
-    std::optional<io::Collection> GetSpecBinaryCollection(const std::string& password);
-    std::optional<io::Collection> GetSpecMsgPackCollection(const std::string& password);
-    std::optional<io::Collection> GetSpecMsgPackBinaryCollection(const std::string& password);
-    std::optional<io::Collection> GetLevelDataCollection(const std::string& password);
-    std::optional<io::Collection> GetLevelDataBinaryCollection(const std::string& password);
+    std::optional<platform::io::Collection> GetSpecCollection(const std::string& password);
+    std::optional<platform::io::Collection> GetSpecBinaryCollection(const std::string& password);
+    std::optional<platform::io::Collection> GetSpecMsgPackCollection(const std::string& password);
+    std::optional<platform::io::Collection> GetSpecMsgPackBinaryCollection(const std::string& password);
+    std::optional<platform::io::Collection> GetLevelDataCollection(const std::string& password);
+    std::optional<platform::io::Collection> GetLevelDataBinaryCollection(const std::string& password);
 
     // Copies the package over the copy and opens it again, for a copy that opened but could not
     // be loaded. Not when the package was already copied or tried in this loader's life (the
@@ -52,21 +52,21 @@ public:
     std::filesystem::path CopyPath() const;
     std::string MarkerKey() const;
     // The open database, or nullptr.
-    io::DocumentStore* Database() const { return db_.get(); }
+    platform::io::DocumentStore* Database() const { return db_.get(); }
 
 private:
-    std::optional<io::Collection> Get(const io::CollectionSchema& schema, const std::string& password);
-    io::DocumentStore* LoadReadOnly(const std::string& password);
+    std::optional<platform::io::Collection> Get(const platform::io::CollectionSchema& schema, const std::string& password);
+    platform::io::DocumentStore* LoadReadOnly(const std::string& password);
     bool NeedsCopy() const;
     bool TryCopyStreamingAssetTo(const std::filesystem::path& destination);
-    std::unique_ptr<io::DocumentStore> TryOpen(const std::string& password);
+    std::unique_ptr<platform::io::DocumentStore> TryOpen(const std::string& password);
     void MarkCopied();
 
     std::filesystem::path packagePath_;
     std::filesystem::path persistentDataPath_;
     std::string appVersion_;
     IPreferences& preferences_;
-    std::unique_ptr<io::DocumentStore> db_;
+    std::unique_ptr<platform::io::DocumentStore> db_;
     bool failed_ = false;
     bool packageCopyTried_ = false;  // the package was copied (or tried) in this loader's life
 };

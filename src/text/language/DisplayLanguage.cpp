@@ -5,7 +5,7 @@
 
 namespace cb::text {
 
-using localization::SystemLanguage;
+using platform::localization::SystemLanguage;
 
 const std::vector<SupportedLanguage>& DisplayLanguage::Supported() {
     static const std::vector<SupportedLanguage> list = {

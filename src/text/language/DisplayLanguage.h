@@ -15,7 +15,7 @@ class CultureData;
 struct SupportedLanguage {
     std::string Code;
     std::string NativeName;
-    localization::SystemLanguage System = localization::SystemLanguage::Korean;
+    platform::localization::SystemLanguage System = platform::localization::SystemLanguage::Korean;
 
     bool operator==(const SupportedLanguage&) const = default;
 };
@@ -28,17 +28,17 @@ public:
     static const std::vector<SupportedLanguage>& Supported();
 
     // The code of the supported language with that system value; "" when none.
-    static std::string CodeOf(localization::SystemLanguage language);
+    static std::string CodeOf(platform::localization::SystemLanguage language);
     // The saved code when supported; otherwise "en-US" on an English device, else "ko-KR".
-    static std::string Normalize(std::string_view savedCode, localization::SystemLanguage deviceLanguage);
+    static std::string Normalize(std::string_view savedCode, platform::localization::SystemLanguage deviceLanguage);
     // Normalize(CodeOf(current), the device's system language).
-    static std::string Resolve(localization::SystemLanguage currentLanguage);
+    static std::string Resolve(platform::localization::SystemLanguage currentLanguage);
     // CultureOf(Resolve(current)) without building the code.
-    static const CultureData& CultureOfResolved(localization::SystemLanguage currentLanguage);
+    static const CultureData& CultureOfResolved(platform::localization::SystemLanguage currentLanguage);
     static bool IsSupported(std::string_view code);
     static std::string NativeNameOf(std::string_view code);
     // Korean for anything unsupported.
-    static localization::SystemLanguage SystemOf(std::string_view code);
+    static platform::localization::SystemLanguage SystemOf(std::string_view code);
     // The culture of a supported code, the invariant culture otherwise.
     static const CultureData& CultureOf(std::string_view code);
 };

@@ -32,7 +32,7 @@ void ExtensionLocalization::LocalizeFormatInto(std::string& out, std::string& sc
 }
 
 void ExtensionLocalization::FormatInto(std::string& out, std::string& text, std::span<const core::FormatArg> args,
-                                       localization::SystemLanguage language) {
+                                       platform::localization::SystemLanguage language) {
     if (args.empty() || text.empty()) return KoreanJosaPattern::JosaInto(text, {}, out, language);
     // A format error gives the looked-up text unchanged.
     if (!core::CompositeFormat::TryFormatInto(out, text, args, DisplayLanguage::CultureOfResolved(language).NumberFormat)) {

@@ -44,7 +44,7 @@ public:
     // then reuses) formatted into out as LocalizeFormatInto formats it while the language is
     // current (its numbers' culture, its Korean particles), for a text kept from then.
     static void FormatInto(std::string& out, std::string& text, std::span<const core::FormatArg> args,
-                           localization::SystemLanguage language);
+                           platform::localization::SystemLanguage language);
 
     static std::string LocalizeFormat(std::string_view key) {
         return LocalizeFormat(key, std::span<const core::FormatArg>{});

@@ -43,15 +43,15 @@ char32_t KoreanCodaUtil::FindLastMeaningfulChar(std::string_view text, int64_t s
     size_t end = startIndex >= static_cast<int64_t>(text.size()) ? text.size() : static_cast<size_t>(startIndex) + 1;
     // Move end to the end of the code point holding byte end-1.
     {
-        const size_t start = core::utf8::PreviousStart(text, end);
+        const size_t start = core::Utf8::PreviousStart(text, end);
         size_t length = 0;
-        core::utf8::DecodeAt(text, start, length);
+        core::Utf8::DecodeAt(text, start, length);
         end = start + length;
     }
     while (end > 0) {
-        const size_t start = core::utf8::PreviousStart(text, end);
+        const size_t start = core::Utf8::PreviousStart(text, end);
         size_t length = 0;
-        const char32_t c = core::utf8::DecodeAt(text, start, length);
+        const char32_t c = core::Utf8::DecodeAt(text, start, length);
         if (c == U' ' || c == U'"' || c == U'\'' || c == U')') {
             end = start;
             continue;

@@ -46,7 +46,7 @@ std::string KoreanJosaPattern::Process(std::string_view text) {
 }
 
 std::string KoreanJosaPattern::Josa(std::string_view text) {
-    if (text.empty() || LocalizationManager::CurrentLanguage() != localization::SystemLanguage::Korean) {
+    if (text.empty() || LocalizationManager::CurrentLanguage() != platform::localization::SystemLanguage::Korean) {
         return std::string(text);
     }
     return Resolve(text, {});
@@ -57,9 +57,9 @@ void KoreanJosaPattern::JosaInto(std::string_view text, std::string_view precedi
 }
 
 void KoreanJosaPattern::JosaInto(std::string_view text, std::string_view preceding, std::string& out,
-                                 localization::SystemLanguage language) {
+                                 platform::localization::SystemLanguage language) {
     // Only Korean has markers to replace: elsewhere the text is copied without a new string.
-    if (text.empty() || language != localization::SystemLanguage::Korean) {
+    if (text.empty() || language != platform::localization::SystemLanguage::Korean) {
         out.assign(text);
         return;
     }
@@ -67,7 +67,7 @@ void KoreanJosaPattern::JosaInto(std::string_view text, std::string_view precedi
 }
 
 std::string KoreanJosaPattern::Josa(std::string_view text, std::string_view preceding) {
-    if (text.empty() || LocalizationManager::CurrentLanguage() != localization::SystemLanguage::Korean) {
+    if (text.empty() || LocalizationManager::CurrentLanguage() != platform::localization::SystemLanguage::Korean) {
         return std::string(text);
     }
     return Resolve(text, preceding);

@@ -38,7 +38,7 @@ public:
     // The same as it is while the given language is current (for a text kept from an earlier
     // language).
     static void JosaInto(std::string_view text, std::string_view preceding, std::string& out,
-                         localization::SystemLanguage language);
+                         platform::localization::SystemLanguage language);
     // Each regular-expression-escaped marker in the pattern becomes
     // "(?:" + escaped marker + "|" + consonant form + "|" + vowel form + ")".
     static std::string ExpandMarkersForRegex(std::string_view escapedPattern);

@@ -31,11 +31,11 @@ void CheckGlyphs(const std::string& key, const std::string& language, std::strin
     std::set<char32_t> reported;
     for (size_t i = 0; i < plain.size();) {
         size_t length = 0;
-        const char32_t c = core::utf8::DecodeAt(plain, i, length);
+        const char32_t c = core::Utf8::DecodeAt(plain, i, length);
         i += length;
         if (c <= 31 || allowed.count(c) || !reported.insert(c).second) continue;
         std::string character;
-        core::utf8::Append(character, c);
+        core::Utf8::Append(character, c);
         out.push_back({key, language, LintKind::Glyph,
                        fmt::format("'{0}' (U+{1:04X}) — 폰트에 없음", character, static_cast<uint32_t>(c))});
     }

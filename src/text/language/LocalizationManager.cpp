@@ -17,7 +17,7 @@
 namespace cb::text {
 namespace {
 
-using Language = localization::SystemLanguage;
+using Language = platform::localization::SystemLanguage;
 
 // A parameterless event with any number of handlers; Clear drops them all (their subscriptions
 // then do nothing).
@@ -25,16 +25,16 @@ using Signal = cb::Event<>;
 
 struct State {
     // Bound platform.
-    localization::LocalizationSystem* System = nullptr;
+    platform::localization::LocalizationSystem* System = nullptr;
     IPreferences* Preferences = nullptr;
     ILabelRegistry* Labels = nullptr;
 
     // The manager's own state.
-    localization::StringTable* SelectedStringTable = nullptr;
-    std::optional<localization::Locale> SelectedLocale;
+    platform::localization::StringTable* SelectedStringTable = nullptr;
+    std::optional<platform::localization::Locale> SelectedLocale;
     std::string TableCollectionName;
     bool Initialized = false;
-    localization::LocaleHandle LocaleHandle;
+    platform::localization::LocaleHandle LocaleHandle;
     SpecLocalizationTablePostprocessor SpecPatcher;
     Signal OnLanguageChanging;
     Signal OnLanguageChanged;
@@ -68,7 +68,7 @@ bool IsMarkedBlank(std::string_view text) {
     size_t count = 0;
     for (size_t i = 0; i < text.size();) {
         size_t length = 0;
-        const char32_t c = core::utf8::DecodeAt(text, i, length);
+        const char32_t c = core::Utf8::DecodeAt(text, i, length);
         if (!IsWhiteSpace(c)) return false;
         i += length;
         ++count;
@@ -109,7 +109,7 @@ const std::map<Language, std::string>& LocalizationManager::AddressableNames() {
     return names;
 }
 
-void LocalizationManager::BindPlatform(localization::LocalizationSystem* system, IPreferences* preferences,
+void LocalizationManager::BindPlatform(platform::localization::LocalizationSystem* system, IPreferences* preferences,
                                        ILabelRegistry* labels) {
     auto& s = S();
     s.System = system;
@@ -117,7 +117,7 @@ void LocalizationManager::BindPlatform(localization::LocalizationSystem* system,
     s.Labels = labels;
 }
 
-localization::LocalizationSystem* LocalizationManager::Platform() { return S().System; }
+platform::localization::LocalizationSystem* LocalizationManager::Platform() { return S().System; }
 
 Language LocalizationManager::ResolveInitialLanguage(Language deviceLanguage) {
     return AddressableNames().count(deviceLanguage) ? deviceLanguage : Language::English;
@@ -143,7 +143,7 @@ void LocalizationManager::ResetStatics() {
 
     std::optional<Language> saved;
     if (s.Preferences && s.Preferences->HasKey(PreferenceKey)) {
-        saved = localization::ParseSystemLanguage(s.Preferences->GetString(PreferenceKey));
+        saved = platform::localization::ParseSystemLanguage(s.Preferences->GetString(PreferenceKey));
     }
     const Language device = s.System ? s.System->DeviceLanguage() : Language::English;
     SetCurrentLanguage(saved ? *saved : ResolveInitialLanguage(device));
@@ -158,7 +158,7 @@ void LocalizationManager::SetCurrentLanguage(Language language) {
     auto& s = S();
     texts_.CurrentLanguage = language;
     if (s.Preferences) {
-        s.Preferences->SetString(PreferenceKey, localization::SystemLanguageName(language));
+        s.Preferences->SetString(PreferenceKey, platform::localization::SystemLanguageName(language));
         s.Preferences->Save();
     }
 }
@@ -167,7 +167,7 @@ bool LocalizationManager::IsInitialized() { return S().SelectedStringTable != nu
 
 bool LocalizationManager::IsSwitching() { return S().Switching; }
 
-async::Task<LocalizationLoadResult> LocalizationManager::InitializeAsync(std::string tableCollectionName) {
+platform::async::Task<LocalizationLoadResult> LocalizationManager::InitializeAsync(std::string tableCollectionName) {
     auto& s = S();
     if (s.Initialized) co_return LocalizationLoadResult::Success();
     s.TableCollectionName = std::move(tableCollectionName);
@@ -203,7 +203,7 @@ private:
 
 }  // namespace
 
-async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Language language) {
+platform::async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Language language) {
     auto& s = S();
     const auto fail = [](ErrorKind kind, std::string reason) {
         log::Warning("[LocalizationManager] 언어 로드 실패: " + reason);
@@ -213,7 +213,7 @@ async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Lan
     if (s.Switching) co_return fail(ErrorKind::Unavailable, "a language switch is already running");
     const uint64_t generation = s.Generation;
     SwitchScope scope(s, generation);
-    localization::LocalizationSystem* system = s.System;
+    platform::localization::LocalizationSystem* system = s.System;
 
     // 1-2. Unsupported languages are served as English; load the locale definition.
     if (!AddressableNames().count(language)) language = Language::English;
@@ -228,7 +228,7 @@ async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Lan
 
     // 6. Load the new table. The previous one is released only once the new one is in hand, so
     // that a failed load leaves the texts shown so far (rather than bare keys).
-    std::optional<localization::Locale> previousLocale = s.SelectedLocale;
+    std::optional<platform::localization::Locale> previousLocale = s.SelectedLocale;
     const bool sameLocale = previousLocale && previousLocale->Code == handle->Asset.Code;
     if (s.SelectedStringTable && sameLocale) {
         system->ReleaseTable(s.TableCollectionName, previousLocale->Code);
@@ -237,7 +237,7 @@ async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Lan
     }
     // The platform's own start may still be running; until it ends the old table answers. A
     // reset or a new binding ends the wait without touching the platform again.
-    co_await async::WaitUntil([system, generation] {
+    co_await platform::async::WaitUntil([system, generation] {
         const auto& state = S();
         return state.Generation != generation || state.System != system || system->IsInitializationComplete();
     });
@@ -246,7 +246,7 @@ async::Task<LocalizationLoadResult> LocalizationManager::ChangeLanguageAsync(Lan
         co_return LocalizationLoadResult::Failure(ErrorKind::Cancelled, "the manager was reset during the language switch");
     }
     system->SetSelectedLocale(handle->Asset);
-    localization::StringTable* table = nullptr;
+    platform::localization::StringTable* table = nullptr;
     if (system->PreloadTables(s.TableCollectionName, handle->Asset, &error)) {
         table = system->GetTable(s.TableCollectionName, handle->Asset.Code);
         if (!table) error = "no string table '" + s.TableCollectionName + "' for " + handle->Asset.Code;
@@ -331,11 +331,11 @@ bool LocalizationManager::IsMissingKeyMarker(std::string_view text) { return tex
 
 SpecLocalizationTablePostprocessor& LocalizationManager::SpecPatcher() { return S().SpecPatcher; }
 
-localization::Subscription LocalizationManager::SubscribeLanguageChanging(std::function<void()> handler) {
+platform::localization::Subscription LocalizationManager::SubscribeLanguageChanging(std::function<void()> handler) {
     return S().OnLanguageChanging.Subscribe(std::move(handler));
 }
 
-localization::Subscription LocalizationManager::SubscribeLanguageChanged(std::function<void()> handler) {
+platform::localization::Subscription LocalizationManager::SubscribeLanguageChanged(std::function<void()> handler) {
     return S().OnLanguageChanged.Subscribe(std::move(handler));
 }
 

@@ -48,7 +48,7 @@ struct FormatPattern {
 
 class LocalizationManager {
 public:
-    using Language = localization::SystemLanguage;
+    using Language = platform::localization::SystemLanguage;
 
     static constexpr std::string_view PreferenceKey = "vantorel_local_lang";
     static constexpr std::string_view MissingKeyPrefix = "[Localize] Missing Key : ";
@@ -62,9 +62,9 @@ public:
 
     // Binds the platform: the string tables, the device preferences and the label registry
     // (may be null: no label refresh). Not owned; they must outlive the binding.
-    static void BindPlatform(localization::LocalizationSystem* system, IPreferences* preferences,
+    static void BindPlatform(platform::localization::LocalizationSystem* system, IPreferences* preferences,
                              ILabelRegistry* labels);
-    static localization::LocalizationSystem* Platform();
+    static platform::localization::LocalizationSystem* Platform();
 
     // The start-up reset: forgets everything, chooses the language (saved preference, else the
     // device language when supported, else English), stores it, and installs the missing
@@ -78,12 +78,12 @@ public:
 
     // Once per process: loads the current language. A failure leaves the manager uninitialised
     // (a later call tries again).
-    static async::Task<LocalizationLoadResult> InitializeAsync(std::string tableCollectionName);
+    static platform::async::Task<LocalizationLoadResult> InitializeAsync(std::string tableCollectionName);
     // Switches the language. On failure the table shown so far stays in force. One switch at a
     // time: a switch asked for while another runs fails at once and changes nothing. The old
     // table answers lookups until the new one is in hand. A switch overtaken by ResetStatics,
     // or whose wait the scheduler ends, changes nothing more (the second ends cancelled).
-    static async::Task<LocalizationLoadResult> ChangeLanguageAsync(Language language);
+    static platform::async::Task<LocalizationLoadResult> ChangeLanguageAsync(Language language);
     // A switch (or the first load) is running.
     static bool IsSwitching();
     // Changes whenever the table lookups answer from changes (a load, a switch, a start-up
@@ -111,8 +111,8 @@ public:
     static SpecLocalizationTablePostprocessor& SpecPatcher();
 
     // Parameterless events; a handler stays while its subscription lives.
-    [[nodiscard]] static localization::Subscription SubscribeLanguageChanging(std::function<void()> handler);
-    [[nodiscard]] static localization::Subscription SubscribeLanguageChanged(std::function<void()> handler);
+    [[nodiscard]] static platform::localization::Subscription SubscribeLanguageChanging(std::function<void()> handler);
+    [[nodiscard]] static platform::localization::Subscription SubscribeLanguageChanged(std::function<void()> handler);
 
     // The reverse maps of a switch, exposed for inspection in tests (empty outside a switch).
     static const std::map<std::string, std::string, std::less<>>& ValueToKeyMap();

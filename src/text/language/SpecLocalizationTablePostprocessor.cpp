@@ -141,7 +141,7 @@ const LocaleTexts& SpecLocalizationTablePostprocessor::GetOrParse(std::string_vi
     return stored;
 }
 
-void SpecLocalizationTablePostprocessor::PostprocessTable(localization::StringTable& table) {
+void SpecLocalizationTablePostprocessor::PostprocessTable(platform::localization::StringTable& table) {
     if (!json_ || table.TableCollectionName().empty()) return;
     const LocaleTexts& texts = GetOrParse(table.LocaleCode());
     auto sheet = texts.find(table.TableCollectionName());

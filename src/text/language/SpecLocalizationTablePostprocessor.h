@@ -34,14 +34,14 @@ private:
 // Sheet name to its texts.
 using LocaleTexts = std::map<std::string, SheetTexts, std::less<>>;
 
-class SpecLocalizationTablePostprocessor : public localization::ITablePostprocessor {
+class SpecLocalizationTablePostprocessor : public platform::localization::ITablePostprocessor {
 public:
     static constexpr std::string_view KeyField = "Key";
 
     // Sets the language table in force and forgets every parsed locale.
     void SetSource(std::string json);
     bool HasSource() const { return json_.has_value(); }
-    void PostprocessTable(localization::StringTable& table) override;
+    void PostprocessTable(platform::localization::StringTable& table) override;
     // The cached or freshly parsed texts of the locale (empty without a source).
     const LocaleTexts& GetOrParse(std::string_view localeCode);
     size_t CachedLocaleCount() const { return cache_.size(); }

@@ -42,17 +42,17 @@ VantorelLocalizationPatchData VantorelLocalizationPatchData::Parse(std::string_v
 }
 
 int VantorelLocalizationPatcher::ApplyPatchData(const VantorelLocalizationPatchData* data,
-                                                const localization::Locale& locale) {
+                                                const platform::localization::Locale& locale) {
     if (!data || data->Sheets.empty()) {
         log::Warning("[VantorelLocalizationPatcher] 패치할 시트가 없습니다.");
         return 0;
     }
     auto* system = LocalizationManager::Platform();
     int written = 0;
-    std::map<std::string, localization::StringTable*, std::less<>> tables;
+    std::map<std::string, platform::localization::StringTable*, std::less<>> tables;
     for (const auto& [sheetName, rows] : data->Sheets) {
         if (rows.empty()) continue;
-        localization::StringTable* table = nullptr;
+        platform::localization::StringTable* table = nullptr;
         if (auto it = tables.find(sheetName); it != tables.end()) {
             table = it->second;
         } else {
@@ -86,7 +86,7 @@ int VantorelLocalizationPatcher::ApplyPatchData(const VantorelLocalizationPatchD
 
 namespace {
 
-bool CheckInputs(std::string_view json, const localization::Locale* locale) {
+bool CheckInputs(std::string_view json, const platform::localization::Locale* locale) {
     if (json.empty()) {
         log::Warning("[VantorelLocalizationPatcher] JSON 문자열이 비어있습니다.");
         return false;
@@ -100,7 +100,7 @@ bool CheckInputs(std::string_view json, const localization::Locale* locale) {
 
 }  // namespace
 
-int VantorelLocalizationPatcher::ApplyPatch(std::string_view json, const localization::Locale* locale) {
+int VantorelLocalizationPatcher::ApplyPatch(std::string_view json, const platform::localization::Locale* locale) {
     if (!CheckInputs(json, locale)) return 0;
     VantorelLocalizationPatchData data;
     try {
@@ -112,10 +112,10 @@ int VantorelLocalizationPatcher::ApplyPatch(std::string_view json, const localiz
     return ApplyPatchData(&data, *locale);
 }
 
-async::Task<int> VantorelLocalizationPatcher::ApplyPatchAsync(std::string json, const localization::Locale* locale) {
+platform::async::Task<int> VantorelLocalizationPatcher::ApplyPatchAsync(std::string json, const platform::localization::Locale* locale) {
     if (!CheckInputs(json, locale)) co_return 0;
-    const localization::Locale target = *locale;
-    co_await async::NextFrame();
+    const platform::localization::Locale target = *locale;
+    co_await platform::async::NextFrame();
     VantorelLocalizationPatchData data;
     bool parsed = false;
     try {

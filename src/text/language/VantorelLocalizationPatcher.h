@@ -29,13 +29,13 @@ public:
 class VantorelLocalizationPatcher {
 public:
     // Parses and applies on the calling thread; the number of entries written.
-    static int ApplyPatch(std::string_view json, const localization::Locale* locale);
-    static int ApplyPatchData(const VantorelLocalizationPatchData* data, const localization::Locale& locale);
+    static int ApplyPatch(std::string_view json, const platform::localization::Locale* locale);
+    static int ApplyPatchData(const VantorelLocalizationPatchData* data, const platform::localization::Locale& locale);
     // A task on the frame loop: checks the inputs at once (0 for bad ones), then parses and
     // applies in the next frame, so the frame that asked for the patch is not lengthened by
     // the parse. The number of entries written; 0 (logged) for unreadable JSON. The locale is
     // copied: the caller's need not outlive the call.
-    static async::Task<int> ApplyPatchAsync(std::string json, const localization::Locale* locale);
+    static platform::async::Task<int> ApplyPatchAsync(std::string json, const platform::localization::Locale* locale);
 };
 
 }  // namespace cb::text

@@ -17,8 +17,10 @@
 
 namespace cb::profile {
 class Currency;
-class Equip;
 }  // namespace cb::profile
+namespace cb::domain {
+class Equip;
+}  // namespace cb::domain
 namespace cb::domain {
 class Buddy;
 class Card;
@@ -48,7 +50,7 @@ public:
     // The shared object the lookup caches for the code (the same object until the next table
     // load), or null for an empty code or one that names no row.
     virtual std::shared_ptr<const cb::profile::Currency> CurrencyObject(std::string_view code) const = 0;
-    virtual std::shared_ptr<const cb::profile::Equip> EquipObject(std::string_view code) const = 0;
+    virtual std::shared_ptr<const cb::domain::Equip> EquipObject(std::string_view code) const = 0;
     virtual std::shared_ptr<const cb::domain::Card> CardObject(std::string_view code) const = 0;
     virtual std::shared_ptr<const cb::domain::Buddy> BuddyObject(std::string_view code) const = 0;
     virtual std::shared_ptr<const cb::domain::RandomReward> RandomRewardObject(std::string_view code) const = 0;

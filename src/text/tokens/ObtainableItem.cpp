@@ -144,7 +144,7 @@ std::shared_ptr<const cb::profile::Currency> CurrencyObtain::Currency(const IObt
     return lookup->CurrencyObject(Code);
 }
 
-std::shared_ptr<const cb::profile::Equip> ObtainableItem::Equip(const IObtainableLookup* lookup) const {
+std::shared_ptr<const cb::domain::Equip> ObtainableItem::Equip(const IObtainableLookup* lookup) const {
     const auto* equip = As<EquipObtain>();
     if (equip == nullptr || lookup == nullptr || equip->Code.empty()) return nullptr;
     return lookup->EquipObject(equip->Code);

@@ -130,7 +130,7 @@ public:
     std::optional<std::string> DisplayName(const IObtainableLookup* lookup) const;
     // The object the item names, asked of the lookup at every access; null for the other
     // kinds, with no lookup, for an empty code or for a code that names no row.
-    std::shared_ptr<const cb::profile::Equip> Equip(const IObtainableLookup* lookup) const;
+    std::shared_ptr<const cb::domain::Equip> Equip(const IObtainableLookup* lookup) const;
     std::shared_ptr<const cb::domain::Card> Card(const IObtainableLookup* lookup) const;
     std::shared_ptr<const cb::domain::Buddy> Buddy(const IObtainableLookup* lookup) const;
     std::shared_ptr<const cb::domain::RandomReward> RandomReward(const IObtainableLookup* lookup) const;

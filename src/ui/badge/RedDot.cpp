@@ -15,14 +15,14 @@ namespace cb::ui {
 
 namespace {
 
-profile::UserTutorialData* TutorialRecord() {
+player::UserTutorialData* TutorialRecord() {
     profile::IUserDataSource* source = profile::UserDataCatalog::Current();
     if (source == nullptr) return nullptr;
-    return dynamic_cast<profile::UserTutorialData*>(source->UserTutorialData());
+    return dynamic_cast<player::UserTutorialData*>(source->UserTutorialData());
 }
 
-bool IsAtOrBelow(const engine::GameObject& object, const engine::Transform* scope) {
-    for (const engine::GameObject* go = &object; go != nullptr; go = go->Parent())
+bool IsAtOrBelow(const platform::engine::GameObject& object, const platform::engine::Transform* scope) {
+    for (const platform::engine::GameObject* go = &object; go != nullptr; go = go->Parent())
         if (&go->GetTransform() == scope) return true;
     return false;
 }
@@ -38,7 +38,7 @@ void Remove(std::vector<RedDot*>& list, RedDot* dot) {
 }  // namespace
 
 bool IsTagUnlocked(std::string_view tag) {
-    const profile::UserTutorialData* record = TutorialRecord();
+    const player::UserTutorialData* record = TutorialRecord();
     return record != nullptr && record->IsObjectUnlocked(tag);
 }
 
@@ -79,7 +79,7 @@ bool RedDot::Evaluate() const {
 
 void RedDot::Refresh() {
     const bool on = Evaluate();
-    for (Graphic* graphic : graphics_)
+    for (platform::ui::Graphic* graphic : graphics_)
         if (graphic != nullptr) graphic->SetEnabled(on);
     if (on == lastOn_) return;
     lastOn_ = on;
@@ -88,18 +88,18 @@ void RedDot::Refresh() {
 }
 
 void RedDot::Awake() {
-    graphics_ = GetGameObject().GetComponentsInChildren<Graphic>(true);
-    for (Graphic* graphic : graphics_) graphic->SetEnabled(false);
+    graphics_ = GetGameObject().GetComponentsInChildren<platform::ui::Graphic>(true);
+    for (platform::ui::Graphic* graphic : graphics_) graphic->SetEnabled(false);
 }
 
 void RedDot::CacheInheritedTags() {
     inheritedTags_.clear();
     if (!unlockTag_.empty()) return;
-    const engine::GameObject& self = GetGameObject();
-    for (const engine::GameObject* go = &self; go != nullptr; go = go->Parent()) {
+    const platform::engine::GameObject& self = GetGameObject();
+    for (const platform::engine::GameObject* go = &self; go != nullptr; go = go->Parent()) {
         for (const IUnlockTagOwner* owner : go->GetComponents<IUnlockTagOwner>()) {
             const std::string_view tag = owner->UnlockTag();
-            const engine::Transform* scope = owner->LockScope();
+            const platform::engine::Transform* scope = owner->LockScope();
             if (tag.empty() || scope == nullptr || !IsAtOrBelow(self, scope)) continue;
             if (std::find(inheritedTags_.begin(), inheritedTags_.end(), tag) != inheritedTags_.end()) continue;
             inheritedTags_.emplace_back(tag);
@@ -121,7 +121,7 @@ void RedDot::OnEnable() {
     CacheInheritedTags();
     RedDotRegistry::Register(*this);
     SubscribeConditions();
-    if (profile::UserTutorialData* record = TutorialRecord())
+    if (player::UserTutorialData* record = TutorialRecord())
         onUnlockChanged_ = record->OnUnlockChanged.Subscribe([this](const std::string&) { Refresh(); });
     Refresh();
     if (!parentName_.empty() && conditions_.empty() && nodeName_.empty() && unlockTag_.empty() &&
@@ -205,9 +205,9 @@ void RedDotRegistry::ClearStatics() {
     Evaluating().clear();
 }
 
-void RedDotRegistry::InstallStartupHook(engine::World& world) {
-    world.Hooks().Register(engine::StartupStage::SubsystemRegistration, "RedDotRegistry.ClearStatics",
-                           [](engine::World&) { ClearStatics(); });
+void RedDotRegistry::InstallStartupHook(platform::engine::World& world) {
+    world.Hooks().Register(platform::engine::StartupStage::SubsystemRegistration, "RedDotRegistry.ClearStatics",
+                           [](platform::engine::World&) { ClearStatics(); });
 }
 
 size_t RedDotRegistry::ChildCount(const std::string& parentName) {

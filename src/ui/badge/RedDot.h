@@ -18,15 +18,17 @@
 #include "platform/engine/Component.h"
 #include "ui/badge/RedDotCondition.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class World;
 }
 
+namespace cb::platform::ui {
+class Graphic;
+}  // namespace cb::platform::ui
 namespace cb::ui {
 
-class Graphic;
 
-class RedDot : public engine::Component {
+class RedDot : public platform::engine::Component {
 public:
     RedDot() = default;
 
@@ -68,7 +70,7 @@ private:
     std::string nodeName_;
     std::string parentName_;
     std::string unlockTag_;
-    std::vector<Graphic*> graphics_;
+    std::vector<platform::ui::Graphic*> graphics_;
     bool lastOn_ = false;
     std::vector<std::string> inheritedTags_;
     cb::Subscription onUnlockChanged_;
@@ -87,7 +89,7 @@ public:
     // Empties the tree; runs when the app loads and between tests.
     static void ClearStatics();
     // Registers ClearStatics with the world's first start-up stage (before any scene object).
-    static void InstallStartupHook(engine::World& world);
+    static void InstallStartupHook(platform::engine::World& world);
 
     static size_t ChildCount(const std::string& parentName);
     static size_t NodeCount(const std::string& nodeName);

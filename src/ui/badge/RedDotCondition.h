@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class Transform;
 }
 
@@ -42,7 +42,7 @@ public:
     virtual ~IUnlockTagOwner() = default;
     virtual std::string_view UnlockTag() const = 0;
     // The transform below which the lock applies; null means the owner locks nothing.
-    virtual engine::Transform* LockScope() const = 0;
+    virtual platform::engine::Transform* LockScope() const = 0;
 };
 
 // Whether the player has unlocked the tag; false without a tutorial record.

@@ -50,25 +50,25 @@ Record* RecordOf(View* (profile::IUserDataSource::*view)() const) {
     return dynamic_cast<Record*>((source->*view)());
 }
 
-profile::UserCurrencyData* Currencies() {
-    return RecordOf<profile::UserCurrencyData>(&profile::IUserDataSource::UserCurrencyData);
+player::UserCurrencyData* Currencies() {
+    return RecordOf<player::UserCurrencyData>(&profile::IUserDataSource::UserCurrencyData);
 }
 
 // Any currency change calls the badge back (the amount and the currency are not needed).
-cb::Subscription OnAnyCurrencyChange(profile::UserCurrencyData& currency, std::function<void()> notify) {
+cb::Subscription OnAnyCurrencyChange(player::UserCurrencyData& currency, std::function<void()> notify) {
     return currency.OnChangeCurrencyValue.Subscribe([notify = std::move(notify)](const profile::Currency&, int32_t) {
         notify();
     });
 }
 
-profile::UserDailyMissionData* DailyMissions() {
-    return RecordOf<profile::UserDailyMissionData>(&profile::IUserDataSource::UserDailyMissionData);
+player::UserDailyMissionData* DailyMissions() {
+    return RecordOf<player::UserDailyMissionData>(&profile::IUserDataSource::UserDailyMissionData);
 }
 
 }  // namespace
 
 bool RedDotCdQuestClaim::Evaluate() {
-    profile::UserDailyMissionData* record = DailyMissions();
+    player::UserDailyMissionData* record = DailyMissions();
     if (record == nullptr) return false;
     if (all_) return record->HasMissionClaimable();
     if (codeName_.empty()) return false;
@@ -76,14 +76,14 @@ bool RedDotCdQuestClaim::Evaluate() {
 }
 
 void RedDotCdQuestClaim::Subscribe(std::function<void()> notify) {
-    if (profile::UserDailyMissionData* record = DailyMissions()) Hold(record->OnChanged.Subscribe(std::move(notify)));
+    if (player::UserDailyMissionData* record = DailyMissions()) Hold(record->OnChanged.Subscribe(std::move(notify)));
 }
 
 bool RedDotCdMilestoneClaim::Evaluate() {
-    profile::UserDailyMissionData* record = DailyMissions();
+    player::UserDailyMissionData* record = DailyMissions();
     if (record == nullptr) return false;
     if (all_) return record->HasMilestoneClaimable();
-    const tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    const catalog::SpecLookup* lookup = catalog::SpecCatalog::Current();
     if (lookup == nullptr) return false;
     const auto& milestones = lookup->AllDailyMilestones();
     const auto it = std::find_if(milestones.begin(), milestones.end(),
@@ -96,7 +96,7 @@ bool RedDotCdMilestoneClaim::Evaluate() {
 }
 
 void RedDotCdMilestoneClaim::Subscribe(std::function<void()> notify) {
-    if (profile::UserDailyMissionData* record = DailyMissions()) Hold(record->OnChanged.Subscribe(std::move(notify)));
+    if (player::UserDailyMissionData* record = DailyMissions()) Hold(record->OnChanged.Subscribe(std::move(notify)));
 }
 
 bool RedDotCdEncyclopediaClaim::Evaluate() {
@@ -109,36 +109,36 @@ bool RedDotCdEncyclopediaClaim::Evaluate() {
 
 void RedDotCdEncyclopediaClaim::Subscribe(std::function<void()> notify) {
     if (services::GameServices::Encyclopedia() == nullptr) return;
-    if (auto* record = RecordOf<profile::UserEncyclopediaData>(&profile::IUserDataSource::UserEncyclopediaData))
+    if (auto* record = RecordOf<player::UserEncyclopediaData>(&profile::IUserDataSource::UserEncyclopediaData))
         Hold(record->OnChanged.Subscribe(notify));
-    if (auto* cards = RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData))
-        Hold(cards->OnCardChanged.Subscribe([notify](const profile::UserCard&) { notify(); }));
+    if (auto* cards = RecordOf<player::UserCardData>(&profile::IUserDataSource::UserCardData))
+        Hold(cards->OnCardChanged.Subscribe([notify](const player::UserCard&) { notify(); }));
 }
 
 bool RedDotCdTrainingUpgrade::Evaluate() {
-    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
-    auto* training = RecordOf<profile::UserTrainingData>(&profile::IUserDataSource::UserTrainingData);
-    profile::UserCurrencyData* currency = Currencies();
+    catalog::SpecLookup* lookup = catalog::SpecCatalog::Current();
+    auto* training = RecordOf<player::UserTrainingData>(&profile::IUserDataSource::UserTrainingData);
+    player::UserCurrencyData* currency = Currencies();
     if (lookup == nullptr || training == nullptr || currency == nullptr) return false;
     const int32_t atk = training->AtkLevel();
     const int32_t hp = training->HpLevel();
-    if (lookup->TrainingAdvance(profile::TrainingCalc::Tier(atk, hp) + 1) == nullptr) return false;
-    const tables::TrainingRow* next = lookup->Training(profile::TrainingCalc::NextFloor(atk, hp));
+    if (lookup->TrainingAdvance(player::TrainingCalc::Tier(atk, hp) + 1) == nullptr) return false;
+    const tables::TrainingRow* next = lookup->Training(player::TrainingCalc::NextFloor(atk, hp));
     if (next == nullptr) return false;
-    const auto coin = lookup->CurrencyObject(profile::TrainingCalc::COST_CURRENCY);
+    const auto coin = lookup->CurrencyObject(player::TrainingCalc::COST_CURRENCY);
     return coin != nullptr && currency->CheckNeedCurrency(coin.get(), next->cost);
 }
 
 void RedDotCdTrainingUpgrade::Subscribe(std::function<void()> notify) {
-    if (auto* training = RecordOf<profile::UserTrainingData>(&profile::IUserDataSource::UserTrainingData))
+    if (auto* training = RecordOf<player::UserTrainingData>(&profile::IUserDataSource::UserTrainingData))
         Hold(training->OnChanged.Subscribe(notify));
-    if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
+    if (player::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
 }
 
 bool RedDotCdLobbyDungeonEntry::Evaluate() {
-    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
-    auto* dungeons = RecordOf<profile::UserLobbyDungeonData>(&profile::IUserDataSource::UserLobbyDungeonData);
-    profile::UserCurrencyData* currency = Currencies();
+    catalog::SpecLookup* lookup = catalog::SpecCatalog::Current();
+    auto* dungeons = RecordOf<player::UserLobbyDungeonData>(&profile::IUserDataSource::UserLobbyDungeonData);
+    player::UserCurrencyData* currency = Currencies();
     if (lookup == nullptr || dungeons == nullptr || currency == nullptr) return false;
     const tables::LobbyDungeonRow* row = lookup->LobbyDungeon(dungeonCode_);
     if (row == nullptr || row->DungeonType != tables::LobbyDungeonType::Boss) return false;
@@ -149,8 +149,8 @@ bool RedDotCdLobbyDungeonEntry::Evaluate() {
 }
 
 void RedDotCdLobbyDungeonEntry::Subscribe(std::function<void()> notify) {
-    if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
-    if (auto* dungeons = RecordOf<profile::UserLobbyDungeonData>(&profile::IUserDataSource::UserLobbyDungeonData))
+    if (player::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
+    if (auto* dungeons = RecordOf<player::UserLobbyDungeonData>(&profile::IUserDataSource::UserLobbyDungeonData))
         Hold(dungeons->OnChanged.Subscribe([notify](const std::string&) { notify(); }));
 }
 
@@ -174,7 +174,7 @@ bool RedDotCdSubscribeClaim::Evaluate() {
     const services::ISubscribeService* subscriptions = services::GameServices::Subscribe();
     if (subscriptions == nullptr) return false;
     if (!all_) return subscriptions->HasClaimableDayReward(id_);
-    auto* lookup = tables::SpecCatalog::Current();
+    auto* lookup = catalog::SpecCatalog::Current();
     const auto products = lookup ? lookup->ShopProdItems(profile::ShopProdKind::Subscribe) : nullptr;
     if (!products) return false;
     return std::any_of(products->begin(), products->end(),
@@ -196,8 +196,8 @@ void RedDotCdNotificationUnread::Subscribe(std::function<void()> notify) {
 }
 
 bool RedDotCdCardGrowth::CanGrow(const std::string& code) const {
-    const tables::SpecLookup* lookup = tables::SpecCatalog::Current();
-    auto* cards = RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData);
+    const catalog::SpecLookup* lookup = catalog::SpecCatalog::Current();
+    auto* cards = RecordOf<player::UserCardData>(&profile::IUserDataSource::UserCardData);
     if (settings_.unlock && cards->CanUnlock(code)) return true;
     if (!settings_.levelUp || !cards->IsUnlocked(code)) return false;
     const int32_t need = lookup->CardLevelUpCount(code, cards->GetLevel(code));
@@ -205,8 +205,8 @@ bool RedDotCdCardGrowth::CanGrow(const std::string& code) const {
 }
 
 bool RedDotCdCardGrowth::Evaluate() {
-    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
-    if (lookup == nullptr || RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData) == nullptr)
+    catalog::SpecLookup* lookup = catalog::SpecCatalog::Current();
+    if (lookup == nullptr || RecordOf<player::UserCardData>(&profile::IUserDataSource::UserCardData) == nullptr)
         return false;
     if (IsCardsScope()) {
         return std::any_of(settings_.cardCodes.begin(), settings_.cardCodes.end(),
@@ -228,21 +228,21 @@ bool RedDotCdCardGrowth::Evaluate() {
 }
 
 void RedDotCdCardGrowth::Subscribe(std::function<void()> notify) {
-    if (auto* cards = RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData))
-        Hold(cards->OnCardChanged.Subscribe([notify](const profile::UserCard&) { notify(); }));
-    if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
+    if (auto* cards = RecordOf<player::UserCardData>(&profile::IUserDataSource::UserCardData))
+        Hold(cards->OnCardChanged.Subscribe([notify](const player::UserCard&) { notify(); }));
+    if (player::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
 }
 
 bool RedDotCdBuddyGrowth::Evaluate() {
-    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
-    auto* buddies = RecordOf<profile::UserBuddyData>(&profile::IUserDataSource::UserBuddyData);
-    profile::UserCurrencyData* currency = Currencies();
+    catalog::SpecLookup* lookup = catalog::SpecCatalog::Current();
+    auto* buddies = RecordOf<player::UserBuddyData>(&profile::IUserDataSource::UserBuddyData);
+    player::UserCurrencyData* currency = Currencies();
     if (lookup == nullptr || buddies == nullptr || currency == nullptr) return false;
     const auto canGrow = [&](std::string_view code) {
         if (settings_.unlock && buddies->CanUnlock(code)) return true;
         if (!buddies->IsUnlocked(code)) return false;
-        return (settings_.levelUp && profile::BuddyGrowthJudge::CanLevelUpNow(code, lookup, buddies, currency)) ||
-               (settings_.ascend && profile::BuddyGrowthJudge::CanAscendNow(code, lookup, buddies, currency));
+        return (settings_.levelUp && player::BuddyGrowthJudge::CanLevelUpNow(code, lookup, buddies, currency)) ||
+               (settings_.ascend && player::BuddyGrowthJudge::CanAscendNow(code, lookup, buddies, currency));
     };
     if (!settings_.buddyCodes.empty())
         return std::any_of(settings_.buddyCodes.begin(), settings_.buddyCodes.end(),
@@ -255,23 +255,23 @@ bool RedDotCdBuddyGrowth::Evaluate() {
 }
 
 void RedDotCdBuddyGrowth::Subscribe(std::function<void()> notify) {
-    if (auto* buddies = RecordOf<profile::UserBuddyData>(&profile::IUserDataSource::UserBuddyData))
+    if (auto* buddies = RecordOf<player::UserBuddyData>(&profile::IUserDataSource::UserBuddyData))
         Hold(buddies->OnChanged.Subscribe(notify));
-    if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
+    if (player::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
 }
 
 bool RedDotCdFundClaim::Evaluate() {
-    const tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    const catalog::SpecLookup* lookup = catalog::SpecCatalog::Current();
     profile::IUserDataSource* source = profile::UserDataCatalog::Current();
     if (lookup == nullptr || source == nullptr) return false;
     const profile::IReadOnlyUserFundData* funds = source->UserFundData();
     const profile::IReadOnlyUserPurchaseData* purchases = source->UserPurchaseData();
     if (funds == nullptr) return false;
-    const profile::UserProgressReader progress(source);
+    const player::UserProgressReader progress(source);
     const auto rows = allFunds_ ? lookup->AllFundRewards() : lookup->FundRewardsByFundId(fundId_);
     return std::any_of(rows.begin(), rows.end(), [&](const tables::FundRewardRow* row) {
-        return profile::FundClaimRule::IsClaimable(row, profile::FundClaimRule::Free, &progress, funds, purchases) ||
-               profile::FundClaimRule::IsClaimable(row, profile::FundClaimRule::Rare, &progress, funds, purchases);
+        return player::FundClaimRule::IsClaimable(row, player::FundClaimRule::Free, &progress, funds, purchases) ||
+               player::FundClaimRule::IsClaimable(row, player::FundClaimRule::Rare, &progress, funds, purchases);
     });
 }
 
@@ -284,46 +284,46 @@ void RedDotCdFundClaim::Subscribe(std::function<void()> notify) {
 
 bool RedDotCdGuideQuestClaim::Evaluate() {
     profile::IUserDataSource* source = profile::UserDataCatalog::Current();
-    if (source == nullptr || tables::SpecCatalog::Current() == nullptr || source->UserGuideQuestData() == nullptr)
+    if (source == nullptr || catalog::SpecCatalog::Current() == nullptr || source->UserGuideQuestData() == nullptr)
         return false;
-    const profile::UserProgressReader progress(source);
-    const tables::SpecGuideQuestTables guideTables;
+    const player::UserProgressReader progress(source);
+    const catalog::SpecGuideQuestTables guideTables;
     return profile::GuideQuestCalc::HasClaimable(&progress, &guideTables);
 }
 
 void RedDotCdGuideQuestClaim::Subscribe(std::function<void()> notify) {
-    if (auto* quest = RecordOf<profile::UserGuideQuestData>(&profile::IUserDataSource::UserGuideQuestData))
+    if (auto* quest = RecordOf<player::UserGuideQuestData>(&profile::IUserDataSource::UserGuideQuestData))
         Hold(quest->OnChanged.Subscribe(notify));
-    if (auto* cards = RecordOf<profile::UserCardData>(&profile::IUserDataSource::UserCardData))
-        Hold(cards->OnCardChanged.Subscribe([notify](const profile::UserCard&) { notify(); }));
-    if (auto* equips = RecordOf<profile::UserEquipData>(&profile::IUserDataSource::UserEquipData))
+    if (auto* cards = RecordOf<player::UserCardData>(&profile::IUserDataSource::UserCardData))
+        Hold(cards->OnCardChanged.Subscribe([notify](const player::UserCard&) { notify(); }));
+    if (auto* equips = RecordOf<domain::UserEquipData>(&profile::IUserDataSource::UserEquipData))
         Hold(equips->OnCollectionChanged.Subscribe(notify));
-    if (auto* training = RecordOf<profile::UserTrainingData>(&profile::IUserDataSource::UserTrainingData))
+    if (auto* training = RecordOf<player::UserTrainingData>(&profile::IUserDataSource::UserTrainingData))
         Hold(training->OnChanged.Subscribe(notify));
 }
 
 bool RedDotCdEquipGrowth::Evaluate() {
-    auto* equips = RecordOf<profile::UserEquipData>(&profile::IUserDataSource::UserEquipData);
-    profile::UserCurrencyData* currency = Currencies();
+    auto* equips = RecordOf<domain::UserEquipData>(&profile::IUserDataSource::UserEquipData);
+    player::UserCurrencyData* currency = Currencies();
     if (equips == nullptr || currency == nullptr) return false;
-    const tables::SpecEquipSource spec = tables::SpecEquipSource::FollowingCatalog();
+    const catalog::SpecEquipSource spec = catalog::SpecEquipSource::FollowingCatalog();
     const auto affordable = [&](const std::vector<text::CurrencyValue>& cost) {
         return !cost.empty() && currency->CheckNeedCurrency(&cost);
     };
     const auto& codes = settings_.equipCodes;
-    for (const profile::UserEquip* item : equips->Datas()) {
+    for (const domain::UserEquip* item : equips->Datas()) {
         if (item == nullptr || !item->IsEquipped()) continue;
         if (!codes.empty() && std::find(codes.begin(), codes.end(), item->CodeName()) == codes.end()) continue;
-        const auto step = profile::EquipLevelCalc::NextStepOf(&spec, item->Level(), item->PromotionTier());
+        const auto step = domain::EquipLevelCalc::NextStepOf(&spec, item->Level(), item->PromotionTier());
         if (step && (step->promote ? settings_.promote : settings_.levelUp) && affordable(step->cost)) return true;
     }
     return false;
 }
 
 void RedDotCdEquipGrowth::Subscribe(std::function<void()> notify) {
-    if (auto* equips = RecordOf<profile::UserEquipData>(&profile::IUserDataSource::UserEquipData))
+    if (auto* equips = RecordOf<domain::UserEquipData>(&profile::IUserDataSource::UserEquipData))
         Hold(equips->OnCollectionChanged.Subscribe(notify));
-    if (profile::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
+    if (player::UserCurrencyData* currency = Currencies()) Hold(OnAnyCurrencyChange(*currency, notify));
 }
 
 bool RedDotCdAccountLink::Evaluate() { return session::AccountLink::IsSupported && !session::AccountLink::IsLinked(); }
@@ -333,7 +333,7 @@ void RedDotCdAccountLink::Subscribe(std::function<void()> notify) {
 }
 
 bool RedDotCdShopProdClaim::Evaluate() {
-    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    catalog::SpecLookup* lookup = catalog::SpecCatalog::Current();
     auto* purchases = RecordOf<profile::UserPurchaseData>(&profile::IUserDataSource::UserPurchaseData);
     if (lookup == nullptr || purchases == nullptr) return false;
     const auto items = lookup->ShopProdItems(kind_);
@@ -352,7 +352,7 @@ void RedDotCdShopProdClaim::Subscribe(std::function<void()> notify) {
 }
 
 bool RedDotCdGachaDraw::Evaluate() {
-    tables::SpecLookup* lookup = tables::SpecCatalog::Current();
+    catalog::SpecLookup* lookup = catalog::SpecCatalog::Current();
     auto* draws = RecordOf<profile::UserGachaData>(&profile::IUserDataSource::UserGachaData);
     if (lookup == nullptr || draws == nullptr || gachaCode_.empty()) return false;
     const auto gacha = lookup->GachaObject(gachaCode_);

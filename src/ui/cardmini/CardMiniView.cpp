@@ -17,15 +17,15 @@ namespace cb::ui {
 
 namespace {
 
-engine::GameObject* ChildNamed(engine::GameObject& root, std::string_view name) {
+platform::engine::GameObject* ChildNamed(platform::engine::GameObject& root, std::string_view name) {
     for (int i = 0; i < root.ChildCount(); ++i)
         if (root.Child(i)->Name() == name) return root.Child(i);
     return nullptr;
 }
 
 template <class T>
-T* ChildComponent(engine::GameObject& root, std::string_view name) {
-    engine::GameObject* go = ChildNamed(root, name);
+T* ChildComponent(platform::engine::GameObject& root, std::string_view name) {
+    platform::engine::GameObject* go = ChildNamed(root, name);
     return go ? go->GetComponent<T>() : nullptr;
 }
 
@@ -37,27 +37,27 @@ CardMiniView::~CardMiniView() = default;
 
 void CardMiniView::Initialize() {
     UIFrame::Initialize();
-    engine::GameObject& own = GetGameObject();
+    platform::engine::GameObject& own = GetGameObject();
     gradeStateBinder_ = ChildComponent<UIStateBinder>(own, "Grade");
-    iconImage_ = ChildComponent<Image>(own, "Icon");
-    countText_ = ChildComponent<Label>(own, "Count");
+    iconImage_ = ChildComponent<platform::ui::Image>(own, "Icon");
+    countText_ = ChildComponent<platform::ui::Label>(own, "Count");
     dimmedObj_ = ChildNamed(own, "Dimmed");
     checkObj_ = ChildNamed(own, "Check");
     button_ = own.GetComponent<UIButton>();
     clickSubscription_.Dispose();
     if (!button_) return;
-    Handler h = MakeHandler([this](PointerEventData&) { OnButtonClick(); });
+    Handler h = MakeHandler([this](platform::ui::PointerEventData&) { OnButtonClick(); });
     button_->AddClickEvent(h);
-    engine::Ref<UIButton> ref(button_);
-    clickSubscription_ = reactive::Subscription([ref, h]() mutable {
+    platform::engine::Ref<UIButton> ref(button_);
+    clickSubscription_ = platform::reactive::Subscription([ref, h]() mutable {
         if (UIButton* b = ref.Get()) b->RemoveClickEvent(h);
     });
 }
 
-anim::TweenManager* CardMiniView::Tweens() const { return tweens_ ? tweens_ : anim::Tweens::Get(); }
+platform::anim::TweenManager* CardMiniView::Tweens() const { return tweens_ ? tweens_ : platform::anim::Tweens::Get(); }
 
 void CardMiniView::StopTweens() {
-    if (anim::TweenManager* t = Tweens()) t->KillTarget(&GetGameObject().GetTransform());
+    if (platform::anim::TweenManager* t = Tweens()) t->KillTarget(&GetGameObject().GetTransform());
 }
 
 void CardMiniView::SetCard(const domain::Card* card) {
@@ -70,10 +70,10 @@ void CardMiniView::SetCard(const domain::Card* card) {
     managers::SpritePtr sprite = icon && atlas_ ? atlas_->GetCachedSprite(domain::Card::SpecTableName, icon->Name()) : nullptr;
     // Unresolved art shows the icon's name, as the item slots do.
     if (sprite)
-        iconImage_->SetSprite(Sprite{sprite->atlasAddress + "/" + sprite->name,
+        iconImage_->SetSprite(platform::ui::Sprite{sprite->atlasAddress + "/" + sprite->name,
                                      {static_cast<float>(sprite->width), static_cast<float>(sprite->height)}});
     else
-        iconImage_->SetSprite(icon ? Sprite{std::string(icon->Name()), {}} : Sprite{});
+        iconImage_->SetSprite(icon ? platform::ui::Sprite{std::string(icon->Name()), {}} : platform::ui::Sprite{});
 }
 
 void CardMiniView::SetCount(int32_t count) {
@@ -89,10 +89,10 @@ void CardMiniView::SetChecked(bool checked) {
 
 void CardMiniView::PlayIntro() {
     StopTweens();
-    engine::Transform& t = GetGameObject().GetTransform();
+    platform::engine::Transform& t = GetGameObject().GetTransform();
     const Vector3 end = t.LocalScale();
     t.SetLocalScale({end.x * INTRO_START_SCALE, end.y * INTRO_START_SCALE, end.z * INTRO_START_SCALE});
-    if (anim::TweenManager* tweens = Tweens()) anim::DOScale(t, end, INTRO_DURATION, tweens).SetEase(anim::Ease::OutBack);
+    if (platform::anim::TweenManager* tweens = Tweens()) platform::anim::DOScale(t, end, INTRO_DURATION, tweens).SetEase(platform::anim::Ease::OutBack);
 }
 
 void CardMiniView::OnButtonClick() {

@@ -13,7 +13,7 @@
 #include "platform/reactive/Subscription.h"
 #include "ui/framework/UIBase.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 class TweenManager;
 }
 
@@ -25,10 +25,12 @@ namespace cb::managers {
 class IAtlasService;
 }
 
-namespace cb::ui {
-
+namespace cb::platform::ui {
 class Image;
 class Label;
+}  // namespace cb::platform::ui
+namespace cb::ui {
+
 class UIButton;
 class UIStateBinder;
 
@@ -57,7 +59,7 @@ public:
     // What a click does with the card, besides OnClicked: opens the card popup. None: no popup.
     void SetCardViewOpener(std::function<void(const domain::Card&)> open) { openCardView_ = std::move(open); }
     void SetAtlas(managers::IAtlasService* atlas) { atlas_ = atlas; }
-    void SetTweens(anim::TweenManager* tweens) { tweens_ = tweens; }
+    void SetTweens(platform::anim::TweenManager* tweens) { tweens_ = tweens; }
 
     // The button's click: nothing without a card; else the popup (unless suppressed), then
     // OnClicked.
@@ -67,26 +69,26 @@ public:
     bool SuppressCardView = false;
 
     UIStateBinder* GradeStateBinder() const { return gradeStateBinder_; }
-    Image* IconImage() const { return iconImage_; }
-    Label* CountText() const { return countText_; }
+    platform::ui::Image* IconImage() const { return iconImage_; }
+    platform::ui::Label* CountText() const { return countText_; }
 
 protected:
     void OnDestroy() override;
 
 private:
-    anim::TweenManager* Tweens() const;
+    platform::anim::TweenManager* Tweens() const;
     void StopTweens();
 
     UIStateBinder* gradeStateBinder_ = nullptr;
-    Image* iconImage_ = nullptr;
-    Label* countText_ = nullptr;
-    engine::GameObject* dimmedObj_ = nullptr;
-    engine::GameObject* checkObj_ = nullptr;
+    platform::ui::Image* iconImage_ = nullptr;
+    platform::ui::Label* countText_ = nullptr;
+    platform::engine::GameObject* dimmedObj_ = nullptr;
+    platform::engine::GameObject* checkObj_ = nullptr;
     UIButton* button_ = nullptr;
-    reactive::Subscription clickSubscription_;
+    platform::reactive::Subscription clickSubscription_;
     const domain::Card* card_ = nullptr;
     managers::IAtlasService* atlas_ = nullptr;
-    anim::TweenManager* tweens_ = nullptr;
+    platform::anim::TweenManager* tweens_ = nullptr;
     std::function<void(const domain::Card&)> openCardView_;
 };
 

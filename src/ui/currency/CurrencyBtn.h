@@ -10,9 +10,11 @@
 #include "ui/currency/CurrencyPorts.h"
 #include "ui/framework/UIWidgets.h"
 
+namespace cb::platform::ui {
+class Label;
+}  // namespace cb::platform::ui
 namespace cb::ui {
 
-class Label;
 class UIStateBinder;
 
 class CurrencyBtn : public UIButton {
@@ -20,7 +22,7 @@ public:
     enum class CurrencyBtnState { Purchasable = 0, Insufficient = 1 };
 
     void Construct(ICurrencyChangeSource* source) { source_ = source; }
-    void SetPriceText(Label* label) { priceText_ = label; }
+    void SetPriceText(platform::ui::Label* label) { priceText_ = label; }
     void SetStateBinder(UIStateBinder* binder) { stateBinder_ = binder; }
 
     void Set(const std::string& codeName, int32_t price);
@@ -43,7 +45,7 @@ private:
     void Evaluate();
     void RefreshText();
 
-    Label* priceText_ = nullptr;
+    platform::ui::Label* priceText_ = nullptr;
     UIStateBinder* stateBinder_ = nullptr;
     ICurrencyChangeSource* source_ = nullptr;
     std::string codeName_;

@@ -31,10 +31,10 @@ void CurrencyEffectPresenter::Remove(Targets& map, const std::string& code, ICur
 }
 
 bool CurrencyEffectPresenter::IsVisible(ICurrencyDropTarget& target) {
-    engine::Transform* point = target.DestPoint();
+    platform::engine::Transform* point = target.DestPoint();
     if (!point) return false;
-    engine::GameObject& go = point->GetGameObject();
-    return go.ActiveInHierarchy() && Canvas::GroupAlpha(go) > 0.0f;
+    platform::engine::GameObject& go = point->GetGameObject();
+    return go.ActiveInHierarchy() && platform::ui::Canvas::GroupAlpha(go) > 0.0f;
 }
 
 ICurrencyDropTarget* CurrencyEffectPresenter::ResolveDestination(const std::string& code) const {
@@ -55,13 +55,13 @@ bool CurrencyEffectPresenter::HasLiveTarget(const std::string& code) const {
 
 FlyDest* CurrencyEffectPresenter::Panel() const { return flyDest_.Get(); }
 
-async::Task<FlyDest*> CurrencyEffectPresenter::EnsureFlyDestAsync() {
-    async::CancellationToken ct = destroyed_.Token();
-    while (flyDestLoading_) co_await async::NextFrame(ct);
+platform::async::Task<FlyDest*> CurrencyEffectPresenter::EnsureFlyDestAsync() {
+    platform::async::CancellationToken ct = destroyed_.Token();
+    while (flyDestLoading_) co_await platform::async::NextFrame(ct);
     if (FlyDest* panel = Panel()) co_return panel;
     if (!addressable_) co_return nullptr;
     flyDestLoading_ = true;
-    engine::GameObject* go = nullptr;
+    platform::engine::GameObject* go = nullptr;
     try {
         go = co_await addressable_->InstantiateAsync(flyDestRef_, nullptr, false, ct);
     } catch (...) {
@@ -78,36 +78,36 @@ async::Task<FlyDest*> CurrencyEffectPresenter::EnsureFlyDestAsync() {
     }
     panel->Construct(source_);
     panel->SetIconResolver(icons_);
-    flyDest_ = engine::Ref<FlyDest>(panel);
+    flyDest_ = platform::engine::Ref<FlyDest>(panel);
     co_return panel;
 }
 
-async::Task<void> CurrencyEffectPresenter::RunFlyDestEffect(std::string code, int32_t amount, engine::Transform* source) {
+platform::async::Task<void> CurrencyEffectPresenter::RunFlyDestEffect(std::string code, int32_t amount, platform::engine::Transform* source) {
     FlyDest* panel = co_await EnsureFlyDestAsync();
     if (!panel) co_return;
-    async::CancellationToken ct = destroyed_.Token();
+    platform::async::CancellationToken ct = destroyed_.Token();
     const int32_t coins = CoinCountFor(amount);
     panel->BeginFlight(code, amount, coins);
     if (sound_) sound_->PlaySFX(FlySound);
     managers::ISoundService* sound = sound_;
-    engine::Ref<FlyDest> ref(panel);
+    platform::engine::Ref<FlyDest> ref(panel);
     auto onArrive = [ref, code, sound, ct] {
         if (ct.IsCancellationRequested()) return;
         if (sound) sound->PlaySFX(AddSound);
         if (FlyDest* p = ref.Get()) p->OnArrive(code);
     };
-    std::optional<Sprite> icon = icons_ ? icons_(code) : std::nullopt;
+    std::optional<platform::ui::Sprite> icon = icons_ ? icons_(code) : std::nullopt;
     core::TaskExtensions::FireAndLog(EffectSpawn(std::move(icon), coins, panel->DestPointFor(code), source, onArrive),
                                      "CurrencySpawnEffect", __FILE__, __LINE__);
-    co_await async::Delay(COIN_FLIGHT_SECONDS, ct);
+    co_await platform::async::Delay(COIN_FLIGHT_SECONDS, ct);
     if (FlyDest* p = ref.Get()) p->EndFlight();
     while (FlyDest* p = ref.Get()) {
         if (p->IsIdle()) break;
-        co_await async::NextFrame(ct);
+        co_await platform::async::NextFrame(ct);
     }
 }
 
-async::Task<void> CurrencyEffectPresenter::CurrencySpawnEffect(std::string code, int32_t amount, engine::Transform* source) {
+platform::async::Task<void> CurrencyEffectPresenter::CurrencySpawnEffect(std::string code, int32_t amount, platform::engine::Transform* source) {
     if (code.empty()) co_return;
     if (!flyDestRef_.empty() && HasLiveTarget(code)) {
         co_await RunFlyDestEffect(std::move(code), amount, source);
@@ -118,7 +118,7 @@ async::Task<void> CurrencyEffectPresenter::CurrencySpawnEffect(std::string code,
     const int32_t coins = CoinCountFor(amount);
     dest->OnFlyBegin(amount, coins);
     if (sound_) sound_->PlaySFX(AddSound);
-    async::CancellationToken ct = destroyed_.Token();
+    platform::async::CancellationToken ct = destroyed_.Token();
     managers::ISoundService* sound = sound_;
     // The destination may unregister (and go) while coins fly: look it up again on landing.
     auto onArrive = [this, code, dest, sound, ct] {
@@ -131,14 +131,14 @@ async::Task<void> CurrencyEffectPresenter::CurrencySpawnEffect(std::string code,
                 return;
             }
     };
-    std::optional<Sprite> icon = icons_ ? icons_(code) : std::nullopt;
+    std::optional<platform::ui::Sprite> icon = icons_ ? icons_(code) : std::nullopt;
     core::TaskExtensions::FireAndLog(EffectSpawn(std::move(icon), coins, dest->DestPoint(), source, onArrive),
                                      "CurrencySpawnEffect", __FILE__, __LINE__);
-    co_await async::Delay(COIN_FLIGHT_SECONDS, ct);
+    co_await platform::async::Delay(COIN_FLIGHT_SECONDS, ct);
 }
 
-async::Task<void> CurrencyEffectPresenter::EffectSpawn(std::optional<Sprite> icon, int32_t count,
-                                                       engine::Transform* destination, engine::Transform* source,
+platform::async::Task<void> CurrencyEffectPresenter::EffectSpawn(std::optional<platform::ui::Sprite> icon, int32_t count,
+                                                       platform::engine::Transform* destination, platform::engine::Transform* source,
                                                        std::function<void()> onArrive) {
     if (count < 1) {
         log::Error("Count가 0이하 입니다");
@@ -153,43 +153,43 @@ async::Task<void> CurrencyEffectPresenter::EffectSpawn(std::optional<Sprite> ico
         co_return;
     }
     if (!spawnContainer_) spawnContainer_ = &UICurrencySpawn::Create(GetGameObject().GetWorld(), nullptr);
-    async::CancellationToken ct = destroyed_.Token();
-    engine::Ref<engine::Transform> dest(destination), from(source);
+    platform::async::CancellationToken ct = destroyed_.Token();
+    platform::engine::Ref<platform::engine::Transform> dest(destination), from(source);
     for (int32_t i = 0; i < count; ++i) {
-        engine::GameObject* go =
+        platform::engine::GameObject* go =
             co_await addressable_->InstantiateAsync(currencySpawnRef_, &spawnContainer_->GetGameObject(), false, ct);
         ct.ThrowIfCancellationRequested();
         if (!go) continue;
-        if (Canvas* own = go->GetComponent<Canvas>()) own->SetEnabled(false);
+        if (platform::ui::Canvas* own = go->GetComponent<platform::ui::Canvas>()) own->SetEnabled(false);
         go->GetTransform().SetPosition(from.Get() ? from.Get()->Position() : spawnContainer_->ScreenCenter());
         if (CurrencySpawn* coin = go->GetComponent<CurrencySpawn>()) {
             coin->SetRandom(random_);
             coin->SetAddressable(addressable_);
-            coin->UISet(icon.value_or(Sprite{}), dest.Get(), onArrive);
+            coin->UISet(icon.value_or(platform::ui::Sprite{}), dest.Get(), onArrive);
         }
     }
 }
 
 void CurrencyEffectPresenter::OnDestroy() { destroyed_.Cancel(); }
 
-UICurrencySpawn& UICurrencySpawn::Create(engine::World& world, engine::GameObject* parent) {
-    engine::GameObject& go = world.CreateGameObject("UICurrencySpawn", parent);
-    RectTransform::Of(go);
-    Canvas& canvas = go.AddComponent<Canvas>();
-    canvas.SetRenderMode(RenderMode::ScreenSpaceOverlay);
+UICurrencySpawn& UICurrencySpawn::Create(platform::engine::World& world, platform::engine::GameObject* parent) {
+    platform::engine::GameObject& go = world.CreateGameObject("UICurrencySpawn", parent);
+    platform::ui::RectTransform::Of(go);
+    platform::ui::Canvas& canvas = go.AddComponent<platform::ui::Canvas>();
+    canvas.SetRenderMode(platform::ui::RenderMode::ScreenSpaceOverlay);
     canvas.SetOverrideSorting(true);
     canvas.SetSortingOrder(SORTING_ORDER);
-    CanvasScaler& scaler = go.AddComponent<CanvasScaler>();
-    scaler.SetMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    platform::ui::CanvasScaler& scaler = go.AddComponent<platform::ui::CanvasScaler>();
+    scaler.SetMode(platform::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution({1080, 2160});
     scaler.SetMatchWidthOrHeight(0);
     return go.AddComponent<UICurrencySpawn>();
 }
 
-engine::Transform& UICurrencySpawn::SpawnRoot() const { return GetGameObject().GetTransform(); }
+platform::engine::Transform& UICurrencySpawn::SpawnRoot() const { return GetGameObject().GetTransform(); }
 
 Vector3 UICurrencySpawn::ScreenCenter() const {
-    const RectTransform* rt = RectTransform::Find(GetGameObject());
+    const platform::ui::RectTransform* rt = platform::ui::RectTransform::Find(GetGameObject());
     if (!rt) return {};
     return rt->Position();
 }

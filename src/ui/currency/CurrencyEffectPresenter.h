@@ -35,7 +35,7 @@ namespace cb::ui {
 class FlyDest;
 class UICurrencySpawn;
 
-class CurrencyEffectPresenter : public engine::Component, public ICurrencyEffectService, public ICurrencyDropRegistry {
+class CurrencyEffectPresenter : public platform::engine::Component, public ICurrencyEffectService, public ICurrencyDropRegistry {
 public:
     static constexpr float COIN_FLIGHT_SECONDS = 1.65f;
     static constexpr const char* AddSound = "sfx_add_currency";
@@ -46,14 +46,14 @@ public:
     // The coin object's address, the source of each coin's pop-out and the currency icons.
     void SetCurrencySpawnAddress(std::string address) { currencySpawnRef_ = std::move(address); }
     void SetRandom(core::IRandomSource* random) { random_ = random; }
-    void SetIconResolver(std::function<std::optional<Sprite>(const std::string& code)> icons) { icons_ = std::move(icons); }
+    void SetIconResolver(std::function<std::optional<platform::ui::Sprite>(const std::string& code)> icons) { icons_ = std::move(icons); }
     // The landing panel's address (empty, the default: no panel, as in the run) and the balance
     // source the panel's slots follow.
     void SetFlyDestAddress(std::string address) { flyDestRef_ = std::move(address); }
     void SetChangeSource(ICurrencyChangeSource* source) { source_ = source; }
     static constexpr const char* FlySound = "sfx_fly_currency";
 
-    async::Task<void> CurrencySpawnEffect(std::string code, int32_t amount, engine::Transform* source) override;
+    platform::async::Task<void> CurrencySpawnEffect(std::string code, int32_t amount, platform::engine::Transform* source) override;
 
     void Register(const std::string& code, ICurrencyDropTarget& target) override { Add(targets_, code, target); }
     void Unregister(const std::string& code, ICurrencyDropTarget& target) override { Remove(targets_, code, target); }
@@ -78,33 +78,33 @@ private:
     static void Remove(Targets& map, const std::string& code, ICurrencyDropTarget& target);
     // A registered primary destination that still has its landing point.
     bool HasLiveTarget(const std::string& code) const;
-    async::Task<FlyDest*> EnsureFlyDestAsync();
-    async::Task<void> RunFlyDestEffect(std::string code, int32_t amount, engine::Transform* source);
-    async::Task<void> EffectSpawn(std::optional<Sprite> icon, int32_t count, engine::Transform* destination,
-                                  engine::Transform* source, std::function<void()> onArrive);
+    platform::async::Task<FlyDest*> EnsureFlyDestAsync();
+    platform::async::Task<void> RunFlyDestEffect(std::string code, int32_t amount, platform::engine::Transform* source);
+    platform::async::Task<void> EffectSpawn(std::optional<platform::ui::Sprite> icon, int32_t count, platform::engine::Transform* destination,
+                                  platform::engine::Transform* source, std::function<void()> onArrive);
 
     managers::ISoundService* sound_ = nullptr;
     managers::IAddressableService* addressable_ = nullptr;
     std::string currencySpawnRef_ = "Common/CurrencySpawn";
     core::IRandomSource* random_ = nullptr;
-    std::function<std::optional<Sprite>(const std::string&)> icons_;
+    std::function<std::optional<platform::ui::Sprite>(const std::string&)> icons_;
     Targets targets_;
     Targets fallbackTargets_;
     UICurrencySpawn* spawnContainer_ = nullptr;
     std::string flyDestRef_;
     ICurrencyChangeSource* source_ = nullptr;
-    engine::Ref<FlyDest> flyDest_;
+    platform::engine::Ref<FlyDest> flyDest_;
     bool flyDestLoading_ = false;
-    async::CancellationTokenSource destroyed_;
+    platform::async::CancellationTokenSource destroyed_;
 };
 
 // The coin layer: a screen-overlay canvas sorted above the landing panel.
-class UICurrencySpawn : public engine::Component {
+class UICurrencySpawn : public platform::engine::Component {
 public:
     static constexpr int SORTING_ORDER = 10002;
     // A new "UICurrencySpawn" object under the parent (none: a root object).
-    static UICurrencySpawn& Create(engine::World& world, engine::GameObject* parent);
-    engine::Transform& SpawnRoot() const;
+    static UICurrencySpawn& Create(platform::engine::World& world, platform::engine::GameObject* parent);
+    platform::engine::Transform& SpawnRoot() const;
     // The world point of the screen centre on its rectangle; zero when it has none.
     Vector3 ScreenCenter() const;
 };

@@ -5,9 +5,9 @@
 
 namespace cb::ui {
 
-void CurrencyEffectContext::InstallStartupHook(engine::World& world) {
-    world.Hooks().Register(engine::StartupStage::SubsystemRegistration, "CurrencyEffectContext.ResetStatics",
-                           [](engine::World&) { ResetStatics(); });
+void CurrencyEffectContext::InstallStartupHook(platform::engine::World& world) {
+    world.Hooks().Register(platform::engine::StartupStage::SubsystemRegistration, "CurrencyEffectContext.ResetStatics",
+                           [](platform::engine::World&) { ResetStatics(); });
 }
 
 }  // namespace cb::ui

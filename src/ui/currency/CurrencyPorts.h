@@ -9,10 +9,10 @@
 #include "platform/base/StaticAccessPoint.h"
 #include "platform/base/Subscription.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class Transform;
 class World;
-}  // namespace cb::engine
+}  // namespace cb::platform::engine
 
 namespace cb::ui {
 
@@ -29,7 +29,7 @@ public:
 class ICurrencyDropTarget {
 public:
     virtual ~ICurrencyDropTarget() = default;
-    virtual engine::Transform* DestPoint() = 0;
+    virtual platform::engine::Transform* DestPoint() = 0;
     virtual void OnFlyBegin(int32_t amount, int32_t coinCount) = 0;
     virtual void OnArrive() = 0;
 };
@@ -39,7 +39,7 @@ public:
 class ICurrencyEffectService {
 public:
     virtual ~ICurrencyEffectService() = default;
-    virtual async::Task<void> CurrencySpawnEffect(std::string code, int32_t amount, engine::Transform* source) = 0;
+    virtual platform::async::Task<void> CurrencySpawnEffect(std::string code, int32_t amount, platform::engine::Transform* source) = 0;
 };
 
 // The landing places a scene's counters register per currency.
@@ -61,7 +61,7 @@ public:
     static void SetCurrent(ICurrencyEffectService* service) { Point::Bind(service); }
     static void ResetStatics() { Point::Reset(); }
     // Registers ResetStatics with the world's first start-up stage.
-    static void InstallStartupHook(engine::World& world);
+    static void InstallStartupHook(platform::engine::World& world);
 
 private:
     using Point = StaticAccessPoint<"CurrencyEffectContext", ICurrencyEffectService*>;

@@ -17,9 +17,9 @@
 namespace cb::ui {
 
 void CurrencySpawn::Initialize() {
-    Bind<Image, UIImageE>();
+    Bind<platform::ui::Image, UIImageE>();
     UIFrame::Initialize();
-    sequence_ = anim::Sequence{};
+    sequence_ = platform::anim::Sequence{};
 }
 
 Vector3 CurrencySpawn::GetNewPoint(Vector3 start, float angleDegrees, float radius) {
@@ -29,32 +29,32 @@ Vector3 CurrencySpawn::GetNewPoint(Vector3 start, float angleDegrees, float radi
 
 float CurrencySpawn::DegreeToRadian(float angle) { return angle * std::numbers::pi_v<float> / 180.0f; }
 
-void CurrencySpawn::UISet(const Sprite& icon, engine::Transform* destination, std::function<void()> onArrive) {
+void CurrencySpawn::UISet(const platform::ui::Sprite& icon, platform::engine::Transform* destination, std::function<void()> onArrive) {
     if (sequence_.IsActive()) sequence_.Kill(false);
-    anim::TweenManager* tweens = tweens_ ? tweens_ : anim::Tweens::Get();
+    platform::anim::TweenManager* tweens = tweens_ ? tweens_ : platform::anim::Tweens::Get();
     if (!tweens || !random_) {
         log::Error("[CurrencySpawn] No tween manager or random source: the coin cannot fly");
         return;
     }
-    engine::Transform& self = GetGameObject().GetTransform();
+    platform::engine::Transform& self = GetGameObject().GetTransform();
     start_ = self.Position();
     midDuration_ = core::EngineHelper::Random_H(minDuration, maxDuration, *random_);
     const float angle = core::EngineHelper::Random_H(0.0f, 360.0f, *random_);
     const float radius = core::EngineHelper::Random_H(minRadius, maxRadius, *random_);
     midPoint_ = GetNewPoint(start_, angle, radius);
     midPoint_.z = 0;
-    if (Image* image = Get<Image>(UIImageE::Icon)) {
+    if (platform::ui::Image* image = Get<platform::ui::Image>(UIImageE::Icon)) {
         image->SetSprite(icon);
-        if (RectTransform* rt = RectTransform::Find(image->GetGameObject())) rt->SetSizeDelta(iconSize);
+        if (platform::ui::RectTransform* rt = platform::ui::RectTransform::Find(image->GetGameObject())) rt->SetSizeDelta(iconSize);
     }
     const Vector3 dest = destination ? destination->Position() : self.Position();
     const float duration = destination ? destDuration : 0.0f;
     sequence_ = tweens->CreateSequence();
-    sequence_.Append(anim::DOMove(self, midPoint_, midDuration_, tweens))
+    sequence_.Append(platform::anim::DOMove(self, midPoint_, midDuration_, tweens))
         .AppendInterval(holdDuration)
-        .Append(anim::DOMove(self, dest, duration, tweens));
+        .Append(platform::anim::DOMove(self, dest, duration, tweens));
     sequence_.SetLink(GetGameObject());
-    engine::Ref<CurrencySpawn> alive(this);
+    platform::engine::Ref<CurrencySpawn> alive(this);
     sequence_.OnComplete([alive, onArrive = std::move(onArrive)] {
         if (onArrive) onArrive();
         CurrencySpawn* coin = alive.Get();

@@ -18,9 +18,11 @@ namespace cb::managers {
 class IAddressableService;
 }
 
+namespace cb::platform::ui {
+class Image;
+}  // namespace cb::platform::ui
 namespace cb::ui {
 
-class Image;
 
 class CurrencySpawn : public UIFrame {
 public:
@@ -35,12 +37,12 @@ public:
     // the flight runs on (none: the bound Tweens one) and what destroys the coin after landing
     // (none: the world).
     void SetRandom(core::IRandomSource* random) { random_ = random; }
-    void SetTweens(anim::TweenManager* tweens) { tweens_ = tweens; }
+    void SetTweens(platform::anim::TweenManager* tweens) { tweens_ = tweens; }
     void SetAddressable(managers::IAddressableService* addressable) { addressable_ = addressable; }
 
     // Starts (or restarts from where it is now) the flight to the destination; without one the
     // coin pops out, pauses and lands where it stands.
-    void UISet(const Sprite& icon, engine::Transform* destination, std::function<void()> onArrive);
+    void UISet(const platform::ui::Sprite& icon, platform::engine::Transform* destination, std::function<void()> onArrive);
 
     static Vector3 GetNewPoint(Vector3 start, float angleDegrees, float radius);
     static float DegreeToRadian(float angle);
@@ -58,9 +60,9 @@ private:
     friend constexpr auto BindingNames(UIImageE) { return std::to_array<std::string_view>({"Icon"}); }
 
     core::IRandomSource* random_ = nullptr;
-    anim::TweenManager* tweens_ = nullptr;
+    platform::anim::TweenManager* tweens_ = nullptr;
     managers::IAddressableService* addressable_ = nullptr;
-    anim::Sequence sequence_;
+    platform::anim::Sequence sequence_;
     Vector3 start_{};
     Vector3 midPoint_{};
     float midDuration_ = 0;

@@ -23,46 +23,46 @@ namespace {
 
 // The object at the same place below copyRoot as part is below originalRoot; none when part is
 // not below originalRoot.
-engine::GameObject* Mirror(const engine::GameObject* part, const engine::GameObject& originalRoot, engine::GameObject& copyRoot) {
+platform::engine::GameObject* Mirror(const platform::engine::GameObject* part, const platform::engine::GameObject& originalRoot, platform::engine::GameObject& copyRoot) {
     if (!part) return nullptr;
     std::vector<int> path;
-    for (const engine::GameObject* at = part; at != &originalRoot; at = at->Parent()) {
+    for (const platform::engine::GameObject* at = part; at != &originalRoot; at = at->Parent()) {
         if (!at) return nullptr;
         path.push_back(at->SiblingIndex());
     }
-    engine::GameObject* at = &copyRoot;
+    platform::engine::GameObject* at = &copyRoot;
     for (auto i = path.rbegin(); i != path.rend() && at; ++i) at = *i < at->ChildCount() ? at->Child(*i) : nullptr;
     return at;
 }
 
 template <class T>
-T* MirrorPart(const T* part, const engine::GameObject& originalRoot, engine::GameObject& copyRoot) {
-    engine::GameObject* go = Mirror(part ? &part->GetGameObject() : nullptr, originalRoot, copyRoot);
+T* MirrorPart(const T* part, const platform::engine::GameObject& originalRoot, platform::engine::GameObject& copyRoot) {
+    platform::engine::GameObject* go = Mirror(part ? &part->GetGameObject() : nullptr, originalRoot, copyRoot);
     return go ? go->GetComponent<T>() : nullptr;
 }
 
 }  // namespace
 
 void FlyDest::Awake() {
-    engine::GameObject& go = GetGameObject();
-    RectTransform::Of(go);
-    Canvas* canvas = go.GetComponent<Canvas>();
-    if (!canvas) canvas = &go.AddComponent<Canvas>();
-    canvas->SetRenderMode(RenderMode::ScreenSpaceOverlay);
+    platform::engine::GameObject& go = GetGameObject();
+    platform::ui::RectTransform::Of(go);
+    platform::ui::Canvas* canvas = go.GetComponent<platform::ui::Canvas>();
+    if (!canvas) canvas = &go.AddComponent<platform::ui::Canvas>();
+    canvas->SetRenderMode(platform::ui::RenderMode::ScreenSpaceOverlay);
     canvas->SetOverrideSorting(true);
     canvas->SetSortingOrder(SORTING_ORDER);
 }
 
-RectTransform& FlyDest::Root() { return slotRoot_ ? *slotRoot_ : RectTransform::Of(GetGameObject()); }
+platform::ui::RectTransform& FlyDest::Root() { return slotRoot_ ? *slotRoot_ : platform::ui::RectTransform::Of(GetGameObject()); }
 
 void FlyDest::FindParts() {
     if (std::exchange(partsSought_, true)) return;
-    engine::GameObject& own = GetGameObject();
+    platform::engine::GameObject& own = GetGameObject();
     if (!slotRoot_)
         for (int i = 0; i < own.ChildCount() && !slotRoot_; ++i)
-            if (own.Child(i)->Name() == "SlotRoot") slotRoot_ = RectTransform::Find(*own.Child(i));
+            if (own.Child(i)->Name() == "SlotRoot") slotRoot_ = platform::ui::RectTransform::Find(*own.Child(i));
     if (slotTemplate_) return;
-    engine::GameObject& root = Root().GetGameObject();
+    platform::engine::GameObject& root = Root().GetGameObject();
     for (int i = 0; i < root.ChildCount() && !slotTemplate_; ++i) slotTemplate_ = root.Child(i)->GetComponent<FlyDestSlot>();
 }
 
@@ -95,8 +95,8 @@ FlyDestSlot* FlyDest::AcquireSlot(const std::string& code) {
         return nullptr;
     }
     if (!source_) log::Error("[FlyDest] No currency change source: the slot of " + code + " cannot show the balance");
-    const engine::GameObject& original = slotTemplate_->GetGameObject();
-    engine::GameObject& go = GetGameObject().GetWorld().Instantiate(original, &Root().GetGameObject());
+    const platform::engine::GameObject& original = slotTemplate_->GetGameObject();
+    platform::engine::GameObject& go = GetGameObject().GetWorld().Instantiate(original, &Root().GetGameObject());
     go.SetName(code);
     go.SetActive(true);
     FlyDestSlot* slot = go.GetComponent<FlyDestSlot>();
@@ -105,8 +105,8 @@ FlyDestSlot* FlyDest::AcquireSlot(const std::string& code) {
         return nullptr;
     }
     slot->SetParts(MirrorPart(slotTemplate_->ValuePart(), original, go), MirrorPart(slotTemplate_->IconPart(), original, go));
-    const std::optional<Sprite> icon = icons_ ? icons_(code) : std::nullopt;
-    slot->Setup(code, source_, icon.value_or(Sprite{}));
+    const std::optional<platform::ui::Sprite> icon = icons_ ? icons_(code) : std::nullopt;
+    slot->Setup(code, source_, icon.value_or(platform::ui::Sprite{}));
     slot->PlayIn();
     slots_[code] = slot;
     return slot;
@@ -115,24 +115,24 @@ FlyDestSlot* FlyDest::AcquireSlot(const std::string& code) {
 // The anchor stands where the slot's icon will be once the slot is home, so that coins fly to
 // the icon's final place while the slot is still sliding in.
 void FlyDest::PlaceAnchor(const std::string& code, FlyDestSlot& slot) {
-    RectTransform*& anchor = anchors_[code];
+    platform::ui::RectTransform*& anchor = anchors_[code];
     if (!anchor) {
-        engine::GameObject& go = GetGameObject().GetWorld().CreateGameObject(AnchorPrefix + code, &Root().GetGameObject());
-        anchor = &RectTransform::Of(go);
+        platform::engine::GameObject& go = GetGameObject().GetWorld().CreateGameObject(AnchorPrefix + code, &Root().GetGameObject());
+        anchor = &platform::ui::RectTransform::Of(go);
     }
-    RectTransform& slotRect = RectTransform::Of(slot.GetGameObject());
+    platform::ui::RectTransform& slotRect = platform::ui::RectTransform::Of(slot.GetGameObject());
     anchor->SetAnchors(slotRect.AnchorMin(), slotRect.AnchorMax());
     anchor->SetPivot(slotRect.Pivot());
     anchor->SetSizeDelta({0, 0});
     const Vector2 now = slotRect.AnchoredPosition();
     slotRect.SetAnchoredPosition(slot.HomePosition());
-    if (slot.ValuePart()) LayoutRebuilder::ForceRebuildLayoutImmediate(slot.GetGameObject());
+    if (slot.ValuePart()) platform::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(slot.GetGameObject());
     const Vector3 icon = slot.LandingPoint().Position();
     slotRect.SetAnchoredPosition(now);
     anchor->GetGameObject().GetTransform().SetPosition(icon);
 }
 
-engine::Transform* FlyDest::DestPointFor(const std::string& code) {
+platform::engine::Transform* FlyDest::DestPointFor(const std::string& code) {
     auto it = anchors_.find(code);
     if (it != anchors_.end() && it->second) return &it->second->GetGameObject().GetTransform();
     return &Root().GetGameObject().GetTransform();
@@ -149,15 +149,15 @@ bool FlyDest::IsSettled() const {
     return std::all_of(slots_.begin(), slots_.end(), [](const auto& s) { return !s.second || s.second->IsSettled(); });
 }
 
-async::Task<void> FlyDest::RunLoopAsync(async::CancellationToken ct) {
+platform::async::Task<void> FlyDest::RunLoopAsync(platform::async::CancellationToken ct) {
     try {
         for (;;) {
-            while (!IsSettled()) co_await async::NextFrame(ct);
+            while (!IsSettled()) co_await platform::async::NextFrame(ct);
             if (!co_await HoldAsync(ct)) continue;
             co_await ExitAsync(ct);
             if (IsSettled()) break;
         }
-    } catch (const async::OperationCanceledException&) {
+    } catch (const platform::async::OperationCanceledException&) {
         // The panel is being destroyed (the only canceller): it may be gone already, so this
         // ends without touching it.
         co_return;
@@ -171,11 +171,11 @@ async::Task<void> FlyDest::RunLoopAsync(async::CancellationToken ct) {
 }
 
 // Settled frame after frame for the whole hold time; false at the first unsettled frame.
-async::Task<bool> FlyDest::HoldAsync(async::CancellationToken ct) {
-    async::Scheduler& scheduler = async::Scheduler::Require();
-    const double end = scheduler.NowOf(async::DelayType::Scaled) + holdSeconds;
-    while (scheduler.NowOf(async::DelayType::Scaled) < end) {
-        co_await async::NextFrame(ct);
+platform::async::Task<bool> FlyDest::HoldAsync(platform::async::CancellationToken ct) {
+    platform::async::Scheduler& scheduler = platform::async::Scheduler::Require();
+    const double end = scheduler.NowOf(platform::async::DelayType::Scaled) + holdSeconds;
+    while (scheduler.NowOf(platform::async::DelayType::Scaled) < end) {
+        co_await platform::async::NextFrame(ct);
         if (!IsSettled()) co_return false;
     }
     co_return true;
@@ -183,7 +183,7 @@ async::Task<bool> FlyDest::HoldAsync(async::CancellationToken ct) {
 
 // Every settled slot slides out; those still settled once the slowest is out go. A slot that
 // got new coins meanwhile stays (its flight brought it back in).
-async::Task<void> FlyDest::ExitAsync(async::CancellationToken ct) {
+platform::async::Task<void> FlyDest::ExitAsync(platform::async::CancellationToken ct) {
     exiting_ = true;
     std::vector<std::string> leaving;
     float longest = 0;
@@ -193,7 +193,7 @@ async::Task<void> FlyDest::ExitAsync(async::CancellationToken ct) {
         leaving.push_back(code);
         longest = std::max(longest, slot->SlideOutDuration());
     }
-    co_await async::Delay(longest, ct);
+    co_await platform::async::Delay(longest, ct);
     for (const std::string& code : leaving) {
         FlyDestSlot* slot = SlotFor(code);
         if (!slot || !slot->IsSettled()) continue;

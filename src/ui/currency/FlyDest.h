@@ -15,17 +15,19 @@
 #include "platform/engine/Component.h"
 #include "platform/ui/Graphic.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class Transform;
 }
 
+namespace cb::platform::ui {
+class RectTransform;
+}  // namespace cb::platform::ui
 namespace cb::ui {
 
 class FlyDestSlot;
 class ICurrencyChangeSource;
-class RectTransform;
 
-class FlyDest : public engine::Component {
+class FlyDest : public platform::engine::Component {
 public:
     static constexpr int SORTING_ORDER = 10001;
     static constexpr const char* AnchorPrefix = "Anchor_";
@@ -37,14 +39,14 @@ public:
     // The parent of the slots and anchors and the slot template. Unset, they are found at the
     // first flight: the child "SlotRoot" (else the panel itself) and the first object below the
     // root that carries a FlyDestSlot.
-    void SetSlotRoot(RectTransform* root) { slotRoot_ = root; }
+    void SetSlotRoot(platform::ui::RectTransform* root) { slotRoot_ = root; }
     void SetSlotTemplate(FlyDestSlot* slotTemplate) { slotTemplate_ = slotTemplate; }
-    void SetIconResolver(std::function<std::optional<Sprite>(const std::string& code)> icons) { icons_ = std::move(icons); }
+    void SetIconResolver(std::function<std::optional<platform::ui::Sprite>(const std::string& code)> icons) { icons_ = std::move(icons); }
 
     // A gain of the currency is on its way with that many coins.
     void BeginFlight(const std::string& code, int32_t amount, int32_t coins);
     // Where the currency's coins land: its anchor, else the slot root.
-    engine::Transform* DestPointFor(const std::string& code);
+    platform::engine::Transform* DestPointFor(const std::string& code);
     void OnArrive(const std::string& code);
     // A flight's coins have all had their time; the active flight count never drops below 0.
     void EndFlight();
@@ -61,25 +63,25 @@ protected:
     void OnDestroy() override;
 
 private:
-    RectTransform& Root();
+    platform::ui::RectTransform& Root();
     void FindParts();
     FlyDestSlot* AcquireSlot(const std::string& code);
     void PlaceAnchor(const std::string& code, FlyDestSlot& slot);
-    async::Task<void> RunLoopAsync(async::CancellationToken ct);
-    async::Task<bool> HoldAsync(async::CancellationToken ct);
-    async::Task<void> ExitAsync(async::CancellationToken ct);
+    platform::async::Task<void> RunLoopAsync(platform::async::CancellationToken ct);
+    platform::async::Task<bool> HoldAsync(platform::async::CancellationToken ct);
+    platform::async::Task<void> ExitAsync(platform::async::CancellationToken ct);
 
     ICurrencyChangeSource* source_ = nullptr;
-    RectTransform* slotRoot_ = nullptr;
+    platform::ui::RectTransform* slotRoot_ = nullptr;
     bool partsSought_ = false;
     FlyDestSlot* slotTemplate_ = nullptr;
-    std::function<std::optional<Sprite>(const std::string&)> icons_;
+    std::function<std::optional<platform::ui::Sprite>(const std::string&)> icons_;
     std::map<std::string, FlyDestSlot*, std::less<>> slots_;
-    std::map<std::string, RectTransform*, std::less<>> anchors_;
+    std::map<std::string, platform::ui::RectTransform*, std::less<>> anchors_;
     int32_t activeFlights_ = 0;
     bool running_ = false;
     bool exiting_ = false;
-    async::CancellationTokenSource destroyed_;
+    platform::async::CancellationTokenSource destroyed_;
 };
 
 }  // namespace cb::ui

@@ -21,9 +21,9 @@ FlyDestSlot::FlyDestSlot(const FlyDestSlot& other)
       punchDuration(other.punchDuration),
       tweens_(other.tweens_) {}
 
-anim::TweenManager* FlyDestSlot::Tweens() const { return tweens_ ? tweens_ : anim::Tweens::Get(); }
+platform::anim::TweenManager* FlyDestSlot::Tweens() const { return tweens_ ? tweens_ : platform::anim::Tweens::Get(); }
 
-engine::Transform& FlyDestSlot::LandingPoint() const {
+platform::engine::Transform& FlyDestSlot::LandingPoint() const {
     return icon_ ? icon_->GetGameObject().GetTransform() : GetGameObject().GetTransform();
 }
 
@@ -32,16 +32,16 @@ void FlyDestSlot::Show(int32_t value) {
     if (value_) value_->SetText(std::to_string(value));
 }
 
-void FlyDestSlot::Setup(const std::string& code, ICurrencyChangeSource* source, const Sprite& icon) {
+void FlyDestSlot::Setup(const std::string& code, ICurrencyChangeSource* source, const platform::ui::Sprite& icon) {
     code_ = code;
-    engine::GameObject& own = GetGameObject();
+    platform::engine::GameObject& own = GetGameObject();
     for (int i = 0; i < own.ChildCount(); ++i) {
-        engine::GameObject& child = *own.Child(i);
-        if (!value_ && child.Name() == "Value") value_ = child.GetComponent<Label>();
-        if (!icon_ && child.Name() == "Icon") icon_ = child.GetComponent<Image>();
+        platform::engine::GameObject& child = *own.Child(i);
+        if (!value_ && child.Name() == "Value") value_ = child.GetComponent<platform::ui::Label>();
+        if (!icon_ && child.Name() == "Icon") icon_ = child.GetComponent<platform::ui::Image>();
     }
     if (icon_) icon_->SetSprite(icon);
-    RectTransform& rt = RectTransform::Of(GetGameObject());
+    platform::ui::RectTransform& rt = platform::ui::RectTransform::Of(GetGameObject());
     homePos_ = rt.AnchoredPosition();
     originScale_ = LandingPoint().LocalScale();
     if (source) {
@@ -55,19 +55,19 @@ void FlyDestSlot::Setup(const std::string& code, ICurrencyChangeSource* source, 
     rt.SetAnchoredPosition({homePos_.x, homePos_.y + slideOffsetY});
 }
 
-void FlyDestSlot::Slide(float y, float duration, anim::Ease ease) {
+void FlyDestSlot::Slide(float y, float duration, platform::anim::Ease ease) {
     slide_.Kill(false);
-    anim::TweenManager* tweens = Tweens();
-    RectTransform& rt = RectTransform::Of(GetGameObject());
+    platform::anim::TweenManager* tweens = Tweens();
+    platform::ui::RectTransform& rt = platform::ui::RectTransform::Of(GetGameObject());
     if (!tweens) {
         rt.SetAnchoredPosition({homePos_.x, y});
         return;
     }
-    slide_ = anim::DOAnchorPos(rt, {homePos_.x, y}, duration, tweens).SetEase(ease);
+    slide_ = platform::anim::DOAnchorPos(rt, {homePos_.x, y}, duration, tweens).SetEase(ease);
 }
 
-void FlyDestSlot::PlayIn() { Slide(homePos_.y, slideInDuration, anim::Ease::OutCubic); }
-void FlyDestSlot::PlayOut() { Slide(homePos_.y + slideOffsetY, slideOutDuration, anim::Ease::InCubic); }
+void FlyDestSlot::PlayIn() { Slide(homePos_.y, slideInDuration, platform::anim::Ease::OutCubic); }
+void FlyDestSlot::PlayOut() { Slide(homePos_.y + slideOffsetY, slideOutDuration, platform::anim::Ease::InCubic); }
 
 void FlyDestSlot::Push(int32_t amount, int32_t coins) {
     if (coins <= 0) return;
@@ -77,11 +77,11 @@ void FlyDestSlot::Push(int32_t amount, int32_t coins) {
 }
 
 void FlyDestSlot::OnArrive() {
-    anim::TweenManager* tweens = Tweens();
+    platform::anim::TweenManager* tweens = Tweens();
     if (punchScale > 0 && punchDuration > 0 && tweens) {
         punch_.Kill(false);
         LandingPoint().SetLocalScale(originScale_);
-        punch_ = anim::DOPunchScale(LandingPoint(), {punchScale, punchScale, punchScale}, punchDuration, 1, 0.5f, tweens);
+        punch_ = platform::anim::DOPunchScale(LandingPoint(), {punchScale, punchScale, punchScale}, punchDuration, 1, 0.5f, tweens);
     }
     const std::optional<CurrencyCounter::CountUp> up = counter_.OnArrive();
     if (!up) return;
@@ -98,7 +98,7 @@ void FlyDestSlot::OnArrive() {
                               Show(static_cast<int32_t>(std::nearbyint(v)));  // halves to the even one
                           },
                           static_cast<float>(up->to), countUpDuration);
-    countUp_.SetEase(anim::Ease::InQuad).SetLink(GetGameObject()).OnComplete([this] { counter_.CountUpDone(); });
+    countUp_.SetEase(platform::anim::Ease::InQuad).SetLink(GetGameObject()).OnComplete([this] { counter_.CountUpDone(); });
 }
 
 void FlyDestSlot::OnDestroy() {

@@ -12,14 +12,16 @@
 #include "platform/ui/Graphic.h"
 #include "ui/currency/CurrencyCounter.h"
 
-namespace cb::ui {
-
-class ICurrencyChangeSource;
+namespace cb::platform::ui {
 class Image;
 class Label;
 class RectTransform;
+}  // namespace cb::platform::ui
+namespace cb::ui {
 
-class FlyDestSlot : public engine::CloneableComponent<FlyDestSlot> {
+class ICurrencyChangeSource;
+
+class FlyDestSlot : public platform::engine::CloneableComponent<FlyDestSlot> {
 public:
     FlyDestSlot() = default;
     // A copy for a new slot made from a template: the settings only. The copy finds no parts
@@ -37,14 +39,14 @@ public:
     // The parts (the icon is the landing point and punch target; none: the slot itself) and
     // the tween manager (none: the bound Tweens one). Parts left unset are found at set-up:
     // the children "Value" (Label) and "Icon" (Image).
-    void SetParts(Label* value, Image* icon) { value_ = value, icon_ = icon; }
-    void SetTweens(anim::TweenManager* tweens) { tweens_ = tweens; }
-    Label* ValuePart() const { return value_; }
-    Image* IconPart() const { return icon_; }
+    void SetParts(platform::ui::Label* value, platform::ui::Image* icon) { value_ = value, icon_ = icon; }
+    void SetTweens(platform::anim::TweenManager* tweens) { tweens_ = tweens; }
+    platform::ui::Label* ValuePart() const { return value_; }
+    platform::ui::Image* IconPart() const { return icon_; }
 
     // Takes the home position and the punch target's scale, subscribes to the balance (which
     // answers at once) and moves the slot above home, ready to slide in.
-    void Setup(const std::string& code, ICurrencyChangeSource* source, const Sprite& icon);
+    void Setup(const std::string& code, ICurrencyChangeSource* source, const platform::ui::Sprite& icon);
     void PlayIn();
     void PlayOut();
     void Push(int32_t amount, int32_t coins);
@@ -52,7 +54,7 @@ public:
     bool IsSettled() const { return counter_.Settled(); }
     float SlideOutDuration() const { return slideOutDuration; }
     int32_t ShownValue() const { return shown_; }
-    engine::Transform& LandingPoint() const;
+    platform::engine::Transform& LandingPoint() const;
     // The anchored position taken at set-up.
     Vector2 HomePosition() const { return homePos_; }
 
@@ -60,20 +62,20 @@ protected:
     void OnDestroy() override;
 
 private:
-    anim::TweenManager* Tweens() const;
+    platform::anim::TweenManager* Tweens() const;
     void Show(int32_t value);
-    void Slide(float y, float duration, anim::Ease ease);
+    void Slide(float y, float duration, platform::anim::Ease ease);
 
-    Label* value_ = nullptr;
-    Image* icon_ = nullptr;
-    anim::TweenManager* tweens_ = nullptr;
+    platform::ui::Label* value_ = nullptr;
+    platform::ui::Image* icon_ = nullptr;
+    platform::anim::TweenManager* tweens_ = nullptr;
     std::string code_;
     Vector2 homePos_{};
     Vector3 originScale_{1, 1, 1};
     CurrencyCounter counter_;
     int32_t shown_ = 0;
     Subscription subscription_;
-    anim::Tween slide_, countUp_, punch_;
+    platform::anim::Tween slide_, countUp_, punch_;
 };
 
 }  // namespace cb::ui

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <type_traits>
 
-#include "managers/sound/IUIService.h"
+#include "managers/sound/IPopupEvents.h"
 #include "platform/assets/Assets.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 #include "platform/base/StaticAccessPoint.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
 }
 
@@ -31,23 +31,23 @@ enum class CanvasOrderType : int32_t { Underground = -1, Bottom = 0, Middle = 1,
 std::string_view CanvasOrderTypeName(CanvasOrderType type);
 std::optional<CanvasOrderType> CanvasOrderTypeFromName(std::string_view name);
 
-class IUIService : public managers::IUIService {
+class IUIService : public managers::IPopupEvents {
 public:
     // The popup of that key: the open or opening instance, or a new one (created, injected,
     // given its layer through OpenUISet, announced and activated). None when nothing could be
     // created; a cancelled token ends the task cancelled.
-    virtual async::Task<UIPopup*> ShowPopupAsync(std::string key, CanvasOrderType layer, engine::GameObject* parent,
-                                                 async::CancellationToken ct) = 0;
+    virtual platform::async::Task<UIPopup*> ShowPopupAsync(std::string key, CanvasOrderType layer, platform::engine::GameObject* parent,
+                                                 platform::async::CancellationToken ct) = 0;
     // The same for a popup given by an asset reference; its key is the reference's run-time key.
-    virtual async::Task<UIPopup*> ShowPopupAsync(assets::AssetReference reference, CanvasOrderType layer, engine::GameObject* parent,
-                                                 async::CancellationToken ct) = 0;
+    virtual platform::async::Task<UIPopup*> ShowPopupAsync(platform::assets::AssetReference reference, CanvasOrderType layer, platform::engine::GameObject* parent,
+                                                 platform::async::CancellationToken ct) = 0;
     // Raises the closed event, destroys the popup's object and forgets its key.
     virtual void ClosePopup(UIPopup& popup) = 0;
     virtual void ClosePopup(std::string_view key) = 0;
     virtual void ClosePopup() = 0;  // the top one
     virtual void CloseAllPopup() = 0;
     // A sorting canvas of its own on the layer's next order.
-    virtual void SetPopupCanvas(engine::GameObject& popup, CanvasOrderType layer) = 0;
+    virtual void SetPopupCanvas(platform::engine::GameObject& popup, CanvasOrderType layer) = 0;
     // The app's one long-press ring, or none while it is not loaded (reading starts the load).
     virtual LongPressIndicator* LongPress() = 0;
     // The floating overlays (bubbles, ring) and their references; none while not set up.
@@ -56,14 +56,14 @@ public:
 
     // The popup's component of kind T, or none when the popup is not a T.
     template <class T>
-    async::Task<T*> ShowPopupAsync(std::string key, CanvasOrderType layer, engine::GameObject* parent = nullptr,
-                                   async::CancellationToken ct = {}) {
+    platform::async::Task<T*> ShowPopupAsync(std::string key, CanvasOrderType layer, platform::engine::GameObject* parent = nullptr,
+                                   platform::async::CancellationToken ct = {}) {
         UIPopup* popup = co_await ShowPopupAsync(std::move(key), layer, parent, std::move(ct));
         co_return Cast<T>(popup);
     }
     template <class T>
-    async::Task<T*> ShowPopupAsync(assets::AssetReference reference, CanvasOrderType layer, engine::GameObject* parent = nullptr,
-                                   async::CancellationToken ct = {}) {
+    platform::async::Task<T*> ShowPopupAsync(platform::assets::AssetReference reference, CanvasOrderType layer, platform::engine::GameObject* parent = nullptr,
+                                   platform::async::CancellationToken ct = {}) {
         UIPopup* popup = co_await ShowPopupAsync(std::move(reference), layer, parent, std::move(ct));
         co_return Cast<T>(popup);
     }

@@ -19,7 +19,7 @@ void LineSlider::SetValue(float value) {
 
 void LineSlider::SetValueAnimated(float target) {
     StopTween();
-    anim::TweenManager* tweens = tweens_ ? tweens_ : anim::Tweens::Get();
+    platform::anim::TweenManager* tweens = tweens_ ? tweens_ : platform::anim::Tweens::Get();
     const float end = std::clamp(target, 0.0f, 1.0f);
     if (!tweens) {
         value_ = end;

@@ -7,18 +7,20 @@
 #include "platform/anim/Tween.h"
 #include "platform/engine/Component.h"
 
+namespace cb::platform::ui {
+class RectTransform;
+}  // namespace cb::platform::ui
 namespace cb::ui {
 
-class RectTransform;
 
-class LineSlider : public engine::Component {
+class LineSlider : public platform::engine::Component {
 public:
     enum class Direction : int32_t { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
-    void SetParts(RectTransform* fill, Direction direction, float crossPadding) {
+    void SetParts(platform::ui::RectTransform* fill, Direction direction, float crossPadding) {
         fillRect_ = fill, direction_ = direction, crossPadding_ = crossPadding;
     }
-    void SetTweens(anim::TweenManager* tweens) { tweens_ = tweens; }
+    void SetTweens(platform::anim::TweenManager* tweens) { tweens_ = tweens; }
     void SetTweenDuration(float seconds) { tweenDuration_ = seconds; }
 
     float Value() const { return value_; }
@@ -33,14 +35,14 @@ private:
     void Apply();
     void StopTween();
 
-    RectTransform* fillRect_ = nullptr;
+    platform::ui::RectTransform* fillRect_ = nullptr;
     Direction direction_ = Direction::LeftToRight;
     float crossPadding_ = 0;
     float tweenDuration_ = 0.3f;
-    anim::Ease tweenEase_ = anim::Ease::OutCubic;
+    platform::anim::Ease tweenEase_ = platform::anim::Ease::OutCubic;
     float value_ = 1;
-    anim::TweenManager* tweens_ = nullptr;
-    anim::Tween tween_;
+    platform::anim::TweenManager* tweens_ = nullptr;
+    platform::anim::Tween tween_;
 };
 
 }  // namespace cb::ui

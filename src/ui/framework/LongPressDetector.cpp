@@ -8,7 +8,7 @@
 
 namespace cb::ui {
 
-void LongPressDetector::Setup(float threshold, RectTransform* indicatorTarget, std::function<void()> onShortClick,
+void LongPressDetector::Setup(float threshold, platform::ui::RectTransform* indicatorTarget, std::function<void()> onShortClick,
                               std::function<void()> onLongPressComplete, std::function<void()> onLongPressRelease) {
     threshold_ = std::max(threshold, MinThreshold);
     indicatorTarget_ = indicatorTarget;
@@ -24,7 +24,7 @@ LongPressIndicator* LongPressDetector::Ring() const {
     return service ? service->LongPress() : nullptr;
 }
 
-void LongPressDetector::OnPointerDown(PointerEventData& e) {
+void LongPressDetector::OnPointerDown(platform::ui::PointerEventData& e) {
     if (isPressing_) return;
     elapsed_ = 0;
     isPressing_ = true;
@@ -51,7 +51,7 @@ void LongPressDetector::Update() {
     }
 }
 
-void LongPressDetector::OnPointerUp(PointerEventData& e) {
+void LongPressDetector::OnPointerUp(platform::ui::PointerEventData& e) {
     if (!isPressing_ || e.pointerId != activePointerId_) return;
     const bool fired = longPressFired_;
     ResetPress();

@@ -9,19 +9,21 @@
 #include "platform/engine/Component.h"
 #include "platform/ui/EventSystem.h"
 
+namespace cb::platform::ui {
+class RectTransform;
+}  // namespace cb::platform::ui
 namespace cb::ui {
 
 class LongPressIndicator;
-class RectTransform;
 
-class LongPressDetector : public engine::Component, public IPointerDownHandler, public IPointerUpHandler {
+class LongPressDetector : public platform::engine::Component, public platform::ui::IPointerDownHandler, public platform::ui::IPointerUpHandler {
 public:
     static constexpr float MinThreshold = 0.01f;
     // Where the shared ring comes from (a source giving none: no ring). Without a source, the
     // popup service bound to UIServiceAccess gives it (UIManager::LongPress).
     using RingSource = std::function<LongPressIndicator*()>;
 
-    void Setup(float threshold, RectTransform* indicatorTarget, std::function<void()> onShortClick,
+    void Setup(float threshold, platform::ui::RectTransform* indicatorTarget, std::function<void()> onShortClick,
                std::function<void()> onLongPressComplete, std::function<void()> onLongPressRelease);
     void SetRingSource(RingSource source) { ring_ = std::move(source); }
 
@@ -29,8 +31,8 @@ public:
     bool IsPressing() const { return isPressing_; }
     float Elapsed() const { return elapsed_; }
 
-    void OnPointerDown(PointerEventData& e) override;
-    void OnPointerUp(PointerEventData& e) override;
+    void OnPointerDown(platform::ui::PointerEventData& e) override;
+    void OnPointerUp(platform::ui::PointerEventData& e) override;
 
 protected:
     void Update() override;
@@ -41,7 +43,7 @@ private:
     LongPressIndicator* Ring() const;
 
     float threshold_ = 0.6f;
-    RectTransform* indicatorTarget_ = nullptr;
+    platform::ui::RectTransform* indicatorTarget_ = nullptr;
     std::function<void()> onShortClick_;
     std::function<void()> onLongPressComplete_;
     std::function<void()> onLongPressRelease_;
@@ -50,7 +52,7 @@ private:
     float elapsed_ = 0;
     int activePointerId_ = -1;
     bool longPressFired_ = false;
-    const PointerEventData* pointer_ = nullptr;
+    const platform::ui::PointerEventData* pointer_ = nullptr;
 };
 
 }  // namespace cb::ui

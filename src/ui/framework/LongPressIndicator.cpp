@@ -13,9 +13,9 @@ namespace cb::ui {
 
 namespace {
 // The canvas the object draws on: its own or its nearest ancestor's.
-Canvas* CanvasOf(engine::GameObject& go) {
-    for (engine::GameObject* at = &go; at; at = at->Parent())
-        if (auto* c = at->GetComponent<Canvas>()) return c;
+platform::ui::Canvas* CanvasOf(platform::engine::GameObject& go) {
+    for (platform::engine::GameObject* at = &go; at; at = at->Parent())
+        if (auto* c = at->GetComponent<platform::ui::Canvas>()) return c;
     return nullptr;
 }
 }  // namespace
@@ -24,20 +24,20 @@ void LongPressIndicator::Awake() {
     Hide();
 }
 
-void LongPressIndicator::ShowAt(RectTransform* target) {
+void LongPressIndicator::ShowAt(platform::ui::RectTransform* target) {
     if (!target) {
         log::Error("LongPressIndicator.ShowAt: target is null");
         return;
     }
     const auto corners = target->GetWorldCorners();
-    const Canvas* targetCanvas = CanvasOf(target->GetGameObject());
-    const UiCamera* targetCamera = targetCanvas ? targetCanvas->EventCamera() : nullptr;
-    const Vector2 screen = EventSystem::WorldToScreenPoint(targetCamera, {corners[2].x, corners[2].y});
-    if (engine::GameObject* parent = GetGameObject().Parent()) {
-        const Canvas* own = canvas_ ? canvas_ : CanvasOf(GetGameObject());
+    const platform::ui::Canvas* targetCanvas = CanvasOf(target->GetGameObject());
+    const platform::ui::UiCamera* targetCamera = targetCanvas ? targetCanvas->EventCamera() : nullptr;
+    const Vector2 screen = platform::ui::EventSystem::WorldToScreenPoint(targetCamera, {corners[2].x, corners[2].y});
+    if (platform::engine::GameObject* parent = GetGameObject().Parent()) {
+        const platform::ui::Canvas* own = canvas_ ? canvas_ : CanvasOf(GetGameObject());
         Vector2 local{};
-        if (EventSystem::ScreenPointToLocalPointInRectangle(*parent, screen, own ? own->EventCamera() : nullptr, local))
-            RectTransform::Of(GetGameObject()).SetAnchoredPosition(local);
+        if (platform::ui::EventSystem::ScreenPointToLocalPointInRectangle(*parent, screen, own ? own->EventCamera() : nullptr, local))
+            platform::ui::RectTransform::Of(GetGameObject()).SetAnchoredPosition(local);
     }
     SetProgress(0);
     if (canvasGroup_) canvasGroup_->SetAlpha(1);

@@ -4,20 +4,22 @@
 
 #include "platform/engine/Component.h"
 
-namespace cb::ui {
-
+namespace cb::platform::ui {
 class Canvas;
 class CanvasGroup;
 class Image;
 class RectTransform;
+}  // namespace cb::platform::ui
+namespace cb::ui {
 
-class LongPressIndicator : public engine::Component {
+
+class LongPressIndicator : public platform::engine::Component {
 public:
-    void SetParts(Canvas* canvas, CanvasGroup* group, Image* fill) { canvas_ = canvas, canvasGroup_ = group, fillImage_ = fill; }
+    void SetParts(platform::ui::Canvas* canvas, platform::ui::CanvasGroup* group, platform::ui::Image* fill) { canvas_ = canvas, canvasGroup_ = group, fillImage_ = fill; }
 
     // Centres the ring on the target's top-right corner, empties it and shows it; a missing
     // target is logged and ignored.
-    void ShowAt(RectTransform* target);
+    void ShowAt(platform::ui::RectTransform* target);
     void SetProgress(float fraction);
     void Hide();
     bool IsShown() const;
@@ -26,9 +28,9 @@ protected:
     void Awake() override;
 
 private:
-    Canvas* canvas_ = nullptr;
-    CanvasGroup* canvasGroup_ = nullptr;
-    Image* fillImage_ = nullptr;
+    platform::ui::Canvas* canvas_ = nullptr;
+    platform::ui::CanvasGroup* canvasGroup_ = nullptr;
+    platform::ui::Image* fillImage_ = nullptr;
 };
 
 }  // namespace cb::ui

@@ -29,14 +29,14 @@ struct Entry {
 };
 
 template <class C>
-Entry Of(const char* name, assets::PrefabBoolFields fields = {}) {
-    return {name, [fields = std::move(fields)](const std::string& n) { return assets::RegisterPrefabComponent<C>(n, fields); }};
+Entry Of(const char* name, platform::assets::PrefabBoolFields fields = {}) {
+    return {name, [fields = std::move(fields)](const std::string& n) { return platform::assets::RegisterPrefabComponent<C>(n, fields); }};
 }
 
 // A setter of a true/false setting of C.
 template <class C, void (C::*Set)(bool)>
-assets::PrefabBoolField BoolOf() {
-    return [](engine::Component& c, bool on) { (static_cast<C&>(c).*Set)(on); };
+platform::assets::PrefabBoolField BoolOf() {
+    return [](platform::engine::Component& c, bool on) { (static_cast<C&>(c).*Set)(on); };
 }
 
 const std::vector<Entry>& Entries() {

@@ -14,10 +14,10 @@
 
 #include "managers/assets/IAddressableService.h"
 
-namespace cb::device {
+namespace cb::platform::device {
 class IScreen;
 }
-namespace cb::engine {
+namespace cb::platform::engine {
 class World;
 }
 
@@ -29,27 +29,27 @@ public:
     // The text shown for a label's text key (none: the document's text as it stands).
     using TextLookup = std::function<std::optional<std::string>(const std::string& key)>;
 
-    PrefabDocumentAssets(engine::World& world, Loader load, device::IScreen* screen = nullptr, TextLookup texts = {})
+    PrefabDocumentAssets(platform::engine::World& world, Loader load, platform::device::IScreen* screen = nullptr, TextLookup texts = {})
         : world_(world), load_(std::move(load)), screen_(screen), texts_(std::move(texts)) {}
 
     using IAddressableService::InstantiateAsync;
     using IAddressableService::InstantiateAtAsync;
 
-    async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool useCache, async::CancellationToken ct) override;
-    async::Task<AssetPtr> LoadAssetAsync(std::string address, bool useCache, async::CancellationToken ct, uint32_t kinds) override;
-    async::Task<ReferenceLoad> LoadReferenceAsync(assets::AssetReference reference, async::CancellationToken ct, uint32_t kinds) override;
-    async::Task<engine::GameObject*> InstantiateAsync(std::string address, engine::GameObject* parent, bool inWorldSpace,
-                                                      async::CancellationToken ct) override;
-    async::Task<engine::GameObject*> InstantiateAsync(assets::AssetReference reference, engine::GameObject* parent, bool inWorldSpace,
-                                                      async::CancellationToken ct) override;
-    async::Task<engine::GameObject*> InstantiateAtAsync(std::string address, Vector3 position, engine::GameObject* parent,
-                                                        async::CancellationToken ct) override;
-    async::Task<engine::GameObject*> InstantiateAtAsync(assets::AssetReference reference, Vector3 position, engine::GameObject* parent,
-                                                        async::CancellationToken ct) override;
-    void Destroy(engine::GameObject* instance) override;
+    platform::async::Task<std::optional<std::string>> LoadDocumentAsync(std::string address, bool useCache, platform::async::CancellationToken ct) override;
+    platform::async::Task<AssetPtr> LoadAssetAsync(std::string address, bool useCache, platform::async::CancellationToken ct, uint32_t kinds) override;
+    platform::async::Task<ReferenceLoad> LoadReferenceAsync(platform::assets::AssetReference reference, platform::async::CancellationToken ct, uint32_t kinds) override;
+    platform::async::Task<platform::engine::GameObject*> InstantiateAsync(std::string address, platform::engine::GameObject* parent, bool inWorldSpace,
+                                                      platform::async::CancellationToken ct) override;
+    platform::async::Task<platform::engine::GameObject*> InstantiateAsync(platform::assets::AssetReference reference, platform::engine::GameObject* parent, bool inWorldSpace,
+                                                      platform::async::CancellationToken ct) override;
+    platform::async::Task<platform::engine::GameObject*> InstantiateAtAsync(std::string address, Vector3 position, platform::engine::GameObject* parent,
+                                                        platform::async::CancellationToken ct) override;
+    platform::async::Task<platform::engine::GameObject*> InstantiateAtAsync(platform::assets::AssetReference reference, Vector3 position, platform::engine::GameObject* parent,
+                                                        platform::async::CancellationToken ct) override;
+    void Destroy(platform::engine::GameObject* instance) override;
     AssetPtr GetCachedAsset(std::string_view, uint32_t) override { return nullptr; }
     AssetPtr PeekCachedAsset(std::string_view, uint32_t) const override { return nullptr; }
-    async::Task<void> LoadByLabelAsync(std::string label, bool useCache = true, int chunkSize = 5) override;
+    platform::async::Task<void> LoadByLabelAsync(std::string label, bool useCache = true, int chunkSize = 5) override;
     void ReleaseLabel(std::string_view) override {}
     void ReleaseAll() override {}
 
@@ -57,11 +57,11 @@ public:
     const std::vector<std::string>& Errors() const { return errors_; }
 
 private:
-    engine::GameObject* Build(const std::string& address, engine::GameObject* parent);
+    platform::engine::GameObject* Build(const std::string& address, platform::engine::GameObject* parent);
 
-    engine::World& world_;
+    platform::engine::World& world_;
     Loader load_;
-    device::IScreen* screen_;
+    platform::device::IScreen* screen_;
     TextLookup texts_;
     std::vector<std::string> errors_;
 };

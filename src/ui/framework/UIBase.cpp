@@ -26,8 +26,8 @@ bool UIBase::IsWrapperName(std::string_view path) {
     return std::find(kWrapperNames.begin(), kWrapperNames.end(), path) != kWrapperNames.end();
 }
 
-engine::GameObject* UIBase::FindPath(engine::GameObject& own, const std::string& path) {
-    engine::Transform* t = core::EngineHelper::FindChildByPath<engine::Transform>(&own, path);
+platform::engine::GameObject* UIBase::FindPath(platform::engine::GameObject& own, const std::string& path) {
+    platform::engine::Transform* t = core::EngineHelper::FindChildByPath<platform::engine::Transform>(&own, path);
     return t ? &t->GetGameObject() : nullptr;
 }
 
@@ -62,34 +62,34 @@ void UIBase::Start() {
 }
 
 namespace {
-UIEventHandler& HandlerOf(engine::GameObject& go) {
+UIEventHandler& HandlerOf(platform::engine::GameObject& go) {
     if (auto* h = go.GetComponent<UIEventHandler>()) return *h;
     return go.AddComponent<UIEventHandler>();
 }
 }  // namespace
 
-void UIBase::BindEvent(engine::GameObject& go, const Handler& handler, UIEvent kind) {
+void UIBase::BindEvent(platform::engine::GameObject& go, const Handler& handler, UIEvent kind) {
     HandlerOf(go).Add(kind, handler);
 }
 
-void UIBase::UnBindEvent(engine::GameObject& go, const Handler& handler, UIEvent kind) {
+void UIBase::UnBindEvent(platform::engine::GameObject& go, const Handler& handler, UIEvent kind) {
     HandlerOf(go).Remove(kind, handler);
 }
 
-void UIBase::UnBindEvent(engine::GameObject& go, UIEvent kind) {
+void UIBase::UnBindEvent(platform::engine::GameObject& go, UIEvent kind) {
     HandlerOf(go).Clear(kind);
 }
 
-void UIBase::UnBindEventAll(engine::GameObject& go) {
+void UIBase::UnBindEventAll(platform::engine::GameObject& go) {
     HandlerOf(go).ClearAll();
 }
 
-const UIEventHandler::Chain* UIBase::GetEvent(engine::GameObject& go, UIEvent kind) {
+const UIEventHandler::Chain* UIBase::GetEvent(platform::engine::GameObject& go, UIEvent kind) {
     return HandlerOf(go).GetChain(kind);
 }
 
-RectTransform& UIBase::Rect() const {
-    return RectTransform::Of(GetGameObject());
+platform::ui::RectTransform& UIBase::Rect() const {
+    return platform::ui::RectTransform::Of(GetGameObject());
 }
 
 float UIBase::OffsetMaxX() const { return Rect().OffsetMax().x; }

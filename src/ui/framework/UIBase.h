@@ -28,11 +28,13 @@
 #include "platform/engine/GameObject.h"
 #include "ui/framework/UIEventHandler.h"
 
+namespace cb::platform::ui {
+class RectTransform;
+}  // namespace cb::platform::ui
 namespace cb::ui {
 
-class RectTransform;
 
-class UIBase : public engine::Component {
+class UIBase : public platform::engine::Component {
 public:
     using Handler = UIEventHandler::HandlerRef;
 
@@ -46,7 +48,7 @@ public:
     void Bind() {
         constexpr auto names = BindingNames(E{});
         std::vector<std::string_view> list(names.begin(), names.end());
-        BindNames(typeid(T), std::move(list), [](engine::GameObject& go, const std::string& path) -> void* {
+        BindNames(typeid(T), std::move(list), [](platform::engine::GameObject& go, const std::string& path) -> void* {
             return static_cast<void*>(FindForBinding<T>(go, path));
         });
     }
@@ -67,16 +69,16 @@ public:
 
     // Pointer handlers on any object: a handler attached twice runs once, at the place of its
     // last attachment. Each adds a UIEventHandler to the object when it has none.
-    static void BindEvent(engine::GameObject& go, const Handler& handler, UIEvent kind);
-    static void UnBindEvent(engine::GameObject& go, const Handler& handler, UIEvent kind);
-    static void UnBindEvent(engine::GameObject& go, UIEvent kind);
-    static void UnBindEventAll(engine::GameObject& go);
-    static const UIEventHandler::Chain* GetEvent(engine::GameObject& go, UIEvent kind);
+    static void BindEvent(platform::engine::GameObject& go, const Handler& handler, UIEvent kind);
+    static void UnBindEvent(platform::engine::GameObject& go, const Handler& handler, UIEvent kind);
+    static void UnBindEvent(platform::engine::GameObject& go, UIEvent kind);
+    static void UnBindEventAll(platform::engine::GameObject& go);
+    static const UIEventHandler::Chain* GetEvent(platform::engine::GameObject& go, UIEvent kind);
     // A handler reference from a plain function, for BindEvent.
     static Handler MakeHandler(UIEventHandler::Handler fn) { return std::make_shared<UIEventHandler::Handler>(std::move(fn)); }
 
     // The component's rect transform (put in place of the plain transform when missing).
-    RectTransform& Rect() const;
+    platform::ui::RectTransform& Rect() const;
     // The stored offsets; the setters of OffsetMaxX and OffsetMinY write the negated value.
     float OffsetMaxX() const;
     float OffsetMaxY() const;
@@ -100,11 +102,11 @@ private:
         std::vector<void*> slots;
         std::vector<std::string_view> names;
     };
-    using Finder = void* (*)(engine::GameObject&, const std::string&);
+    using Finder = void* (*)(platform::engine::GameObject&, const std::string&);
 
     template <class T>
-    static T* FindForBinding(engine::GameObject& own, const std::string& path);
-    static engine::GameObject* FindPath(engine::GameObject& own, const std::string& path);
+    static T* FindForBinding(platform::engine::GameObject& own, const std::string& path);
+    static platform::engine::GameObject* FindPath(platform::engine::GameObject& own, const std::string& path);
 
     template <class E>
     static std::string_view MemberName(E value) {
@@ -128,9 +130,9 @@ class UIFrame : public UIBase {};
 class UIScene : public UIFrame {};
 
 template <class T>
-T* UIBase::FindForBinding(engine::GameObject& own, const std::string& path) {
+T* UIBase::FindForBinding(platform::engine::GameObject& own, const std::string& path) {
     if (IsWrapperName(path)) return own.GetComponent<T>();
-    engine::GameObject* target = FindPath(own, path);
+    platform::engine::GameObject* target = FindPath(own, path);
     return target ? target->GetComponent<T>() : nullptr;
 }
 

@@ -19,7 +19,7 @@ namespace cb::ui {
 
 void UIScrollbar::Initialize() {
     UIBase::Initialize();
-    if (!scrollbar_) scrollbar_ = GetGameObject().GetComponent<ui::Scrollbar>();
+    if (!scrollbar_) scrollbar_ = GetGameObject().GetComponent<platform::ui::Scrollbar>();
     if (!scrollbar_) {
         log::Error("Scrollbar component not found!");
         return;
@@ -48,7 +48,7 @@ void UIScrollbar::SetInteractable(bool on) {
 
 void UIToggle::Initialize() {
     UIBase::Initialize();
-    if (!toggle_) toggle_ = GetGameObject().GetComponent<ui::Toggle>();
+    if (!toggle_) toggle_ = GetGameObject().GetComponent<platform::ui::Toggle>();
     if (!toggle_) {
         log::Error("Toggle component not found!");
         return;
@@ -82,7 +82,7 @@ void UIToggle::SetInteractable(bool on) {
 
 void UISlider::Initialize() {
     UIFrame::Initialize();
-    if (!slider_) slider_ = GetGameObject().GetComponent<ui::Slider>();
+    if (!slider_) slider_ = GetGameObject().GetComponent<platform::ui::Slider>();
     if (!slider_) log::Error("Slider component not found!");
 }
 
@@ -96,7 +96,7 @@ void UISlider::SetValue(float v) {
 
 void UIInputField::Initialize() {
     UIFrame::Initialize();
-    if (!field_) field_ = GetGameObject().GetComponent<ui::InputField>();
+    if (!field_) field_ = GetGameObject().GetComponent<platform::ui::InputField>();
     if (!field_) log::Error("InputField component not found!");
 }
 
@@ -119,14 +119,14 @@ void UIInputField::SetPlaceHolder(std::string text) {
 void UISwitch::Initialize() {
     UIBase::Initialize();
     Bind<UIButton, ButtonE>();
-    Bind<RectTransform, RectE>();
-    Bind<Label, LabelE>();
+    Bind<platform::ui::RectTransform, RectE>();
+    Bind<platform::ui::Label, LabelE>();
     if (!button_) button_ = Get<UIButton>(ButtonE::UIButton);
-    if (!box_) box_ = Get<RectTransform>(RectE::Box);
-    if (!text_) text_ = Get<Label>(LabelE::Text);
+    if (!box_) box_ = Get<platform::ui::RectTransform>(RectE::Box);
+    if (!text_) text_ = Get<platform::ui::Label>(LabelE::Text);
     if (button_ && !wired_) {
         wired_ = true;
-        button_->AddClickEvent(MakeHandler([this](PointerEventData&) { SetIsOn(!isOn_); }));
+        button_->AddClickEvent(MakeHandler([this](platform::ui::PointerEventData&) { SetIsOn(!isOn_); }));
     }
     ApplyLook();
 }
@@ -143,7 +143,7 @@ void UISwitch::SetIsOnWithoutNotify(bool on) {
     ApplyLook();
 }
 
-void UISwitch::PlaceAtEdge(RectTransform& rect, float edge, float inset) {
+void UISwitch::PlaceAtEdge(platform::ui::RectTransform& rect, float edge, float inset) {
     rect.SetAnchorMin({edge, 0.5f});
     rect.SetAnchorMax({edge, 0.5f});
     rect.SetPivot({edge, rect.Pivot().y});
@@ -154,30 +154,30 @@ void UISwitch::ApplyLook() {
     const float boxEdge = isOn_ ? 1.0f : 0.0f;
     if (box_) PlaceAtEdge(*box_, boxEdge, boxPadding_);
     if (text_) {
-        PlaceAtEdge(RectTransform::Of(text_->GetGameObject()), 1.0f - boxEdge, textPadding_);
+        PlaceAtEdge(platform::ui::RectTransform::Of(text_->GetGameObject()), 1.0f - boxEdge, textPadding_);
         text_->SetText(isOn_ ? onText_ : offText_);
-        text_->SetAlignment(isOn_ ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight);
+        text_->SetAlignment(isOn_ ? platform::ui::TextAnchor::MiddleLeft : platform::ui::TextAnchor::MiddleRight);
     }
 }
 
 void UICheck::Initialize() {
     UIFrame::Initialize();
-    engine::GameObject& own = GetGameObject();
-    hlg_ = own.GetComponentInChildren<HorizontalLayoutGroup>(true);
-    mainFitter_ = own.GetComponent<ContentSizeFitter>();
-    textFitter_ = core::EngineHelper::FindChildByPath<ContentSizeFitter>(&own, "Text");
-    if (auto* mark = core::EngineHelper::FindChildByPath<engine::Transform>(&own, "Check/Obj")) checkObj_ = &mark->GetGameObject();
+    platform::engine::GameObject& own = GetGameObject();
+    hlg_ = own.GetComponentInChildren<platform::ui::HorizontalLayoutGroup>(true);
+    mainFitter_ = own.GetComponent<platform::ui::ContentSizeFitter>();
+    textFitter_ = core::EngineHelper::FindChildByPath<platform::ui::ContentSizeFitter>(&own, "Text");
+    if (auto* mark = core::EngineHelper::FindChildByPath<platform::engine::Transform>(&own, "Check/Obj")) checkObj_ = &mark->GetGameObject();
     Bind<UIImage, ImageE>();
     Bind<UIButton, ButtonE>();
-    Bind<Label, LabelE>();
+    Bind<platform::ui::Label, LabelE>();
     // The script is authored as the label's text: UISet at start writes it back, not a blank.
-    if (Label* text = Get<Label>(LabelE::Text); text && script_.empty()) script_ = text->Text();
+    if (platform::ui::Label* text = Get<platform::ui::Label>(LabelE::Text); text && script_.empty()) script_ = text->Text();
     if (UIButton* check = Get<UIButton>(ButtonE::Check))
-        check->AddClickEvent(MakeHandler([this](PointerEventData&) { OnClickCheck(); }));
+        check->AddClickEvent(MakeHandler([this](platform::ui::PointerEventData&) { OnClickCheck(); }));
 }
 
 void UICheck::UISet() {
-    if (Label* text = Get<Label>(LabelE::Text)) text->SetText(Script());
+    if (platform::ui::Label* text = Get<platform::ui::Label>(LabelE::Text)) text->SetText(Script());
     // Inside out: the label's width feeds the group, the group's the own fitter.
     if (textFitter_) textFitter_->SetLayout(0);
     if (hlg_) {

@@ -14,8 +14,7 @@
 #include "platform/base/Event.h"
 #include "ui/framework/UIWidgets.h"
 
-namespace cb::ui {
-
+namespace cb::platform::ui {
 class ContentSizeFitter;
 class HorizontalLayoutGroup;
 class InputField;
@@ -24,6 +23,9 @@ class RectTransform;
 class Scrollbar;
 class Slider;
 class Toggle;
+}  // namespace cb::platform::ui
+namespace cb::ui {
+
 class UIStateBinder;
 
 // Listener identity is the shared pointer a listener is added with, as for pointer handlers.
@@ -54,7 +56,7 @@ public:
     // Takes the scrollbar of its own object ("Scrollbar component not found!" without one), sets
     // the initial value and the interactable flag.
     void Initialize() override;
-    ui::Scrollbar* Scrollbar() const { return scrollbar_; }
+    platform::ui::Scrollbar* Scrollbar() const { return scrollbar_; }
     float Value() const;
     void SetValue(float v);
     bool Interactable() const;
@@ -69,7 +71,7 @@ public:
 private:
     float initialValue_ = 0.0f;
     bool interactable_ = true;
-    ui::Scrollbar* scrollbar_ = nullptr;
+    platform::ui::Scrollbar* scrollbar_ = nullptr;
     ListenerList<float> listeners_;
 };
 
@@ -82,7 +84,7 @@ public:
     // else), sets its state and interactable flag from the authored ones, and adds the listener
     // that plays the click sound on every change.
     void Initialize() override;
-    ui::Toggle* Toggle() const { return toggle_; }
+    platform::ui::Toggle* Toggle() const { return toggle_; }
     bool IsOn() const;
     // Raises the listeners (and the sound) once when the state changes.
     void SetIsOn(bool on);
@@ -101,7 +103,7 @@ public:
 private:
     bool isOn_ = false;
     bool interactable_ = true;
-    ui::Toggle* toggle_ = nullptr;
+    platform::ui::Toggle* toggle_ = nullptr;
     ListenerList<bool> listeners_;
 };
 
@@ -109,20 +111,20 @@ class UISlider : public UIFrame {
 public:
     // Takes the slider of its own object ("Slider component not found!" without one).
     void Initialize() override;
-    ui::Slider* Slider() const { return slider_; }
+    platform::ui::Slider* Slider() const { return slider_; }
     // 0 without a slider.
     float Value() const;
     void SetValue(float v);
 
 private:
-    ui::Slider* slider_ = nullptr;
+    platform::ui::Slider* slider_ = nullptr;
 };
 
 class UIInputField : public UIFrame {
 public:
     // Takes the input field of its own object ("InputField component not found!" without one).
     void Initialize() override;
-    ui::InputField* InputField() const { return field_; }
+    platform::ui::InputField* InputField() const { return field_; }
     // Empty without a field.
     std::string text() const;
     void SetText(std::string text);
@@ -131,7 +133,7 @@ public:
     void SetPlaceHolder(std::string text);
 
 private:
-    ui::InputField* field_ = nullptr;
+    platform::ui::InputField* field_ = nullptr;
 };
 
 class UISwitch : public UIBase {
@@ -142,7 +144,7 @@ public:
     // Binds its button (on its own object), the knob "Box" and the label "Text" unless given
     // them, makes a click flip the state and shows the state.
     void Initialize() override;
-    void SetParts(UIButton* button, RectTransform* box, Label* text) { button_ = button, box_ = box, text_ = text; }
+    void SetParts(UIButton* button, platform::ui::RectTransform* box, platform::ui::Label* text) { button_ = button, box_ = box, text_ = text; }
     void SetTexts(std::string onText, std::string offText) { onText_ = std::move(onText), offText_ = std::move(offText); }
 
     bool IsOn() const { return isOn_; }
@@ -152,7 +154,7 @@ public:
     Event<bool>& OnValueChanged() { return valueChanged_; }
 
     // Anchors (edge, 0.5), pivot x at the edge, anchored x the inset in from it (1: right).
-    static void PlaceAtEdge(RectTransform& rect, float edge, float inset);
+    static void PlaceAtEdge(platform::ui::RectTransform& rect, float edge, float inset);
 
 private:
     enum class ButtonE { UIButton };
@@ -165,8 +167,8 @@ private:
     void ApplyLook();
 
     UIButton* button_ = nullptr;
-    RectTransform* box_ = nullptr;
-    Label* text_ = nullptr;
+    platform::ui::RectTransform* box_ = nullptr;
+    platform::ui::Label* text_ = nullptr;
     float boxPadding_ = DefaultBoxPadding;
     float textPadding_ = DefaultTextPadding;
     std::string onText_ = "On";
@@ -208,10 +210,10 @@ private:
 
     std::string script_;
     bool isChecked_ = false;
-    HorizontalLayoutGroup* hlg_ = nullptr;
-    ContentSizeFitter* mainFitter_ = nullptr;
-    ContentSizeFitter* textFitter_ = nullptr;
-    engine::GameObject* checkObj_ = nullptr;
+    platform::ui::HorizontalLayoutGroup* hlg_ = nullptr;
+    platform::ui::ContentSizeFitter* mainFitter_ = nullptr;
+    platform::ui::ContentSizeFitter* textFitter_ = nullptr;
+    platform::engine::GameObject* checkObj_ = nullptr;
 };
 
 class LevelUpBtn : public UIButton {

@@ -23,21 +23,21 @@ std::optional<DungeonResumeResult> DungeonResumeResultFromName(std::string_view 
 
 void UIDungeonResume::Initialize() {
     UIPopup::Initialize();
-    Bind<RectTransform, RectE>();
+    Bind<platform::ui::RectTransform, RectE>();
     if (!resumeButton_)
-        if (RectTransform* rt = Get<RectTransform>(RectE::Content_Resume)) resumeButton_ = &rt->GetGameObject();
+        if (platform::ui::RectTransform* rt = Get<platform::ui::RectTransform>(RectE::Content_Resume)) resumeButton_ = &rt->GetGameObject();
     if (!abortButton_)
-        if (RectTransform* rt = Get<RectTransform>(RectE::Content_Abort)) abortButton_ = &rt->GetGameObject();
+        if (platform::ui::RectTransform* rt = Get<platform::ui::RectTransform>(RectE::Content_Abort)) abortButton_ = &rt->GetGameObject();
 }
 
 void UIDungeonResume::UISet() {
-    tcs_ = async::CompletionSource<DungeonResumeResult>();
-    const std::pair<engine::GameObject*, DungeonResumeResult> buttons[] = {{resumeButton_, DungeonResumeResult::Resume},
+    tcs_ = platform::async::CompletionSource<DungeonResumeResult>();
+    const std::pair<platform::engine::GameObject*, DungeonResumeResult> buttons[] = {{resumeButton_, DungeonResumeResult::Resume},
                                                                             {abortButton_, DungeonResumeResult::Abort}};
     for (const auto& [button, result] : buttons) {
         if (!button) continue;
         UIBase::UnBindEvent(*button, UIEvent::Click);
-        UIBase::BindEvent(*button, MakeHandler([this, r = result](PointerEventData&) { Answer(r); }), UIEvent::Click);
+        UIBase::BindEvent(*button, MakeHandler([this, r = result](platform::ui::PointerEventData&) { Answer(r); }), UIEvent::Click);
     }
 }
 

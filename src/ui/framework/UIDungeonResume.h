@@ -21,13 +21,13 @@ public:
 
     // Binds its two buttons (Resume, Abort) unless given them.
     void Initialize() override;
-    void SetButtons(engine::GameObject* resume, engine::GameObject* abort) { resumeButton_ = resume, abortButton_ = abort; }
+    void SetButtons(platform::engine::GameObject* resume, platform::engine::GameObject* abort) { resumeButton_ = resume, abortButton_ = abort; }
 
     // A fresh answer; the two buttons' click handlers are replaced by the answer's.
     void UISet() override;
     // The answer: the first button pressed, or Resume when the prompt closes another way (a
     // back action, closing all popups), which keeps the saved run.
-    async::Task<DungeonResumeResult> WaitForResult() const { return tcs_.Task(); }
+    platform::async::Task<DungeonResumeResult> WaitForResult() const { return tcs_.Task(); }
 
     void ClosePopupUI() override;
 
@@ -40,9 +40,9 @@ private:
 
     void Answer(DungeonResumeResult result);
 
-    engine::GameObject* resumeButton_ = nullptr;
-    engine::GameObject* abortButton_ = nullptr;
-    async::CompletionSource<DungeonResumeResult> tcs_;
+    platform::engine::GameObject* resumeButton_ = nullptr;
+    platform::engine::GameObject* abortButton_ = nullptr;
+    platform::async::CompletionSource<DungeonResumeResult> tcs_;
 };
 
 }  // namespace cb::ui

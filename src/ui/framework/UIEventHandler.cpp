@@ -54,14 +54,14 @@ const UIEventHandler::Chain* UIEventHandler::GetChain(UIEvent kind) const {
     return chain.empty() ? nullptr : &chain;
 }
 
-void UIEventHandler::Run(UIEvent kind, PointerEventData& e) {
+void UIEventHandler::Run(UIEvent kind, platform::ui::PointerEventData& e) {
     const Chain* chain = GetChain(kind);
     if (!chain) return;
     const Chain copy = *chain;
     for (const HandlerRef& h : copy) (*h)(e);
 }
 
-void UIEventHandler::OnPointerClick(PointerEventData& e) {
+void UIEventHandler::OnPointerClick(platform::ui::PointerEventData& e) {
     if (!GetChain(UIEvent::Click)) return;
     Run(UIEvent::Click, e);
     if (managers::ISoundService* sound = UiClickSound::Get()) sound->PlaySFX(ClickSound);

@@ -22,14 +22,14 @@ namespace cb::ui {
 // The sound service the click sound goes to (the application's sound manager; unbound: silent).
 using UiClickSound = StaticAccessPoint<"UiClickSound", managers::ISoundService*>;
 
-class UIEventHandler final : public engine::Component,
-                             public IPointerClickHandler,
-                             public IPointerDownHandler,
-                             public IPointerUpHandler,
-                             public IPointerEnterHandler,
-                             public IPointerExitHandler {
+class UIEventHandler final : public platform::engine::Component,
+                             public platform::ui::IPointerClickHandler,
+                             public platform::ui::IPointerDownHandler,
+                             public platform::ui::IPointerUpHandler,
+                             public platform::ui::IPointerEnterHandler,
+                             public platform::ui::IPointerExitHandler {
 public:
-    using Handler = std::function<void(PointerEventData&)>;
+    using Handler = std::function<void(platform::ui::PointerEventData&)>;
     // A handler is identified by the shared pointer it is attached with.
     using HandlerRef = std::shared_ptr<Handler>;
     using Chain = std::vector<HandlerRef>;
@@ -44,13 +44,13 @@ public:
     // The chain of that kind; none when it is empty or the kind is none of the six.
     const Chain* GetChain(UIEvent kind) const;
     // Runs the chain of that kind (a copy, so a handler may change the chains).
-    void Run(UIEvent kind, PointerEventData& e);
+    void Run(UIEvent kind, platform::ui::PointerEventData& e);
 
-    void OnPointerClick(PointerEventData& e) override;
-    void OnPointerDown(PointerEventData& e) override { Run(UIEvent::PointDown, e); }
-    void OnPointerUp(PointerEventData& e) override { Run(UIEvent::PointUp, e); }
-    void OnPointerEnter(PointerEventData& e) override { Run(UIEvent::Enter, e); }
-    void OnPointerExit(PointerEventData& e) override { Run(UIEvent::Exit, e); }
+    void OnPointerClick(platform::ui::PointerEventData& e) override;
+    void OnPointerDown(platform::ui::PointerEventData& e) override { Run(UIEvent::PointDown, e); }
+    void OnPointerUp(platform::ui::PointerEventData& e) override { Run(UIEvent::PointUp, e); }
+    void OnPointerEnter(platform::ui::PointerEventData& e) override { Run(UIEvent::Enter, e); }
+    void OnPointerExit(platform::ui::PointerEventData& e) override { Run(UIEvent::Exit, e); }
 
 private:
     Chain* Find(UIEvent kind);

@@ -14,11 +14,11 @@ void UIInfo::Initialize() {
     Bind<UIImage, UIImageE>();
     Bind<UITextPro, UITextProE>();
     UIPopup::Initialize();
-    mainTr_ = core::EngineHelper::FindChildByPath<engine::Transform>(&GetGameObject(), "Main");
-    if (UIButton* black = Get<UIButton>(UIButtonE::Black)) black->AddClickEvent(MakeHandler([this](PointerEventData&) { ClosePopupUI(); }));
+    mainTr_ = core::EngineHelper::FindChildByPath<platform::engine::Transform>(&GetGameObject(), "Main");
+    if (UIButton* black = Get<UIButton>(UIButtonE::Black)) black->AddClickEvent(MakeHandler([this](platform::ui::PointerEventData&) { ClosePopupUI(); }));
 }
 
-void UIInfo::UISet(const std::string& displayName, const std::string& description, const Sprite& icon, RectTransform* anchor) {
+void UIInfo::UISet(const std::string& displayName, const std::string& description, const platform::ui::Sprite& icon, platform::ui::RectTransform* anchor) {
     if (mainTr_ && anchor) {
         const Vector3 at = anchor->Position();
         mainTr_->SetPosition({at.x, at.y + anchor->GetRect().height / 2.0f, at.z});

@@ -7,10 +7,12 @@
 
 #include "ui/framework/UIPopup.h"
 
-namespace cb::ui {
-
+namespace cb::platform::ui {
 class RectTransform;
 struct Sprite;
+}  // namespace cb::platform::ui
+namespace cb::ui {
+
 
 class UIInfo : public UIPopup {
 public:
@@ -20,7 +22,7 @@ public:
 
     using UIPopup::UISet;
     // In this order: place the body on the anchor's top edge, then the icon, name and description.
-    void UISet(const std::string& displayName, const std::string& description, const Sprite& icon, RectTransform* anchor);
+    void UISet(const std::string& displayName, const std::string& description, const platform::ui::Sprite& icon, platform::ui::RectTransform* anchor);
 
 private:
     enum class UIButtonE { Black };
@@ -34,7 +36,7 @@ private:
         return std::to_array<std::string_view>({"Main_Parent_DisplayName", "Main_Parent_Description"});
     }
 
-    engine::Transform* mainTr_ = nullptr;
+    platform::engine::Transform* mainTr_ = nullptr;
 };
 
 }  // namespace cb::ui

@@ -36,12 +36,12 @@ const std::vector<std::string>& UIManager::PopupGroupPrefixes() {
     return prefixes;
 }
 
-UIManager::UIManager(engine::World& world, managers::IAddressableService& assets, ExistsFn exists)
+UIManager::UIManager(platform::engine::World& world, managers::IAddressableService& assets, ExistsFn exists)
     : world_(world), assets_(assets), exists_(std::move(exists)) {}
 
 UIManager::~UIManager() = default;
 
-void UIManager::Construct(di::Container* container, const UIOverlayConfig* overlayConfig) {
+void UIManager::Construct(platform::di::Container* container, const UIOverlayConfig* overlayConfig) {
     container_ = container;
     if (overlayConfig_ && overlayConfig && overlayConfig_ != overlayConfig)
         log::Error("[UIManager] UIOverlayConfig가 씬마다 다르다: " + overlayConfig_->Name + " → " + overlayConfig->Name +
@@ -54,31 +54,31 @@ LongPressIndicator* UIManager::LongPress() {
     return overlay_ && overlayConfig_ ? overlay_->Get<LongPressIndicator>(overlayConfig_->LongPressRef) : nullptr;
 }
 
-async::Task<LongPressIndicator*> UIManager::PreloadLongPressAsync() {
+platform::async::Task<LongPressIndicator*> UIManager::PreloadLongPressAsync() {
     if (!overlay_) co_return nullptr;
     // A named reference: GCC destroys a conditional's temporary twice inside co_await.
-    assets::AssetReference reference;
+    platform::assets::AssetReference reference;
     if (overlayConfig_) reference = overlayConfig_->LongPressRef;
     co_return co_await overlay_->GetAsync<LongPressIndicator>(std::move(reference));
 }
 
-async::Task<void> UIManager::PreloadSpeachPoolAsync() {
+platform::async::Task<void> UIManager::PreloadSpeachPoolAsync() {
     if (!overlay_ || !overlayConfig_) co_return;
     co_await overlay_->EnsurePoolAsync(overlayConfig_->SpeachRef, 1);
     co_await overlay_->EnsurePoolAsync(overlayConfig_->CardSpeachRef, 1);
 }
 
-engine::GameObject& UIManager::Root() {
-    if (engine::GameObject* root = root_.Get()) return *root;
-    for (engine::Scene* scene : world_.LoadedScenes())
-        for (engine::GameObject* go : scene->Roots())
+platform::engine::GameObject& UIManager::Root() {
+    if (platform::engine::GameObject* root = root_.Get()) return *root;
+    for (platform::engine::Scene* scene : world_.LoadedScenes())
+        for (platform::engine::GameObject* go : scene->Roots())
             if (go->Name() == RootName && !go->IsDestroyPending()) {
-                root_ = engine::Ref<engine::GameObject>(go);
+                root_ = platform::engine::Ref<platform::engine::GameObject>(go);
                 return *go;
             }
-    engine::GameObject& made = world_.CreateGameObject(RootName);
+    platform::engine::GameObject& made = world_.CreateGameObject(RootName);
     world_.DontDestroyOnLoad(made);
-    root_ = engine::Ref<engine::GameObject>(&made);
+    root_ = platform::engine::Ref<platform::engine::GameObject>(&made);
     return made;
 }
 
@@ -89,11 +89,11 @@ bool UIManager::IsOpen(std::string_view key) const {
 UIPopup* UIManager::OpenPopupOf(const std::string& key) const {
     auto it = popupMap_.find(key);
     if (it == popupMap_.end()) return nullptr;
-    engine::GameObject* go = it->second.Get();
+    platform::engine::GameObject* go = it->second.Get();
     return go ? go->GetComponent<UIPopup>() : nullptr;
 }
 
-async::Task<std::string> UIManager::ResolveAddress(std::string key) {
+platform::async::Task<std::string> UIManager::ResolveAddress(std::string key) {
     if (auto it = addressCache_.find(key); it != addressCache_.end()) co_return it->second;
     std::string address = key;
     if (exists_) {
@@ -109,19 +109,19 @@ async::Task<std::string> UIManager::ResolveAddress(std::string key) {
     co_return address;
 }
 
-async::Task<UIPopup*> UIManager::ShowPopupAsync(std::string key, CanvasOrderType layer, engine::GameObject* parent,
-                                                async::CancellationToken ct) {
+platform::async::Task<UIPopup*> UIManager::ShowPopupAsync(std::string key, CanvasOrderType layer, platform::engine::GameObject* parent,
+                                                platform::async::CancellationToken ct) {
     return Show(std::move(key), std::nullopt, layer, parent, std::move(ct));
 }
 
-async::Task<UIPopup*> UIManager::ShowPopupAsync(assets::AssetReference reference, CanvasOrderType layer, engine::GameObject* parent,
-                                                async::CancellationToken ct) {
+platform::async::Task<UIPopup*> UIManager::ShowPopupAsync(platform::assets::AssetReference reference, CanvasOrderType layer, platform::engine::GameObject* parent,
+                                                platform::async::CancellationToken ct) {
     std::string key = reference.RuntimeKey;
     return Show(std::move(key), std::move(reference), layer, parent, std::move(ct));
 }
 
-async::Task<UIPopup*> UIManager::Show(std::string key, std::optional<assets::AssetReference> reference, CanvasOrderType layer,
-                                      engine::GameObject* parent, async::CancellationToken ct) {
+platform::async::Task<UIPopup*> UIManager::Show(std::string key, std::optional<platform::assets::AssetReference> reference, CanvasOrderType layer,
+                                      platform::engine::GameObject* parent, platform::async::CancellationToken ct) {
     ct.ThrowIfCancellationRequested();
     if (auto it = popupMap_.find(key); it != popupMap_.end()) {
         if (it->second.Get()) co_return OpenPopupOf(key);
@@ -139,7 +139,7 @@ async::Task<UIPopup*> UIManager::Show(std::string key, std::optional<assets::Ass
         failure = std::current_exception();
     }
     if (auto it = pending_.find(key); it != pending_.end() && it->second == pending) pending_.erase(it);
-    std::vector<async::CompletionSource<UIPopup*>> waiters = std::move(pending->waiters);
+    std::vector<platform::async::CompletionSource<UIPopup*>> waiters = std::move(pending->waiters);
     for (auto& w : waiters) {
         if (failure) w.TrySetException(failure);
         else w.TrySetResult(popup);
@@ -148,20 +148,20 @@ async::Task<UIPopup*> UIManager::Show(std::string key, std::optional<assets::Ass
     co_return popup;
 }
 
-async::Task<UIPopup*> UIManager::Join(std::shared_ptr<Pending> pending, async::CancellationToken ct) {
-    async::CompletionSource<UIPopup*> mine;
+platform::async::Task<UIPopup*> UIManager::Join(std::shared_ptr<Pending> pending, platform::async::CancellationToken ct) {
+    platform::async::CompletionSource<UIPopup*> mine;
     pending->waiters.push_back(mine);
     // The registration lives in this frame: it ends this wait only.
-    async::CancellationRegistration reg = ct.Register([mine, ct]() mutable { mine.TrySetCanceled(ct); });
+    platform::async::CancellationRegistration reg = ct.Register([mine, ct]() mutable { mine.TrySetCanceled(ct); });
     UIPopup* popup = co_await mine.Task();
     co_return popup;
 }
 
-async::Task<UIPopup*> UIManager::Open(std::string key, std::optional<assets::AssetReference> reference, CanvasOrderType layer,
-                                      engine::GameObject* parent, async::CancellationToken ct) {
-    engine::GameObject* under = parent ? parent : &Root();
+platform::async::Task<UIPopup*> UIManager::Open(std::string key, std::optional<platform::assets::AssetReference> reference, CanvasOrderType layer,
+                                      platform::engine::GameObject* parent, platform::async::CancellationToken ct) {
+    platform::engine::GameObject* under = parent ? parent : &Root();
     std::string address;
-    engine::GameObject* go = nullptr;
+    platform::engine::GameObject* go = nullptr;
     if (reference) {
         address = reference->RuntimeKey;
         go = co_await assets_.InstantiateAsync(std::move(*reference), under, false, ct);
@@ -176,7 +176,7 @@ async::Task<UIPopup*> UIManager::Open(std::string key, std::optional<assets::Ass
     ct.ThrowIfCancellationRequested();
     // Nothing recorded for an open that made nothing, so the next open of the key tries again.
     if (!go) throw PopupOpenError("[UIManager] The popup \"" + key + "\" could not be created from \"" + address + "\"");
-    popupMap_[key] = engine::Ref<engine::GameObject>(go);
+    popupMap_[key] = platform::engine::Ref<platform::engine::GameObject>(go);
     popupStack_.push_back(key);
     if (container_) container_->InjectGameObject(*go);
     UIPopup* popup = go->GetComponent<UIPopup>();
@@ -190,10 +190,10 @@ async::Task<UIPopup*> UIManager::Open(std::string key, std::optional<assets::Ass
     co_return popup;
 }
 
-void UIManager::SetPopupCanvas(engine::GameObject& popup, CanvasOrderType layer) {
-    Canvas* canvas = popup.GetComponent<Canvas>();
-    if (!canvas) canvas = &popup.AddComponent<Canvas>();
-    canvas->SetRenderMode(RenderMode::ScreenSpaceOverlay);
+void UIManager::SetPopupCanvas(platform::engine::GameObject& popup, CanvasOrderType layer) {
+    platform::ui::Canvas* canvas = popup.GetComponent<platform::ui::Canvas>();
+    if (!canvas) canvas = &popup.AddComponent<platform::ui::Canvas>();
+    canvas->SetRenderMode(platform::ui::RenderMode::ScreenSpaceOverlay);
     canvas->SetOverrideSorting(true);
     const auto l = static_cast<int32_t>(layer);
     auto it = orderMap_.find(l);
@@ -204,7 +204,7 @@ void UIManager::SetPopupCanvas(engine::GameObject& popup, CanvasOrderType layer)
 
 void UIManager::ClosePopup(std::string_view key) {
     if (auto it = popupMap_.find(key); it != popupMap_.end()) {
-        engine::GameObject* go = it->second.Get();
+        platform::engine::GameObject* go = it->second.Get();
         popupMap_.erase(it);
         if (go) assets_.Destroy(go);
     }
@@ -214,7 +214,7 @@ void UIManager::ClosePopup(std::string_view key) {
 void UIManager::ClosePopup(UIPopup& popup) {
     popupClosed_.Raise(popup);
     closed_.Raise();
-    engine::GameObject* own = &popup.GetGameObject();
+    platform::engine::GameObject* own = &popup.GetGameObject();
     for (const auto& [key, ref] : popupMap_) {
         if (ref.Get() == own) {
             const std::string k = key;

@@ -21,10 +21,10 @@
 #include "ui/framework/IUIService.h"
 #include "ui/framework/OverlayHost.h"
 
-namespace cb::di {
+namespace cb::platform::di {
 class Container;
 }
-namespace cb::engine {
+namespace cb::platform::engine {
 class World;
 }
 namespace cb::managers {
@@ -48,15 +48,15 @@ public:
     static const std::vector<std::string>& PopupGroupPrefixes();
 
     // exists: whether the asset catalogs know an address.
-    using ExistsFn = std::function<async::Task<bool>(std::string address)>;
-    UIManager(engine::World& world, managers::IAddressableService& assets, ExistsFn exists);
+    using ExistsFn = std::function<platform::async::Task<bool>(std::string address)>;
+    UIManager(platform::engine::World& world, managers::IAddressableService& assets, ExistsFn exists);
     ~UIManager() override;
 
     // The injection scope of the current scene (none: popups are not injected) and the overlay
     // configuration (none allowed). The overlay host is made at the first call, over this
     // service's assets, and kept; another configuration asset than before is logged and used.
-    void Construct(di::Container* container, const UIOverlayConfig* overlayConfig);
-    void Construct(di::Container* container) { Construct(container, overlayConfig_); }
+    void Construct(platform::di::Container* container, const UIOverlayConfig* overlayConfig);
+    void Construct(platform::di::Container* container) { Construct(container, overlayConfig_); }
 
     // The overlay host, none before the first Construct.
     OverlayHost* Overlay() const override { return overlay_.get(); }
@@ -68,17 +68,17 @@ public:
     TSpeachView* Speach() {
         return overlay_ && overlayConfig_ ? overlay_->Get<TSpeachView>(overlayConfig_->SpeachRef) : nullptr;
     }
-    async::Task<LongPressIndicator*> PreloadLongPressAsync();
+    platform::async::Task<LongPressIndicator*> PreloadLongPressAsync();
     template <class TSpeachView>
-    async::Task<TSpeachView*> PreloadSpeachAsync() {
+    platform::async::Task<TSpeachView*> PreloadSpeachAsync() {
         if (!overlay_) co_return nullptr;
         // A named reference: GCC destroys a conditional's temporary twice inside co_await.
-        assets::AssetReference reference;
+        platform::assets::AssetReference reference;
         if (overlayConfig_) reference = overlayConfig_->SpeachRef;
         co_return co_await overlay_->GetAsync<TSpeachView>(std::move(reference));
     }
     // One pooled speech bubble and one card speech bubble, made in that order.
-    async::Task<void> PreloadSpeachPoolAsync();
+    platform::async::Task<void> PreloadSpeachPoolAsync();
 
     Event<>& OnPopupOpened() override { return opened_; }
     Event<>& OnPopupClosed() override { return closed_; }
@@ -87,20 +87,20 @@ public:
     Event<UIPopup&>& PopupClosed() { return popupClosed_; }
 
     using IUIService::ShowPopupAsync;
-    async::Task<UIPopup*> ShowPopupAsync(std::string key, CanvasOrderType layer, engine::GameObject* parent,
-                                         async::CancellationToken ct) override;
-    async::Task<UIPopup*> ShowPopupAsync(assets::AssetReference reference, CanvasOrderType layer, engine::GameObject* parent,
-                                         async::CancellationToken ct) override;
+    platform::async::Task<UIPopup*> ShowPopupAsync(std::string key, CanvasOrderType layer, platform::engine::GameObject* parent,
+                                         platform::async::CancellationToken ct) override;
+    platform::async::Task<UIPopup*> ShowPopupAsync(platform::assets::AssetReference reference, CanvasOrderType layer, platform::engine::GameObject* parent,
+                                         platform::async::CancellationToken ct) override;
     void ClosePopup(UIPopup& popup) override;
     void ClosePopup(std::string_view key) override;
     void ClosePopup() override;
     void CloseAllPopup() override;
-    void SetPopupCanvas(engine::GameObject& popup, CanvasOrderType layer) override;
+    void SetPopupCanvas(platform::engine::GameObject& popup, CanvasOrderType layer) override;
     // Closes every popup (without events), forgets the root, resets the layer counters and hides
     // every overlay.
     void Clear();
 
-    engine::GameObject& Root();
+    platform::engine::GameObject& Root();
     // The open keys, the top last.
     const std::vector<std::string>& PopupStack() const { return popupStack_; }
     bool IsOpen(std::string_view key) const;
@@ -108,30 +108,30 @@ public:
 
 private:
     struct Pending {
-        std::vector<async::CompletionSource<UIPopup*>> waiters;
+        std::vector<platform::async::CompletionSource<UIPopup*>> waiters;
     };
-    async::Task<std::string> ResolveAddress(std::string key);
+    platform::async::Task<std::string> ResolveAddress(std::string key);
     // The reference of a reference open; none: the key's resolved address.
-    async::Task<UIPopup*> Show(std::string key, std::optional<assets::AssetReference> reference, CanvasOrderType layer,
-                               engine::GameObject* parent, async::CancellationToken ct);
-    async::Task<UIPopup*> Open(std::string key, std::optional<assets::AssetReference> reference, CanvasOrderType layer,
-                               engine::GameObject* parent, async::CancellationToken ct);
-    static async::Task<UIPopup*> Join(std::shared_ptr<Pending> pending, async::CancellationToken ct);
+    platform::async::Task<UIPopup*> Show(std::string key, std::optional<platform::assets::AssetReference> reference, CanvasOrderType layer,
+                               platform::engine::GameObject* parent, platform::async::CancellationToken ct);
+    platform::async::Task<UIPopup*> Open(std::string key, std::optional<platform::assets::AssetReference> reference, CanvasOrderType layer,
+                               platform::engine::GameObject* parent, platform::async::CancellationToken ct);
+    static platform::async::Task<UIPopup*> Join(std::shared_ptr<Pending> pending, platform::async::CancellationToken ct);
     UIPopup* OpenPopupOf(const std::string& key) const;
 
-    engine::World& world_;
+    platform::engine::World& world_;
     managers::IAddressableService& assets_;
     ExistsFn exists_;
-    di::Container* container_ = nullptr;
+    platform::di::Container* container_ = nullptr;
     const UIOverlayConfig* overlayConfig_ = nullptr;
     std::unique_ptr<OverlayHost> overlay_;
     Event<> opened_;
     Event<> closed_;
     Event<UIPopup&> popupOpened_;
     Event<UIPopup&> popupClosed_;
-    engine::Ref<engine::GameObject> root_;
+    platform::engine::Ref<platform::engine::GameObject> root_;
     std::map<int32_t, int32_t> orderMap_;
-    std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> popupMap_;
+    std::map<std::string, platform::engine::Ref<platform::engine::GameObject>, std::less<>> popupMap_;
     std::vector<std::string> popupStack_;
     std::map<std::string, std::shared_ptr<Pending>> pending_;
     std::map<std::string, std::string> addressCache_;

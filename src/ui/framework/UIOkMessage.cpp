@@ -15,18 +15,18 @@ namespace cb::ui {
 
 void UIOkMessage::Initialize() {
     UIPopup::Initialize();
-    Bind<Label, LabelE>();
+    Bind<platform::ui::Label, LabelE>();
     Bind<UIButton, ButtonE>();
-    if (!description_) description_ = Get<Label>(LabelE::Content_Description);
+    if (!description_) description_ = Get<platform::ui::Label>(LabelE::Content_Description);
     if (!okButton_) okButton_ = Get<UIButton>(ButtonE::Content_Ok);
     // Optional: a popup without the button is not a binding error.
     if (!customerCenterButton_)
-        if (auto* t = core::EngineHelper::FindChildByPath<engine::Transform>(&GetGameObject(), CustomerCenterPart))
+        if (auto* t = core::EngineHelper::FindChildByPath<platform::engine::Transform>(&GetGameObject(), CustomerCenterPart))
             customerCenterButton_ = t->GetGameObject().GetComponent<UIButton>();
     Wire();
 }
 
-void UIOkMessage::SetParts(Label* description, UIButton* ok, UIButton* customerCenter) {
+void UIOkMessage::SetParts(platform::ui::Label* description, UIButton* ok, UIButton* customerCenter) {
     description_ = description;
     okButton_ = ok;
     customerCenterButton_ = customerCenter;
@@ -36,8 +36,8 @@ void UIOkMessage::SetParts(Label* description, UIButton* ok, UIButton* customerC
 void UIOkMessage::Wire() {
     if (wired_ || !IsInitialized() || !okButton_) return;
     wired_ = true;
-    okButton_->AddClickEvent(MakeHandler([this](PointerEventData&) { OnOk(); }));
-    if (customerCenterButton_) customerCenterButton_->AddClickEvent(MakeHandler([this](PointerEventData&) { OnCustomerCenter(); }));
+    okButton_->AddClickEvent(MakeHandler([this](platform::ui::PointerEventData&) { OnOk(); }));
+    if (customerCenterButton_) customerCenterButton_->AddClickEvent(MakeHandler([this](platform::ui::PointerEventData&) { OnCustomerCenter(); }));
 }
 
 void UIOkMessage::UISet(const std::string& message, bool customerCenter) {
@@ -51,7 +51,7 @@ void UIOkMessage::OnCustomerCenter() {
     session::ExternalLinks::Open(customerCenterUrl_);
 }
 
-async::Task<void> AdToast::ShowUnavailable(async::CancellationToken ct) {
+platform::async::Task<void> AdToast::ShowUnavailable(platform::async::CancellationToken ct) {
     ct.ThrowIfCancellationRequested();
     IUIService* service = UIServiceAccess::Get();
     if (!service) {

@@ -8,9 +8,11 @@
 
 #include "ui/framework/UIPopup.h"
 
+namespace cb::platform::ui {
+class Label;
+}  // namespace cb::platform::ui
 namespace cb::ui {
 
-class Label;
 class UIButton;
 
 class UIOkMessage : public UIPopup {
@@ -21,7 +23,7 @@ public:
 
     // Binds Content/Description and Content/Ok, and the customer-centre button when the popup has one.
     void Initialize() override;
-    void SetParts(Label* description, UIButton* ok, UIButton* customerCenter);
+    void SetParts(platform::ui::Label* description, UIButton* ok, UIButton* customerCenter);
 
     using UIPopup::UISet;
     void UISet(const std::string& message) { UISet(message, false); }
@@ -41,7 +43,7 @@ private:
 
     void Wire();
 
-    Label* description_ = nullptr;
+    platform::ui::Label* description_ = nullptr;
     UIButton* okButton_ = nullptr;
     UIButton* customerCenterButton_ = nullptr;
     std::optional<std::string> customerCenterUrl_;
@@ -56,7 +58,7 @@ public:
     // Opens the toast on the Top layer through the bound popup service and shows the text. A
     // cancelled token ends the task cancelled with nothing shown; without a bound service it
     // logs and shows nothing.
-    static async::Task<void> ShowUnavailable(async::CancellationToken ct);
+    static platform::async::Task<void> ShowUnavailable(platform::async::CancellationToken ct);
 };
 
 }  // namespace cb::ui

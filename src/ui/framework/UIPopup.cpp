@@ -21,26 +21,26 @@ void UIPopup::ChainOnClose(std::function<void()> action) {
     };
 }
 
-anim::Animator* UIPopup::Animator() const {
-    return GetGameObject().GetComponent<anim::Animator>();
+platform::anim::Animator* UIPopup::Animator() const {
+    return GetGameObject().GetComponent<platform::anim::Animator>();
 }
 
-Canvas* UIPopup::PopupCanvas() const {
-    return canvas_ ? canvas_ : GetGameObject().GetComponent<Canvas>();
+platform::ui::Canvas* UIPopup::PopupCanvas() const {
+    return canvas_ ? canvas_ : GetGameObject().GetComponent<platform::ui::Canvas>();
 }
 
 void UIPopup::Initialize() {
     UIFrame::Initialize();
-    if (anim::Animator* animator = Animator()) {
+    if (platform::anim::Animator* animator = Animator()) {
         aniController_ = &core::EngineHelper::Initialize(*animator);
         aniController_->SetEndFunc(CloseClip, core::AniController::EndCallback([this](const std::string& clip) { CloseAniEndFunc(clip); }));
     }
-    canvas_ = GetGameObject().GetComponent<Canvas>();
+    canvas_ = GetGameObject().GetComponent<platform::ui::Canvas>();
 }
 
 void UIPopup::OpenUISet(CanvasOrderType layer) {
     if (uiService_) uiService_->SetPopupCanvas(GetGameObject(), layer);
-    canvas_ = GetGameObject().GetComponent<Canvas>();
+    canvas_ = GetGameObject().GetComponent<platform::ui::Canvas>();
     SetContentVisible(false);
     if (!DeferOpenUntilReady()) PlayOpen();
 }
@@ -89,19 +89,19 @@ void UIPopup::ClosePopupUI() {
 }
 
 void UIPopup::CompleteCloseWaiters() {
-    std::vector<async::CompletionSource<void>> waiters = std::move(closeWaiters_);
+    std::vector<platform::async::CompletionSource<void>> waiters = std::move(closeWaiters_);
     closeWaiters_.clear();
     for (auto& w : waiters) w.TrySetResult();
 }
 
-async::Task<UIPopup*> UIPopup::NavigateToPopup(std::string key, CanvasOrderType layer) {
-    engine::Ref<UIPopup> self(this);
+platform::async::Task<UIPopup*> UIPopup::NavigateToPopup(std::string key, CanvasOrderType layer) {
+    platform::engine::Ref<UIPopup> self(this);
     GetGameObject().SetActive(false);
     UIPopup* child = nullptr;
     std::exception_ptr failure;
     try {
         if (uiService_) child = co_await uiService_->ShowPopupAsync(std::move(key), layer, nullptr, DestroyToken());
-    } catch (const async::OperationCanceledException&) {
+    } catch (const platform::async::OperationCanceledException&) {
         throw;
     } catch (...) {
         failure = std::current_exception();
@@ -114,7 +114,7 @@ async::Task<UIPopup*> UIPopup::NavigateToPopup(std::string key, CanvasOrderType 
         if (failure) std::rethrow_exception(failure);
         co_return nullptr;
     }
-    navigated_ = engine::Ref<UIPopup>(child);
+    navigated_ = platform::engine::Ref<UIPopup>(child);
     std::function<void()> former = std::move(child->OnClose);
     child->OnClose = [self, former = std::move(former)]() mutable {
         if (UIPopup* parent = self.Get()) parent->Back(std::move(former));
@@ -124,7 +124,7 @@ async::Task<UIPopup*> UIPopup::NavigateToPopup(std::string key, CanvasOrderType 
 }
 
 void UIPopup::Back(std::function<void()> formerOnClose) {
-    engine::Ref<UIPopup> self(this);
+    platform::engine::Ref<UIPopup> self(this);
     if (formerOnClose) formerOnClose();
     if (!self) return;
     navigated_.Reset();
@@ -139,9 +139,9 @@ void UIPopup::OnDestroy() {
     UIFrame::OnDestroy();
 }
 
-async::Task<void> WaitForClose(UIPopup* popup) {
-    if (!popup) return async::Task<void>::CompletedTask();
-    async::CompletionSource<void> done;
+platform::async::Task<void> WaitForClose(UIPopup* popup) {
+    if (!popup) return platform::async::Task<void>::CompletedTask();
+    platform::async::CompletionSource<void> done;
     popup->ChainOnClose([done]() mutable { done.TrySetResult(); });
     popup->closeWaiters_.push_back(done);
     return done.Task();

@@ -15,17 +15,19 @@
 #include "ui/framework/IUIService.h"
 #include "ui/framework/UIBase.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 class Animator;
 }
 namespace cb::core {
 class AniController;
 }
 
-namespace cb::ui {
-
+namespace cb::platform::ui {
 class Canvas;
 class CanvasGroup;
+}  // namespace cb::platform::ui
+namespace cb::ui {
+
 
 class UIPopup : public UIFrame {
 public:
@@ -46,14 +48,14 @@ public:
     virtual void ClosePopupUI();
     virtual void OnNavigateBack() {}
 
-    anim::Animator* Animator() const;
+    platform::anim::Animator* Animator() const;
     core::AniController* AniController() const { return aniController_; }
     // The popup's own canvas (the one the service gave it, once open).
-    Canvas* PopupCanvas() const;
+    platform::ui::Canvas* PopupCanvas() const;
     IUIService* UIService() const { return uiService_; }
     void SetUIService(IUIService* service) { uiService_ = service; }
-    CanvasGroup* ContentGroup() const { return contentGroup_; }
-    void SetContentGroup(CanvasGroup* group) { contentGroup_ = group; }
+    platform::ui::CanvasGroup* ContentGroup() const { return contentGroup_; }
+    void SetContentGroup(platform::ui::CanvasGroup* group) { contentGroup_ = group; }
     bool Revealed() const { return revealed_; }
     UIPopup* NavigatedPopup() const { return navigated_.Get(); }
 
@@ -67,13 +69,13 @@ public:
     // OnNavigateBack) when the child closes by itself. Cancelled when this popup is destroyed
     // while the child opens; none when the child could not be opened (this one shows again).
     template <class T>
-    async::Task<T*> NavigateTo(std::string key, CanvasOrderType layer) {
+    platform::async::Task<T*> NavigateTo(std::string key, CanvasOrderType layer) {
         UIPopup* child = co_await NavigateToPopup(std::move(key), layer);
         co_return dynamic_cast<T*>(child);
     }
-    async::Task<UIPopup*> NavigateToPopup(std::string key, CanvasOrderType layer);
+    platform::async::Task<UIPopup*> NavigateToPopup(std::string key, CanvasOrderType layer);
 
-    async::CancellationToken DestroyToken() const { return destroyed_.Token(); }
+    platform::async::CancellationToken DestroyToken() const { return destroyed_.Token(); }
 
 protected:
     void OnDestroy() override;
@@ -82,20 +84,20 @@ private:
     void Back(std::function<void()> formerOnClose);
 
     core::AniController* aniController_ = nullptr;
-    Canvas* canvas_ = nullptr;
+    platform::ui::Canvas* canvas_ = nullptr;
     IUIService* uiService_ = nullptr;
-    CanvasGroup* contentGroup_ = nullptr;
+    platform::ui::CanvasGroup* contentGroup_ = nullptr;
     bool revealed_ = false;
-    engine::Ref<UIPopup> navigated_;
-    async::CancellationTokenSource destroyed_;
-    std::vector<async::CompletionSource<void>> closeWaiters_;
+    platform::engine::Ref<UIPopup> navigated_;
+    platform::async::CancellationTokenSource destroyed_;
+    std::vector<platform::async::CompletionSource<void>> closeWaiters_;
 
-    friend async::Task<void> WaitForClose(UIPopup* popup);
+    friend platform::async::Task<void> WaitForClose(UIPopup* popup);
     void CompleteCloseWaiters();
 };
 
 // Completes when the popup's OnClose runs, and also when its close action is dropped because a
 // parent closed it (so a waiter never hangs); for none, at once.
-async::Task<void> WaitForClose(UIPopup* popup);
+platform::async::Task<void> WaitForClose(UIPopup* popup);
 
 }  // namespace cb::ui

@@ -22,28 +22,28 @@ namespace cb::ui {
 
 void UIScrollViewStruct::Initialize() {
     UIFrame::Initialize();
-    if (auto* animator = GetGameObject().GetComponent<anim::Animator>()) {
+    if (auto* animator = GetGameObject().GetComponent<platform::anim::Animator>()) {
         aniController_ = &core::EngineHelper::Initialize(*animator);
     }
-    canvasGroup_ = GetGameObject().GetComponent<ui::CanvasGroup>();
-    if (!canvasGroup_) canvasGroup_ = &GetGameObject().AddComponent<ui::CanvasGroup>();
+    canvasGroup_ = GetGameObject().GetComponent<platform::ui::CanvasGroup>();
+    if (!canvasGroup_) canvasGroup_ = &GetGameObject().AddComponent<platform::ui::CanvasGroup>();
 }
 
 void UIScrollViewStruct::In(float value) {
-    if (aniController_) aniController_->SetFloat(anim::Animator::StringToHash(InFloat), value);
+    if (aniController_) aniController_->SetFloat(platform::anim::Animator::StringToHash(InFloat), value);
 }
 
 void UIScrollViewStruct::Fade(float alpha) {
     if (canvasGroup_) canvasGroup_->SetAlpha(alpha);
 }
 
-anim::Tween UIScrollViewStruct::FadeIn(float duration, anim::TweenManager* tweens) {
-    anim::TweenManager* manager = tweens ? tweens : anim::Tweens::Get();
+platform::anim::Tween UIScrollViewStruct::FadeIn(float duration, platform::anim::TweenManager* tweens) {
+    platform::anim::TweenManager* manager = tweens ? tweens : platform::anim::Tweens::Get();
     if (!canvasGroup_ || !manager) return {};
     manager->KillTarget(canvasGroup_);
     canvasGroup_->SetAlpha(0);
-    anim::Tween t = anim::DOFade(*canvasGroup_, 1, duration, manager);
-    t.SetEase(anim::Ease::Linear);
+    platform::anim::Tween t = platform::anim::DOFade(*canvasGroup_, 1, duration, manager);
+    t.SetEase(platform::anim::Ease::Linear);
     return t;
 }
 
@@ -55,10 +55,10 @@ void UIScrollViewStruct::Play() {
 
 void UIScrollView::Initialize() {
     UIFrame::Initialize();
-    scrollRect_ = GetGameObject().GetComponent<ui::ScrollRect>();
-    if (!scrollRect_) scrollRect_ = &GetGameObject().AddComponent<ui::ScrollRect>();
-    scrollRect_->movementType = ui::ScrollRect::MovementType::Clamped;
-    if (RectTransform* content = scrollRect_->Content()) {
+    scrollRect_ = GetGameObject().GetComponent<platform::ui::ScrollRect>();
+    if (!scrollRect_) scrollRect_ = &GetGameObject().AddComponent<platform::ui::ScrollRect>();
+    scrollRect_->movementType = platform::ui::ScrollRect::MovementType::Clamped;
+    if (platform::ui::RectTransform* content = scrollRect_->Content()) {
         content->SetAnchors({0, 1}, {1, 1});
         content->SetPivot({0.5f, 1});
     }
@@ -71,22 +71,22 @@ void UIScrollView::OnDestroy() {
 }
 
 float UIScrollView::ViewSize() const {
-    const Vector2 size = RectTransform::Of(GetGameObject()).Size();
+    const Vector2 size = platform::ui::RectTransform::Of(GetGameObject()).Size();
     return Vertical() ? size.y : size.x;
 }
 
 void UIScrollView::UISet(Axis axis, std::string cellAddress, std::vector<std::shared_ptr<IScrollData>> data, int selectedIndex,
                          int spanCount, Corner startCorner, float spacingX, float spacingY, float paddingX, float paddingY) {
-    async::Task<void> t = UISetAsync(axis, std::move(cellAddress), std::move(data), selectedIndex, spanCount, startCorner, spacingX,
+    platform::async::Task<void> t = UISetAsync(axis, std::move(cellAddress), std::move(data), selectedIndex, spanCount, startCorner, spacingX,
                                      spacingY, paddingX, paddingY);
     std::move(t).Forget();
 }
 
-async::Task<void> UIScrollView::UISetAsync(Axis axis, std::string cellAddress, std::vector<std::shared_ptr<IScrollData>> data,
+platform::async::Task<void> UIScrollView::UISetAsync(Axis axis, std::string cellAddress, std::vector<std::shared_ptr<IScrollData>> data,
                                            int selectedIndex, int spanCount, Corner startCorner, float spacingX, float spacingY,
                                            float paddingX, float paddingY) {
     Initialize();
-    RectTransform* content = scrollRect_->Content();
+    platform::ui::RectTransform* content = scrollRect_->Content();
     if (!content || !assets_) {
         // Without a content or a way to make cells there is nothing to lay out: stay empty.
         log::Error("[UIScrollView] No scroll content or asset service on " + GetGameObject().Name() + ": the list stays empty");
@@ -101,7 +101,7 @@ async::Task<void> UIScrollView::UISetAsync(Axis axis, std::string cellAddress, s
     dataList_ = std::move(data);
 
     if (!template_) {
-        engine::GameObject* made = co_await assets_->InstantiateAsync(cellAddress, &content->GetGameObject(), false, destroyed_.Token());
+        platform::engine::GameObject* made = co_await assets_->InstantiateAsync(cellAddress, &content->GetGameObject(), false, destroyed_.Token());
         if (made) {
             template_ = made->GetComponent<UIScrollViewStruct>();
             made->SetActive(false);
@@ -111,7 +111,7 @@ async::Task<void> UIScrollView::UISetAsync(Axis axis, std::string cellAddress, s
             co_return;
         }
     }
-    const Vector2 cell = RectTransform::Of(template_->GetGameObject()).Size();
+    const Vector2 cell = platform::ui::RectTransform::Of(template_->GetGameObject()).Size();
     cellW_ = cell.x + spacingX_;
     cellH_ = cell.y + spacingY_;
 
@@ -150,7 +150,7 @@ async::Task<void> UIScrollView::UISetAsync(Axis axis, std::string cellAddress, s
             card = cards_[static_cast<size_t>(i)];
             card->GetGameObject().SetActive(true);
         } else {
-            engine::GameObject* made = co_await assets_->InstantiateAsync(cellAddress, &content->GetGameObject(), false, destroyed_.Token());
+            platform::engine::GameObject* made = co_await assets_->InstantiateAsync(cellAddress, &content->GetGameObject(), false, destroyed_.Token());
             card = made ? made->GetComponent<UIScrollViewStruct>() : nullptr;
             if (!card) {
                 log::Error("[UIScrollView] A cell failed to load: " + cellAddress);
@@ -158,7 +158,7 @@ async::Task<void> UIScrollView::UISetAsync(Axis axis, std::string cellAddress, s
             }
             cards_.push_back(card);
         }
-        RectTransform& rt = RectTransform::Of(card->GetGameObject());
+        platform::ui::RectTransform& rt = platform::ui::RectTransform::Of(card->GetGameObject());
         rt.SetPivot(cardPivot_);
         if (isPlayAni_) card->Fade(0);
         rt.SetAnchoredPosition(PositionOf(i));
@@ -191,9 +191,9 @@ int UIScrollView::IndexAt(Vector2 p) const {
 
 float UIScrollView::GetNormalizedPos(int index) const {
     if (dataList_.empty()) return Vertical() ? 1.0f : 0.0f;
-    const RectTransform* content = scrollRect_ ? scrollRect_->Content() : nullptr;
+    const platform::ui::RectTransform* content = scrollRect_ ? scrollRect_->Content() : nullptr;
     if (!content) return Vertical() ? 1.0f : 0.0f;
-    const Vector2 view = RectTransform::Of(GetGameObject()).Size();
+    const Vector2 view = platform::ui::RectTransform::Of(GetGameObject()).Size();
     const float step = static_cast<float>(index) / static_cast<float>(spanCount_);
     if (!Vertical()) {
         const float free = content->Size().x - view.x;
@@ -217,16 +217,16 @@ void UIScrollView::SetData(UIScrollViewStruct& cell, int index) {
 
 void UIScrollView::PlayAniCr() {
     playAniCts_.Cancel();
-    playAniCts_ = async::CancellationTokenSource::CreateLinkedTokenSource({destroyed_.Token()});
+    playAniCts_ = platform::async::CancellationTokenSource::CreateLinkedTokenSource({destroyed_.Token()});
     PlayAni(playAniCts_.Token()).Forget();
 }
 
-async::Task<void> UIScrollView::PlayAni(async::CancellationToken ct) {
+platform::async::Task<void> UIScrollView::PlayAni(platform::async::CancellationToken ct) {
     for (UIScrollViewStruct* card : cards_) card->Fade(0);
     for (size_t i = 0; i < cards_.size(); ++i) {
         cards_[i]->FadeIn(fadeDuration_, tweens_);
         cards_[i]->Play();
-        co_await async::Delay(fadeInterval_, async::DelayType::Scaled, ct);
+        co_await platform::async::Delay(fadeInterval_, platform::async::DelayType::Scaled, ct);
     }
 }
 
@@ -246,13 +246,13 @@ void UIScrollView::ScrollToIndex(int index) {
     ForceRefresh();
 }
 
-void UIScrollView::ScrollToChild(RectTransform* child) {
+void UIScrollView::ScrollToChild(platform::ui::RectTransform* child) {
     if (!scrollRect_ || !child || !scrollRect_->Content()) return;
-    RectTransform& content = *scrollRect_->Content();
+    platform::ui::RectTransform& content = *scrollRect_->Content();
     const Vector3 at = content.InverseTransformPoint(child->Position());
     const Vector2 size = content.Size();
     const Vector2 pivot = content.Pivot();
-    const RectTransform& viewport = scrollRect_->Viewport() ? *scrollRect_->Viewport() : RectTransform::Of(GetGameObject());
+    const platform::ui::RectTransform& viewport = scrollRect_->Viewport() ? *scrollRect_->Viewport() : platform::ui::RectTransform::Of(GetGameObject());
     const Vector2 viewSize = viewport.Size();
     if (!Vertical()) {
         const float free = size.x - viewSize.x;
@@ -266,14 +266,14 @@ void UIScrollView::ScrollToChild(RectTransform* child) {
 
 UIScrollViewStruct* UIScrollView::FindVisibleStruct(int index) const {
     for (UIScrollViewStruct* card : cards_)
-        if (card->GetGameObject().ActiveSelf() && IndexAt(RectTransform::Of(card->GetGameObject()).AnchoredPosition()) == index)
+        if (card->GetGameObject().ActiveSelf() && IndexAt(platform::ui::RectTransform::Of(card->GetGameObject()).AnchoredPosition()) == index)
             return card;
     return nullptr;
 }
 
 void UIScrollView::EntryValue(UIScrollViewStruct& cell, float pos, float view) const {
     const float c = Pitch();
-    const Vector2 local = RectTransform::Of(cell.GetGameObject()).AnchoredPosition();
+    const Vector2 local = platform::ui::RectTransform::Of(cell.GetGameObject()).AnchoredPosition();
     const float q = std::fabs(Vertical() ? local.y : local.x);
     float v = 0.8f - (pos - q) / c;
     if (v > view / c) v = view / c - v + 0.8f;
@@ -291,7 +291,7 @@ void UIScrollView::Recycle() {
     const float pos = Vertical() ? contentPos.y : contentPos.x;
     const float c = Pitch();
     for (UIScrollViewStruct* card : cards_) {
-        RectTransform& rt = RectTransform::Of(card->GetGameObject());
+        platform::ui::RectTransform& rt = platform::ui::RectTransform::Of(card->GetGameObject());
         Vector2 local = rt.AnchoredPosition();
         // A block can be longer than the band (when view / pitch is not whole): a cell that
         // jumps across the band keeps going one way only, so it never swings back and forth.

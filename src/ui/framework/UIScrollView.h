@@ -23,12 +23,14 @@ namespace cb::managers {
 class IAddressableService;
 }
 
-namespace cb::ui {
-
+namespace cb::platform::ui {
 class CanvasGroup;
 class RectTransform;
 class ScrollRect;
 class Scrollbar;
+}  // namespace cb::platform::ui
+namespace cb::ui {
+
 
 enum class UIScrollViewLayoutStartAxis : int32_t { Vertical = 0, Horizontal = 1 };
 enum class UIScrollViewLayoutStartCorner : int32_t { Left = 0, Middle = 1, Right = 2 };
@@ -49,16 +51,16 @@ public:
     virtual void Setting(IScrollData& data) = 0;
     virtual void In(float value);
     void Fade(float alpha);
-    anim::Tween FadeIn(float duration, anim::TweenManager* tweens = nullptr);
+    platform::anim::Tween FadeIn(float duration, platform::anim::TweenManager* tweens = nullptr);
     void Play();
-    ui::CanvasGroup* CanvasGroup() const { return canvasGroup_; }
+    platform::ui::CanvasGroup* CanvasGroup() const { return canvasGroup_; }
 
 protected:
     void OnEnable() override { In(1); }
 
 private:
     core::AniController* aniController_ = nullptr;
-    ui::CanvasGroup* canvasGroup_ = nullptr;
+    platform::ui::CanvasGroup* canvasGroup_ = nullptr;
 };
 
 class UIScrollView : public UIFrame {
@@ -73,12 +75,12 @@ public:
     // Builds the list: the template once, the content's size, the cells it needs.
     void UISet(Axis axis, std::string cellAddress, std::vector<std::shared_ptr<IScrollData>> data, int selectedIndex, int spanCount,
                Corner startCorner, float spacingX, float spacingY, float paddingX, float paddingY);
-    async::Task<void> UISetAsync(Axis axis, std::string cellAddress, std::vector<std::shared_ptr<IScrollData>> data, int selectedIndex,
+    platform::async::Task<void> UISetAsync(Axis axis, std::string cellAddress, std::vector<std::shared_ptr<IScrollData>> data, int selectedIndex,
                                  int spanCount, Corner startCorner, float spacingX, float spacingY, float paddingX, float paddingY);
 
     void ScrollToIndex(int index);
     // Centres a rectangle inside the content where the content allows.
-    void ScrollToChild(RectTransform* child);
+    void ScrollToChild(platform::ui::RectTransform* child);
     float GetNormalizedPos(int index) const;
     UIScrollViewStruct* FindVisibleStruct(int index) const;
     void ForceRefresh();
@@ -86,15 +88,15 @@ public:
     // over 0.18 s and "Play", 0.03 s of game time apart. A newer start cancels the older one.
     void PlayAniCr();
     void PlayAniAll();
-    void SetTweens(anim::TweenManager* tweens) { tweens_ = tweens; }
+    void SetTweens(platform::anim::TweenManager* tweens) { tweens_ = tweens; }
     // One recycling pass (each frame's LateUpdate runs it).
     void Recycle();
 
-    ui::ScrollRect* ScrollRect() const { return scrollRect_; }
+    platform::ui::ScrollRect* ScrollRect() const { return scrollRect_; }
     int DataCount() const { return static_cast<int>(dataList_.size()); }
     int CardCount() const { return static_cast<int>(cards_.size()); }
     const std::vector<UIScrollViewStruct*>& Cards() const { return cards_; }
-    ui::Scrollbar* Scrollbar() const { return bar_; }
+    platform::ui::Scrollbar* Scrollbar() const { return bar_; }
     // The item index a cell's position gives.
     int IndexAt(Vector2 local) const;
     Vector2 PositionOf(int index) const;
@@ -109,7 +111,7 @@ private:
     float ViewSize() const;
     void SetData(UIScrollViewStruct& cell, int index);
     void EntryValue(UIScrollViewStruct& cell, float pos, float view) const;
-    async::Task<void> PlayAni(async::CancellationToken ct);
+    platform::async::Task<void> PlayAni(platform::async::CancellationToken ct);
 
     managers::IAddressableService* assets_ = nullptr;
     bool isPlayAni_ = false;
@@ -120,18 +122,18 @@ private:
     float paddingX_ = 0, paddingY_ = 0, spacingX_ = 0, spacingY_ = 0;
     float startCornerValue_ = 0;
     Vector2 cardPivot_{0, 1};
-    ui::ScrollRect* scrollRect_ = nullptr;
-    ui::Scrollbar* bar_ = nullptr;
+    platform::ui::ScrollRect* scrollRect_ = nullptr;
+    platform::ui::Scrollbar* bar_ = nullptr;
     std::vector<std::shared_ptr<IScrollData>> dataList_;
     std::vector<UIScrollViewStruct*> cards_;
     float currentBarValue_ = -999;
     int startDataIndex_ = 0;
     float offset_ = 0;
-    async::CancellationTokenSource destroyed_;
-    async::CancellationTokenSource playAniCts_;
+    platform::async::CancellationTokenSource destroyed_;
+    platform::async::CancellationTokenSource playAniCts_;
     float fadeDuration_ = 0.18f;
     float fadeInterval_ = 0.03f;
-    anim::TweenManager* tweens_ = nullptr;
+    platform::anim::TweenManager* tweens_ = nullptr;
 };
 
 }  // namespace cb::ui

@@ -83,16 +83,16 @@ template <class Range, class F>
 void Each(const Range& range, F&& f) {
     for (const auto& item : range) f(item);
 }
-void Activate(const std::vector<engine::GameObject*>& on, const std::vector<engine::GameObject*>& off) {
-    for (engine::GameObject* go : on)
+void Activate(const std::vector<platform::engine::GameObject*>& on, const std::vector<platform::engine::GameObject*>& off) {
+    for (platform::engine::GameObject* go : on)
         if (go) go->SetActive(true);
-    for (engine::GameObject* go : off)
+    for (platform::engine::GameObject* go : off)
         if (go) go->SetActive(false);
 }
-void Enable(const std::vector<engine::Component*>& on, const std::vector<engine::Component*>& off) {
-    for (engine::Component* c : on)
+void Enable(const std::vector<platform::engine::Component*>& on, const std::vector<platform::engine::Component*>& off) {
+    for (platform::engine::Component* c : on)
         if (c) c->SetEnabled(true);
-    for (engine::Component* c : off)
+    for (platform::engine::Component* c : off)
         if (c) c->SetEnabled(false);
 }
 void ApplyVisuals(const std::vector<VisualBinding>& v) {

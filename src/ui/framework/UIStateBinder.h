@@ -15,16 +15,18 @@
 #include "platform/engine/Component.h"
 #include "platform/ui/Graphic.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 class Animator;
 }
 
-namespace cb::ui {
-
+namespace cb::platform::ui {
 class CanvasGroup;
 class Image;
 class Label;
 class RectTransform;
+}  // namespace cb::platform::ui
+namespace cb::ui {
+
 
 enum class BindingFeatures : uint32_t {
     None = 0,
@@ -46,38 +48,38 @@ constexpr bool Has(BindingFeatures set, BindingFeatures flag) { return (static_c
 enum class AnimatorParamType : int32_t { Trigger = 0, Bool = 1, Play = 2 };
 
 struct AnimatorBinding {
-    anim::Animator* animator = nullptr;
+    platform::anim::Animator* animator = nullptr;
     std::string paramName;
     AnimatorParamType paramType = AnimatorParamType::Trigger;
     bool boolValue = true;
     std::string trigger;  // the name when paramName is empty
 };
 struct VisualBinding {
-    Graphic* target = nullptr;
-    Color color = Color::White();
+    platform::ui::Graphic* target = nullptr;
+    platform::ui::Color color = platform::ui::Color::White();
 };
 struct TextBinding {
-    Label* target = nullptr;
+    platform::ui::Label* target = nullptr;
     std::string textKey;
 };
 struct SpriteBinding {
-    Image* target = nullptr;
-    Sprite sprite;
+    platform::ui::Image* target = nullptr;
+    platform::ui::Sprite sprite;
 };
 struct AlphaBinding {
-    CanvasGroup* target = nullptr;
+    platform::ui::CanvasGroup* target = nullptr;
     float alpha = 1;
 };
 struct RectBinding {
-    RectTransform* target = nullptr;
+    platform::ui::RectTransform* target = nullptr;
     Vector2 sizeDelta{};
 };
 
 struct StateBinding {
     std::string stateName;
     BindingFeatures features = BindingFeatures::None;
-    std::vector<engine::GameObject*> activateObjects, deactivateObjects;
-    std::vector<engine::GameObject*> exitActivateObjects, exitDeactivateObjects;
+    std::vector<platform::engine::GameObject*> activateObjects, deactivateObjects;
+    std::vector<platform::engine::GameObject*> exitActivateObjects, exitDeactivateObjects;
     std::vector<AnimatorBinding> animatorBindings, exitAnimatorBindings;
     std::vector<VisualBinding> visualBindings, exitVisualBindings;
     std::vector<std::function<void()>> onEnterEvents, onExitEvents;
@@ -85,14 +87,14 @@ struct StateBinding {
     std::vector<SpriteBinding> spriteBindings, exitSpriteBindings;
     std::vector<AlphaBinding> alphaBindings, exitAlphaBindings;
     std::vector<RectBinding> rectBindings, exitRectBindings;
-    std::vector<engine::Component*> enableComponents, disableComponents;
-    std::vector<engine::Component*> exitEnableComponents, exitDisableComponents;
-    Image* targetImage = nullptr;
-    Color imageColor = Color::White();
+    std::vector<platform::engine::Component*> enableComponents, disableComponents;
+    std::vector<platform::engine::Component*> exitEnableComponents, exitDisableComponents;
+    platform::ui::Image* targetImage = nullptr;
+    platform::ui::Color imageColor = platform::ui::Color::White();
     std::function<void()> onEnter;
 };
 
-class UIStateBinder : public engine::Component {
+class UIStateBinder : public platform::engine::Component {
 public:
     // The localized text of a key (none: the key itself is shown).
     using Localizer = std::function<std::string(const std::string& key)>;

@@ -7,10 +7,12 @@
 #include "platform/anim/Tween.h"
 #include "ui/framework/UIPopup.h"
 
-namespace cb::ui {
-
+namespace cb::platform::ui {
 class CanvasGroup;
 class Label;
+}  // namespace cb::platform::ui
+namespace cb::ui {
+
 
 class UIToast : public UIPopup {
 public:
@@ -22,10 +24,10 @@ public:
     // Only the popup's own sorting canvas: no content hiding, no open animation.
     void OpenUISet(CanvasOrderType layer) override;
 
-    void SetParts(CanvasGroup* group, Label* message) { canvasGroup_ = group, messageText_ = message; }
+    void SetParts(platform::ui::CanvasGroup* group, platform::ui::Label* message) { canvasGroup_ = group, messageText_ = message; }
     void SetDurations(float display, float fade) { displayDuration_ = display, fadeDuration_ = fade; }
     // The tween manager the fades run on (none: the bound Tweens manager).
-    void SetTweens(anim::TweenManager* tweens) { tweens_ = tweens; }
+    void SetTweens(platform::anim::TweenManager* tweens) { tweens_ = tweens; }
     bool IsShowing() const { return sequence_.IsActive(); }
 
 protected:
@@ -35,12 +37,12 @@ private:
     enum class LabelE { Message };
     friend constexpr auto BindingNames(LabelE) { return std::to_array<std::string_view>({"Message"}); }
 
-    CanvasGroup* canvasGroup_ = nullptr;
-    Label* messageText_ = nullptr;
+    platform::ui::CanvasGroup* canvasGroup_ = nullptr;
+    platform::ui::Label* messageText_ = nullptr;
     float displayDuration_ = 2.0f;
     float fadeDuration_ = 0.3f;
-    anim::TweenManager* tweens_ = nullptr;
-    anim::Sequence sequence_;
+    platform::anim::TweenManager* tweens_ = nullptr;
+    platform::anim::Sequence sequence_;
 };
 
 }  // namespace cb::ui

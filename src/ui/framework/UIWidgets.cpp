@@ -14,7 +14,7 @@
 
 namespace cb::ui {
 
-std::optional<Color> ParseHexColor(std::string_view hex) {
+std::optional<platform::ui::Color> ParseHexColor(std::string_view hex) {
     if (hex.empty()) return std::nullopt;
     std::string s(hex);
     if (s[0] != '#') s.insert(s.begin(), '#');
@@ -33,46 +33,46 @@ std::optional<Color> ParseHexColor(std::string_view hex) {
         }
         value = value * 16 + digit;
     }
-    return Color::FromRgba(value);
+    return platform::ui::Color::FromRgba(value);
 }
 
 // ---- UIButton ---------------------------------------------------------------------------------
 
-ui::Image* UIButton::Image() const {
-    return GetGameObject().GetComponent<ui::Image>();
+platform::ui::Image* UIButton::Image() const {
+    return GetGameObject().GetComponent<platform::ui::Image>();
 }
 
-engine::GameObject* UIButton::Target() const {
-    ui::Image* image = Image();
+platform::engine::GameObject* UIButton::Target() const {
+    platform::ui::Image* image = Image();
     return image ? &image->GetGameObject() : &GetGameObject();
 }
 
-anim::Animator* UIButton::Animator() const {
-    return GetGameObject().GetComponent<anim::Animator>();
+platform::anim::Animator* UIButton::Animator() const {
+    return GetGameObject().GetComponent<platform::anim::Animator>();
 }
 
 bool UIButton::Interactable() const {
-    ui::Image* image = Image();
+    platform::ui::Image* image = Image();
     return image && image->RaycastTarget();
 }
 
 void UIButton::SetInteractable(bool on) {
-    if (ui::Image* image = Image()) image->SetRaycastTarget(on);
+    if (platform::ui::Image* image = Image()) image->SetRaycastTarget(on);
 }
 
 void UIButton::Initialize() {
-    if (ui::Image* image = Image()) image->SetRaycastTarget(true);
-    if (anim::Animator* animator = Animator()) {
+    if (platform::ui::Image* image = Image()) image->SetRaycastTarget(true);
+    if (platform::anim::Animator* animator = Animator()) {
         aniController_ = &core::EngineHelper::Initialize(*animator);
         aniController_->SetEndFunc(PointUpClip, core::AniController::EndCallback([this](const std::string&) {
             if (!isPointUpInside_) return;
-            PointerEventData none;
+            platform::ui::PointerEventData none;
             none.pointerId = RepeatPointerId;
             if (auto* handler = Target()->GetComponent<UIEventHandler>()) handler->Run(UIEvent::Trigger, none);
         }));
     }
-    down_ = MakeHandler([this](PointerEventData& e) { OnPointDownEvent(e); });
-    up_ = MakeHandler([this](PointerEventData& e) { OnPointUpEvent(e); });
+    down_ = MakeHandler([this](platform::ui::PointerEventData& e) { OnPointDownEvent(e); });
+    up_ = MakeHandler([this](platform::ui::PointerEventData& e) { OnPointUpEvent(e); });
     BindEvent(*Target(), down_, UIEvent::PointDown);
     BindEvent(*Target(), up_, UIEvent::PointUp);
     UIFrame::Initialize();
@@ -99,7 +99,7 @@ const UIEventHandler::Chain* UIButton::GetEvent(UIEvent kind) const {
     return UIBase::GetEvent(*Target(), kind);
 }
 
-void UIButton::OnPointDownEvent(PointerEventData& e) {
+void UIButton::OnPointDownEvent(platform::ui::PointerEventData& e) {
     if (aniController_) {
         if (isPressed_) aniController_->SetBool(std::string_view(PressedBool), true);
         else aniController_->SetTrigger(std::string_view(PointDownTrigger));
@@ -111,12 +111,12 @@ void UIButton::OnPointDownEvent(PointerEventData& e) {
     isPointDown_ = true;
 }
 
-void UIButton::OnPointUpEvent(PointerEventData& e) {
+void UIButton::OnPointUpEvent(platform::ui::PointerEventData& e) {
     isPointUpInside_ = false;
     if (!e.dragging) {
         Vector2 local{};
-        if (EventSystem::ScreenPointToLocalPointInRectangle(*Target(), e.position, e.pressEventCamera, local)) {
-            const ui::Rect r = RectTransform::Of(*Target()).GetRect();
+        if (platform::ui::EventSystem::ScreenPointToLocalPointInRectangle(*Target(), e.position, e.pressEventCamera, local)) {
+            const platform::ui::Rect r = platform::ui::RectTransform::Of(*Target()).GetRect();
             isPointUpInside_ = r.x <= local.x && local.x < r.x + r.width && r.y <= local.y && local.y < r.y + r.height;
         }
     }
@@ -146,7 +146,7 @@ void UIButton::StepHold(float seconds) {
     pressedTimer_ += seconds;
     if (pressedStartTimer_ >= pressedStartTime_ && pressedTimer_ >= pressedTime_) {
         pressedTimer_ = 0;
-        PointerEventData repeat;
+        platform::ui::PointerEventData repeat;
         repeat.pointerId = RepeatPointerId;
         if (auto* handler = Target()->GetComponent<UIEventHandler>()) handler->Run(UIEvent::PointDown, repeat);
     }
@@ -156,7 +156,7 @@ void UIButton::StepHold(float seconds) {
 
 void UIImage::Initialize() {
     UIBase::Initialize();
-    if (!image_) image_ = GetGameObject().GetComponent<ui::Image>();
+    if (!image_) image_ = GetGameObject().GetComponent<platform::ui::Image>();
     if (!image_) {
         log::Error("Image component not found!\n" + GetGameObject().Name());
         return;
@@ -165,19 +165,19 @@ void UIImage::Initialize() {
 }
 
 void UIImage::SetColor(std::string_view hex) {
-    const std::optional<Color> c = hex.empty() ? std::nullopt : ParseHexColor(hex);
-    SetColor(c.value_or(Color::Clear()));
+    const std::optional<platform::ui::Color> c = hex.empty() ? std::nullopt : ParseHexColor(hex);
+    SetColor(c.value_or(platform::ui::Color::Clear()));
 }
 
-void UIImage::SetColor(Color c) {
+void UIImage::SetColor(platform::ui::Color c) {
     if (image_) image_->SetColor(c);
 }
 
 namespace {
 // Keeps the colour and sets its alpha.
-void FadeGraphic(Graphic* g, float alpha) {
+void FadeGraphic(platform::ui::Graphic* g, float alpha) {
     if (!g) return;
-    Color c = g->GetColor();
+    platform::ui::Color c = g->GetColor();
     c.a = alpha;
     g->SetColor(c);
 }
@@ -189,8 +189,8 @@ void UIImage::Fade(float alpha) {
 
 namespace {
 // Both text wrappers: the own label, which never blocks pointer hits.
-Label* TakeLabel(engine::GameObject& own, Label* given, const std::string& missing) {
-    Label* label = given ? given : own.GetComponent<Label>();
+platform::ui::Label* TakeLabel(platform::engine::GameObject& own, platform::ui::Label* given, const std::string& missing) {
+    platform::ui::Label* label = given ? given : own.GetComponent<platform::ui::Label>();
     if (!label) {
         log::Error(missing);
         return nullptr;
@@ -199,9 +199,9 @@ Label* TakeLabel(engine::GameObject& own, Label* given, const std::string& missi
     return label;
 }
 
-void SetLabelColor(Label* label, std::string_view hex) {
+void SetLabelColor(platform::ui::Label* label, std::string_view hex) {
     if (!label) return;
-    if (const std::optional<Color> c = ParseHexColor(hex)) label->SetColor(*c);
+    if (const std::optional<platform::ui::Color> c = ParseHexColor(hex)) label->SetColor(*c);
 }
 }  // namespace
 
@@ -212,7 +212,7 @@ void UITextPro::Initialize() {
 
 void UITextPro::SetColor(std::string_view hex) { SetLabelColor(text_, hex); }
 
-void UITextPro::SetColor(Color c) {
+void UITextPro::SetColor(platform::ui::Color c) {
     if (text_) text_->SetColor(c);
 }
 
@@ -233,13 +233,13 @@ void UIText::SetText(std::string text) {
     if (text_) text_->SetText(std::move(text));
 }
 
-Color UIText::color() const {
-    return text_ ? text_->GetColor() : Color::Clear();
+platform::ui::Color UIText::color() const {
+    return text_ ? text_->GetColor() : platform::ui::Color::Clear();
 }
 
 void UIText::SetColor(std::string_view hex) { SetLabelColor(text_, hex); }
 
-void UIText::SetColor(Color c) {
+void UIText::SetColor(platform::ui::Color c) {
     if (text_) text_->SetColor(c);
 }
 

@@ -10,21 +10,23 @@
 #include "platform/ui/UiTypes.h"
 #include "ui/framework/UIBase.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 class Animator;
 }
 namespace cb::core {
 class AniController;
 }
 
-namespace cb::ui {
-
+namespace cb::platform::ui {
 class Image;
 class Label;
+}  // namespace cb::platform::ui
+namespace cb::ui {
+
 
 // "#RRGGBBAA", or "RRGGBB"/"#RRGGBB" made opaque; none for an empty or wrongly sized text, and
 // for one that is not hex (logged as "Invalid hex color: ...").
-std::optional<Color> ParseHexColor(std::string_view hex);
+std::optional<platform::ui::Color> ParseHexColor(std::string_view hex);
 
 class UIButton : public UIFrame {
 public:
@@ -34,12 +36,12 @@ public:
     static constexpr const char* PointUpClip = "PointUp";
     // The pointer id of the event a hold repeat runs the press chain with (no real pointer).
     static constexpr int RepeatPointerId = -1;
-    static bool IsRepeat(const PointerEventData& e) { return e.pointerId == RepeatPointerId; }
+    static bool IsRepeat(const platform::ui::PointerEventData& e) { return e.pointerId == RepeatPointerId; }
 
     void Initialize() override;
 
-    ui::Image* Image() const;
-    anim::Animator* Animator() const;
+    platform::ui::Image* Image() const;
+    platform::anim::Animator* Animator() const;
     core::AniController* AniController() const { return aniController_; }
     bool Interactable() const;
     void SetInteractable(bool on);
@@ -58,8 +60,8 @@ public:
     void RemoveEvent(UIEvent kind, const Handler& h);
     const UIEventHandler::Chain* GetEvent(UIEvent kind) const;
 
-    void OnPointDownEvent(PointerEventData& e);
-    void OnPointUpEvent(PointerEventData& e);
+    void OnPointDownEvent(platform::ui::PointerEventData& e);
+    void OnPointUpEvent(platform::ui::PointerEventData& e);
     void CancelPress();
 
     bool IsHoldButton() const { return isPressed_; }
@@ -74,7 +76,7 @@ protected:
 
 private:
     void Attach(UIEvent kind, const Handler& h);
-    engine::GameObject* Target() const;
+    platform::engine::GameObject* Target() const;
 
     core::AniController* aniController_ = nullptr;
     bool isPressed_ = false;
@@ -90,29 +92,29 @@ private:
 class UIImage : public UIBase {
 public:
     void Initialize() override;
-    ui::Image* Image() const { return image_; }
+    platform::ui::Image* Image() const { return image_; }
     void SetRaycast(bool on) { isRaycast_ = on; }
     // Through the shared hex rule; anything unreadable makes the image transparent black.
     void SetColor(std::string_view hex);
-    void SetColor(Color c);
+    void SetColor(platform::ui::Color c);
     void Fade(float alpha);
 
 private:
     bool isRaycast_ = false;
-    ui::Image* image_ = nullptr;
+    platform::ui::Image* image_ = nullptr;
 };
 
 class UITextPro : public UIBase {
 public:
     void Initialize() override;
-    Label* Text() const { return text_; }
+    platform::ui::Label* Text() const { return text_; }
     // An unreadable text leaves the colour as it is.
     void SetColor(std::string_view hex);
-    void SetColor(Color c);
+    void SetColor(platform::ui::Color c);
     void Fade(float alpha);
 
 private:
-    Label* text_ = nullptr;
+    platform::ui::Label* text_ = nullptr;
 };
 
 class UIText : public UIBase {
@@ -120,19 +122,19 @@ public:
     // Takes the label of its own object ("Text component not found!" without one) and turns its
     // raycast off.
     void Initialize() override;
-    Label* Text() const { return text_; }
+    platform::ui::Label* Text() const { return text_; }
     // Empty without a label.
     std::string text() const;
     void SetText(std::string text);
     // Clear without a label.
-    Color color() const;
+    platform::ui::Color color() const;
     // An unreadable text leaves the colour as it is.
     void SetColor(std::string_view hex);
-    void SetColor(Color c);
+    void SetColor(platform::ui::Color c);
     void Fade(float alpha);
 
 private:
-    Label* text_ = nullptr;
+    platform::ui::Label* text_ = nullptr;
 };
 
 }  // namespace cb::ui

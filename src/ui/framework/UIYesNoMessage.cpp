@@ -8,15 +8,15 @@ namespace cb::ui {
 
 void UIYesNoMessage::Initialize() {
     UIPopup::Initialize();
-    Bind<Label, LabelE>();
+    Bind<platform::ui::Label, LabelE>();
     Bind<UIButton, ButtonE>();
-    if (!description_) description_ = Get<Label>(LabelE::Content_Description);
+    if (!description_) description_ = Get<platform::ui::Label>(LabelE::Content_Description);
     if (!yesButton_) yesButton_ = Get<UIButton>(ButtonE::Content_Yes);
     if (!noButton_) noButton_ = Get<UIButton>(ButtonE::Content_No);
     Wire();
 }
 
-void UIYesNoMessage::SetParts(Label* description, UIButton* yes, UIButton* no) {
+void UIYesNoMessage::SetParts(platform::ui::Label* description, UIButton* yes, UIButton* no) {
     description_ = description;
     yesButton_ = yes;
     noButton_ = no;
@@ -26,8 +26,8 @@ void UIYesNoMessage::SetParts(Label* description, UIButton* yes, UIButton* no) {
 void UIYesNoMessage::Wire() {
     if (wired_ || !IsInitialized() || !yesButton_ || !noButton_) return;
     wired_ = true;
-    yesButton_->AddClickEvent(MakeHandler([this](PointerEventData&) { OnYes(); }));
-    noButton_->AddClickEvent(MakeHandler([this](PointerEventData&) { OnNo(); }));
+    yesButton_->AddClickEvent(MakeHandler([this](platform::ui::PointerEventData&) { OnYes(); }));
+    noButton_->AddClickEvent(MakeHandler([this](platform::ui::PointerEventData&) { OnNo(); }));
 }
 
 void UIYesNoMessage::UISet(const std::string& message, std::function<void()> yesAction) {
@@ -44,7 +44,7 @@ void UIYesNoMessage::UISet(const std::string& message, const std::optional<std::
 
 void UIYesNoMessage::SetLabel(UIButton* button, const std::optional<std::string>& label, std::optional<std::string>& remembered) {
     if (!button) return;
-    Label* text = button->GetGameObject().GetComponentInChildren<Label>(true);
+    platform::ui::Label* text = button->GetGameObject().GetComponentInChildren<platform::ui::Label>(true);
     if (!text) return;
     if (!remembered) remembered = text->Text();
     text->SetText(label ? *label : *remembered);

@@ -8,9 +8,11 @@
 
 #include "ui/framework/UIPopup.h"
 
+namespace cb::platform::ui {
+class Label;
+}  // namespace cb::platform::ui
 namespace cb::ui {
 
-class Label;
 class UIButton;
 
 class UIYesNoMessage : public UIPopup {
@@ -20,7 +22,7 @@ public:
     // Binds its parts (Description, Yes, No) unless given them.
     void Initialize() override;
     // The authored parts; the buttons are wired once both the parts and Initialize are there.
-    void SetParts(Label* description, UIButton* yes, UIButton* no);
+    void SetParts(platform::ui::Label* description, UIButton* yes, UIButton* no);
 
     using UIPopup::UISet;
     void UISet(const std::string& message, std::function<void()> yesAction);
@@ -40,7 +42,7 @@ private:
     static void SetLabel(UIButton* button, const std::optional<std::string>& label, std::optional<std::string>& remembered);
     void Wire();
 
-    Label* description_ = nullptr;
+    platform::ui::Label* description_ = nullptr;
     UIButton* yesButton_ = nullptr;
     UIButton* noButton_ = nullptr;
     std::function<void()> yesAction_;

@@ -8,16 +8,16 @@ namespace cb::ui {
 
 void YesNoToggleMessage::Initialize() {
     UIPopup::Initialize();
-    Bind<Label, LabelE>();
+    Bind<platform::ui::Label, LabelE>();
     Bind<UIButton, ButtonE>();
     Bind<UIToggle, ToggleE>();
-    titleText_ = Get<Label>(LabelE::Content_Title);
-    messageText_ = Get<Label>(LabelE::Content_Message);
-    toggleMsgText_ = Get<Label>(LabelE::Content_Toggle_Text);
+    titleText_ = Get<platform::ui::Label>(LabelE::Content_Title);
+    messageText_ = Get<platform::ui::Label>(LabelE::Content_Message);
+    toggleMsgText_ = Get<platform::ui::Label>(LabelE::Content_Toggle_Text);
     toggle_ = Get<UIToggle>(ToggleE::Content_Toggle);
-    if (UIButton* ok = Get<UIButton>(ButtonE::Content_Ok)) ok->AddClickEvent(MakeHandler([this](PointerEventData&) { OnOk(); }));
+    if (UIButton* ok = Get<UIButton>(ButtonE::Content_Ok)) ok->AddClickEvent(MakeHandler([this](platform::ui::PointerEventData&) { OnOk(); }));
     if (UIButton* cancel = Get<UIButton>(ButtonE::Content_Cancel))
-        cancel->AddClickEvent(MakeHandler([this](PointerEventData&) { OnCancel(); }));
+        cancel->AddClickEvent(MakeHandler([this](platform::ui::PointerEventData&) { OnCancel(); }));
 }
 
 void YesNoToggleMessage::OpenUISet(CanvasOrderType layer) {

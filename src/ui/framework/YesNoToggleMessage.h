@@ -9,9 +9,11 @@
 
 #include "ui/framework/UIPopup.h"
 
+namespace cb::platform::ui {
+class Label;
+}  // namespace cb::platform::ui
 namespace cb::ui {
 
-class Label;
 class UIButton;
 class UIToggle;
 
@@ -43,9 +45,9 @@ private:
     enum class ToggleE { Content_Toggle };
     friend constexpr auto BindingNames(ToggleE) { return std::to_array<std::string_view>({"Content_Toggle"}); }
 
-    Label* titleText_ = nullptr;
-    Label* messageText_ = nullptr;
-    Label* toggleMsgText_ = nullptr;
+    platform::ui::Label* titleText_ = nullptr;
+    platform::ui::Label* messageText_ = nullptr;
+    platform::ui::Label* toggleMsgText_ = nullptr;
     UIToggle* toggle_ = nullptr;
     std::function<void(bool)> onOk_;
     std::function<void()> onCancel_;

@@ -27,7 +27,7 @@ void ShowGradeLevel(ItemSlotViewModel& vm, int32_t gradeLevel) {
 }
 
 // Level, grade level, frame, and the template's icon (shown) when there is one.
-void ShowPiece(ItemSlotViewModel& vm, const profile::Equip* equip, tables::Grade grade, int32_t level, int32_t gradeLevel) {
+void ShowPiece(ItemSlotViewModel& vm, const domain::Equip* equip, tables::Grade grade, int32_t level, int32_t gradeLevel) {
     ShowLevel(vm, level);
     ShowGradeLevel(vm, gradeLevel);
     vm.SetGradeBg(grade);
@@ -38,27 +38,27 @@ void ShowPiece(ItemSlotViewModel& vm, const profile::Equip* equip, tables::Grade
 
 }  // namespace
 
-EquipSlotViewModel::EquipSlotViewModel(managers::IAtlasService* atlas, std::shared_ptr<const profile::Equip> equip,
+EquipSlotViewModel::EquipSlotViewModel(managers::IAtlasService* atlas, std::shared_ptr<const domain::Equip> equip,
                                        tables::Grade grade, int32_t level, int32_t gradeLevel, bool equipped,
-                                       std::function<void(const profile::Equip&)> onClick)
+                                       std::function<void(const domain::Equip&)> onClick)
     : ItemSlotViewModel(atlas) {
     ShowPiece(*this, equip.get(), grade, level, gradeLevel);
     IsEquipped.SetValue(equipped);
     if (equip) SetEquipType(equip->Type());
     if (onClick && equip)
-        OwnDisposables().Add(Command.Subscribe([equip, onClick](const reactive::Unit&) { onClick(*equip); }));
+        OwnDisposables().Add(Command.Subscribe([equip, onClick](const platform::reactive::Unit&) { onClick(*equip); }));
 }
 
-EquipSmithySlotViewModel::EquipSmithySlotViewModel(managers::IAtlasService* atlas, std::shared_ptr<const profile::Equip> equip,
-                                                   profile::UserEquip* userEquip, tables::Grade grade, int32_t level,
-                                                   int32_t gradeLevel, bool dark, std::function<void(profile::UserEquip*)> onClick,
+EquipSmithySlotViewModel::EquipSmithySlotViewModel(managers::IAtlasService* atlas, std::shared_ptr<const domain::Equip> equip,
+                                                   domain::UserEquip* userEquip, tables::Grade grade, int32_t level,
+                                                   int32_t gradeLevel, bool dark, std::function<void(domain::UserEquip*)> onClick,
                                                    bool showType)
     : ItemSlotViewModel(atlas) {
     ShowPiece(*this, equip.get(), grade, level, gradeLevel);
     IsVisibleBlack.SetValue(dark);
     if (showType && equip) SetEquipType(equip->Type());
     if (onClick)
-        OwnDisposables().Add(Command.Subscribe([userEquip, onClick](const reactive::Unit&) { onClick(userEquip); }));
+        OwnDisposables().Add(Command.Subscribe([userEquip, onClick](const platform::reactive::Unit&) { onClick(userEquip); }));
 }
 
 EquipTypeReqSlotViewModel::EquipTypeReqSlotViewModel(managers::IAtlasService* atlas, tables::Grade grade, tables::EquipType type)
@@ -71,8 +71,8 @@ EquipTypeReqSlotViewModel::EquipTypeReqSlotViewModel(managers::IAtlasService* at
     }
 }
 
-UserEquipSlotViewModel::UserEquipSlotViewModel(managers::IAtlasService* atlas, std::shared_ptr<const profile::Equip> equip,
-                                               profile::UserEquip& userEquip, Click onClick)
+UserEquipSlotViewModel::UserEquipSlotViewModel(managers::IAtlasService* atlas, std::shared_ptr<const domain::Equip> equip,
+                                               domain::UserEquip& userEquip, Click onClick)
     : ItemSlotViewModel(atlas), userEquip_(&userEquip), equip_(std::move(equip)) {
     if (!equip_) throw std::invalid_argument("equip");
     ShowPiece(*this, equip_.get(), userEquip.Grade(), userEquip.Level(), userEquip.GradeLevel());
@@ -83,7 +83,7 @@ UserEquipSlotViewModel::UserEquipSlotViewModel(managers::IAtlasService* atlas, s
     recordSubs_.push_back(userEquip.OnGradeLevelChange.Subscribe([this](int32_t level) { SetGradeLevel(level); }));
     recordSubs_.push_back(userEquip.OnEquippedChange.Subscribe([this](bool equipped) { IsEquipped.SetValue(equipped); }));
     if (onClick)
-        OwnDisposables().Add(Command.Subscribe([this, onClick](const reactive::Unit&) { onClick(*userEquip_, *equip_); }));
+        OwnDisposables().Add(Command.Subscribe([this, onClick](const platform::reactive::Unit&) { onClick(*userEquip_, *equip_); }));
 }
 
 void UserEquipSlotViewModel::Dispose() {
@@ -93,18 +93,18 @@ void UserEquipSlotViewModel::Dispose() {
 }
 
 SmithyEquipSlotViewModel::SmithyEquipSlotViewModel(managers::IAtlasService* atlas, IBlacksmithSelection* smithy,
-                                                   std::shared_ptr<const profile::Equip> equip, profile::UserEquip& userEquip,
+                                                   std::shared_ptr<const domain::Equip> equip, domain::UserEquip& userEquip,
                                                    Select select)
     : UserEquipSlotViewModel(atlas, std::move(equip), userEquip), smithy_(smithy), select_(std::move(select)) {
     if (!smithy_) throw std::invalid_argument("smithy");
-    OwnDisposables().Add(Command.Subscribe([this](const reactive::Unit&) { OnClick(); }));
+    OwnDisposables().Add(Command.Subscribe([this](const platform::reactive::Unit&) { OnClick(); }));
     if (smithy_->IsMainExist()) {
         const bool chosen = smithy_->MainEquip() == &userEquip || smithy_->ContainsIngr(userEquip);
         SetChecked(chosen);
         if (!chosen && !smithy_->CanSub(userEquip)) SetNotSelectable(true);
     }
-    smithySubs_.push_back(smithy_->SubscribeMainSlotUpdate([this](profile::UserEquip* piece, bool set) { OnMainSlotUpdate(piece, set); }));
-    smithySubs_.push_back(smithy_->SubscribeSubSlotUpdate([this](profile::UserEquip* piece, bool added) { OnSubSlotUpdate(piece, added); }));
+    smithySubs_.push_back(smithy_->SubscribeMainSlotUpdate([this](domain::UserEquip* piece, bool set) { OnMainSlotUpdate(piece, set); }));
+    smithySubs_.push_back(smithy_->SubscribeSubSlotUpdate([this](domain::UserEquip* piece, bool added) { OnSubSlotUpdate(piece, added); }));
 }
 
 void SmithyEquipSlotViewModel::Dispose() {
@@ -130,7 +130,7 @@ void SmithyEquipSlotViewModel::OnClick() {
     SetChecked(select_(Record(), Template(), !isChecked_));
 }
 
-void SmithyEquipSlotViewModel::OnMainSlotUpdate(profile::UserEquip* piece, bool set) {
+void SmithyEquipSlotViewModel::OnMainSlotUpdate(domain::UserEquip* piece, bool set) {
     if (!set) {
         SetNotSelectable(false);
         return;
@@ -139,7 +139,7 @@ void SmithyEquipSlotViewModel::OnMainSlotUpdate(profile::UserEquip* piece, bool 
     SetNotSelectable(!smithy_->CanSub(Record()));
 }
 
-void SmithyEquipSlotViewModel::OnSubSlotUpdate(profile::UserEquip* piece, bool added) {
+void SmithyEquipSlotViewModel::OnSubSlotUpdate(domain::UserEquip* piece, bool added) {
     if (piece == &Record()) {
         if (!added) SetNotSelectable(false);
         return;
@@ -148,27 +148,27 @@ void SmithyEquipSlotViewModel::OnSubSlotUpdate(profile::UserEquip* piece, bool a
     SetNotSelectable(!smithy_->CanSub(Record()));
 }
 
-UserEquippedSlotViewModel::UserEquippedSlotViewModel(managers::IAtlasService* atlas, profile::UserEquip* userEquip,
-                                                     std::shared_ptr<const profile::Equip> equip, tables::EquipType type,
+UserEquippedSlotViewModel::UserEquippedSlotViewModel(managers::IAtlasService* atlas, domain::UserEquip* userEquip,
+                                                     std::shared_ptr<const domain::Equip> equip, tables::EquipType type,
                                                      Click onClick, int32_t slotIndex, Sources sources)
     : ItemSlotViewModel(atlas), type_(type), slotIndex_(slotIndex), sources_(sources) {
     SetEquipType(type);
     if (userEquip && equip) ShowEquipped(*userEquip, std::move(equip));
     else ShowEmpty();
     if (onClick)
-        OwnDisposables().Add(Command.Subscribe([this, onClick](const reactive::Unit&) { onClick(userEquip_, equip_.get()); }));
+        OwnDisposables().Add(Command.Subscribe([this, onClick](const platform::reactive::Unit&) { onClick(userEquip_, equip_.get()); }));
     FollowRecord();
     if (sources_.equips)
-        dataSubs_.push_back(sources_.equips->SubscribeOnEquipped([this](profile::UserEquip& changed, bool) { OnEquipped(changed); }));
+        dataSubs_.push_back(sources_.equips->SubscribeOnEquipped([this](domain::UserEquip& changed, bool) { OnEquipped(changed); }));
     if (sources_.currencies)
         dataSubs_.push_back(sources_.currencies->SubscribeChangeCurrencyValue([this](const profile::Currency& currency, int32_t) {
             const std::string_view code = currency.CodeName();
-            if (code == profile::EquipLevelCalc::ENHANCE_SCROLL || code == profile::EquipLevelCalc::ADVANCE_SCROLL)
+            if (code == domain::EquipLevelCalc::ENHANCE_SCROLL || code == domain::EquipLevelCalc::ADVANCE_SCROLL)
                 RefreshUpgrade();
         }));
 }
 
-void UserEquippedSlotViewModel::ShowEquipped(profile::UserEquip& record, std::shared_ptr<const profile::Equip> equip) {
+void UserEquippedSlotViewModel::ShowEquipped(domain::UserEquip& record, std::shared_ptr<const domain::Equip> equip) {
     userEquip_ = &record;
     equip_ = std::move(equip);
     ShowPiece(*this, equip_.get(), record.Grade(), record.Level(), record.GradeLevel());
@@ -188,7 +188,7 @@ void UserEquippedSlotViewModel::ShowEmpty() {
 void UserEquippedSlotViewModel::FollowRecord() {
     recordSubs_.clear();
     if (!userEquip_) return;
-    profile::UserEquip& r = *userEquip_;
+    domain::UserEquip& r = *userEquip_;
     recordSubs_.push_back(r.OnLevelChange.Subscribe([this](int32_t level) {
         SetLevel(level);
         RefreshUpgrade();
@@ -198,10 +198,10 @@ void UserEquippedSlotViewModel::FollowRecord() {
     recordSubs_.push_back(r.OnPromotionChange.Subscribe([this](int32_t) { RefreshUpgrade(); }));
 }
 
-void UserEquippedSlotViewModel::OnEquipped(profile::UserEquip& changed) {
+void UserEquippedSlotViewModel::OnEquipped(domain::UserEquip& changed) {
     const auto changedEquip = sources_.spec ? sources_.spec->EquipObject(changed.CodeName()) : nullptr;
     if (!changedEquip || changedEquip->Type() != type_) return;
-    profile::UserEquip* now = sources_.equips->GetEquippedAt(type_, slotIndex_);
+    domain::UserEquip* now = sources_.equips->GetEquippedAt(type_, slotIndex_);
     recordSubs_.clear();
     auto nowEquip = now ? sources_.spec->EquipObject(now->CodeName()) : nullptr;
     if (now && nowEquip) ShowEquipped(*now, std::move(nowEquip));
@@ -209,9 +209,9 @@ void UserEquippedSlotViewModel::OnEquipped(profile::UserEquip& changed) {
     FollowRecord();
 }
 
-bool UserEquippedSlotViewModel::CanUpgrade(const profile::UserEquip* record, const Sources& sources) {
+bool UserEquippedSlotViewModel::CanUpgrade(const domain::UserEquip* record, const Sources& sources) {
     if (!record || !sources.currencies) return false;
-    const auto step = profile::EquipLevelCalc::NextStepOf(sources.spec, record->Level(), record->PromotionTier());
+    const auto step = domain::EquipLevelCalc::NextStepOf(sources.spec, record->Level(), record->PromotionTier());
     return step && !step->cost.empty() && sources.currencies->CheckNeedCurrency(&step->cost);
 }
 

@@ -17,28 +17,32 @@
 #include "ui/itemslot/ItemSlotViewModel.h"
 
 namespace cb::profile {
+}  // namespace cb::profile
+namespace cb::domain {
 class Equip;
 class IEquipSpecSource;
-class IReadOnlyUserCurrencyData;
 class IReadOnlyUserEquipData;
 class UserEquip;
-}  // namespace cb::profile
+}  // namespace cb::domain
+namespace cb::player {
+class IReadOnlyUserCurrencyData;
+}  // namespace cb::player
 
 namespace cb::ui {
 
 class EquipSlotViewModel final : public ItemSlotViewModel {
 public:
-    EquipSlotViewModel(managers::IAtlasService* atlas, std::shared_ptr<const profile::Equip> equip, tables::Grade grade,
+    EquipSlotViewModel(managers::IAtlasService* atlas, std::shared_ptr<const domain::Equip> equip, tables::Grade grade,
                        int32_t level, int32_t gradeLevel, bool equipped,
-                       std::function<void(const profile::Equip&)> onClick = {});
+                       std::function<void(const domain::Equip&)> onClick = {});
 };
 
 // A smithy ingredient: the owned piece (when there is one) is what a tap reports.
 class EquipSmithySlotViewModel final : public ItemSlotViewModel {
 public:
-    EquipSmithySlotViewModel(managers::IAtlasService* atlas, std::shared_ptr<const profile::Equip> equip,
-                             profile::UserEquip* userEquip, tables::Grade grade, int32_t level, int32_t gradeLevel,
-                             bool dark, std::function<void(profile::UserEquip*)> onClick = {}, bool showType = false);
+    EquipSmithySlotViewModel(managers::IAtlasService* atlas, std::shared_ptr<const domain::Equip> equip,
+                             domain::UserEquip* userEquip, tables::Grade grade, int32_t level, int32_t gradeLevel,
+                             bool dark, std::function<void(domain::UserEquip*)> onClick = {}, bool showType = false);
 };
 
 // A slot that asks for a kind of equipment: the frame of the grade and the type's own icon,
@@ -53,18 +57,18 @@ public:
 // level handlers set the texts only: the labels' visibility is decided when the piece is shown.
 class UserEquipSlotViewModel : public ItemSlotViewModel {
 public:
-    using Click = std::function<void(profile::UserEquip&, const profile::Equip&)>;
+    using Click = std::function<void(domain::UserEquip&, const domain::Equip&)>;
     // Missing template: std::invalid_argument naming "equip".
-    UserEquipSlotViewModel(managers::IAtlasService* atlas, std::shared_ptr<const profile::Equip> equip,
-                           profile::UserEquip& userEquip, Click onClick = {});
+    UserEquipSlotViewModel(managers::IAtlasService* atlas, std::shared_ptr<const domain::Equip> equip,
+                           domain::UserEquip& userEquip, Click onClick = {});
     void Dispose() override;
 
-    profile::UserEquip& Record() const { return *userEquip_; }
-    const profile::Equip& Template() const { return *equip_; }
+    domain::UserEquip& Record() const { return *userEquip_; }
+    const domain::Equip& Template() const { return *equip_; }
 
 private:
-    profile::UserEquip* userEquip_;
-    std::shared_ptr<const profile::Equip> equip_;
+    domain::UserEquip* userEquip_;
+    std::shared_ptr<const domain::Equip> equip_;
     std::vector<Subscription> recordSubs_;
 };
 
@@ -72,13 +76,13 @@ private:
 // their changes as (piece, set or added).
 class IBlacksmithSelection {
 public:
-    using SlotChanged = std::function<void(profile::UserEquip* piece, bool set)>;
+    using SlotChanged = std::function<void(domain::UserEquip* piece, bool set)>;
     virtual ~IBlacksmithSelection() = default;
     virtual bool IsMainExist() const = 0;
-    virtual const profile::UserEquip* MainEquip() const = 0;
-    virtual bool ContainsIngr(const profile::UserEquip& piece) const = 0;
+    virtual const domain::UserEquip* MainEquip() const = 0;
+    virtual bool ContainsIngr(const domain::UserEquip& piece) const = 0;
     // Whether the piece could fill an open ingredient slot.
-    virtual bool CanSub(const profile::UserEquip& piece) const = 0;
+    virtual bool CanSub(const domain::UserEquip& piece) const = 0;
     [[nodiscard]] virtual Subscription SubscribeMainSlotUpdate(SlotChanged handler) = 0;
     [[nodiscard]] virtual Subscription SubscribeSubSlotUpdate(SlotChanged handler) = 0;
 };
@@ -88,10 +92,10 @@ public:
 class SmithyEquipSlotViewModel final : public UserEquipSlotViewModel {
 public:
     // (piece, template, wanted checked state) -> the resulting checked state.
-    using Select = std::function<bool(profile::UserEquip&, const profile::Equip&, bool wanted)>;
+    using Select = std::function<bool(domain::UserEquip&, const domain::Equip&, bool wanted)>;
     // Missing smithy: std::invalid_argument naming "smithy".
     SmithyEquipSlotViewModel(managers::IAtlasService* atlas, IBlacksmithSelection* smithy,
-                             std::shared_ptr<const profile::Equip> equip, profile::UserEquip& userEquip, Select select);
+                             std::shared_ptr<const domain::Equip> equip, domain::UserEquip& userEquip, Select select);
     void Dispose() override;
 
     bool IsChecked() const { return isChecked_; }
@@ -101,8 +105,8 @@ public:
 private:
     void SetChecked(bool checked);
     void SetNotSelectable(bool flag);
-    void OnMainSlotUpdate(profile::UserEquip* piece, bool set);
-    void OnSubSlotUpdate(profile::UserEquip* piece, bool added);
+    void OnMainSlotUpdate(domain::UserEquip* piece, bool set);
+    void OnSubSlotUpdate(domain::UserEquip* piece, bool added);
 
     IBlacksmithSelection* smithy_;
     Select select_;
@@ -116,32 +120,32 @@ private:
 // enhancement or promotion of that piece.
 class UserEquippedSlotViewModel final : public ItemSlotViewModel {
 public:
-    using Click = std::function<void(profile::UserEquip*, const profile::Equip*)>;
+    using Click = std::function<void(domain::UserEquip*, const domain::Equip*)>;
     // The player's records and the equipment tables (templates by code, level rules); a
     // missing one is read as "nothing": no equipped changes followed, no badge.
     struct Sources {
-        profile::IReadOnlyUserEquipData* equips = nullptr;
-        profile::IReadOnlyUserCurrencyData* currencies = nullptr;
-        const profile::IEquipSpecSource* spec = nullptr;
+        domain::IReadOnlyUserEquipData* equips = nullptr;
+        player::IReadOnlyUserCurrencyData* currencies = nullptr;
+        const domain::IEquipSpecSource* spec = nullptr;
     };
-    UserEquippedSlotViewModel(managers::IAtlasService* atlas, profile::UserEquip* userEquip,
-                              std::shared_ptr<const profile::Equip> equip, tables::EquipType type, Click onClick,
+    UserEquippedSlotViewModel(managers::IAtlasService* atlas, domain::UserEquip* userEquip,
+                              std::shared_ptr<const domain::Equip> equip, tables::EquipType type, Click onClick,
                               int32_t slotIndex, Sources sources);
     void Dispose() override;
 
-    profile::UserEquip* Record() const { return userEquip_; }
+    domain::UserEquip* Record() const { return userEquip_; }
     // Whether the player can afford the next step of the record's piece.
-    static bool CanUpgrade(const profile::UserEquip* record, const Sources& sources);
+    static bool CanUpgrade(const domain::UserEquip* record, const Sources& sources);
 
 private:
-    void ShowEquipped(profile::UserEquip& record, std::shared_ptr<const profile::Equip> equip);
+    void ShowEquipped(domain::UserEquip& record, std::shared_ptr<const domain::Equip> equip);
     void ShowEmpty();
     void FollowRecord();
-    void OnEquipped(profile::UserEquip& changed);
+    void OnEquipped(domain::UserEquip& changed);
     void RefreshUpgrade();
 
-    profile::UserEquip* userEquip_ = nullptr;
-    std::shared_ptr<const profile::Equip> equip_;
+    domain::UserEquip* userEquip_ = nullptr;
+    std::shared_ptr<const domain::Equip> equip_;
     tables::EquipType type_;
     int32_t slotIndex_;
     Sources sources_;

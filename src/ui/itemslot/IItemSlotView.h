@@ -27,7 +27,7 @@ public:
     virtual void SetGradeLevel(const std::string& text) = 0;
     virtual void SetIconVisible(bool visible) = 0;
     virtual void SetIcon(const std::optional<text::IconRef>& icon) = 0;
-    virtual void SetIconColor(const Color& color) = 0;
+    virtual void SetIconColor(const platform::ui::Color& color) = 0;
     virtual void SetBlackVisible(bool visible) = 0;
     virtual void SetCheckVisible(bool visible) = 0;
     virtual void SetLockVisible(bool visible) = 0;
@@ -38,7 +38,7 @@ public:
     virtual void SetUpgradeVisible(bool visible) = 0;
     virtual void SetLightOutlineVisible(bool visible) = 0;
     // Calls the handler once per click on the slot until the subscription ends.
-    [[nodiscard]] virtual reactive::Subscription OnButtonClick(std::function<void()> handler) = 0;
+    [[nodiscard]] virtual platform::reactive::Subscription OnButtonClick(std::function<void()> handler) = 0;
 };
 
 }  // namespace cb::ui

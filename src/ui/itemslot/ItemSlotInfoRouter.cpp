@@ -17,9 +17,9 @@
 
 namespace cb::ui {
 
-void ItemSlotInfoRouter::Wire(reactive::CompositeDisposable& subs, const std::vector<ItemSlotView*>& views,
+void ItemSlotInfoRouter::Wire(platform::reactive::CompositeDisposable& subs, const std::vector<ItemSlotView*>& views,
                               const std::vector<text::ObtainableItem>& items, const ItemSlotInfoContext& context,
-                              async::CancellationToken owner) {
+                              platform::async::CancellationToken owner) {
     const size_t n = std::min(views.size(), items.size());
     for (size_t i = 0; i < n; ++i) {
         ItemSlotView* view = views[i];
@@ -46,7 +46,7 @@ std::optional<std::string> ItemSlotInfoRouter::PreviewKeyFor(const text::Obtaina
 }
 
 void ItemSlotInfoRouter::Route(ItemSlotView* view, const text::ObtainableItem* item, const ItemSlotInfoContext& context,
-                               async::CancellationToken owner) {
+                               platform::async::CancellationToken owner) {
     if (!view || !item) return;
     if (item->ObtainableItemType() == text::ObtainableItemType::Currency) {
         ShowCurrencyInfo(view, *item, context);
@@ -65,11 +65,11 @@ void ItemSlotInfoRouter::ShowCurrencyInfo(ItemSlotView* view, const text::Obtain
     if (!row) return;
     const std::string name = row->DisplayName();
     if (name.empty()) return;
-    context.speach->ShowAt(RectTransform::Find(view->GetGameObject()), row->Icon(), name, row->Description());
+    context.speach->ShowAt(platform::ui::RectTransform::Find(view->GetGameObject()), row->Icon(), name, row->Description());
 }
 
-async::Task<void> ItemSlotInfoRouter::OpenPreviewAsync(std::string key, text::ObtainableItem item,
-                                                       ItemSlotInfoContext context, async::CancellationToken owner) {
+platform::async::Task<void> ItemSlotInfoRouter::OpenPreviewAsync(std::string key, text::ObtainableItem item,
+                                                       ItemSlotInfoContext context, platform::async::CancellationToken owner) {
     if (item.Code().empty() || !context.popups) co_return;
     if (context.speach) context.speach->Hide();
     UIPopup* popup = co_await context.popups->ShowPopupAsync(key, CanvasOrderType::Top, nullptr, owner);

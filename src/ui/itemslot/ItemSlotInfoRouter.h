@@ -13,7 +13,7 @@
 #include "platform/async/Task.h"
 #include "text/tokens/IconRef.h"
 
-namespace cb::reactive {
+namespace cb::platform::reactive {
 class CompositeDisposable;
 }
 
@@ -22,17 +22,19 @@ class IObtainableLookup;
 class ObtainableItem;
 }  // namespace cb::text
 
+namespace cb::platform::ui {
+class RectTransform;
+}  // namespace cb::platform::ui
 namespace cb::ui {
 
 class IUIService;
 class ItemSlotView;
-class RectTransform;
 
 // The shared speech bubble as the slots use it.
 class ISpeachView {
 public:
     virtual ~ISpeachView() = default;
-    virtual void ShowAt(const RectTransform* at, const std::optional<text::IconRef>& icon, const std::string& title,
+    virtual void ShowAt(const platform::ui::RectTransform* at, const std::optional<text::IconRef>& icon, const std::string& title,
                         const std::string& description) = 0;
     virtual void Hide() = 0;
 };
@@ -63,15 +65,15 @@ public:
     // For each index below the smaller count whose view, model and item are present, a tap on
     // the slot routes that item; the subscriptions go into subs. The owner token cancels the
     // openings (the owner's destruction).
-    static void Wire(reactive::CompositeDisposable& subs, const std::vector<ItemSlotView*>& views,
+    static void Wire(platform::reactive::CompositeDisposable& subs, const std::vector<ItemSlotView*>& views,
                      const std::vector<text::ObtainableItem>& items, const ItemSlotInfoContext& context,
-                     async::CancellationToken owner = {});
+                     platform::async::CancellationToken owner = {});
     static void Route(ItemSlotView* view, const text::ObtainableItem* item, const ItemSlotInfoContext& context,
-                      async::CancellationToken owner = {});
+                      platform::async::CancellationToken owner = {});
     static void ShowCurrencyInfo(ItemSlotView* view, const text::ObtainableItem& item, const ItemSlotInfoContext& context);
     // Opens the popup of that key on the Top layer and hands it the item; none for an empty code.
-    static async::Task<void> OpenPreviewAsync(std::string key, text::ObtainableItem item, ItemSlotInfoContext context,
-                                              async::CancellationToken owner);
+    static platform::async::Task<void> OpenPreviewAsync(std::string key, text::ObtainableItem item, ItemSlotInfoContext context,
+                                              platform::async::CancellationToken owner);
     // Whether the pool's first reward token deals cards; false when anything is missing.
     static bool IsCardPool(std::string_view randomRewardCode, const text::IObtainableLookup* lookup);
     // The popup key a tap on the item opens; none for a currency (the bubble) or a missing card.

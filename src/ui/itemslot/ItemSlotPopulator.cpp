@@ -11,7 +11,7 @@
 namespace cb::ui {
 
 ItemSlotPopulator::ItemSlotPopulator(managers::IAddressableService* addressable, std::string slotAddress,
-                                     engine::GameObject* parent, Configure configureEach, Configure configureNew)
+                                     platform::engine::GameObject* parent, Configure configureEach, Configure configureNew)
     : addressable_(addressable),
       slotAddress_(std::move(slotAddress)),
       parent_(parent),
@@ -26,12 +26,12 @@ void ItemSlotPopulator::DestroyAll() {
     views_.clear();
 }
 
-async::Task<bool> ItemSlotPopulator::RespawnAsync(int count, Factory factory, async::CancellationToken ct) {
+platform::async::Task<bool> ItemSlotPopulator::RespawnAsync(int count, Factory factory, platform::async::CancellationToken ct) {
     const int version = ++version_;
     // The slots unbind their models themselves as they are destroyed.
     DestroyAll();
     for (int i = 0; i < count; ++i) {
-        engine::GameObject* go = co_await addressable_->InstantiateAsync(slotAddress_, parent_, false, ct);
+        platform::engine::GameObject* go = co_await addressable_->InstantiateAsync(slotAddress_, parent_, false, ct);
         ct.ThrowIfCancellationRequested();
         if (version_ != version) {
             if (go) addressable_->Destroy(go);

@@ -11,7 +11,7 @@
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 
-namespace cb::engine {
+namespace cb::platform::engine {
 class GameObject;
 }
 
@@ -30,7 +30,7 @@ public:
     using Factory = std::function<std::unique_ptr<ItemSlotViewModel>(int index)>;
 
     // A missing asset service is a caller's fault: std::invalid_argument naming "addressable".
-    ItemSlotPopulator(managers::IAddressableService* addressable, std::string slotAddress, engine::GameObject* parent,
+    ItemSlotPopulator(managers::IAddressableService* addressable, std::string slotAddress, platform::engine::GameObject* parent,
                       Configure configureEach = {}, Configure configureNew = {});
 
     const std::vector<ItemSlotView*>& Views() const { return views_; }
@@ -38,13 +38,13 @@ public:
     // Replaces the row by count new slots, made one after another in index order; true when it
     // finished, false when a newer respawn overtook it (the slot it was making is destroyed).
     // A cancellation ends it cancelled; the slots made so far stay.
-    async::Task<bool> RespawnAsync(int count, Factory factory, async::CancellationToken ct = {});
+    platform::async::Task<bool> RespawnAsync(int count, Factory factory, platform::async::CancellationToken ct = {});
     void DestroyAll();
 
 private:
     managers::IAddressableService* addressable_;
     std::string slotAddress_;
-    engine::GameObject* parent_;
+    platform::engine::GameObject* parent_;
     Configure configureEach_;
     Configure configureNew_;
     std::vector<ItemSlotView*> views_;

@@ -21,12 +21,12 @@ namespace cb::ui {
 namespace {
 
 // The object at a "/"-separated path of child names below root, or none.
-engine::GameObject* SlotPart(engine::GameObject& root, std::string_view path) {
-    engine::GameObject* at = &root;
+platform::engine::GameObject* SlotPart(platform::engine::GameObject& root, std::string_view path) {
+    platform::engine::GameObject* at = &root;
     while (at && !path.empty()) {
         const size_t cut = path.find('/');
         const std::string_view name = path.substr(0, cut);
-        engine::GameObject* next = nullptr;
+        platform::engine::GameObject* next = nullptr;
         for (int i = 0; i < at->ChildCount() && !next; ++i)
             if (at->Child(i)->Name() == name) next = at->Child(i);
         at = next;
@@ -36,39 +36,39 @@ engine::GameObject* SlotPart(engine::GameObject& root, std::string_view path) {
 }
 
 template <class T>
-T* SlotPartComponent(engine::GameObject& root, std::string_view path) {
-    engine::GameObject* go = SlotPart(root, path);
+T* SlotPartComponent(platform::engine::GameObject& root, std::string_view path) {
+    platform::engine::GameObject* go = SlotPart(root, path);
     return go ? go->GetComponent<T>() : nullptr;
 }
 
 }  // namespace
 
-ItemSlotView::ItemSlotView() : disposables_(std::make_unique<reactive::CompositeDisposable>()) {}
+ItemSlotView::ItemSlotView() : disposables_(std::make_unique<platform::reactive::CompositeDisposable>()) {}
 
 ItemSlotView::~ItemSlotView() = default;
 
 void ItemSlotView::Initialize() {
     UIFrame::Initialize();
-    engine::GameObject& c = Content();
+    platform::engine::GameObject& c = Content();
     bgStateBinder_ = SlotPartComponent<UIStateBinder>(c, "Bg");
     equipTypeStateBinder_ = SlotPartComponent<UIStateBinder>(c, "EquipType");
     levelObj_ = SlotPart(c, "Level");
-    levelText_ = SlotPartComponent<Label>(c, "Level/Text");
-    displayNameText_ = SlotPartComponent<Label>(c, "Name");
+    levelText_ = SlotPartComponent<platform::ui::Label>(c, "Level/Text");
+    displayNameText_ = SlotPartComponent<platform::ui::Label>(c, "Name");
     equippedObj_ = SlotPart(c, "Equipped");
     gradeLevelObj_ = SlotPart(c, "GradeLevel");
-    gradeLevelText_ = SlotPartComponent<Label>(c, "GradeLevel/Text");
+    gradeLevelText_ = SlotPartComponent<platform::ui::Label>(c, "GradeLevel/Text");
     iconObj_ = SlotPart(c, "Icon");
-    iconImage_ = SlotPartComponent<Image>(c, "Icon");
+    iconImage_ = SlotPartComponent<platform::ui::Image>(c, "Icon");
     iconColorTarget_ = iconImage_;
     blackObj_ = SlotPart(c, "Black");
     checkObj_ = SlotPart(c, "Check");
     lockObj_ = SlotPart(c, "Lock");
     reddotObj_ = SlotPart(c, "Reddot");
     questObj_ = SlotPart(c, "Quest");
-    countText_ = SlotPartComponent<Label>(c, "Count");
-    particle_ = SlotPartComponent<anim::ParticleEmitter>(c, "Particle");
-    probabilityText_ = SlotPartComponent<Label>(c, "Probability");
+    countText_ = SlotPartComponent<platform::ui::Label>(c, "Count");
+    particle_ = SlotPartComponent<platform::anim::ParticleEmitter>(c, "Particle");
+    probabilityText_ = SlotPartComponent<platform::ui::Label>(c, "Probability");
     upgradeObj_ = SlotPart(c, "Upgrade");
     lightOutlineObj_ = SlotPart(c, "LightOutline");
     button_ = GetGameObject().GetComponent<UIButton>();
@@ -82,8 +82,8 @@ int ItemSlotView::FoundPartCount() const {
     return static_cast<int>(std::count_if(std::begin(parts), std::end(parts), [](const void* p) { return p != nullptr; }));
 }
 
-engine::GameObject& ItemSlotView::Content() const {
-    engine::GameObject& own = GetGameObject();
+platform::engine::GameObject& ItemSlotView::Content() const {
+    platform::engine::GameObject& own = GetGameObject();
     return own.ChildCount() > 0 ? *own.Child(0) : own;
 }
 
@@ -95,12 +95,12 @@ void ItemSlotView::Initialize(std::unique_ptr<ItemSlotViewModel> viewModel) {
 
 void ItemSlotView::Deinitialize() {
     if (introTarget_) {
-        if (anim::TweenManager* t = Tweens()) t->KillTarget(introTarget_);
+        if (platform::anim::TweenManager* t = Tweens()) t->KillTarget(introTarget_);
         introTarget_->SetLocalScale(Vector3::One());
         introTarget_ = nullptr;
     }
     if (introCanvasGroup_) {
-        if (anim::TweenManager* t = Tweens()) t->KillTarget(introCanvasGroup_);
+        if (platform::anim::TweenManager* t = Tweens()) t->KillTarget(introCanvasGroup_);
         introCanvasGroup_->SetAlpha(1.0f);
         introCanvasGroup_ = nullptr;
     }
@@ -110,7 +110,7 @@ void ItemSlotView::Deinitialize() {
     }
     if (vm_) {
         disposables_->Dispose();
-        disposables_ = std::make_unique<reactive::CompositeDisposable>();
+        disposables_ = std::make_unique<platform::reactive::CompositeDisposable>();
         vm_->Dispose();
         vm_.reset();
     }
@@ -121,17 +121,17 @@ void ItemSlotView::OnDestroy() {
     UIFrame::OnDestroy();
 }
 
-anim::TweenManager* ItemSlotView::Tweens() const { return tweens_ ? tweens_ : anim::Tweens::Get(); }
+platform::anim::TweenManager* ItemSlotView::Tweens() const { return tweens_ ? tweens_ : platform::anim::Tweens::Get(); }
 
 void ItemSlotView::StopContentTweens() {
-    if (anim::TweenManager* t = Tweens()) t->KillTarget(&Content().GetTransform());
+    if (platform::anim::TweenManager* t = Tweens()) t->KillTarget(&Content().GetTransform());
 }
 
-void ItemSlotView::SetObj(engine::GameObject* obj, bool on) {
+void ItemSlotView::SetObj(platform::engine::GameObject* obj, bool on) {
     if (obj) obj->SetActive(on);
 }
 
-void ItemSlotView::SetText(Label* label, const std::string& text) {
+void ItemSlotView::SetText(platform::ui::Label* label, const std::string& text) {
     if (label) label->SetText(text);
 }
 
@@ -154,11 +154,11 @@ void ItemSlotView::SetIcon(const std::optional<text::IconRef>& icon) {
     }
     managers::IAtlasService* atlas = atlas_ ? atlas_ : (vm_ ? vm_->Atlas() : nullptr);
     if (!atlas) {
-        SetIconSprite(Sprite{icon->ToString(), {}});
+        SetIconSprite(platform::ui::Sprite{icon->ToString(), {}});
         return;
     }
-    auto toSprite = [](const assets::AtlasSprite& s) {
-        return Sprite{s.atlasAddress + "/" + s.name, {static_cast<float>(s.width), static_cast<float>(s.height)}};
+    auto toSprite = [](const platform::assets::AtlasSprite& s) {
+        return platform::ui::Sprite{s.atlasAddress + "/" + s.name, {static_cast<float>(s.width), static_cast<float>(s.height)}};
     };
     if (managers::SpritePtr cached = atlas->GetCachedSprite(icon->Atlas, icon->Name)) {
         SetIconSprite(toSprite(*cached));
@@ -169,24 +169,24 @@ void ItemSlotView::SetIcon(const std::optional<text::IconRef>& icon) {
     std::weak_ptr<int> alive = iconVersion_;
     core::TaskExtensions::FireAndLog(
         [](managers::IAtlasService* atlas, text::IconRef ref, std::weak_ptr<int> alive, int version, ItemSlotView* self,
-           decltype(toSprite) convert) -> async::Task<void> {
+           decltype(toSprite) convert) -> platform::async::Task<void> {
             managers::SpritePtr sprite = co_await atlas->GetSpriteAsync(ref.Atlas, ref.Name);
             std::shared_ptr<int> current = alive.lock();
             if (!current || *current != version) co_return;
-            self->SetIconSprite(sprite ? std::optional<Sprite>(convert(*sprite)) : std::nullopt);
+            self->SetIconSprite(sprite ? std::optional<platform::ui::Sprite>(convert(*sprite)) : std::nullopt);
         }(atlas, *icon, alive, version, this, toSprite),
         "SetIcon", __FILE__, __LINE__);
 }
 
-void ItemSlotView::SetIconSprite(const std::optional<Sprite>& sprite) {
+void ItemSlotView::SetIconSprite(const std::optional<platform::ui::Sprite>& sprite) {
     if (!iconImage_) return;
-    engine::GameObject& go = iconImage_->GetGameObject();
+    platform::engine::GameObject& go = iconImage_->GetGameObject();
     go.GetTransform().SetLocalScale(Vector3::One());
-    iconImage_->SetSprite(sprite.value_or(Sprite{}));
+    iconImage_->SetSprite(sprite.value_or(platform::ui::Sprite{}));
     if (!sprite) return;
     // A sprite of unknown size keeps the authored size.
     if (sprite->size.x <= 0 || sprite->size.y <= 0) return;
-    if (RectTransform* rt = RectTransform::Find(go)) rt->SetSizeDelta(sprite->size);
+    if (platform::ui::RectTransform* rt = platform::ui::RectTransform::Find(go)) rt->SetSizeDelta(sprite->size);
     const float larger = std::max(sprite->size.x, sprite->size.y);
     if (larger > static_cast<float>(maxIconSize_) && larger > 0) {
         const float s = static_cast<float>(maxIconSize_) / larger;
@@ -194,39 +194,39 @@ void ItemSlotView::SetIconSprite(const std::optional<Sprite>& sprite) {
     }
 }
 
-void ItemSlotView::SetIconColor(const Color& color) {
+void ItemSlotView::SetIconColor(const platform::ui::Color& color) {
     if (iconColorTarget_) iconColorTarget_->SetColor(color);
 }
 
-reactive::Subscription ItemSlotView::OnButtonClick(std::function<void()> handler) {
+platform::reactive::Subscription ItemSlotView::OnButtonClick(std::function<void()> handler) {
     if (!button_) return {};
     auto shared = std::make_shared<std::function<void()>>(std::move(handler));
     UIButton* button = button_;
-    Handler h = MakeHandler([shared](PointerEventData&) {
+    Handler h = MakeHandler([shared](platform::ui::PointerEventData&) {
         if (*shared) (*shared)();
     });
     button->AddClickEvent(h);
-    engine::Ref<UIButton> ref(button);
-    return reactive::Subscription([ref, h]() mutable {
+    platform::engine::Ref<UIButton> ref(button);
+    return platform::reactive::Subscription([ref, h]() mutable {
         if (UIButton* b = ref.Get()) b->RemoveClickEvent(h);
     });
 }
 
 void ItemSlotView::PlayIntro(float delay, bool fade) {
-    anim::TweenManager* tweens = Tweens();
-    engine::GameObject& content = Content();
-    engine::Transform& t = content.GetTransform();
+    platform::anim::TweenManager* tweens = Tweens();
+    platform::engine::GameObject& content = Content();
+    platform::engine::Transform& t = content.GetTransform();
     introTarget_ = &t;
     if (tweens) tweens->KillTarget(&t);
     t.SetLocalScale({INTRO_START_SCALE, INTRO_START_SCALE, 1.0f});
-    if (tweens) anim::DOScale(t, Vector3::One(), INTRO_DURATION, tweens).SetEase(anim::Ease::OutBack).SetDelay(delay);
+    if (tweens) platform::anim::DOScale(t, Vector3::One(), INTRO_DURATION, tweens).SetEase(platform::anim::Ease::OutBack).SetDelay(delay);
     if (!fade) return;
-    CanvasGroup* group = content.GetComponent<CanvasGroup>();
-    if (!group) group = &content.AddComponent<CanvasGroup>();
+    platform::ui::CanvasGroup* group = content.GetComponent<platform::ui::CanvasGroup>();
+    if (!group) group = &content.AddComponent<platform::ui::CanvasGroup>();
     introCanvasGroup_ = group;
     if (tweens) tweens->KillTarget(group);
     group->SetAlpha(0.0f);
-    if (tweens) anim::DOFade(*group, 1.0f, INTRO_DURATION, tweens).SetEase(anim::Ease::Linear).SetDelay(delay);
+    if (tweens) platform::anim::DOFade(*group, 1.0f, INTRO_DURATION, tweens).SetEase(platform::anim::Ease::Linear).SetDelay(delay);
 }
 
 void ItemSlotView::PlayParticle() {
@@ -240,11 +240,11 @@ void ItemSlotView::EnablePressScale() {
     pressScaleWired_ = true;
     auto scaleTo = [this](float scale, float duration) {
         StopContentTweens();
-        if (anim::TweenManager* tweens = Tweens())
-            anim::DOScale(Content().GetTransform(), {scale, scale, 1.0f}, duration, tweens).SetEase(anim::Ease::OutQuad);
+        if (platform::anim::TweenManager* tweens = Tweens())
+            platform::anim::DOScale(Content().GetTransform(), {scale, scale, 1.0f}, duration, tweens).SetEase(platform::anim::Ease::OutQuad);
     };
-    button_->AddPointDownEvent(MakeHandler([scaleTo](PointerEventData&) { scaleTo(PRESS_SCALE, PRESS_DOWN_DURATION); }));
-    const Handler release = MakeHandler([scaleTo](PointerEventData&) { scaleTo(1.0f, PRESS_UP_DURATION); });
+    button_->AddPointDownEvent(MakeHandler([scaleTo](platform::ui::PointerEventData&) { scaleTo(PRESS_SCALE, PRESS_DOWN_DURATION); }));
+    const Handler release = MakeHandler([scaleTo](platform::ui::PointerEventData&) { scaleTo(1.0f, PRESS_UP_DURATION); });
     button_->AddPointUpEvent(release);
     button_->AddOnExitEvent(release);
 }

@@ -19,7 +19,7 @@
 #include "ui/framework/UIBase.h"
 #include "ui/itemslot/IItemSlotView.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 class ParticleEmitter;
 }
 
@@ -27,11 +27,13 @@ namespace cb::managers {
 class IAtlasService;
 }
 
-namespace cb::ui {
-
+namespace cb::platform::ui {
 class CanvasGroup;
 class Image;
 class Label;
+}  // namespace cb::platform::ui
+namespace cb::ui {
+
 class UIButton;
 class UIStateBinder;
 class ItemSlotViewModel;
@@ -58,7 +60,7 @@ public:
     // address is shown at the authored size).
     void SetAtlas(managers::IAtlasService* atlas) { atlas_ = atlas; }
     // The tween manager intros and presses run on (none: the bound Tweens manager).
-    void SetTweens(anim::TweenManager* tweens) { tweens_ = tweens; }
+    void SetTweens(platform::anim::TweenManager* tweens) { tweens_ = tweens; }
     int MaxIconSize() const { return maxIconSize_; }
     void SetMaxIconSize(int size) { maxIconSize_ = size; }
 
@@ -74,8 +76,8 @@ public:
     void SetIcon(const std::optional<text::IconRef>& icon) override;
     // Shows a resolved sprite: natural size, shrunk uniformly so its larger side fits
     // MaxIconSize; none clears the icon.
-    void SetIconSprite(const std::optional<Sprite>& sprite);
-    void SetIconColor(const Color& color) override;
+    void SetIconSprite(const std::optional<platform::ui::Sprite>& sprite);
+    void SetIconColor(const platform::ui::Color& color) override;
     void SetBlackVisible(bool visible) override { SetObj(blackObj_, visible); }
     void SetCheckVisible(bool visible) override { SetObj(checkObj_, visible); }
     void SetLockVisible(bool visible) override { SetObj(lockObj_, visible); }
@@ -85,7 +87,7 @@ public:
     void SetProbability(const std::string& text) override { SetText(probabilityText_, text); }
     void SetUpgradeVisible(bool visible) override { SetObj(upgradeObj_, visible); }
     void SetLightOutlineVisible(bool visible) override { SetObj(lightOutlineObj_, visible); }
-    reactive::Subscription OnButtonClick(std::function<void()> handler) override;
+    platform::reactive::Subscription OnButtonClick(std::function<void()> handler) override;
 
     // Pops the content in from 0.8 to full scale after the delay (and fades it in when asked).
     void PlayIntro(float delay, bool fade);
@@ -95,8 +97,8 @@ public:
     void EnablePressScale();
 
     // The object intros and presses animate: the first child, else the slot itself.
-    engine::GameObject& Content() const;
-    Image* IconImage() const { return iconImage_; }
+    platform::engine::GameObject& Content() const;
+    platform::ui::Image* IconImage() const { return iconImage_; }
     UIButton* Button() const { return button_; }
     // How many of the parts the layout names were found (the bind check of authored slots).
     int FoundPartCount() const;
@@ -106,42 +108,42 @@ protected:
     void OnDestroy() override;
 
 private:
-    anim::TweenManager* Tweens() const;
+    platform::anim::TweenManager* Tweens() const;
     void StopContentTweens();
-    static void SetObj(engine::GameObject* obj, bool on);
-    static void SetText(Label* label, const std::string& text);
+    static void SetObj(platform::engine::GameObject* obj, bool on);
+    static void SetText(platform::ui::Label* label, const std::string& text);
 
     UIStateBinder* bgStateBinder_ = nullptr;
     UIStateBinder* equipTypeStateBinder_ = nullptr;
-    engine::GameObject* levelObj_ = nullptr;
-    Label* levelText_ = nullptr;
-    Label* displayNameText_ = nullptr;
-    engine::GameObject* equippedObj_ = nullptr;
-    engine::GameObject* gradeLevelObj_ = nullptr;
-    Label* gradeLevelText_ = nullptr;
-    engine::GameObject* iconObj_ = nullptr;
-    Image* iconImage_ = nullptr;
+    platform::engine::GameObject* levelObj_ = nullptr;
+    platform::ui::Label* levelText_ = nullptr;
+    platform::ui::Label* displayNameText_ = nullptr;
+    platform::engine::GameObject* equippedObj_ = nullptr;
+    platform::engine::GameObject* gradeLevelObj_ = nullptr;
+    platform::ui::Label* gradeLevelText_ = nullptr;
+    platform::engine::GameObject* iconObj_ = nullptr;
+    platform::ui::Image* iconImage_ = nullptr;
     int maxIconSize_ = 160;
-    Graphic* iconColorTarget_ = nullptr;
+    platform::ui::Graphic* iconColorTarget_ = nullptr;
     UIButton* button_ = nullptr;
-    engine::GameObject* blackObj_ = nullptr;
-    engine::GameObject* checkObj_ = nullptr;
-    engine::GameObject* lockObj_ = nullptr;
-    engine::GameObject* reddotObj_ = nullptr;
-    engine::GameObject* questObj_ = nullptr;
-    Label* countText_ = nullptr;
-    anim::ParticleEmitter* particle_ = nullptr;
-    Label* probabilityText_ = nullptr;
-    engine::GameObject* upgradeObj_ = nullptr;
-    engine::GameObject* lightOutlineObj_ = nullptr;
-    std::unique_ptr<reactive::CompositeDisposable> disposables_;
+    platform::engine::GameObject* blackObj_ = nullptr;
+    platform::engine::GameObject* checkObj_ = nullptr;
+    platform::engine::GameObject* lockObj_ = nullptr;
+    platform::engine::GameObject* reddotObj_ = nullptr;
+    platform::engine::GameObject* questObj_ = nullptr;
+    platform::ui::Label* countText_ = nullptr;
+    platform::anim::ParticleEmitter* particle_ = nullptr;
+    platform::ui::Label* probabilityText_ = nullptr;
+    platform::engine::GameObject* upgradeObj_ = nullptr;
+    platform::engine::GameObject* lightOutlineObj_ = nullptr;
+    std::unique_ptr<platform::reactive::CompositeDisposable> disposables_;
     std::unique_ptr<ItemSlotViewModel> vm_;
-    engine::Transform* introTarget_ = nullptr;
-    CanvasGroup* introCanvasGroup_ = nullptr;
+    platform::engine::Transform* introTarget_ = nullptr;
+    platform::ui::CanvasGroup* introCanvasGroup_ = nullptr;
     bool pressScaleWired_ = false;
 
     managers::IAtlasService* atlas_ = nullptr;
-    anim::TweenManager* tweens_ = nullptr;
+    platform::anim::TweenManager* tweens_ = nullptr;
     // Bumped by every SetIcon, so a sprite that arrives after a newer icon is dropped.
     std::shared_ptr<int> iconVersion_ = std::make_shared<int>(0);
 };

@@ -15,7 +15,7 @@ namespace cb::ui {
 namespace {
 
 template <class T, class Setter>
-void Mirror(reactive::ReactiveProperty<T>& value, reactive::CompositeDisposable& bindings, Setter setter) {
+void Mirror(platform::reactive::ReactiveProperty<T>& value, platform::reactive::CompositeDisposable& bindings, Setter setter) {
     bindings.Add(value.Subscribe([setter](const T& v) { setter(v); }));
 }
 
@@ -43,7 +43,7 @@ void ItemSlotViewModel::SetCount(int32_t count) {
     Count.SetValue(count <= 1 ? std::string() : core::NumberFormatExtensions::ToCurrencyString(count));
 }
 
-void ItemSlotViewModel::BindTo(IItemSlotView* view, reactive::CompositeDisposable& bindings) {
+void ItemSlotViewModel::BindTo(IItemSlotView* view, platform::reactive::CompositeDisposable& bindings) {
     if (view == nullptr) return;
     IItemSlotView& v = *view;
     Mirror(BgGrade, bindings, [&v](const auto& x) { v.SetBgState(x); });
@@ -56,7 +56,7 @@ void ItemSlotViewModel::BindTo(IItemSlotView* view, reactive::CompositeDisposabl
     Mirror(GradeLevel, bindings, [&v](const std::string& x) { v.SetGradeLevel(x); });
     Mirror(IsVisibleIcon, bindings, [&v](bool x) { v.SetIconVisible(x); });
     Mirror(Icon, bindings, [&v](const auto& x) { v.SetIcon(x); });
-    Mirror(IconColor, bindings, [&v](const Color& x) { v.SetIconColor(x); });
+    Mirror(IconColor, bindings, [&v](const platform::ui::Color& x) { v.SetIconColor(x); });
     Mirror(IsVisibleBlack, bindings, [&v](bool x) { v.SetBlackVisible(x); });
     Mirror(IsVisibleCheck, bindings, [&v](bool x) { v.SetCheckVisible(x); });
     Mirror(IsVisibleLock, bindings, [&v](bool x) { v.SetLockVisible(x); });
@@ -163,7 +163,7 @@ ProbabilityObtainSlotViewModel::ProbabilityObtainSlotViewModel(
     : ObtainItemSlotViewModel(atlas, item, lookup, false, false), item_(std::make_unique<text::ObtainableItem>(item)) {
     Probability.SetValue(FormatProbability(probability));
     if (onClick) {
-        OwnDisposables().Add(Command.Subscribe([this, onClick](const reactive::Unit&) { onClick(*item_); }));
+        OwnDisposables().Add(Command.Subscribe([this, onClick](const platform::reactive::Unit&) { onClick(*item_); }));
     }
 }
 
@@ -172,23 +172,23 @@ GradedRewardSlotViewModel::GradedRewardSlotViewModel(managers::IAtlasService* at
 
 void GradedRewardSlotViewModel::Show() {
     SetGradeBg(grade_);
-    IconColor.SetValue(Color::White());
+    IconColor.SetValue(platform::ui::Color::White());
     IsVisibleQuest.SetValue(false);
 }
 
 void GradedRewardSlotViewModel::Hide() {
     SetNoneBg();
-    IconColor.SetValue(Color{0, 0, 0, 1});
+    IconColor.SetValue(platform::ui::Color{0, 0, 0, 1});
     IsVisibleQuest.SetValue(true);
 }
 
 void CurrencyRewardSlotViewModel::Show() {
-    IconColor.SetValue(Color::White());
+    IconColor.SetValue(platform::ui::Color::White());
     IsVisibleQuest.SetValue(false);
 }
 
 void CurrencyRewardSlotViewModel::Hide() {
-    IconColor.SetValue(Color{0, 0, 0, 1});
+    IconColor.SetValue(platform::ui::Color{0, 0, 0, 1});
     IsVisibleQuest.SetValue(true);
 }
 

@@ -39,7 +39,7 @@ public:
 
     // Paints the whole slot at once and keeps repainting the changed parts; every
     // subscription goes into the view's composite. Nothing happens without a view.
-    virtual void BindTo(IItemSlotView* view, reactive::CompositeDisposable& bindings);
+    virtual void BindTo(IItemSlotView* view, platform::reactive::CompositeDisposable& bindings);
     // Ends every subscription held on the values and the command; later calls do nothing.
     virtual void Dispose();
     bool IsDisposed() const noexcept { return disposed_; }
@@ -52,37 +52,37 @@ public:
     // Empty for a count of 1 or less, else plain decimal digits.
     void SetCount(int32_t count);
 
-    reactive::ReactiveProperty<std::optional<tables::Grade>> BgGrade;
-    reactive::ReactiveProperty<std::optional<tables::EquipType>> EquipKind;
-    reactive::ReactiveProperty<bool> IsVisibleLevel{false};
-    reactive::ReactiveProperty<std::string> Level;
-    reactive::ReactiveProperty<std::string> DisplayName;
-    reactive::ReactiveProperty<bool> IsEquipped{false};
-    reactive::ReactiveProperty<bool> IsVisibleGradeLevel{false};
-    reactive::ReactiveProperty<std::string> GradeLevel;
-    reactive::ReactiveProperty<bool> IsVisibleIcon{false};
-    reactive::ReactiveProperty<std::optional<text::IconRef>> Icon;
-    reactive::ReactiveProperty<Color> IconColor{Color::White()};
-    reactive::ReactiveProperty<bool> IsVisibleBlack{false};
-    reactive::ReactiveProperty<bool> IsVisibleCheck{false};
-    reactive::ReactiveProperty<bool> IsVisibleLock{false};
-    reactive::ReactiveProperty<bool> IsVisibleReddot{false};
-    reactive::ReactiveProperty<bool> IsVisibleQuest{false};
-    reactive::ReactiveProperty<std::string> Count;
-    reactive::ReactiveProperty<std::string> Probability;
-    reactive::ReactiveProperty<bool> IsVisibleUpgrade{false};
-    reactive::ReactiveProperty<bool> IsVisibleLightOutline{false};
-    reactive::ReactiveCommand<> Command;
+    platform::reactive::ReactiveProperty<std::optional<tables::Grade>> BgGrade;
+    platform::reactive::ReactiveProperty<std::optional<tables::EquipType>> EquipKind;
+    platform::reactive::ReactiveProperty<bool> IsVisibleLevel{false};
+    platform::reactive::ReactiveProperty<std::string> Level;
+    platform::reactive::ReactiveProperty<std::string> DisplayName;
+    platform::reactive::ReactiveProperty<bool> IsEquipped{false};
+    platform::reactive::ReactiveProperty<bool> IsVisibleGradeLevel{false};
+    platform::reactive::ReactiveProperty<std::string> GradeLevel;
+    platform::reactive::ReactiveProperty<bool> IsVisibleIcon{false};
+    platform::reactive::ReactiveProperty<std::optional<text::IconRef>> Icon;
+    platform::reactive::ReactiveProperty<platform::ui::Color> IconColor{platform::ui::Color::White()};
+    platform::reactive::ReactiveProperty<bool> IsVisibleBlack{false};
+    platform::reactive::ReactiveProperty<bool> IsVisibleCheck{false};
+    platform::reactive::ReactiveProperty<bool> IsVisibleLock{false};
+    platform::reactive::ReactiveProperty<bool> IsVisibleReddot{false};
+    platform::reactive::ReactiveProperty<bool> IsVisibleQuest{false};
+    platform::reactive::ReactiveProperty<std::string> Count;
+    platform::reactive::ReactiveProperty<std::string> Probability;
+    platform::reactive::ReactiveProperty<bool> IsVisibleUpgrade{false};
+    platform::reactive::ReactiveProperty<bool> IsVisibleLightOutline{false};
+    platform::reactive::ReactiveCommand<> Command;
 
     // Where the icons of this slot are resolved.
     managers::IAtlasService* Atlas() const noexcept { return atlas_; }
 
 protected:
-    reactive::CompositeDisposable& OwnDisposables() noexcept { return ownDisposables_; }
+    platform::reactive::CompositeDisposable& OwnDisposables() noexcept { return ownDisposables_; }
 
 private:
     managers::IAtlasService* atlas_;
-    reactive::CompositeDisposable ownDisposables_;
+    platform::reactive::CompositeDisposable ownDisposables_;
     bool disposed_ = false;
 };
 

@@ -25,7 +25,7 @@ void ItemBox::Construct(managers::IAddressableService* addressable, managers::IA
 ItemBox::Populator& ItemBox::GetPopulator() {
     if (!populator_)
         populator_ = std::make_unique<Populator>(
-            [this](const SlotKind& kind, int32_t index, async::CancellationToken ct) { return SpawnAsync(kind, index, ct); },
+            [this](const SlotKind& kind, int32_t index, platform::async::CancellationToken ct) { return SpawnAsync(kind, index, ct); },
             [this](const Slot& slot) {
                 if (slot.Go && addressable_) addressable_->Destroy(slot.Go);
             });
@@ -43,18 +43,18 @@ std::vector<ItemSlotView*> ItemBox::Views() const {
     return views;
 }
 
-void ItemBox::ResetRect(engine::GameObject& go) {
-    RectTransform& rt = RectTransform::Of(go);
+void ItemBox::ResetRect(platform::engine::GameObject& go) {
+    platform::ui::RectTransform& rt = platform::ui::RectTransform::Of(go);
     rt.SetPivot({0.5f, 0.5f});
     rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt.SetAnchoredPosition({0, 0});
 }
 
-async::Task<ItemBox::Slot> ItemBox::SpawnAsync(SlotKind kind, int32_t index, async::CancellationToken ct) {
+platform::async::Task<ItemBox::Slot> ItemBox::SpawnAsync(SlotKind kind, int32_t index, platform::async::CancellationToken ct) {
     if (!addressable_) throw std::logic_error("[ItemBox] No asset service");
-    engine::GameObject* parent = content_ ? content_ : &GetGameObject();
+    platform::engine::GameObject* parent = content_ ? content_ : &GetGameObject();
     const std::string& address = kind == SlotKind::Card ? cardSlotRef_ : itemSlotRef_;
-    engine::GameObject* go = co_await addressable_->InstantiateAsync(address, parent, false, ct);
+    platform::engine::GameObject* go = co_await addressable_->InstantiateAsync(address, parent, false, ct);
     Slot slot{kind, go, nullptr, nullptr};
     if (go && kind == SlotKind::Card) slot.Card = go->GetComponent<CardMiniView>();
     if (go && kind == SlotKind::Item) slot.Item = go->GetComponent<ItemSlotView>();
@@ -68,7 +68,7 @@ async::Task<ItemBox::Slot> ItemBox::SpawnAsync(SlotKind kind, int32_t index, asy
         slot.Card->Initialize();
         // The cell's own card viewer: the card popup, handed the card item it shows.
         const ItemSlotInfoContext info = info_;
-        const async::CancellationToken owner = destroyed_.Token();
+        const platform::async::CancellationToken owner = destroyed_.Token();
         slot.Card->SetCardViewOpener([info, owner](const domain::Card& card) {
             core::TaskExtensions::FireAndLog(
                 ItemSlotInfoRouter::OpenPreviewAsync(ItemSlotInfoRouter::CardViewKey,
@@ -82,15 +82,15 @@ async::Task<ItemBox::Slot> ItemBox::SpawnAsync(SlotKind kind, int32_t index, asy
 }
 
 // Right after the slot before it, else right before the slot after it, else where it landed.
-void ItemBox::Place(engine::GameObject& go, int32_t index) {
+void ItemBox::Place(platform::engine::GameObject& go, int32_t index) {
     const std::vector<Slot>& slots = GetPopulator().Views();
-    auto at = [&](int32_t i) -> engine::GameObject* {
+    auto at = [&](int32_t i) -> platform::engine::GameObject* {
         return i >= 0 && i < static_cast<int32_t>(slots.size()) ? slots[static_cast<size_t>(i)].Go : nullptr;
     };
-    if (engine::GameObject* before = at(index - 1)) {
+    if (platform::engine::GameObject* before = at(index - 1)) {
         const int target = before->SiblingIndex() + 1;
         go.SetSiblingIndex(go.SiblingIndex() < target ? target - 1 : target);
-    } else if (engine::GameObject* after = at(index + 1)) {
+    } else if (platform::engine::GameObject* after = at(index + 1)) {
         const int target = after->SiblingIndex();
         go.SetSiblingIndex(go.SiblingIndex() < target ? target - 1 : target);
     }
@@ -107,8 +107,8 @@ std::shared_ptr<const domain::Card> ItemBox::ApplyCard(CardMiniView& card, const
     card.SetCount(item.Value());
     card.SetChecked(isChecked);
     card.SuppressCardView = !infoOnClick;
-    engine::GameObject& go = card.GetGameObject();
-    const RectTransform* rt = RectTransform::Find(go);
+    platform::engine::GameObject& go = card.GetGameObject();
+    const platform::ui::RectTransform* rt = platform::ui::RectTransform::Find(go);
     const float height = rt ? rt->Size().y : 0;
     const float target = (slotSize > 0 ? slotSize : 1) * ITEM_SLOT_HEIGHT;
     const float s = height > 0 ? target / height : 1;
@@ -116,7 +116,7 @@ std::shared_ptr<const domain::Card> ItemBox::ApplyCard(CardMiniView& card, const
     return shown;
 }
 
-void ItemBox::Present(engine::GameObject& go) const {
+void ItemBox::Present(platform::engine::GameObject& go) const {
     if (revealBuild_) go.SetActive(false);
     else if (!go.ActiveSelf()) go.SetActive(true);
 }
@@ -150,8 +150,8 @@ void ItemBox::Set(std::vector<text::ObtainableItem> items, bool isDisplayName, b
                                      "Set", __FILE__, __LINE__);
 }
 
-async::Task<bool> ItemBox::BuildItemsAsync(std::vector<text::ObtainableItem> items, bool isDisplayName, bool isChecked,
-                                           bool lightOutline, async::CancellationToken ct) {
+platform::async::Task<bool> ItemBox::BuildItemsAsync(std::vector<text::ObtainableItem> items, bool isDisplayName, bool isChecked,
+                                           bool lightOutline, platform::async::CancellationToken ct) {
     shownCards_.resize(items.size());
     const bool finished = co_await GetPopulator().ReconcileAsync(
         KindsOf(items),
@@ -173,8 +173,8 @@ async::Task<bool> ItemBox::BuildItemsAsync(std::vector<text::ObtainableItem> ite
     co_return finished;
 }
 
-async::Task<void> ItemBox::SetRevealAsync(std::vector<text::ObtainableItem> items, bool isDisplayName, bool isChecked,
-                                          double staggerSeconds, async::CancellationToken ct) {
+platform::async::Task<void> ItemBox::SetRevealAsync(std::vector<text::ObtainableItem> items, bool isDisplayName, bool isChecked,
+                                          double staggerSeconds, platform::async::CancellationToken ct) {
     items_ = items;
     revealBuild_ = true;
     bool finished = false;
@@ -197,7 +197,7 @@ async::Task<void> ItemBox::SetRevealAsync(std::vector<text::ObtainableItem> item
         } else if (slot.Card) {
             slot.Card->PlayIntro();
         }
-        co_await async::Delay(staggerSeconds, ct);
+        co_await platform::async::Delay(staggerSeconds, ct);
     }
 }
 
@@ -205,7 +205,7 @@ void ItemBox::SetDisplay(std::vector<DisplayEntry> entries) {
     core::TaskExtensions::FireAndLog(BuildDisplayAsync(std::move(entries)), "SetDisplay", __FILE__, __LINE__);
 }
 
-async::Task<bool> ItemBox::BuildDisplayAsync(std::vector<DisplayEntry> entries) {
+platform::async::Task<bool> ItemBox::BuildDisplayAsync(std::vector<DisplayEntry> entries) {
     const bool finished = co_await GetPopulator().ReconcileAsync(
         std::vector<SlotKind>(entries.size(), SlotKind::Item),
         [&](int32_t i, const Slot& slot, bool) {
@@ -219,7 +219,7 @@ async::Task<bool> ItemBox::BuildDisplayAsync(std::vector<DisplayEntry> entries) 
     infoSubs_.Clear();
     const std::vector<ItemSlotView*> views = Views();
     const ItemSlotInfoContext info = info_;
-    const async::CancellationToken owner = destroyed_.Token();
+    const platform::async::CancellationToken owner = destroyed_.Token();
     for (size_t i = 0; i < std::min(views.size(), entries.size()); ++i) {
         ItemSlotView* view = views[i];
         if (!view || !view->ViewModel()) continue;
@@ -241,14 +241,14 @@ async::Task<bool> ItemBox::BuildDisplayAsync(std::vector<DisplayEntry> entries) 
 
 void ItemBox::ShowDisplayInfo(ItemSlotView* view, const DisplayEntry& entry, ISpeachView* speach) {
     if (!view || !speach) return;
-    speach->ShowAt(RectTransform::Find(view->GetGameObject()), entry.Icon, entry.Title, entry.Description);
+    speach->ShowAt(platform::ui::RectTransform::Find(view->GetGameObject()), entry.Icon, entry.Title, entry.Description);
 }
 
 void ItemBox::SetLadder(std::vector<LadderRung> rungs, std::function<void()> claim) {
     core::TaskExtensions::FireAndLog(BuildLadderAsync(std::move(rungs), std::move(claim)), "SetLadder", __FILE__, __LINE__);
 }
 
-async::Task<bool> ItemBox::BuildLadderAsync(std::vector<LadderRung> rungs, std::function<void()> claim) {
+platform::async::Task<bool> ItemBox::BuildLadderAsync(std::vector<LadderRung> rungs, std::function<void()> claim) {
     const bool finished = co_await GetPopulator().ReconcileAsync(
         std::vector<SlotKind>(rungs.size(), SlotKind::Item),
         [&](int32_t i, const Slot& slot, bool) {
@@ -263,7 +263,7 @@ async::Task<bool> ItemBox::BuildLadderAsync(std::vector<LadderRung> rungs, std::
     const std::vector<ItemSlotView*> views = Views();
     auto shared = std::make_shared<std::function<void()>>(std::move(claim));
     const ItemSlotInfoContext info = info_;
-    const async::CancellationToken owner = destroyed_.Token();
+    const platform::async::CancellationToken owner = destroyed_.Token();
     for (size_t i = 0; i < std::min(views.size(), rungs.size()); ++i) {
         ItemSlotView* view = views[i];
         if (!view || !view->ViewModel()) continue;

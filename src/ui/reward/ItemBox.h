@@ -41,7 +41,7 @@ namespace cb::ui {
 class CardMiniView;
 class ItemSlotView;
 
-class ItemBox : public engine::Component {
+class ItemBox : public platform::engine::Component {
 public:
     static constexpr float ITEM_SLOT_HEIGHT = 195;
     enum class SlotKind : int32_t { Item = 0, Card = 1 };
@@ -49,7 +49,7 @@ public:
     // One spawned slot: exactly one of Item and Card is set, matching Kind.
     struct Slot {
         SlotKind Kind = SlotKind::Item;
-        engine::GameObject* Go = nullptr;
+        platform::engine::GameObject* Go = nullptr;
         ItemSlotView* Item = nullptr;
         CardMiniView* Card = nullptr;
         explicit operator bool() const { return Go != nullptr; }
@@ -72,7 +72,7 @@ public:
 
     // The slot parent (none: the box itself), the services, and what taps read.
     void Construct(managers::IAddressableService* addressable, managers::IAtlasService* atlas, ItemSlotInfoContext info);
-    void SetContent(engine::GameObject* content) { content_ = content; }
+    void SetContent(platform::engine::GameObject* content) { content_ = content; }
     void SetItemSlotAddress(std::string address) { itemSlotRef_ = std::move(address); }
     // The small card cell's address; empty (the default): card items become item slots.
     void SetCardSlotAddress(std::string address) { cardSlotRef_ = std::move(address); }
@@ -80,8 +80,8 @@ public:
     bool infoOnClick = false;
 
     void Set(std::vector<text::ObtainableItem> items, bool isDisplayName, bool isChecked, bool lightOutline);
-    async::Task<void> SetRevealAsync(std::vector<text::ObtainableItem> items, bool isDisplayName, bool isChecked,
-                                     double staggerSeconds, async::CancellationToken ct = {});
+    platform::async::Task<void> SetRevealAsync(std::vector<text::ObtainableItem> items, bool isDisplayName, bool isChecked,
+                                     double staggerSeconds, platform::async::CancellationToken ct = {});
     void SetDisplay(std::vector<DisplayEntry> entries);
     void SetLadder(std::vector<LadderRung> rungs, std::function<void()> claim);
     const std::vector<text::ObtainableItem>& Items() const { return items_; }
@@ -90,14 +90,14 @@ public:
     const std::vector<Slot>& Slots() const;
 
     // Centres a rectangle: pivot and anchors (0.5, 0.5), anchored position zero.
-    static void ResetRect(engine::GameObject& go);
+    static void ResetRect(platform::engine::GameObject& go);
     static void ShowDisplayInfo(ItemSlotView* view, const DisplayEntry& entry, ISpeachView* speach);
 
     // The builds themselves (Set, SetDisplay and SetLadder start them without waiting).
-    async::Task<bool> BuildItemsAsync(std::vector<text::ObtainableItem> items, bool isDisplayName, bool isChecked,
-                                      bool lightOutline, async::CancellationToken ct);
-    async::Task<bool> BuildDisplayAsync(std::vector<DisplayEntry> entries);
-    async::Task<bool> BuildLadderAsync(std::vector<LadderRung> rungs, std::function<void()> claim);
+    platform::async::Task<bool> BuildItemsAsync(std::vector<text::ObtainableItem> items, bool isDisplayName, bool isChecked,
+                                      bool lightOutline, platform::async::CancellationToken ct);
+    platform::async::Task<bool> BuildDisplayAsync(std::vector<DisplayEntry> entries);
+    platform::async::Task<bool> BuildLadderAsync(std::vector<LadderRung> rungs, std::function<void()> claim);
 
 protected:
     void OnDestroy() override;
@@ -105,15 +105,15 @@ protected:
 private:
     using Populator = core::MixedSlotPopulator<SlotKind, Slot>;
     Populator& GetPopulator();
-    async::Task<Slot> SpawnAsync(SlotKind kind, int32_t index, async::CancellationToken ct);
-    void Place(engine::GameObject& go, int32_t index);
+    platform::async::Task<Slot> SpawnAsync(SlotKind kind, int32_t index, platform::async::CancellationToken ct);
+    void Place(platform::engine::GameObject& go, int32_t index);
     void ScaleItemSlot(ItemSlotView& view) const;
     std::shared_ptr<const domain::Card> ApplyCard(CardMiniView& card, const text::ObtainableItem& item, bool isChecked);
-    void Present(engine::GameObject& go) const;
+    void Present(platform::engine::GameObject& go) const;
     std::vector<SlotKind> KindsOf(const std::vector<text::ObtainableItem>& items);
     void WireItems(const std::vector<text::ObtainableItem>& items);
 
-    engine::GameObject* content_ = nullptr;
+    platform::engine::GameObject* content_ = nullptr;
     managers::IAddressableService* addressable_ = nullptr;
     managers::IAtlasService* atlas_ = nullptr;
     ItemSlotInfoContext info_;
@@ -126,8 +126,8 @@ private:
     // The card each card cell shows, by slot, kept alive while shown (the cells hold plain
     // pointers).
     std::vector<std::shared_ptr<const domain::Card>> shownCards_;
-    reactive::CompositeDisposable infoSubs_;
-    async::CancellationTokenSource destroyed_;
+    platform::reactive::CompositeDisposable infoSubs_;
+    platform::async::CancellationTokenSource destroyed_;
 };
 
 }  // namespace cb::ui

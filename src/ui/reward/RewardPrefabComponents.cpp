@@ -19,13 +19,13 @@ const std::vector<std::string>& RewardPrefabComponentNames() {
 
 std::vector<std::string> RegisterRewardPrefabComponents() {
     std::vector<std::string> problems;
-    for (std::string why : {assets::RegisterPrefabComponent<ItemSlotView>("ItemSlotView"),
-                            assets::RegisterPrefabComponent<UIReward>(UIReward::Key),
-                            assets::RegisterPrefabComponent<CurrencySpawn>("CurrencySpawn"),
-                            assets::RegisterPrefabComponent<SpeachView>("SpeachView"),
-                            assets::RegisterPrefabComponent<CardMiniView>("CardMiniView"),
-                            assets::RegisterPrefabComponent<FlyDest>("FlyDest"),
-                            assets::RegisterPrefabComponent<FlyDestSlot>("FlyDestSlot")})
+    for (std::string why : {platform::assets::RegisterPrefabComponent<ItemSlotView>("ItemSlotView"),
+                            platform::assets::RegisterPrefabComponent<UIReward>(UIReward::Key),
+                            platform::assets::RegisterPrefabComponent<CurrencySpawn>("CurrencySpawn"),
+                            platform::assets::RegisterPrefabComponent<SpeachView>("SpeachView"),
+                            platform::assets::RegisterPrefabComponent<CardMiniView>("CardMiniView"),
+                            platform::assets::RegisterPrefabComponent<FlyDest>("FlyDest"),
+                            platform::assets::RegisterPrefabComponent<FlyDestSlot>("FlyDestSlot")})
         if (!why.empty()) problems.push_back(std::move(why));
     return problems;
 }

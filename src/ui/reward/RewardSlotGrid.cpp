@@ -9,12 +9,12 @@
 
 namespace cb::ui {
 
-void RewardSlotGrid::Layout(const std::vector<ItemSlotView*>& views, int count, RectTransform* cellRoot,
+void RewardSlotGrid::Layout(const std::vector<ItemSlotView*>& views, int count, platform::ui::RectTransform* cellRoot,
                             Vector2 cellSpacing, int maxColumns, float topPadding, float bottomPadding) {
     if (count < 1 || !cellRoot) return;
-    RectTransform* first = nullptr;
+    platform::ui::RectTransform* first = nullptr;
     for (ItemSlotView* v : views)
-        if (v && (first = RectTransform::Find(v->GetGameObject()))) break;
+        if (v && (first = platform::ui::RectTransform::Find(v->GetGameObject()))) break;
     if (!first) return;
     const float w = first->Size().x, h = first->Size().y;
     if (w <= 0 || h <= 0) return;
@@ -24,7 +24,7 @@ void RewardSlotGrid::Layout(const std::vector<ItemSlotView*>& views, int count, 
                                                bottomPadding);
     for (int i = 0; i < count && i < static_cast<int>(views.size()); ++i) {
         if (!views[static_cast<size_t>(i)]) continue;
-        RectTransform* rt = RectTransform::Find(views[static_cast<size_t>(i)]->GetGameObject());
+        platform::ui::RectTransform* rt = platform::ui::RectTransform::Find(views[static_cast<size_t>(i)]->GetGameObject());
         if (!rt) continue;
         rt->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
         rt->SetPivot({0.5f, 0.5f});
@@ -39,11 +39,11 @@ void RewardSlotGrid::Layout(const std::vector<ItemSlotView*>& views, int count, 
     }
 }
 
-async::Task<void> RewardSlotGrid::RevealAsync(std::vector<ItemSlotView*> views, double staggerSeconds,
-                                              async::CancellationToken ct) {
+platform::async::Task<void> RewardSlotGrid::RevealAsync(std::vector<ItemSlotView*> views, double staggerSeconds,
+                                              platform::async::CancellationToken ct) {
     // A slot may go away while the reveal waits (a newer build, the screen closing).
-    std::vector<engine::Ref<ItemSlotView>> refs(views.begin(), views.end());
-    for (const engine::Ref<ItemSlotView>& ref : refs) {
+    std::vector<platform::engine::Ref<ItemSlotView>> refs(views.begin(), views.end());
+    for (const platform::engine::Ref<ItemSlotView>& ref : refs) {
         ItemSlotView* view = ref.Get();
         if (!view) continue;
         view->GetGameObject().SetActive(true);
@@ -52,7 +52,7 @@ async::Task<void> RewardSlotGrid::RevealAsync(std::vector<ItemSlotView*> views, 
             reward->Show();
             view->PlayParticle();
         }
-        co_await async::Delay(staggerSeconds, ct);
+        co_await platform::async::Delay(staggerSeconds, ct);
     }
 }
 

@@ -27,12 +27,12 @@ void UIReward::Construct(managers::ISoundService* sound, managers::IAddressableS
 
 void UIReward::Initialize() {
     UIPopup::Initialize();
-    Bind<RectTransform, RectTransformE>();
+    Bind<platform::ui::RectTransform, RectTransformE>();
     Bind<UIButton, UIButtonE>();
-    cellRoot_ = Get<RectTransform>(RectTransformE::CellRoot);
+    cellRoot_ = Get<platform::ui::RectTransform>(RectTransformE::CellRoot);
     button_ = Get<UIButton>(UIButtonE::Close);
-    particle_ = GetGameObject().GetComponentInChildren<anim::ParticleEmitter>(true);
-    if (button_) button_->AddClickEvent(MakeHandler([this](PointerEventData&) { ClosePopup(); }));
+    particle_ = GetGameObject().GetComponentInChildren<platform::anim::ParticleEmitter>(true);
+    if (button_) button_->AddClickEvent(MakeHandler([this](platform::ui::PointerEventData&) { ClosePopup(); }));
 }
 
 void UIReward::UISet(const text::ObtainableItem& reward) { UISet(std::vector<text::ObtainableItem>{reward}); }
@@ -44,7 +44,7 @@ void UIReward::UISet(std::vector<text::ObtainableItem> rewards) {
     if (sound_) sound_->PlaySFX(PopSound);
 }
 
-async::Task<void> UIReward::BuildAsync(std::vector<text::ObtainableItem> rewards) {
+platform::async::Task<void> UIReward::BuildAsync(std::vector<text::ObtainableItem> rewards) {
     if (!addressable_ || !atlas_) {
         log::Error("[UIReward] No asset or atlas service: the rewards cannot be shown");
         co_return;
@@ -73,14 +73,14 @@ async::Task<void> UIReward::BuildAsync(std::vector<text::ObtainableItem> rewards
     infoSubs_.Clear();
     ItemSlotInfoRouter::Wire(infoSubs_, populator_->Views(), rewards, info_, DestroyToken());
     if (showCts_) showCts_->Cancel();
-    showCts_ = std::make_unique<async::CancellationTokenSource>(
-        async::CancellationTokenSource::CreateLinkedTokenSource({DestroyToken()}));
+    showCts_ = std::make_unique<platform::async::CancellationTokenSource>(
+        platform::async::CancellationTokenSource::CreateLinkedTokenSource({DestroyToken()}));
     core::TaskExtensions::FireAndLog(RevealAsync(showCts_->Token()), "UISet", __FILE__, __LINE__);
 }
 
-async::Task<void> UIReward::RevealAsync(async::CancellationToken ct) {
+platform::async::Task<void> UIReward::RevealAsync(platform::async::CancellationToken ct) {
     isShow_ = true;
-    engine::Ref<UIReward> self(this);
+    platform::engine::Ref<UIReward> self(this);
     try {
         co_await RewardSlotGrid::RevealAsync(populator_->Views(), waitDuration, ct);
     } catch (...) {

@@ -13,7 +13,7 @@
 #include "ui/framework/UIPopup.h"
 #include "ui/itemslot/ItemSlotInfoRouter.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 class ParticleEmitter;
 }
 
@@ -51,7 +51,7 @@ public:
     bool IsShowing() const { return isShow_; }
     const std::vector<text::ObtainableItem>& Rewards() const { return rewards_; }
     const ItemSlotPopulator* Populator() const { return populator_.get(); }
-    RectTransform* CellRoot() const { return cellRoot_; }
+    platform::ui::RectTransform* CellRoot() const { return cellRoot_; }
 
     Vector2 cellSpacing{9, 50};
     int maxColumns = 5;
@@ -67,21 +67,21 @@ private:
     enum class UIButtonE { Close };
     friend constexpr auto BindingNames(UIButtonE) { return std::to_array<std::string_view>({"Close"}); }
 
-    async::Task<void> BuildAsync(std::vector<text::ObtainableItem> rewards);
-    async::Task<void> RevealAsync(async::CancellationToken ct);
+    platform::async::Task<void> BuildAsync(std::vector<text::ObtainableItem> rewards);
+    platform::async::Task<void> RevealAsync(platform::async::CancellationToken ct);
     void SpawnCurrencyFly() const;
 
     managers::ISoundService* sound_ = nullptr;
     managers::IAddressableService* addressable_ = nullptr;
     managers::IAtlasService* atlas_ = nullptr;
-    RectTransform* cellRoot_ = nullptr;
-    anim::ParticleEmitter* particle_ = nullptr;
+    platform::ui::RectTransform* cellRoot_ = nullptr;
+    platform::anim::ParticleEmitter* particle_ = nullptr;
     UIButton* button_ = nullptr;
     std::vector<text::ObtainableItem> rewards_;
     std::unique_ptr<ItemSlotPopulator> populator_;
-    std::unique_ptr<async::CancellationTokenSource> showCts_;
+    std::unique_ptr<platform::async::CancellationTokenSource> showCts_;
     bool isShow_ = false;
-    reactive::CompositeDisposable infoSubs_;
+    platform::reactive::CompositeDisposable infoSubs_;
     ItemSlotInfoContext info_;
 };
 

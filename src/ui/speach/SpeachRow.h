@@ -16,12 +16,12 @@ namespace cb::ui {
 
 struct SpeachRow {
     std::shared_ptr<const domain::Card> Card;
-    std::optional<Sprite> Icon;
+    std::optional<platform::ui::Sprite> Icon;
     std::string Title;
     std::string Desc;
 
     SpeachRow() = default;
-    SpeachRow(std::optional<Sprite> icon, std::string title, std::string desc)
+    SpeachRow(std::optional<platform::ui::Sprite> icon, std::string title, std::string desc)
         : Icon(std::move(icon)), Title(std::move(title)), Desc(std::move(desc)) {}
     static SpeachRow ForCard(std::shared_ptr<const domain::Card> card) {
         SpeachRow row;

@@ -11,20 +11,20 @@
 namespace cb::ui {
 
 void SpeachView::Initialize() {
-    Bind<RectTransform, RectTransformE>();
-    Bind<Image, ImageE>();
-    Bind<Label, LabelE>();
+    Bind<platform::ui::RectTransform, RectTransformE>();
+    Bind<platform::ui::Image, ImageE>();
+    Bind<platform::ui::Label, LabelE>();
     Bind<UIButton, UIButtonE>();
-    iconRow_ = Get<RectTransform>(RectTransformE::Bubble_IconRow);
-    icon_ = Get<Image>(ImageE::Bubble_IconRow_Icon);
-    titleText_ = Get<Label>(LabelE::Bubble_Title);
-    descText_ = Get<Label>(LabelE::Bubble_Desc);
+    iconRow_ = Get<platform::ui::RectTransform>(RectTransformE::Bubble_IconRow);
+    icon_ = Get<platform::ui::Image>(ImageE::Bubble_IconRow_Icon);
+    titleText_ = Get<platform::ui::Label>(LabelE::Bubble_Title);
+    descText_ = Get<platform::ui::Label>(LabelE::Bubble_Desc);
     dimmed_ = Get<UIButton>(UIButtonE::Dimmed);
-    if (dimmed_) dimmed_->AddClickEvent(MakeHandler([this](PointerEventData&) { RequestClose(); }));
+    if (dimmed_) dimmed_->AddClickEvent(MakeHandler([this](platform::ui::PointerEventData&) { RequestClose(); }));
     SpeachViewBase::Initialize();
 }
 
-void SpeachView::SetContent(const std::optional<Sprite>& icon, const std::string& title, const std::string& desc, bool modal) {
+void SpeachView::SetContent(const std::optional<platform::ui::Sprite>& icon, const std::string& title, const std::string& desc, bool modal) {
     Activate();
     if (!icon_ && !iconRow_) log::Error("SpeachView: 직렬화 참조 누락 (_icon / _iconRow 둘 다 없음)");
     if (iconRow_) iconRow_->GetGameObject().SetActive(icon.has_value());
@@ -38,17 +38,17 @@ void SpeachView::SetContent(const std::optional<Sprite>& icon, const std::string
         label->SetText(*text);
     }
     if (dimmed_) dimmed_->GetGameObject().SetActive(modal);
-    if (RectTransform* body = Body()) LayoutRebuilder::ForceRebuildLayoutImmediate(body->GetGameObject());
+    if (platform::ui::RectTransform* body = Body()) platform::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(body->GetGameObject());
 }
 
-void SpeachView::ShowAt(const RectTransform* at, const std::optional<text::IconRef>& icon, const std::string& title,
+void SpeachView::ShowAt(const platform::ui::RectTransform* at, const std::optional<text::IconRef>& icon, const std::string& title,
                         const std::string& description) {
     if (!at) {
         log::Error("SpeachView.ShowAt: target is null");
         return;
     }
-    std::optional<Sprite> sprite;
-    if (icon) sprite = Sprite{icon->ToString(), {}};
+    std::optional<platform::ui::Sprite> sprite;
+    if (icon) sprite = platform::ui::Sprite{icon->ToString(), {}};
     SetContent(sprite, title, description, true);
     Place(at, {}, 0, 0);
     PlayIntro();

@@ -17,11 +17,13 @@
 #include "ui/speach/SpeachRow.h"
 #include "ui/speach/SpeachViewBase.h"
 
-namespace cb::ui {
-
+namespace cb::platform::ui {
 class Canvas;
 class Image;
 class Label;
+}  // namespace cb::platform::ui
+namespace cb::ui {
+
 class UIButton;
 
 class SpeachView : public SpeachViewBase, public ISpeachView {
@@ -29,11 +31,11 @@ public:
     void Initialize() override;
     // Fills the bubble (shown and laid out); the icon row only with an icon, each label only
     // with text, the cover only when modal.
-    void SetContent(const std::optional<Sprite>& icon, const std::string& title, const std::string& desc, bool modal);
+    void SetContent(const std::optional<platform::ui::Sprite>& icon, const std::string& title, const std::string& desc, bool modal);
     void SetContent(const SpeachRow& row, bool modal) { SetContent(row.Icon, row.Title, row.Desc, modal); }
 
     // A modal bubble at the anchor with the default side order.
-    void ShowAt(const RectTransform* at, const std::optional<text::IconRef>& icon, const std::string& title,
+    void ShowAt(const platform::ui::RectTransform* at, const std::optional<text::IconRef>& icon, const std::string& title,
                 const std::string& description) override;
     void Hide() override { SpeachViewBase::Hide(); }
 
@@ -50,10 +52,10 @@ private:
     enum class UIButtonE { Dimmed };
     friend constexpr auto BindingNames(UIButtonE) { return std::to_array<std::string_view>({"Dimmed"}); }
 
-    RectTransform* iconRow_ = nullptr;
-    Image* icon_ = nullptr;
-    Label* titleText_ = nullptr;
-    Label* descText_ = nullptr;
+    platform::ui::RectTransform* iconRow_ = nullptr;
+    platform::ui::Image* icon_ = nullptr;
+    platform::ui::Label* titleText_ = nullptr;
+    platform::ui::Label* descText_ = nullptr;
     UIButton* dimmed_ = nullptr;
 };
 

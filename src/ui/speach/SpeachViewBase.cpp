@@ -13,23 +13,23 @@ namespace cb::ui {
 
 void SpeachViewBase::Initialize() {
     UIFrame::Initialize();
-    engine::GameObject& own = GetGameObject();
-    canvas_ = own.GetComponent<Canvas>();
+    platform::engine::GameObject& own = GetGameObject();
+    canvas_ = own.GetComponent<platform::ui::Canvas>();
     const std::string type = TypeName();
     for (int i = 0; i < own.ChildCount(); ++i)
-        if (own.Child(i)->Name() == "Bubble") bubbleRect_ = own.Child(i)->GetComponent<RectTransform>();
+        if (own.Child(i)->Name() == "Bubble") bubbleRect_ = own.Child(i)->GetComponent<platform::ui::RectTransform>();
     if (!bubbleRect_)
         log::Error(type + ": _bubbleRect 는 루트의 직접 자식이어야 한다(좌표 변환 기준).");
     if (canvas_) {
         canvas_->SetOverrideSorting(true);
         canvas_->SetSortingOrder(sortingOrder);
     }
-    if (!own.GetComponent<CanvasScaler>())
+    if (!own.GetComponent<platform::ui::CanvasScaler>())
         log::Error(type + ": a CanvasScaler scaling with the screen size from 1080 x 2160 and matching the height is "
                           "required; without it positions and gaps scale wrongly");
-    engine::World& world = own.GetWorld();
+    platform::engine::World& world = own.GetWorld();
     seenScene_ = world.ActiveScene();
-    sceneListener_ = world.AddSceneLoadedListener([this, &world](engine::Scene&, engine::LoadSceneMode) {
+    sceneListener_ = world.AddSceneLoadedListener([this, &world](platform::engine::Scene&, platform::engine::LoadSceneMode) {
         if (world.ActiveScene() == seenScene_) return;
         seenScene_ = world.ActiveScene();
         if (IsShown()) Hide();
@@ -78,7 +78,7 @@ ScreenRect SpeachViewBase::Bounds() const {
     return {m, m, screen.x - m, screen.y - m};
 }
 
-SpeachDirection SpeachViewBase::Place(const RectTransform* anchor, std::span<const SpeachDirection> order, float before,
+SpeachDirection SpeachViewBase::Place(const platform::ui::RectTransform* anchor, std::span<const SpeachDirection> order, float before,
                                       float total) {
     const std::string type = TypeName();
     if (!anchor) {
@@ -100,7 +100,7 @@ SpeachDirection SpeachViewBase::Place(const RectTransform* anchor, std::span<con
         a.xMax = std::max(a.xMax, c.x), a.yMax = std::max(a.yMax, c.y);
     }
     const BubblePlacement p = SpeachPlacement::Place(a, size, Bounds(), gap * s, before, total, order);
-    RectTransform& root = RectTransform::Of(GetGameObject());
+    platform::ui::RectTransform& root = platform::ui::RectTransform::Of(GetGameObject());
     const Vector3 local = root.InverseTransformPoint({p.centre.x, p.centre.y, 0});
     const Vector2 rootCentre{(0.5f - root.Pivot().x) * root.Size().x, (0.5f - root.Pivot().y) * root.Size().y};
     bubbleRect_->SetAnchoredPosition({local.x - rootCentre.x, local.y - rootCentre.y});

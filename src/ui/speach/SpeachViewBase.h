@@ -14,11 +14,13 @@
 #include "ui/framework/UIBase.h"
 #include "ui/speach/SpeachPlacement.h"
 
+namespace cb::platform::ui {
+class Canvas;
+}  // namespace cb::platform::ui
 namespace cb::ui {
 
-class Canvas;
 
-class SpeachViewBase : public UIFrame, public IPointerClickHandler, public IBeginDragHandler {
+class SpeachViewBase : public UIFrame, public platform::ui::IPointerClickHandler, public platform::ui::IBeginDragHandler {
 public:
     float gap = 24;           // from the anchor and between stacked bubbles, reference units
     float screenMargin = 24;  // kept from the safe area's edges, reference units
@@ -33,7 +35,7 @@ public:
     // Places the body beside the anchor: `before` is the height of the bubbles nearer the
     // anchor, `total` the whole stack's (0 or less: this bubble's). An empty order takes
     // `priority`, then the default. Gives the side used (Up without anchor, body or canvas).
-    SpeachDirection Place(const RectTransform* anchor, std::span<const SpeachDirection> order, float before, float total);
+    SpeachDirection Place(const platform::ui::RectTransform* anchor, std::span<const SpeachDirection> order, float before, float total);
     // Shown, body anchored and pivoted at its centre.
     void Activate();
     // The bubble appears as it is: the documents carry no intro animation.
@@ -46,10 +48,10 @@ public:
     float MeasuredScreenWidth() const;
     float MeasuredScreenHeight() const;
     float ScreenGap() const { return gap * ScaleFactor(); }
-    RectTransform* Body() const { return bubbleRect_; }
+    platform::ui::RectTransform* Body() const { return bubbleRect_; }
 
-    void OnPointerClick(PointerEventData&) override { RequestClose(); }
-    void OnBeginDrag(PointerEventData&) override { RequestClose(); }
+    void OnPointerClick(platform::ui::PointerEventData&) override { RequestClose(); }
+    void OnBeginDrag(platform::ui::PointerEventData&) override { RequestClose(); }
 
 protected:
     void OnDestroy() override;
@@ -59,8 +61,8 @@ protected:
 private:
     ScreenRect Bounds() const;
 
-    Canvas* canvas_ = nullptr;
-    RectTransform* bubbleRect_ = nullptr;
+    platform::ui::Canvas* canvas_ = nullptr;
+    platform::ui::RectTransform* bubbleRect_ = nullptr;
     int sceneListener_ = 0;
     const void* seenScene_ = nullptr;
 };

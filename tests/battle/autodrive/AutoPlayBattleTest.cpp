@@ -40,7 +40,7 @@ TEST(AutoPlayCapture, TargetKinds) {
     EXPECT_EQ(AutoPlayCapture::ToTargetKind(tables::CardTargetType::Instance), AutoTargetKind::SelfOnly);
 }
 
-class BuffTables final : public tables::ISpecCatalogSource {
+class BuffTables final : public catalog::ISpecCatalogSource {
 public:
     // Vulnerability, damage over time and a power buff at the given values.
     explicit BuffTables(float value) {
@@ -60,9 +60,9 @@ public:
         lookup.Build(tables::SpecTables::Build(std::move(rows)));
     }
     tables::SpecDataManager* Spec() override { return nullptr; }
-    tables::SpecLookup* Lookup() override { return &lookup; }
+    catalog::SpecLookup* Lookup() override { return &lookup; }
     bool IsLoaded() const override { return true; }
-    tables::SpecLookup lookup;
+    catalog::SpecLookup lookup;
 };
 
 // The remembered answer is the fresh one for every buff, stack count and side, asked in any
@@ -86,7 +86,7 @@ TEST(AutoPlayCapture, RememberedBuffEffectsAnswerAsFreshOnes) {
     BuffTables first(20), second(35);
     bool anyMoved = false;
     for (BuffTables* tables : {&first, &second, &first}) {
-        tables::SpecCatalog::Bind(tables);
+        catalog::SpecCatalog::Bind(tables);
         for (int round = 0; round < 2; ++round) {
             for (size_t i = 0; i < cases.size(); ++i) {
                 const Case& c = cases[round == 0 ? i : cases.size() - 1 - i];
@@ -96,7 +96,7 @@ TEST(AutoPlayCapture, RememberedBuffEffectsAnswerAsFreshOnes) {
             }
         }
     }
-    tables::SpecCatalog::Bind(nullptr);
+    catalog::SpecCatalog::Bind(nullptr);
     EXPECT_TRUE(anyMoved);  // the tables were read at all
 }
 
@@ -215,7 +215,7 @@ TEST_F(AutoPlayBattleTest, ARefusedCardIsNeverRetriedThatTurn) {
             // Nobody answers the selection: it stays open until the stage closes it.
             context.CardTable().HandCardSelect().SetChooser(nullptr);
         };
-        const Subscription closer = frames.Subscribe(loop::Phase::EarlyUpdate, [&](const auto&) {
+        const Subscription closer = frames.Subscribe(platform::loop::Phase::EarlyUpdate, [&](const auto&) {
             if (refusing.table != nullptr && refusing.table->HandCardSelect().IsActive()) refusing.table->HandCardSelect().Hide();
         });
         // One Cleave, so a retry could only be of the same card.
@@ -289,7 +289,7 @@ TEST_F(AutoPlayBattleTest, TheCaptureOffersTheCardsEachHandCardWouldAllow) {
     run::HeadlessBattleContext* battle = nullptr;
     onStart = [&](run::HeadlessBattleContext& context) { battle = &context; };
     int32_t refusedHands = 0, allowedHands = 0;
-    const Subscription watcher = frames.Subscribe(loop::Phase::EarlyUpdate, [&](const auto&) {
+    const Subscription watcher = frames.Subscribe(platform::loop::Phase::EarlyUpdate, [&](const auto&) {
         if (battle == nullptr || battle->Caster() == nullptr) return;
         UICardHands& table = battle->CardTable();
         const std::set<const domain::Card*> none;
@@ -333,7 +333,7 @@ TEST_F(AutoPlayBattleTest, TheCaptureReadsEachAllyAsItStands) {
     run::HeadlessBattleContext* battle = nullptr;
     onStart = [&](run::HeadlessBattleContext& context) { battle = &context; };
     int32_t captures = 0, hurt = 0, threatened = 0;
-    const Subscription watcher = frames.Subscribe(loop::Phase::EarlyUpdate, [&](const auto&) {
+    const Subscription watcher = frames.Subscribe(platform::loop::Phase::EarlyUpdate, [&](const auto&) {
         if (battle == nullptr || battle->Caster() == nullptr || !battle->Caster()->IsAlive()) return;
         AutoPlayCapture capture;
         const BattleSnapshot& s = capture.Capture(*battle, battle->CardTable(), {});

@@ -223,7 +223,7 @@ TEST_F(SpawnerTest, ACancelledRevealShowsEveryEnemyAtOnce) {
     rig.Enter(MapRoomType::Monster, 0);
     auto looking = domain::EnemyLookup::EnemyAsync("Slime", &rig.battle, {});
     rig.clock.RunUntilIdle();
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     auto task = EnemySpawner::SpawnRuntimeEnemiesAsync({looking.Result(), looking.Result(), looking.Result()}, &rig.field,
                                                        rig.field.SpawnEnv(), 1.0f, 1.0f, {}, {}, 1.0f, false, source.Token());
     rig.frames.RunFrame(0.0, 0.0);
@@ -252,7 +252,7 @@ TEST(EnemySpawnerScripted, AScriptedNodeSpawnsItsRowWithItsOffsets) {
     ASSERT_TRUE(domain::RegisterDungeonMapGraphNodes(rooms));
     auto priming = domain::DungeonMapGraphLoader::PrimeAsync(&maps, {"Chapter_01"}, rooms, {});
     rig.clock.RunUntilIdle();
-    tables::SpecLookup lookup;
+    catalog::SpecLookup lookup;
     lookup.Build(tables::SpecTables::Build(tables::SpecRowSet{}));
     lookup.PrimeGraphs(priming.Result());
     auto chapter = lookup.Dungeon("Chapter_01");

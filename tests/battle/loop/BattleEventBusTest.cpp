@@ -15,9 +15,9 @@
 namespace cb::battle {
 namespace {
 
-using async::CancellationToken;
-using async::CompletionSource;
-using async::Task;
+using platform::async::CancellationToken;
+using platform::async::CompletionSource;
+using platform::async::Task;
 
 using test::kKnownEvents;
 
@@ -126,7 +126,7 @@ TEST_F(BusTest, AFailingOrCancelledHandlerEndsTheDispatchAndRestoresTheDepth) {
     for (const Case& c : {Case{"fails", false}, Case{"cancelled", true}}) {
         SCOPED_TRACE(c.name);
         calls.clear();
-        async::CancellationTokenSource source;
+        platform::async::CancellationTokenSource source;
         second.act = [&](BattleEvent, CancellationToken) {
             if (c.cancel) {
                 source.Cancel();
@@ -137,7 +137,7 @@ TEST_F(BusTest, AFailingOrCancelledHandlerEndsTheDispatchAndRestoresTheDepth) {
         BattleEventBus bus = MakeBus();
         Task<void> fire = bus.Fire(BattleEvent::CardDrawn, BattleEventCtx::None(), source.Token());
         ASSERT_TRUE(fire.IsCompleted());
-        if (c.cancel) EXPECT_THROW(fire.Result(), async::OperationCanceledException);
+        if (c.cancel) EXPECT_THROW(fire.Result(), platform::async::OperationCanceledException);
         else EXPECT_THROW(fire.Result(), std::runtime_error);
         EXPECT_EQ(calls, (std::vector<std::string>{"first CardDrawn", "second CardDrawn"}));
         EXPECT_EQ(bus.ReactiveDepth(), 0);
@@ -160,7 +160,7 @@ TEST_F(BusTest, HandlersAfterAWaitReadThePayloadAndTokenTheCallerGave) {
         first.act = [&](BattleEvent, CancellationToken) { return gate.Task(); };
         bool sameToken = false;
         bool cancelledSeen = true;
-        async::CancellationTokenSource source;
+        platform::async::CancellationTokenSource source;
         second.act = [&](BattleEvent, CancellationToken ct) {
             sameToken = ct == source.Token();
             cancelledSeen = ct.IsCancellationRequested();
@@ -173,7 +173,7 @@ TEST_F(BusTest, HandlersAfterAWaitReadThePayloadAndTokenTheCallerGave) {
         gate.SetResult();
         ASSERT_TRUE(fire.IsCompleted());
         if (c.cancelWhileWaiting) {
-            EXPECT_THROW(fire.Result(), async::OperationCanceledException);
+            EXPECT_THROW(fire.Result(), platform::async::OperationCanceledException);
             EXPECT_EQ(calls, (std::vector<std::string>{"first BuddyTurnStart:" + code}));
         } else {
             EXPECT_NO_THROW(fire.Result());
@@ -230,7 +230,7 @@ TEST_F(BusTest, ATokenCancelledBeforeADeclinedHandlersPlaceStillEndsTheDispatchC
     for (bool firstWaits : {false, true}) {
         SCOPED_TRACE(firstWaits ? "after a wait" : "at once");
         calls.clear();
-        async::CancellationTokenSource source;
+        platform::async::CancellationTokenSource source;
         CompletionSource<void> gate;
         first.act = [&](BattleEvent, CancellationToken) {
             if (firstWaits) return gate.Task();
@@ -244,30 +244,30 @@ TEST_F(BusTest, ATokenCancelledBeforeADeclinedHandlersPlaceStillEndsTheDispatchC
             gate.SetResult();
         }
         ASSERT_TRUE(fire.IsCompleted());
-        EXPECT_THROW(fire.Result(), async::OperationCanceledException);
+        EXPECT_THROW(fire.Result(), platform::async::OperationCanceledException);
         EXPECT_EQ(calls, (std::vector<std::string>{"first CardDrawn"}));
         EXPECT_EQ(bus.ReactiveDepth(), 0);
     }
 }
 
 TEST_F(BusTest, ATokenCancelledBeforeFireCallsNoHandler) {
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     source.Cancel();
     BattleEventBus bus = MakeBus();
     Task<void> fire = bus.Fire(BattleEvent::BattleStart, BattleEventCtx::None(), source.Token());
     ASSERT_TRUE(fire.IsCompleted());
-    EXPECT_THROW(fire.Result(), async::OperationCanceledException);
+    EXPECT_THROW(fire.Result(), platform::async::OperationCanceledException);
     EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(BusTest, ATokenCancelledBeforeFireEndsTheDispatchCancelledWhenEveryHandlerDeclines) {
     first.declined = second.declined = third.declined = {BattleEvent::ManaSpent};
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     source.Cancel();
     BattleEventBus bus = MakeBus();
     Task<void> fire = bus.Fire(BattleEvent::ManaSpent, BattleEventCtx::None(), source.Token());
     ASSERT_TRUE(fire.IsCompleted());
-    EXPECT_THROW(fire.Result(), async::OperationCanceledException);
+    EXPECT_THROW(fire.Result(), platform::async::OperationCanceledException);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(bus.ReactiveDepth(), 0);
     // Without the cancellation the same dispatch simply completes.

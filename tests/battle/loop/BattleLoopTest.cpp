@@ -54,7 +54,7 @@ protected:
     }
     void MakeLoop() { loop = std::make_unique<BattleLoop>(context, std::make_unique<BattleEventBus>(std::vector<IBattleEventHandler*>{&tracer})); }
     // Runs the battle to its end on the virtual clock.
-    void Run(bool resume = false, async::CancellationToken ct = {}) {
+    void Run(bool resume = false, platform::async::CancellationToken ct = {}) {
         run = loop->RunBattle(ct, resume);
         ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
         run.Result();
@@ -66,7 +66,7 @@ protected:
 
     TraceHandler tracer{trace, frames};
     std::unique_ptr<BattleLoop> loop;
-    async::Task<void> run;
+    platform::async::Task<void> run;
     bool endTurns = true;
     int turnsStarted = 0;
     std::function<void(BattleEvent, const BattleEventCtx&)> onTurn;
@@ -304,16 +304,16 @@ public:
         void SetVisible(bool) override {}
         std::vector<std::string>& trace;
     };
-    async::Task<domain::IEnemyIntent*> Create(std::string, async::CancellationToken) override {
+    platform::async::Task<domain::IEnemyIntent*> Create(std::string, platform::async::CancellationToken) override {
         ++created;
-        if (mode == Mode::AtOnce) return async::Task<domain::IEnemyIntent*>::FromResult(&marker);
-        if (mode == Mode::CancelledAtOnce) return async::Task<domain::IEnemyIntent*>::FromCanceled();
+        if (mode == Mode::AtOnce) return platform::async::Task<domain::IEnemyIntent*>::FromResult(&marker);
+        if (mode == Mode::CancelledAtOnce) return platform::async::Task<domain::IEnemyIntent*>::FromCanceled();
         waiting.emplace_back();
         return waiting.back().Task();
     }
     Mode mode = Mode::AtOnce;
     int created = 0;
-    std::vector<async::CompletionSource<domain::IEnemyIntent*>> waiting;
+    std::vector<platform::async::CompletionSource<domain::IEnemyIntent*>> waiting;
     Marker marker;
 };
 
@@ -410,9 +410,9 @@ public:
     void FillUseCardsOf(const Creature*, bool, std::vector<domain::Card*>&) const override {}
     int32_t UseCountOf(const Creature*) const override { return 0; }
     int32_t TurnZeroCostUseCount() const override { return 0; }
-    async::Task<void> InsertCardsAsync(std::vector<domain::Card*>, domain::CardInsertTarget, domain::CardInsertSource,
-                                       domain::CemeteryReason, bool, async::CancellationToken) override {
-        return async::Task<void>::CompletedTask();
+    platform::async::Task<void> InsertCardsAsync(std::vector<domain::Card*>, domain::CardInsertTarget, domain::CardInsertSource,
+                                       domain::CemeteryReason, bool, platform::async::CancellationToken) override {
+        return platform::async::Task<void>::CompletedTask();
     }
     std::vector<domain::Card*> none;
 };
@@ -488,7 +488,7 @@ TEST_F(BattleLoopTest, TheCallersCancellationEndsTheLoopQuietlyWithoutBattleEnd)
     AddEnemy("Slime");
     MakeLoop();
     endTurns = false;
-    async::CancellationTokenSource caller;
+    platform::async::CancellationTokenSource caller;
     run = loop->RunBattle(caller.Token(), false);
     clock.AdvanceSeconds(1);
     EXPECT_TRUE(loop->AllyInputOpen());
@@ -531,7 +531,7 @@ TEST_F(BattleLoopTest, ABattleThatStopsInsideABuddysTurnReleasesThatTurnOnce) {
         context.roster = &roster;
         MakeLoop();
         endTurns = false;
-        async::CancellationTokenSource caller;
+        platform::async::CancellationTokenSource caller;
         onEvent = [&](BattleEvent event, const BattleEventCtx&) {
             // Every turn but the stopping one ends at once.
             if (event != c.at) {
@@ -591,7 +591,7 @@ TEST_P(BattleLoopTelemetryTest, ClosesARoundCutShortByVictoryAndOnlyThat) {
     TelemetryRecorder telemetry;
     context.telemetry = &telemetry;
     MakeLoop();
-    async::CancellationTokenSource caller;
+    platform::async::CancellationTokenSource caller;
     if (test.end == TurnEnd::VictoryAfterTheRound) {
         onEvent = [&](BattleEvent event, const BattleEventCtx&) {
             if (event == BattleEvent::EnemyTurnEnd) KillAllEnemies();
@@ -635,10 +635,10 @@ TEST_F(BattleLoopTest, AnEndedTurnWaitsForTheQueuedJobsBeforeItsTurnEnd) {
     AddHero();
     AddEnemy("Slime");
     MakeLoop();
-    async::CompletionSource<void> gate;
+    platform::async::CompletionSource<void> gate;
     onTurn = [&](BattleEvent, const BattleEventCtx&) {
         if (turnsStarted != 1) return;
-        context.facade.PushExecute([gate](async::CancellationToken) -> async::Task<void> {
+        context.facade.PushExecute([gate](platform::async::CancellationToken) -> platform::async::Task<void> {
             auto wait = gate.Task();
             co_await wait;
         });
@@ -672,9 +672,9 @@ TEST_F(BattleLoopTest, AnEnemyActionThatWaitsHoldsTheNextEnemyAndTheEndOfThePhas
         SCOPED_TRACE(static_cast<int>(release));
         trace.clear();
         for (Creature* enemy : context.enemies) enemy->SetCurrentHp(enemy->MaxHp());
-        async::CompletionSource<void> gate;
+        platform::async::CompletionSource<void> gate;
         slow.wait = [&] { return gate.Task(); };
-        async::CancellationTokenSource caller;
+        platform::async::CancellationTokenSource caller;
         MakeLoop();
         run = loop->RunBattle(caller.Token(), false);
         clock.AdvanceSeconds(5);
@@ -715,16 +715,16 @@ TEST_F(BattleLoopTest, AnEnemyActionThatWaitsHoldsTheNextEnemyAndTheEndOfThePhas
 // After the tracer: holds one event on a gate, or fails it at once.
 class HoldAt final : public IBattleEventHandler {
 public:
-    HoldAt(BattleEvent at, async::CompletionSource<void>* gate) : at_(at), gate_(gate) {}
-    async::Task<void> Handle(BattleEvent event, const BattleEventCtx&, const async::CancellationToken&) override {
-        if (event != at_) return async::Task<void>::CompletedTask();
-        if (!gate_) return async::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("broken step")));
+    HoldAt(BattleEvent at, platform::async::CompletionSource<void>* gate) : at_(at), gate_(gate) {}
+    platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx&, const platform::async::CancellationToken&) override {
+        if (event != at_) return platform::async::Task<void>::CompletedTask();
+        if (!gate_) return platform::async::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("broken step")));
         return gate_->Task();
     }
 
 private:
     BattleEvent at_;
-    async::CompletionSource<void>* gate_;
+    platform::async::CompletionSource<void>* gate_;
 };
 
 TEST_F(BattleLoopTest, AnEnemyPhaseEventThatWaitsHoldsTheRestOfThePhaseAndOneThatFailsEndsIt) {
@@ -754,7 +754,7 @@ TEST_F(BattleLoopTest, AnEnemyPhaseEventThatWaitsHoldsTheRestOfThePhaseAndOneTha
         SCOPED_TRACE(std::string(ToString(c.at)) + " " + std::to_string(static_cast<int>(c.step)));
         trace.clear();
         for (Creature* enemy : context.enemies) enemy->SetCurrentHp(enemy->MaxHp());
-        async::CompletionSource<void> gate;
+        platform::async::CompletionSource<void> gate;
         HoldAt hold(c.at, c.step == Step::FailsAtOnce ? nullptr : &gate);
         loop = std::make_unique<BattleLoop>(context, std::make_unique<BattleEventBus>(std::vector<IBattleEventHandler*>{&tracer, &hold}));
         run = loop->RunBattle({}, false);

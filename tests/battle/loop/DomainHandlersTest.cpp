@@ -55,7 +55,7 @@ protected:
         driver.loop = loop.get();
         context.autoPlay = &driver;
     }
-    void Run(async::CancellationToken ct = {}) {
+    void Run(platform::async::CancellationToken ct = {}) {
         run = loop->RunBattle(ct, false);
         ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
         run.Result();
@@ -76,7 +76,7 @@ protected:
     std::unique_ptr<BattleLoop> loop;
     std::unique_ptr<domain::Buff> weak;
     ScriptDriver driver;
-    async::Task<void> run;
+    platform::async::Task<void> run;
 };
 
 TEST_F(DomainHandlersTest, CreateOrdersNineHandlersBetweenTheTwoSlotsOfOneLog) {
@@ -226,7 +226,7 @@ TEST_F(DomainHandlersTest, ABattleEndedByTheCallerLeavesNoTriggerSubscription) {
     AddHero();
     AddEnemy("Slime");
     MakeLoop();
-    async::CancellationTokenSource caller;
+    platform::async::CancellationTokenSource caller;
     driver.onTurn = [&] { caller.Cancel(); };
     const size_t before = context.observer.BattleTriggerSubscriberCount();
     Run(caller.Token());

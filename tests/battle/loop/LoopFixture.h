@@ -82,11 +82,11 @@ public:
         const auto found = names.find(code);
         return found == names.end() ? std::string(code) : found->second;
     }
-    async::Task<void> StagePlayerFront(async::CancellationToken) override { return async::Task<void>::CompletedTask(); }
-    async::Task<void> StageNextRoundFirstActor(async::CancellationToken) override { return async::Task<void>::CompletedTask(); }
-    async::Task<void> BeginBuddyTurn(std::string code, async::CancellationToken) override {
+    platform::async::Task<void> StagePlayerFront(platform::async::CancellationToken) override { return platform::async::Task<void>::CompletedTask(); }
+    platform::async::Task<void> StageNextRoundFirstActor(platform::async::CancellationToken) override { return platform::async::Task<void>::CompletedTask(); }
+    platform::async::Task<void> BeginBuddyTurn(std::string code, platform::async::CancellationToken) override {
         Note("begin " + code);
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
     void ReleaseActiveTurn() override { Note("release"); }
     void ExpireRoundBonusMana() override { Note("expire bonus"); }
@@ -110,7 +110,7 @@ private:
 
 class LoopContext : public IBattleLoopContext {
 public:
-    explicit LoopContext(loop::FrameLoop& frames) : time(frames), tutorial(frames), facade(this) { battleRandom.Seed(0x5EED); }
+    explicit LoopContext(platform::loop::FrameLoop& frames) : time(frames), tutorial(frames), facade(this) { battleRandom.Seed(0x5EED); }
 
     // ---- sides
     domain::Creature* Player() const override { return hero; }
@@ -202,19 +202,19 @@ inline std::vector<domain::Creature*> WaveField::AliveEnemies() const { return c
 // Traces every event (with the buddy's code and the virtual time) and can react to one.
 class TraceHandler final : public IBattleEventHandler {
 public:
-    TraceHandler(std::vector<std::string>& trace, loop::FrameLoop& frames) : trace_(trace), frames_(frames) {}
+    TraceHandler(std::vector<std::string>& trace, platform::loop::FrameLoop& frames) : trace_(trace), frames_(frames) {}
     std::function<void(BattleEvent, const BattleEventCtx&)> react;
     std::vector<std::pair<BattleEvent, double>> times;
-    async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const async::CancellationToken&) override {
+    platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken&) override {
         trace_.push_back(std::string(ToString(event)) + (ctx.BuddyActorCode ? ":" + *ctx.BuddyActorCode : std::string()));
         times.emplace_back(event, frames_.Time().UnscaledTime);
         if (react) react(event, ctx);
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
 
 private:
     std::vector<std::string>& trace_;
-    loop::FrameLoop& frames_;
+    platform::loop::FrameLoop& frames_;
 };
 
 // An enemy action that records its performer and runs what the test gives it.
@@ -223,13 +223,13 @@ public:
     ScriptedAction(std::string name, std::vector<std::string>& trace) : name_(std::move(name)), trace_(trace) {}
     std::function<void(domain::Creature&)> perform;
     // When set, the action ends when this task does.
-    std::function<async::Task<void>()> wait;
+    std::function<platform::async::Task<void>()> wait;
     void PerformProphesy(domain::Creature&, domain::IBattleContext*) override {}
     void PerformRemoveProphesy(domain::Creature&, domain::IBattleContext*) override {}
-    async::Task<void> PerformExecuteAsync(domain::Creature& creature, domain::IBattleContext*, async::CancellationToken) override {
+    platform::async::Task<void> PerformExecuteAsync(domain::Creature& creature, domain::IBattleContext*, platform::async::CancellationToken) override {
         trace_.push_back("act " + static_cast<domain::Enemy&>(creature).EnemyTypeCode + " " + name_);
         if (perform) perform(creature);
-        return wait ? wait() : async::Task<void>::CompletedTask();
+        return wait ? wait() : platform::async::Task<void>::CompletedTask();
     }
     void AppendBehaviors(std::vector<domain::IEnemyAction*>& out) override { out.push_back(this); }
     core::IconSpritePtr GetIcon(domain::IBattleContext*) const override { return nullptr; }
@@ -282,8 +282,8 @@ protected:
     }
 
     domain::test::CombatBindings bindings;
-    loop::FrameLoop frames{60};
-    loop::VirtualClock clock{frames};
+    platform::loop::FrameLoop frames{60};
+    platform::loop::VirtualClock clock{frames};
     LoopContext context;
     domain::HeadlessCreatureView heroView;
     std::unique_ptr<domain::Player> heroObject;

@@ -23,9 +23,9 @@
 namespace cb::battle {
 namespace {
 
-using async::CancellationToken;
-using async::CompletionSource;
-using async::Task;
+using platform::async::CancellationToken;
+using platform::async::CompletionSource;
+using platform::async::Task;
 using Journal = std::vector<std::string>;
 
 // A job that writes its start and end into the journal; with a gate it waits for the gate.
@@ -136,14 +136,14 @@ TEST(GameBattleHandler, AJobEndingCancelledStopsTheDrainQuietlyAndTheRestWaitsFo
     log::LogCapture capture;
     GameBattleHandler handler;
     Journal journal;
-    async::CancellationTokenSource other;  // not the battle token
+    platform::async::CancellationTokenSource other;  // not the battle token
     CompletionSource<void> gate;
     int completes = 0;
     auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
     handler.PushExecute([&](CancellationToken) -> Task<void> {
         Task<void> wait = gate.Task();
         co_await wait;
-        throw async::OperationCanceledException(other.Token());
+        throw platform::async::OperationCanceledException(other.Token());
     });
     handler.PushExecute(Recorded(journal, "B"));
     gate.TrySetResult();

@@ -40,15 +40,15 @@ public:
     void FillUseCardsOf(const domain::Creature*, bool, std::vector<Card*>&) const override {}
     int32_t UseCountOf(const domain::Creature*) const override { return 0; }
     int32_t TurnZeroCostUseCount() const override { return 0; }
-    async::Task<void> InsertCardsAsync(std::vector<Card*>, domain::CardInsertTarget, domain::CardInsertSource, domain::CemeteryReason,
-                                       bool, async::CancellationToken) override {
-        return async::Task<void>::CompletedTask();
+    platform::async::Task<void> InsertCardsAsync(std::vector<Card*>, domain::CardInsertTarget, domain::CardInsertSource, domain::CemeteryReason,
+                                       bool, platform::async::CancellationToken) override {
+        return platform::async::Task<void>::CompletedTask();
     }
     // IHandZone
     const std::vector<domain::IHandCard*>& HandCards() const override { return hand; }
     void Draw(int32_t, domain::DrawOrigin) override {}
     int32_t BattleAbilityDrawCount() const override { return 0; }
-    async::Task<domain::IHandCard*> AddHand(Card*, bool) override { return async::Task<domain::IHandCard*>::FromResult(nullptr); }
+    platform::async::Task<domain::IHandCard*> AddHand(Card*, bool) override { return platform::async::Task<domain::IHandCard*>::FromResult(nullptr); }
     void RemoveHand(domain::IHandCard* handCard) override { std::erase(hand, handCard); }
     void RemoveHandVanish(domain::IHandCard* handCard) override { RemoveHand(handCard); }
     // IDeckZone

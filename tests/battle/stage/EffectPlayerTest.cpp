@@ -23,8 +23,8 @@
 namespace cb::battle {
 namespace {
 
-using async::CancellationToken;
-using async::Task;
+using platform::async::CancellationToken;
+using platform::async::Task;
 using domain::Creature;
 
 // A combat effect that lands its hits itself (and asks its battle's sounds for its own); records
@@ -64,7 +64,7 @@ public:
     Task<domain::EffectInstance> InstantiateEffectAsync(std::string key, CancellationToken) override {
         keys.push_back(key);
         if (made == Made::Nothing) return Task<domain::EffectInstance>::FromResult({});
-        engine::GameObject& object = world.CreateGameObject(key);
+        platform::engine::GameObject& object = world.CreateGameObject(key);
         made_.push_back(&object);
         domain::ICombatEffect* effect = nullptr;
         if (made == Made::Playing) effect = &playing;
@@ -74,18 +74,18 @@ public:
         }
         return Task<domain::EffectInstance>::FromResult({&object, effect});
     }
-    void DestroyEffect(engine::GameObject& object) override {
+    void DestroyEffect(platform::engine::GameObject& object) override {
         destroyed.push_back(object.Name());
         world.Destroy(object);
     }
 
-    engine::World world;
+    platform::engine::World world;
     Made made = Made::Nothing;
     std::vector<std::string> keys;
     std::vector<std::string> destroyed;
     PlayingEffect playing;
     std::vector<std::unique_ptr<AttachingEffect>> attaching;
-    std::vector<engine::GameObject*> made_;
+    std::vector<platform::engine::GameObject*> made_;
 };
 
 class EffectScene final : public domain::test::RecordingBattle {
@@ -174,7 +174,7 @@ TEST_F(EffectPlayerTest, PlayOnLandsEveryHitOverACopyOfTheCallersList) {
 TEST_F(EffectPlayerTest, PlayOnFaultsItsTaskWhenAHitFails) {
     auto failing = [](Creature&) { throw std::runtime_error("hit failed"); };
     Task<void> play = EffectPlayer::PlayOnAsync("", nullptr, targets, 1, failing, &scene, {});
-    EXPECT_EQ(play.Status(), async::TaskStatus::Faulted);
+    EXPECT_EQ(play.Status(), platform::async::TaskStatus::Faulted);
 }
 
 TEST_F(EffectPlayerTest, PlayOnWithEffectObjectsPlaysTheEffectOnItsOwnCopy) {
@@ -197,7 +197,7 @@ TEST_F(EffectPlayerTest, APlainObjectLandsAtTheFirstLivingTargetAndTheHitsLandAt
     EXPECT_TRUE(EffectPlayer::PlayAsync("Fx/Dust", nullptr, targets, 1, Recording(), &scene, {}).IsCompletedSuccessfully());
     EXPECT_EQ(hits, (std::vector<std::string>{"b", "c"}));
     ASSERT_EQ(objects.made_.size(), 1u);
-    engine::GameObject* dust = objects.made_.front();
+    platform::engine::GameObject* dust = objects.made_.front();
     EXPECT_EQ(dust->GetTransform().Position(), targets[1]->CenterPos());
 }
 
@@ -213,7 +213,7 @@ TEST_F(EffectPlayerTest, ACombatEffectLandsItsOwnHitsOnTheWholeList) {
 TEST_F(EffectPlayerTest, AnAttachEffectAdoptsOneCopyPerLivingTargetAndMakesNoneForTheDead) {
     objects.made = Made::Attaching;
     targets[1]->SetCurrentHp(0.0f);
-    async::CancellationTokenSource subject;
+    platform::async::CancellationTokenSource subject;
     Task<void> play = EffectPlayer::PlayAsync("Fx/Ice", nullptr, targets, 1, Recording(), &scene, {}, subject.Token());
     EXPECT_TRUE(play.IsCompletedSuccessfully());
     EXPECT_EQ(objects.keys.size(), 2u);
@@ -290,8 +290,8 @@ TEST(SfxDedupe, AnotherBattlesOpenScopeRefusesNothing) {
 
 TEST(EffectBodyScale, ScalesFromTheFirstCapturedBaseNeverCumulatively) {
     domain::test::CombatBindings bindings;
-    engine::World world;
-    engine::GameObject& effect = world.CreateGameObject("fx");
+    platform::engine::World world;
+    platform::engine::GameObject& effect = world.CreateGameObject("fx");
     effect.GetTransform().SetLocalScale(Vector3{2.0f, 2.0f, 2.0f});
     auto big = domain::test::MakeCreature("big");
     auto small = domain::test::MakeCreature("small");

@@ -16,17 +16,17 @@ using domain::CemeteryReason;
 // Cancels the insertion's source at a chosen step; counts the steps it saw.
 class CancellingPresentation final : public ICardInsertPresentation {
 public:
-    async::Task<void> PresentAsync(std::span<Card* const> cards, CardInsertSource, async::CancellationToken) override {
+    platform::async::Task<void> PresentAsync(std::span<Card* const> cards, CardInsertSource, platform::async::CancellationToken) override {
         presented = static_cast<int32_t>(cards.size());
         if (cancelAtPresent && source) source->Cancel();
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
-    async::Task<void> DistributeAsync(Card*, CardInsertTarget, int32_t index, async::CancellationToken) override {
+    platform::async::Task<void> DistributeAsync(Card*, CardInsertTarget, int32_t index, platform::async::CancellationToken) override {
         distributed.push_back(index);
         if (index == cancelAtDistribute && source) source->Cancel();
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
-    async::CancellationTokenSource* source = nullptr;
+    platform::async::CancellationTokenSource* source = nullptr;
     bool cancelAtPresent = false;
     int32_t cancelAtDistribute = -1;
     int32_t presented = 0;
@@ -44,7 +44,7 @@ struct InsertFixture : TableFixture {
     }
     ~InsertFixture() { battle.hands = table.get(); }
     void Insert(std::vector<Card*> list, CardInsertTarget target, bool front = false,
-                CemeteryReason reason = CemeteryReason::Use, async::CancellationToken ct = {}) {
+                CemeteryReason reason = CemeteryReason::Use, platform::async::CancellationToken ct = {}) {
         auto task = own->InsertCardsAsync(std::move(list), target, CardInsertSource::Middle, reason, front, ct);
         ASSERT_TRUE(task.IsCompletedSuccessfully());
     }
@@ -97,7 +97,7 @@ TEST(InsertCardsTest, ACancelledInsertionLeavesTheRestInNoZone) {
     };
     for (const Case c : {Case{true, -1, 0}, Case{false, 0, 0}, Case{false, 1, 1}, Case{false, -1, 3}}) {
         CancellingPresentation presentation;
-        async::CancellationTokenSource source;
+        platform::async::CancellationTokenSource source;
         presentation.source = &source;
         presentation.cancelAtPresent = c.atPresent;
         presentation.cancelAtDistribute = c.atDistribute;

@@ -550,8 +550,8 @@ class LatePrompt final : public ICardTablePrompt {
 public:
     void ShowToastKey(std::string_view) override {}
     void ShowToastText(std::string_view) override {}
-    async::Task<TurnEndAnswer> ConfirmTurnEndAsync(async::CancellationToken) override { return answer.Task(); }
-    async::CompletionSource<TurnEndAnswer> answer;
+    platform::async::Task<TurnEndAnswer> ConfirmTurnEndAsync(platform::async::CancellationToken) override { return answer.Task(); }
+    platform::async::CompletionSource<TurnEndAnswer> answer;
 };
 
 TEST(TurnEndTest, AnAnswerAfterTheTableIsGoneEndsNothing) {

@@ -6,11 +6,11 @@
 #include "tests/fixtures/LookupFixture.h"
 #include "platform/base/Log.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 namespace {
 
-using namespace testing;
-using cb::domain::spec::MapRoomType;
+using namespace tables::testing;
+using cb::domain::SpecMapRoomType;
 using cb::log::Level;
 using cb::log::LogCapture;
 
@@ -43,7 +43,7 @@ TEST(SpecCampaignIndex, OrderGapsAndDuplicatesAreReportedAtTheirSortedPosition) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.Orders) + " " + ::testing::PrintToString(c.Codes));
-        SpecRowSet rows;
+        tables::SpecRowSet rows;
         for (size_t i = 0; i < c.Orders.size(); ++i) {
             const std::string code = c.Codes.empty() ? "C" + std::to_string(i) : c.Codes[i];
             rows.Campaign.push_back(MakeCampaign(static_cast<int32_t>(i), code, c.Orders[i]));
@@ -60,7 +60,7 @@ TEST(SpecCampaignIndex, OrderGapsAndDuplicatesAreReportedAtTheirSortedPosition) 
 }
 
 TEST(SpecCampaignIndex, CampaignsByCodeAndInOrder) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.Campaign = {MakeCampaign(1, "B", 2), MakeCampaign(2, "Hidden", 0), MakeCampaign(3, "A", 1),
                      MakeCampaign(4, "", 3)};
     SpecCampaignIndex index;
@@ -75,7 +75,7 @@ TEST(SpecCampaignIndex, CampaignsByCodeAndInOrder) {
 }
 
 TEST(SpecCampaignIndex, ADuplicateCodeLeavesOnlyTheLaterCampaignListed) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.Campaign = {MakeCampaign(1, "A", 1, "D1", Tokens(1)), MakeCampaign(2, "B", 2),
                      MakeCampaign(3, "A", 3, "D2", Tokens(2))};
     LogCapture capture;
@@ -101,9 +101,9 @@ TEST(SpecCampaignIndex, GraphsAreConvertedOnceOnTheFirstQueryAfterPriming) {
     EXPECT_EQ(index.Dungeon("D1"), nullptr);
 
     auto broken = std::make_shared<cb::domain::DungeonMapGraph>();  // no start room
-    auto& monster = broken->Add(cb::domain::RoomNode::Create(MapRoomType::Monster));
+    auto& monster = broken->Add(cb::domain::RoomNode::Create(SpecMapRoomType::Monster));
     monster.NodeId = 1;
-    auto& boss = broken->Add(cb::domain::RoomNode::Create(MapRoomType::Boss));
+    auto& boss = broken->Add(cb::domain::RoomNode::Create(SpecMapRoomType::Boss));
     boss.NodeId = 2;
     monster.AddOutput(&boss);
     auto withDraws = ChainGraph(2);
@@ -163,7 +163,7 @@ TEST(SpecCampaignIndex, CardDrawsOfOneScenarioFromTwoGraphsFormOneList) {
 TEST(SpecCampaignIndex, HeightsComeFromTheBossRowElseTheHighestRow) {
     auto noBoss = ChainGraph(3);
     {  // the boss at the end becomes an elite room
-        auto elite = cb::domain::RoomNode::Create(MapRoomType::Elite);
+        auto elite = cb::domain::RoomNode::Create(SpecMapRoomType::Elite);
         elite->NodeId = noBoss->Nodes.back()->NodeId;
         noBoss->Nodes[noBoss->Nodes.size() - 2]->SetOutputs({elite.get()});
         noBoss->Nodes.back() = std::move(elite);
@@ -212,7 +212,7 @@ TEST(SpecCampaignIndex, RewardEntriesSpreadMilestonesOverTheFloors) {
             graphs.emplace_back(code, ChainGraph(c.Heights[j]));
             codes += (j > 0 ? "," : "") + code;
         }
-        SpecRowSet rows;
+        tables::SpecRowSet rows;
         rows.Campaign = {MakeCampaign(1, "Camp", 1, codes, Tokens(c.Rewards))};
         SpecCampaignIndex index;
         index.Build(TablesOf(std::move(rows)));
@@ -242,7 +242,7 @@ TEST(SpecCampaignIndex, RewardEntriesSpreadMilestonesOverTheFloors) {
 }
 
 TEST(SpecCampaignIndex, RewardEntriesWithoutGraphsUseRememberedHeightsAndAreNotKept) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.Campaign = {MakeCampaign(1, "Camp", 1, "D1,Never", Tokens(2))};
     SpecCampaignIndex index;
     index.Build(TablesOf(std::move(rows)));
@@ -260,7 +260,7 @@ TEST(SpecCampaignIndex, RewardEntriesWithoutGraphsUseRememberedHeightsAndAreNotK
 }
 
 TEST(SpecCampaignIndex, TotalAndReachedHeights) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.Campaign = {MakeCampaign(1, "Camp", 1, "D1,D2,D3")};
     SpecCampaignIndex index;
     index.Build(TablesOf(std::move(rows)));
@@ -290,4 +290,4 @@ TEST(SpecCampaignIndex, DisplayNamesAreRememberedAcrossPrimings) {
 }
 
 }  // namespace
-}  // namespace cb::tables
+}  // namespace cb::catalog

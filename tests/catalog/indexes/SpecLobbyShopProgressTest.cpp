@@ -6,16 +6,16 @@
 #include "catalog/indexes/SpecProgressIndex.h"
 #include "catalog/indexes/SpecShopIndex.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 namespace {
 
-using namespace testing;
+using namespace tables::testing;
 using cb::log::Level;
 using cb::log::LogCapture;
 using cb::profile::ShopProdKind;
 
-LobbyDungeonFloorRow FloorRow(int32_t id, std::string code, int32_t floor, std::string dungeon = {}) {
-    LobbyDungeonFloorRow row;
+tables::LobbyDungeonFloorRow FloorRow(int32_t id, std::string code, int32_t floor, std::string dungeon = {}) {
+    tables::LobbyDungeonFloorRow row;
     row.Id = id;
     row.LobbyCode = std::move(code);
     row.Floor = floor;
@@ -24,8 +24,8 @@ LobbyDungeonFloorRow FloorRow(int32_t id, std::string code, int32_t floor, std::
 }
 
 TEST(SpecLobbyIndex, FloorsByCodeAndFloorWithTheHighestFloor) {
-    SpecRowSet rows;
-    LobbyDungeonRow tower;
+    tables::SpecRowSet rows;
+    tables::LobbyDungeonRow tower;
     tower.Id = 1;
     tower.CodeName = "Tower";
     rows.LobbyDungeon = {tower};
@@ -64,15 +64,15 @@ TEST(SpecLobbyIndex, FloorsByCodeAndFloorWithTheHighestFloor) {
 }
 
 TEST(SpecLobbyIndex, TrainingTiersKeepDuplicatesInTheSortedListAndTheLaterById) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     auto tier = [](int32_t id, std::string name) {
-        TrainingAdvanceRow row;
+        tables::TrainingAdvanceRow row;
         row.id = id;
         row.advancement = std::move(name);
         return row;
     };
     rows.TrainingAdvance = {tier(3, "c"), tier(1, "a"), tier(3, "c2"), tier(2, "b")};
-    TrainingRow floor;
+    tables::TrainingRow floor;
     floor.floor = 4;
     floor.cost = 10;
     rows.Training = {floor};
@@ -91,18 +91,18 @@ TEST(SpecLobbyIndex, TrainingTiersKeepDuplicatesInTheSortedListAndTheLaterById) 
 }
 
 TEST(SpecLobbyIndex, TextsFallBackToTheSheetWithoutALanguageTable) {
-    LobbyDungeonRow tower;
+    tables::LobbyDungeonRow tower;
     tower.CodeName = "Tower";
     tower.DisplayName = "탑";
     EXPECT_EQ(SpecLobbyIndex::DisplayNameOf(&tower), "탑");
-    EXPECT_EQ(SpecLobbyIndex::DisplayNameOf(static_cast<const LobbyDungeonRow*>(nullptr)), std::nullopt);
-    EnemyBehaviorInfoRow info;
+    EXPECT_EQ(SpecLobbyIndex::DisplayNameOf(static_cast<const tables::LobbyDungeonRow*>(nullptr)), std::nullopt);
+    tables::EnemyBehaviorInfoRow info;
     info.CodeName = "Rage";
     info.DisplayName = "분노";
     info.Description = "강해진다";
     EXPECT_EQ(SpecLobbyIndex::DisplayNameOf(&info), "분노");
     EXPECT_EQ(SpecLobbyIndex::DescriptionOf(&info), "강해진다");
-    TrainingAdvanceRow tier;
+    tables::TrainingAdvanceRow tier;
     tier.id = 2;
     tier.advancement = "Bronze";
     EXPECT_EQ(SpecLobbyIndex::DisplayNameOf(&tier), "Bronze");
@@ -110,49 +110,49 @@ TEST(SpecLobbyIndex, TextsFallBackToTheSheetWithoutALanguageTable) {
 
 // ---- Shop ----
 
-SpecRowSet ShopRows() {
-    SpecRowSet rows;
-    ShopProd_CurrencyRow dia;
+tables::SpecRowSet ShopRows() {
+    tables::SpecRowSet rows;
+    tables::ShopProd_CurrencyRow dia;
     dia.Id = 101;
     dia.Group = "Dia";
     dia.Price = "Pay,SS_DIA";
-    ShopProd_CurrencyRow coin;
+    tables::ShopProd_CurrencyRow coin;
     coin.Id = 102;
     coin.Group = "Coin";
     coin.Price = "Currency,SS_COIN,Dia,10";
-    ShopProd_CurrencyRow dia2;
+    tables::ShopProd_CurrencyRow dia2;
     dia2.Id = 103;
     dia2.Group = "Dia";
     dia2.Price = "broken";
     rows.ShopProd_Currency = {dia, coin, dia2};
-    ShopProd_ResetRow reset;
+    tables::ShopProd_ResetRow reset;
     reset.Id = 7;
     reset.Price = "Free,SS_SHARED,Gift";
     rows.ShopProd_Reset = {reset};
-    ShopProd_FundRow fund;
+    tables::ShopProd_FundRow fund;
     fund.Id = 9;
     fund.Group = "Dia";
     fund.Price = "Pay,SS_SHARED";
     rows.ShopProd_Fund = {fund};
 
-    ServerShopRow shop;
+    tables::ServerShopRow shop;
     shop.Id = "SS_DIA";
     shop.Rewards = {"", "R_MISSING", "R1", "R_NOITEM", "R2"};
-    ServerShopRow bare;
+    tables::ServerShopRow bare;
     bare.Id = "SS_COIN";
     rows.ServerShop = {shop, bare};
     auto reward = [](std::string id, int32_t item, int32_t count) {
-        ServerShopRewardRow r;
+        tables::ServerShopRewardRow r;
         r.Id = std::move(id);
         r.ItemId = item;
         r.ItemCount = count;
         return r;
     };
     rows.ServerShopReward = {reward("R1", 1, 500), reward("R2", 2, 3), reward("R_NOITEM", 77, 1)};
-    ServerItemRow diaItem;
+    tables::ServerItemRow diaItem;
     diaItem.ItemId = 1;
     diaItem.CodeName = "Dia";
-    ServerItemRow coinItem;
+    tables::ServerItemRow coinItem;
     coinItem.ItemId = 2;
     coinItem.CodeName = "Coin";
     rows.ServerItem = {diaItem, coinItem};
@@ -221,16 +221,16 @@ TEST(SpecShopIndex, ServerShopCurrenciesSkipAndReportMissingRows) {
 }
 
 TEST(SpecShopIndex, FundsAndFundRewards) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     auto fund = [](int32_t id, std::string group) {
-        ShopProd_FundRow row;
+        tables::ShopProd_FundRow row;
         row.Id = id;
         row.Group = std::move(group);
         return row;
     };
     rows.ShopProd_Fund = {fund(1, "A"), fund(2, "B"), fund(3, "A"), fund(4, ""), fund(5, "C"), fund(1, "Z")};
     auto reward = [](int32_t id, int32_t fundId) {
-        FundRewardRow row;
+        tables::FundRewardRow row;
         row.Id = id;
         row.FundId = fundId;
         return row;
@@ -258,9 +258,9 @@ TEST(SpecShopIndex, FundsAndFundRewards) {
 // ---- Missions, quests, attendance, equipment ----
 
 TEST(SpecProgressIndex, GuideQuestTasksByStepCodeAndEventKey) {
-    SpecRowSet rows;
-    auto task = [](int32_t id, int32_t step, std::string code, ConditionType type, std::string param = {}) {
-        GuideQuest_TaskRow row;
+    tables::SpecRowSet rows;
+    auto task = [](int32_t id, int32_t step, std::string code, tables::ConditionType type, std::string param = {}) {
+        tables::GuideQuest_TaskRow row;
         row.Id = id;
         row.Step = step;
         row.CodeName = std::move(code);
@@ -268,14 +268,14 @@ TEST(SpecProgressIndex, GuideQuestTasksByStepCodeAndEventKey) {
         row.ConditionParam = std::move(param);
         return row;
     };
-    rows.GuideQuest_Task = {task(1, 1, "T1", ConditionType::GachaCount, "Card"),
-                            task(2, 1, "T2", ConditionType::GachaCount),
-                            task(3, 2, "", ConditionType::EquipGradeUp),
-                            task(4, 2, "T4", ConditionType::EquipGradeUp),
-                            task(5, 3, "T5", ConditionType::ChapterClear)};
-    GuideQuestRow q1;
+    rows.GuideQuest_Task = {task(1, 1, "T1", tables::ConditionType::GachaCount, "Card"),
+                            task(2, 1, "T2", tables::ConditionType::GachaCount),
+                            task(3, 2, "", tables::ConditionType::EquipGradeUp),
+                            task(4, 2, "T4", tables::ConditionType::EquipGradeUp),
+                            task(5, 3, "T5", tables::ConditionType::ChapterClear)};
+    tables::GuideQuestRow q1;
     q1.Step = 1;
-    GuideQuestRow q3;
+    tables::GuideQuestRow q3;
     q3.Step = 3;
     rows.GuideQuest = {q3, q1};
     SpecProgressIndex index;
@@ -296,9 +296,9 @@ TEST(SpecProgressIndex, GuideQuestTasksByStepCodeAndEventKey) {
 }
 
 TEST(SpecProgressIndex, MissionsMilestonesAttendanceAndEquipment) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     auto mission = [](int32_t id, std::string code, std::string key) {
-        DailyMissionRow row;
+        tables::DailyMissionRow row;
         row.Id = id;
         row.CodeName = std::move(code);
         row.EventKey = std::move(key);
@@ -306,30 +306,30 @@ TEST(SpecProgressIndex, MissionsMilestonesAttendanceAndEquipment) {
     };
     rows.DailyMission = {mission(1, "M1", "Battle.Win"), mission(2, "M2", ""), mission(3, "M3", "Battle.Win")};
     auto milestone = [](int32_t id, int32_t score) {
-        DailyMission_MilestoneRow row;
+        tables::DailyMission_MilestoneRow row;
         row.Id = id;
         row.RequiredScore = score;
         return row;
     };
     rows.DailyMission_Milestone = {milestone(1, 50), milestone(2, 10), milestone(3, 50), milestone(4, 20)};
     auto ency = [](int32_t id, int32_t count) {
-        Card_Special_EncyRow row;
+        tables::Card_Special_EncyRow row;
         row.Id = id;
         row.RequiredCount = count;
         return row;
     };
     rows.Card_Special_Ency = {ency(1, 3), ency(2, 1)};
-    AttendanceRow day;
+    tables::AttendanceRow day;
     day.Id = 1;
     day.Day = 7;
     rows.Attendance = {day};
-    Equip_GradeUpRow up;
+    tables::Equip_GradeUpRow up;
     up.Id = 1;
-    up.FromGrade = Grade::S;
+    up.FromGrade = tables::Grade::S;
     up.FromGradeLevel = 2;
-    up.ToGrade = Grade::SS;
+    up.ToGrade = tables::Grade::SS;
     rows.Equip_GradeUp = {up};
-    EquipLevelRow level;
+    tables::EquipLevelRow level;
     level.Level = 0;
     rows.EquipLevel = {level};
     SpecProgressIndex index;
@@ -347,14 +347,14 @@ TEST(SpecProgressIndex, MissionsMilestonesAttendanceAndEquipment) {
     EXPECT_EQ(index.AllSpecialEncyMilestones()[0]->Id, 2);
     EXPECT_NE(index.Attendance(7), nullptr);
     EXPECT_EQ(index.Attendance(1), nullptr);
-    ASSERT_NE(index.EquipGradeUp(Grade::S, 2), nullptr);
-    EXPECT_EQ(index.EquipGradeUp(Grade::S, 2)->ToGrade, Grade::SS);
-    EXPECT_EQ(index.EquipGradeUp(Grade::S, 1), nullptr);
-    EXPECT_EQ(index.EquipGradeUp(Grade::SS, 2), nullptr);
+    ASSERT_NE(index.EquipGradeUp(tables::Grade::S, 2), nullptr);
+    EXPECT_EQ(index.EquipGradeUp(tables::Grade::S, 2)->ToGrade, tables::Grade::SS);
+    EXPECT_EQ(index.EquipGradeUp(tables::Grade::S, 1), nullptr);
+    EXPECT_EQ(index.EquipGradeUp(tables::Grade::SS, 2), nullptr);
     EXPECT_NE(index.EquipLevel(0), nullptr);
     EXPECT_EQ(index.EquipMaxLevel(), 0);  // only a level 0
     EXPECT_EQ(index.GuideQuestMaxStep(), 0);
 }
 
 }  // namespace
-}  // namespace cb::tables
+}  // namespace cb::catalog

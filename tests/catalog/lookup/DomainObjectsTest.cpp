@@ -20,7 +20,7 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "tests/fixtures/LookupFixture.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 namespace {
 
 using namespace cb::tables::testing;
@@ -30,8 +30,8 @@ class BuffBhLookupTest final : public cb::domain::BuffBehavior {
 public:
     int32_t stackValue = 1;
 };
-const BehaviorClassInfo& BuffBhLookupTest::StaticClass() {
-    static const BehaviorClassInfo info = BehaviorClassBuilder<BuffBhLookupTest>("BuffBhLookupTest")
+const tables::BehaviorClassInfo& BuffBhLookupTest::StaticClass() {
+    static const tables::BehaviorClassInfo info = tables::BehaviorClassBuilder<BuffBhLookupTest>("BuffBhLookupTest")
                                               .Root(cb::domain::BuffBehavior::StaticRoot())
                                               .Field("stackValue", &BuffBhLookupTest::stackValue)
                                               .Build();
@@ -43,8 +43,8 @@ class BootyBhLookupTest final : public cb::domain::BootyBehavior {
 public:
     int32_t amount = 0;
 };
-const BehaviorClassInfo& BootyBhLookupTest::StaticClass() {
-    static const BehaviorClassInfo info = BehaviorClassBuilder<BootyBhLookupTest>("BootyBhLookupTest")
+const tables::BehaviorClassInfo& BootyBhLookupTest::StaticClass() {
+    static const tables::BehaviorClassInfo info = tables::BehaviorClassBuilder<BootyBhLookupTest>("BootyBhLookupTest")
                                               .Root(cb::domain::BootyBehavior::StaticRoot())
                                               .Field("amount", &BootyBhLookupTest::amount)
                                               .Build();
@@ -60,22 +60,22 @@ protected:
         registry.Register(BuffBhLookupTest::StaticClass());
         registry.Register(BootyBhLookupTest::StaticClass());
     }
-    BehaviorTypeRegistry registry;
+    tables::BehaviorTypeRegistry registry;
 };
 
 TEST_F(BehaviorCells, EachCallMakesAFreshObjectAndBadCellsGiveNoneWithAWarning) {
-    SpecRowSet rows;
-    BuffRow strong = Coded<BuffRow>(1, "Strong");
+    tables::SpecRowSet rows;
+    tables::BuffRow strong = Coded<tables::BuffRow>(1, "Strong");
     strong.Behavior = R"({"stackValue": 4, "$type": "BuffBhLookupTest"})";
-    BuffRow broken = Coded<BuffRow>(2, "Broken");
+    tables::BuffRow broken = Coded<tables::BuffRow>(2, "Broken");
     broken.Behavior = R"({"$type": "NoSuchClass"})";
-    rows.Buff = {strong, broken, Coded<BuffRow>(3, "Plain")};
-    BootyRow booty = Coded<BootyRow>(1, "Gold");
+    rows.Buff = {strong, broken, Coded<tables::BuffRow>(3, "Plain")};
+    tables::BootyRow booty = Coded<tables::BootyRow>(1, "Gold");
     booty.BehaviorJson = R"([{"$type":"BootyBhLookupTest","amount":5},{"$type":"BootyBhLookupTest","amount":9}])";
-    rows.Booty = {booty, Coded<BootyRow>(2, "Nothing")};
-    CardRow special = MakeCard(1, "Ult", CardCategory::Special);
+    rows.Booty = {booty, Coded<tables::BootyRow>(2, "Nothing")};
+    tables::CardRow special = MakeCard(1, "Ult", tables::CardCategory::Special);
     special.Charge = R"({"anything": 1})";
-    CardRow wrongCharge = MakeCard(2, "Odd", CardCategory::Special);
+    tables::CardRow wrongCharge = MakeCard(2, "Odd", tables::CardCategory::Special);
     wrongCharge.Charge = "[1,2";
     rows.Card = {special, wrongCharge, MakeCard(3, "Plain")};
     SpecLookup lookup;
@@ -106,14 +106,14 @@ TEST_F(BehaviorCells, EachCallMakesAFreshObjectAndBadCellsGiveNoneWithAWarning) 
 }
 
 TEST(StatDefinitions, TextsFallBackToTheRowAndValuesShowTwoDecimalsAtMost) {
-    SpecRowSet rows;
-    StatRow hp = Coded<StatRow>(1, "Hp");
+    tables::SpecRowSet rows;
+    tables::StatRow hp = Coded<tables::StatRow>(1, "Hp");
     hp.DisplayName = "체력";
     hp.Description = "line one\\nline two";
     hp.IconKey = "";
     hp.DefaultValue = 50;
     hp.CombatValue = 3;
-    StatRow crit = Coded<StatRow>(2, "Crit");
+    tables::StatRow crit = Coded<tables::StatRow>(2, "Crit");
     crit.IsPercentType = true;
     crit.IconKey = "icon_crit";
     rows.Stat = {hp, crit};
@@ -161,13 +161,13 @@ TEST(SpiritVectors, TwoNumbersSeparatedBySlash) {
 }
 
 }  // namespace
-}  // namespace cb::tables
+}  // namespace cb::catalog
 
-namespace cb::tables {
+namespace cb::catalog {
 namespace {
 
-Card_AbilityRow AbilityOf(int32_t id, std::string code, int32_t level, int32_t cost) {
-    Card_AbilityRow row{};
+tables::Card_AbilityRow AbilityOf(int32_t id, std::string code, int32_t level, int32_t cost) {
+    tables::Card_AbilityRow row{};
     row.Id = id;
     row.CardCode = std::move(code);
     row.Level = level;
@@ -176,11 +176,11 @@ Card_AbilityRow AbilityOf(int32_t id, std::string code, int32_t level, int32_t c
 }
 
 TEST(CardTemplates, CarryTheirOwnAbilityRowsByLevel) {
-    SpecRowSet rows;
-    rows.Card = {testing::MakeCard(1, "Strike", CardCategory::Normal), testing::MakeCard(2, "Bare", CardCategory::Normal)};
+    tables::SpecRowSet rows;
+    rows.Card = {tables::testing::MakeCard(1, "Strike", tables::CardCategory::Normal), tables::testing::MakeCard(2, "Bare", tables::CardCategory::Normal)};
     rows.Card_Ability = {AbilityOf(10, "Strike", 1, 2), AbilityOf(11, "Other", 0, 9), AbilityOf(12, "Strike", 0, 1)};
     SpecLookup lookup;
-    lookup.Build(testing::TablesOf(rows));
+    lookup.Build(tables::testing::TablesOf(rows));
     const auto strike = lookup.CardObject("Strike");
     ASSERT_NE(strike, nullptr);
     EXPECT_EQ(strike->MaxEnhance(), 1);
@@ -192,20 +192,20 @@ TEST(CardTemplates, CarryTheirOwnAbilityRowsByLevel) {
 }
 
 }  // namespace
-}  // namespace cb::tables
+}  // namespace cb::catalog
 
 #include "catalog/lookup/NounTokenSource.h"
 #include "text/description/NounTokenResolver.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 namespace {
 
 TEST(NounTokenSource, NamesTheLookupsCardsAndNothingElse) {
     EXPECT_FALSE(NounTokenSource::FromLookup(nullptr)) << "no tables loaded: no lookup";
-    SpecRowSet rows;
-    rows.Card = {testing::MakeCard(1, "Strike")};
+    tables::SpecRowSet rows;
+    rows.Card = {tables::testing::MakeCard(1, "Strike")};
     SpecLookup lookup;
-    lookup.Build(testing::TablesOf(rows));
+    lookup.Build(tables::testing::TablesOf(rows));
     const auto names = NounTokenSource::FromLookup(&lookup);
     ASSERT_TRUE(names);
     EXPECT_EQ(names("Strike"), "name of Strike");
@@ -215,53 +215,53 @@ TEST(NounTokenSource, NamesTheLookupsCardsAndNothingElse) {
 }
 
 }  // namespace
-}  // namespace cb::tables
+}  // namespace cb::catalog
 
 #include "domain/card/CardExtraInfo.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 namespace {
 
 // The shared registry holds the card and buff classes for the test (the lookup's templates read
 // with it) and is emptied again afterwards.
 struct SharedClasses {
     SharedClasses() {
-        cb::domain::RegisterBuffBehaviors(BehaviorTypeRegistry::Shared());
-        cb::domain::RegisterCardBehaviors(BehaviorTypeRegistry::Shared());
+        cb::domain::RegisterBuffBehaviors(tables::BehaviorTypeRegistry::Shared());
+        cb::domain::RegisterCardBehaviors(tables::BehaviorTypeRegistry::Shared());
     }
-    ~SharedClasses() { BehaviorTypeRegistry::ResetShared(); }
+    ~SharedClasses() { tables::BehaviorTypeRegistry::ResetShared(); }
 };
 
 TEST(CardLinks, LookupCardsReachWhatTheirTextsNameAndTheirCategoryPrice) {
     const SharedClasses classes;
-    SpecRowSet rows;
-    CardRow curse = testing::MakeCard(3, "Hex", CardCategory::Curse);
-    rows.Card = {testing::MakeCard(1, "Strike"), testing::MakeCard(2, "Fire"), curse};
-    Card_AbilityRow ability = AbilityOf(10, "Strike", 0, 1);
+    tables::SpecRowSet rows;
+    tables::CardRow curse = tables::testing::MakeCard(3, "Hex", tables::CardCategory::Curse);
+    rows.Card = {tables::testing::MakeCard(1, "Strike"), tables::testing::MakeCard(2, "Fire"), curse};
+    tables::Card_AbilityRow ability = AbilityOf(10, "Strike", 0, 1);
     ability.Description = "Apply $[val:execute0.count] $[buff:Poison] ($[val:execute0.b.damagePercent]%) with $[card:Fire]. "
                           "$[stat:Atk] $[relic:R1] $[currency:Gold] $[relic:Nope]";
     ability.ExecuteBehaviors = R"([{"$type": "CardBhBuff", "buff": "Poison", "count": {"count": 2}}])";
     rows.Card_Ability = {ability};
-    BuffRow poison{};
+    tables::BuffRow poison{};
     poison.Id = 1;
     poison.CodeName = "Poison";
     poison.DisplayName = "Poison";
     poison.Description = "$[val:b.damagePercent]% of $[card:Fire]";
     poison.Behavior = R"({"$type": "BuffBhDotDamage", "damagePercent": 30})";
     rows.Buff = {poison};
-    StatRow atk{};
+    tables::StatRow atk{};
     atk.Id = 1;
     atk.CodeName = "Atk";
     atk.DisplayName = "Attack";
     rows.Stat = {atk};
-    RelicsRow ring = testing::RelicRow(1, "R1");
+    tables::RelicsRow ring = tables::testing::RelicRow(1, "R1");
     ring.DisplayName = "Ring";
     ring.Description = "Shiny.\\nRound.";
     rows.Relics = {ring};
-    rows.ServerItem = {testing::CurrencyRow(1, "Gold")};
-    rows.GameConfig = {testing::ConfigRow("CardGrade_Price_Normal", "70")};
+    rows.ServerItem = {tables::testing::CurrencyRow(1, "Gold")};
+    rows.GameConfig = {tables::testing::ConfigRow("CardGrade_Price_Normal", "70")};
     SpecLookup lookup;
-    lookup.Build(testing::TablesOf(rows));
+    lookup.Build(tables::testing::TablesOf(rows));
 
     const auto card = lookup.CardObject("Strike");
     ASSERT_NE(card, nullptr);
@@ -283,4 +283,4 @@ TEST(CardLinks, LookupCardsReachWhatTheirTextsNameAndTheirCategoryPrice) {
 }
 
 }  // namespace
-}  // namespace cb::tables
+}  // namespace cb::catalog

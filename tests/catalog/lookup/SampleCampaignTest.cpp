@@ -33,12 +33,12 @@
 #include "tests/fixtures/LookupFixture.h"
 #include "support/SourceTree.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 namespace {
 
 namespace fs = std::filesystem;
 using cb::domain::DeterministicMapRow;
-using cb::domain::spec::MapRoomType;
+using cb::domain::SpecMapRoomType;
 
 const fs::path kContent = fs::path(cb::testsupport::SourceDir()) / "content";
 
@@ -65,7 +65,7 @@ protected:
         auto read = cb::content::ContentReader::ReadFolder(kContent / "tables");
         ASSERT_TRUE(read.Errors.empty());
         rows_ = std::move(read.Rows);
-        lookup_.Build(testing::TablesOf(rows_));
+        lookup_.Build(tables::testing::TablesOf(rows_));
         ASSERT_TRUE(cb::domain::RegisterDungeonMapGraphNodes(registry_));
         for (const auto& entry : fs::directory_iterator(kContent / "Maps"))
             assets_.texts["Maps/" + entry.path().stem().string()] = ReadText(entry.path());
@@ -73,9 +73,9 @@ protected:
 
     const std::vector<DeterministicMapRow>& ChapterRows(const std::string& code) { return *lookup_.DeterministicMapsForScenario(code); }
 
-    SpecRowSet rows_;
+    tables::SpecRowSet rows_;
     SpecLookup lookup_;
-    BehaviorTypeRegistry registry_;
+    tables::BehaviorTypeRegistry registry_;
     cb::domain::test::Documents assets_;
 };
 
@@ -105,20 +105,20 @@ TEST_F(SampleCampaign, ChapterOneIsTheAuthoredGraphAndTheOthersAreGenerated) {
 
     const auto& rows = ChapterRows("Chapter_01");
     ASSERT_EQ(rows.size(), 8u);
-    std::map<MapRoomType, int> kinds;
+    std::map<SpecMapRoomType, int> kinds;
     bool extraWave = false, countOverride = false, drawScenario = false;
     for (const auto& row : rows) {
         ++kinds[row.RoomType];
         extraWave |= !row.ExtraWaves.empty();
         for (int32_t count : row.BootyCounts) countOverride |= count > 0;
         drawScenario |= !row.CardScenarioId.empty();
-        if (row.RoomType == MapRoomType::Monster || row.RoomType == MapRoomType::Elite || row.RoomType == MapRoomType::Boss) {
+        if (row.RoomType == SpecMapRoomType::Monster || row.RoomType == SpecMapRoomType::Elite || row.RoomType == SpecMapRoomType::Boss) {
             EXPECT_FALSE(row.Enemies.empty()) << row.NodeId;
             EXPECT_FALSE(row.Booties.empty()) << row.NodeId;
         }
     }
-    EXPECT_EQ(kinds[MapRoomType::Start], 1);
-    EXPECT_EQ(kinds[MapRoomType::Boss], 1);
+    EXPECT_EQ(kinds[SpecMapRoomType::Start], 1);
+    EXPECT_EQ(kinds[SpecMapRoomType::Boss], 1);
     EXPECT_TRUE(extraWave && countOverride && drawScenario);
     EXPECT_EQ(lookup_.DungeonBossFloor("Chapter_01"), 4);
     const auto draws = lookup_.CardDrawsForScenario("Chapter_01__n2");
@@ -213,4 +213,4 @@ TEST_F(SampleCampaign, ItsGeneratedChaptersPlaceEveryPlannedRoom) {
 }
 
 }  // namespace
-}  // namespace cb::tables
+}  // namespace cb::catalog

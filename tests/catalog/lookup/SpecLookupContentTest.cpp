@@ -5,24 +5,24 @@
 #include "tests/fixtures/LookupFixture.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 namespace {
 
-using namespace testing;
+using namespace tables::testing;
 
 // The lookup's own Build fills the campaign, lobby, shop and progress indexes, and a second
 // Build replaces them while the primed graphs stay.
 TEST(SpecLookupContent, BuildFillsAndReplacesEveryIndex) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.Campaign = {MakeCampaign(1, "Camp", 1, "D1", Tokens(2))};
-    LobbyDungeonRow tower;
+    tables::LobbyDungeonRow tower;
     tower.CodeName = "Tower";
     rows.LobbyDungeon = {tower};
-    ShopProd_StaminaRow stamina;
+    tables::ShopProd_StaminaRow stamina;
     stamina.Id = 3;
     stamina.Price = "Pay,SS_3";
     rows.ShopProd_Stamina = {stamina};
-    AttendanceRow day;
+    tables::AttendanceRow day;
     day.Day = 1;
     rows.Attendance = {day};
 
@@ -51,4 +51,4 @@ TEST(SpecLookupContent, BuildFillsAndReplacesEveryIndex) {
 }
 
 }  // namespace
-}  // namespace cb::tables
+}  // namespace cb::catalog

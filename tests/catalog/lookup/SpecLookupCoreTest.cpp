@@ -13,14 +13,14 @@
 #include "domain/equip/Equip.h"
 #include "tests/fixtures/LookupFixture.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 namespace {
 
 using namespace cb::tables::testing;
 
 TEST(SpecLookupRows, LaterRowWinsAndKeepsTheFirstPlace) {
-    SpecRowSet rows;
-    rows.Equip = {Coded<EquipRow>(1, "Sword"), Coded<EquipRow>(2, "Shield"), Coded<EquipRow>(3, "Sword")};
+    tables::SpecRowSet rows;
+    rows.Equip = {Coded<tables::EquipRow>(1, "Sword"), Coded<tables::EquipRow>(2, "Shield"), Coded<tables::EquipRow>(3, "Sword")};
     rows.ServerItem = {CurrencyRow(10, "Coin"), CurrencyRow(11, "Dia"), CurrencyRow(12, "Coin")};
     auto manager = LoadedManager(rows);
     SpecLookup lookup;
@@ -38,15 +38,15 @@ TEST(SpecLookupRows, LaterRowWinsAndKeepsTheFirstPlace) {
 }
 
 TEST(SpecLookupRows, EveryIndexIsExactAndGivesNoneForUnknownEmptyOrOtherCase) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.ServerItem = {CurrencyRow(1, "Coin")};
-    rows.RandomReward = {[] { RandomRewardRow r; r.CodeName = "Coin"; return r; }()};
-    rows.EnemyBehaviorInfo = {Coded<EnemyBehaviorInfoRow>(1, "Coin")};
-    rows.Equip = {Coded<EquipRow>(1, "Coin")};
+    rows.RandomReward = {[] { tables::RandomRewardRow r; r.CodeName = "Coin"; return r; }()};
+    rows.EnemyBehaviorInfo = {Coded<tables::EnemyBehaviorInfoRow>(1, "Coin")};
+    rows.Equip = {Coded<tables::EquipRow>(1, "Coin")};
     rows.Buddy = {MakeBuddy(1, "Coin")};
-    rows.Gacha = {Coded<GachaRow>(1, "Coin")};
-    rows.Stat = {Coded<StatRow>(1, "Coin")};
-    rows.DailyMission = {Coded<DailyMissionRow>(1, "Coin")};
+    rows.Gacha = {Coded<tables::GachaRow>(1, "Coin")};
+    rows.Stat = {Coded<tables::StatRow>(1, "Coin")};
+    rows.DailyMission = {Coded<tables::DailyMissionRow>(1, "Coin")};
     auto manager = LoadedManager(rows);
     SpecLookup lookup;
     lookup.Build(*manager);
@@ -78,9 +78,9 @@ TEST(SpecLookupRows, EveryIndexIsExactAndGivesNoneForUnknownEmptyOrOtherCase) {
 }
 
 TEST(SpecLookupRows, EmptyCodesAreNeverStored) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.Card = {MakeCard(1, ""), MakeCard(2, "C1")};
-    rows.Buff = {Coded<BuffRow>(1, ""), Coded<BuffRow>(2, "B1")};
+    rows.Buff = {Coded<tables::BuffRow>(1, ""), Coded<tables::BuffRow>(2, "B1")};
     SpecLookup lookup;
     lookup.Build(TablesOf(rows));
     EXPECT_EQ(lookup.CardObject(""), nullptr);
@@ -104,7 +104,7 @@ TEST(SpecLookupRows, BeforeAnyBuildEverythingIsEmpty) {
 }
 
 TEST(SpecLookupRows, GameBalanceIsTheFirstRow) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.GameBalance.resize(2);
     rows.GameBalance[0].Id = 7;
     rows.GameBalance[0].InitMana = 3;
@@ -122,8 +122,8 @@ TEST(SpecLookupRows, GameBalanceIsTheFirstRow) {
 
 class SpecLookupConfig : public ::testing::Test {
 protected:
-    void SetUpConfig(std::vector<GameConfigRow> configs) {
-        SpecRowSet rows;
+    void SetUpConfig(std::vector<tables::GameConfigRow> configs) {
+        tables::SpecRowSet rows;
         rows.GameConfig = std::move(configs);
         lookup.Build(TablesOf(std::move(rows)));
     }
@@ -212,4 +212,4 @@ TEST_F(SpecLookupConfig, ConfigurationIsReadAnewOnEveryCall) {
 }
 
 }  // namespace
-}  // namespace cb::tables
+}  // namespace cb::catalog

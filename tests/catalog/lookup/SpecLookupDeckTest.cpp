@@ -12,7 +12,7 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "tests/fixtures/LookupFixture.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 namespace {
 
 using namespace cb::tables::testing;
@@ -24,14 +24,14 @@ std::vector<std::string> Codes(const cb::domain::DeckConfig::CardList& cards) {
 }
 
 TEST(SpecLookupDeck, CollectibleCardsWithCopiesRoutesAndSpecials) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.Card = {
-        MakeCard(1, "Strike", CardCategory::Normal, true, 3),
-        MakeCard(2, "Hidden", CardCategory::Normal, false, 2, CardRoute::Power),
-        MakeCard(3, "Bleed", CardCategory::Rare, true, 0, CardRoute::Pain),
-        MakeCard(4, "Smash", CardCategory::Hero, true, 1, CardRoute::Power),
-        MakeCard(5, "Ult", CardCategory::Special, true, 0),
-        MakeCard(6, "Cut", CardCategory::Normal, true, -2, CardRoute::Pain),
+        MakeCard(1, "Strike", tables::CardCategory::Normal, true, 3),
+        MakeCard(2, "Hidden", tables::CardCategory::Normal, false, 2, tables::CardRoute::Power),
+        MakeCard(3, "Bleed", tables::CardCategory::Rare, true, 0, tables::CardRoute::Pain),
+        MakeCard(4, "Smash", tables::CardCategory::Hero, true, 1, tables::CardRoute::Power),
+        MakeCard(5, "Ult", tables::CardCategory::Special, true, 0),
+        MakeCard(6, "Cut", tables::CardCategory::Normal, true, -2, tables::CardRoute::Pain),
     };
     SpecLookup lookup;
     lookup.Build(TablesOf(rows));
@@ -45,20 +45,20 @@ TEST(SpecLookupDeck, CollectibleCardsWithCopiesRoutesAndSpecials) {
     EXPECT_EQ(Codes(deck->SpecialCards()), (std::vector<std::string>{"Ult"}));
     // Routes in the order of their first card: Pain before Power.
     ASSERT_EQ(deck->Routes().size(), 2u);
-    EXPECT_EQ(deck->Routes()[0].Route(), CardRoute::Pain);
+    EXPECT_EQ(deck->Routes()[0].Route(), tables::CardRoute::Pain);
     EXPECT_EQ(Codes(deck->Routes()[0].Cards()), (std::vector<std::string>{"Bleed", "Cut"}));
-    EXPECT_EQ(deck->Routes()[1].Route(), CardRoute::Power);
+    EXPECT_EQ(deck->Routes()[1].Route(), tables::CardRoute::Power);
     EXPECT_EQ(Codes(deck->Routes()[1].Cards()), (std::vector<std::string>{"Smash"}));
     // The deck holds the shared templates.
     EXPECT_EQ(deck->Cards()[0], lookup.CardObject("Strike"));
-    EXPECT_EQ(deck->GetRouteOf(lookup.CardObject("Cut").get())->Route(), CardRoute::Pain);
+    EXPECT_EQ(deck->GetRouteOf(lookup.CardObject("Cut").get())->Route(), tables::CardRoute::Pain);
     EXPECT_EQ(deck->GetRouteOf(lookup.CardObject("Strike").get()), nullptr);
     EXPECT_EQ(deck->GetRouteOf(nullptr), nullptr);
 }
 
 TEST(SpecLookupDeck, ThemeFlagWithoutRouteIsWarnedAndOtherwiseIgnored) {
-    SpecRowSet rows;
-    CardRow theme = MakeCard(1, "Lonely", CardCategory::Normal, true, 1);
+    tables::SpecRowSet rows;
+    tables::CardRow theme = MakeCard(1, "Lonely", tables::CardCategory::Normal, true, 1);
     theme.IsTheme = true;
     rows.Card = {theme};
     SpecLookup lookup;
@@ -82,13 +82,13 @@ TEST(SpecLookupDeck, BeforeAnyLoadTheDeckIsEmptyAndStaysUntilTheNextBuild) {
 }
 
 TEST(SpecLookupDeck, CardRowQuestionsFirstRowVersusIndexedRow) {
-    SpecRowSet rows;
-    CardRow first = MakeCard(1, "Twin");
+    tables::SpecRowSet rows;
+    tables::CardRow first = MakeCard(1, "Twin");
     first.IsLock = true;
     first.LockDia = 30;
     first.LevelUnlocks = {"[Stat, 2, Atk, 5]", "Enhance,3,1", "Stat,4", "Bogus,1,2", "Stat,x,Hp,1", "Stat,5,Hp,oops"};
     first.DefAtk = 1;
-    CardRow second = MakeCard(2, "Twin");
+    tables::CardRow second = MakeCard(2, "Twin");
     second.DefAtk = 10;
     second.LevelAtk = 4;
     second.DefHp = 20;
@@ -125,11 +125,11 @@ TEST(SpecLookupDeck, CardRowQuestionsFirstRowVersusIndexedRow) {
 // ---- Formulas ----
 
 TEST(SpecLookupFormulas, CardLevelUpCountByCategoryDefaults) {
-    SpecRowSet rows;
-    rows.Card = {MakeCard(1, "N", CardCategory::Normal), MakeCard(2, "H", CardCategory::Hero),
-                 MakeCard(3, "Cu", CardCategory::Curse), MakeCard(4, "Sp", CardCategory::Special),
-                 MakeCard(5, "R", CardCategory::Rare), MakeCard(6, "Ev", CardCategory::Event),
-                 MakeCard(7, "Locked", CardCategory::Normal, false)};
+    tables::SpecRowSet rows;
+    rows.Card = {MakeCard(1, "N", tables::CardCategory::Normal), MakeCard(2, "H", tables::CardCategory::Hero),
+                 MakeCard(3, "Cu", tables::CardCategory::Curse), MakeCard(4, "Sp", tables::CardCategory::Special),
+                 MakeCard(5, "R", tables::CardCategory::Rare), MakeCard(6, "Ev", tables::CardCategory::Event),
+                 MakeCard(7, "Locked", tables::CardCategory::Normal, false)};
     SpecLookup lookup;
     lookup.Build(TablesOf(rows));
     struct Case {
@@ -154,8 +154,8 @@ TEST(SpecLookupFormulas, CardLevelUpCountByCategoryDefaults) {
 TEST(SpecLookupFormulas, ConfiguredCoefficientRoundsHalvesAwayFromZero) {
     SpecLookup lookup;
     {
-        SpecRowSet rows;
-        rows.Card = {MakeCard(1, "N", CardCategory::Normal)};
+        tables::SpecRowSet rows;
+        rows.Card = {MakeCard(1, "N", tables::CardCategory::Normal)};
         rows.GameConfig = {ConfigRow("CardLevelUp_Normal_Coeff", "2.5"), ConfigRow("CardLevelUp_Rare_Coeff", "9")};
         lookup.Build(TablesOf(rows));
     }
@@ -176,7 +176,7 @@ TEST(SpecLookupFormulas, BuddyLevelUpCost) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Divisor ? c.Divisor : "none") + " at " + std::to_string(c.Level));
-        SpecRowSet rows;
+        tables::SpecRowSet rows;
         if (c.Divisor) rows.GameConfig = {ConfigRow("BuddyLevelUpCurrency_Divisor", c.Divisor)};
         SpecLookup lookup;
         lookup.Build(TablesOf(rows));
@@ -185,29 +185,29 @@ TEST(SpecLookupFormulas, BuddyLevelUpCost) {
 }
 
 TEST(SpecLookupFormulas, CategoryColoursAndPrices) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.GameConfig = {ConfigRow("CardGrade_Color_Rare", "ABC"), ConfigRow("CardGrade_Price_Hero", "999"),
                        ConfigRow("CardGrade_Price_Normal", "70"), ConfigRow("CardGrade_Color_Normal", "")};
     SpecLookup configured;
     configured.Build(TablesOf(rows));
     SpecLookup plain;
 
-    const auto outside = static_cast<CardCategory>(9);
-    EXPECT_EQ(plain.CardGradeColorHex(CardCategory::Normal), "CCC4B5");
-    EXPECT_EQ(plain.CardGradeColorHex(CardCategory::Curse), "B280FF");
-    EXPECT_EQ(plain.CardGradeColorHex(CardCategory::Special), "FFD966");
-    EXPECT_EQ(plain.CardGradeColorHex(CardCategory::Rare), "99CCFF");
-    EXPECT_EQ(plain.CardGradeColorHex(CardCategory::Hero), "FF8080");
-    EXPECT_EQ(plain.CardGradeColorHex(CardCategory::Event), "66FF99");
+    const auto outside = static_cast<tables::CardCategory>(9);
+    EXPECT_EQ(plain.CardGradeColorHex(tables::CardCategory::Normal), "CCC4B5");
+    EXPECT_EQ(plain.CardGradeColorHex(tables::CardCategory::Curse), "B280FF");
+    EXPECT_EQ(plain.CardGradeColorHex(tables::CardCategory::Special), "FFD966");
+    EXPECT_EQ(plain.CardGradeColorHex(tables::CardCategory::Rare), "99CCFF");
+    EXPECT_EQ(plain.CardGradeColorHex(tables::CardCategory::Hero), "FF8080");
+    EXPECT_EQ(plain.CardGradeColorHex(tables::CardCategory::Event), "66FF99");
     EXPECT_EQ(plain.CardGradeColorHex(outside), "FFFFFF");
-    EXPECT_EQ(configured.CardGradeColorHex(CardCategory::Rare), "ABC");
-    EXPECT_EQ(configured.CardGradeColorHex(CardCategory::Normal), "");
+    EXPECT_EQ(configured.CardGradeColorHex(tables::CardCategory::Rare), "ABC");
+    EXPECT_EQ(configured.CardGradeColorHex(tables::CardCategory::Normal), "");
 
-    const std::pair<CardCategory, int32_t> prices[] = {
-        {CardCategory::Normal, 60}, {CardCategory::Curse, 80},  {CardCategory::Special, 200},
-        {CardCategory::Rare, 100},  {CardCategory::Hero, 160},  {CardCategory::Event, 120}, {outside, 60}};
+    const std::pair<tables::CardCategory, int32_t> prices[] = {
+        {tables::CardCategory::Normal, 60}, {tables::CardCategory::Curse, 80},  {tables::CardCategory::Special, 200},
+        {tables::CardCategory::Rare, 100},  {tables::CardCategory::Hero, 160},  {tables::CardCategory::Event, 120}, {outside, 60}};
     for (const auto& [category, price] : prices) EXPECT_EQ(plain.CardGradeBasePrice(category), price);
-    EXPECT_EQ(configured.CardGradeBasePrice(CardCategory::Hero), 999);
+    EXPECT_EQ(configured.CardGradeBasePrice(tables::CardCategory::Hero), 999);
     EXPECT_EQ(configured.CardGradeBasePrice(outside), 70);
 }
 
@@ -227,7 +227,7 @@ TEST(SpecLookupFormulas, CardOddsAreReadOncePerBuild) {
     EXPECT_FLOAT_EQ(defaults->HintCardWeight(), 5.0f);
     EXPECT_EQ(lookup.CardOdds(), defaults);
 
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.GameConfig = {ConfigRow("CardOdds_PityCap", "0.5"), ConfigRow("CardOdds_HeroRequiresRare", "x"),
                        ConfigRow("CardOdds_HintCardWeight", "2")};
     lookup.Build(TablesOf(rows));
@@ -239,4 +239,4 @@ TEST(SpecLookupFormulas, CardOddsAreReadOncePerBuild) {
 }
 
 }  // namespace
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -17,24 +17,24 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "tests/fixtures/LookupFixture.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 namespace {
 
 using namespace cb::tables::testing;
 
-SpecRowSet EveryKindOnce() {
-    SpecRowSet rows;
+tables::SpecRowSet EveryKindOnce() {
+    tables::SpecRowSet rows;
     rows.ServerItem = {CurrencyRow(1, "Coin"), CurrencyRow(2, "BuddyPiece")};
-    rows.RandomReward = {[] { RandomRewardRow r; r.CodeName = "R1"; return r; }()};
+    rows.RandomReward = {[] { tables::RandomRewardRow r; r.CodeName = "R1"; return r; }()};
     rows.Buddy = {MakeBuddy(1, "Bd1", "BuddyPiece")};
-    rows.Equip = {Coded<EquipRow>(1, "E1")};
+    rows.Equip = {Coded<tables::EquipRow>(1, "E1")};
     rows.Relics = {RelicRow(1, "Rl1", true)};
-    rows.Buff = {Coded<BuffRow>(1, "Bf1")};
-    rows.Card = {MakeCard(1, "C1", CardCategory::Normal, true, 1)};
-    rows.Gacha = {Coded<GachaRow>(1, "G1")};
-    rows.Stat = {Coded<StatRow>(1, "Hp")};
-    rows.Spirit = {Coded<SpiritRow>(1, "Sp1")};
-    rows.Booty = {Coded<BootyRow>(1, "Bt1")};
+    rows.Buff = {Coded<tables::BuffRow>(1, "Bf1")};
+    rows.Card = {MakeCard(1, "C1", tables::CardCategory::Normal, true, 1)};
+    rows.Gacha = {Coded<tables::GachaRow>(1, "G1")};
+    rows.Stat = {Coded<tables::StatRow>(1, "Hp")};
+    rows.Spirit = {Coded<tables::SpiritRow>(1, "Sp1")};
+    rows.Booty = {Coded<tables::BootyRow>(1, "Bt1")};
     rows.GameConfig = {ConfigRow("CardOdds_PityCap", "0.5")};
     return rows;
 }
@@ -84,7 +84,7 @@ TEST(SpecLookupObjects, AReloadLeavesNothingCachedFromTheOldTables) {
 }
 
 TEST(SpecLookupObjects, AReloadServesTheNewRowsAndForgetsRemovedOnes) {
-    SpecRowSet rows = EveryKindOnce();
+    tables::SpecRowSet rows = EveryKindOnce();
     SpecLookup lookup;
     lookup.Build(TablesOf(rows));
     const auto& liveCodes = lookup.AllEquipCodes();
@@ -93,11 +93,11 @@ TEST(SpecLookupObjects, AReloadServesTheNewRowsAndForgetsRemovedOnes) {
     ASSERT_EQ(lookup.Deck()->Cards().size(), 1u);
     EXPECT_FLOAT_EQ(lookup.CardOdds()->Cap(), 0.5f);
 
-    SpecRowSet next;
-    next.Card = {MakeCard(5, "C2", CardCategory::Rare, true, 2)};
-    next.Equip = {Coded<EquipRow>(4, "E2"), Coded<EquipRow>(5, "E3")};
+    tables::SpecRowSet next;
+    next.Card = {MakeCard(5, "C2", tables::CardCategory::Rare, true, 2)};
+    next.Equip = {Coded<tables::EquipRow>(4, "E2"), Coded<tables::EquipRow>(5, "E3")};
     next.Relics = {RelicRow(9, "Rl2", true), RelicRow(10, "Rl3", true)};
-    next.Spirit = {Coded<SpiritRow>(3, "Sp2")};
+    next.Spirit = {Coded<tables::SpiritRow>(3, "Sp2")};
     lookup.Build(TablesOf(next));
 
     for (const char* code : {"Coin"}) EXPECT_EQ(lookup.CurrencyObject(code), nullptr);
@@ -131,7 +131,7 @@ TEST(SpecLookupObjects, UnknownCodeCachesNothingAndALaterLoadFindsIt) {
     EXPECT_EQ(lookup.BuddyByPieceCurrency(""), nullptr);
     EXPECT_TRUE(log.Entries().empty());
 
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.Card = {MakeCard(1, "C1")};
     lookup.Build(TablesOf(rows));
     ASSERT_NE(lookup.CardObject("C1"), nullptr);
@@ -139,7 +139,7 @@ TEST(SpecLookupObjects, UnknownCodeCachesNothingAndALaterLoadFindsIt) {
 }
 
 TEST(SpecLookupObjects, RelicListsKeepOrderAndRepeats) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.Relics = {RelicRow(1, "A", true), RelicRow(2, "B", false), RelicRow(3, "A", true), RelicRow(4, "C", true)};
     SpecLookup lookup;
     lookup.Build(TablesOf(rows));
@@ -162,7 +162,7 @@ TEST(SpecLookupObjects, RelicListsKeepOrderAndRepeats) {
 }
 
 TEST(SpecLookupObjects, SharedPieceCurrencyKeepsTheFirstBuddyWithOneWarningEach) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.Buddy = {MakeBuddy(1, "First", "Piece"), MakeBuddy(2, "Second", "Piece"), MakeBuddy(3, "Third", "Piece"),
                   MakeBuddy(4, "Own", "OwnPiece"), MakeBuddy(5, "NoPiece", "")};
     SpecLookup lookup;
@@ -177,7 +177,7 @@ TEST(SpecLookupObjects, SharedPieceCurrencyKeepsTheFirstBuddyWithOneWarningEach)
 }
 
 TEST(SpecLookupObjects, CurrencyByItemIdMatchesTheWholeUnsignedRange) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.ServerItem = {CurrencyRow(7, "Coin"), CurrencyRow(4294967295u, "Top")};
     SpecLookup lookup;
     lookup.Build(TablesOf(rows));
@@ -190,13 +190,13 @@ TEST(SpecLookupObjects, CurrencyByItemIdMatchesTheWholeUnsignedRange) {
 }
 
 TEST(SpecLookupObjects, SpiritsAndBootiesAreBuiltForEveryCodedRow) {
-    SpecRowSet rows;
-    SpiritRow wisp = Coded<SpiritRow>(1, "Wisp");
+    tables::SpecRowSet rows;
+    tables::SpiritRow wisp = Coded<tables::SpiritRow>(1, "Wisp");
     wisp.ColliderOffset = "1.5/2";
     wisp.ColliderSize = "1.5,2";
     wisp.ActionBehaviorsJson = "[]";
-    rows.Spirit = {wisp, Coded<SpiritRow>(2, ""), Coded<SpiritRow>(3, "Wisp2")};
-    BootyRow booty = Coded<BootyRow>(1, "Heal");
+    rows.Spirit = {wisp, Coded<tables::SpiritRow>(2, ""), Coded<tables::SpiritRow>(3, "Wisp2")};
+    tables::BootyRow booty = Coded<tables::BootyRow>(1, "Heal");
     booty.AllowedRoomTypes = {" Elite ", "boss", "Boss", "Nowhere", "Monster"};
     booty.IsCanSkip = true;
     rows.Booty = {booty};
@@ -220,8 +220,8 @@ TEST(SpecLookupObjects, SpiritsAndBootiesAreBuiltForEveryCodedRow) {
 }
 
 TEST(SpecLookupObjects, AllStatDefsIsOneListPerBuildInTableOrder) {
-    SpecRowSet rows;
-    rows.Stat = {Coded<StatRow>(2, "Atk"), Coded<StatRow>(1, "Hp")};
+    tables::SpecRowSet rows;
+    rows.Stat = {Coded<tables::StatRow>(2, "Atk"), Coded<tables::StatRow>(1, "Hp")};
     SpecLookup lookup;
     lookup.Build(TablesOf(rows));
     const auto list = lookup.AllStatDefs();
@@ -234,7 +234,7 @@ TEST(SpecLookupObjects, AllStatDefsIsOneListPerBuildInTableOrder) {
 }
 
 TEST(SpecLookupObjects, CurrencyObjectsComeFromTheCurrencyRows) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.ServerItem = {CurrencyRow(100, "Coin")};
     SpecLookup lookup;
     lookup.Build(TablesOf(rows));
@@ -246,4 +246,4 @@ TEST(SpecLookupObjects, CurrencyObjectsComeFromTheCurrencyRows) {
 }
 
 }  // namespace
-}  // namespace cb::tables
+}  // namespace cb::catalog

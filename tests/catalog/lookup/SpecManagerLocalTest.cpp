@@ -10,7 +10,7 @@
 #include "tables/payload/SpecPayloadWriter.h"
 #include "tests/fixtures/StoreFixture.h"
 
-namespace cb::tables::testing {
+namespace cb::catalog::testing {
 namespace {
 
 class CountingObserver final : public ISpecReloadObserver {
@@ -24,45 +24,45 @@ public:
 };
 
 // Tables with the one card "Shipped", so a test can tell these tables were loaded.
-SpecRowSet WithShippedCard() {
-    SpecRowSet rows;
-    CardRow card;
+tables::SpecRowSet WithShippedCard() {
+    tables::SpecRowSet rows;
+    tables::CardRow card;
     card.Id = 1;
     card.CardCode = "Shipped";
     rows.Card = {card};
     return rows;
 }
 
-class SpecManagerLocal : public StoreTest {
+class SpecManagerLocal : public tables::testing::StoreTest {
 protected:
     void SetUp() override {
-        StoreTest::SetUp();
-        SpecVersion::ResetForTesting();
+        tables::testing::StoreTest::SetUp();
+        tables::SpecVersion::ResetForTesting();
     }
     void TearDown() override {
         SpecCatalog::Bind(nullptr);
-        SpecVersion::ResetForTesting();
-        StoreTest::TearDown();
+        tables::SpecVersion::ResetForTesting();
+        tables::testing::StoreTest::TearDown();
     }
 };
 
 TEST_F(SpecManagerLocal, LoadsTheShippedTablesAndAnnouncesThem) {
-    SpecRowSet rows = WithShippedCard();
-    StatRow hp;
+    tables::SpecRowSet rows = WithShippedCard();
+    tables::StatRow hp;
     hp.Id = 1;
     hp.CodeName = "Hp";
     hp.DefaultValue = 70;
     rows.Stat = {hp};
-    WriteShippedDb(PackagedDb(), ShippedContent::Usual(12, SpecPayloadWriter::Write(rows), 1, "{}"));
+    tables::testing::WriteShippedDb(PackagedDb(), tables::testing::ShippedContent::Usual(12, tables::SpecPayloadWriter::Write(rows), 1, "{}"));
     BindShipped();
 
     {
-        SpecManager manager({.Shipped = &Shipped(), .Versions = &SpecVersion::Sink()});
+        SpecManager manager({.Shipped = &Shipped(), .Versions = &tables::SpecVersion::Sink()});
         CountingObserver observer;
         manager.Construct(&observer);
         manager.Initialize();
         ASSERT_TRUE(manager.LoadFromLocal());
-        EXPECT_EQ(SpecVersion::Game(), 12);
+        EXPECT_EQ(tables::SpecVersion::Game(), 12);
         EXPECT_EQ(observer.Count, 1);
         EXPECT_TRUE(observer.SawLoaded);
         // Creatures see the loaded stat definitions.
@@ -74,36 +74,36 @@ TEST_F(SpecManagerLocal, LoadsTheShippedTablesAndAnnouncesThem) {
 }
 
 TEST_F(SpecManagerLocal, AnEmptyShippedPayloadKeepsTheEarlierTables) {
-    WriteShippedDb(PackagedDb(), ShippedContent::Usual(12, Bytes{}, 1, "{}"));
+    tables::testing::WriteShippedDb(PackagedDb(), tables::testing::ShippedContent::Usual(12, tables::Bytes{}, 1, "{}"));
     BindShipped();
-    const SpecRowSet rows = WithShippedCard();
-    SpecManager manager({.Shipped = &Shipped(), .Versions = &SpecVersion::Sink()});
+    const tables::SpecRowSet rows = WithShippedCard();
+    SpecManager manager({.Shipped = &Shipped(), .Versions = &tables::SpecVersion::Sink()});
     CountingObserver observer;
     manager.Construct(&observer);
     manager.Initialize();
-    ASSERT_TRUE(manager.Load(3, SpecPayloadWriter::Write(rows)));
+    ASSERT_TRUE(manager.Load(3, tables::SpecPayloadWriter::Write(rows)));
 
     log::LogCapture capture;
     EXPECT_FALSE(manager.LoadFromLocal());
     EXPECT_EQ(observer.Count, 1);
-    EXPECT_EQ(SpecVersion::Game(), 3);
+    EXPECT_EQ(tables::SpecVersion::Game(), 3);
     EXPECT_NE(SpecCatalog::Current()->CardObject("Shipped"), nullptr);
     EXPECT_GE(capture.Count(log::Level::Error, "[SpecDataManager]"), 1);
 }
 
 TEST_F(SpecManagerLocal, ReadsTheDatabaseItIsGivenAndRecordsOnlyWhereItIsTold) {
-    WriteShippedDb(PackagedDb(), ShippedContent::Usual(12, SpecPayloadWriter::Write(WithShippedCard()), 1, "{}"));
+    tables::testing::WriteShippedDb(PackagedDb(), tables::testing::ShippedContent::Usual(12, tables::SpecPayloadWriter::Write(WithShippedCard()), 1, "{}"));
     // Nothing is bound: the manager has only the database it was made with.
-    ASSERT_EQ(SpecDataResourceLoader::Instance(), nullptr);
+    ASSERT_EQ(tables::SpecDataResourceLoader::Instance(), nullptr);
     MemoryPreferences prefs;
-    SpecDataResourceLoader own(std::make_unique<StreamingDbLoader>(Package(), Data(), "1.0.0", prefs),
-                               SpecDbKeySettings{});
+    tables::SpecDataResourceLoader own(std::make_unique<tables::StreamingDbLoader>(Package(), Data(), "1.0.0", prefs),
+                               tables::SpecDbKeySettings{});
     SpecManager manager({.Shipped = &own});
     manager.Initialize();
     ASSERT_TRUE(manager.LoadFromLocal());
     EXPECT_NE(manager.Lookup()->CardObject("Shipped"), nullptr);
-    EXPECT_EQ(SpecVersion::Game(), 0) << "no version sink was given";
+    EXPECT_EQ(tables::SpecVersion::Game(), 0) << "no version sink was given";
 }
 
 }  // namespace
-}  // namespace cb::tables::testing
+}  // namespace cb::catalog::testing

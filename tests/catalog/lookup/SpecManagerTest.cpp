@@ -15,7 +15,7 @@
 #include "tables/payload/SpecPayloadWriter.h"
 #include "tests/fixtures/LookupFixture.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 namespace {
 
 using namespace cb::tables::testing;
@@ -36,9 +36,9 @@ public:
 };
 
 std::vector<uint8_t> PayloadWithCard(const std::string& code) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.Card = {MakeCard(1, code)};
-    return SpecPayloadWriter::Write(rows);
+    return tables::SpecPayloadWriter::Write(rows);
 }
 
 class SpecManagerTest : public ::testing::Test {
@@ -48,12 +48,12 @@ protected:
 };
 
 TEST_F(SpecManagerTest, AThreadsOwnSourceStandsInFrontOfTheSharedOneOnThatThreadOnly) {
-    SpecManager shared({.Versions = &SpecVersion::Sink()});
+    SpecManager shared({.Versions = &tables::SpecVersion::Sink()});
     shared.Initialize();
     ASSERT_TRUE(shared.Load(1, PayloadWithCard("C1")));
     struct OwnSource final : ISpecCatalogSource {
         SpecLookup lookup;
-        SpecDataManager* Spec() override { return nullptr; }
+        tables::SpecDataManager* Spec() override { return nullptr; }
         SpecLookup* Lookup() override { return &lookup; }
         bool IsLoaded() const override { return false; }
     } own;
@@ -83,7 +83,7 @@ TEST_F(SpecManagerTest, UnboundThenBoundEmptyThenLoaded) {
     EXPECT_EQ(SpecCatalog::Spec(), nullptr);
     EXPECT_FALSE(SpecCatalog::IsLoaded());
 
-    SpecManager manager({.Versions = &SpecVersion::Sink()});
+    SpecManager manager({.Versions = &tables::SpecVersion::Sink()});
     EXPECT_EQ(manager.Lookup(), nullptr);
     EXPECT_FALSE(manager.Load(1, PayloadWithCard("C1")));  // before Initialize
     EXPECT_EQ(log.Count(cb::log::Level::Error, "[SpecManager]"), 1);
@@ -98,7 +98,7 @@ TEST_F(SpecManagerTest, UnboundThenBoundEmptyThenLoaded) {
     manager.Construct(&observer);
     ASSERT_TRUE(manager.Load(7, PayloadWithCard("C1")));
     EXPECT_TRUE(SpecCatalog::IsLoaded());
-    EXPECT_EQ(SpecVersion::Game(), 7);
+    EXPECT_EQ(tables::SpecVersion::Game(), 7);
     // The listener already sees the loaded flag and the rebuilt lookup.
     ASSERT_EQ(observer.Events.size(), 1u);
     EXPECT_TRUE(observer.Events[0].IsLoaded);
@@ -107,7 +107,7 @@ TEST_F(SpecManagerTest, UnboundThenBoundEmptyThenLoaded) {
 }
 
 TEST_F(SpecManagerTest, ASecondLoadRebuildsTheSameLookupAndAnnouncesAgain) {
-    SpecManager manager({.Versions = &SpecVersion::Sink()});
+    SpecManager manager({.Versions = &tables::SpecVersion::Sink()});
     RecordingObserver observer;
     manager.Construct(&observer);
     manager.Initialize();
@@ -126,7 +126,7 @@ TEST_F(SpecManagerTest, ASecondLoadRebuildsTheSameLookupAndAnnouncesAgain) {
 }
 
 TEST_F(SpecManagerTest, AFailedLoadChangesNothingAndAnnouncesNothing) {
-    SpecManager manager({.Versions = &SpecVersion::Sink()});
+    SpecManager manager({.Versions = &tables::SpecVersion::Sink()});
     RecordingObserver observer;
     manager.Construct(&observer);
     manager.Initialize();
@@ -140,14 +140,14 @@ TEST_F(SpecManagerTest, AFailedLoadChangesNothingAndAnnouncesNothing) {
     }
     EXPECT_EQ(observer.Events.size(), 1u);
     EXPECT_TRUE(SpecCatalog::IsLoaded());
-    EXPECT_EQ(SpecVersion::Game(), 3);
+    EXPECT_EQ(tables::SpecVersion::Game(), 3);
     // The previous load stays fully usable, cached objects included.
     EXPECT_EQ(SpecCatalog::Current()->CardObject("C1"), card);
     EXPECT_GE(log.Count(cb::log::Level::Error, "[SpecDataManager]"), 2);
 }
 
 TEST_F(SpecManagerTest, WithoutAHubTheLoadStillSucceeds) {
-    SpecManager manager({.Versions = &SpecVersion::Sink()});
+    SpecManager manager({.Versions = &tables::SpecVersion::Sink()});
     manager.Initialize();
     EXPECT_TRUE(manager.Load(1, PayloadWithCard("C1")));
     EXPECT_TRUE(manager.IsLoaded());
@@ -177,4 +177,4 @@ TEST_F(SpecManagerTest, DestroyingTheBoundManagerUnbindsTheCatalog) {
 }
 
 }  // namespace
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -11,12 +11,12 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "catalog/obtain/DungeonRewardIconResolver.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 namespace {
 
 class Source final : public ISpecCatalogSource {
 public:
-    SpecDataManager* Spec() override { return nullptr; }
+    tables::SpecDataManager* Spec() override { return nullptr; }
     SpecLookup* Lookup() override { return &lookup; }
     bool IsLoaded() const override { return true; }
     SpecLookup lookup;
@@ -25,19 +25,19 @@ public:
 class DungeonRewardIconResolverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SpecRowSet rows;
-        ServerItemRow coin;
+        tables::SpecRowSet rows;
+        tables::ServerItemRow coin;
         coin.ItemId = 1;
         coin.CodeName = "Coin";
         coin.Name = "Gold coin";
         rows.ServerItem = {coin};
-        RandomRewardRow random;
+        tables::RandomRewardRow random;
         random.CodeName = "R1";
         random.DisplayName = "Mystery box";
         random.Description = "One of\\nmany";
-        random.Grade = Grade::A;
+        random.Grade = tables::Grade::A;
         rows.RandomReward = {random};
-        source_.lookup.Build(SpecTables::Build(std::move(rows)));
+        source_.lookup.Build(tables::SpecTables::Build(std::move(rows)));
         SpecCatalog::Bind(&source_);
     }
     void TearDown() override { SpecCatalog::Bind(nullptr); }
@@ -49,12 +49,12 @@ TEST_F(DungeonRewardIconResolverTest, ResolvesCurrencyAndRandomIconsAndSkipsBlan
     const std::vector<std::string> cell{"Currency,Coin,s", "Random,R1", ""};
     const auto all = DungeonRewardIconResolver::ResolveAll(cell, "LobbyDungeonContainer", "D1");
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0].Grade, Grade::S);
+    EXPECT_EQ(all[0].Grade, tables::Grade::S);
     EXPECT_EQ(all[0].Title, "Gold coin");
     EXPECT_EQ(all[0].Icon->ToString(), "Currency/Coin");
     EXPECT_FALSE(all[0].IsRandom);
     EXPECT_EQ(all[1].Code, "R1");
-    EXPECT_EQ(all[1].Grade, Grade::A);
+    EXPECT_EQ(all[1].Grade, tables::Grade::A);
     EXPECT_EQ(all[1].Title, "Mystery box");
     EXPECT_EQ(all[1].Description, "One of\nmany");
     EXPECT_TRUE(all[1].IsRandom);
@@ -84,4 +84,4 @@ TEST_F(DungeonRewardIconResolverTest, EachRefusalHasItsWarning) {
 }
 
 }  // namespace
-}  // namespace cb::tables
+}  // namespace cb::catalog

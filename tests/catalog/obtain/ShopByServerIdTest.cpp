@@ -5,20 +5,20 @@
 #include "tables/schema/SpecTables.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 namespace {
 
 TEST(ShopByServerIdTest, FreeAndAdProductsWithoutDisplayTextAreFoundByTheirServerShopId) {
-    SpecRowSet rows;
-    ShopProd_CurrencyRow free;
+    tables::SpecRowSet rows;
+    tables::ShopProd_CurrencyRow free;
     free.Id = 1;
     free.Price = "Free,SS_FREE";
-    ShopProd_CurrencyRow ad;
+    tables::ShopProd_CurrencyRow ad;
     ad.Id = 2;
     ad.Price = "[Ad,SS_AD]";
     rows.ShopProd_Currency = {free, ad};
     SpecLookup lookup;
-    lookup.Build(SpecTables::Build(std::move(rows)));
+    lookup.Build(tables::SpecTables::Build(std::move(rows)));
     const auto a = lookup.ShopProdByServerShopId("SS_FREE");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->Key(), "Currency:1");
@@ -30,4 +30,4 @@ TEST(ShopByServerIdTest, FreeAndAdProductsWithoutDisplayTextAreFoundByTheirServe
 }
 
 }  // namespace
-}  // namespace cb::tables
+}  // namespace cb::catalog

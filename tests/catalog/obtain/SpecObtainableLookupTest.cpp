@@ -19,51 +19,51 @@
 #include "tests/fixtures/LookupFixture.h"
 #include "text/tokens/ObtainableItem.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 namespace {
 
 using namespace cb::tables::testing;
 using cb::text::IconRef;
 using cb::text::ObtainableItem;
 
-SpecRowSet Rows(std::string coinName = "Gold") {
-    SpecRowSet rows;
-    ServerItemRow coin = CurrencyRow(1, "Coin");
+tables::SpecRowSet Rows(std::string coinName = "Gold") {
+    tables::SpecRowSet rows;
+    tables::ServerItemRow coin = CurrencyRow(1, "Coin");
     coin.Name = std::move(coinName);
-    coin.Grade = Grade::B;
+    coin.Grade = tables::Grade::B;
     coin.IconKey = "CoinIcon";
-    ServerItemRow dia = CurrencyRow(2, "Dia");
-    dia.Grade = Grade::SS;
+    tables::ServerItemRow dia = CurrencyRow(2, "Dia");
+    dia.Grade = tables::Grade::SS;
     rows.ServerItem = {coin, dia};
 
-    EquipRow e1 = Coded<EquipRow>(1, "E1");
+    tables::EquipRow e1 = Coded<tables::EquipRow>(1, "E1");
     e1.DisplayName = "row sword";
-    EquipRow e2 = Coded<EquipRow>(2, "E2");
+    tables::EquipRow e2 = Coded<tables::EquipRow>(2, "E2");
     e2.DisplayName = "Shield";
     e2.IconKey = "ShieldIcon";
     rows.Equip = {e1, e2};
 
-    rows.Card = {MakeCard(1, "C1", CardCategory::Special), MakeCard(2, "C2", CardCategory::Hero),
-                 MakeCard(3, "C3", CardCategory::Curse)};
+    rows.Card = {MakeCard(1, "C1", tables::CardCategory::Special), MakeCard(2, "C2", tables::CardCategory::Hero),
+                 MakeCard(3, "C3", tables::CardCategory::Curse)};
 
-    BuddyRow bd1 = MakeBuddy(1, "Bd1");
-    bd1.Grade = Grade::A;
+    tables::BuddyRow bd1 = MakeBuddy(1, "Bd1");
+    bd1.Grade = tables::Grade::A;
     bd1.Icon = "CatIcon";
     bd1.DisplayName = "Cat";
-    BuddyRow bd2 = MakeBuddy(2, "Bd2");
-    bd2.Grade = Grade::S;
+    tables::BuddyRow bd2 = MakeBuddy(2, "Bd2");
+    bd2.Grade = tables::Grade::S;
     bd2.DisplayName = "Lion";
-    BuddyRow bd3 = MakeBuddy(3, "Bd3");  // no name anywhere: the code is shown
+    tables::BuddyRow bd3 = MakeBuddy(3, "Bd3");  // no name anywhere: the code is shown
     rows.Buddy = {bd1, bd2, bd3};
 
-    RandomRewardRow r1;
+    tables::RandomRewardRow r1;
     r1.CodeName = "R1";
     r1.DisplayName = "Chest";
-    r1.Grade = Grade::SSS;
+    r1.Grade = tables::Grade::SSS;
     r1.IconKey = "ChestIcon";
-    RandomRewardRow r2;
+    tables::RandomRewardRow r2;
     r2.CodeName = "R2";
-    r2.Grade = Grade::A;
+    r2.Grade = tables::Grade::A;
     rows.RandomReward = {r1, r2};
     return rows;
 }
@@ -71,7 +71,7 @@ SpecRowSet Rows(std::string coinName = "Gold") {
 struct Shown {
     std::string Name;
     ObtainableItem Item;
-    Grade ExpectedGrade;
+    tables::Grade ExpectedGrade;
     std::optional<IconRef> ExpectedIcon;
     std::optional<std::string> ExpectedName;
 };
@@ -84,34 +84,34 @@ protected:
     }
 
     VersionGuard versions_;
-    std::unique_ptr<SpecDataManager> manager_;
+    std::unique_ptr<tables::SpecDataManager> manager_;
     SpecLookup lookup_;
     SpecObtainableLookup obtain_{&lookup_};
 };
 
 TEST_F(SpecObtainableLookupTest, EachKindShowsItsRow) {
     const Shown cases[] = {
-        {"currency, own icon key", ObtainableItem(text::CurrencyObtain("Coin", 5)), Grade::B,
+        {"currency, own icon key", ObtainableItem(text::CurrencyObtain("Coin", 5)), tables::Grade::B,
          IconRef{"Currency", "CoinIcon"}, "Gold"},
-        {"currency, icon by code", ObtainableItem(text::CurrencyObtain("Dia", 5)), Grade::SS,
+        {"currency, icon by code", ObtainableItem(text::CurrencyObtain("Dia", 5)), tables::Grade::SS,
          IconRef{"Currency", "Dia"}, "name of Dia"},
-        {"equipment, icon by code", ObtainableItem::FromEquip("E1", Grade::SS, 2), Grade::SS,
+        {"equipment, icon by code", ObtainableItem::FromEquip("E1", tables::Grade::SS, 2), tables::Grade::SS,
          IconRef{"EquipIcon", "E1"}, "row sword"},
-        {"equipment, row name, own icon key", ObtainableItem::FromEquip("E2", Grade::B), Grade::B,
+        {"equipment, row name, own icon key", ObtainableItem::FromEquip("E2", tables::Grade::B), tables::Grade::B,
          IconRef{"EquipIcon", "ShieldIcon"}, "Shield"},
-        {"special card", ObtainableItem::FromCard("C1"), Grade::SSS, IconRef{"RandomReward", "Card_Special"},
+        {"special card", ObtainableItem::FromCard("C1"), tables::Grade::SSS, IconRef{"RandomReward", "Card_Special"},
          "name of C1"},
-        {"hero card", ObtainableItem::FromCard("C2", 3), Grade::S, IconRef{"RandomReward", "Card_Hero"},
+        {"hero card", ObtainableItem::FromCard("C2", 3), tables::Grade::S, IconRef{"RandomReward", "Card_Hero"},
          "name of C2"},
-        {"curse card", ObtainableItem::FromCard("C3"), Grade::C, IconRef{"RandomReward", "Card_Curse"},
+        {"curse card", ObtainableItem::FromCard("C3"), tables::Grade::C, IconRef{"RandomReward", "Card_Curse"},
          "name of C3"},
-        {"buddy, row name and icon", ObtainableItem::FromBuddy("Bd1"), Grade::A, IconRef{"Buddy", "CatIcon"}, "Cat"},
-        {"buddy, icon by code", ObtainableItem::FromBuddy("Bd2"), Grade::S, IconRef{"Buddy", "Bd2"}, "Lion"},
-        {"buddy without any name shows its code", ObtainableItem::FromBuddy("Bd3"), Grade::C,
+        {"buddy, row name and icon", ObtainableItem::FromBuddy("Bd1"), tables::Grade::A, IconRef{"Buddy", "CatIcon"}, "Cat"},
+        {"buddy, icon by code", ObtainableItem::FromBuddy("Bd2"), tables::Grade::S, IconRef{"Buddy", "Bd2"}, "Lion"},
+        {"buddy without any name shows its code", ObtainableItem::FromBuddy("Bd3"), tables::Grade::C,
          IconRef{"Buddy", "Bd3"}, "Bd3"},
-        {"random reward", ObtainableItem::FromRandom("R1", 2), Grade::SSS, IconRef{"RandomReward", "ChestIcon"},
+        {"random reward", ObtainableItem::FromRandom("R1", 2), tables::Grade::SSS, IconRef{"RandomReward", "ChestIcon"},
          "Chest"},
-        {"random reward, icon by code, empty name", ObtainableItem::FromRandom("R2"), Grade::A,
+        {"random reward, icon by code, empty name", ObtainableItem::FromRandom("R2"), tables::Grade::A,
          IconRef{"RandomReward", "R2"}, ""},
     };
     for (const auto& c : cases) {
@@ -128,7 +128,7 @@ TEST_F(SpecObtainableLookupTest, UnknownOrForeignCodesShowNothing) {
         ObtainableItem(text::CurrencyObtain("Nope", 1)),
         ObtainableItem(text::CurrencyObtain("coin", 1)),  // codes are exact
         ObtainableItem(text::CurrencyObtain("", 1)),
-        ObtainableItem::FromEquip("C1", Grade::S),        // a card code is no equipment
+        ObtainableItem::FromEquip("C1", tables::Grade::S),        // a card code is no equipment
         ObtainableItem::FromCard("E1"),
         ObtainableItem::FromBuddy("Coin"),
         ObtainableItem::FromRandom("Bd1"),
@@ -146,16 +146,16 @@ TEST_F(SpecObtainableLookupTest, UnknownOrForeignCodesShowNothing) {
             EXPECT_EQ(currency->Currency(&obtain_), nullptr);
         }
         if (item.ObtainableItemType() != text::ObtainableItemType::Equip) {
-            EXPECT_EQ(item.Grade(&obtain_), Grade::C);
+            EXPECT_EQ(item.Grade(&obtain_), tables::Grade::C);
         }
     }
-    EXPECT_EQ(ObtainableItem::FromEquip("C1", Grade::S).Grade(&obtain_), Grade::S) << "equipment keeps its grade";
+    EXPECT_EQ(ObtainableItem::FromEquip("C1", tables::Grade::S).Grade(&obtain_), tables::Grade::S) << "equipment keeps its grade";
     EXPECT_EQ(ObtainableItem::FromCard("C1").Value(), 1) << "the value is still reported";
 }
 
 TEST_F(SpecObtainableLookupTest, ObjectsAreTheLookupsSharedOnesAndOnlyForTheirKind) {
     const auto coin = ObtainableItem(text::CurrencyObtain("Coin", 7));
-    const auto equip = ObtainableItem::FromEquip("E2", Grade::A, 1);
+    const auto equip = ObtainableItem::FromEquip("E2", tables::Grade::A, 1);
     const auto card = ObtainableItem::FromCard("C2");
     const auto buddy = ObtainableItem::FromBuddy("Bd1");
     const auto random = ObtainableItem::FromRandom("R1");
@@ -168,7 +168,7 @@ TEST_F(SpecObtainableLookupTest, ObjectsAreTheLookupsSharedOnesAndOnlyForTheirKi
     EXPECT_EQ(equip.Equip(&obtain_)->ID(), 2);
     ASSERT_NE(card.Card(&obtain_), nullptr);
     EXPECT_EQ(card.Card(&obtain_), lookup_.CardObject("C2"));
-    EXPECT_EQ(card.Card(&obtain_)->CardCategory(), CardCategory::Hero);
+    EXPECT_EQ(card.Card(&obtain_)->CardCategory(), tables::CardCategory::Hero);
     ASSERT_NE(buddy.Buddy(&obtain_), nullptr);
     EXPECT_EQ(buddy.Buddy(&obtain_), lookup_.BuddyObject("Bd1"));
     ASSERT_NE(random.RandomReward(&obtain_), nullptr);
@@ -217,7 +217,7 @@ TEST_F(SpecObtainableLookupTest, TextFormNamesTheResolvedObjects) {
 class CatalogSource final : public ISpecCatalogSource {
 public:
     explicit CatalogSource(SpecLookup* lookup) : lookup_(lookup) {}
-    SpecDataManager* Spec() override { return nullptr; }
+    tables::SpecDataManager* Spec() override { return nullptr; }
     SpecLookup* Lookup() override { return lookup_; }
     bool IsLoaded() const override { return lookup_ != nullptr; }
 
@@ -233,12 +233,12 @@ TEST_F(SpecObtainableLookupTest, TheCatalogFormReadsWhateverIsBoundAtEachAccess)
     const auto buddy = ObtainableItem::FromBuddy("Bd2");
     SpecCatalog::Bind(nullptr);
     EXPECT_EQ(buddy.Buddy(&following), nullptr);
-    EXPECT_EQ(buddy.Grade(&following), Grade::C);
+    EXPECT_EQ(buddy.Grade(&following), tables::Grade::C);
 
     CatalogSource source(&lookup_);
     SpecCatalog::Bind(&source);
     EXPECT_EQ(buddy.Buddy(&following), lookup_.BuddyObject("Bd2"));
-    EXPECT_EQ(buddy.Grade(&following), Grade::S);
+    EXPECT_EQ(buddy.Grade(&following), tables::Grade::S);
     EXPECT_EQ(buddy.DisplayName(&following), "Lion");
 
     SpecLookup empty;
@@ -249,4 +249,4 @@ TEST_F(SpecObtainableLookupTest, TheCatalogFormReadsWhateverIsBoundAtEachAccess)
 }
 
 }  // namespace
-}  // namespace cb::tables
+}  // namespace cb::catalog

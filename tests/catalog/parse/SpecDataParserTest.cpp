@@ -11,10 +11,10 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "catalog/parse/SpecDataParser.h"
 
-namespace cb::tables {
+namespace cb::catalog {
 namespace {
 
-using namespace testing;
+using namespace tables::testing;
 using cb::log::Level;
 using cb::log::LogCapture;
 using cb::profile::PityRule;
@@ -24,7 +24,7 @@ using P = SpecDataParser;
 
 class Source : public ISpecCatalogSource {
 public:
-    SpecDataManager* Spec() override { return nullptr; }
+    tables::SpecDataManager* Spec() override { return nullptr; }
     SpecLookup* Lookup() override { return &lookup; }
     bool IsLoaded() const override { return true; }
     SpecLookup lookup;
@@ -33,24 +33,24 @@ public:
 class SpecDataParserTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SpecRowSet rows;
-        ServerItemRow coin;
+        tables::SpecRowSet rows;
+        tables::ServerItemRow coin;
         coin.ItemId = 1;
         coin.CodeName = "Coin";
         rows.ServerItem = {coin};
-        EquipRow equip;
+        tables::EquipRow equip;
         equip.Id = 1;
         equip.CodeName = "E1";
         rows.Equip = {equip};
-        CardRow card;
+        tables::CardRow card;
         card.Id = 1;
         card.CardCode = "C1";
         rows.Card = {card};
-        BuddyRow buddy;
+        tables::BuddyRow buddy;
         buddy.Id = 1;
         buddy.CodeName = "B1";
         rows.Buddy = {buddy};
-        RandomRewardRow pool;
+        tables::RandomRewardRow pool;
         pool.CodeName = "R1";
         rows.RandomReward = {pool};
         source.lookup.Build(TablesOf(std::move(rows)));
@@ -75,8 +75,8 @@ TEST_F(SpecDataParserTest, RewardCells) {
         {" [Currency, Coin, 250] ", CurrencyObtain("Coin", 250), nullptr},
         {"Card,C1", CardObtain("C1", 1), nullptr},
         {"Card,C1,3", CardObtain("C1", 3), nullptr},
-        {"Equip,E1,ss", EquipObtain("E1", Grade::SS, 0), nullptr},
-        {"Equip,E1,S,2", EquipObtain("E1", Grade::S, 2), nullptr},
+        {"Equip,E1,ss", EquipObtain("E1", tables::Grade::SS, 0), nullptr},
+        {"Equip,E1,S,2", EquipObtain("E1", tables::Grade::S, 2), nullptr},
         {"Buddy,B1", BuddyObtain("B1", 1), nullptr},
         {"Random,R1,4", RandomObtain("R1", 4), nullptr},
         {"", std::nullopt, nullptr},
@@ -145,9 +145,9 @@ TEST_F(SpecDataParserTest, PityCells) {
         std::optional<PityRule> Rule;
         const char* Warning;
     } cases[] = {
-        {"Card,P1,10,Hero", PityRule{"P1", 10, PityTargetKind::Card, Grade::C, CardCategory::Hero}, nullptr},
-        {"Grade,P2,50,ss", PityRule{"P2", 50, PityTargetKind::Grade, Grade::SS, CardCategory::Normal}, nullptr},
-        {"Buddy,P3,5,A", PityRule{"P3", 5, PityTargetKind::Buddy, Grade::A, CardCategory::Normal}, nullptr},
+        {"Card,P1,10,Hero", PityRule{"P1", 10, PityTargetKind::Card, tables::Grade::C, tables::CardCategory::Hero}, nullptr},
+        {"Grade,P2,50,ss", PityRule{"P2", 50, PityTargetKind::Grade, tables::Grade::SS, tables::CardCategory::Normal}, nullptr},
+        {"Buddy,P3,5,A", PityRule{"P3", 5, PityTargetKind::Buddy, tables::Grade::A, tables::CardCategory::Normal}, nullptr},
         {"Card,P1,10,SSS", std::nullopt, "ParsePityRule — Invalid CardCategory 'SSS'. raw=Card,P1,10,SSS"},
         {"Buddy,P3,5,Hero", std::nullopt, "Invalid Grade 'Hero' for Buddy kind."},
         {"Grade,P2,5,Q", std::nullopt, "ParsePityRule — Invalid Grade 'Q'. raw="},
@@ -176,7 +176,7 @@ TEST_F(SpecDataParserTest, PoolCellsReadTheEntryAsARewardWithoutItsWeight) {
     EXPECT_EQ(card->Weight(), 10);
     const auto equip = P::ParseGachaPoolEntry("Equip,E1,b,7");
     ASSERT_TRUE(equip);
-    EXPECT_EQ(equip->Item(), ObtainableItem(EquipObtain("E1", Grade::B, 0)));
+    EXPECT_EQ(equip->Item(), ObtainableItem(EquipObtain("E1", tables::Grade::B, 0)));
     const auto coin = P::ParseGachaPoolEntry("Currency,Coin,100,3");
     ASSERT_TRUE(coin);
     EXPECT_EQ(coin->Item(), ObtainableItem(CurrencyObtain("Coin", 100)));
@@ -220,7 +220,7 @@ TEST_F(SpecDataParserTest, ThresholdCellsFailQuietly) {
     LogCapture capture;
     const auto value = P::ParseThresholdReward("[ 3, Card, 2, b, SS ]");
     ASSERT_TRUE(value);
-    EXPECT_EQ(*value, (ThresholdRewardData{3, "Card", 2, Grade::B, Grade::SS}));
+    EXPECT_EQ(*value, (ThresholdRewardData{3, "Card", 2, tables::Grade::B, tables::Grade::SS}));
     EXPECT_TRUE(P::ParseThresholdReward("3,Card,2,B,S,extra"));
     for (const char* bad : {"3,Card,2,B", "3,Card,2,B,Z", "x,Card,2,B,S", "3,Card,two,B,S", "", "  "}) {
         EXPECT_FALSE(P::ParseThresholdReward(bad)) << bad;
@@ -249,4 +249,4 @@ TEST(SpecDataParser, WithoutALookupCodesAreUnknown) {
 }
 
 }  // namespace
-}  // namespace cb::tables
+}  // namespace cb::catalog

@@ -6,30 +6,30 @@
 #include "catalog/lookup/SpecLookup.h"
 #include "tests/fixtures/LookupFixture.h"
 
-namespace cb::tables::testing {
+namespace cb::catalog::testing {
 namespace {
 
-RandomRewardRow Pool(std::string code, std::vector<std::string> entries) {
-    RandomRewardRow row;
+tables::RandomRewardRow Pool(std::string code, std::vector<std::string> entries) {
+    tables::RandomRewardRow row;
     row.CodeName = std::move(code);
     row.Rewards = entries;
     return row;
 }
 
 TEST(SpecRewardTables, PoolsThatRollThemselvesAreRefusedWithOneLineEach) {
-    SpecRowSet rows;
+    tables::SpecRowSet rows;
     rows.RandomReward = {Pool("Self", {"Random,Self,1,1"}),
                          Pool("Ping", {"Currency,Coin,1,1", "Random,Pong,1,1"}),
                          Pool("Pong", {"Random,Ping,1,1"}),
                          Pool("Plain", {"Currency,Coin,5,1", "Random,Leaf,1,1"}),
                          Pool("Leaf", {"Currency,Coin,1,1"})};
-    CardRow locked;
+    tables::CardRow locked;
     locked.Id = 1;
     locked.CardCode = "Locked";
     locked.IsCollectible = false;
     rows.Card = {locked};
     SpecLookup lookup;
-    lookup.Build(TablesOf(std::move(rows)));
+    lookup.Build(tables::testing::TablesOf(std::move(rows)));
 
     log::LogCapture log;
     const SpecRewardTables tables(lookup);
@@ -48,4 +48,4 @@ TEST(SpecRewardTables, PoolsThatRollThemselvesAreRefusedWithOneLineEach) {
 }
 
 }  // namespace
-}  // namespace cb::tables::testing
+}  // namespace cb::catalog::testing

@@ -31,16 +31,16 @@ constexpr const char* kCreature = R"({
 })";
 
 struct Stage : ::testing::Test {
-    engine::World world;
-    engine::GameObject& creature = world.CreateGameObject("Creature");
-    engine::GameObject& body = world.CreateGameObject("Body", &creature);
-    engine::GameObject& shadow = world.CreateGameObject("Shadow", &creature);
-    anim::Animator& main = body.AddComponent<anim::Animator>();
-    anim::Animator& mirror = shadow.AddComponent<anim::Animator>();
+    platform::engine::World world;
+    platform::engine::GameObject& creature = world.CreateGameObject("Creature");
+    platform::engine::GameObject& body = world.CreateGameObject("Body", &creature);
+    platform::engine::GameObject& shadow = world.CreateGameObject("Shadow", &creature);
+    platform::anim::Animator& main = body.AddComponent<platform::anim::Animator>();
+    platform::anim::Animator& mirror = shadow.AddComponent<platform::anim::Animator>();
     int64_t frames = 0;
 
     void SetUp() override {
-        auto c = anim::ParseController(kCreature, "Creature.json");
+        auto c = platform::anim::ParseController(kCreature, "Creature.json");
         ASSERT_TRUE(c.Ok()) << c.Error;
         main.SetController(c.Value);
         mirror.SetController(c.Value);
@@ -181,9 +181,9 @@ TEST_F(Stage, OverrideHandlesAreDisposedWhenReplacedOrDestroyed) {
     int firstDisposed = 0, secondDisposed = 0;
     auto first = std::make_shared<Handle>(&firstDisposed);
     auto second = std::make_shared<Handle>(&secondDisposed);
-    auto over = std::make_shared<anim::AnimatorOverrideController>();
-    over->base = std::shared_ptr<const anim::AnimatorController>(anim::ParseController(kCreature, "c").Value);
-    auto fast = anim::ParseClip(R"({"name": "Fast", "length": 0.05})", "f");
+    auto over = std::make_shared<platform::anim::AnimatorOverrideController>();
+    over->base = std::shared_ptr<const platform::anim::AnimatorController>(platform::anim::ParseController(kCreature, "c").Value);
+    auto fast = platform::anim::ParseClip(R"({"name": "Fast", "length": 0.05})", "f");
     over->overrides = {{"Attack", fast.Value}};
     c.SetOverrideController(over, first);
     c.SetOverrideController(over, first);
@@ -235,17 +235,17 @@ TEST_F(Stage, AniControllerInsertsOneEndEventPerClip) {
     EXPECT_EQ(main.Speed(), 0.5f);
 }
 
-std::shared_ptr<anim::SkeletonData> Skeletal() {
-    auto data = std::make_shared<anim::SkeletonData>();
+std::shared_ptr<platform::anim::SkeletonData> Skeletal() {
+    auto data = std::make_shared<platform::anim::SkeletonData>();
     data->animations = {{"idle", 1, {}}, {"attack", 0.5f, {{0.2f, "hit"}}}};
     data->skins = {"base", "hat", "cape"};
     return data;
 }
 
 TEST(SkeletonAniControllerTest, TracksListenersAndSkins) {
-    engine::World world;
-    engine::GameObject& go = world.CreateGameObject("Hero");
-    auto& skeleton = go.AddComponent<anim::SkeletonAnimation>();
+    platform::engine::World world;
+    platform::engine::GameObject& go = world.CreateGameObject("Hero");
+    auto& skeleton = go.AddComponent<platform::anim::SkeletonAnimation>();
     skeleton.SetData(Skeletal());
     auto& c = go.AddComponent<SkeletonAniController>();
     c.Initialize(&skeleton);

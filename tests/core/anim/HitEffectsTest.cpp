@@ -15,11 +15,11 @@ namespace cb::core {
 namespace {
 
 struct BlinkStage : ::testing::Test {
-    engine::World world;
-    engine::GameObject& creature = world.CreateGameObject("Creature");
-    engine::GameObject& part = world.CreateGameObject("Arm", &creature);
-    anim::SpriteRenderer& body = creature.AddComponent<anim::SpriteRenderer>();
-    anim::SpriteRenderer& arm = part.AddComponent<anim::SpriteRenderer>();
+    platform::engine::World world;
+    platform::engine::GameObject& creature = world.CreateGameObject("Creature");
+    platform::engine::GameObject& part = world.CreateGameObject("Arm", &creature);
+    platform::anim::SpriteRenderer& body = creature.AddComponent<platform::anim::SpriteRenderer>();
+    platform::anim::SpriteRenderer& arm = part.AddComponent<platform::anim::SpriteRenderer>();
 
     void SetUp() override {
         GameClock::Bind(nullptr, [] { return 0.01f; });
@@ -37,7 +37,7 @@ struct BlinkStage : ::testing::Test {
 
 TEST_F(BlinkStage, HitsDuringABlinkMakeOneBlinkEndingAfterTheLast) {
     auto& blink = creature.AddComponent<SpriteBlink>();
-    EXPECT_EQ(blink.BaseColor(), (ui::Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(blink.BaseColor(), (platform::ui::Color{0.5f, 0.5f, 0.5f, 1}));
     blink.Blink();
     EXPECT_EQ(arm.GetColor(), SpriteBlink::BlinkColor);
     for (int i = 0; i < 3; ++i) Step();
@@ -51,8 +51,8 @@ TEST_F(BlinkStage, HitsDuringABlinkMakeOneBlinkEndingAfterTheLast) {
         }
     }
     EXPECT_EQ(steps, 7);  // ends once more than 0.06 s have been counted
-    EXPECT_EQ(body.GetColor(), (ui::Color{0.5f, 0.5f, 0.5f, 1}));
-    EXPECT_EQ(arm.GetColor(), ui::Color::White());
+    EXPECT_EQ(body.GetColor(), (platform::ui::Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(arm.GetColor(), platform::ui::Color::White());
 }
 
 TEST_F(BlinkStage, BaseColourChangesWaitForTheBlinkAndReenablingDropsIt) {
@@ -61,41 +61,41 @@ TEST_F(BlinkStage, BaseColourChangesWaitForTheBlinkAndReenablingDropsIt) {
     blink.SetBaseColor({1, 0, 0, 1});
     EXPECT_EQ(body.GetColor(), SpriteBlink::BlinkColor);
     for (int i = 0; i < 8; ++i) Step();
-    EXPECT_EQ(body.GetColor(), (ui::Color{1, 0, 0, 1}));
-    EXPECT_EQ(arm.GetColor(), (ui::Color{1, 0, 0, 1}));
+    EXPECT_EQ(body.GetColor(), (platform::ui::Color{1, 0, 0, 1}));
+    EXPECT_EQ(arm.GetColor(), (platform::ui::Color{1, 0, 0, 1}));
 
     blink.Blink();
     creature.SetActive(false);
     creature.SetActive(true);
     EXPECT_FALSE(blink.IsBlinking());
-    EXPECT_EQ(body.GetColor(), (ui::Color{1, 0, 0, 1}));
+    EXPECT_EQ(body.GetColor(), (platform::ui::Color{1, 0, 0, 1}));
 
     auto& empty = world.CreateGameObject("Empty").AddComponent<SpriteBlink>();
-    EXPECT_EQ(empty.BaseColor(), ui::Color::White());
+    EXPECT_EQ(empty.BaseColor(), platform::ui::Color::White());
 }
 
 TEST_F(BlinkStage, SkeletonBlinkSetsTheDarkTintForItsTime) {
-    engine::GameObject& hero = world.CreateGameObject("Hero");
-    auto& skeleton = hero.AddComponent<anim::SkeletonAnimation>();
+    platform::engine::GameObject& hero = world.CreateGameObject("Hero");
+    auto& skeleton = hero.AddComponent<platform::anim::SkeletonAnimation>();
     auto& blink = hero.AddComponent<SkeletonMaterialBlink>();
-    EXPECT_EQ(skeleton.MaterialColor("_Black"), (ui::Color{0, 0, 0, 0}));
+    EXPECT_EQ(skeleton.MaterialColor("_Black"), (platform::ui::Color{0, 0, 0, 0}));
     blink.Blink();
-    EXPECT_EQ(skeleton.MaterialColor("_Black"), (ui::Color{1, 1, 1, 0}));
+    EXPECT_EQ(skeleton.MaterialColor("_Black"), (platform::ui::Color{1, 1, 1, 0}));
     for (int i = 0; i < 7; ++i) Step();
     EXPECT_FALSE(blink.IsBlinking());
-    EXPECT_EQ(skeleton.MaterialColor("_Black"), (ui::Color{0, 0, 0, 0}));
+    EXPECT_EQ(skeleton.MaterialColor("_Black"), (platform::ui::Color{0, 0, 0, 0}));
     blink.SetColor({0.2f, 0.4f, 0.6f, 1});
-    EXPECT_EQ(skeleton.MaterialColor("_Color"), (ui::Color{0.2f, 0.4f, 0.6f, 1}));
+    EXPECT_EQ(skeleton.MaterialColor("_Color"), (platform::ui::Color{0.2f, 0.4f, 0.6f, 1}));
 }
 
 struct GlintStage : ::testing::Test {
-    loop::FrameLoop frames;
-    loop::VirtualClock clock{frames};
-    engine::World world;
-    engine::Engine engine{frames, world};
-    engine::GameObject& card = world.CreateGameObject("Card");
-    anim::UiMaterial& material = card.AddComponent<anim::UiMaterial>(anim::MaterialEffect::GradientSweep);
-    anim::GradientFilter& filter = card.AddComponent<anim::GradientFilter>();
+    platform::loop::FrameLoop frames;
+    platform::loop::VirtualClock clock{frames};
+    platform::engine::World world;
+    platform::engine::Engine engine{frames, world};
+    platform::engine::GameObject& card = world.CreateGameObject("Card");
+    platform::anim::UiMaterial& material = card.AddComponent<platform::anim::UiMaterial>(platform::anim::MaterialEffect::GradientSweep);
+    platform::anim::GradientFilter& filter = card.AddComponent<platform::anim::GradientFilter>();
     GlintController& glint = card.AddComponent<GlintController>();
 };
 

@@ -19,7 +19,7 @@ protected:
     void SetUp() override { EventBus::ResetStatics(); }
     void TearDown() override { EventBus::ResetStatics(); }
 
-    reactive::Subscription Record(Seen& seen) {
+    platform::reactive::Subscription Record(Seen& seen) {
         return EventBus::OnNotifiedObs().Subscribe([&seen](const EventBusNotification& n) { seen.emplace_back(n.Key, n.Count); });
     }
 };

@@ -13,8 +13,8 @@
 namespace cb::core {
 namespace {
 
-using async::CancellationToken;
-using async::Task;
+using platform::async::CancellationToken;
+using platform::async::Task;
 
 std::unique_ptr<IJob> Recording(std::vector<std::string>& journal, std::string name) {
     return std::make_unique<AsyncJob>([&journal, name](CancellationToken) -> Task<void> {
@@ -89,7 +89,7 @@ TEST(JobSerializer, MissingJobsAndFunctionsAreCallerFaults) {
 }
 
 TEST(AsyncJob, PassesItsTokenThroughAndItsTaskBackUnchanged) {
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     CancellationToken seen;
     AsyncJob job([&](CancellationToken ct) -> Task<void> {
         seen = ct;
@@ -102,7 +102,7 @@ TEST(AsyncJob, PassesItsTokenThroughAndItsTaskBackUnchanged) {
     EXPECT_THROW(task.Result(), std::runtime_error);
 
     AsyncJob cancelled([](CancellationToken ct) -> Task<void> {
-        co_await async::Delay(1.0, ct);
+        co_await platform::async::Delay(1.0, ct);
     });
     source.Cancel();
     Task<void> second = cancelled.ExecuteAsync(source.Token());
@@ -113,8 +113,8 @@ TEST(AsyncJob, PassesItsTokenThroughAndItsTaskBackUnchanged) {
 // The way its owner uses it: one runner pops and awaits job after job, so jobs pushed while
 // one runs wait for it, and none overlap.
 TEST(JobSerializer, AOneRunnerLoopRunsTimedJobsStrictlyInTurn) {
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
     JobSerializer serializer;
     std::vector<std::string> journal;
     int running = 0;
@@ -123,7 +123,7 @@ TEST(JobSerializer, AOneRunnerLoopRunsTimedJobsStrictlyInTurn) {
         return std::make_unique<AsyncJob>([&, name, seconds](CancellationToken ct) -> Task<void> {
             maxRunning = std::max(maxRunning, ++running);
             journal.push_back(name + "+");
-            co_await async::Delay(seconds, ct);
+            co_await platform::async::Delay(seconds, ct);
             journal.push_back(name + "-");
             --running;
         });

@@ -14,9 +14,9 @@
 namespace cb::core {
 namespace {
 
-using async::CancellationToken;
-using async::CompletionSource;
-using async::Task;
+using platform::async::CancellationToken;
+using platform::async::CompletionSource;
+using platform::async::Task;
 
 struct View {
     std::string Kind;
@@ -113,14 +113,14 @@ TEST(MixedSlotPopulator, AnEmptyListDestroysEveryViewAndLeavesNoSlots) {
 }
 
 TEST(MixedSlotPopulator, SpawnsOneAtATimeInSlotOrderOnTheFrameLoop) {
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
     std::vector<std::string> journal;
     int nextId = 1;
     Populator populator(
         [&](const std::string& kind, int32_t slot, CancellationToken ct) -> Task<ViewPtr> {
             journal.push_back("start " + std::to_string(slot));
-            co_await async::Delay(0.25, ct);
+            co_await platform::async::Delay(0.25, ct);
             journal.push_back("end " + std::to_string(slot));
             co_return std::make_shared<View>(View{kind, nextId++});
         },
@@ -207,7 +207,7 @@ TEST(MixedSlotPopulator, TheTokenGoesToSpawnAndItsCancellationEndsTheReconcile) 
     Fixture f;
     f.Manual = true;
     Populator populator = f.Make();
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     Task<bool> task = populator.ReconcileAsync({"A"}, {}, source.Token());
     ASSERT_EQ(f.Tokens.size(), 1u);
     EXPECT_TRUE(f.Tokens[0] == source.Token());

@@ -16,9 +16,9 @@
 namespace cb::core {
 namespace {
 
-using async::CancellationToken;
-using async::CompletionSource;
-using async::Task;
+using platform::async::CancellationToken;
+using platform::async::CompletionSource;
+using platform::async::Task;
 using Phase = SceneTransitionQueue::Phase;
 using Journal = std::vector<std::string>;
 
@@ -74,8 +74,8 @@ protected:
         };
     }
 
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
     TestStage stage;
     SceneTransitionQueue queue{&stage};
 };
@@ -169,7 +169,7 @@ TEST_F(SceneTransitionQueueTest, ARevealWhileIdleIsNotRememberedForTheNextTransi
 }
 
 TEST_F(SceneTransitionQueueTest, ATokenCancelledBeforeTheCallQueuesNothing) {
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     source.Cancel();
     Task<void> run = queue.RunAsync(false, source.Token(), Enter("1"));
     EXPECT_TRUE(run.IsCanceled());
@@ -181,7 +181,7 @@ TEST_F(SceneTransitionQueueTest, ATokenCancelledBeforeTheCallQueuesNothing) {
 
 TEST_F(SceneTransitionQueueTest, ACancelledWaiterFailsAndTheNextLiveWaiterGetsTheTurn) {
     Task<void> first = queue.RunAsync(false, {}, Enter("1"));
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     Task<void> second = queue.RunAsync(false, source.Token(), Enter("2"));
     Task<void> third = queue.RunAsync(false, {}, Enter("3"));
     source.Cancel();
@@ -197,7 +197,7 @@ TEST_F(SceneTransitionQueueTest, ACancelledWaiterFailsAndTheNextLiveWaiterGetsTh
 
 TEST_F(SceneTransitionQueueTest, ATokenCancelledAfterTheTurnWasTakenHasNoEffect) {
     auto load = stage.Hold("Load");
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     Task<void> run = queue.RunAsync(false, source.Token());
     source.Cancel();
     load.TrySetResult();
@@ -317,14 +317,14 @@ TEST_F(SceneTransitionQueueTest, AWholeFlowOnTheFrameLoopFinishesInVirtualTime) 
         Journal journal;
         Task<void> CoverAsync(bool) override {
             journal.push_back("Cover");
-            co_await async::Delay(0.3);
+            co_await platform::async::Delay(0.3);
         }
         Task<void> LoadAsync() override {
             journal.push_back("Load");
-            co_await async::Delay(1.0);
+            co_await platform::async::Delay(1.0);
         }
         Task<void> RevealAsync() override {
-            co_await async::Delay(0.3);
+            co_await platform::async::Delay(0.3);
             journal.push_back("Revealed");
         }
     } timed;
@@ -332,7 +332,7 @@ TEST_F(SceneTransitionQueueTest, AWholeFlowOnTheFrameLoopFinishesInVirtualTime) 
     // Each new scene asks for its reveal 0.8 s after its transition entered (during loading).
     std::vector<Task<void>> scenes;
     auto sceneReady = [&]() -> Task<void> {
-        co_await async::Delay(0.8);
+        co_await platform::async::Delay(0.8);
         timedQueue.Reveal();
     };
     auto onEnter = [&]() -> Task<void> {

@@ -17,11 +17,11 @@
 namespace cb::core {
 namespace {
 
-using engine::GameObject;
-using engine::Ref;
+using platform::engine::GameObject;
+using platform::engine::Ref;
 
 // A pooled component that counts its resets.
-class Marker : public engine::CloneableComponent<Marker, Poolable> {
+class Marker : public platform::engine::CloneableComponent<Marker, Poolable> {
 public:
     int Inits = 0;
     void Init() override {
@@ -70,10 +70,10 @@ protected:
         return poolable;
     }
 
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
-    engine::World world;
-    engine::Engine engine{loop, world};
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
+    platform::engine::World world;
+    platform::engine::Engine engine{loop, world};
     TestPool pool;
     float magnification = 1.0f;
 };

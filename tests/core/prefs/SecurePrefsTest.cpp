@@ -35,11 +35,11 @@ protected:
     static std::string LegacyCipher(std::string_view plain) {
         const std::string key = kKey;
         const std::string iv = kIv;
-        const auto cipher = io::Aes256Cbc::Encrypt(
+        const auto cipher = platform::io::Aes256Cbc::Encrypt(
             std::span(reinterpret_cast<const uint8_t*>(key.data()), key.size()),
             std::span(reinterpret_cast<const uint8_t*>(iv.data()), iv.size()),
             std::span(reinterpret_cast<const uint8_t*>(plain.data()), plain.size()));
-        return io::Base64::Encode(cipher);
+        return platform::io::Base64::Encode(cipher);
     }
 
     MemoryPreferences prefs;
@@ -72,7 +72,7 @@ TEST_F(SecurePrefsTest, StoredFormIsVectorCipherTextAndTag) {
         for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<uint8_t>(0xA0 + i);
     });
     const std::string stored = SecurePrefs::Encrypt("abc");
-    const auto payload = io::Base64::Decode(std::string_view(stored).substr(3));
+    const auto payload = platform::io::Base64::Decode(std::string_view(stored).substr(3));
     ASSERT_TRUE(payload.has_value());
     ASSERT_EQ(payload->size(), 16u + 16u + 32u);  // vector, one padded block, tag
     for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ((*payload)[i], 0xA0 + i);
@@ -80,11 +80,11 @@ TEST_F(SecurePrefsTest, StoredFormIsVectorCipherTextAndTag) {
 
 TEST_F(SecurePrefsTest, AnyChangedByteFailsToAuthenticate) {
     const std::string stored = SecurePrefs::Encrypt("secret value");
-    auto payload = *io::Base64::Decode(std::string_view(stored).substr(3));
+    auto payload = *platform::io::Base64::Decode(std::string_view(stored).substr(3));
     for (std::size_t i = 0; i < payload.size(); ++i) {
         auto changed = payload;
         changed[i] ^= 0x01;
-        EXPECT_FALSE(SecurePrefs::Decrypt("v2:" + io::Base64::Encode(changed)).has_value()) << "byte " << i;
+        EXPECT_FALSE(SecurePrefs::Decrypt("v2:" + platform::io::Base64::Encode(changed)).has_value()) << "byte " << i;
     }
     EXPECT_TRUE(SecurePrefs::Decrypt(stored).has_value());
 }
@@ -93,8 +93,8 @@ TEST_F(SecurePrefsTest, MalformedStoredFormsDecryptToNone) {
     const std::string good = SecurePrefs::Encrypt("abc");
     const std::vector<std::string> bad = {
         "", "v2:", "v2:!!!notbase64", good.substr(3), "v1:" + good.substr(3), good.substr(0, good.size() - 4),
-        "v2:" + io::Base64::Encode(std::vector<uint8_t>(47, 0)),  // shorter than vector + block + tag
-        "v2:" + io::Base64::Encode(std::vector<uint8_t>(65, 0)),  // cipher text not whole blocks
+        "v2:" + platform::io::Base64::Encode(std::vector<uint8_t>(47, 0)),  // shorter than vector + block + tag
+        "v2:" + platform::io::Base64::Encode(std::vector<uint8_t>(65, 0)),  // cipher text not whole blocks
     };
     for (const auto& text : bad) EXPECT_FALSE(SecurePrefs::Decrypt(text).has_value()) << text;
 }

@@ -32,8 +32,8 @@ protected:
         return [this, &trace, name] { trace.push_back(name + "@" + std::to_string(loop.Time().FrameCount)); };
     }
 
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
 };
 
 TEST_F(CoroutineUtilsTest, NextFrameCallbacksRunInCallOrderAllInTheNextFrame) {
@@ -106,7 +106,7 @@ TEST_F(CoroutineUtilsTest, QueueKeepsBeingServedWhenTheHostIsDestroyed) {
 TEST_F(CoroutineUtilsTest, YieldResumesAfterCallbacksQueuedEarlierInTheFrame) {
     std::vector<std::string> trace;
     CoroutineUtils::CallNextFrame(Mark(trace, "callback"));
-    auto body = [&]() -> async::Task<void> {
+    auto body = [&]() -> platform::async::Task<void> {
         co_await VantorelTask::Yield();
         Mark(trace, "yield")();
     };
@@ -174,10 +174,10 @@ TEST_F(CoroutineUtilsTest, ANeverTrueWaitEndsWhenItsHostIsDestroyed) {
 
 TEST_F(CoroutineUtilsTest, StartedRoutineStepsPerFrameAndStops) {
     std::vector<std::string> trace;
-    auto routine = [&](async::CancellationToken token) -> async::Task<void> {
+    auto routine = [&](platform::async::CancellationToken token) -> platform::async::Task<void> {
         for (int step = 0;; ++step) {
             trace.push_back("step" + std::to_string(step));
-            co_await async::NextFrame(token);
+            co_await platform::async::NextFrame(token);
         }
     };
     RoutineHandle handle = CoroutineUtils::StartCoroutine(routine);
@@ -192,8 +192,8 @@ TEST_F(CoroutineUtilsTest, StartedRoutineStepsPerFrameAndStops) {
 
 TEST_F(CoroutineUtilsTest, AFailingRoutineIsLogged) {
     log::LogCapture capture;
-    auto handle = CoroutineUtils::StartCoroutine([](async::CancellationToken token) -> async::Task<void> {
-        co_await async::NextFrame(token);
+    auto handle = CoroutineUtils::StartCoroutine([](platform::async::CancellationToken token) -> platform::async::Task<void> {
+        co_await platform::async::NextFrame(token);
         throw std::logic_error("routine broke");
     });
     clock.StepFrame();

@@ -12,22 +12,22 @@
 namespace cb::core::test {
 namespace {
 
-async::Task<int> FailsLater(std::string message) {
-    co_await async::NextFrame();
+platform::async::Task<int> FailsLater(std::string message) {
+    co_await platform::async::NextFrame();
     throw std::runtime_error(message);
 }
 
-async::Task<void> CancelledLater(async::CancellationToken token) { co_await async::Delay(1.0, token); }
+platform::async::Task<void> CancelledLater(platform::async::CancellationToken token) { co_await platform::async::Delay(1.0, token); }
 
-async::Task<int> SucceedsLater() {
-    co_await async::NextFrame();
+platform::async::Task<int> SucceedsLater() {
+    co_await platform::async::NextFrame();
     co_return 3;
 }
 
 class FireAndLogTest : public ::testing::Test {
 protected:
-    loop::FrameLoop loop;
-    loop::VirtualClock clock{loop};
+    platform::loop::FrameLoop loop;
+    platform::loop::VirtualClock clock{loop};
     log::LogCapture capture;
 };
 
@@ -42,17 +42,17 @@ TEST_F(FireAndLogTest, FailureNamesFileLineAndMember) {
 }
 
 TEST_F(FireAndLogTest, BackslashPathsAndAnAlreadyFailedTask) {
-    auto failed = async::Task<void>::FromException(std::make_exception_ptr(std::invalid_argument("bad")));
+    auto failed = platform::async::Task<void>::FromException(std::make_exception_ptr(std::invalid_argument("bad")));
     TaskExtensions::FireAndLog(std::move(failed), "OnClick", "C:\\game\\Shop.cs", 7);
     EXPECT_TRUE(capture.Contains("[FireAndLog] Shop.cs:7 (OnClick)\nstd::invalid_argument: bad"));
 }
 
 TEST_F(FireAndLogTest, CancellationAndSuccessLogNothing) {
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     TaskExtensions::FireAndLog(CancelledLater(source.Token()), "A", "a.cs", 1);
     TaskExtensions::FireAndLog(SucceedsLater(), "B", "b.cs", 2);
-    TaskExtensions::FireAndLog(async::Task<void>::CompletedTask(), "C", "c.cs", 3);
-    TaskExtensions::FireAndLog(async::Task<void>::FromCanceled(), "D", "d.cs", 4);
+    TaskExtensions::FireAndLog(platform::async::Task<void>::CompletedTask(), "C", "c.cs", 3);
+    TaskExtensions::FireAndLog(platform::async::Task<void>::FromCanceled(), "D", "d.cs", 4);
     source.Cancel();
     clock.RunUntilIdle();
     EXPECT_TRUE(capture.Entries().empty());

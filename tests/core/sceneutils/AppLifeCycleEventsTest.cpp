@@ -9,7 +9,7 @@
 
 using namespace cb::core;
 using cb::Subscription;
-using cb::engine::World;
+using cb::platform::engine::World;
 using ::testing::ElementsAre;
 
 namespace {
@@ -19,8 +19,8 @@ protected:
     World world;
     std::vector<std::string> heard;
     void SetUp() override {
-        world.SceneBuilders().Register("Title/Title", [](World&, cb::engine::Scene&) {});
-        world.SceneBuilders().Register("Lobby/Robby", [](World&, cb::engine::Scene&) {});
+        world.SceneBuilders().Register("Title/Title", [](World&, cb::platform::engine::Scene&) {});
+        world.SceneBuilders().Register("Lobby/Robby", [](World&, cb::platform::engine::Scene&) {});
         AppLifeCycleEventDispatcher::RegisterStartupHooks(world.Hooks());
     }
     void TearDown() override { AppLifeCycleEventDispatcher::ResetStatics(); }

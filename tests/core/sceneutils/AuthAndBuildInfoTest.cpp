@@ -34,11 +34,11 @@ TEST(VantorelAuthTest, SetUIDRaisesOnlyOnChangeWithTheNewIdStored) {
 
 TEST(SceneLibraryStartupTest, EarliestStageResetsTheUserIdAndVersionCodeComesFromTheDevice) {
     cb::log::LogCapture logs;
-    cb::engine::World world;
+    cb::platform::engine::World world;
     cb::MemoryPreferences prefs;
-    cb::device::DesktopDevice device;
+    cb::platform::device::DesktopDevice device;
     device.Package.SetVersionCode(10423);
-    world.SceneBuilders().Register("Title/Title", [](cb::engine::World&, cb::engine::Scene&) {});
+    world.SceneBuilders().Register("Title/Title", [](cb::platform::engine::World&, cb::platform::engine::Scene&) {});
     VantorelAuth::UID(77);
     SceneLibraryStartup::Install(world, prefs, device.Services());
     world.Start("Title/Title");
@@ -46,7 +46,7 @@ TEST(SceneLibraryStartupTest, EarliestStageResetsTheUserIdAndVersionCodeComesFro
     EXPECT_EQ(BuildInfo::GetVersionCode(), "10423");
     EXPECT_THAT(device.Package.Calls(), ElementsAre("VersionCode()"));
     device.Package.SetFailing(true);
-    EXPECT_THROW(BuildInfo::GetVersionCode(), cb::device::PlatformError);
+    EXPECT_THROW(BuildInfo::GetVersionCode(), cb::platform::device::PlatformError);
     BuildInfo::Bind(nullptr);
     EXPECT_THROW(BuildInfo::GetVersionCode(), std::logic_error);
     // Leave no binding to this test's device and preferences behind.

@@ -15,19 +15,19 @@ TEST(AuthAssetTest, FoundOnlyAsAPackagedResourceThatReads) {
     std::ofstream(root / "config/VantorelAuth.json") << "{}";
     struct Case {
         const char* name;
-        assets::AssetKind kind;
+        platform::assets::AssetKind kind;
         const char* file;
         bool found;
     };
     const Case cases[] = {
-        {"VantorelAuth", assets::AssetKind::Resource, "config/VantorelAuth.json", true},
-        {"VantorelAuth", assets::AssetKind::Document, "config/VantorelAuth.json", false},  // not a packaged resource
-        {"VantorelAuth", assets::AssetKind::Resource, "config/Gone.json", false},          // listed, file missing
-        {"OtherAuth", assets::AssetKind::Resource, "config/VantorelAuth.json", false},
+        {"VantorelAuth", platform::assets::AssetKind::Resource, "config/VantorelAuth.json", true},
+        {"VantorelAuth", platform::assets::AssetKind::Document, "config/VantorelAuth.json", false},  // not a packaged resource
+        {"VantorelAuth", platform::assets::AssetKind::Resource, "config/Gone.json", false},          // listed, file missing
+        {"OtherAuth", platform::assets::AssetKind::Resource, "config/VantorelAuth.json", false},
     };
     for (const Case& c : cases) {
-        assets::AssetSystem system(root);
-        assets::ContentCatalog catalog;
+        platform::assets::AssetSystem system(root);
+        platform::assets::ContentCatalog catalog;
         ASSERT_TRUE(catalog.Add({c.name, c.kind, c.file, {}}).Ok());
         system.SetCatalog(std::move(catalog));
         const auto asset = AuthAsset::GetAsset(system);
@@ -37,7 +37,7 @@ TEST(AuthAssetTest, FoundOnlyAsAPackagedResourceThatReads) {
         }
         EXPECT_EQ(system.LoadedCount(), 0u);
     }
-    assets::AssetSystem empty(root);  // no catalog at all
+    platform::assets::AssetSystem empty(root);  // no catalog at all
     EXPECT_FALSE(AuthAsset::GetAsset(empty));
     std::filesystem::remove_all(root);
 }

@@ -3,7 +3,7 @@
 #include "core/sceneutils/EngineHelperLookup.h"
 #include "platform/engine/World.h"
 
-using namespace cb::engine;
+using namespace cb::platform::engine;
 namespace EH = cb::core::EngineHelper;
 namespace EX = cb::core::EngineHelperExtention;
 

@@ -23,8 +23,8 @@ TEST(EngineHelperSceneTest, SetMaxSizeShrinksOnlyWhatIsTooLarge) {
         {{150, 150}, 150, {1, 1, 1}},
     };
     for (const Case& c : cases) {
-        engine::World world;
-        auto& rect = ui::RectTransform::Of(world.CreateGameObject("Icon"));
+        platform::engine::World world;
+        auto& rect = platform::ui::RectTransform::Of(world.CreateGameObject("Icon"));
         rect.SetSizeDelta(c.size);
         SetMaxSize(rect, c.maxSize);
         EXPECT_EQ(rect.LocalScale(), c.scale) << c.size.x << "x" << c.size.y << " max " << c.maxSize;
@@ -43,10 +43,10 @@ TEST(EngineHelperSceneTest, SetIconNativeMaxSizeKeepsTheAspectAndFitsTheLargerSi
         {{0, 40}, 80, {7, 9}},  // no pixel size: unchanged
     };
     for (const Case& c : cases) {
-        engine::World world;
-        auto& rect = ui::RectTransform::Of(world.CreateGameObject("Icon"));
+        platform::engine::World world;
+        auto& rect = platform::ui::RectTransform::Of(world.CreateGameObject("Icon"));
         rect.SetSizeDelta({7, 9});
-        ui::Sprite sprite;
+        platform::ui::Sprite sprite;
         sprite.address = "Ui/Icon";
         sprite.size = c.sprite;
         SetIconNativeMaxSize(rect, sprite, c.maxSize);
@@ -62,9 +62,9 @@ TEST(EngineHelperSceneTest, LookAtTurnsAboutZTowardsTheTarget) {
     };
     const Case cases[] = {{{10, 0, 0}, 0, 0}, {{0, 10, 0}, 0, 90}, {{-10, 0, 0}, 15, 195}, {{0, -10, 0}, 0, 270}};
     for (const Case& c : cases) {
-        engine::World world;
-        engine::Transform& tr = world.CreateGameObject("Arrow").GetTransform();
-        engine::Transform& target = world.CreateGameObject("Target").GetTransform();
+        platform::engine::World world;
+        platform::engine::Transform& tr = world.CreateGameObject("Arrow").GetTransform();
+        platform::engine::Transform& target = world.CreateGameObject("Target").GetTransform();
         tr.SetLocalEulerAngles({0, 0, 33});
         target.SetPosition(c.target);
         LookAt_H(tr, target, c.addAngle);

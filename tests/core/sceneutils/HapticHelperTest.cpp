@@ -15,7 +15,7 @@ namespace {
 class HapticHelperTest : public ::testing::Test {
 protected:
     cb::MemoryPreferences prefs;
-    cb::device::DesktopDevice device;
+    cb::platform::device::DesktopDevice device;
     float now = 10.0f;
     cb::log::LogCapture logs;  // keeps the stand-ins' lines out of the test output
     void SetUp() override {
@@ -24,7 +24,7 @@ protected:
     }
     void Rebind() {
         HapticHelper::Bind({&prefs, [this] { return now; },
-                            [this]() -> cb::device::IVibrator* { return device.Services().Vibrator; }, &device.System});
+                            [this]() -> cb::platform::device::IVibrator* { return device.Services().Vibrator; }, &device.System});
         HapticHelper::ResetStatics();
     }
 };
@@ -66,7 +66,7 @@ TEST_F(HapticHelperTest, SwitchOffNeverReachesThePlatformButThrottleStillNotesTi
 }
 
 TEST_F(HapticHelperTest, WithoutAClockThrottledImpactsNeverPassUntilOneIsBound) {
-    HapticHelper::Bind({&prefs, {}, [this]() -> cb::device::IVibrator* { return device.Services().Vibrator; }, &device.System});
+    HapticHelper::Bind({&prefs, {}, [this]() -> cb::platform::device::IVibrator* { return device.Services().Vibrator; }, &device.System});
     HapticHelper::ResetStatics();
     for (int i = 0; i < 3; ++i) HapticHelper::LightImpactThrottled();
     HapticHelper::LightImpact();  // the unthrottled impact still reaches the device

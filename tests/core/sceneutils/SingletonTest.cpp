@@ -6,11 +6,11 @@
 #include "platform/engine/World.h"
 
 using namespace cb::core;
-using cb::engine::GameObject;
-using cb::engine::LoadSceneMode;
-using cb::engine::Ref;
-using cb::engine::Scene;
-using cb::engine::World;
+using cb::platform::engine::GameObject;
+using cb::platform::engine::LoadSceneMode;
+using cb::platform::engine::Ref;
+using cb::platform::engine::Scene;
+using cb::platform::engine::World;
 
 namespace {
 

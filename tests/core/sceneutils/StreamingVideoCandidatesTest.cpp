@@ -5,7 +5,7 @@
 #include "platform/device/DesktopDevice.h"
 
 using namespace cb::core;
-using cb::device::MediaCodecInfo;
+using cb::platform::device::MediaCodecInfo;
 using Files = std::array<std::string, 2>;
 
 namespace {
@@ -21,7 +21,7 @@ MediaCodecInfo Decoder(std::string name, bool hardware = false, std::vector<std:
 
 class VideoChoiceTest : public ::testing::Test {
 protected:
-    cb::device::DesktopDevice device;
+    cb::platform::device::DesktopDevice device;
     cb::log::LogCapture logs;
     void SetUp() override { StreamingVideoCandidates::Bind(device.Services()); }
     void Device(int memoryMb, int width, int height, int sdk, std::vector<std::optional<MediaCodecInfo>> codecs) {

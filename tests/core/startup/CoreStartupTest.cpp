@@ -28,17 +28,17 @@ protected:
 
     MemoryPreferences prefs;
     testsupport::ManualDeviceClock clock;
-    device::DesktopDevice device;
+    platform::device::DesktopDevice device;
 };
 
 TEST_F(CoreStartupTest, StagesBindTheClocksAndResetTheLibraries) {
-    engine::World world;
-    world.SceneBuilders().Register("Boot", [](engine::World&, engine::Scene&) {});
+    platform::engine::World world;
+    world.SceneBuilders().Register("Boot", [](platform::engine::World&, platform::engine::Scene&) {});
     // A subscriber left over from an earlier run must not survive the start-up reset.
     int stale = 0;
     auto leftover = EventBus::OnNotifiedObs().Subscribe([&](const auto&) { ++stale; });
 
-    const device::DeviceServices services = device.Services();
+    const platform::device::DeviceServices services = device.Services();
     CoreStartup::Install(world, {prefs, clock, services});
     ASSERT_TRUE(world.Start("Boot"));
 
@@ -56,15 +56,15 @@ TEST_F(CoreStartupTest, StagesBindTheClocksAndResetTheLibraries) {
 }
 
 TEST_F(CoreStartupTest, RegistersEachStage) {
-    engine::World world;
-    const device::DeviceServices services = device.Services();
+    platform::engine::World world;
+    const platform::device::DeviceServices services = device.Services();
     CoreStartup::Install(world, {prefs, clock, services});
-    const auto early = world.Hooks().Names(engine::StartupStage::SubsystemRegistration);
-    const auto before = world.Hooks().Names(engine::StartupStage::BeforeSceneLoad);
+    const auto early = world.Hooks().Names(platform::engine::StartupStage::SubsystemRegistration);
+    const auto before = world.Hooks().Names(platform::engine::StartupStage::BeforeSceneLoad);
     EXPECT_NE(std::find(early.begin(), early.end(), "ServerClock.ResetStatics"), early.end());
     EXPECT_NE(std::find(early.begin(), early.end(), "CoroutineUtils.ReloadDomain"), early.end());
     EXPECT_NE(std::find(before.begin(), before.end(), "VantorelCoroutine.RuntimeInit"), before.end());
-    EXPECT_FALSE(world.Hooks().Names(engine::StartupStage::AfterSceneLoad).empty());
+    EXPECT_FALSE(world.Hooks().Names(platform::engine::StartupStage::AfterSceneLoad).empty());
 }
 
 }  // namespace

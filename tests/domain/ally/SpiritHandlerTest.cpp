@@ -132,13 +132,13 @@ TEST_F(SpiritHandlerTest, FailedChecksLogTheirErrorAndLeaveNothingBehind) {
 
 TEST_F(SpiritHandlerTest, ACancelledSummonLeavesNothingBehind) {
     battle.loadGate.emplace();
-    async::CancellationTokenSource cancel;
+    platform::async::CancellationTokenSource cancel;
     auto task = battle.spirits.TrySummonAsync(MakeSpirit("Wisp"), hero.get(), SpiritOriginType::Relics, {}, 0, cancel.Token());
     ASSERT_FALSE(task.IsCompleted()) << "waits on the animator load";
     EXPECT_EQ(battle.made, 1);
     cancel.Cancel();
     ASSERT_TRUE(task.IsCompleted());
-    EXPECT_EQ(task.Status(), async::TaskStatus::Canceled);
+    EXPECT_EQ(task.Status(), platform::async::TaskStatus::Canceled);
     EXPECT_FALSE(battle.spirits.HasSpirit());
     EXPECT_EQ(battle.LiveSpirits(), 0) << "the object made for the cancelled summon is removed";
     EXPECT_EQ(battle.destroyed.size(), 1u);

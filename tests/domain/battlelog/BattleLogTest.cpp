@@ -35,7 +35,7 @@
 namespace cb::domain {
 namespace {
 
-using Language = localization::SystemLanguage;
+using Language = platform::localization::SystemLanguage;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);

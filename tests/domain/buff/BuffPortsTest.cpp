@@ -35,17 +35,17 @@ public:
     void FillUseCardsOf(const Creature*, bool, std::vector<Card*>&) const override {}
     int32_t UseCountOf(const Creature*) const override { return 0; }
     int32_t TurnZeroCostUseCount() const override { return 0; }
-    async::Task<void> InsertCardsAsync(std::vector<Card*> cards, CardInsertTarget target, CardInsertSource, CemeteryReason, bool,
-                                       async::CancellationToken) override {
+    platform::async::Task<void> InsertCardsAsync(std::vector<Card*> cards, CardInsertTarget target, CardInsertSource, CemeteryReason, bool,
+                                       platform::async::CancellationToken) override {
         for (Card* card : cards) calls.push_back("insert " + card->CodeName().str() + " to " + std::string(ToString(target)));
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
     const std::vector<IHandCard*>& HandCards() const override { return hand_; }
     void Draw(int32_t count, DrawOrigin origin) override {
         calls.push_back("draw " + std::to_string(count) + " " + std::string(ToString(origin)));
     }
     int32_t BattleAbilityDrawCount() const override { return 0; }
-    async::Task<IHandCard*> AddHand(Card*, bool) override { return async::Task<IHandCard*>::FromResult(nullptr); }
+    platform::async::Task<IHandCard*> AddHand(Card*, bool) override { return platform::async::Task<IHandCard*>::FromResult(nullptr); }
     void RemoveHand(IHandCard*) override {}
     void RemoveHandVanish(IHandCard*) override {}
 
@@ -72,9 +72,9 @@ public:
     }
     void AddBattleInsertedCard(Card* card) override { hands.calls.push_back("battle card " + card->CodeName().str()); }
     ICombatFx* CombatFx() override { return &fx; }
-    async::Task<void> PlaySubjectEffectAsync(std::string key, Creature* source, std::span<Creature* const> targets, int32_t hitCount,
-                                             HitCallback onHit, const async::CancellationToken& token,
-                                             const async::CancellationToken& lifetime) override {
+    platform::async::Task<void> PlaySubjectEffectAsync(std::string key, Creature* source, std::span<Creature* const> targets, int32_t hitCount,
+                                             HitCallback onHit, const platform::async::CancellationToken& token,
+                                             const platform::async::CancellationToken& lifetime) override {
         std::string line = key + " " + (source ? source->DisplayName() : "-") + ">";
         for (Creature* target : targets) line += " " + target->DisplayName();
         plays.push_back(line + " x" + std::to_string(hitCount));
@@ -83,9 +83,9 @@ public:
         if (onHit) {
             for (Creature* target : targets) onHit(*target);
         }
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
-    void ReleaseEffectObject(engine::GameObject& object) override { released.push_back(object.Name()); }
+    void ReleaseEffectObject(platform::engine::GameObject& object) override { released.push_back(object.Name()); }
 
     RecordingHands hands;
     std::shared_ptr<const Card> quickDraw = [] {
@@ -97,7 +97,7 @@ public:
     std::vector<std::unique_ptr<Card>> instances;
     BattleCombatFx fx{*this};
     std::vector<std::string> plays;
-    std::vector<async::CancellationToken> lifetimes, tokens;
+    std::vector<platform::async::CancellationToken> lifetimes, tokens;
     std::vector<std::string> released;
 };
 
@@ -184,13 +184,13 @@ TEST_F(BuffPorts, InsertCardOfAnUnknownCardInsertsNothing) {
 }
 
 TEST_F(BuffPorts, AnAttachEffectShowsFromTheFirstTakingUntilTheEndAndComesBackAfterARevive) {
-    async::CancellationTokenSource application;
+    platform::async::CancellationTokenSource application;
     auto taken = BuffsOf(*foe).ApplyBuff((*templates)["Iced"], foe.get(), hero.get(), nullptr, application.Token(), 1);
     ASSERT_TRUE(taken.IsCompletedSuccessfully());
     auto iced = taken.Result();
     Apply("Poison", 1, *foe, *hero);  // no attach effect: nothing plays
     ASSERT_EQ(battle.plays, (std::vector<std::string>{"Fx/Ice foe> hero x0"}));
-    const async::CancellationToken lifetime = battle.lifetimes[0];
+    const platform::async::CancellationToken lifetime = battle.lifetimes[0];
     EXPECT_TRUE(lifetime.CanBeCanceled());
     EXPECT_FALSE(lifetime.IsCancellationRequested());
     // The effect lasts with the buff, not with the application's token.
@@ -226,25 +226,25 @@ TEST_F(BuffPorts, CombatFxPlaysOnePerLivingTargetWithTheCustomKeyFirst) {
 // An attached effect whose opening ends when the test says so; it counts its hits.
 class GatedAttachEffect final : public ITargetAttachEffect {
 public:
-    async::Task<void> PlayAsync(Creature*, std::vector<Creature*> targets, int32_t hitCount, HitAction onHit,
-                                async::CancellationToken token) override {
+    platform::async::Task<void> PlayAsync(Creature*, std::vector<Creature*> targets, int32_t hitCount, HitAction onHit,
+                                platform::async::CancellationToken token) override {
         ++plays;
         for (int32_t i = 0; i < hitCount && onHit; ++i) onHit(*targets.at(0));
         lastToken = token;
         return opening.Task();
     }
-    async::CompletionSource<void> opening;
-    async::CancellationToken lastToken;
+    platform::async::CompletionSource<void> opening;
+    platform::async::CancellationToken lastToken;
     int plays = 0;
 };
 
 class Adoption : public BuffPorts {
 protected:
-    engine::World world;
-    engine::GameObject& parent = world.CreateGameObject("stage");
-    engine::GameObject& effectObject = world.CreateGameObject("ice", &parent);
+    platform::engine::World world;
+    platform::engine::GameObject& parent = world.CreateGameObject("stage");
+    platform::engine::GameObject& effectObject = world.CreateGameObject("ice", &parent);
     GatedAttachEffect effect;
-    async::CancellationTokenSource subject;
+    platform::async::CancellationTokenSource subject;
 };
 
 TEST_F(Adoption, WithoutObjectEffectOrBattleNothingHappensWithoutATargetTheObjectGoesBack) {
@@ -281,7 +281,7 @@ struct EndCase {
 class AdoptionEnd : public Adoption, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(AdoptionEnd, TheEffectGoesBackWhenItsRunEnds) {
-    async::CancellationTokenSource token;
+    platform::async::CancellationTokenSource token;
     auto adopted = AttachEffectPlayer::Adopt(&effectObject, &effect, foe.get(), hero.get(), subject.Token(), &battle,
                                              token.Token(), 1, {});
     effect.opening.TrySetResult();

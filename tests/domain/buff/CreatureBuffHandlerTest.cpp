@@ -35,8 +35,8 @@ const tables::BehaviorClassInfo& BuffBhTestWard::StaticClass() {
 class BuffBhTestWait final : public BuffBehavior {
     CB_BEHAVIOR_CLASS()
 public:
-    static inline async::CompletionSource<void>* Gate = nullptr;
-    async::Task<void> OnUse(Buff&, const BuffUse&, async::CancellationToken) const override { return Gate->Task(); }
+    static inline platform::async::CompletionSource<void>* Gate = nullptr;
+    platform::async::Task<void> OnUse(Buff&, const BuffUse&, platform::async::CancellationToken) const override { return Gate->Task(); }
     BuffSpend SpendOnUse() const override { return BuffSpend::One; }
 };
 const tables::BehaviorClassInfo& BuffBhTestWait::StaticClass() {
@@ -260,7 +260,7 @@ TEST_P(BuffScenario, StacksAndEffectsAfterEachStep) {
     for (const Step& step : GetParam().Steps) {
         ++index;
         auto& list = BuffsOf(Who(step.To));
-        async::Task<void> task = async::Task<void>::CompletedTask();
+        platform::async::Task<void> task = platform::async::Task<void>::CompletedTask();
         switch (step.Action) {
             case Op::Apply:
                 Apply(step.Code, step.N, step.From, step.To);
@@ -488,7 +488,7 @@ TEST_F(BuffList, WeakenPercentIsReadOnlyFromAWeakenBuffWithTheWeakenBehaviour) {
 }
 
 TEST_F(BuffList, AReactionThatWaitsSeesBuffsEndedMeanwhileAndOutlivesItsCreature) {
-    async::CompletionSource<void> gate;
+    platform::async::CompletionSource<void> gate;
     BuffBhTestWait::Gate = &gate;
     auto slow = Apply("Slow", 2, 'f', 'h');
     auto poison = Apply("Poison", 1, 'f', 'h');
@@ -502,7 +502,7 @@ TEST_F(BuffList, AReactionThatWaitsSeesBuffsEndedMeanwhileAndOutlivesItsCreature
     EXPECT_EQ(Describe(*hero), "[Slow:1] hp100 sh0 atk10");
 
     // The creature and its list are freed while a pass waits: the pass ends without them.
-    async::CompletionSource<void> second;
+    platform::async::CompletionSource<void> second;
     BuffBhTestWait::Gate = &second;
     auto waiting = BuffsOf(*hero).UseStack(BuffUseTiming::TurnStart);
     battle.hero = nullptr;

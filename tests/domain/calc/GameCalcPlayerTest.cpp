@@ -15,7 +15,7 @@
 #include "domain/calc/StatsCombatView.h"
 #include "tests/fixtures/EquipFixture.h"
 
-namespace cb::profile {
+namespace cb::domain {
 namespace {
 
 using cb::domain::StatCatalog;
@@ -34,7 +34,7 @@ protected:
         } rows[] = {{"Hp", 1, 100.0f}, {"Atk", 2, 10.0f}, {"HpPercent", 0, 0.0f}, {"CriPercent", 3, 10.0f}};
         int32_t id = 1;
         for (const auto& r : rows) {
-            auto row = testing::StatRow(id++, r.code, r.score);
+            auto row = profile::testing::StatRow(id++, r.code, r.score);
             row.DefaultValue = r.value;
             list->push_back(std::make_shared<const StatDef>(row));
         }
@@ -109,4 +109,4 @@ TEST(GameCalcKeywordsTest, OneInstanceOfEveryKeywordClassInTheTooltipOrder) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::domain

@@ -14,11 +14,11 @@
 #include "domain/calc/GameScript.h"
 #include "domain/calc/ICombatStats.h"
 
-namespace cb::profile {
+namespace cb::domain {
 namespace {
 
 using cb::text::Grade;
-using testing::StatRow;
+using profile::testing::StatRow;
 
 // A stats container of stats made from stat rows, each at its value.
 class FakeStats final : public ICombatStats {
@@ -120,7 +120,7 @@ TEST(GameCalcTest, ItemCombatValueSumsGainsPerStatAndSkipsUndefinedOnes) {
 }
 
 TEST(GameCalcTest, SimpleRewardCells) {
-    testing::EquipTables tables;
+    profile::testing::EquipTables tables;
     const auto* s = &tables.source;
     struct Case {
         const char* cell;
@@ -150,7 +150,7 @@ TEST(GameCalcTest, SimpleRewardCells) {
 }
 
 TEST(GameCalcTest, EquipGradeUpTable) {
-    testing::EquipTables tables;
+    profile::testing::EquipTables tables;
     const auto* s = &tables.source;
     EXPECT_EQ(GameCalc::GetEquipGradeUpResult(s, Grade::C, 0), std::make_pair(Grade::B, 1));
     EXPECT_TRUE(GameCalc::CanEquipGradeUp(s, Grade::C, 0));
@@ -191,4 +191,4 @@ TEST(GameScriptTest, AnEquipmentTypeOutsideTheEnumerationGivesNoTextAndAWarning)
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::domain

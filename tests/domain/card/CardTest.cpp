@@ -249,17 +249,17 @@ TEST_F(CardTest, AFreedCardsStorageServesTheNextCardAsAFreshCard) {
         used->ApplyModifier(this, m);
         freed = used.get();
         used.reset();
-        kept = async::detail::KeptBlocks<Card>::KeptCount();
-        markedWhileKept = async::detail::IsPoisoned(freed);
+        kept = platform::async::detail::KeptBlocks<Card>::KeptCount();
+        markedWhileKept = platform::async::detail::IsPoisoned(freed);
         // A heap allocation of a card's size in between: a freed card's storage is not the heap's.
         void* between = ::operator new(sizeof(Card));
         next = base->Clone();
         ::operator delete(between);
-        markedWhenHanded = async::detail::IsPoisoned(next.get());
+        markedWhenHanded = platform::async::detail::IsPoisoned(next.get());
     }).join();
     EXPECT_EQ(kept, 1u);
     EXPECT_EQ(next.get(), freed);
-    EXPECT_EQ(markedWhileKept, async::detail::kFramePoolPoisons);
+    EXPECT_EQ(markedWhileKept, platform::async::detail::kFramePoolPoisons);
     EXPECT_FALSE(markedWhenHanded);
     EXPECT_EQ(next->Enhance(), 0);
     EXPECT_EQ(next->Discount(), 0);
@@ -722,7 +722,7 @@ TEST_F(CardTest, InHandListsAreAwaitedInOrder) {
 // its behaviours runs; live, every behaviour runs. A card without the list completes at once
 // either way.
 TEST_F(CardTest, InHandListsFollowTheCallersToken) {
-    using HandList = ::cb::async::Task<void> (Card::*)(IBattleContext*, const ::cb::async::CancellationToken&);
+    using HandList = ::cb::platform::async::Task<void> (Card::*)(IBattleContext*, const ::cb::platform::async::CancellationToken&);
     auto turnStartRow = AbilityRow("C", 0);
     turnStartRow.TurnStartOnHands = "[" + Rec("a") + "," + Rec("b") + "]";
     auto remainRow = AbilityRow("C", 0);
@@ -735,7 +735,7 @@ TEST_F(CardTest, InHandListsFollowTheCallersToken) {
         const auto& [await, row] = c;
         auto card = MakeCard("C", {row});
         auto bare = MakeCard("C", {AbilityRow("C", 0)});
-        ::cb::async::CancellationTokenSource cancelled;
+        ::cb::platform::async::CancellationTokenSource cancelled;
         cancelled.Cancel();
         Journal().clear();
         auto stopped = ((*card).*await)(&battle, cancelled.Token());
@@ -743,7 +743,7 @@ TEST_F(CardTest, InHandListsFollowTheCallersToken) {
         EXPECT_TRUE(Journal().empty()) << name;
         auto none = ((*bare).*await)(&battle, cancelled.Token());
         EXPECT_TRUE(none.IsCompletedSuccessfully()) << name;
-        ::cb::async::CancellationTokenSource live;
+        ::cb::platform::async::CancellationTokenSource live;
         auto ran = ((*card).*await)(&battle, live.Token());
         EXPECT_TRUE(ran.IsCompletedSuccessfully()) << name;
         EXPECT_EQ(Journal(), (std::vector<std::string>{"run:a:0", "run:b:0"})) << name;

@@ -61,9 +61,9 @@ void CardBhTestRecord::OnQueued(const CardBehaviorContext& context) {
     Journal().push_back("queued:" + tag + ":" + std::to_string(context.Repeat));
 }
 
-::cb::async::Task<void> CardBhTestRecord::ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken) {
+::cb::platform::async::Task<void> CardBhTestRecord::ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken) {
     Journal().push_back("run:" + tag + ":" + std::to_string(context.TargetList().size()));
-    return ::cb::async::Task<void>::CompletedTask();
+    return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
 void CardBhTestRecord::OnEnd(Card&, IBattleContext*) { Journal().push_back("end:" + tag); }

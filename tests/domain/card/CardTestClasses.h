@@ -17,7 +17,7 @@ class CardBhTestRecord final : public CardBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     void OnQueued(const CardBehaviorContext& context) override;
-    ::cb::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::async::CancellationToken ct) override;
+    ::cb::platform::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) override;
     void OnEnd(Card& card, IBattleContext* battle) override;
     void OnHandCardMode(Card& card, HandCardMode mode, IBattleContext* battle) override;
     AutoPhase GetAutoPhase() const override { return phase; }

@@ -65,18 +65,18 @@ public:
     }
     int32_t UseCountOf(const Creature*) const override { return static_cast<int32_t>(currentUses.size()); }
     int32_t TurnZeroCostUseCount() const override { return zeroCostUses; }
-    ::cb::async::Task<void> InsertCardsAsync(std::vector<Card*> cards, CardInsertTarget target, CardInsertSource,
-                                             CemeteryReason, bool insertAtFront, ::cb::async::CancellationToken) override {
+    ::cb::platform::async::Task<void> InsertCardsAsync(std::vector<Card*> cards, CardInsertTarget target, CardInsertSource,
+                                             CemeteryReason, bool insertAtFront, ::cb::platform::async::CancellationToken) override {
         inserted.insert(inserted.end(), cards.begin(), cards.end());
         lastInsertTarget = target;
         lastInsertAtFront = insertAtFront;
-        return ::cb::async::Task<void>::CompletedTask();
+        return ::cb::platform::async::Task<void>::CompletedTask();
     }
     // IHandZone
     const std::vector<IHandCard*>& HandCards() const override { return handCards; }
     void Draw(int32_t count, DrawOrigin origin) override { draws.push_back({count, origin}); }
     int32_t BattleAbilityDrawCount() const override { return abilityDraws; }
-    ::cb::async::Task<IHandCard*> AddHand(Card*, bool) override { return ::cb::async::Task<IHandCard*>::FromResult(nullptr); }
+    ::cb::platform::async::Task<IHandCard*> AddHand(Card*, bool) override { return ::cb::platform::async::Task<IHandCard*>::FromResult(nullptr); }
     void RemoveHand(IHandCard*) override {}
     void RemoveHandVanish(IHandCard* handCard) override { vanished.push_back(handCard); }
     // IManaZone

@@ -35,8 +35,8 @@ private:
 class CreatureStateTest : public ::testing::Test {
 protected:
     CombatBindings bindings;
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
     double Now() const { return loop.Time().Time; }
 };
 
@@ -218,7 +218,7 @@ TEST_F(CreatureStateTest, SummonWithoutAnimationEndsBeforePlayReturns) {
     auto e = creature->SummonState->OnSummonEnd.Subscribe([&](Creature&) { ++ends; });
     CreatureSummon::Play(creature.get());
     EXPECT_EQ(ends, 1);
-    auto wait = CreatureSummon::WaitAsync(creature.get(), async::CancellationToken::None());
+    auto wait = CreatureSummon::WaitAsync(creature.get(), platform::async::CancellationToken::None());
     EXPECT_TRUE(wait.IsCompleted());
     CreatureSummon::Play(nullptr);
 }
@@ -230,14 +230,14 @@ TEST_F(CreatureStateTest, SummonWaitEndsWithTheEntranceCancellationOrTheCreature
     CreatureSummon::Play(creature.get());
     ASSERT_TRUE(creature->SummonState->IsPlaying());
 
-    auto finished = CreatureSummon::WaitAsync(creature.get(), async::CancellationToken::None());
+    auto finished = CreatureSummon::WaitAsync(creature.get(), platform::async::CancellationToken::None());
     view.controller.EndPlaying();
     clock.StepFrame();
     EXPECT_TRUE(finished.IsCompleted());
     EXPECT_EQ(creature->GetCreatureHandler().Current(), creature->IdleState.get());
 
     CreatureSummon::Play(creature.get());
-    async::CancellationTokenSource cancel;
+    platform::async::CancellationTokenSource cancel;
     auto cancelled = CreatureSummon::WaitAsync(creature.get(), cancel.Token());
     cancel.Cancel();
     clock.StepFrame();
@@ -245,7 +245,7 @@ TEST_F(CreatureStateTest, SummonWaitEndsWithTheEntranceCancellationOrTheCreature
     EXPECT_EQ(creature->SummonState->OnSummonEnd.SubscriberCount(), 0) << "no handler left behind";
 
     // The creature freed while a wait is pending: the wait ends, never resuming on freed memory.
-    auto waiting = CreatureSummon::WaitAsync(creature.get(), async::CancellationToken::None());
+    auto waiting = CreatureSummon::WaitAsync(creature.get(), platform::async::CancellationToken::None());
     creature->Destroy();
     creature.reset();
     clock.StepFrame();

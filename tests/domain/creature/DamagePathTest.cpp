@@ -302,7 +302,7 @@ TEST_F(DamagePathTest, CreaturesDestroyedMidResolutionAreNeverUsedAfterTheyAreFr
     Creature* victim = battle.owned[1].get();
     Creature* reckless = battle.owned[2].get();
     Creature* thorny = battle.owned[3].get();
-    engine::Ref<Creature> victimRef(victim), recklessRef(reckless), killerRef(killer);
+    platform::engine::Ref<Creature> victimRef(victim), recklessRef(reckless), killerRef(killer);
     std::vector<std::string> order;
     auto record = [&](Creature& c, const char* what) {
         return c.OnDestroy.Subscribe([&order, what](Creature&) { order.push_back(what); });

@@ -34,9 +34,9 @@ public:
     FakeAction(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
     void PerformProphesy(Creature&, IBattleContext*) override { log_.push_back("prophesy " + name_); }
     void PerformRemoveProphesy(Creature&, IBattleContext*) override { log_.push_back("remove " + name_); }
-    async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext*, async::CancellationToken) override {
+    platform::async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext*, platform::async::CancellationToken) override {
         log_.push_back("execute " + name_ + (creature.IsAlive() ? "" : " (dead)"));
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
     void AppendBehaviors(std::vector<IEnemyAction*>& out) override {
         if (children.empty()) {
@@ -105,21 +105,21 @@ public:
 class HeldFactory final : public IEnemyIntentFactory {
 public:
     struct Pending {
-        async::CompletionSource<IEnemyIntent*> source;
-        std::unique_ptr<async::CancellationRegistration> registration;
+        platform::async::CompletionSource<IEnemyIntent*> source;
+        std::unique_ptr<platform::async::CancellationRegistration> registration;
     };
     std::vector<std::unique_ptr<FakeIntent>> made;
     std::vector<std::shared_ptr<Pending>> pending;
     bool honourToken = true;
     bool immediate = false;
 
-    async::Task<IEnemyIntent*> Create(std::string, async::CancellationToken ct) override {
+    platform::async::Task<IEnemyIntent*> Create(std::string, platform::async::CancellationToken ct) override {
         made.push_back(std::make_unique<FakeIntent>());
         FakeIntent* marker = made.back().get();
-        if (immediate) return async::Task<IEnemyIntent*>::FromResult(marker);
+        if (immediate) return platform::async::Task<IEnemyIntent*>::FromResult(marker);
         auto entry = std::make_shared<Pending>();
         if (honourToken) {
-            entry->registration = std::make_unique<async::CancellationRegistration>(
+            entry->registration = std::make_unique<platform::async::CancellationRegistration>(
                 ct.Register([source = entry->source]() mutable { source.TrySetCanceled(); }));
         }
         pending.push_back(entry);
@@ -167,8 +167,8 @@ protected:
         return made;
     }
     CombatBindings bindings;
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
     EnemyBattle battle;
     ListPicker picker;
     std::vector<std::string> log;
@@ -176,9 +176,9 @@ protected:
 };
 
 TEST_F(EnemyTest, EachThreadSeesOnlyTheSchedulerItBound) {
-    ASSERT_NE(async::Scheduler::Current(), nullptr);
-    async::Scheduler* schedulerThere = async::Scheduler::Current();
-    std::thread worker([&] { schedulerThere = async::Scheduler::Current(); });
+    ASSERT_NE(platform::async::Scheduler::Current(), nullptr);
+    platform::async::Scheduler* schedulerThere = platform::async::Scheduler::Current();
+    std::thread worker([&] { schedulerThere = platform::async::Scheduler::Current(); });
     worker.join();
     EXPECT_EQ(schedulerThere, nullptr);
 }
@@ -270,7 +270,7 @@ TEST_F(EnemyTest, ACappedAttackThatWouldDealNothingBecomesTheIdleAction) {
     (void)enemy->SetProphesy();
     EXPECT_EQ(enemy->CurrentBehavior(), &DamageFloorIdleAction::Instance());
     ASSERT_EQ(enemy->Prophesies().size(), 1u);
-    (void)enemy->ExecuteBehaviorAsync(async::CancellationToken::None());
+    (void)enemy->ExecuteBehaviorAsync(platform::async::CancellationToken::None());
     ASSERT_FALSE(battle.log.lines.empty());
     EXPECT_EQ(battle.log.lines.back(), "action  " + DamageFloorIdleAction::Instance().DisplayName(&battle));
     EXPECT_TRUE(std::find(log.begin(), log.end(), "execute capped") == log.end());
@@ -282,12 +282,12 @@ public:
     using FakeAction::FakeAction;
     enum class Throws { Nothing, Prophesy, Execute };
     Throws throws = Throws::Nothing;
-    async::CompletionSource<void>* gate = nullptr;
+    platform::async::CompletionSource<void>* gate = nullptr;
     void PerformProphesy(Creature& creature, IBattleContext* context) override {
         if (throws == Throws::Prophesy) throw std::runtime_error("no prophesy");
         FakeAction::PerformProphesy(creature, context);
     }
-    async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override {
+    platform::async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) override {
         if (throws == Throws::Execute) throw std::runtime_error("no execution");
         if (gate) return gate->Task();
         return FakeAction::PerformExecuteAsync(creature, context, ct);
@@ -313,15 +313,15 @@ TEST_F(EnemyTest, AThrowingStepFailsTheTaskItGivesAndAWaitingActionHoldsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         move.throws = c.throws;
-        async::Task<void> prophesy;
+        platform::async::Task<void> prophesy;
         ASSERT_NO_THROW(prophesy = enemy->SetProphesy());
         ASSERT_TRUE(prophesy.IsCompleted());
         EXPECT_EQ(prophesy.IsFaulted(), c.prophesyFails);
         if (c.prophesyFails) {
             EXPECT_THROW(prophesy.Result(), std::runtime_error);
         }
-        async::Task<void> execution;
-        ASSERT_NO_THROW(execution = enemy->ExecuteBehaviorAsync(async::CancellationToken::None()));
+        platform::async::Task<void> execution;
+        ASSERT_NO_THROW(execution = enemy->ExecuteBehaviorAsync(platform::async::CancellationToken::None()));
         ASSERT_TRUE(execution.IsCompleted());
         EXPECT_EQ(execution.IsFaulted(), c.executionFails);
         if (c.executionFails) {
@@ -331,17 +331,17 @@ TEST_F(EnemyTest, AThrowingStepFailsTheTaskItGivesAndAWaitingActionHoldsIt) {
     // A picker that throws fails the prophesy the same way.
     ThrowingPicker broken;
     enemy->SetRootSelector(&broken);
-    async::Task<void> unpicked;
+    platform::async::Task<void> unpicked;
     ASSERT_NO_THROW(unpicked = enemy->SetProphesy());
     EXPECT_TRUE(unpicked.IsFaulted());
     EXPECT_THROW(unpicked.Result(), std::runtime_error);
     // An action that waits: the execution ends when it does.
     enemy->SetRootSelector(&picker);
     move.throws = Throws::Nothing;
-    async::CompletionSource<void> gate;
+    platform::async::CompletionSource<void> gate;
     move.gate = &gate;
     (void)enemy->SetProphesy();
-    async::Task<void> waiting = enemy->ExecuteBehaviorAsync(async::CancellationToken::None());
+    platform::async::Task<void> waiting = enemy->ExecuteBehaviorAsync(platform::async::CancellationToken::None());
     EXPECT_FALSE(waiting.IsCompleted());
     gate.SetResult();
     EXPECT_TRUE(waiting.IsCompletedSuccessfully());
@@ -353,7 +353,7 @@ TEST_F(EnemyTest, RoundCycleAdvancesOnlyWhenTold) {
     battle.factory.immediate = true;
     (void)enemy->SetProphesy();
     enemy->RemoveProphesy();
-    (void)enemy->ExecuteBehaviorAsync(async::CancellationToken::None());
+    (void)enemy->ExecuteBehaviorAsync(platform::async::CancellationToken::None());
     EXPECT_EQ(log.back(), "execute first");
     // A stunned enemy is not advanced: the same intent next round.
     (void)enemy->SetProphesy();
@@ -361,7 +361,7 @@ TEST_F(EnemyTest, RoundCycleAdvancesOnlyWhenTold) {
     enemy->NextBehavior();
     EXPECT_EQ(enemy->CurrentBehavior(), nullptr);
     const size_t before = log.size();
-    (void)enemy->ExecuteBehaviorAsync(async::CancellationToken::None());  // nothing picked: nothing done
+    (void)enemy->ExecuteBehaviorAsync(platform::async::CancellationToken::None());  // nothing picked: nothing done
     EXPECT_EQ(log.size(), before);
     (void)enemy->SetProphesy();
     EXPECT_EQ(enemy->CurrentBehavior(), &second);
@@ -444,14 +444,14 @@ TEST(EnemyStorage, AFreedEnemysStorageServesTheThreadsNextEnemyAndNoDerivedClass
         static_cast<Enemy*>(first.get())->EnemyTypeCode = "Slime";
         freed = first.get();
         first.reset();
-        markedWhileKept = async::detail::IsPoisoned(freed);
+        markedWhileKept = platform::async::detail::IsPoisoned(freed);
         auto derived = std::make_unique<Summoned>();
         derivedTookIt = static_cast<const void*>(derived.get()) == freed;
         auto next = std::make_unique<Enemy>();
         nextReused = static_cast<const void*>(next.get()) == freed;
         nextFresh = next->EnemyTypeCode.empty() && next->CurrentBehavior() == nullptr;
     }).join();
-    EXPECT_EQ(markedWhileKept, async::detail::kFramePoolPoisons);
+    EXPECT_EQ(markedWhileKept, platform::async::detail::kFramePoolPoisons);
     EXPECT_FALSE(derivedTookIt);
     EXPECT_TRUE(nextReused);
     EXPECT_TRUE(nextFresh);

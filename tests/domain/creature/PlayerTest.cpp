@@ -24,20 +24,20 @@ class RecordingRelic final : public IRelicHooks {
 public:
     explicit RecordingRelic(std::vector<std::string>& out) : out_(out) {}
     float GetDamageMultiplier(const DamageContext&) const override { return 1; }
-    async::Task<void> ExecuteCriticalHit(Creature*, IBattleContext*, Ct) override { return Note("critical"); }
-    async::Task<void> ExecuteApplyDamage(Creature*, float value, IBattleContext*, Ct) override {
+    platform::async::Task<void> ExecuteCriticalHit(Creature*, IBattleContext*, Ct) override { return Note("critical"); }
+    platform::async::Task<void> ExecuteApplyDamage(Creature*, float value, IBattleContext*, Ct) override {
         return Note("dealt " + std::to_string(int(value)));
     }
-    async::Task<void> ExecuteTakeDamage(Creature*, int32_t damage, IBattleContext*, Ct) override {
+    platform::async::Task<void> ExecuteTakeDamage(Creature*, int32_t damage, IBattleContext*, Ct) override {
         return Note("taken " + std::to_string(damage));
     }
-    async::Task<void> ExecuteEvasion(IBattleContext*, Ct) override { return Note("evaded"); }
-    async::Task<void> ExecuteChangedHp(float current, IBattleContext*, Ct) override { return Note("hp " + std::to_string(int(current))); }
+    platform::async::Task<void> ExecuteEvasion(IBattleContext*, Ct) override { return Note("evaded"); }
+    platform::async::Task<void> ExecuteChangedHp(float current, IBattleContext*, Ct) override { return Note("hp " + std::to_string(int(current))); }
 
 private:
-    async::Task<void> Note(std::string text) {
+    platform::async::Task<void> Note(std::string text) {
         out_.push_back(std::move(text));
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
     std::vector<std::string>& out_;
 };

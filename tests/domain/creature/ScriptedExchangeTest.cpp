@@ -66,8 +66,8 @@ protected:
 
     ScriptedRolls rolls;
     RecordingBattle battle;
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
 };
 
 TEST_F(ScriptedExchangeTest, HeroAndEnemyTradeHitsUntilTheEnemyFalls) {
@@ -90,7 +90,7 @@ TEST_F(ScriptedExchangeTest, HeroAndEnemyTradeHitsUntilTheEnemyFalls) {
     enemy->GetStats()->SetDefaultValue("Hp", 45);
     enemy->GetStats()->SetDefaultValue("Atk", 8);
     enemy->SetCurrentHp(45);
-    engine::Ref<Creature> enemyRef(enemy);
+    platform::engine::Ref<Creature> enemyRef(enemy);
 
     ASSERT_FLOAT_EQ(hero->MaxHp(), 70);
     // Rolls per hit: hit, evasion, critical. A roll of 50 fails every chance of 50 or less.

@@ -15,8 +15,8 @@ using tables::BehaviorTypeRegistry;
 class SpiritBhTestStrike final : public SpiritBehavior {
     CB_BEHAVIOR_CLASS()
 public:
-    async::Task<bool> OnExecuteAsync(SpiritCreature*, std::vector<Creature*>, IBattleContext*, async::CancellationToken) override {
-        return async::Task<bool>::FromResult(false);
+    platform::async::Task<bool> OnExecuteAsync(SpiritCreature*, std::vector<Creature*>, IBattleContext*, platform::async::CancellationToken) override {
+        return platform::async::Task<bool>::FromResult(false);
     }
     std::unique_ptr<SpiritBehavior> Clone() const override { return std::make_unique<SpiritBhTestStrike>(*this); }
     int32_t count = 1;

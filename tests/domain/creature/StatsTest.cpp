@@ -315,23 +315,23 @@ TEST(StatsTest, StatStorageServesOneLiveListOfItsLengthAtATime) {
 // read through a pointer that outlived its stats is reported instead of reading whatever stat
 // the next creature keeps there. On a thread of its own, whose kept list starts empty.
 TEST(StatsTest, AKeptStatBlockIsUnaddressableUnderAddressSanitizer) {
-    if (!async::detail::kFramePoolPoisons) GTEST_SKIP() << "only an AddressSanitizer build marks kept blocks";
+    if (!platform::async::detail::kFramePoolPoisons) GTEST_SKIP() << "only an AddressSanitizer build marks kept blocks";
     std::thread([] {
         const Stats::DefinitionList seven = NumberedDefinitions(7);
         Stats stats;
         stats.Initialize(seven);
         const Stats::Stat* first = stats.Gets().data();
         const auto* end = reinterpret_cast<const unsigned char*>(first + 7);
-        EXPECT_FALSE(async::detail::IsPoisoned(first));
-        EXPECT_FALSE(async::detail::IsPoisoned(end - 1));
+        EXPECT_FALSE(platform::async::detail::IsPoisoned(first));
+        EXPECT_FALSE(platform::async::detail::IsPoisoned(end - 1));
         stats.Clear();
-        EXPECT_TRUE(async::detail::IsPoisoned(first));
-        EXPECT_TRUE(async::detail::IsPoisoned(end - 1));
+        EXPECT_TRUE(platform::async::detail::IsPoisoned(first));
+        EXPECT_TRUE(platform::async::detail::IsPoisoned(end - 1));
 
         stats.Initialize(seven);
         ASSERT_EQ(stats.Gets().data(), first) << "kept, not freed: it serves the next list of its length";
-        EXPECT_FALSE(async::detail::IsPoisoned(first));
-        EXPECT_FALSE(async::detail::IsPoisoned(end - 1));
+        EXPECT_FALSE(platform::async::detail::IsPoisoned(first));
+        EXPECT_FALSE(platform::async::detail::IsPoisoned(end - 1));
         EXPECT_FLOAT_EQ(stats.GetValue("S6"), 7);
     }).join();
 }

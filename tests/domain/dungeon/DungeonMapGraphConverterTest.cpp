@@ -9,14 +9,13 @@
 namespace cb::domain {
 namespace {
 
-using spec::MapRoomType;
 using Converter = DungeonMapGraphConverter;
 
 // Rooms are added in graph order; Link connects by position.
 struct GraphBuilder {
     DungeonMapGraph graph;
 
-    size_t Add(MapRoomType type, int32_t id, float lane = 0.0f) {
+    size_t Add(SpecMapRoomType type, int32_t id, float lane = 0.0f) {
         RoomNode& room = graph.Add(RoomNode::Create(type));
         room.NodeId = id;
         room.LaneX = lane;
@@ -53,7 +52,7 @@ TEST(DungeonMapGraphConverter, MissingGraphEmptyCodeAndNoRooms) {
 
     GraphBuilder b;
     b.graph.Name = "Asset1";
-    b.Add(MapRoomType::Start, 1);
+    b.Add(SpecMapRoomType::Start, 1);
     const auto unnamed = Converter::Convert(&b.graph, "");
     ASSERT_EQ(unnamed.Errors.size(), 1u);
     EXPECT_EQ(unnamed.Errors[0], "'Asset1': 식별 코드(DungeonCodes 키)가 비어있음");
@@ -68,9 +67,9 @@ TEST(DungeonMapGraphConverter, MissingGraphEmptyCodeAndNoRooms) {
 
 TEST(DungeonMapGraphConverter, RowsAreTheLongestPathFromTheStartMinusOne) {
     GraphBuilder b;
-    const auto s = b.Add(MapRoomType::Start, 1, 0);
-    const auto a = b.Add(MapRoomType::Monster, 2, 0);
-    const auto boss = b.Add(MapRoomType::Boss, 3, 180);
+    const auto s = b.Add(SpecMapRoomType::Start, 1, 0);
+    const auto a = b.Add(SpecMapRoomType::Monster, 2, 0);
+    const auto boss = b.Add(SpecMapRoomType::Boss, 3, 180);
     b.Link(s, a).Link(a, boss).Link(s, boss).Link(s, a);  // the repeated link counts once
     const auto r = Converter::Convert(&b.graph, "D1");
     ASSERT_TRUE(r.Ok()) << r.Errors.front();
@@ -81,15 +80,15 @@ TEST(DungeonMapGraphConverter, RowsAreTheLongestPathFromTheStartMinusOne) {
     EXPECT_EQ(RowOf(r, 3)->GridX, 1);
     EXPECT_EQ(RowOf(r, 2)->ParentNodeIds, "1");
     EXPECT_EQ(RowOf(r, 3)->ParentNodeIds, "1,2");  // rooms are walked in graph order
-    EXPECT_EQ(RowOf(r, 3)->RoomType, MapRoomType::Boss);
+    EXPECT_EQ(RowOf(r, 3)->RoomType, SpecMapRoomType::Boss);
     EXPECT_EQ(RowOf(r, 1)->ScenarioId, "D1");
 }
 
 TEST(DungeonMapGraphConverter, MissingAndRepeatedIdsAreRenumberedAboveTheLargest) {
     GraphBuilder b;
-    const auto s = b.Add(MapRoomType::Start, 0);
-    const auto a = b.Add(MapRoomType::Monster, 0);
-    const auto boss = b.Add(MapRoomType::Boss, 3);
+    const auto s = b.Add(SpecMapRoomType::Start, 0);
+    const auto a = b.Add(SpecMapRoomType::Monster, 0);
+    const auto boss = b.Add(SpecMapRoomType::Boss, 3);
     b.Link(s, a).Link(a, boss);
     const auto r = Converter::Convert(&b.graph, "D1");
     EXPECT_TRUE(r.Ok());
@@ -99,15 +98,15 @@ TEST(DungeonMapGraphConverter, MissingAndRepeatedIdsAreRenumberedAboveTheLargest
     ASSERT_EQ(r.Maps.size(), 3u);
     // Ordered by id: the boss (3), the start (4), the monster (5).
     EXPECT_EQ(r.Maps[0].NodeId, 3);
-    EXPECT_EQ(r.Maps[1].RoomType, MapRoomType::Start);
+    EXPECT_EQ(r.Maps[1].RoomType, SpecMapRoomType::Start);
     EXPECT_EQ(r.Maps[2].ParentNodeIds, "4");
     EXPECT_EQ(b.graph.Nodes[0]->NodeId, 0);  // the graph itself is not changed
 }
 
 TEST(DungeonMapGraphConverter, WithoutAStartEveryConnectionIsARowInversion) {
     GraphBuilder b;
-    const auto a = b.Add(MapRoomType::Monster, 1);
-    const auto c = b.Add(MapRoomType::Boss, 2);
+    const auto a = b.Add(SpecMapRoomType::Monster, 1);
+    const auto c = b.Add(SpecMapRoomType::Boss, 2);
     b.Link(a, c);
     const auto r = Converter::Convert(&b.graph, "D1");
     EXPECT_EQ(r.Errors, (std::vector<std::string>{"'D1': Start 노드는 정확히 1개여야 함 (현재 0)",
@@ -118,10 +117,10 @@ TEST(DungeonMapGraphConverter, WithoutAStartEveryConnectionIsARowInversion) {
 
 TEST(DungeonMapGraphConverter, OrphansAndCyclesAreErrors) {
     GraphBuilder b;
-    const auto s = b.Add(MapRoomType::Start, 1);
-    const auto boss = b.Add(MapRoomType::Boss, 2);
-    const auto lost = b.Add(MapRoomType::Rest, 3);
-    const auto behind = b.Add(MapRoomType::Shop, 4);
+    const auto s = b.Add(SpecMapRoomType::Start, 1);
+    const auto boss = b.Add(SpecMapRoomType::Boss, 2);
+    const auto lost = b.Add(SpecMapRoomType::Rest, 3);
+    const auto behind = b.Add(SpecMapRoomType::Shop, 4);
     b.Link(s, boss).Link(lost, behind).Link(behind, lost);
     const auto r = Converter::Convert(&b.graph, "D1");
     ASSERT_GE(r.Errors.size(), 3u);
@@ -135,8 +134,8 @@ TEST(DungeonMapGraphConverter, OrphansAndCyclesAreErrors) {
 
 TEST(DungeonMapGraphConverter, LanesBecomeColumnsWithHalvesToEvenAndCollisionsMoveRight) {
     GraphBuilder chain;
-    const size_t rooms[] = {chain.Add(MapRoomType::Start, 1, 0), chain.Add(MapRoomType::Monster, 2, 90),
-                            chain.Add(MapRoomType::Monster, 3, 270), chain.Add(MapRoomType::Boss, 4, 450)};
+    const size_t rooms[] = {chain.Add(SpecMapRoomType::Start, 1, 0), chain.Add(SpecMapRoomType::Monster, 2, 90),
+                            chain.Add(SpecMapRoomType::Monster, 3, 270), chain.Add(SpecMapRoomType::Boss, 4, 450)};
     chain.Link(rooms[0], rooms[1]).Link(rooms[1], rooms[2]).Link(rooms[2], rooms[3]);
     const auto r = Converter::Convert(&chain.graph, "D1");
     ASSERT_TRUE(r.Ok());
@@ -146,9 +145,9 @@ TEST(DungeonMapGraphConverter, LanesBecomeColumnsWithHalvesToEvenAndCollisionsMo
     EXPECT_EQ(RowOf(r, 4)->GridX, 2);  // 2.5 -> 2
 
     GraphBuilder b;
-    const auto s = b.Add(MapRoomType::Start, 1, 0);
-    const auto right = b.Add(MapRoomType::Monster, 2, 20);
-    const auto left = b.Add(MapRoomType::Monster, 3, 10);
+    const auto s = b.Add(SpecMapRoomType::Start, 1, 0);
+    const auto right = b.Add(SpecMapRoomType::Monster, 2, 20);
+    const auto left = b.Add(SpecMapRoomType::Monster, 3, 10);
     b.Link(s, right).Link(s, left);
     const auto moved = Converter::Convert(&b.graph, "D2");
     EXPECT_EQ(RowOf(moved, 3)->GridX, 0);  // the smaller lane keeps the column
@@ -158,9 +157,9 @@ TEST(DungeonMapGraphConverter, LanesBecomeColumnsWithHalvesToEvenAndCollisionsMo
 
 TEST(DungeonMapGraphConverter, AllRoomsOnOneLaneWithSharedRowsWarns) {
     GraphBuilder b;
-    const auto s = b.Add(MapRoomType::Start, 1);
-    const auto x = b.Add(MapRoomType::Monster, 2);
-    const auto y = b.Add(MapRoomType::Monster, 3);
+    const auto s = b.Add(SpecMapRoomType::Start, 1);
+    const auto x = b.Add(SpecMapRoomType::Monster, 2);
+    const auto y = b.Add(SpecMapRoomType::Monster, 3);
     b.Link(s, x).Link(s, y);
     const auto r = Converter::Convert(&b.graph, "D1");
     EXPECT_TRUE(r.Ok());
@@ -170,9 +169,9 @@ TEST(DungeonMapGraphConverter, AllRoomsOnOneLaneWithSharedRowsWarns) {
 
 TEST(DungeonMapGraphConverter, WavesAreFilteredAndEmptyLaterWavesDropped) {
     GraphBuilder b;
-    const auto s = b.Add(MapRoomType::Start, 1);
-    const auto m = b.Add(MapRoomType::Monster, 2);
-    const auto e = b.Add(MapRoomType::Elite, 3);
+    const auto s = b.Add(SpecMapRoomType::Start, 1);
+    const auto m = b.Add(SpecMapRoomType::Monster, 2);
+    const auto e = b.Add(SpecMapRoomType::Elite, 3);
     b.Link(s, m).Link(m, e);
     b.Battle(m).Waves = {Wave({"Slime", "", "Bat"}), Wave({}), Wave({"Orc"})};
     b.Battle(e).Waves = {Wave({""}), Wave({"Orc"})};
@@ -187,8 +186,8 @@ TEST(DungeonMapGraphConverter, WavesAreFilteredAndEmptyLaterWavesDropped) {
     EXPECT_EQ(row->ExtraWaves[0].Enemies, std::vector<std::string>{"Orc"});
 
     GraphBuilder lone;
-    const auto ls = lone.Add(MapRoomType::Start, 1);
-    const auto lm = lone.Add(MapRoomType::Monster, 2);
+    const auto ls = lone.Add(SpecMapRoomType::Start, 1);
+    const auto lm = lone.Add(SpecMapRoomType::Monster, 2);
     lone.Link(ls, lm);
     lone.Battle(lm).Waves = {Wave({""})};
     const auto empty = Converter::Convert(&lone.graph, "D1");
@@ -198,11 +197,11 @@ TEST(DungeonMapGraphConverter, WavesAreFilteredAndEmptyLaterWavesDropped) {
 
 TEST(DungeonMapGraphConverter, CardDrawsBootiesRoomCodesAndTheChapterDefinition) {
     GraphBuilder b;
-    const auto s = b.Add(MapRoomType::Start, 1);
-    const auto m = b.Add(MapRoomType::Monster, 2);
-    const auto shop = b.Add(MapRoomType::Shop, 3);
-    const auto rest = b.Add(MapRoomType::Rest, 4);
-    const auto boss = b.Add(MapRoomType::Boss, 5);
+    const auto s = b.Add(SpecMapRoomType::Start, 1);
+    const auto m = b.Add(SpecMapRoomType::Monster, 2);
+    const auto shop = b.Add(SpecMapRoomType::Shop, 3);
+    const auto rest = b.Add(SpecMapRoomType::Rest, 4);
+    const auto boss = b.Add(SpecMapRoomType::Boss, 5);
     b.Link(s, m).Link(m, shop).Link(shop, rest).Link(rest, boss);
     b.At(s).Booties = {BootySlot{"Gold", 2}};
     b.Battle(m).CardDraw = {"Strike", "", "Guard"};
@@ -253,8 +252,8 @@ TEST(DungeonMapGraphConverter, CardDrawsBootiesRoomCodesAndTheChapterDefinition)
 
 TEST(DungeonMapGraphConverter, ConnectionsOutsideTheGraphAreIgnored) {
     GraphBuilder b;
-    const auto s = b.Add(MapRoomType::Start, 1);
-    const auto boss = b.Add(MapRoomType::Boss, 2);
+    const auto s = b.Add(SpecMapRoomType::Start, 1);
+    const auto boss = b.Add(SpecMapRoomType::Boss, 2);
     b.Link(s, boss);
     MonsterRoomNode stranger;  // a room of no graph
     b.At(s).AddOutput(nullptr);

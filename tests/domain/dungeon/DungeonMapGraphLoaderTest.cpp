@@ -42,7 +42,7 @@ TEST_F(MapGraphReading, ReadsEveryRoomFieldTheConnectionsAndThePolymorphicStartE
     EXPECT_EQ(graph->Name, "D1");
     const auto rooms = graph->Rooms();
     ASSERT_EQ(rooms.size(), 3u);
-    EXPECT_EQ(rooms[0]->RoomType(), spec::MapRoomType::Start);
+    EXPECT_EQ(rooms[0]->RoomType(), SpecMapRoomType::Start);
     ASSERT_EQ(rooms[0]->Outputs().size(), 2u);
     EXPECT_EQ(rooms[0]->Outputs()[0], rooms[1]);
     EXPECT_EQ(rooms[0]->Outputs()[1], nullptr);  // a port without a target
@@ -130,7 +130,7 @@ TEST_F(MapGraphReading, PrimingLoadsEachCodesGraphSkipsGeneratedChaptersAndLogsB
     // Without an asset service, or once cancelled, nothing is primed.
     auto none = Loader::PrimeAsync(nullptr, {"D1"}, registry, {});
     EXPECT_TRUE(none.Result()->empty());
-    async::CancellationTokenSource cancel;
+    platform::async::CancellationTokenSource cancel;
     cancel.Cancel();
     auto cancelled = Loader::PrimeAsync(&assets, {"D1"}, registry, cancel.Token());
     EXPECT_TRUE(cancelled.Result()->empty());
@@ -146,8 +146,8 @@ TEST(RoomNodeCreation, ARoomWithoutAnIdTakesOneAboveTheLargestOtherId) {
     };
     for (const auto& c : cases) {
         DungeonMapGraph graph;
-        for (int32_t id : c.others) graph.Add(RoomNode::Create(spec::MapRoomType::Monster)).NodeId = id;
-        RoomNode& created = graph.Add(RoomNode::Create(spec::MapRoomType::Shop));
+        for (int32_t id : c.others) graph.Add(RoomNode::Create(SpecMapRoomType::Monster)).NodeId = id;
+        RoomNode& created = graph.Add(RoomNode::Create(SpecMapRoomType::Shop));
         created.NodeId = c.own;
         created.OnCreate(graph);
         EXPECT_EQ(created.NodeId, c.expected) << c.own;

@@ -255,10 +255,10 @@ public:
     int charge = 0;
     std::vector<std::string> log;
 
-    async::Task<void> FillPlayerUltimateChargeAsync(async::CancellationToken) override {
+    platform::async::Task<void> FillPlayerUltimateChargeAsync(platform::async::CancellationToken) override {
         charge = 100;
         log.push_back("fill");
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
     bool IsTutorialCompleted(std::string_view code) const override {
         for (const auto& done : completedTutorials) {
@@ -293,12 +293,12 @@ TEST(StartEventFillUltimate, FillsOnlyWithoutATutorialOrOnceItIsCompleted) {
 
 class LoggingEvent final : public StartEventBehavior {
 public:
-    LoggingEvent(std::string name, async::CancellationTokenSource* cancelAfter = nullptr)
+    LoggingEvent(std::string name, platform::async::CancellationTokenSource* cancelAfter = nullptr)
         : name_(std::move(name)), cancelAfter_(cancelAfter) {}
-    async::Task<void> ExecuteAsync(IStartEventContext& context, async::CancellationToken) override {
+    platform::async::Task<void> ExecuteAsync(IStartEventContext& context, platform::async::CancellationToken) override {
         static_cast<RecordingRun&>(context).log.push_back(name_);
         if (cancelAfter_ != nullptr) cancelAfter_->Cancel();
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
     const ::cb::tables::BehaviorClassInfo& ClassInfo() const override {
         static const ::cb::tables::BehaviorClassInfo info = [] {
@@ -312,7 +312,7 @@ public:
 
 private:
     std::string name_;
-    async::CancellationTokenSource* cancelAfter_;
+    platform::async::CancellationTokenSource* cancelAfter_;
 };
 
 TEST(RunStartEvents, RunsInListOrderSkipsMissingEntriesAndStopsOnCancellation) {
@@ -325,7 +325,7 @@ TEST(RunStartEvents, RunsInListOrderSkipsMissingEntriesAndStopsOnCancellation) {
     EXPECT_EQ(run.log, (std::vector<std::string>{"a", "fill", "b"}));
 
     RecordingRun stopped;
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     const std::vector<std::shared_ptr<StartEventBehavior>> cancelling{
         std::make_shared<LoggingEvent>("a", &source), std::make_shared<StartEventFillUltimate>()};
     auto partial = RunStartEventsAsync(cancelling, stopped, source.Token());
@@ -340,13 +340,13 @@ TEST(RunStartEvents, RunsInListOrderSkipsMissingEntriesAndStopsOnCancellation) {
 class ReloadingEvent final : public StartEventBehavior {
 public:
     explicit ReloadingEvent(std::vector<std::shared_ptr<StartEventBehavior>>* listed) : listed_(listed) {}
-    async::Task<void> ExecuteAsync(IStartEventContext& context, async::CancellationToken) override {
+    platform::async::Task<void> ExecuteAsync(IStartEventContext& context, platform::async::CancellationToken) override {
         auto& run = static_cast<RecordingRun&>(context);
         std::vector<std::shared_ptr<StartEventBehavior>>* listed = listed_;
         (*listed)[1] = std::make_shared<LoggingEvent>("reloaded");
         (*listed)[0] = nullptr;  // this event's last owner in the tables
         run.log.push_back("reload");
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
     const ::cb::tables::BehaviorClassInfo& ClassInfo() const override {
         static const ::cb::tables::BehaviorClassInfo info = [] {

@@ -637,10 +637,10 @@ std::shared_ptr<const std::vector<DeterministicMapRow>> ScenarioRows() {
     DeterministicMapScenario scenario;
     scenario.ScenarioId = "Tutorial_1";
     scenario.Nodes = {
-        {0, spec::MapRoomType::Start, {}, 1, 0, "", "", {}, {}, {}, {}, {}},
-        {1, spec::MapRoomType::Monster, {0}, 0, 1, "", "Draw_1", {"Slime"}, {1}, {2}, {"Tut"}, {"B1"}},
-        {2, spec::MapRoomType::Mystery, {0}, 2, 1, "Ev_1", "", {}, {}, {}, {}, {}},
-        {3, spec::MapRoomType::Boss, {1, 2}, 1, 2, "", "", {"King"}, {}, {}, {}, {}},
+        {0, SpecMapRoomType::Start, {}, 1, 0, "", "", {}, {}, {}, {}, {}},
+        {1, SpecMapRoomType::Monster, {0}, 0, 1, "", "Draw_1", {"Slime"}, {1}, {2}, {"Tut"}, {"B1"}},
+        {2, SpecMapRoomType::Mystery, {0}, 2, 1, "Ev_1", "", {}, {}, {}, {}, {}},
+        {3, SpecMapRoomType::Boss, {1, 2}, 1, 2, "", "", {"King"}, {}, {}, {}, {}},
     };
     return std::make_shared<const std::vector<DeterministicMapRow>>(DeterministicMapSpecBuilder::Build(&scenario));
 }
@@ -682,7 +682,7 @@ TEST(ScriptedMaps, RowsBuildTheMapAndBadParentsAreSkipped) {
     EXPECT_EQ(map->GetNode(1)->Booties, std::vector<std::string>{"B1"});
     EXPECT_EQ(log.Count(cb::log::Level::Warning, "[OnboardingMapService] 'Tutorial_1' Node 3: ParentNodeIds '7' 부모 노드 없음"), 1);
     EXPECT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(OnboardingMapService::ConvertSpecRoomType(static_cast<spec::MapRoomType>(12)), MapRoomType::Monster);
+    EXPECT_EQ(OnboardingMapService::ConvertSpecRoomType(static_cast<SpecMapRoomType>(12)), MapRoomType::Monster);
 }
 
 TEST(ScriptedMaps, SessionsLoadOnTheirOwnMapOrStartFreshOrFallBack) {

@@ -5,10 +5,10 @@
 #include "tests/fixtures/EquipFixture.h"
 #include "domain/equip/EquipLevelCalc.h"
 
-namespace cb::profile {
+namespace cb::domain {
 namespace {
 
-using testing::EquipTables;
+using profile::testing::EquipTables;
 using C = EquipLevelCalc;
 
 TEST(EquipLevelCalcTest, MaximumLevelAndPromotionGates) {
@@ -42,7 +42,7 @@ TEST(EquipLevelCalcTest, CostsNeedARowAPositiveAmountAndTheCurrency) {
     EXPECT_TRUE(C::AdvanceCost(s, 11).empty());
     EXPECT_TRUE(C::EnhanceCost(s, 31).empty());
 
-    auto rows = testing::EquipRows();
+    auto rows = profile::testing::EquipRows();
     rows.ServerItem.erase(rows.ServerItem.begin());  // no "EnhanceScroll" currency
     rows.EquipLevel[0].AdvanceScroll = -4;
     EquipTables other(std::move(rows));
@@ -103,4 +103,4 @@ TEST(EquipLevelCalcTest, AffordableBulkWalksTheStepCostsWhileTheBalanceCovers) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::domain

@@ -12,12 +12,12 @@
 #include "domain/equip/Equip.h"
 #include "domain/equip/EquipGradeAttribute.h"
 
-namespace cb::profile {
+namespace cb::domain {
 namespace {
 
 using cb::tables::EquipType;
 using cb::text::Grade;
-using testing::EquipTables;
+using profile::testing::EquipTables;
 
 struct StatCase {
     const char* code;
@@ -67,7 +67,7 @@ TEST(EquipStatsTest, HoldStatScalesWithGradeAndRoundsHalfUp) {
 }
 
 TEST(EquipStatsTest, ConfiguredMultipliersReplaceTheDefaultsAndBadValuesKeepThem) {
-    auto rows = testing::EquipRows();
+    auto rows = profile::testing::EquipRows();
     rows.GameConfig = {};
     cb::tables::GameConfigRow grade;
     grade.Key = "Equip_Grade_StatMul";
@@ -84,7 +84,7 @@ TEST(EquipStatsTest, ConfiguredMultipliersReplaceTheDefaultsAndBadValuesKeepThem
 TEST(EquipStatsTest, WithoutTablesOrWithAnUnknownTypeNothingIsAdded) {
     EquipTables tables;
     EXPECT_TRUE(tables.Piece("W1")->GetStats(nullptr, Grade::S, 0, 10, 1).empty());
-    cb::tables::SpecEquipSource empty(nullptr);
+    cb::catalog::SpecEquipSource empty(nullptr);
     EXPECT_TRUE(tables.Piece("W1")->GetStats(&empty, Grade::S, 0, 10, 1).empty());
 
     auto row = tables.Piece("W1")->Row();
@@ -187,4 +187,4 @@ TEST(EquipTest, IconSpriteFallsBackToTheGradeZeroArt) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::domain

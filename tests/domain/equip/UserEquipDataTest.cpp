@@ -10,7 +10,7 @@
 #include "domain/equip/UserEquipData.h"
 #include "profile/records/UserDataRegistry.h"
 
-namespace cb::profile {
+namespace cb::domain {
 namespace {
 
 using cb::tables::EquipType;
@@ -19,7 +19,7 @@ using cb::text::Grade;
 class UserEquipDataTest : public ::testing::Test {
 protected:
     UserEquipDataTest()
-        : tables_(std::make_shared<testing::EquipTables>()),
+        : tables_(std::make_shared<profile::testing::EquipTables>()),
           data_(std::shared_ptr<const IEquipSpecSource>(tables_, &tables_->source)) {}
 
     // Adds one piece and equips it in the stored slot without the rules' help.
@@ -30,7 +30,7 @@ protected:
         return piece;
     }
 
-    std::shared_ptr<testing::EquipTables> tables_;
+    std::shared_ptr<profile::testing::EquipTables> tables_;
     UserEquipData data_;
 };
 
@@ -154,7 +154,7 @@ TEST_F(UserEquipDataTest, JsonRoundTripAndRefusedTexts) {
 }
 
 TEST_F(UserEquipDataTest, RegistryAnswersTheViewAndCollectsTheStats) {
-    UserDataRegistry registry;
+    profile::UserDataRegistry registry;
     auto& record = registry.Add(std::make_unique<UserEquipData>(
         std::shared_ptr<const IEquipSpecSource>(tables_, &tables_->source)));
     EXPECT_EQ(registry.UserEquipData(), &record);
@@ -199,4 +199,4 @@ TEST_F(UserEquipDataTest, AWeaponOfAWornCodeReplacesThatPiece) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::domain

@@ -34,8 +34,8 @@ const BehaviorClassInfo& BhCdTestShielded::StaticClass() {
 class RelicsBhTestHeal final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
-    async::Task<bool> OnExecuteAsync(Relics&, RelicTriggerPayload, IBattleContext*, Ct) override {
-        return async::Task<bool>::FromResult(false);
+    platform::async::Task<bool> OnExecuteAsync(Relics&, RelicTriggerPayload, IBattleContext*, Ct) override {
+        return platform::async::Task<bool>::FromResult(false);
     }
     int32_t healValue = 0;
 };

@@ -42,7 +42,7 @@ std::vector<int32_t> Costs(const std::vector<Card*>& cards) {
     return costs;
 }
 
-void Finish(async::Task<void> task) {
+void Finish(platform::async::Task<void> task) {
     ASSERT_TRUE(task.IsCompleted());
     if (task.IsFaulted()) std::rethrow_exception(task.Exception());
 }

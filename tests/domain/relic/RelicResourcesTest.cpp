@@ -450,8 +450,8 @@ TEST(RelicResources, ContinuousResolvesTheCardOnceMoreByChance) {
 }
 
 TEST(RelicResources, VolleySplitsItsDamageAndPausesOnTheGameClock) {
-    loop::FrameLoop frames{60};
-    loop::VirtualClock clock{frames};
+    platform::loop::FrameLoop frames{60};
+    platform::loop::VirtualClock clock{frames};
     RelicBattleFixture world(2);
     auto relic = MakeRelic("Storm", {{"CardUseBehaviors",
                                       R"([{"$type":"RelicsBhCardUseDamage","card":"Bolt","damagePercent":100,"damageCount":3,"waitTime":0.5}])"}});

@@ -369,7 +369,7 @@ TEST_F(RelicSpiritTest, ASummonThatCannotHappenLeavesTheBehaviourReady) {
 
 TEST_F(RelicSpiritTest, ACancelledSummonLeavesTheBehaviourReady) {
     battle.loadGate.emplace();
-    async::CancellationTokenSource cancel;
+    platform::async::CancellationTokenSource cancel;
     auto relic = MakeRelic("Bell", {{"BattleStartBehaviors", R"([{"$type":"RelicsBhSummonSpirit","spirit":"Wisp"}])"}});
     auto start = relic->ExecuteBattleStart(&battle, cancel.Token());
     ASSERT_FALSE(start.IsCompleted()) << "the summon waits for the spirit's looks";

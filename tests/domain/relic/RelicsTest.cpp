@@ -42,22 +42,22 @@ std::string Describe(const RelicTriggerPayload& payload) {
 class RelicsBhTestProbe final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
-    static inline async::CompletionSource<void>* Pending = nullptr;
+    static inline platform::async::CompletionSource<void>* Pending = nullptr;
 
-    async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct) override {
+    platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct) override {
         if (fail) throw std::runtime_error("probe " + tag + " failed");
         const bool fired = CheckTriggerable(relics, context);
         Journal().push_back(tag + ":" + Describe(obj) + (fired ? "" : " (gated)"));
-        return async::Task<bool>::FromResult(fired);
+        return platform::async::Task<bool>::FromResult(fired);
     }
     bool OnEnd(Relics& relics, IBattleContext* context) override {
         const bool fired = RelicsBehavior::OnEnd(relics, context);
         if (fired) Journal().push_back("end:" + tag);
         return fired;
     }
-    async::Task<void> GetPendingTask() override {
+    platform::async::Task<void> GetPendingTask() override {
         if (pending && Pending) return Pending->Task();
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
     std::string_view OnlySlotColumn() const override { return only; }
 
@@ -126,7 +126,7 @@ protected:
         BhCdTestSwitch::Refuse.clear();
     }
     std::unique_ptr<Relics> Make(const std::map<std::string, std::string>& cells) { return MakeRelic("Probe", cells, ProbeRegistry()); }
-    static void Run(async::Task<void> task) {
+    static void Run(platform::async::Task<void> task) {
         ASSERT_TRUE(task.IsCompleted());
         if (task.IsFaulted()) std::rethrow_exception(task.Exception());
     }
@@ -142,7 +142,7 @@ TEST_F(RelicsModel, EachTriggerRunsItsOwnListWithItsPayload) {
     Buff& buff = const_cast<Buff&>(*world.battle.buffs.at("Poison"));
     IBattleContext* ctx = &world.battle;
     struct Case {
-        std::function<async::Task<void>()> fire;
+        std::function<platform::async::Task<void>()> fire;
         std::string expected;
     };
     const std::vector<Case> cases = {
@@ -204,7 +204,7 @@ TEST_F(RelicsModel, AFailingBehaviourEndsTheWalkWithItsFailure) {
 }
 
 TEST_F(RelicsModel, TheAwaitedAcquireWaitsForEachPendingInteraction) {
-    async::CompletionSource<void> gate;
+    platform::async::CompletionSource<void> gate;
     RelicsBhTestProbe::Pending = &gate;
     auto relic = Make({{"AcquireBehaviors", List({Probe("swap", R"("pending":true)"), Probe("after")})}});
     auto awaited = relic->ExecuteAcquireAsync(&world.battle);
@@ -215,7 +215,7 @@ TEST_F(RelicsModel, TheAwaitedAcquireWaitsForEachPendingInteraction) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"swap:-", "after:-"}));
 
     Journal().clear();
-    async::CompletionSource<void> open;
+    platform::async::CompletionSource<void> open;
     RelicsBhTestProbe::Pending = &open;
     Run(relic->ExecuteAcquire(&world.battle));
     EXPECT_EQ(Journal(), (std::vector<std::string>{"swap:-", "after:-"})) << "the plain acquire does not wait";
@@ -325,13 +325,13 @@ TEST_F(RelicsModel, AFailingConditionSpendsNothingAndLogsNothing) {
 class RelicsBhTestAllies final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
-    async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) override {
+    platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) override {
         AllyList allies;
         const bool ok = TryResolveAllyTargets(relics, context, allies, nullptr);
         std::string names;
         for (Creature* ally : allies) names += ally->DisplayName() + " ";
         Journal().push_back("allies " + names + (ok ? "ok" : "none"));
-        return async::Task<bool>::FromResult(ok);
+        return platform::async::Task<bool>::FromResult(ok);
     }
 };
 const tables::BehaviorClassInfo& RelicsBhTestAllies::StaticClass() {

@@ -65,15 +65,15 @@ std::unique_ptr<domain::Card> MakeCard(std::string code, std::string description
 class CardDescPresenterTest : public ::testing::Test {
 protected:
     // Before the world: tween handles held by the views must not outlive their manager.
-    anim::TweenManager tweens;
-    engine::World world;
+    platform::anim::TweenManager tweens;
+    platform::engine::World world;
     testfixtures::NullAtlas atlas;
     ui::test::FakeAssets assets{world};
     ui::UIManager service{world, assets, nullptr};
-    ui::UIOverlayConfig config{"UIOverlayConfig", {}, assets::AssetReference{kTextBubble}, assets::AssetReference{kCardBubble}};
+    ui::UIOverlayConfig config{"UIOverlayConfig", {}, platform::assets::AssetReference{kTextBubble}, platform::assets::AssetReference{kCardBubble}};
     std::shared_ptr<const domain::Card> fire;
     domain::CardTableLinks links;
-    engine::GameObject* screen = nullptr;
+    platform::engine::GameObject* screen = nullptr;
     std::vector<std::string> problems;
 
     void SetUp() override {
@@ -81,11 +81,11 @@ protected:
         ASSERT_EQ(ui::RegisterRewardPrefabComponents(), std::vector<std::string>{});
         ASSERT_EQ(RegisterCardPrefabComponents(), std::vector<std::string>{});
         CardDescPresenter::ResetStatics();
-        anim::Tweens::Bind(&tweens);
+        platform::anim::Tweens::Bind(&tweens);
         for (const char* address : {kTextBubble, kCardBubble})
-            assets.factories[address] = [this, address](engine::World& w, engine::GameObject* parent) {
-                engine::GameObject* go = Build(w, address, parent);
-                go->GetComponent<ui::Canvas>()->SetScreenSize({W, H});
+            assets.factories[address] = [this, address](platform::engine::World& w, platform::engine::GameObject* parent) {
+                platform::engine::GameObject* go = Build(w, address, parent);
+                go->GetComponent<platform::ui::Canvas>()->SetScreenSize({W, H});
                 return go;
             };
         service.Construct(nullptr, &config);
@@ -100,20 +100,20 @@ protected:
             return std::nullopt;
         };
         screen = &world.CreateGameObject("Screen");
-        screen->AddComponent<ui::Canvas>();
-        screen->AddComponent<ui::CanvasScaler>();
-        screen->GetComponent<ui::Canvas>()->SetScreenSize({W, H});
+        screen->AddComponent<platform::ui::Canvas>();
+        screen->AddComponent<platform::ui::CanvasScaler>();
+        screen->GetComponent<platform::ui::Canvas>()->SetScreenSize({W, H});
     }
     void TearDown() override {
         CardDescPresenter::ResetStatics();
         ui::UIServiceAccess::Reset();
-        anim::Tweens::Reset();
+        platform::anim::Tweens::Reset();
         for (const std::string& p : problems) ADD_FAILURE() << p;
     }
 
-    engine::GameObject* Build(engine::World& w, const std::string& address, engine::GameObject* parent) {
+    platform::engine::GameObject* Build(platform::engine::World& w, const std::string& address, platform::engine::GameObject* parent) {
         log::LogCapture capture;
-        assets::PrefabBuild b = assets::BuildPrefab(w, address, assets::PrefabContext{ReadContent, nullptr}, parent);
+        platform::assets::PrefabBuild b = platform::assets::BuildPrefab(w, address, platform::assets::PrefabContext{ReadContent, nullptr}, parent);
         for (const auto& e : b.errors) problems.push_back(e.Text());
         for (const log::Entry& e : capture.Entries())
             if (e.Severity == log::Level::Error) problems.push_back(address + ": " + e.Message);
@@ -123,11 +123,11 @@ protected:
     // The shipped card face on the screen, its centre at (x, y) in reference units from the
     // screen's centre.
     CardView& Face(float x, float y) {
-        engine::GameObject* go = Build(world, "Common/CardView", screen);
-        ui::RectTransform::Of(*go).SetAnchoredPosition({x, y});
+        platform::engine::GameObject* go = Build(world, "Common/CardView", screen);
+        platform::ui::RectTransform::Of(*go).SetAnchoredPosition({x, y});
         return *go->GetComponent<CardView>();
     }
-    const ui::RectTransform* Anchor(CardView& face) { return face.DescriptionAnchor(); }
+    const platform::ui::RectTransform* Anchor(CardView& face) { return face.DescriptionAnchor(); }
 
     static std::vector<ui::SpeachRow> TextRows(int n) {
         std::vector<ui::SpeachRow> rows;
@@ -136,7 +136,7 @@ protected:
     }
     // Screen rectangle of a bubble's body.
     static ui::ScreenRect BodyRect(const ui::SpeachViewBase& view) { return ScreenOf(*view.Body()); }
-    static ui::ScreenRect ScreenOf(const ui::RectTransform& rect) {
+    static ui::ScreenRect ScreenOf(const platform::ui::RectTransform& rect) {
         const auto c = rect.GetWorldCorners();
         return {c[0].x, c[0].y, c[2].x, c[2].y};
     }
@@ -244,7 +244,7 @@ TEST_F(CardDescPresenterTest, OnlyTheLatestShowFillsBubblesAndHideAlwaysRaisesOn
     ASSERT_EQ(CardDescPresenter::Views().size(), 2u);
     auto* last = dynamic_cast<ui::SpeachView*>(CardDescPresenter::Views()[1]);
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->Body()->GetGameObject().Child(1)->GetComponent<ui::Label>()->Text(), "Second");
+    EXPECT_EQ(last->Body()->GetGameObject().Child(1)->GetComponent<platform::ui::Label>()->Text(), "Second");
     EXPECT_EQ(hidden, 3) << "each show hides first";
 
     assets.gate.emplace();
@@ -264,11 +264,11 @@ TEST_F(CardDescPresenterTest, ATapClosesTheStackAndAnchorsDecideWhatFollows) {
     EXPECT_EQ(CardDescPresenter::Views().size(), 2u) << "another anchor leaves the bubbles";
 
     const float before = BodyRect(*CardDescPresenter::Views()[0]).yMax;
-    ui::RectTransform::Of(face.GetGameObject()).SetAnchoredPosition({0, -200});
+    platform::ui::RectTransform::Of(face.GetGameObject()).SetAnchoredPosition({0, -200});
     CardDescPresenter::UpdatePosition();
     EXPECT_NEAR(BodyRect(*CardDescPresenter::Views()[0]).yMax, before + 50, 0.5f) << "100 units at half scale";
 
-    ui::PointerEventData tap;
+    platform::ui::PointerEventData tap;
     CardDescPresenter::Views()[1]->OnPointerClick(tap);
     EXPECT_TRUE(CardDescPresenter::Views().empty()) << "a tap on one bubble closes the whole stack";
 
@@ -326,9 +326,9 @@ TEST_F(CardDescPresenterTest, ACardBubbleWithMissingPartsOrArgumentsLogsAndStays
     ASSERT_NE(shipped->Face(), nullptr);
     EXPECT_FALSE(shipped->IsShown()) << "a bubble hides itself when made";
     log::LogCapture logs;
-    engine::GameObject& bare = world.CreateGameObject("Bare");
-    bare.AddComponent<ui::Canvas>();
-    bare.AddComponent<ui::CanvasScaler>();
+    platform::engine::GameObject& bare = world.CreateGameObject("Bare");
+    bare.AddComponent<platform::ui::Canvas>();
+    bare.AddComponent<platform::ui::CanvasScaler>();
     auto& faceless = bare.AddComponent<CardSpeachView>();
     EXPECT_EQ(logs.Count(log::Level::Error, "CardSpeachView: _bubbleRect 는 루트의 직접 자식이어야 한다(좌표 변환 기준)."), 1);
     faceless.SetContent(fire.get(), 0, &atlas);
@@ -353,7 +353,7 @@ TEST_F(CardDescPresenterTest, ACardBubbleWithMissingPartsOrArgumentsLogsAndStays
 }
 
 TEST_F(CardDescPresenterTest, ShownBubblesHideWhenTheActiveSceneChanges) {
-    world.SceneBuilders().Register("Battle", [](engine::World&, engine::Scene&) {});
+    world.SceneBuilders().Register("Battle", [](platform::engine::World&, platform::engine::Scene&) {});
     CardView& face = Face(0, 0);
     CardDescPresenter::Show(TextRows(2), Anchor(face), ui::SpeachPlacement::Popup);
     const std::vector<ui::SpeachViewBase*> shown = CardDescPresenter::Views();
@@ -394,7 +394,7 @@ TEST_F(CardDescPresenterTest, ALongPressOpensTheBubblesBelowTheCardAndReleaseClo
     EXPECT_FLOAT_EQ(detector.Threshold(), CardLongPress::THRESHOLD);
     EXPECT_TRUE(detector.Enabled());
 
-    ui::PointerEventData e;
+    platform::ui::PointerEventData e;
     detector.OnPointerDown(e);
     FrameTime t;
     t.DeltaTime = 0.25f;
@@ -455,12 +455,12 @@ TEST_F(CardDescPresenterTest, ABubbleStackBesideACardMatchesItsGolden) {
     ASSERT_EQ(CardDescPresenter::Views().size(), 3u);
     world.Tick(FrameTime{});
 
-    render::Fonts fonts;
-    render::RenderOptions o;
+    platform::render::Fonts fonts;
+    platform::render::RenderOptions o;
     o.width = W;
     o.height = H;
     o.contentDir = testsupport::SourcePath("content");
-    EXPECT_EQ(render::test::CheckGolden(render::RenderToPixels(world, fonts, o).pixels, "bubble_stack_beside_card", 24, 0.002,
+    EXPECT_EQ(platform::render::test::CheckGolden(platform::render::RenderToPixels(world, fonts, o).pixels, "bubble_stack_beside_card", 24, 0.002,
                                         "tests/ingame/card/golden"),
               "");
 }

@@ -34,23 +34,23 @@ std::unique_ptr<domain::Card> MakeCard(int32_t cost) {
 class CardGlowTest : public ::testing::Test {
 protected:
     // Before the world: tween handles held by the views must not outlive their manager.
-    anim::TweenManager tweens;
-    engine::World world;
+    platform::anim::TweenManager tweens;
+    platform::engine::World world;
     testfixtures::NullAtlas atlas;
-    engine::GameObject* container = nullptr;
-    ui::Image* sparkle = nullptr;
-    ui::Image* cost = nullptr;
+    platform::engine::GameObject* container = nullptr;
+    platform::ui::Image* sparkle = nullptr;
+    platform::ui::Image* cost = nullptr;
 
-    void SetUp() override { anim::Tweens::Bind(&tweens); }
-    void TearDown() override { anim::Tweens::Reset(); }
+    void SetUp() override { platform::anim::Tweens::Bind(&tweens); }
+    void TearDown() override { platform::anim::Tweens::Reset(); }
 
     // A face with its container and, when asked, the fade part and its two overlays.
     CardView& MakeView(bool withFade) {
-        engine::GameObject& go = world.CreateGameObject("Card");
+        platform::engine::GameObject& go = world.CreateGameObject("Card");
         container = &world.CreateGameObject("Container", &go);
         if (withFade) {
-            sparkle = &world.CreateGameObject("Sparkle", container).AddComponent<ui::Image>();
-            cost = &world.CreateGameObject("SparkleCost", container).AddComponent<ui::Image>();
+            sparkle = &world.CreateGameObject("Sparkle", container).AddComponent<platform::ui::Image>();
+            cost = &world.CreateGameObject("SparkleCost", container).AddComponent<platform::ui::Image>();
             go.AddComponent<CardViewFade>();
         }
         auto& view = go.AddComponent<CardView>();
@@ -60,8 +60,8 @@ protected:
     void Advance(float seconds) {
         for (; seconds > 1e-4f; seconds -= 0.05f) tweens.Update(0.05f, 0.05f);
     }
-    static float Alpha(const ui::Image& overlay) { return overlay.GetColor().a; }
-    static bool Shown(const ui::Image& overlay) { return overlay.GetGameObject().ActiveSelf(); }
+    static float Alpha(const platform::ui::Image& overlay) { return overlay.GetColor().a; }
+    static bool Shown(const platform::ui::Image& overlay) { return overlay.GetGameObject().ActiveSelf(); }
 };
 
 TEST_F(CardGlowTest, TheViewHandsItsOverlaysToTheGlowHandlerWhichHidesThem) {
@@ -81,8 +81,8 @@ TEST_F(CardGlowTest, EachFlashRisesForAFifthOfASecondFallsAsLongAndHides) {
     for (const Case c : {Case{"card", &CardGlowHandler::Sparkle, false}, Case{"cost", &CardGlowHandler::CostSparkle, true}}) {
         SCOPED_TRACE(c.name);
         CardView& view = MakeView(true);
-        ui::Image& flashed = c.onCost ? *cost : *sparkle;
-        ui::Image& other = c.onCost ? *sparkle : *cost;
+        platform::ui::Image& flashed = c.onCost ? *cost : *sparkle;
+        platform::ui::Image& other = c.onCost ? *sparkle : *cost;
         (view.GlowHandler().*c.flash)();
         EXPECT_TRUE(Shown(flashed));
         EXPECT_FLOAT_EQ(Alpha(flashed), 0.0f);
@@ -135,8 +135,8 @@ TEST_F(CardGlowTest, GlowStatesStartOrStopTheUseGlow) {
         {CardGlowState::TargetPulse, false, nullptr}, {CardGlowState::UseAttack, true, "red"},
         {CardGlowState::UseSkill, true, "blue"},
     };
-    const ui::Color red = CardGlowHandler::GetExecuteColor(tables::CardExecuteType::Attack);
-    const ui::Color blue = CardGlowHandler::GetExecuteColor(tables::CardExecuteType::Skill);
+    const platform::ui::Color red = CardGlowHandler::GetExecuteColor(tables::CardExecuteType::Attack);
+    const platform::ui::Color blue = CardGlowHandler::GetExecuteColor(tables::CardExecuteType::Skill);
     EXPECT_NEAR(red.r, 1.0f, 1e-3f);
     EXPECT_NEAR(red.g, 0x30 / 255.0f, 1e-3f);
     EXPECT_NEAR(blue.b, 1.0f, 1e-3f);
@@ -155,7 +155,7 @@ TEST_F(CardGlowTest, GlowStatesStartOrStopTheUseGlow) {
         Advance(0.1f);
         EXPECT_EQ(Shown(*sparkle), c.glowing);
         if (c.glowing) {
-            const ui::Color want = std::string(c.colour) == "red" ? red : blue;
+            const platform::ui::Color want = std::string(c.colour) == "red" ? red : blue;
             EXPECT_FLOAT_EQ(sparkle->GetColor().r, want.r);
             EXPECT_FLOAT_EQ(sparkle->GetColor().b, want.b);
         } else {
@@ -200,21 +200,21 @@ TEST_F(CardGlowTest, AViewWithoutAFadePartIgnoresGlowsAndFades) {
     view.SetContainerTransparent();
     EXPECT_FALSE(view.FadeIn(0.3f).IsActive());
     EXPECT_FALSE(view.ContainerFadeOut(0.3f).IsActive());
-    EXPECT_EQ(view.GetGameObject().GetComponent<ui::CanvasGroup>(), nullptr);
+    EXPECT_EQ(view.GetGameObject().GetComponent<platform::ui::CanvasGroup>(), nullptr);
 }
 
 TEST_F(CardGlowTest, FadesMoveTheirGroupsAndResetMakesTheViewOpaqueAtRest) {
     CardView& view = MakeView(true);
     CardViewFade& fade = *view.Fade();
-    ui::CanvasGroup* root = fade.RootCanvasGroup();
-    ui::CanvasGroup* inner = fade.ContainerCanvasGroup();
+    platform::ui::CanvasGroup* root = fade.RootCanvasGroup();
+    platform::ui::CanvasGroup* inner = fade.ContainerCanvasGroup();
     ASSERT_NE(root, nullptr);
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(&root->GetGameObject(), &view.GetGameObject()) << "added on the view's object";
     EXPECT_EQ(&inner->GetGameObject(), container) << "added on the container";
     EXPECT_EQ(fade.RootCanvasGroup(), root) << "found once and kept";
 
-    anim::Tween out = view.FadeOut(0.5f);
+    platform::anim::Tween out = view.FadeOut(0.5f);
     EXPECT_TRUE(out.IsActive());
     view.SetContainerTransparent();
     EXPECT_FLOAT_EQ(inner->Alpha(), 0.0f);

@@ -72,9 +72,9 @@ public:
     void SetY(std::optional<float> y) override { ys.push_back(y); }
     ICardTextTarget* LabelTarget() override { return &label; }
     ICardStateTarget* StateTarget() override { return &state; }
-    reactive::Subscription OnClick(std::function<void()> handler) override {
+    platform::reactive::Subscription OnClick(std::function<void()> handler) override {
         click = std::move(handler);
-        return reactive::Subscription([this] { click = {}; });
+        return platform::reactive::Subscription([this] { click = {}; });
     }
     bool present = true;
     std::vector<bool> shown;
@@ -189,7 +189,7 @@ TEST(CardViewModel, DiscountShowsLowerCostAndSparklesOnce) {
     NoSprites atlas;
     auto card = MakeCard(CardCategory::Normal, {{2}});
     RecordingFace face;
-    reactive::CompositeDisposable bindings;
+    platform::reactive::CompositeDisposable bindings;
     CardPreviewViewModel model(*card, 0, &atlas);
     model.BindTo(&face, bindings);
     EXPECT_EQ(face.cost.texts, std::vector<std::string>{"2"});
@@ -221,7 +221,7 @@ TEST(CardViewModel, SetEnhanceRefreshesLevelValuesOnlyOnChange) {
     auto card = MakeCard(CardCategory::Special, {{1, CardExecuteType::Attack}, {3, CardExecuteType::Skill}});
     TrailingModel model(*card, 0, &atlas);
     RecordingFace face;
-    reactive::CompositeDisposable bindings;
+    platform::reactive::CompositeDisposable bindings;
     model.BindTo(&face, bindings);
 
     model.SetEnhance(0);
@@ -253,7 +253,7 @@ TEST(CardViewModel, BindsEveryPresentPartAndSkipsMissingOnes) {
     auto card = MakeCard(CardCategory::Rare, {{1, CardExecuteType::Fortify}});
     CardPreviewViewModel model(*card, 2, &atlas);
     RecordingFace face;
-    reactive::CompositeDisposable bindings;
+    platform::reactive::CompositeDisposable bindings;
     model.BindTo(&face, bindings);
     EXPECT_EQ(face.star.states, std::vector<std::string>{"Star2"});
     EXPECT_EQ(face.type.states, std::vector<std::string>{"Fortify"});
@@ -286,7 +286,7 @@ TEST(CardViewModel, DescriptionInvalidationSparklesOnlyWhenAsked) {
     auto card = MakeCard(CardCategory::Normal, {{1}});
     CardPreviewViewModel model(*card, 0, &atlas);
     RecordingFace face;
-    reactive::CompositeDisposable bindings;
+    platform::reactive::CompositeDisposable bindings;
     model.BindTo(&face, bindings);
     card->OnDescriptionInvalidated().OnNext(false);
     EXPECT_EQ(face.glow.sparkles, 0);
@@ -300,7 +300,7 @@ TEST(CardViewModel, ReinitializeShowsTheNewCardAndForgetsTheOld) {
     auto second = MakeCard(CardCategory::Hero, {{4, CardExecuteType::Skill}});
     CardPreviewViewModel model(*first, 0, &atlas);
     RecordingFace face;
-    reactive::CompositeDisposable bindings;
+    platform::reactive::CompositeDisposable bindings;
     model.BindTo(&face, bindings);
     model.Reinitialize(*second, 0);
     EXPECT_EQ(face.cost.texts.back(), "4");
@@ -315,7 +315,7 @@ TEST(CardViewModel, DisposeTwiceIsHarmlessAndStopsFollowingTheCard) {
     auto card = MakeCard(CardCategory::Normal, {{2}});
     CardPreviewViewModel model(*card, 0, &atlas);
     RecordingFace face;
-    reactive::CompositeDisposable bindings;
+    platform::reactive::CompositeDisposable bindings;
     model.BindTo(&face, bindings);
     model.Dispose();
     model.Dispose();
@@ -336,7 +336,7 @@ TEST(CardViewModel, ButtonFollowsTheModelAndReportsClicks) {
     auto card = MakeCard(CardCategory::Normal, {{1}});
     CountingClicks model(*card, 0, &atlas);
     RecordingFace face;
-    reactive::CompositeDisposable bindings;
+    platform::reactive::CompositeDisposable bindings;
     model.BindTo(&face, bindings);
     EXPECT_EQ(face.button.shown, std::vector<bool>{false});
     EXPECT_EQ(face.button.label.texts, std::vector<std::string>{model.ButtonText.Value()});

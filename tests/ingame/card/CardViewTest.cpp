@@ -35,7 +35,7 @@ std::unique_ptr<domain::Card> MakeCostCard(int32_t cost, tables::CardCategory ca
     return std::make_unique<domain::Card>(std::move(row), std::vector<domain::CardAbility>{ability});
 }
 
-ui::UIStateBinder& AddBinder(engine::World& world, const char* name, engine::GameObject& parent,
+ui::UIStateBinder& AddBinder(platform::engine::World& world, const char* name, platform::engine::GameObject& parent,
                              std::initializer_list<const char*> states) {
     auto& binder = world.CreateGameObject(name, &parent).AddComponent<ui::UIStateBinder>();
     std::vector<ui::StateBinding> bindings;
@@ -50,18 +50,18 @@ ui::UIStateBinder& AddBinder(engine::World& world, const char* name, engine::Gam
 
 class CardViewTest : public ::testing::Test {
 protected:
-    engine::World world;
+    platform::engine::World world;
     NoSprites atlas;
-    engine::GameObject* container = nullptr;
+    platform::engine::GameObject* container = nullptr;
     ui::UIStateBinder* star = nullptr;
     ui::UIStateBinder* grade = nullptr;
     ui::UIStateBinder* loose = nullptr;
 
     CardView& MakeView() {
-        engine::GameObject& go = world.CreateGameObject("Card");
+        platform::engine::GameObject& go = world.CreateGameObject("Card");
         container = &world.CreateGameObject("Container", &go);
-        world.CreateGameObject("Cost", container).AddComponent<ui::Label>();
-        world.CreateGameObject("Name", container).AddComponent<ui::Label>();
+        world.CreateGameObject("Cost", container).AddComponent<platform::ui::Label>();
+        world.CreateGameObject("Name", container).AddComponent<platform::ui::Label>();
         star = &AddBinder(world, "Star", *container, {"Star0", "Star1", "Star2", "Star3"});
         grade = &AddBinder(world, "GradeFrame", *container, {"Normal", "Rare", "Hero", "Special", "Curse"});
         loose = &AddBinder(world, "Sparkles", *container, {"A", "B"});
@@ -70,7 +70,7 @@ protected:
         view.Initialize();
         return view;
     }
-    std::string LabelText(int index) const { return container->Child(index)->GetComponent<ui::Label>()->Text(); }
+    std::string LabelText(int index) const { return container->Child(index)->GetComponent<platform::ui::Label>()->Text(); }
 };
 
 TEST_F(CardViewTest, BindsTheModelAndAnotherModelDisposesTheFirst) {
@@ -120,13 +120,13 @@ TEST_F(CardViewTest, ResetReturnsTheContainerAndEveryBinderToRest) {
 TEST_F(CardViewTest, PointerEventsAndFramesArePublished) {
     CardView& view = MakeView();
     std::vector<std::string> seen;
-    reactive::CompositeDisposable subs;
-    subs.Add(view.OnClick().Subscribe([&](const reactive::Unit&) { seen.push_back("click"); }));
-    subs.Add(view.OnPtrDown().Subscribe([&](const reactive::Unit&) { seen.push_back("down"); }));
-    subs.Add(view.OnPtrExit().Subscribe([&](const reactive::Unit&) { seen.push_back("exit"); }));
+    platform::reactive::CompositeDisposable subs;
+    subs.Add(view.OnClick().Subscribe([&](const platform::reactive::Unit&) { seen.push_back("click"); }));
+    subs.Add(view.OnPtrDown().Subscribe([&](const platform::reactive::Unit&) { seen.push_back("down"); }));
+    subs.Add(view.OnPtrExit().Subscribe([&](const platform::reactive::Unit&) { seen.push_back("exit"); }));
     auto* handler = view.GetGameObject().GetComponent<ui::UIEventHandler>();
     ASSERT_NE(handler, nullptr);
-    ui::PointerEventData e;
+    platform::ui::PointerEventData e;
     handler->Run(ui::UIEvent::PointDown, e);
     handler->Run(ui::UIEvent::Click, e);
     handler->Run(ui::UIEvent::Exit, e);
@@ -134,8 +134,8 @@ TEST_F(CardViewTest, PointerEventsAndFramesArePublished) {
 }
 
 TEST_F(CardViewTest, TutorialArrowShowsWhileFocusedAndNotDragged) {
-    engine::GameObject& card = world.CreateGameObject("Card");
-    engine::GameObject& arrow = world.CreateGameObject("Arrow", &card);
+    platform::engine::GameObject& card = world.CreateGameObject("Card");
+    platform::engine::GameObject& arrow = world.CreateGameObject("Arrow", &card);
     auto& slot = card.AddComponent<CardTutorialArrowSlot>();
     slot.SetArrow(&arrow);
     EXPECT_FALSE(arrow.ActiveSelf()) << "shown before any focus";

@@ -9,13 +9,13 @@ namespace cb::ingame {
 namespace {
 
 struct SoundStage : ::testing::Test {
-    engine::World world;
+    platform::engine::World world;
     ui::test::SoundRecorder sound;
     battle::SfxDedupe dedupe;
 
     // An inactive object with the player, set up before its first enabling.
-    engine::GameObject& Effect(const std::string& audio, managers::ISoundService* service) {
-        engine::GameObject& object = world.CreateGameObject("Effect");
+    platform::engine::GameObject& Effect(const std::string& audio, managers::ISoundService* service) {
+        platform::engine::GameObject& object = world.CreateGameObject("Effect");
         object.SetActive(false);
         auto& player = object.AddComponent<OnEnableSoundPlayer>();
         player.Construct(service, &dedupe);
@@ -25,7 +25,7 @@ struct SoundStage : ::testing::Test {
 };
 
 TEST_F(SoundStage, EveryEnablingPlaysTheSoundAgain) {
-    engine::GameObject& effect = Effect("sfx_hit", &sound);
+    platform::engine::GameObject& effect = Effect("sfx_hit", &sound);
     EXPECT_TRUE(sound.effects.empty());
     effect.SetActive(true);
     effect.SetActive(false);

@@ -13,15 +13,15 @@ namespace cb::ingame {
 namespace {
 
 struct VignetteStage : ::testing::Test {
-    anim::TweenManager tweens;
-    engine::World world;
-    anim::PostProcessVolume& volume = world.CreateGameObject("Volume").AddComponent<anim::PostProcessVolume>();
-    void SetUp() override { anim::Tweens::Bind(&tweens); }
-    void TearDown() override { anim::Tweens::Reset(); }
+    platform::anim::TweenManager tweens;
+    platform::engine::World world;
+    platform::anim::PostProcessVolume& volume = world.CreateGameObject("Volume").AddComponent<platform::anim::PostProcessVolume>();
+    void SetUp() override { platform::anim::Tweens::Bind(&tweens); }
+    void TearDown() override { platform::anim::Tweens::Reset(); }
 };
 
 TEST_F(VignetteStage, TheNewestCallWinsFromTheIntensityReached) {
-    anim::Vignette& v = volume.AddVignette();
+    platform::anim::Vignette& v = volume.AddVignette();
     VignetteHandler handler;
     handler.Initialize(&volume);
     handler.SetIntensity(0.5f, 0.07f);
@@ -55,20 +55,20 @@ TEST_F(VignetteStage, WithoutAVignetteEveryCallDoesNothing) {
 }
 
 struct DriverStage : ::testing::Test {
-    engine::World world;
-    engine::GameObject& canvas = world.CreateGameObject("Canvas");
-    engine::GameObject& card = world.CreateGameObject("Card");
+    platform::engine::World world;
+    platform::engine::GameObject& canvas = world.CreateGameObject("Canvas");
+    platform::engine::GameObject& card = world.CreateGameObject("Card");
     void SetUp() override {
-        ui::RectTransform::Of(canvas);
-        canvas.AddComponent<ui::Canvas>();
+        platform::ui::RectTransform::Of(canvas);
+        canvas.AddComponent<platform::ui::Canvas>();
         card.SetParent(&canvas);
-        ui::RectTransform::Of(card).SetSizeDelta({200, 100});
-        card.AddComponent<ui::Image>();
+        platform::ui::RectTransform::Of(card).SetSizeDelta({200, 100});
+        card.AddComponent<platform::ui::Image>();
     }
 };
 
 TEST_F(DriverStage, DissolveForwardsThresholdAndAspectOnlyWhenChanged) {
-    auto& m = card.AddComponent<anim::UiMaterial>(anim::MaterialEffect::Dissolve);
+    auto& m = card.AddComponent<platform::anim::UiMaterial>(platform::anim::MaterialEffect::Dissolve);
     auto& d = card.AddComponent<UIDissolveDriver>();
     EXPECT_EQ(m.GetFloat("_Aspect"), 2);
     d.SetThreshold(0.5f);
@@ -77,7 +77,7 @@ TEST_F(DriverStage, DissolveForwardsThresholdAndAspectOnlyWhenChanged) {
     const uint64_t version = m.Version();
     d.Apply();
     EXPECT_EQ(m.Version(), version);
-    ui::RectTransform::Of(card).SetSizeDelta({200, 0});
+    platform::ui::RectTransform::Of(card).SetSizeDelta({200, 0});
     d.Apply();
     EXPECT_EQ(m.GetFloat("_Aspect"), 2);  // a zero height is not written
     card.SetActive(false);
@@ -86,7 +86,7 @@ TEST_F(DriverStage, DissolveForwardsThresholdAndAspectOnlyWhenChanged) {
 }
 
 TEST_F(DriverStage, WipeShowsTheGraphicFullyAfterReenabling) {
-    auto& m = card.AddComponent<anim::UiMaterial>(anim::MaterialEffect::Wipe);
+    auto& m = card.AddComponent<platform::anim::UiMaterial>(platform::anim::MaterialEffect::Wipe);
     auto& w = card.AddComponent<UIWipeDriver>();
     w.SetProgress(0.3f);
     w.SetDirection(90);
@@ -103,18 +103,18 @@ TEST_F(DriverStage, AGraphicWithoutTheMaterialOrPropertyIsLeftAlone) {
     auto& d = card.AddComponent<UIDissolveDriver>();
     d.SetThreshold(0.7f);
     d.Apply();  // no material at all
-    auto& m = card.AddComponent<anim::UiMaterial>(anim::MaterialEffect::Glow);
+    auto& m = card.AddComponent<platform::anim::UiMaterial>(platform::anim::MaterialEffect::Glow);
     d.Apply();
     EXPECT_FALSE(m.HasFloat("_Threshold"));
     EXPECT_EQ(m.GetFloat("_GlowStrength"), 1);
 }
 
 TEST(UIParticleEffectTest, PlayStartsItsEmitter) {
-    engine::World world;
-    engine::GameObject& fx = world.CreateGameObject("CardFx");
-    anim::ParticleSettings s;
+    platform::engine::World world;
+    platform::engine::GameObject& fx = world.CreateGameObject("CardFx");
+    platform::anim::ParticleSettings s;
     s.bursts = {{0, 12}};
-    auto& emitter = world.CreateGameObject("Burst", &fx).AddComponent<anim::ParticleEmitter>(s, 9);
+    auto& emitter = world.CreateGameObject("Burst", &fx).AddComponent<platform::anim::ParticleEmitter>(s, 9);
     auto& effect = fx.AddComponent<UIParticleEffect>();
     effect.Play();
     EXPECT_EQ(emitter.Particles().size(), 12u);

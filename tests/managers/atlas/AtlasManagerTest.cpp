@@ -8,7 +8,7 @@
 namespace cb::managers {
 namespace {
 
-using assets::AssetKind;
+using platform::assets::AssetKind;
 
 class AtlasManagerTest : public testsupport::AssetFixture {
 protected:
@@ -87,7 +87,7 @@ TEST_F(AtlasManagerTest, MissesWarnOnceAndReturnNone) {
 }
 
 TEST_F(AtlasManagerTest, CancelledBeforehandLoadsNothingAndUncachedStillShares) {
-    async::CancellationTokenSource cancelled;
+    platform::async::CancellationTokenSource cancelled;
     cancelled.Cancel();
     EXPECT_TRUE(atlases.GetSpriteAsync("Card", "Gold", true, cancelled.Token()).IsCanceled());
     EXPECT_EQ(system->ReadCount("Common/Card"), 0);

@@ -20,12 +20,12 @@
 #include "tests/fixtures/GoldEvents.h"
 #include "tests/fixtures/LookupFixture.h"
 
-namespace cb::domain {
+namespace cb::managers {
 namespace {
 
-using Sheet = spec::MapRoomType;
+using Sheet = domain::SpecMapRoomType;
 using Strings = std::vector<std::string>;
-using testing::GoldEvents;
+using domain::testing::GoldEvents;
 
 // ---- scripted chapters -----------------------------------------------------------------------
 
@@ -37,15 +37,15 @@ struct GoldRoom {
 };
 
 // A chain of the rooms, Start first; the converter keeps authored ids.
-std::shared_ptr<DungeonMapGraph> GoldChapter(const std::vector<GoldRoom>& rooms) {
-    auto graph = std::make_shared<DungeonMapGraph>();
-    graph->SetDungeonSettings(std::make_unique<DungeonGraphSettings>());
-    RoomNode* last = nullptr;
+std::shared_ptr<domain::DungeonMapGraph> GoldChapter(const std::vector<GoldRoom>& rooms) {
+    auto graph = std::make_shared<domain::DungeonMapGraph>();
+    graph->SetDungeonSettings(std::make_unique<domain::DungeonGraphSettings>());
+    domain::RoomNode* last = nullptr;
     for (const auto& r : rooms) {
-        RoomNode& room = graph->Add(RoomNode::Create(r.type));
+        domain::RoomNode& room = graph->Add(domain::RoomNode::Create(r.type));
         room.NodeId = r.nodeId;
         for (const auto& code : r.booties) room.Booties.emplace_back(code, 0);
-        if (auto* special = dynamic_cast<SpecialRoomNode*>(&room)) special->RoomCodes = r.roomCodes;
+        if (auto* special = dynamic_cast<domain::SpecialRoomNode*>(&room)) special->RoomCodes = r.roomCodes;
         if (last) last->AddOutput(&room);
         last = &room;
     }
@@ -56,7 +56,7 @@ std::shared_ptr<DungeonMapGraph> GoldChapter(const std::vector<GoldRoom>& rooms)
 class GoldLookup : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterRewardBehaviors(tables::BehaviorTypeRegistry::Shared());
+        domain::RegisterRewardBehaviors(tables::BehaviorTypeRegistry::Shared());
         tables::SpecRowSet rows;
         rows.Booty = {tables::testing::MakeBooty(1, "GoldBag", R"([{"$type":"BootyBehaviorTakeCurrency","currencyCode":"Gold","minValue":5,"maxValue":9}])"),
                       tables::testing::MakeBooty(2, "GemBag", R"([{"$type":"BootyBehaviorTakeCurrency","currencyCode":"Gem","minValue":5,"maxValue":9}])"),
@@ -82,8 +82,8 @@ protected:
         }));
     }
 
-    tables::SpecLookup lookup;
-    MysteryGraphDatabase events = GoldEvents();
+    catalog::SpecLookup lookup;
+    domain::MysteryGraphDatabase events = GoldEvents();
 };
 
 TEST_F(GoldLookup, ARunUsesGoldUnlessEveryChapterIsAScriptedMapWithoutAShop) {
@@ -105,9 +105,9 @@ TEST_F(GoldLookup, ARunUsesGoldUnlessEveryChapterIsAScriptedMapWithoutAShop) {
     const Strings one{"NoShopA"};
     EXPECT_TRUE(DungeonGoldValidator::RunUsesGold(nullptr, one));
 
-    EXPECT_FALSE(DungeonGold::HasShop(nullptr));
-    EXPECT_FALSE(DungeonGold::HasShop(lookup.DeterministicMapsForScenario("NoShopB").get()));
-    EXPECT_TRUE(DungeonGold::HasShop(lookup.DeterministicMapsForScenario("ShopC").get()));
+    EXPECT_FALSE(domain::DungeonGold::HasShop(nullptr));
+    EXPECT_FALSE(domain::DungeonGold::HasShop(lookup.DeterministicMapsForScenario("NoShopB").get()));
+    EXPECT_TRUE(domain::DungeonGold::HasShop(lookup.DeterministicMapsForScenario("ShopC").get()));
 }
 
 TEST_F(GoldLookup, ACampaignWithNowhereToSpendGoldIsReportedOnceWithEveryGoldSource) {
@@ -159,4 +159,4 @@ TEST_F(GoldLookup, EachPrimedCodeOutsideAWholeCampaignIsCheckedAsItsOwnScope) {
 }
 
 }  // namespace
-}  // namespace cb::domain
+}  // namespace cb::managers

@@ -32,15 +32,15 @@ public:
     std::map<std::string, std::string> texts;
     std::vector<std::string> loads;
     std::vector<std::string> released;
-    std::map<std::string, std::vector<std::shared_ptr<async::CompletionSource<Text>>>> held;
+    std::map<std::string, std::vector<std::shared_ptr<platform::async::CompletionSource<Text>>>> held;
     bool hold = false;
 
-    async::Task<Text> LoadDocumentAsync(std::string address, bool, async::CancellationToken) override {
+    platform::async::Task<Text> LoadDocumentAsync(std::string address, bool, platform::async::CancellationToken) override {
         loads.push_back(address);
         const auto it = texts.find(address);
         const Text text = it == texts.end() ? Text{} : Text{it->second};
-        if (!hold) return async::Task<Text>::FromResult(text);
-        auto source = std::make_shared<async::CompletionSource<Text>>();
+        if (!hold) return platform::async::Task<Text>::FromResult(text);
+        auto source = std::make_shared<platform::async::CompletionSource<Text>>();
         held[address].push_back(source);
         pending_.emplace_back(source, text);
         return source->Task();
@@ -55,7 +55,7 @@ public:
     size_t Pending() const { return pending_.size(); }
 
 private:
-    std::vector<std::pair<std::shared_ptr<async::CompletionSource<Text>>, Text>> pending_;
+    std::vector<std::pair<std::shared_ptr<platform::async::CompletionSource<Text>>, Text>> pending_;
 };
 
 class IODatabaseManagerTest : public ::testing::Test {
@@ -83,7 +83,7 @@ protected:
     }
 
     tables::BehaviorTypeRegistry nodes;
-    tables::SpecLookup lookup;
+    catalog::SpecLookup lookup;
     Assets assets;
     int lookups = 0;
     IODatabaseManager manager{nodes, [this] {

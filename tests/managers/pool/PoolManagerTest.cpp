@@ -10,12 +10,12 @@ namespace {
 
 class PoolManagerTest : public ::testing::Test {
 protected:
-    engine::World world;
+    platform::engine::World world;
     PoolManager pools{&world};
     log::LogCapture logs;
-    engine::GameObject& templ = MakeTemplate("Spark");
-    engine::GameObject& MakeTemplate(const std::string& name) {
-        engine::GameObject& go = world.CreateGameObject(name);
+    platform::engine::GameObject& templ = MakeTemplate("Spark");
+    platform::engine::GameObject& MakeTemplate(const std::string& name) {
+        platform::engine::GameObject& go = world.CreateGameObject(name);
         go.SetActive(false);
         return go;
     }
@@ -32,7 +32,7 @@ TEST_F(PoolManagerTest, FirstPopMakesThePoolAndEachPopWithoutPushMakesAnother) {
     EXPECT_TRUE(a->GetGameObject().ActiveSelf());
     EXPECT_TRUE(a->IsUsing());
     // No parent: under the pool's root, "@Spark_Root" below "@Pool".
-    engine::GameObject* poolRoot = a->GetGameObject().Parent();
+    platform::engine::GameObject* poolRoot = a->GetGameObject().Parent();
     ASSERT_NE(poolRoot, nullptr);
     EXPECT_EQ(poolRoot->Name(), "@Spark_Root");
     EXPECT_EQ(poolRoot->Parent(), pools.Root());
@@ -43,7 +43,7 @@ TEST_F(PoolManagerTest, FirstPopMakesThePoolAndEachPopWithoutPushMakesAnother) {
 }
 
 TEST_F(PoolManagerTest, PoolsAreKeyedByTemplateNotByName) {
-    engine::GameObject& twin = MakeTemplate("Spark");
+    platform::engine::GameObject& twin = MakeTemplate("Spark");
     twin.AddComponent<core::Poolable>().time = 2.0f;
     core::Poolable* fromFirst = pools.Pop(&templ, nullptr);
     core::Poolable* fromTwin = pools.Pop(&twin, nullptr);
@@ -63,9 +63,9 @@ TEST_F(PoolManagerTest, ARenamedObjectStillFindsItsPoolAndAStrangerIsDestroyed) 
     a->GetGameObject().SetName("Renamed");
     pools.Push(a);
     EXPECT_EQ(pools.IdleCount(templ), 1u);
-    engine::GameObject& stranger = world.CreateGameObject("Spark");
+    platform::engine::GameObject& stranger = world.CreateGameObject("Spark");
     core::Poolable& p = stranger.AddComponent<core::Poolable>();
-    engine::Ref<engine::GameObject> ref(stranger);
+    platform::engine::Ref<platform::engine::GameObject> ref(stranger);
     pools.Push(&p);
     world.EndFrame();
     EXPECT_FALSE(ref);
@@ -76,13 +76,13 @@ TEST_F(PoolManagerTest, ClearDestroysIdleObjectsAndForgetsObjectsInUse) {
     pools.Create(templ, 3);
     EXPECT_EQ(pools.IdleCount(templ), 3u);
     core::Poolable* inUse = pools.Pop(&templ, nullptr);
-    engine::GameObject& holder = world.CreateGameObject("Holder");
+    platform::engine::GameObject& holder = world.CreateGameObject("Holder");
     inUse->GetGameObject().SetParent(&holder);
     pools.Clear();
     world.EndFrame();
     EXPECT_EQ(pools.PoolCount(), 0u);
     EXPECT_EQ(pools.Root()->ChildCount(), 0);
-    engine::Ref<engine::GameObject> ref(inUse->GetGameObject());
+    platform::engine::Ref<platform::engine::GameObject> ref(inUse->GetGameObject());
     pools.Push(inUse);  // no pool any more: destroyed
     world.EndFrame();
     EXPECT_FALSE(ref);

@@ -11,7 +11,7 @@ namespace cb::managers {
 namespace {
 
 TEST(DomainPortsTest, PortsReadTheManagersWhileBoundAndResetWhenTheBindingEnds) {
-    loop::FrameLoop loop{60};
+    platform::loop::FrameLoop loop{60};
     loop.SetFixedDeltaTime(0.05f);
     TimeManager time{loop};
     UserDataManager userData;

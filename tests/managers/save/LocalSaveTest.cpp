@@ -14,7 +14,7 @@
 namespace cb::managers {
 namespace {
 
-using engine::test::CrashingFileSystem;
+using platform::engine::test::CrashingFileSystem;
 
 const std::string kFolder = "/data";
 const std::string kData = "/data/PlayerData.dat";

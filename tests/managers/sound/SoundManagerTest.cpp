@@ -2,7 +2,7 @@
 
 #include "domain/context/IIODatabaseService.h"
 #include "domain/dungeon/BgmConfig.h"
-#include "managers/sound/IUIService.h"
+#include "managers/sound/IPopupEvents.h"
 #include "managers/sound/SoundManager.h"
 #include "platform/audio/AudioToolkit.h"
 #include "platform/audio/RecordingAudioBackend.h"
@@ -12,7 +12,7 @@
 namespace cb::managers {
 namespace {
 
-using audio::AudioChannel;
+using platform::audio::AudioChannel;
 using Strings = std::vector<std::string>;
 
 struct Configs final : domain::IIODatabaseService {
@@ -21,7 +21,7 @@ struct Configs final : domain::IIODatabaseService {
     const domain::BgmConfig* BgmConfig() const override { return bgm ? &*bgm : nullptr; }
 };
 
-struct Popups final : IUIService {
+struct Popups final : IPopupEvents {
     Event<> opened, closed;
     Event<>& OnPopupOpened() override { return opened; }
     Event<>& OnPopupClosed() override { return closed; }
@@ -36,8 +36,8 @@ constexpr const char* Music = R"({
 
 class SoundManagerTest : public ::testing::Test {
 protected:
-    audio::RecordingAudioBackend backend;
-    audio::AudioToolkit toolkit{backend};
+    platform::audio::RecordingAudioBackend backend;
+    platform::audio::AudioToolkit toolkit{backend};
     MemoryPreferences prefs;
     Configs configs;
     Popups popups;

@@ -12,7 +12,7 @@
 namespace cb::managers {
 namespace {
 
-using assets::AssetKind;
+using platform::assets::AssetKind;
 
 class SpawnManagerTest : public testsupport::AssetFixture {
 protected:
@@ -35,8 +35,8 @@ protected:
         // The effect template as authored: a pooled effect with an emitter below it.
         auto warm = Run(stowly->InstantiateAsync("Fx/Burst"));
         warm->Dispose();
-        engine::GameObject* templ = stowly->CachedTemplate("Fx/Burst");
-        anim::ParticleSettings settings;
+        platform::engine::GameObject* templ = stowly->CachedTemplate("Fx/Burst");
+        platform::anim::ParticleSettings settings;
         settings.bursts = {{0, 5}};
         templ->AddComponent<UIParticleEffect>(settings, 7u);
     }
@@ -49,10 +49,10 @@ protected:
 };
 
 TEST_F(SpawnManagerTest, AnEffectIsPlacedAndPlayedAndReturnsToItsPool) {
-    engine::GameObject& canvas = world.CreateGameObject("Canvas");
+    platform::engine::GameObject& canvas = world.CreateGameObject("Canvas");
     Run(spawn.UIParticleEffect("Fx/Burst", {3, 4, 0}, &canvas, {}));
     ASSERT_EQ(canvas.ChildCount(), 1);
-    engine::GameObject* effect = canvas.Child(0);
+    platform::engine::GameObject* effect = canvas.Child(0);
     EXPECT_FLOAT_EQ(effect->GetTransform().Position().x, 3.0f);
     EXPECT_EQ(effect->GetComponent<UIParticleEffect>()->PlayCount(), 1);
     ASSERT_NE(effect->GetComponent<UIParticleEffect>()->Emitter(), nullptr);
@@ -60,14 +60,14 @@ TEST_F(SpawnManagerTest, AnEffectIsPlacedAndPlayedAndReturnsToItsPool) {
     EXPECT_EQ(effect->GetComponent<UIParticleEffect>()->Emitter()->Seed(), 7u);
     service->Destroy(effect);
     EXPECT_EQ(pools->PoolCount(), 1u);
-    Run(spawn.UIParticleEffect(assets::AssetReference{"Fx/Burst"}, {0, 0, 0}, &canvas, {}));
+    Run(spawn.UIParticleEffect(platform::assets::AssetReference{"Fx/Burst"}, {0, 0, 0}, &canvas, {}));
     EXPECT_EQ(canvas.ChildCount(), 1);
     EXPECT_EQ(canvas.Child(0), effect);  // the same object again, from the pool
     EXPECT_EQ(effect->GetComponent<UIParticleEffect>()->PlayCount(), 2);
 }
 
 TEST_F(SpawnManagerTest, ATemplateWithoutTheEffectWarnsAndLeavesNothing) {
-    engine::GameObject& canvas = world.CreateGameObject("Canvas");
+    platform::engine::GameObject& canvas = world.CreateGameObject("Canvas");
     Run(spawn.UIParticleEffect("Fx/Plain", {0, 0, 0}, &canvas, {}));
     EXPECT_EQ(logs.Count(log::Level::Warning, "[SpawnManager] UIParticleEffect 프리팹에 UIParticleEffect 컴포넌트가 없습니다."), 1);
     Frame();
@@ -75,8 +75,8 @@ TEST_F(SpawnManagerTest, ATemplateWithoutTheEffectWarnsAndLeavesNothing) {
 }
 
 TEST_F(SpawnManagerTest, ACancelledRequestEndsCancelledWithNoEffect) {
-    engine::GameObject& canvas = world.CreateGameObject("Canvas");
-    async::CancellationTokenSource cancelled;
+    platform::engine::GameObject& canvas = world.CreateGameObject("Canvas");
+    platform::async::CancellationTokenSource cancelled;
     cancelled.Cancel();
     auto task = spawn.UIParticleEffect("Fx/Burst", {0, 0, 0}, &canvas, cancelled.Token());
     for (int i = 0; i < 5 && !task.IsCompleted(); ++i) Frame();

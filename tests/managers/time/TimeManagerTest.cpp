@@ -15,8 +15,8 @@ namespace {
 
 // A fixture of one loop at 10 frames per second (0.1 s frames) and its virtual clock.
 struct Frames {
-    loop::FrameLoop loop{10};
-    loop::VirtualClock clock{loop};
+    platform::loop::FrameLoop loop{10};
+    platform::loop::VirtualClock clock{loop};
     TimeManager time{loop};
 };
 
@@ -48,7 +48,7 @@ TEST(TimeManagerTest, DelayWeighsFrameTimeByTheMagnificationInForce) {
         bool done = false;
         // A named lambda: the coroutine reads its captures through the closure after it
         // suspends, so the closure must outlive the task.
-        auto wait = [&]() -> async::Task<void> {
+        auto wait = [&]() -> platform::async::Task<void> {
             co_await f.time.Delay(c.Seconds);
             done = true;
         };
@@ -81,7 +81,7 @@ TEST(TimeManagerTest, AVirtualClockJumpsStraightToTheEndOfADelay) {
     Frames f;
     f.time.SetMagnification(2.0f);
     bool done = false;
-    auto wait = [&]() -> async::Task<void> {
+    auto wait = [&]() -> platform::async::Task<void> {
         co_await f.time.Delay(60.0f);
         done = true;
     };
@@ -104,13 +104,13 @@ TEST(TimeManagerTest, ANonPositiveDelayCompletesAtOnceAndAPositiveOneWaitsAFrame
 
 TEST(TimeManagerTest, CancellingEndsTheDelayWithACancellation) {
     Frames f;
-    async::CancellationTokenSource cts;
+    platform::async::CancellationTokenSource cts;
     f.time.SetMagnification(0.0f);  // also while time stands still
     auto waiting = f.time.Delay(1.0f, cts.Token());
     f.clock.StepFrame();
     cts.Cancel();
     f.clock.StepFrames(2);
-    EXPECT_EQ(waiting.Status(), async::TaskStatus::Canceled);
+    EXPECT_EQ(waiting.Status(), platform::async::TaskStatus::Canceled);
 }
 
 // However the delay was waiting, a cancellation ends it cancelled, and whoever awaits it sees an
@@ -127,15 +127,15 @@ TEST(TimeManagerTest, ACancelledDelayEndsCancelledForItsAwaiterWhateverItWaitedO
         SCOPED_TRACE(c.name);
         Frames f;
         f.time.SetMagnification(c.magnification);
-        async::CancellationTokenSource cts;
+        platform::async::CancellationTokenSource cts;
         if (c.cancelBefore) cts.Cancel();
         bool caught = false;
         bool resumed = false;
-        auto wait = [&]() -> async::Task<void> {
+        auto wait = [&]() -> platform::async::Task<void> {
             try {
                 co_await f.time.Delay(2.0f, cts.Token());
                 resumed = true;
-            } catch (const async::OperationCanceledException&) {
+            } catch (const platform::async::OperationCanceledException&) {
                 caught = true;
             }
         };
@@ -151,7 +151,7 @@ TEST(TimeManagerTest, ACancelledDelayEndsCancelledForItsAwaiterWhateverItWaitedO
         EXPECT_TRUE(task.IsCompletedSuccessfully());
         EXPECT_TRUE(caught);
         EXPECT_FALSE(resumed);
-        EXPECT_EQ(delay.Status(), async::TaskStatus::Canceled);
+        EXPECT_EQ(delay.Status(), platform::async::TaskStatus::Canceled);
         EXPECT_TRUE(f.loop.Scheduler().IsIdle()) << "no timer of the delay is left waiting";
     }
 }

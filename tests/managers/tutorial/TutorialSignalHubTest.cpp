@@ -17,8 +17,8 @@ const SignalKey kPlayer = SignalKey::Turn(TurnPhaseKind::Player);
 const SignalKey kEnemy = SignalKey::Turn(TurnPhaseKind::Enemy);
 
 struct Hub {
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
     TutorialSignalHub hub{loop};
 };
 

@@ -34,8 +34,8 @@ TEST(UserDataManagerTest, InitializeListsTheTwentySevenRecordsOnceInRegistryOrde
     for (auto* record : all) categories.insert(std::string(record->Category()));
     EXPECT_EQ(categories.size(), 27u);
     // The records made before Initialize are the listed ones.
-    EXPECT_EQ(static_cast<profile::IUserData*>(&manager.Get<profile::UserCurrencyData>()), all.front());
-    EXPECT_EQ(manager.Registry().UserCurrencyData(), &manager.Get<profile::UserCurrencyData>());
+    EXPECT_EQ(static_cast<profile::IUserData*>(&manager.Get<player::UserCurrencyData>()), all.front());
+    EXPECT_EQ(manager.Registry().UserCurrencyData(), &manager.Get<player::UserCurrencyData>());
 }
 
 TEST(UserDataManagerTest, BeforeInitializeAggregatesAreEmptyAndResetStillAnnouncesTheReload) {
@@ -59,9 +59,9 @@ struct Granting : ::testing::Test {
         manager.Initialize();
     }
     int32_t Balance(std::string_view code) {
-        return manager.Get<profile::UserCurrencyData>().GetCurrencyCount(lookup.CurrencyObject(code).get());
+        return manager.Get<player::UserCurrencyData>().GetCurrencyCount(lookup.CurrencyObject(code).get());
     }
-    tables::SpecLookup lookup;
+    catalog::SpecLookup lookup;
     UserDataManager manager;
 };
 
@@ -83,8 +83,8 @@ TEST_F(Granting, ItemsGoToTheirRecordsInOrder) {
     };
     manager.AddObtainableItems(items, &lookup);
     EXPECT_EQ(Balance("Coin"), 105);
-    EXPECT_EQ(manager.Get<profile::UserCardData>().GetCount("C1"), 3);
-    const auto equips = manager.Get<profile::UserEquipData>().Datas();
+    EXPECT_EQ(manager.Get<player::UserCardData>().GetCount("C1"), 3);
+    const auto equips = manager.Get<domain::UserEquipData>().Datas();
     ASSERT_EQ(equips.size(), 1u);
     // Equipment always arrives at level 1 and grade level 0, whatever its source says.
     EXPECT_EQ(equips[0]->Level(), 1);

@@ -69,7 +69,7 @@ TEST_F(ChainThroughClientTest, EveryRequestCarriesTheCommonHeadersAndSecuredOnes
     EXPECT_TRUE(patch.SignatureValid);
     EXPECT_EQ(patch.PlainBody, R"({"nickname":"Hana"})");
     EXPECT_EQ(patch.Raw.ContentType, "application/octet-stream");
-    const auto manifest = io::Base64::Decode(patch.Header("sync-manifest"));
+    const auto manifest = platform::io::Base64::Decode(patch.Header("sync-manifest"));
     ASSERT_TRUE(manifest.has_value());
     EXPECT_EQ(std::string(manifest->begin(), manifest->end()),
               "{\"t\":" + std::to_string(ms / 1000) + R"(,"sv":7,"exps":[{"k":"exp","vr":"b","ver":3}]})");
@@ -124,7 +124,7 @@ TEST_F(ChainThroughClientTest, BadAnswersFailCleanly) {
     Answer unsigned2xx(200, Envelope(200, "{}"), false);
     Answer wrongSignature(200, Envelope(200, "{}"));
     wrongSignature.SignatureOverride = std::string(64, 'a');
-    Answer cutShort = Answer(200, Envelope(200, "{}")).WithFault(io::DeliveryFault::CutShort);
+    Answer cutShort = Answer(200, Envelope(200, "{}")).WithFault(platform::io::DeliveryFault::CutShort);
     const Case cases[] = {
         {"malformed JSON", "/api/spec/data", Answer(200, R"({"responseStatus":)"), notRead, 200},
         {"text after the object", "/api/spec/data", Answer(200, Envelope(200, "{}") + " trailing"), notRead, 200},
@@ -175,7 +175,7 @@ TEST_F(ChainThroughClientTest, TheSixIntegrityFailures) {
     const auto sign = [&](HttpResponseMessage& response, const std::vector<uint8_t>& body) {
         response.Content = std::make_unique<HttpContent>(body);
         response.Headers.Add("x-timestamp", "42");
-        response.Headers.Add("x-signature", io::PayloadSigner::Sign(hmac, 42, body));
+        response.Headers.Add("x-signature", platform::io::PayloadSigner::Sign(hmac, 42, body));
     };
     const Case cases[] = {
         {"no content", [](HttpResponseMessage& r) { r.Content.reset(); }, "Success response has no content to verify."},
@@ -227,8 +227,8 @@ TEST_F(ChainThroughClientTest, SignedAnswersVerifyInEitherCaseAndUnsignedErrorsP
     AesHmacHandler::ProcessResponse(response, aes, hmac);  // unsigned error: untouched
     EXPECT_EQ(response.Content->Text(), "plain error");
 
-    const auto wire = io::PayloadCipher::Seal(aes, plain);
-    std::string signature = io::PayloadSigner::Sign(hmac, -7, wire);
+    const auto wire = platform::io::PayloadCipher::Seal(aes, plain);
+    std::string signature = platform::io::PayloadSigner::Sign(hmac, -7, wire);
     for (char& ch : signature) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     response.Content = std::make_unique<HttpContent>(wire);
     response.Headers.Add("x-timestamp", " -7 ");
@@ -390,8 +390,8 @@ TEST_F(ChainThroughClientTest, NoSecretInTheLog) {
         return Answer(200, Envelope(200, R"({"sessionId":")" + std::string(SessionA) + R"(","authId":"guest-1"})"));
     });
     ASSERT_TRUE(Send(manager, "POST", "api/player/patch", R"({"authId":"guest-1","nickname":"n"})").IsSuccess());
-    const auto keys = io::SessionKeys::Derive(SessionA, testnet::TestLabels());
-    const std::string secrets[] = {SessionA, "guest-1", keys.HmacSecret, io::Hex::EncodeLower(keys.AesKey),
+    const auto keys = platform::io::SessionKeys::Derive(SessionA, testnet::TestLabels());
+    const std::string secrets[] = {SessionA, "guest-1", keys.HmacSecret, platform::io::Hex::EncodeLower(keys.AesKey),
                                    testnet::TestLabels().HmacLabel, testnet::TestLabels().AesLabel,
                                    "0f8e7d6c5b4a439281706f5e4d3c2b1a"};
     const auto entries = capture.Entries();

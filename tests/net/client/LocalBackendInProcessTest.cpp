@@ -16,7 +16,7 @@ namespace {
 class LocalBackendInProcessTest : public ::testing::Test {
 protected:
     LocalBackendInProcessTest()
-        : fixture([this](const io::InProcessRequest& request) { return host.Handle(request, fixture.clock); }) {}
+        : fixture([this](const platform::io::InProcessRequest& request) { return host.Handle(request, fixture.clock); }) {}
     void SetUp() override {
         NetClientConfig config = fixture.Config();
         config.KeyLabels = host.content.Labels;  // the backend's own protocol settings

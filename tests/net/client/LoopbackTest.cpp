@@ -19,8 +19,8 @@ namespace {
 class LoopbackTest : public ::testing::Test {
 protected:
     void Start(bool trusted) {
-        web_ = std::make_unique<io::CurlWebRequests>(
-            io::CurlWebRequestOptions{trusted ? server_.CertificatePath() : std::string(), 64LL << 20});
+        web_ = std::make_unique<platform::io::CurlWebRequests>(
+            platform::io::CurlWebRequestOptions{trusted ? server_.CertificatePath() : std::string(), 64LL << 20});
         NetClientConfig config;
         config.BaseUrl = server_.BaseUrl();
         config.Store = StoreMap::GooglePlay;
@@ -34,7 +34,7 @@ protected:
     void TearDown() override { manager_.Shutdown(); }
 
     template <class T>
-    T Run(async::Task<T> task) {
+    T Run(platform::async::Task<T> task) {
         return testnet::RunOverCurl(*web_, scheduler_, std::move(task));
     }
     ApiResultOf<testnet::ObjectRecord> Send(const std::string& method, const std::string& path,
@@ -55,7 +55,7 @@ protected:
     // request of the test control, beside the client's chain).
     void ArmFault(const std::string& route, const std::string& kind) {
         const std::string body = R"({"route":")" + route + R"(","kind":")" + kind + R"(","nth":1,"holdMs":20000})";
-        auto armed = web_->Send(io::WebRequestSpec{server_.BaseUrl() + "/_test/fault", "POST", {},
+        auto armed = web_->Send(platform::io::WebRequestSpec{server_.BaseUrl() + "/_test/fault", "POST", {},
                                                    testnet::Bytes(body), "application/json", 5});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!armed->IsDone() && std::chrono::steady_clock::now() < deadline) {
@@ -67,9 +67,9 @@ protected:
 
     log::LogCapture logs_;
     testsupport::LocalBackendProcess server_;
-    async::Scheduler scheduler_;
-    async::CurrentSchedulerScope scope_{scheduler_};
-    std::unique_ptr<io::CurlWebRequests> web_;
+    platform::async::Scheduler scheduler_;
+    platform::async::CurrentSchedulerScope scope_{scheduler_};
+    std::unique_ptr<platform::io::CurlWebRequests> web_;
     testnet::TestManager manager_;
 };
 

@@ -49,7 +49,7 @@ TEST(ApiResult, SettlingGivesEachAnswerItsKindAndMessage) {
         {"a 503", 503, api("down", 503), ErrorKind::Unavailable, "down"},
         {"the transport", 0, std::make_exception_ptr(HttpRequestError("Connection error: refused")), ErrorKind::Network,
          "Connection error: refused"},
-        {"a cancellation", 0, std::make_exception_ptr(async::OperationCanceledException()), ErrorKind::Cancelled,
+        {"a cancellation", 0, std::make_exception_ptr(platform::async::OperationCanceledException()), ErrorKind::Cancelled,
          "The operation was canceled."},
         {"an argument refused", 0, std::make_exception_ptr(ArgumentNullError("inventoryId")), ErrorKind::InvalidInput, ""},
         {"no session", 0, std::make_exception_ptr(InvalidOperationError("No active session.")), ErrorKind::Unavailable,

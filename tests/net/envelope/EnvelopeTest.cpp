@@ -129,11 +129,11 @@ TEST(EnvelopeContext, WritersDoNothingWithoutABox) {
 // Two calls run at once, each with its own box: what one call's chain writes never reaches the
 // other's, however their waits interleave.
 TEST(EnvelopeContext, ConcurrentCallsKeepTheirOwnBoxes) {
-    async::CompletionSource<void> gateA;
-    async::CompletionSource<void> gateB;
-    auto call = [](async::CompletionSource<void> gate, int32_t status) -> async::Task<std::shared_ptr<EnvelopeBox>> {
+    platform::async::CompletionSource<void> gateA;
+    platform::async::CompletionSource<void> gateB;
+    auto call = [](platform::async::CompletionSource<void> gate, int32_t status) -> platform::async::Task<std::shared_ptr<EnvelopeBox>> {
         EnvelopeContext::Begin();
-        async::Task<void> wait = gate.Task();
+        platform::async::Task<void> wait = gate.Task();
         co_await std::move(wait);
         EnvelopeContext::SetStatus(status);
         co_return EnvelopeContext::End();

@@ -22,7 +22,7 @@ class Recorder final : public OrderedDelegatingHandler {
 public:
     Recorder(std::string name, int32_t order, std::vector<std::string>& log) : name_(std::move(name)), order_(order), log_(log) {}
     int32_t Order() const override { return order_; }
-    async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, async::CancellationToken token) override {
+    platform::async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) override {
         log_.push_back(name_);
         return DelegatingHandler::SendAsync(request, std::move(token));
     }
@@ -163,24 +163,24 @@ TEST_F(TransportTest, ErrorStatusesAreResponsesAndEmptyBodiesAreEmptyContent) {
 TEST_F(TransportTest, DeliveryFaultsEndAsConnectionErrorsOnTheVirtualClock) {
     struct Case {
         const char* Name;
-        io::DeliveryFault Fault;
+        platform::io::DeliveryFault Fault;
         double Delay;
         std::string Message;
         std::size_t Delivered;
     };
     const Case cases[] = {
-        {"held past the time-out", io::DeliveryFault::HeldPastTimeout, 0.0, "Connection error: Operation timed out after 10 seconds", 1},
-        {"late beyond the time-out", io::DeliveryFault::None, 11.0, "Connection error: Operation timed out after 10 seconds", 1},
-        {"dropped", io::DeliveryFault::Dropped, 0.0, "Connection error: Operation timed out after 10 seconds", 0},
-        {"cut short", io::DeliveryFault::CutShort, 0.0,
+        {"held past the time-out", platform::io::DeliveryFault::HeldPastTimeout, 0.0, "Connection error: Operation timed out after 10 seconds", 1},
+        {"late beyond the time-out", platform::io::DeliveryFault::None, 11.0, "Connection error: Operation timed out after 10 seconds", 1},
+        {"dropped", platform::io::DeliveryFault::Dropped, 0.0, "Connection error: Operation timed out after 10 seconds", 0},
+        {"cut short", platform::io::DeliveryFault::CutShort, 0.0,
          "Connection error: Transferred a partial file: the connection closed half-way through the body", 1},
     };
     for (const auto& c : cases) {
         NetFixture fixture;
         EngineWebRequestHttpMessageHandler own(fixture.Web(), 10);
         // A dropped request never reaches the backend: the facility drops it before delivery.
-        if (c.Fault == io::DeliveryFault::Dropped) fixture.Web().InjectFault(c.Fault);
-        const io::DeliveryFault answered = c.Fault == io::DeliveryFault::Dropped ? io::DeliveryFault::None : c.Fault;
+        if (c.Fault == platform::io::DeliveryFault::Dropped) fixture.Web().InjectFault(c.Fault);
+        const platform::io::DeliveryFault answered = c.Fault == platform::io::DeliveryFault::Dropped ? platform::io::DeliveryFault::None : c.Fault;
         fixture.backend.On("/x", [&](const Seen&) { return Answer(200, "{}", false).WithFault(answered).WithDelay(c.Delay); });
         HttpRequestMessage request("GET", "https://backend.test/x");
         const double started = fixture.clock.MonotonicSeconds();
@@ -191,14 +191,14 @@ TEST_F(TransportTest, DeliveryFaultsEndAsConnectionErrorsOnTheVirtualClock) {
             EXPECT_EQ(failure.what(), c.Message) << c.Name;
         }
         EXPECT_EQ(fixture.backend.Requests().size(), c.Delivered) << c.Name;
-        if (c.Fault != io::DeliveryFault::CutShort) {
+        if (c.Fault != platform::io::DeliveryFault::CutShort) {
             EXPECT_GE(fixture.clock.MonotonicSeconds() - started, 10.0) << c.Name;
         }
     }
 }
 
 TEST_F(TransportTest, ADuplicateDeliveryReachesTheBackendTwiceAndAnswersOnce) {
-    Web().InjectFault(io::DeliveryFault::DeliveredTwice);
+    Web().InjectFault(platform::io::DeliveryFault::DeliveredTwice);
     int applied = 0;
     backend.On("/x", [&](const Seen&) { return Answer(200, std::to_string(++applied), false); });
     HttpRequestMessage request("POST", "https://backend.test/x");
@@ -215,7 +215,7 @@ TEST_F(TransportTest, ABodyAboveTheLimitIsAConnectionError) {
 
 TEST_F(TransportTest, CancellingAbortsTheExchangeWithACancellation) {
     backend.On("/slow", [](const Seen&) { return Answer(200, "{}", false).WithDelay(5.0); });
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     HttpRequestMessage request("GET", "https://backend.test/slow");
     auto sending = transport.SendAsync(request, source.Token());
     Frame();
@@ -225,7 +225,7 @@ TEST_F(TransportTest, CancellingAbortsTheExchangeWithACancellation) {
     EXPECT_TRUE(sending.IsCanceled());
     EXPECT_FALSE(Web().HasRunning());  // aborted, not left running
 
-    async::CancellationTokenSource before;
+    platform::async::CancellationTokenSource before;
     before.Cancel();
     HttpRequestMessage second("GET", "https://backend.test/slow");
     auto refused = transport.SendAsync(second, before.Token());

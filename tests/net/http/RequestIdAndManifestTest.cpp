@@ -101,7 +101,7 @@ TEST(RequestIdFactory, RealIdsUseOnlyTheAlphabet) {
 }
 
 std::string Decoded(const std::string& base64) {
-    const auto bytes = io::Base64::Decode(base64);
+    const auto bytes = platform::io::Base64::Decode(base64);
     return bytes ? std::string(bytes->begin(), bytes->end()) : "<not base64>";
 }
 

@@ -80,7 +80,7 @@ protected:
     testnet::BackendCoreHost host;
     RealtimeHarness h;
     std::vector<std::shared_ptr<Bridge>> bridges;
-    std::optional<async::Task<void>> run;
+    std::optional<platform::async::Task<void>> run;
     std::string lastPlayerId;
 };
 

@@ -220,7 +220,7 @@ TEST(RealtimeClientTest, After1008ANewSessionRestartsTheClientWithItsId) {
     h.SaveSession("sess-2");
     h.RunUntil([&] { return h.Client->IsConnected(); });
     ASSERT_EQ(h.Sockets.Connections.size(), 2u);
-    EXPECT_EQ(h.Sockets.Last().Headers, (std::vector<io::WebRequestHeader>{{"x-session-id", "sess-2"}}));
+    EXPECT_EQ(h.Sockets.Last().Headers, (std::vector<platform::io::WebRequestHeader>{{"x-session-id", "sess-2"}}));
 }
 
 TEST(RealtimeClientTest, WithoutASessionTheRunEndsWithOneAuthenticationLoss) {

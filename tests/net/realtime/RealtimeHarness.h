@@ -82,10 +82,10 @@ struct RealtimeHarness {
         return nlohmann::json::parse(core::LZ4SizePrefixedBlock::DecompressToUtf8String(peer.Sent.at(index)));
     }
 
-    loop::FrameLoop Loop;
-    loop::VirtualClock Clock{Loop};
+    platform::loop::FrameLoop Loop;
+    platform::loop::VirtualClock Clock{Loop};
     ScriptedWebSockets Sockets;
-    loop::Subscription Poll = Loop.Subscribe(loop::Phase::EarlyUpdate, [this](const FrameTime&) { Sockets.Poll(); });
+    platform::loop::Subscription Poll = Loop.Subscribe(platform::loop::Phase::EarlyUpdate, [this](const FrameTime&) { Sockets.Poll(); });
     std::shared_ptr<net::InternalClientConfig> Config;
     std::shared_ptr<net::RealtimeClient> Client;
     std::vector<Subscription> Subs;

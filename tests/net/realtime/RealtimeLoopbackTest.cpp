@@ -22,15 +22,15 @@ using nlohmann::json;
 class RealtimeLoopbackTest : public ::testing::Test {
 protected:
     RealtimeLoopbackTest()
-        : web(io::CurlWebRequestOptions{server.CertificatePath(), 1 << 20}),
-          sockets(io::BeastWebSocketOptions{server.CertificatePath()}),
+        : web(platform::io::CurlWebRequestOptions{server.CertificatePath(), 1 << 20}),
+          sockets(platform::io::BeastWebSocketOptions{server.CertificatePath()}),
           h(server.BaseUrl()) {
         h.Config->ClientConfig().WebSockets = &sockets;
     }
 
     // A plain call of the server (login and the test control), waited for in real time.
     json Call(const std::string& path, const std::string& body) {
-        auto request = web.Send(io::WebRequestSpec{server.BaseUrl() + path, "POST", {}, testnet::Bytes(body), "application/json", 10});
+        auto request = web.Send(platform::io::WebRequestSpec{server.BaseUrl() + path, "POST", {}, testnet::Bytes(body), "application/json", 10});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!request->IsDone() && std::chrono::steady_clock::now() < deadline) {
             web.Poll();
@@ -55,8 +55,8 @@ protected:
 
     log::LogCapture logs;
     testsupport::LocalBackendProcess server;
-    io::CurlWebRequests web;
-    io::BeastWebSockets sockets;
+    platform::io::CurlWebRequests web;
+    platform::io::BeastWebSockets sockets;
     testnet::RealtimeHarness h;
 };
 

@@ -31,7 +31,7 @@ protected:
     }
 
     std::shared_ptr<WebSocket> Make(int32_t maxMessageBytes = 4'194'304) {
-        socket_ = std::make_shared<WebSocket>("wss://backend.example/ws", std::vector<io::WebRequestHeader>{{"x-session-id", "s"}},
+        socket_ = std::make_shared<WebSocket>("wss://backend.example/ws", std::vector<platform::io::WebRequestHeader>{{"x-session-id", "s"}},
                                               sockets_);
         socket_->MaxMessageBytes = maxMessageBytes;
         subscriptions_.push_back(socket_->OnOpen.Subscribe([this] { events_.push_back("open"); }));
@@ -52,12 +52,12 @@ protected:
     }
     void Frames(int n = 3) { clock_.StepFrames(n); }
 
-    loop::FrameLoop loop_;
-    loop::VirtualClock clock_{loop_};
+    platform::loop::FrameLoop loop_;
+    platform::loop::VirtualClock clock_{loop_};
     testnet::ScriptedWebSockets sockets_;
-    loop::Subscription poll_ = loop_.Subscribe(loop::Phase::EarlyUpdate, [this](const FrameTime&) { sockets_.Poll(); });
+    platform::loop::Subscription poll_ = loop_.Subscribe(platform::loop::Phase::EarlyUpdate, [this](const FrameTime&) { sockets_.Poll(); });
     std::shared_ptr<WebSocket> socket_;
-    std::optional<async::Task<void>> connection_;
+    std::optional<platform::async::Task<void>> connection_;
     std::vector<Subscription> subscriptions_;
     std::vector<std::string> events_;
     std::vector<Bytes> messages_;
@@ -232,7 +232,7 @@ TEST_F(TransportTest, TheSessionGoesInTheHeaderOnlyAndTextFramesAreReportedAndDr
     ASSERT_TRUE(transport->IsOpen());
     auto& peer = sockets_.Last();
     EXPECT_EQ(peer.Url, "wss://backend.example/ws");
-    EXPECT_EQ(peer.Headers, (std::vector<io::WebRequestHeader>{{"x-session-id", "sess-1"}}));
+    EXPECT_EQ(peer.Headers, (std::vector<platform::io::WebRequestHeader>{{"x-session-id", "sess-1"}}));
     EXPECT_EQ(peer.KeepAliveSeconds, 0.0);
     peer.PushMessage(Bytes{'h', 'i'}, true);
     peer.PushMessage(Bytes{1, 2, 3});

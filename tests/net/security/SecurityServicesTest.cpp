@@ -20,11 +20,11 @@ const nlohmann::json& Vectors() {
     return vectors;
 }
 std::string V(const char* name) { return Vectors().at(name).get<std::string>(); }
-std::vector<uint8_t> HexBytes(const char* name) { return *io::Hex::Decode(V(name)); }
+std::vector<uint8_t> HexBytes(const char* name) { return *platform::io::Hex::Decode(V(name)); }
 std::vector<uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-io::BackendProtocolSettings VectorLabels() {
-    io::BackendProtocolSettings labels;
+platform::io::BackendProtocolSettings VectorLabels() {
+    platform::io::BackendProtocolSettings labels;
     labels.HmacLabel = V("hmacLabel");
     labels.AesLabel = V("aesLabel");
     return labels;
@@ -41,7 +41,7 @@ TEST(SessionKeyDerivation, MatchesTheKnownAnswersInEveryFormOfTheId) {
     for (const std::string& id : {uuid, bare, upper}) {
         const auto keys = SessionKeyDerivation::DeriveKeys(id, VectorLabels());
         EXPECT_EQ(keys.HmacSecret, V("hmacSecret")) << id;
-        EXPECT_EQ(io::Hex::EncodeLower(keys.AesKey), V("aesKey")) << id;
+        EXPECT_EQ(platform::io::Hex::EncodeLower(keys.AesKey), V("aesKey")) << id;
         EXPECT_EQ(std::string(keys.HmacKey.begin(), keys.HmacKey.end()), V("hmacSecret"));
     }
 }

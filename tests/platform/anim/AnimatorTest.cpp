@@ -9,7 +9,7 @@
 #include "platform/anim/UiMaterial.h"
 #include "platform/engine/World.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 namespace {
 
 // A popup: Idle loops, "Open" plays once and returns to Idle at its end; "Pressed" and "In"
@@ -197,4 +197,4 @@ TEST(AnimationJsonTest, AnAnimatorWithoutAControllerLeavesItsObjectAtRest) {
 }
 
 }  // namespace
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

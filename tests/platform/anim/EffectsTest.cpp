@@ -11,7 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 namespace {
 
 ParticleSettings Sparks() {
@@ -216,4 +216,4 @@ TEST(VignetteTest, TweenedIntensityDarkensEdgesOnly) {
 }
 
 }  // namespace
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -2,7 +2,7 @@
 
 #include "platform/anim/MaterialEffects.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 namespace {
 
 // A 16 x 16 sprite: an opaque grey 8 x 8 square in the middle of a clear field.
@@ -93,4 +93,4 @@ TEST(MaterialEffectsTest, CacheComputesOncePerQuantizedValue) {
 }
 
 }  // namespace
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

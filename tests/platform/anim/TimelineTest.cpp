@@ -10,7 +10,7 @@
 #include "platform/anim/Timeline.h"
 #include "platform/engine/World.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 namespace {
 
 struct TimelineFixture : ::testing::Test {
@@ -157,4 +157,4 @@ TEST(TimelineJsonTest, MalformedTimelinesNameFileAndPath) {
 }
 
 }  // namespace
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -13,7 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
-namespace cb::anim {
+namespace cb::platform::anim {
 namespace {
 
 TEST(EaseTest, ValuesAtQuarters) {
@@ -308,4 +308,4 @@ TEST(TweenLoopTest, AttachedManagerFollowsTheFrameLoopsTimeScale) {
 }
 
 }  // namespace
-}  // namespace cb::anim
+}  // namespace cb::platform::anim

@@ -4,7 +4,7 @@
 #include "platform/base/Log.h"
 #include "tests/fixtures/assets/AssetFixture.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 namespace {
 
 class ComponentLoaderTest : public testsupport::AssetFixture {
@@ -60,4 +60,4 @@ TEST_F(ComponentLoaderTest, EmptyAddressesFailuresAndLateLoads) {
 }
 
 }  // namespace
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

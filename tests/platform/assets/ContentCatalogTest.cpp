@@ -6,7 +6,7 @@
 #include "platform/assets/CatalogBuilder.h"
 #include "platform/assets/ContentCatalog.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 namespace {
 
 ContentCatalog Sample() {
@@ -170,4 +170,4 @@ TEST(ContentCatalogShippedTest, TheAuthoredContentBuildsACatalog) {
 }
 
 }  // namespace
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

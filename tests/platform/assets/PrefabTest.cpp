@@ -20,7 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 namespace {
 
 std::optional<std::string> ReadContent(const std::string& address) {
@@ -424,4 +424,4 @@ TEST_F(PrefabTest, CheckReportsWithoutTouchingTheWorld) {
 }
 
 }  // namespace
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

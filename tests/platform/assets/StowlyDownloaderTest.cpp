@@ -7,7 +7,7 @@
 #include "platform/async/Async.h"
 #include "platform/base/Log.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 namespace {
 
 // A remote source with a scripted size and failures per key; it notes when each download ran.
@@ -162,4 +162,4 @@ TEST_F(StowlyDownloaderTest, CatalogChecksNeverRaise) {
 }
 
 }  // namespace
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

@@ -9,7 +9,7 @@
 #include "platform/engine/World.h"
 #include "tests/fixtures/assets/AssetFixture.h"
 
-namespace cb::assets {
+namespace cb::platform::assets {
 namespace {
 
 // The facade over a small content folder whose catalog it reads at start-up.
@@ -387,4 +387,4 @@ TEST_F(StowlyTest, ReleasersAndScopesDisposeLastFirstAndOnce) {
 }
 
 }  // namespace
-}  // namespace cb::assets
+}  // namespace cb::platform::assets

@@ -6,7 +6,7 @@
 #include "LoopFixture.h"
 #include "platform/async/Async.h"
 
-namespace cb::async::test {
+namespace cb::platform::async::test {
 namespace {
 
 using AsyncLocalTest = LoopTest;
@@ -70,4 +70,4 @@ TEST(AsyncLocalPlainTest, UnsetValueIsTheDefault) {
 }
 
 }  // namespace
-}  // namespace cb::async::test
+}  // namespace cb::platform::async::test

@@ -11,7 +11,7 @@
 #include "platform/async/Async.h"
 #include "platform/base/Log.h"
 
-namespace cb::async::test {
+namespace cb::platform::async::test {
 namespace {
 
 // Records its destruction (and whether an exception was in flight then) into a trace.
@@ -499,4 +499,4 @@ TEST_F(LoopTest, AMemberWatcherGoesRoundWithItsWaitInTheLoopBody) {
 }
 
 }  // namespace
-}  // namespace cb::async::test
+}  // namespace cb::platform::async::test

@@ -12,7 +12,7 @@
 #include "platform/async/OperationCanceledException.h"
 #include "platform/base/Log.h"
 
-namespace cb::async::test {
+namespace cb::platform::async::test {
 namespace {
 
 TEST(CancellationTest, NoneTokenCanNeverBeCancelled) {
@@ -337,4 +337,4 @@ TEST(CancellationTest, IsCancellationRecognisesDerivedFailures) {
 }
 
 }  // namespace
-}  // namespace cb::async::test
+}  // namespace cb::platform::async::test

@@ -8,7 +8,7 @@
 #include "platform/async/Async.h"
 #include "platform/base/Log.h"
 
-namespace cb::async::test {
+namespace cb::platform::async::test {
 namespace {
 
 TEST(CompletionSourceTest, SetResultResumesEveryAwaiterInOrderInsideTheCall) {
@@ -125,4 +125,4 @@ TEST(CompletionSourceTest, ResetStartsOverAndLeavesTheOldCompletionToItsHolders)
 }
 
 }  // namespace
-}  // namespace cb::async::test
+}  // namespace cb::platform::async::test

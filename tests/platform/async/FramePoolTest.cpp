@@ -9,7 +9,7 @@
 #include "platform/async/FramePool.h"
 #include "platform/async/FramePoolPoison.h"
 
-namespace cb::async::test {
+namespace cb::platform::async::test {
 namespace {
 
 TEST(FramePoolTest, FreedBlockIsReusedForTheSameSizeClass) {
@@ -144,4 +144,4 @@ TEST(FramePoolTest, TaskFramesComeFromThePoolAndAreReused) {
 }
 
 }  // namespace
-}  // namespace cb::async::test
+}  // namespace cb::platform::async::test

@@ -8,7 +8,7 @@
 #include "platform/async/KeptBlocks.h"
 #include "platform/base/SpareBlocks.h"
 
-namespace cb::async::detail {
+namespace cb::platform::async::detail {
 namespace {
 
 // Kept blocks of a type serve that type alone: under AddressSanitizer they are marked while kept,
@@ -165,4 +165,4 @@ TEST(KeptBySize, SizesShareTheBlocksOfTheirStepOnly) {
 }
 
 }  // namespace
-}  // namespace cb::async::detail
+}  // namespace cb::platform::async::detail

@@ -7,7 +7,7 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
 
-namespace cb::async::test {
+namespace cb::platform::async::test {
 
 class LoopTest : public ::testing::Test {
 protected:
@@ -15,4 +15,4 @@ protected:
     loop::VirtualClock clock{loop};
 };
 
-}  // namespace cb::async::test
+}  // namespace cb::platform::async::test

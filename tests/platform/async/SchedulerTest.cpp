@@ -10,7 +10,7 @@
 #include "platform/async/Async.h"
 #include "platform/base/Log.h"
 
-namespace cb::async::test {
+namespace cb::platform::async::test {
 namespace {
 
 using SchedulerTest = LoopTest;
@@ -419,4 +419,4 @@ TEST_F(SchedulerTest, SettledDelayGivesTheCancellationDelayWouldThrow) {
 }
 
 }  // namespace
-}  // namespace cb::async::test
+}  // namespace cb::platform::async::test

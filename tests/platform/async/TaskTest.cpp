@@ -8,7 +8,7 @@
 #include "platform/async/Async.h"
 #include "platform/base/Log.h"
 
-namespace cb::async::test {
+namespace cb::platform::async::test {
 namespace {
 
 Task<int> Add(int a, int b) { co_return a + b; }
@@ -235,4 +235,4 @@ TEST(TaskTest, WaitingWithoutABoundSchedulerIsACallerFault) {
 }
 
 }  // namespace
-}  // namespace cb::async::test
+}  // namespace cb::platform::async::test

@@ -8,7 +8,7 @@
 #include "platform/async/Async.h"
 #include "platform/base/Log.h"
 
-namespace cb::async::test {
+namespace cb::platform::async::test {
 namespace {
 
 using WhenTest = LoopTest;
@@ -122,4 +122,4 @@ TEST_F(WhenTest, WhenAnyRethrowsTheWinnersFailure) {
 }
 
 }  // namespace
-}  // namespace cb::async::test
+}  // namespace cb::platform::async::test

@@ -9,7 +9,7 @@
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/base/Log.h"
 
-namespace cb::audio {
+namespace cb::platform::audio {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -142,4 +142,4 @@ TEST(SdlMixerBackendTest, PlaysAWavOnTheDummyDriver) {
 }
 
 }  // namespace
-}  // namespace cb::audio
+}  // namespace cb::platform::audio

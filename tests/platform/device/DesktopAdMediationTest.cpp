@@ -11,13 +11,13 @@
 
 namespace {
 
-using cb::device::DesktopAdMediation;
+using cb::platform::device::DesktopAdMediation;
 
 TEST(DesktopAdMediationTest, InitialisesLoadsAndWatchesAtOnce) {
     cb::log::LogCapture logs;
     DesktopAdMediation mediation;
     std::vector<std::string> events;
-    cb::device::RewardedAdCallbacks on;
+    cb::platform::device::RewardedAdCallbacks on;
     on.Initialized = [&] { events.push_back("initialized"); };
     on.Loaded = [&](const std::string& unit) { events.push_back("loaded " + unit); };
     on.RewardReceived = [&](const std::string& unit) { events.push_back("reward " + unit); };

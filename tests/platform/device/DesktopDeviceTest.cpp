@@ -6,7 +6,7 @@
 #include "platform/device/DesktopDevice.h"
 #include "platform/device/PlatformError.h"
 
-using namespace cb::device;
+using namespace cb::platform::device;
 using ::testing::ElementsAre;
 
 namespace {

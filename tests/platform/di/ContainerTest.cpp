@@ -3,7 +3,7 @@
 #include "platform/di/Container.h"
 #include "platform/engine/World.h"
 
-namespace cb::di {
+namespace cb::platform::di {
 namespace {
 
 struct IClock {
@@ -106,4 +106,4 @@ TEST(ContainerTest, InjectionRunsByEachComponentsOwnKindAcrossTheTree) {
 }
 
 }  // namespace
-}  // namespace cb::di
+}  // namespace cb::platform::di

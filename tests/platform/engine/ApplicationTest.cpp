@@ -5,7 +5,7 @@
 #include "platform/engine/PosixFileSystem.h"
 #include "support/Corpus.h"
 
-using namespace cb::engine;
+using namespace cb::platform::engine;
 
 namespace {
 

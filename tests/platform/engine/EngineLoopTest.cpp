@@ -6,9 +6,9 @@
 #include "tests/fixtures/CrashingFileSystem.h"
 #include "tests/platform/engine/Recorder.h"
 
-using namespace cb::engine;
-using cb::engine::test::Journal;
-using cb::engine::test::Recorder;
+using namespace cb::platform::engine;
+using cb::platform::engine::test::Journal;
+using cb::platform::engine::test::Recorder;
 using ::testing::ElementsAre;
 
 namespace {
@@ -17,8 +17,8 @@ int CountOf(const Journal& j, const std::string& entry) { return static_cast<int
 
 class EngineLoopTest : public ::testing::Test {
 protected:
-    cb::loop::FrameLoop loop{60};
-    cb::loop::VirtualClock clock{loop};
+    cb::platform::loop::FrameLoop loop{60};
+    cb::platform::loop::VirtualClock clock{loop};
     World world;
     test::CrashingFileSystem fs;
     FilePreferences prefs{fs, "/data/preferences.json"};

@@ -7,8 +7,8 @@
 #include "support/Corpus.h"
 #include "tests/fixtures/CrashingFileSystem.h"
 
-using namespace cb::engine;
-using cb::engine::test::CrashingFileSystem;
+using namespace cb::platform::engine;
+using cb::platform::engine::test::CrashingFileSystem;
 using Values = std::map<std::string, std::string, std::less<>>;
 
 namespace {

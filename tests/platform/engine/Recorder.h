@@ -9,7 +9,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 
-namespace cb::engine::test {
+namespace cb::platform::engine::test {
 
 using Journal = std::vector<std::string>;
 
@@ -48,4 +48,4 @@ inline FrameTime FrameAt(int64_t frame, double dt = 1.0 / 60.0) {
     return t;
 }
 
-}  // namespace cb::engine::test
+}  // namespace cb::platform::engine::test

@@ -5,10 +5,10 @@
 #include "platform/engine/World.h"
 #include "tests/platform/engine/Recorder.h"
 
-using namespace cb::engine;
-using cb::engine::test::FrameAt;
-using cb::engine::test::Journal;
-using cb::engine::test::Recorder;
+using namespace cb::platform::engine;
+using cb::platform::engine::test::FrameAt;
+using cb::platform::engine::test::Journal;
+using cb::platform::engine::test::Recorder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

@@ -18,7 +18,7 @@
 #include "platform/io/PayloadSigner.h"
 #include "platform/io/SessionKeys.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 namespace {
 
 const nlohmann::json& Vectors() {
@@ -233,4 +233,4 @@ TEST(Aes128Cbc, MatchesTheStandardVector) {
 }
 
 }  // namespace
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -13,7 +13,7 @@
 #include "platform/io/HmacSha256.h"
 #include "platform/io/SecureRandom.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 namespace {
 
 std::vector<uint8_t> Hex(std::string_view hex) {
@@ -119,4 +119,4 @@ TEST(SecureRandom, NewGuidIsVersionFourWithEveryOtherBitRandom) {
 }
 
 }  // namespace
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -12,7 +12,7 @@
 #include "support/Corpus.h"
 #include "tests/fixtures/FaultVfs.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 namespace {
 
 using testio::FaultVfs;
@@ -205,4 +205,4 @@ TEST(InterruptedWrites, AProcessThatDiesBeforeCommitLeavesOldAndAfterCommitLeave
 }
 
 }  // namespace
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -18,7 +18,7 @@
 #include "platform/io/CurlWebRequests.h"
 #include "support/Corpus.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 namespace {
 
 class TlsServer {
@@ -104,4 +104,4 @@ TEST(CurlTls, VerifiesThePeerAgainstTheConfiguredCertificates) {
 }
 
 }  // namespace
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -11,7 +11,7 @@
 
 #include "platform/io/CurlWebRequests.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 namespace {
 
 // A one-connection HTTP server on 127.0.0.1 that reads one request and writes scripted bytes
@@ -229,4 +229,4 @@ TEST(CurlWebRequests, ARefusedConnectionIsAConnectionError) {
 }
 
 }  // namespace
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -9,7 +9,7 @@
 #include "platform/io/DocumentStoreError.h"
 #include "support/Corpus.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 namespace {
 
 using testsupport::TempDir;
@@ -409,4 +409,4 @@ TEST(DocumentStore, TextFromDataIsStoredVerbatimAndNeverExecuted) {
 }
 
 }  // namespace
-}  // namespace cb::io
+}  // namespace cb::platform::io

@@ -8,7 +8,7 @@
 #include "platform/io/Sha256.h"
 #include "support/Corpus.h"
 
-namespace cb::io {
+namespace cb::platform::io {
 namespace {
 
 std::span<const uint8_t> Span(const std::string& text) {
@@ -56,4 +56,4 @@ TEST(AtomicFile, FailureLeavesTheTargetAsItWas) {
 }
 
 }  // namespace
-}  // namespace cb::io
+}  // namespace cb::platform::io

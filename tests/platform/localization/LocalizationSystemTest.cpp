@@ -3,7 +3,7 @@
 #include "platform/localization/LocalizationSystem.h"
 #include "platform/localization/SystemLanguage.h"
 
-namespace cb::localization {
+namespace cb::platform::localization {
 namespace {
 
 TEST(SystemLanguageTest, NamesAndParsing) {
@@ -94,4 +94,4 @@ TEST(LocalizationSystemTest, LocalesTablesHookAndBoundTexts) {
 }
 
 }  // namespace
-}  // namespace cb::localization
+}  // namespace cb::platform::localization

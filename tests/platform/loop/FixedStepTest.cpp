@@ -9,7 +9,7 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
 
-namespace cb::loop::test {
+namespace cb::platform::loop::test {
 namespace {
 
 uint64_t Bits(double x) { return std::bit_cast<uint64_t>(x); }
@@ -113,4 +113,4 @@ TEST(FixedStepTest, ALoopListenedToLateGoesOnAsOneListenedToAllAlong) {
 }
 
 }  // namespace
-}  // namespace cb::loop::test
+}  // namespace cb::platform::loop::test

@@ -11,7 +11,7 @@
 #include "platform/loop/RealClock.h"
 #include "platform/loop/VirtualClock.h"
 
-namespace cb::loop::test {
+namespace cb::platform::loop::test {
 namespace {
 
 class FrameLoopTest : public ::testing::Test {
@@ -292,4 +292,4 @@ TEST(RealClockTest, KeepsToTheTargetFrameRateAndStopsOnQuit) {
 }
 
 }  // namespace
-}  // namespace cb::loop::test
+}  // namespace cb::platform::loop::test

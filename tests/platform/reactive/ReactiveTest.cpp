@@ -12,7 +12,7 @@
 #include "platform/reactive/ReactiveProperty.h"
 #include "platform/reactive/Subject.h"
 
-namespace cb::reactive::test {
+namespace cb::platform::reactive::test {
 namespace {
 
 TEST(SubjectTest, DeliversInSubscriptionOrderUntilDisposed) {
@@ -198,4 +198,4 @@ TEST(CompositeDisposableTest, ClearKeepsTheGroupUsableAndDestructionDisposes) {
 }
 
 }  // namespace
-}  // namespace cb::reactive::test
+}  // namespace cb::platform::reactive::test

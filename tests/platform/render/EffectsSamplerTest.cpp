@@ -20,7 +20,7 @@
 #include "support/SourceTree.h"
 #include "tests/fixtures/render/Golden.h"
 
-namespace cb::render::test {
+namespace cb::platform::render::test {
 namespace {
 
 std::string ReadSampler() {
@@ -133,9 +133,9 @@ TEST(EffectsSamplerDocumentTest, FaultsNameFileAndPathAndBuildNothing) {
 }
 
 }  // namespace
-}  // namespace cb::render::test
+}  // namespace cb::platform::render::test
 
-namespace cb::render::test {
+namespace cb::platform::render::test {
 namespace {
 
 TEST(UiMaterialRenderTest, CanvasSpritesShowTheirMaterials) {
@@ -181,4 +181,4 @@ TEST(UiMaterialRenderTest, CanvasSpritesShowTheirMaterials) {
 }
 
 }  // namespace
-}  // namespace cb::render::test
+}  // namespace cb::platform::render::test

@@ -12,7 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "tests/fixtures/render/Golden.h"
 
-namespace cb::render::test {
+namespace cb::platform::render::test {
 namespace {
 
 using ui::Color;
@@ -174,4 +174,4 @@ TEST(GoldenTest, AFailureWritesTheActualAndTheDiff) {
 }
 
 }  // namespace
-}  // namespace cb::render::test
+}  // namespace cb::platform::render::test

@@ -8,7 +8,7 @@
 #include "platform/ui/SafeArea.h"
 #include "tests/platform/ui/UiFixture.h"
 
-namespace cb::ui::test {
+namespace cb::platform::ui::test {
 namespace {
 
 using CanvasTest = UiFixture;
@@ -190,4 +190,4 @@ TEST_F(CanvasTest, OverridingCanvasesSortOnTheirOwn) {
 }
 
 }  // namespace
-}  // namespace cb::ui::test
+}  // namespace cb::platform::ui::test

@@ -9,7 +9,7 @@
 #include "platform/ui/Label.h"
 #include "tests/platform/ui/UiFixture.h"
 
-namespace cb::ui::test {
+namespace cb::platform::ui::test {
 namespace {
 
 class ControlsTest : public UiFixture {
@@ -156,4 +156,4 @@ TEST_F(ControlsTest, AnInputFieldShowsItsTextOrItsPlaceholderAndRaisesOncePerCha
 }
 
 }  // namespace
-}  // namespace cb::ui::test
+}  // namespace cb::platform::ui::test

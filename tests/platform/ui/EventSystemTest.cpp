@@ -8,7 +8,7 @@
 #include "platform/ui/Label.h"
 #include "tests/platform/ui/UiFixture.h"
 
-namespace cb::ui::test {
+namespace cb::platform::ui::test {
 namespace {
 
 // Writes every event it gets into a shared journal as "<name>.<event>".
@@ -178,4 +178,4 @@ TEST_F(EventSystemTest, PointersAreTrackedByIdAndBubbleToTheirHandlers) {
 }
 
 }  // namespace
-}  // namespace cb::ui::test
+}  // namespace cb::platform::ui::test

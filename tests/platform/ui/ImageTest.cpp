@@ -5,7 +5,7 @@
 #include "platform/ui/Image.h"
 #include "tests/platform/ui/UiFixture.h"
 
-namespace cb::ui::test {
+namespace cb::platform::ui::test {
 namespace {
 
 // The area the mesh's triangles cover.
@@ -131,4 +131,4 @@ TEST_F(UiFixture, MeshGraphicDrawsItsStripFacingOneWay) {
 }
 
 }  // namespace
-}  // namespace cb::ui::test
+}  // namespace cb::platform::ui::test

@@ -4,7 +4,7 @@
 #include "platform/ui/Layout.h"
 #include "tests/platform/ui/UiFixture.h"
 
-namespace cb::ui::test {
+namespace cb::platform::ui::test {
 namespace {
 
 using LayoutTest = UiFixture;
@@ -185,4 +185,4 @@ TEST_F(LayoutTest, ContentSizeRectTransformMeasuresFittedChildrenFirst) {
 }
 
 }  // namespace
-}  // namespace cb::ui::test
+}  // namespace cb::platform::ui::test

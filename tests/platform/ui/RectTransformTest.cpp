@@ -4,7 +4,7 @@
 #include "platform/ui/OffsetEdges.h"
 #include "tests/platform/ui/UiFixture.h"
 
-namespace cb::ui::test {
+namespace cb::platform::ui::test {
 namespace {
 
 class RectTransformTest : public UiFixture {
@@ -159,4 +159,4 @@ TEST_F(RectTransformTest, ReparentingPlacesTheRectangleInItsNewParent) {
 }
 
 }  // namespace
-}  // namespace cb::ui::test
+}  // namespace cb::platform::ui::test

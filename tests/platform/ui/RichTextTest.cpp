@@ -5,7 +5,7 @@
 #include "platform/ui/RichText.h"
 #include "tests/platform/ui/UiFixture.h"
 
-namespace cb::ui::test {
+namespace cb::platform::ui::test {
 namespace {
 
 // The text of the Char elements, with [S] for a sprite, _ for a space element and | for a break.
@@ -232,4 +232,4 @@ TEST_F(LabelTest, InlineSpritesComeFromTheSpriteSetAndUnderlinesSpanTheirRun) {
 }
 
 }  // namespace
-}  // namespace cb::ui::test
+}  // namespace cb::platform::ui::test

@@ -7,7 +7,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "tests/platform/ui/UiFixture.h"
 
-namespace cb::ui::test {
+namespace cb::platform::ui::test {
 namespace {
 
 class ScrollRectTest : public UiFixture {
@@ -110,4 +110,4 @@ TEST_F(ScrollRectTest, NormalizedPositionAndScrollbarsFollowEachOther) {
 }
 
 }  // namespace
-}  // namespace cb::ui::test
+}  // namespace cb::platform::ui::test

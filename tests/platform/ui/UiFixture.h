@@ -7,7 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
-namespace cb::ui::test {
+namespace cb::platform::ui::test {
 
 class UiFixture : public ::testing::Test {
 protected:
@@ -39,4 +39,4 @@ inline void ExpectNear(Vector2 actual, Vector2 expected, float tol = 1e-3f) {
     EXPECT_NEAR(actual.y, expected.y, tol);
 }
 
-}  // namespace cb::ui::test
+}  // namespace cb::platform::ui::test

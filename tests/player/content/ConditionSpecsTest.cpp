@@ -6,7 +6,7 @@
 #include "player/content/ConditionSpecs.h"
 #include "player/content/DungeonEntryConfig.h"
 
-namespace cb::profile {
+namespace cb::player {
 namespace {
 
 TEST(ConditionSpecsTest, EveryConditionMustHoldUnlessTheDeveloperEntryIsActive) {
@@ -47,4 +47,4 @@ TEST(ConditionSpecsTest, EntryCostAndSweepVerdicts) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::player

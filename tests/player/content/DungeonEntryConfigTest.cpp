@@ -9,7 +9,7 @@
 #include "player/content/DungeonEntryConfig.h"
 #include "support/SourceTree.h"
 
-namespace cb::profile {
+namespace cb::player {
 namespace {
 
 using Type = DungeonEntryConfig::CurrencyType;
@@ -101,4 +101,4 @@ TEST(DungeonEntryConfigTest, LoadGivesTheDefaultsForAMissingOrRefusedFile) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -14,7 +14,7 @@
 #include "tables/schema/SpecTables.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::profile {
+namespace cb::player {
 namespace {
 
 // Progress held in maps: completed campaigns, highest rows of chapter 0, cleared floors.
@@ -96,7 +96,7 @@ protected:
         }
         return nullptr;
     }
-    cb::tables::SpecLookup lookup;
+    cb::catalog::SpecLookup lookup;
     FakeProgress progress;
 };
 
@@ -116,16 +116,16 @@ TEST_F(FundRulesTest, AFundUnlocksWhenAnyStepIsClearedAndGroupsFollowTheirFunds)
 
 TEST_F(FundRulesTest, ThePaidTrackIsClaimableOnlyOnceTheFundWasBought) {
     progress.floors["LD1"] = 5;
-    UserFundData funds;
-    UserPurchaseData purchases;
+    profile::UserFundData funds;
+    profile::UserPurchaseData purchases;
     const auto* step = Step(10);
     ASSERT_NE(step, nullptr);
     EXPECT_TRUE(FundClaimRule::IsClaimable(step, FundClaimRule::Free, &progress, &funds, &purchases));
     EXPECT_FALSE(FundClaimRule::IsClaimable(step, FundClaimRule::Rare, &progress, &funds, &purchases));
     EXPECT_FALSE(FundClaimRule::IsClaimable(step, FundClaimRule::Rare, &progress, &funds, nullptr));
-    purchases.Internal_Purchase(ShopProdKey::Build(ShopProdKind::Fund, 2), cb::tables::ResetDateType::None);
+    purchases.Internal_Purchase(profile::ShopProdKey::Build(profile::ShopProdKind::Fund, 2), cb::tables::ResetDateType::None);
     EXPECT_FALSE(FundClaimRule::IsClaimable(step, FundClaimRule::Rare, &progress, &funds, &purchases));  // another fund
-    purchases.Internal_Purchase(ShopProdKey::Build(ShopProdKind::Fund, 1), cb::tables::ResetDateType::None);
+    purchases.Internal_Purchase(profile::ShopProdKey::Build(profile::ShopProdKind::Fund, 1), cb::tables::ResetDateType::None);
     EXPECT_TRUE(FundClaimRule::IsClaimable(step, FundClaimRule::Rare, &progress, &funds, &purchases));
 
     funds.Internal_Claim(step->Id, FundClaimRule::Free);
@@ -138,4 +138,4 @@ TEST_F(FundRulesTest, ThePaidTrackIsClaimableOnlyOnceTheFundWasBought) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::player

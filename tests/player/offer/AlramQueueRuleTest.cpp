@@ -12,14 +12,14 @@
 #include "tables/schema/SpecTables.h"
 #include "catalog/lookup/SpecLookup.h"
 
-namespace cb::profile {
+namespace cb::player {
 namespace {
 
 using namespace std::chrono;
 namespace K = AlramEventKind;
 using Rule = AlramQueueRule;
 
-std::shared_ptr<const ShopProdItem> Offer(int32_t id, std::string trigger, int32_t maxMinute = 60, int32_t priority = 0,
+std::shared_ptr<const profile::ShopProdItem> Offer(int32_t id, std::string trigger, int32_t maxMinute = 60, int32_t priority = 0,
                                           int32_t requireId = 0, std::string requireCampaign = {}, int32_t eff = 0) {
     cb::tables::ShopProd_AlramRow row;
     row.Id = id;
@@ -29,7 +29,7 @@ std::shared_ptr<const ShopProdItem> Offer(int32_t id, std::string trigger, int32
     row.RequireId = requireId;
     row.RequireCampaign = requireCampaign;
     row.Eff = eff;
-    return std::make_shared<const ShopProdItem>(ShopProdItem::From(row));
+    return std::make_shared<const profile::ShopProdItem>(profile::ShopProdItem::From(row));
 }
 
 class AlramQueueRuleTest : public ::testing::Test {
@@ -66,7 +66,7 @@ protected:
     }
 
     system_clock::time_point now_;
-    cb::tables::SpecLookup lookup;
+    cb::catalog::SpecLookup lookup;
     UserAlramData data;
 };
 
@@ -186,4 +186,4 @@ TEST_F(AlramQueueRuleTest, RecordOperationsChangeOnlyWhatIsNew) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -29,20 +29,20 @@
 #include "tables/schema/SpecTables.h"
 #include "tests/fixtures/LookupFixture.h"
 
-namespace cb::profile {
+namespace cb::player {
 namespace {
 
 using cb::tables::ConditionType;
 
-class Tables final : public cb::tables::ISpecCatalogSource {
+class Tables final : public cb::catalog::ISpecCatalogSource {
 public:
-    explicit Tables(cb::tables::SpecLookup* lookup) : lookup_(lookup) {}
+    explicit Tables(cb::catalog::SpecLookup* lookup) : lookup_(lookup) {}
     cb::tables::SpecDataManager* Spec() override { return nullptr; }
-    cb::tables::SpecLookup* Lookup() override { return lookup_; }
+    cb::catalog::SpecLookup* Lookup() override { return lookup_; }
     bool IsLoaded() const override { return true; }
 
 private:
-    cb::tables::SpecLookup* lookup_;
+    cb::catalog::SpecLookup* lookup_;
 };
 
 cb::tables::SpecRowSet Rows() {
@@ -99,7 +99,7 @@ class UserProgressReaderTest : public ::testing::Test {
 protected:
     UserProgressReaderTest() {
         lookup_.Build(cb::tables::SpecTables::Build(Rows()));
-        cb::tables::SpecCatalog::Bind(&tables_);
+        cb::catalog::SpecCatalog::Bind(&tables_);
         campaigns = &registry.Add(std::make_unique<UserCampaignData>());
         lobby = &registry.Add(std::make_unique<UserLobbyDungeonData>());
         registry.Add(std::make_unique<UserDungeonData>());
@@ -107,13 +107,13 @@ protected:
         cards = &registry.Add(std::make_unique<UserCardData>());
         buddies = &registry.Add(std::make_unique<UserBuddyData>());
         quests = &registry.Add(std::make_unique<UserGuideQuestData>());
-        equips = &registry.Add(std::make_unique<UserEquipData>());
+        equips = &registry.Add(std::make_unique<domain::UserEquipData>());
         currencies = &registry.Add(std::make_unique<UserCurrencyData>());
-        UserDataCatalog::Bind(&registry);
+        profile::UserDataCatalog::Bind(&registry);
     }
     ~UserProgressReaderTest() override {
-        UserDataCatalog::Bind(nullptr);
-        cb::tables::SpecCatalog::Bind(nullptr);
+        profile::UserDataCatalog::Bind(nullptr);
+        cb::catalog::SpecCatalog::Bind(nullptr);
     }
 
     const cb::tables::GuideQuest_TaskRow* Task(std::string_view code) const {
@@ -123,17 +123,17 @@ protected:
         return nullptr;
     }
 
-    cb::tables::SpecLookup lookup_;
+    cb::catalog::SpecLookup lookup_;
     Tables tables_{&lookup_};
-    cb::tables::SpecGuideQuestTables questTables;
-    UserDataRegistry registry;
+    cb::catalog::SpecGuideQuestTables questTables;
+    profile::UserDataRegistry registry;
     UserCampaignData* campaigns = nullptr;
     UserLobbyDungeonData* lobby = nullptr;
     UserTrainingData* training = nullptr;
     UserCardData* cards = nullptr;
     UserBuddyData* buddies = nullptr;
     UserGuideQuestData* quests = nullptr;
-    UserEquipData* equips = nullptr;
+    domain::UserEquipData* equips = nullptr;
     UserCurrencyData* currencies = nullptr;
     UserProgressReader reader{&registry};
 };
@@ -193,8 +193,8 @@ TEST_F(UserProgressReaderTest, GuideQuestTasksMeasureTheRecords) {
     for (const auto& c : cases) {
         const auto* task = Task(c.task);
         ASSERT_NE(task, nullptr) << c.task;
-        EXPECT_EQ(GuideQuestCalc::CurrentOf(task, &reader, &questTables), c.current) << c.task;
-        EXPECT_EQ(GuideQuestCalc::IsCompleted(task, &reader, &questTables), c.completed) << c.task;
+        EXPECT_EQ(profile::GuideQuestCalc::CurrentOf(task, &reader, &questTables), c.current) << c.task;
+        EXPECT_EQ(profile::GuideQuestCalc::IsCompleted(task, &reader, &questTables), c.completed) << c.task;
     }
     EXPECT_EQ(reader.HighestCompletedCampaignOrder(), 3);
     EXPECT_EQ(reader.TrainingRankId(), 3);
@@ -203,12 +203,12 @@ TEST_F(UserProgressReaderTest, GuideQuestTasksMeasureTheRecords) {
 TEST_F(UserProgressReaderTest, ClaimsComeFromTheGuideQuestRecord) {
     // A new record stands at step 1, of which nothing is completed yet.
     ASSERT_EQ(reader.CurrentStep(), 1);
-    EXPECT_FALSE(GuideQuestCalc::HasClaimable(&reader, &questTables));
+    EXPECT_FALSE(profile::GuideQuestCalc::HasClaimable(&reader, &questTables));
     campaigns->Internal_Complete("C2");  // order 2: the chapter task is completed
-    EXPECT_TRUE(GuideQuestCalc::HasClaimable(&reader, &questTables));
+    EXPECT_TRUE(profile::GuideQuestCalc::HasClaimable(&reader, &questTables));
     quests->Internal_ClaimTask("T_CHAPTER");
     EXPECT_TRUE(reader.IsTaskClaimed("T_CHAPTER"));
-    EXPECT_FALSE(GuideQuestCalc::HasClaimable(&reader, &questTables));
+    EXPECT_FALSE(profile::GuideQuestCalc::HasClaimable(&reader, &questTables));
     EXPECT_FALSE(reader.IsStepRewardClaimed(1));
     quests->Internal_ClaimStep(1);
     EXPECT_TRUE(reader.IsStepRewardClaimed(1));
@@ -244,7 +244,7 @@ TEST_F(UserProgressReaderTest, WithoutASourceEverythingReadsEmpty) {
     EXPECT_EQ(none.CurrentStep(), 0);
     EXPECT_FALSE(none.IsTaskClaimed("T_CHAPTER"));
     EXPECT_FALSE(DungeonProgress::IsCleared(&none, "Campaign,C1,"));
-    EXPECT_FALSE(GuideQuestCalc::HasClaimable(&none, &questTables));
+    EXPECT_FALSE(profile::GuideQuestCalc::HasClaimable(&none, &questTables));
     const ConditionContext context = UserProgressReader::ConditionContextOf(nullptr);
     EXPECT_EQ(context.ClearedChapterCount, 0);
     EXPECT_EQ(context.Currencies, nullptr);
@@ -254,4 +254,4 @@ TEST_F(UserProgressReaderTest, WithoutASourceEverythingReadsEmpty) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::player

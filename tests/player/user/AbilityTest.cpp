@@ -10,7 +10,7 @@
 #include "player/user/UserAbilityData.h"
 #include "tests/player/user/UserFixture.h"
 
-namespace cb::profile {
+namespace cb::player {
 namespace {
 
 using namespace cb::profile::testing;
@@ -109,11 +109,11 @@ TEST_F(AbilityTest, WithoutTablesOrRecordTheCacheAnswersNothing) {
     data.Internal_AddAbility("Cap5");
     AbilityBonusCache none(nullptr);
     EXPECT_EQ(none.GetMaxBonus("Stamina"), 0);
-    cb::tables::SpecCatalog::Bind(nullptr);
+    cb::catalog::SpecCatalog::Bind(nullptr);
     AbilityBonusCache unbound(&data);
     EXPECT_EQ(unbound.GetMaxBonus("Stamina"), 0);
     EXPECT_FALSE(unbound.HasEffect("AdRemove"));
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::player

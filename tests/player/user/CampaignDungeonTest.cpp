@@ -16,7 +16,7 @@
 #include "player/user/UserLobbyDungeonData.h"
 #include "tests/player/user/UserFixture.h"
 
-namespace cb::profile {
+namespace cb::player {
 namespace {
 
 using namespace cb::profile::testing;
@@ -41,7 +41,7 @@ protected:
         UseTables(std::move(rows));
     }
     void TearDown() override {
-        UserDataCatalog::Bind(nullptr);
+        profile::UserDataCatalog::Bind(nullptr);
         RecordTest::TearDown();
     }
 };
@@ -94,11 +94,11 @@ TEST_F(CampaignDungeonTest, ProgressEventsUnlocksAndTheClearedChapterCount) {
     EXPECT_EQ(data.GetHighestChapter("C1"), 3);
     EXPECT_EQ(data.GetClearedChapterCount(), 6);
 
-    UserDataRegistry registry;
+    profile::UserDataRegistry registry;
     auto& campaigns = registry.Add(std::make_unique<UserCampaignData>());
     auto& dungeons = registry.Add(std::make_unique<UserDungeonData>());
     EXPECT_EQ(dungeons.GetClearedChapterCount(), 0);  // nothing bound
-    UserDataCatalog::Bind(&registry);
+    profile::UserDataCatalog::Bind(&registry);
     EXPECT_EQ(dungeons.GetClearedChapterCount(), 0);
     campaigns.Internal_UpdateHighestChapter("C1", 2);
     EXPECT_EQ(dungeons.GetClearedChapterCount(), 2);
@@ -115,7 +115,7 @@ TEST_F(CampaignDungeonTest, ProgressEventsUnlocksAndTheClearedChapterCount) {
 }
 
 TEST_F(CampaignDungeonTest, MilestoneRequirementsAndClaims) {
-    UserDataRegistry registry;
+    profile::UserDataRegistry registry;
     auto& campaigns = registry.Add(std::make_unique<UserCampaignData>());
     auto& rewards = registry.Add(std::make_unique<UserCampaignRewardData>());
     CampaignRewardEntry milestone;
@@ -126,7 +126,7 @@ TEST_F(CampaignDungeonTest, MilestoneRequirementsAndClaims) {
     boss.IsChapterBoss = true;
 
     EXPECT_FALSE(UserCampaignData::IsRequirementMet(&milestone));  // nothing bound
-    UserDataCatalog::Bind(&registry);
+    profile::UserDataCatalog::Bind(&registry);
     campaigns.Internal_UpdateHighestChapter("C1", 1);
     campaigns.Internal_UpdateHighestRow("C1", 1, 3);
     EXPECT_FALSE(UserCampaignData::IsRequirementMet(&milestone));
@@ -212,13 +212,13 @@ TEST_F(CampaignDungeonTest, RunProgressFromEntryToResult) {
     EXPECT_FALSE(data.Data().DungeonCode());
     EXPECT_FALSE(data.IsCampaign());
     const std::vector<std::string> graphs{"D1", "D2"};
-    CampaignPityState pity{2, 1, 0.5f, 0.25f};
+    profile::CampaignPityState pity{2, 1, 0.5f, 0.25f};
     data.Internal_SetPityState(&pity);
     data.Internal_EntryRun(RunSourceKind::Lobby, "L1", &graphs, 42);
     EXPECT_EQ(data.Data().PityState, pity);  // a lobby run keeps the pity
     EXPECT_EQ(data.Data().LobbyCode(), "L1");
     data.Internal_EntryRun(RunSourceKind::Campaign, "C1", &graphs, 42);
-    EXPECT_EQ(data.Data().PityState, CampaignPityState{});
+    EXPECT_EQ(data.Data().PityState, profile::CampaignPityState{});
     EXPECT_TRUE(data.IsCampaign());
     EXPECT_EQ(data.Data().DungeonCode(), "D1");
     cb::domain::PityUpdate update;
@@ -226,7 +226,7 @@ TEST_F(CampaignDungeonTest, RunProgressFromEntryToResult) {
     update.NewRareAdjust = 0.75f;
     update.NewMissHeroCount = 3;
     data.Internal_UpdatePityState(update);
-    EXPECT_EQ(data.Data().PityState, (CampaignPityState{0, 3, 0.75f, 0.0f}));
+    EXPECT_EQ(data.Data().PityState, (profile::CampaignPityState{0, 3, 0.75f, 0.0f}));
     data.Internal_AdvanceGraph("save1");
     EXPECT_EQ(data.Data().DungeonCode(), "D2");
     data.Internal_AdvanceGraph("save2");
@@ -296,4 +296,4 @@ TEST(UserLobbyDungeonData, FloorsAndPaidStages) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::player

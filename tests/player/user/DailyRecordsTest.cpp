@@ -9,7 +9,7 @@
 #include "player/user/UserDailyMissionData.h"
 #include "tests/player/user/UserFixture.h"
 
-namespace cb::profile {
+namespace cb::player {
 namespace {
 
 using namespace cb::profile::testing;
@@ -204,4 +204,4 @@ TEST_F(DailyRecordsTest, AccountRecordIsIndentedAndClaimsOnce) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -14,7 +14,7 @@
 #include "player/user/UserUltimateData.h"
 #include "tests/player/user/UserFixture.h"
 
-namespace cb::profile {
+namespace cb::player {
 namespace {
 
 using namespace cb::profile::testing;
@@ -74,8 +74,8 @@ TEST_F(GrowthRecordsTest, TrainingTotalsAndContribution) {
     data.Internal_SetLevels(15, 12);
     const auto stats = data.GetStats();
     ASSERT_EQ(stats.size(), 2u);
-    EXPECT_EQ(stats[0], (UserStatBonus{"user_training:Atk", "Atk", 100}));
-    EXPECT_EQ(stats[1], (UserStatBonus{"user_training:Hp", "Hp", 560}));
+    EXPECT_EQ(stats[0], (profile::UserStatBonus{"user_training:Atk", "Atk", 100}));
+    EXPECT_EQ(stats[1], (profile::UserStatBonus{"user_training:Hp", "Hp", 560}));
     EXPECT_EQ(data.ToJson(), "{\n    \"AtkLevel\": 15,\n    \"HpLevel\": 12\n}");
 
     UserTrainingData loaded;
@@ -86,7 +86,7 @@ TEST_F(GrowthRecordsTest, TrainingTotalsAndContribution) {
     EXPECT_EQ(loaded.AtkLevel(), 0);
     EXPECT_EQ(log.Count(cb::log::Level::Error), 1);
     // Changed after a refused load, it is still never saved over the stored levels.
-    UserDataRegistry registry;
+    profile::UserDataRegistry registry;
     auto& training = registry.Add(std::make_unique<UserTrainingData>());
     registry.LoadAll({{"user_training", "{broken"}});
     training.Internal_SetLevels(1, 0);
@@ -105,8 +105,8 @@ TEST_F(GrowthRecordsTest, EncyclopediaClaimsGiveTheirStatRewards) {
     EXPECT_EQ(changed, 1);
     auto stats = data.GetStats();
     ASSERT_EQ(stats.size(), 2u);
-    EXPECT_EQ(stats[0], (UserStatBonus{"user_encyclopedia:E1:0", "Atk", 5}));
-    EXPECT_EQ(stats[1], (UserStatBonus{"user_encyclopedia:E1:2", "Hp", 7}));
+    EXPECT_EQ(stats[0], (profile::UserStatBonus{"user_encyclopedia:E1:0", "Atk", 5}));
+    EXPECT_EQ(stats[1], (profile::UserStatBonus{"user_encyclopedia:E1:2", "Hp", 7}));
     data.Internal_Claim("E2");
     stats = data.GetStats();
     ASSERT_EQ(stats.size(), 3u);  // "abc" is no number: that reward gives nothing
@@ -190,4 +190,4 @@ TEST(PrologueGate, PlaysOnlyForANewPlayer) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -11,7 +11,7 @@
 #include "player/user/UserTutorialData.h"
 #include "tests/player/user/UserFixture.h"
 
-namespace cb::profile {
+namespace cb::player {
 namespace {
 
 using namespace cb::profile::testing;
@@ -124,4 +124,4 @@ TEST_F(UserRelicsDataTest, OwnedRelicsAreAddedOnceAndGivenToRuns) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -13,12 +13,12 @@
 #include "player/user/UserTrainingData.h"
 #include "tests/fixtures/VirtualDelays.h"
 
-namespace cb::profile {
+namespace cb::player {
 namespace {
 
-using cb::async::CancellationToken;
-using cb::async::CompletionSource;
-using cb::async::Task;
+using cb::platform::async::CancellationToken;
+using cb::platform::async::CompletionSource;
+using cb::platform::async::Task;
 
 using cb::testing::VirtualDelays;
 
@@ -28,7 +28,7 @@ protected:
     // ends cancelled waits when it next moves, so move it once more and no wait is left behind.
     void TearDown() override { delays.AdvanceTo(delays.Now()); }
 
-    Task<SettleOutcome> Settle() {
+    Task<TrainingSettleOutcome> Settle() {
         settleTimes.push_back(delays.Now());
         if (gate) {
             const auto outcome = co_await gate->Task();
@@ -55,8 +55,8 @@ protected:
 
     UserTrainingData record;
     VirtualDelays delays;
-    SettleOutcome outcome = SettleOutcome::Settled;
-    std::optional<CompletionSource<SettleOutcome>> gate;
+    TrainingSettleOutcome outcome = TrainingSettleOutcome::Settled;
+    std::optional<CompletionSource<TrainingSettleOutcome>> gate;
     std::vector<int64_t> settleTimes;
     int saves = 0;
 };
@@ -95,8 +95,8 @@ TEST_F(TrainingSettlementTest, ARefusalRollsBackOnlyTheRefusedSteps) {
     auto flush = settlement->FlushAsync();
     UpgradeAtk(*settlement);  // 1 -> 2 and 2 -> 3 while the settlement runs
     UpgradeAtk(*settlement);
-    outcome = SettleOutcome::Rejected;
-    gate->TrySetResult(SettleOutcome::Rejected);
+    outcome = TrainingSettleOutcome::Rejected;
+    gate->TrySetResult(TrainingSettleOutcome::Rejected);
     EXPECT_TRUE(flush.IsCompleted());
     EXPECT_EQ(record.AtkLevel(), 2);
     EXPECT_TRUE(settlement->HasPending());
@@ -105,7 +105,7 @@ TEST_F(TrainingSettlementTest, ARefusalRollsBackOnlyTheRefusedSteps) {
 
     // The next settlement is accepted: nothing more is pending.
     gate.reset();
-    outcome = SettleOutcome::Settled;
+    outcome = TrainingSettleOutcome::Settled;
     auto again = settlement->FlushAsync();
     EXPECT_TRUE(again.IsCompleted());
     EXPECT_FALSE(settlement->HasPending());
@@ -119,13 +119,13 @@ TEST_F(TrainingSettlementTest, FlushesRunOneAtATimeAndUnknownKeepsThePending) {
     auto first = settlement->FlushAsync();
     auto second = settlement->FlushAsync();
     EXPECT_EQ(settleTimes.size(), 1u);
-    gate->TrySetResult(SettleOutcome::Settled);
+    gate->TrySetResult(TrainingSettleOutcome::Settled);
     EXPECT_TRUE(first.IsCompleted());
     EXPECT_TRUE(second.IsCompleted());
     EXPECT_EQ(settleTimes.size(), 1u);  // nothing was left for the second
 
     gate.reset();
-    outcome = SettleOutcome::Unknown;
+    outcome = TrainingSettleOutcome::Unknown;
     UpgradeAtk(*settlement);
     auto unknown = settlement->FlushAsync();
     EXPECT_TRUE(unknown.IsCompleted());
@@ -136,4 +136,4 @@ TEST_F(TrainingSettlementTest, FlushesRunOneAtATimeAndUnknownKeepsThePending) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::player

@@ -12,7 +12,7 @@
 #include "player/user/UserTutorialData.h"
 #include "tests/player/user/UserFixture.h"
 
-namespace cb::profile {
+namespace cb::player {
 namespace {
 
 using namespace cb::profile::testing;
@@ -50,13 +50,13 @@ protected:
         buddies = &registry.Add(std::make_unique<UserBuddyData>());
         tutorial = &registry.Add(std::make_unique<UserTutorialData>());
         currency = &registry.Add(std::make_unique<UserCurrencyData>());
-        UserDataCatalog::Bind(&registry);
+        profile::UserDataCatalog::Bind(&registry);
     }
     void TearDown() override {
-        UserDataCatalog::Bind(nullptr);
+        profile::UserDataCatalog::Bind(nullptr);
         RecordTest::TearDown();
     }
-    UserDataRegistry registry;
+    profile::UserDataRegistry registry;
     UserBuddyData* buddies = nullptr;
     UserTutorialData* tutorial = nullptr;
     UserCurrencyData* currency = nullptr;
@@ -163,9 +163,9 @@ TEST_F(UserBuddyDataTest, UnlockNeedsTheFragments) {
 TEST_F(UserBuddyDataTest, HeroBonusesByLevelAndTier) {
     buddies->Internal_Unlock("B1");
     buddies->Internal_SetLevel("B1", 5);
-    EXPECT_EQ(buddies->GetStats(), (std::vector<UserStatBonus>{{"user_buddy:B1:Level", "Hp", 140}}));
+    EXPECT_EQ(buddies->GetStats(), (std::vector<profile::UserStatBonus>{{"user_buddy:B1:Level", "Hp", 140}}));
     buddies->Internal_SetTier("B1", 2);
-    EXPECT_EQ(buddies->GetStats(), (std::vector<UserStatBonus>{{"user_buddy:B1:Level", "Hp", 140},
+    EXPECT_EQ(buddies->GetStats(), (std::vector<profile::UserStatBonus>{{"user_buddy:B1:Level", "Hp", 140},
                                                               {"user_buddy:B1:Hold", "Cri", 5},
                                                               {"user_buddy:B1:Hold", "Evas", 3}}));
     buddies->Internal_SetUnlocked("B1", false);
@@ -183,11 +183,11 @@ TEST_F(UserBuddyDataTest, HeroBonusesByLevelAndTier) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::player
 
 #include "player/user/BuddyGrowthJudge.h"
 
-namespace cb::profile {
+namespace cb::player {
 namespace {
 
 TEST(BuddyGrowthJudge, Rules) {
@@ -216,4 +216,4 @@ TEST_F(UserBuddyDataTest, GrowthChecksNowReadTheRecordsAndTables) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::player

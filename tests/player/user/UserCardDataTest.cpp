@@ -7,7 +7,7 @@
 #include "player/user/UserCardData.h"
 #include "tests/player/user/UserFixture.h"
 
-namespace cb::profile {
+namespace cb::player {
 namespace {
 
 using namespace cb::profile::testing;
@@ -104,16 +104,16 @@ TEST_F(UserCardDataTest, StatsAndDefaultEnhanceContributions) {
     data.Internal_SetLevel("Locked", 1);  // a locked card gives no stats
     const auto stats = data.GetStats();
     ASSERT_EQ(stats.size(), 3u);
-    EXPECT_EQ(stats[0], (UserStatBonus{"user_card:Grow:Base", "Atk", 10 + 2 * 3}));
-    EXPECT_EQ(stats[1], (UserStatBonus{"user_card:Grow", "Cri", 8}));
-    EXPECT_EQ(stats[2], (UserStatBonus{"user_card:Grow", "Evas", 1}));
+    EXPECT_EQ(stats[0], (profile::UserStatBonus{"user_card:Grow:Base", "Atk", 10 + 2 * 3}));
+    EXPECT_EQ(stats[1], (profile::UserStatBonus{"user_card:Grow", "Cri", 8}));
+    EXPECT_EQ(stats[2], (profile::UserStatBonus{"user_card:Grow", "Evas", 1}));
 
     const auto enhances = data.GetDefCardEnhance();
     ASSERT_EQ(enhances.size(), 2u);
     EXPECT_EQ(enhances[0].Card->CodeName(), "Grow");
     EXPECT_EQ(enhances[0].Level, 1);
     EXPECT_EQ(enhances[1].Card->CodeName(), "Locked");  // counted locked or not
-    cb::tables::SpecCatalog::Bind(nullptr);
+    cb::catalog::SpecCatalog::Bind(nullptr);
     EXPECT_TRUE(data.GetStats().empty());
     EXPECT_TRUE(data.GetDefCardEnhance().empty());
 }
@@ -135,4 +135,4 @@ TEST_F(UserCardDataTest, StoredTextRoundTrips) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::player

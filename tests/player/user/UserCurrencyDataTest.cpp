@@ -16,7 +16,7 @@
 #include "player/user/UserCurrencyData.h"
 #include "tests/player/user/UserFixture.h"
 
-namespace cb::profile {
+namespace cb::player {
 namespace {
 
 using namespace cb::profile::testing;
@@ -50,7 +50,7 @@ protected:
         UseTables(std::move(rows));
     }
 
-    const Currency* C(std::string_view code) {
+    const profile::Currency* C(std::string_view code) {
         held_.push_back(Lookup().CurrencyObject(code));
         return held_.back().get();
     }
@@ -71,7 +71,7 @@ protected:
         return none;
     }
 
-    std::vector<std::shared_ptr<const Currency>> held_;
+    std::vector<std::shared_ptr<const profile::Currency>> held_;
 };
 
 struct ChargeCase {
@@ -100,12 +100,12 @@ TEST_F(UserCurrencyDataTest, RechargeTableOverClockTimes) {
         const auto base = std::string(c.Name) == "across UTC midnight" ? At(2026, 3, 5, 0, 0) : At(2026, 3, 4, 12);
         SetNow(base);
         UserCurrencyData data;
-        ASSERT_TRUE(data.LoadFromJson(One("Stamina", c.Balance, 0, RecordClock::TicksOf(base - c.ReferenceAgo))));
+        ASSERT_TRUE(data.LoadFromJson(One("Stamina", c.Balance, 0, profile::RecordClock::TicksOf(base - c.ReferenceAgo))));
         int recovered = 0;
-        auto sub = data.OnNaturalRecovered.Subscribe([&](const Currency&, int32_t units) { recovered += units; });
+        auto sub = data.OnNaturalRecovered.Subscribe([&](const profile::Currency&, int32_t units) { recovered += units; });
         SetNow(base + c.ReadAfter);
         EXPECT_EQ(data.GetCurrencyCount(C("Stamina")), c.Expected);
-        EXPECT_EQ(RecordClock::TimeOfTicks(EntryOf(data, "Stamina").LastChargeTicks), Now() - c.ReferenceAgoAfter);
+        EXPECT_EQ(profile::RecordClock::TimeOfTicks(EntryOf(data, "Stamina").LastChargeTicks), Now() - c.ReferenceAgoAfter);
         EXPECT_EQ(recovered, c.Recovered);
         EXPECT_EQ(EntryOf(data, "Stamina").Unsettled, c.Recovered);
     }
@@ -113,12 +113,12 @@ TEST_F(UserCurrencyDataTest, RechargeTableOverClockTimes) {
 
 TEST_F(UserCurrencyDataTest, NextChargeTimeAndProgress) {
     UserCurrencyData data;
-    ASSERT_TRUE(data.LoadFromJson(One("Stamina", 2, 0, RecordClock::TicksOf(Now() - minutes(25)))));
+    ASSERT_TRUE(data.LoadFromJson(One("Stamina", 2, 0, profile::RecordClock::TicksOf(Now() - minutes(25)))));
     EXPECT_DOUBLE_EQ(data.GetRemainingTimeNextCharge(C("Stamina")).count(), 300.0);
     EXPECT_FLOAT_EQ(data.GetChargeProgress01(C("Stamina")), 0.5f);
     // After paying from a full balance the next unit takes a whole interval from the payment.
     UserCurrencyData full;
-    ASSERT_TRUE(full.LoadFromJson(One("Stamina", 5, 0, RecordClock::TicksOf(Now() - hours(3)))));
+    ASSERT_TRUE(full.LoadFromJson(One("Stamina", 5, 0, profile::RecordClock::TicksOf(Now() - hours(3)))));
     EXPECT_TRUE(full.Internal_UseCurrency(C("Stamina"), 1));
     EXPECT_DOUBLE_EQ(full.GetRemainingTimeNextCharge(C("Stamina")).count(), 600.0);
     SetNow(Now() + minutes(9));
@@ -162,14 +162,14 @@ TEST_F(UserCurrencyDataTest, DailyAndWeeklyTopUpsTableOverClockTimes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         UserCurrencyData data;
-        const int64_t stored = c.LastReset == never ? 0 : RecordClock::TicksOf(c.LastReset);
+        const int64_t stored = c.LastReset == never ? 0 : profile::RecordClock::TicksOf(c.LastReset);
         ASSERT_TRUE(data.LoadFromJson(One(c.Code, c.Balance, stored, 0)));
         SetNow(c.ReadAt);
         int events = 0;
-        auto sub = data.OnChangeCurrencyValue.Subscribe([&](const Currency&, int32_t) { ++events; });
+        auto sub = data.OnChangeCurrencyValue.Subscribe([&](const profile::Currency&, int32_t) { ++events; });
         data.RefreshNotify(C(c.Code));
         EXPECT_EQ(data.GetCurrencyCount(C(c.Code)), c.Expected);
-        EXPECT_EQ(EntryOf(data, c.Code).LastResetTicks == RecordClock::TicksOf(c.ReadAt), c.Moved);
+        EXPECT_EQ(EntryOf(data, c.Code).LastResetTicks == profile::RecordClock::TicksOf(c.ReadAt), c.Moved);
         EXPECT_EQ(data.IsDirty(), c.Moved);
         EXPECT_EQ(EntryOf(data, c.Code).Unsettled, c.Expected - c.Balance);
         EXPECT_EQ(events, c.Expected != c.Balance ? 1 : 0);
@@ -248,7 +248,7 @@ TEST_F(UserCurrencyDataTest, HydrationAndGrantsStayInsideTheBalanceRange) {
     UserCurrencyData same;
     ASSERT_TRUE(same.LoadFromJson(One("Gem", 50, 0, 0)));
     int events = 0;
-    auto sub = same.OnChangeCurrencyValue.Subscribe([&](const Currency&, int32_t) { ++events; });
+    auto sub = same.OnChangeCurrencyValue.Subscribe([&](const profile::Currency&, int32_t) { ++events; });
     same.Internal_HydrateCount(C("Gem"), 50);
     EXPECT_FALSE(same.IsDirty());
     EXPECT_EQ(events, 0);
@@ -302,7 +302,7 @@ TEST_F(UserCurrencyDataTest, PaymentsAndChecks) {
     UserCurrencyData data;
     data.Internal_SetCurrency(C("Gem"), 10);
     std::vector<int32_t> balances;
-    auto sub = data.OnChangeCurrencyValue.Subscribe([&](const Currency& c, int32_t b) {
+    auto sub = data.OnChangeCurrencyValue.Subscribe([&](const profile::Currency& c, int32_t b) {
         EXPECT_EQ(c.CodeName(), "Gem");
         EXPECT_EQ(data.GetCurrencyCount(&c), b);  // a handler sees the new balance
         balances.push_back(b);
@@ -324,7 +324,7 @@ TEST_F(UserCurrencyDataTest, PaymentsAndChecks) {
     const std::vector<cb::text::CurrencyValue> tooMuch{{"Gem", 7}};
     EXPECT_FALSE(data.CheckNeedCurrency(&tooMuch));
     EXPECT_TRUE(data.CheckNeedCurrency(C("Gem"), 0));
-    EXPECT_FALSE(data.CheckNeedCurrency(static_cast<const Currency*>(nullptr), 0));
+    EXPECT_FALSE(data.CheckNeedCurrency(static_cast<const profile::Currency*>(nullptr), 0));
 }
 
 TEST_F(UserCurrencyDataTest, OwnedCurrenciesInTableOrderShownInTheInventoryOnly) {
@@ -418,4 +418,4 @@ TEST_F(UserCurrencyDataTest, StoredTickCountsFarOutsideTheClockDoNotBreakRefills
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::player

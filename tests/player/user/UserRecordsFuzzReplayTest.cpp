@@ -3,7 +3,7 @@
 #include "fuzz/user_records/Fuzz.h"
 #include "support/Corpus.h"
 
-namespace cb::profile {
+namespace cb::player {
 namespace {
 
 TEST(UserRecords, ReplaysFuzzSeedCorpus) {
@@ -16,4 +16,4 @@ TEST(UserRecords, ReplaysFuzzSeedCorpus) {
 }
 
 }  // namespace
-}  // namespace cb::profile
+}  // namespace cb::player

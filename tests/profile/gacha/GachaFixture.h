@@ -77,12 +77,12 @@ inline cb::tables::SpecRowSet GachaRows() {
     return rows;
 }
 
-class CatalogSource final : public cb::tables::ISpecCatalogSource {
+class CatalogSource final : public cb::catalog::ISpecCatalogSource {
 public:
     cb::tables::SpecDataManager* Spec() override { return nullptr; }
-    cb::tables::SpecLookup* Lookup() override { return &lookup; }
+    cb::catalog::SpecLookup* Lookup() override { return &lookup; }
     bool IsLoaded() const override { return true; }
-    cb::tables::SpecLookup lookup;
+    cb::catalog::SpecLookup lookup;
 };
 
 // Binds a lookup over the rows in the catalog for the test's life.
@@ -90,14 +90,14 @@ class GachaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         catalog_.lookup.Build(cb::tables::SpecTables::Build(GachaRows()));
-        cb::tables::SpecCatalog::Bind(&catalog_);
+        cb::catalog::SpecCatalog::Bind(&catalog_);
     }
-    void TearDown() override { cb::tables::SpecCatalog::Bind(nullptr); }
+    void TearDown() override { cb::catalog::SpecCatalog::Bind(nullptr); }
 
     std::shared_ptr<const Gacha> Table(std::string_view code) { return catalog_.lookup.GachaObject(code); }
 
     CatalogSource catalog_;
-    cb::tables::SpecGachaSource spec_;
+    cb::catalog::SpecGachaSource spec_;
 };
 
 // Answers every pick with the same index (or -1).

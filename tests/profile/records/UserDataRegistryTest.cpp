@@ -13,7 +13,7 @@
 #include "profile/records/UserDataRegistry.h"
 #include "profile/records/UserRecord.h"
 
-namespace cb::profile {
+namespace cb::player {
 
 // A view the registry should hand out for the "user_ability" category.
 class IReadOnlyUserAbilityData {
@@ -21,6 +21,11 @@ public:
     virtual ~IReadOnlyUserAbilityData() = default;
     virtual int32_t Value() const = 0;
 };
+
+}  // namespace cb::player
+
+namespace cb::profile {
+
 
 namespace {
 
@@ -53,7 +58,7 @@ private:
     int32_t value_ = 0;
 };
 
-class AbilityRecord final : public NumberRecord, public IReadOnlyUserAbilityData {
+class AbilityRecord final : public NumberRecord, public player::IReadOnlyUserAbilityData {
 public:
     AbilityRecord() : NumberRecord(UserDataKind::Ability) {}
     int32_t Value() const override { return Number(); }

@@ -35,9 +35,9 @@
 namespace cb::run {
 namespace {
 
-using async::CancellationToken;
-using async::CompletionSource;
-using async::Task;
+using platform::async::CancellationToken;
+using platform::async::CompletionSource;
+using platform::async::Task;
 using domain::Creature;
 
 // A battle loop that only waits for its outcome; records what reached it.
@@ -109,11 +109,11 @@ protected:
     }
 
     domain::test::CombatBindings bindings;
-    loop::FrameLoop frames{10};
-    loop::VirtualClock clock{frames};
+    platform::loop::FrameLoop frames{10};
+    platform::loop::VirtualClock clock{frames};
     managers::TimeManager time{frames};
     managers::ObserverManager hub;
-    tables::SpecLookup lookup;
+    catalog::SpecLookup lookup;
     OutcomeLoop* lastLoop = nullptr;
 };
 
@@ -329,7 +329,7 @@ TEST_F(ContextTest, TheBotConfirmsADrawnCardOfEveryOfferAndEachOfferUpdatesThePi
         ability.ExecuteBehaviors = "[]";
         rows.Card_Ability.push_back(ability);
     }
-    tables::SpecLookup cards;
+    catalog::SpecLookup cards;
     cards.Build(tables::SpecTables::Build(std::move(rows)));
     const auto offer = [&](int32_t seed, profile::CampaignPityState* pity, const domain::CardPickOptions& options) {
         HeadlessBattleServices services = Services();

@@ -140,7 +140,7 @@ protected:
     // cancelAfter: the caller cancels the battle once that many rounds ended (-1: never).
     class Battle {
     public:
-        Battle(WholeBattleTest& fixture, managers::TimeManager& time, loop::VirtualClock& clock, const Room& room, int32_t seed,
+        Battle(WholeBattleTest& fixture, managers::TimeManager& time, platform::loop::VirtualClock& clock, const Room& room, int32_t seed,
                int32_t roundLimit = 200, int32_t cancelAfter = -1)
             : parts_(std::make_unique<Parts>()) {
             Parts& p = *parts_;
@@ -210,7 +210,7 @@ protected:
             return out.str();
         }
         // Once Done(): the battle's end, counts and trace; the battle is torn down after.
-        Result Finish(loop::VirtualClock& clock) {
+        Result Finish(platform::loop::VirtualClock& clock) {
             Result result;
             {
                 Parts& p = *parts_;
@@ -248,10 +248,10 @@ protected:
             std::unique_ptr<SeededRandomSource> shuffle;
             BuddyBattleHandler roster;
             std::unique_ptr<BuddyRosterPort> rosterPort;
-            async::CancellationTokenSource caller;
+            platform::async::CancellationTokenSource caller;
             Subscription cancelWatch;
             size_t creatureListeners = 0;
-            async::Task<void> run;
+            platform::async::Task<void> run;
         };
         managers::ObserverManager hub_;
         std::unique_ptr<Parts> parts_;
@@ -269,11 +269,11 @@ protected:
     }
 
     domain::test::CombatBindings bindings;
-    loop::FrameLoop frames{30};
-    loop::VirtualClock clock{frames};
+    platform::loop::FrameLoop frames{30};
+    platform::loop::VirtualClock clock{frames};
     managers::TimeManager time{frames};
     domain::test::Documents documents;
-    tables::SpecLookup lookup;
+    catalog::SpecLookup lookup;
     // The creature templates the battles are given (null: none) and the relics the hero holds.
     const domain::CreaturePrefabConfig* creaturePrefabs = nullptr;
     std::vector<std::string> relics;
@@ -377,8 +377,8 @@ TEST_F(WholeBattleTest, TwoBattlesOnTwoThreadsAtOnceEachGiveWhatTheyGiveAlone) {
     Result threaded[2];
     bool ended[2] = {false, false};
     const auto fightOnThread = [&](const Room& room, int32_t seed, Result& out, bool& done) {
-        loop::FrameLoop threadFrames{30};
-        loop::VirtualClock threadClock{threadFrames};
+        platform::loop::FrameLoop threadFrames{30};
+        platform::loop::VirtualClock threadClock{threadFrames};
         managers::TimeManager threadTime{threadFrames};
         Battle battle(*this, threadTime, threadClock, room, seed);
         battle.Start();

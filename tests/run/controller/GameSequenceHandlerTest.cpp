@@ -116,15 +116,15 @@ TEST_F(MachineTest, TheResultCarriesItsOutcomeBeforeItIsEnteredAndOnlyAFailureRe
 TEST(GuardedEntryTest, AFailingOrCancelledBodyIsLoggedUnderItsNameAndNeverEscapes) {
     struct Case {
         const char* name;
-        std::function<async::Task<void>()> body;
+        std::function<platform::async::Task<void>()> body;
     };
     const Case cases[] = {
-        {"Throws", []() -> async::Task<void> {
+        {"Throws", []() -> platform::async::Task<void> {
              throw std::runtime_error("boom");
              co_return;
          }},
-        {"Cancelled", []() -> async::Task<void> {
-             async::CancellationTokenSource source;
+        {"Cancelled", []() -> platform::async::Task<void> {
+             platform::async::CancellationTokenSource source;
              source.Cancel();
              source.Token().ThrowIfCancellationRequested();
              co_return;

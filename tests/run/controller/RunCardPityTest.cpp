@@ -31,7 +31,7 @@ protected:
     // card's code.
     static std::string Offer(RunController& run) {
         std::string picked;
-        async::Task<void> select = run.Context().Picker()->Select(
+        platform::async::Task<void> select = run.Context().Picker()->Select(
             1, {}, [&](const domain::Card& card) { picked = card.CodeName().str(); }, {});
         EXPECT_TRUE(select.IsCompletedSuccessfully());
         return picked;

@@ -45,9 +45,9 @@ struct Outcome {
 // Answers nothing: the run waits on the map.
 class SilentChooser final : public IPathChooser {
 public:
-    async::Task<domain::MapNode*> ChooseAsync(const domain::ProceduralMapSession&, const std::vector<domain::MapNode*>&,
-                                              async::CancellationToken ct) override {
-        auto wait = async::Delay(1.0e6f, async::DelayType::Scaled, ct);
+    platform::async::Task<domain::MapNode*> ChooseAsync(const domain::ProceduralMapSession&, const std::vector<domain::MapNode*>&,
+                                              platform::async::CancellationToken ct) override {
+        auto wait = platform::async::Delay(1.0e6f, platform::async::DelayType::Scaled, ct);
         co_await wait;
         co_return nullptr;
     }

@@ -87,11 +87,11 @@ protected:
     }
 
     domain::test::CombatBindings bindings;
-    loop::FrameLoop frames{30};
-    loop::VirtualClock clock{frames};
+    platform::loop::FrameLoop frames{30};
+    platform::loop::VirtualClock clock{frames};
     managers::TimeManager time{frames};
     managers::ObserverManager hub;
-    tables::SpecLookup lookup;
+    catalog::SpecLookup lookup;
     InProcessRunSaveStore saves;
     DungeonSequenceConfig config;
     battle::BattleLoopFactory loopFactory;
@@ -103,14 +103,14 @@ public:
     battle::BattleTurnPhase CurrentPhase() const override { return battle::BattleTurnPhase::Player; }
     bool AllyInputOpen() const override { return false; }
     bool IsRunning() const override { return running; }
-    async::Task<void> RunBattle(async::CancellationToken, bool) override {
+    platform::async::Task<void> RunBattle(platform::async::CancellationToken, bool) override {
         running = true;
         return end.Task();
     }
     void NotifyDefeat() override { Finish("defeat"); }
     void NotifyVictory() override { Finish("victory"); }
     void EndPlayerTurn() override {}
-    async::Task<void> FireDeferredBattleEnd() override { return async::Task<void>::CompletedTask(); }
+    platform::async::Task<void> FireDeferredBattleEnd() override { return platform::async::Task<void>::CompletedTask(); }
     void Finish(const char* outcome) {
         calls->push_back(outcome);
         running = false;
@@ -118,7 +118,7 @@ public:
     }
     bool running = false;
     std::vector<std::string>* calls = nullptr;
-    async::CompletionSource<void> end;
+    platform::async::CompletionSource<void> end;
 };
 
 TEST_F(TransitionTest, TheRoomDispatchSendsEachRoomToItsStepAndAnnouncesOnlyRoomsWithoutABattle) {

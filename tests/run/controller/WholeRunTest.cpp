@@ -359,13 +359,13 @@ public:
     };
     static constexpr const char* Key = "Fx/Revive";
 
-    async::Task<domain::EffectInstance> InstantiateEffectAsync(std::string key, async::CancellationToken) override {
-        if (key != Key) return async::Task<domain::EffectInstance>::FromResult({});
-        return async::Task<domain::EffectInstance>::FromResult({&world.CreateGameObject(key), this});
+    platform::async::Task<domain::EffectInstance> InstantiateEffectAsync(std::string key, platform::async::CancellationToken) override {
+        if (key != Key) return platform::async::Task<domain::EffectInstance>::FromResult({});
+        return platform::async::Task<domain::EffectInstance>::FromResult({&world.CreateGameObject(key), this});
     }
-    void DestroyEffect(engine::GameObject& object) override { world.Destroy(object); }
-    async::Task<void> PlayAsync(domain::Creature* source, std::vector<domain::Creature*> targets, int32_t hitCount, HitAction onHit,
-                                async::CancellationToken) override {
+    void DestroyEffect(platform::engine::GameObject& object) override { world.Destroy(object); }
+    platform::async::Task<void> PlayAsync(domain::Creature* source, std::vector<domain::Creature*> targets, int32_t hitCount, HitAction onHit,
+                                platform::async::CancellationToken) override {
         Play play{CodeOf(source), {}, hitCount, controller ? std::string(controller->Trace().back()) : "", false};
         if (controller) play.battleRoom = controller->Field().CurrentRoomIsBattle();
         for (domain::Creature* target : targets) {
@@ -381,10 +381,10 @@ public:
         return buddy && buddy->GetBuddy() ? std::string(buddy->GetBuddy()->CodeName()) : std::string("?");
     }
 
-    engine::World world;
+    platform::engine::World world;
     RunController* controller = nullptr;
     std::vector<Play> plays;
-    async::CompletionSource<void> release;
+    platform::async::CompletionSource<void> release;
 };
 
 // Whole runs with the formation's buddies (Kitsu and Bram) beside the hero.
@@ -581,8 +581,8 @@ TEST_F(WholeRunTest, ARevivedHeroGetsTheReviveEffectAndFightsOnOnlyOnceItHasPlay
 class RoomMakingChooser final : public IPathChooser {
 public:
     RoomMakingChooser(domain::MapRoomType type, std::vector<std::string> codes) : type_(type), codes_(std::move(codes)) {}
-    async::Task<domain::MapNode*> ChooseAsync(const domain::ProceduralMapSession&, const std::vector<domain::MapNode*>& offered,
-                                              async::CancellationToken) override {
+    platform::async::Task<domain::MapNode*> ChooseAsync(const domain::ProceduralMapSession&, const std::vector<domain::MapNode*>& offered,
+                                              platform::async::CancellationToken) override {
         ++choices;
         domain::MapNode* node = offered.empty() ? nullptr : offered.front();
         if (node && !made) {
@@ -591,7 +591,7 @@ public:
             node->RoomCodes = codes_;
             made = true;
         }
-        return async::Task<domain::MapNode*>::FromResult(node);
+        return platform::async::Task<domain::MapNode*>::FromResult(node);
     }
     bool made = false;
     int32_t choices = 0;
@@ -604,11 +604,11 @@ private:
 // A revive offer the test answers.
 class HeldOffer final : public IReviveOffer {
 public:
-    async::Task<ReviveAnswer> OfferAsync(float, async::CancellationToken) override {
+    platform::async::Task<ReviveAnswer> OfferAsync(float, platform::async::CancellationToken) override {
         ++offers;
         return answer.Task();
     }
-    async::CompletionSource<ReviveAnswer> answer;
+    platform::async::CompletionSource<ReviveAnswer> answer;
     int32_t offers = 0;
 };
 
@@ -624,18 +624,18 @@ struct DeadlyEventRecord {
 class DeadlyEventView final : public domain::IMysteryView {
 public:
     DeadlyEventView(domain::Player& hero, DeadlyEventRecord& record) : hero_(hero), record_(record) { ++record_.panels; }
-    async::Task<void> ShowLineAsync(std::string, domain::DialogueType, domain::EventNpcAniName, async::CancellationToken) override {
+    platform::async::Task<void> ShowLineAsync(std::string, domain::DialogueType, domain::EventNpcAniName, platform::async::CancellationToken) override {
         Strike();
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
-    async::Task<int32_t> PickAsync(std::vector<domain::MROption>, async::CancellationToken) override {
+    platform::async::Task<int32_t> PickAsync(std::vector<domain::MROption>, platform::async::CancellationToken) override {
         Strike();
-        return async::Task<int32_t>::FromResult(0);
+        return platform::async::Task<int32_t>::FromResult(0);
     }
     void PlayNpcAnim(domain::EventNpcAniName) override {}
-    async::Task<void> EndAsync(async::CancellationToken) override {
+    platform::async::Task<void> EndAsync(platform::async::CancellationToken) override {
         Strike();
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
 
 private:
@@ -775,9 +775,9 @@ namespace {
 class DeadlyShop final : public IShopVisit {
 public:
     explicit DeadlyShop(RunController*& run) : run_(run) {}
-    async::Task<void> VisitAsync(int32_t, async::CancellationToken) override {
+    platform::async::Task<void> VisitAsync(int32_t, platform::async::CancellationToken) override {
         run_->Hero().SetCurrentHp(0);
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
 
 private:

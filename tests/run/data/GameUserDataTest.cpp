@@ -160,7 +160,7 @@ protected:
         return codes;
     }
 
-    tables::SpecLookup lookup;
+    catalog::SpecLookup lookup;
     battle::CardManager cards;
     Records records;
     Field field;

@@ -50,7 +50,7 @@ public:
 };
 
 // A card job that runs until the test lets it end, then looks at its card.
-async::Task<void> HoldJob(async::CompletionSource<void>& running, std::function<void()> atEnd) {
+platform::async::Task<void> HoldJob(platform::async::CompletionSource<void>& running, std::function<void()> atEnd) {
     co_await running.Task();
     atEnd();
 }
@@ -59,9 +59,9 @@ class RecordingStaging final : public IAllyStaging {
 public:
     std::map<domain::Creature*, AllyPlacement> at;
     std::vector<bool> smallFrames;
-    async::Task<void> Place(domain::Creature& ally, AllyPlacement placement, bool) override {
+    platform::async::Task<void> Place(domain::Creature& ally, AllyPlacement placement, bool) override {
         at[&ally] = placement;
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
     void SetVisible(domain::Creature&, bool) override {}
     void SetSmallPartyFrame(bool small, bool) override { smallFrames.push_back(small); }
@@ -155,11 +155,11 @@ protected:
     }
 
     domain::test::CombatBindings bindings;
-    loop::FrameLoop frames{60};
-    loop::VirtualClock clock{frames};
+    platform::loop::FrameLoop frames{60};
+    platform::loop::VirtualClock clock{frames};
     managers::TimeManager time{frames};
     managers::ObserverManager hub;
-    tables::SpecLookup lookup;
+    catalog::SpecLookup lookup;
     FakeRecords records;
     RecordingStaging staging;
     std::unique_ptr<HeadlessBattleContext> context;
@@ -249,9 +249,9 @@ TEST_F(RosterTest, ABuddyDyingWhileItsCardJobRunsKeepsItsCardsUntilTheJobEnds) {
     domain::BuddyHandsState* state = roster.HandsStateOf("Kitsu");
     ASSERT_NE(state, nullptr);
     const std::vector<domain::Card*> cards = state->Deck;
-    async::CompletionSource<void> jobRunning;
+    platform::async::CompletionSource<void> jobRunning;
     bool jobSawItsCard = false;
-    context->BattleHandler()->PushExecute([&](async::CancellationToken) {
+    context->BattleHandler()->PushExecute([&](platform::async::CancellationToken) {
         return HoldJob(jobRunning, [&] { jobSawItsCard = Tracked(cards.front()) && !cards.front()->CodeName().view().empty(); });
     });
     clock.RunUntilIdle();

@@ -117,7 +117,7 @@ TEST_F(FieldTest, ClearRemovesWhatIsLeftWithoutEndingTheBattle) {
     rig.Enter(MapRoomType::Monster, 0);
     rig.SetUpRoom();
     ASSERT_EQ(rig.field.Enemies().size(), 2u);
-    engine::Ref<domain::Creature> first(rig.field.Enemies()[0]);
+    platform::engine::Ref<domain::Creature> first(rig.field.Enemies()[0]);
     enemiesChanged = 0;
     rig.field.Clear();
     EXPECT_TRUE(rig.field.Enemies().empty());

@@ -30,7 +30,7 @@ public:
         if (key == ReviveHandler::CONFIG_HP_PERCENT && hpPercent) return *hpPercent;
         return fallback;
     }
-    async::Task<void> FireDeferredBattleEnd() override {
+    platform::async::Task<void> FireDeferredBattleEnd() override {
         calls.push_back("battle end");
         return battleEnd.Task();
     }
@@ -38,7 +38,7 @@ public:
         calls.push_back(std::string("result ") + (isSuccess ? "success" : "fail") + (isQuit ? " quit" : ""));
     }
     float HeroMaxHp() const override { return maxHp; }
-    async::Task<void> RevivePlayerAsync(int32_t hp) override {
+    platform::async::Task<void> RevivePlayerAsync(int32_t hp) override {
         calls.push_back("revive " + std::to_string(hp) + (reviveUsed ? " (marked)" : ""));
         co_return;
     }
@@ -54,14 +54,14 @@ public:
     bool reviveUsed = false;
     std::optional<float> hpPercent;
     float maxHp = 73.0f;
-    async::CompletionSource<void> battleEnd;
+    platform::async::CompletionSource<void> battleEnd;
     std::vector<std::string> calls;
     std::vector<std::string> errors;
 };
 
 class ThrowingOffer final : public IReviveOffer {
 public:
-    async::Task<ReviveAnswer> OfferAsync(float, async::CancellationToken) override {
+    platform::async::Task<ReviveAnswer> OfferAsync(float, platform::async::CancellationToken) override {
         throw std::runtime_error("popup missing");
         co_return ReviveAnswer::Revive;
     }

@@ -49,7 +49,7 @@ protected:
             rows.Attendance.push_back(row);
         }
         UseTables(std::move(rows));
-        rewardTables_ = std::make_unique<tables::SpecRewardTables>(Lookup());
+        rewardTables_ = std::make_unique<catalog::SpecRewardTables>(Lookup());
         helper_ = std::make_unique<domain::DungeonRewardHelper>(*rewardTables_, random_);
         service_ = std::make_unique<AttendanceService>(host_, attendance_, ledger_, *helper_);
     }
@@ -58,11 +58,11 @@ protected:
     AttendanceStatusResponse Status() { return Await(service_->GetStatus({})); }
 
     CountingHost host_;
-    profile::UserCurrencyData currency_;
-    profile::UserAttendanceData attendance_;
+    player::UserCurrencyData currency_;
+    player::UserAttendanceData attendance_;
     ScriptedLedger ledger_{currency_};
     FirstPick random_;
-    std::unique_ptr<tables::SpecRewardTables> rewardTables_;
+    std::unique_ptr<catalog::SpecRewardTables> rewardTables_;
     std::unique_ptr<domain::DungeonRewardHelper> helper_;
     std::unique_ptr<AttendanceService> service_;
 };
@@ -158,7 +158,7 @@ TEST_F(AttendanceServiceTest, RefusedOrFailedGrantLeavesTheDayOpen) {
 }
 
 TEST_F(AttendanceServiceTest, SecondClaimWhileTheFirstAwaitsItsGrantIsRefused) {
-    async::CompletionSource<bool> answer;
+    platform::async::CompletionSource<bool> answer;
     ledger_.HoldApply = &answer;
     auto first = service_->Claim({});
     EXPECT_FALSE(first.IsCompleted());

@@ -46,7 +46,7 @@ protected:
     testsession::FramePump pump_;
     testsession::GateRecorders gate_;
     ScriptedCouponClient client_;
-    profile::UserCurrencyData currency_;
+    player::UserCurrencyData currency_;
     ScriptedLedger ledger_{currency_};
     ObtainRecorder reporter_;
     bool online_ = true;

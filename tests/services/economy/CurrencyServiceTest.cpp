@@ -33,7 +33,7 @@ protected:
     }
 
     // Coin 100; Stamina 2 of 5, stamped 25 minutes ago (two units and a half recharged since).
-    void Load(profile::UserCurrencyData& data) {
+    void Load(player::UserCurrencyData& data) {
         const auto ticks = profile::RecordClock::TicksOf(Now() - std::chrono::minutes(25));
         ASSERT_TRUE(data.LoadFromJson(
             R"({"Items":[{"CodeName":"Coin","Count":100,"LastResetTicks":0,"LastChargeTicks":0,"BonusMax":0,)"
@@ -42,7 +42,7 @@ protected:
     }
 
     CountingHost host_;
-    profile::UserCurrencyData currency_;
+    player::UserCurrencyData currency_;
     ScriptedLedger ledger_{currency_};
     CurrencyService service_{host_, currency_, ledger_};
 };
@@ -68,7 +68,7 @@ TEST_F(CurrencyServiceTest, AddsAndSpendsThroughTheLedger) {
     };
     for (const auto& c : cases) {
         CountingHost host;
-        profile::UserCurrencyData currency;
+        player::UserCurrencyData currency;
         Load(currency);
         ScriptedLedger ledger{currency};
         ledger.Accept = c.Accept;

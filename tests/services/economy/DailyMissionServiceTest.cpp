@@ -60,7 +60,7 @@ protected:
         milestone(ResetDateType::Week, 1, 50);
         milestone(ResetDateType::Day, 2, 40);
         UseTables(std::move(rows));
-        rewardTables_ = std::make_unique<tables::SpecRewardTables>(Lookup());
+        rewardTables_ = std::make_unique<catalog::SpecRewardTables>(Lookup());
         helper_ = std::make_unique<domain::DungeonRewardHelper>(*rewardTables_, random_);
         service_ = std::make_unique<DailyMissionService>(host_, record_, ledger_, *helper_, reporter_);
     }
@@ -86,12 +86,12 @@ protected:
     ClaimDailyMilestoneResponse ClaimMilestones() { return Await(service_->ClaimMilestones({})); }
 
     CountingHost host_;
-    profile::UserCurrencyData currency_;
-    profile::UserDailyMissionData record_;
+    player::UserCurrencyData currency_;
+    player::UserDailyMissionData record_;
     ScriptedLedger ledger_{currency_};
     FirstPick random_;
     RecordingReporter reporter_;
-    std::unique_ptr<tables::SpecRewardTables> rewardTables_;
+    std::unique_ptr<catalog::SpecRewardTables> rewardTables_;
     std::unique_ptr<domain::DungeonRewardHelper> helper_;
     std::unique_ptr<DailyMissionService> service_;
 };

@@ -106,7 +106,7 @@ protected:
         notices_ = std::make_unique<net::api::AnnouncementClient>(config);
         leaderboard_ = std::make_unique<net::api::LeaderboardClient>(config);
         shopClient_ = std::make_unique<net::api::ShopClient>(config);
-        rewardTables_ = std::make_unique<tables::SpecRewardTables>(Lookup());
+        rewardTables_ = std::make_unique<catalog::SpecRewardTables>(Lookup());
         rewards_ = std::make_unique<domain::DungeonRewardHelper>(*rewardTables_, random_);
         shop_ = std::make_unique<ShopService>(*shopClient_, ledger_, purchases_, resets_, host_, *rewards_, shopSource_,
                                               reporter_);
@@ -169,10 +169,10 @@ protected:
                             extra + "}");
     }
     template <class T>
-    T Run(async::Task<T> task) {
+    T Run(platform::async::Task<T> task) {
         return world_->Run(std::move(task));
     }
-    void Run(async::Task<void> task) { world_->Run(std::move(task)); }
+    void Run(platform::async::Task<void> task) { world_->Run(std::move(task)); }
     // After every row: the local balance equals the server's, and no request id was applied twice.
     void ExpectConserved(const std::string& name) {
         ledger_.OnResync();
@@ -195,9 +195,9 @@ protected:
     std::unique_ptr<net::api::InventoryClient> inventory_;
     std::unique_ptr<net::api::AnnouncementClient> notices_;
     std::unique_ptr<net::api::LeaderboardClient> leaderboard_;
-    profile::UserCurrencyData currency_;
-    profile::UserCampaignData campaign_;
-    profile::UserLobbyDungeonData lobbyDungeon_;
+    player::UserCurrencyData currency_;
+    player::UserCampaignData campaign_;
+    player::UserLobbyDungeonData lobbyDungeon_;
     MemoryPreferences prefs_;
     ScriptedLedger ledger_{currency_};
     ObtainRecorder reporter_;
@@ -207,9 +207,9 @@ protected:
     std::unique_ptr<RankingService> ranking_;
     std::unique_ptr<net::api::ShopClient> shopClient_;
     FirstPick random_;
-    std::unique_ptr<tables::SpecRewardTables> rewardTables_;
+    std::unique_ptr<catalog::SpecRewardTables> rewardTables_;
     std::unique_ptr<domain::DungeonRewardHelper> rewards_;
-    tables::SpecShopSource shopSource_;
+    catalog::SpecShopSource shopSource_;
     profile::UserPurchaseData purchases_;
     profile::UserResetCountData resets_;
     CountingHost host_;

@@ -27,7 +27,7 @@
 
 namespace cb::services::testing {
 
-using async::Task;
+using platform::async::Task;
 
 // Always the first candidate of a roll.
 class FirstPick final : public core::IRandomSource {
@@ -51,7 +51,7 @@ inline std::vector<tables::ServerItemRow> CoinAndGem() {
 }
 
 // Cleared floors by lobby dungeon code, as the fund rows read them.
-class Floors final : public profile::IClearProgress {
+class Floors final : public player::IClearProgress {
 public:
     std::map<std::string, int32_t, std::less<>> Cleared;
     bool IsCampaignCompleted(std::string_view) const override { return false; }
@@ -78,14 +78,14 @@ private:
 
 class ScriptedLedger final : public IInventoryGateway {
 public:
-    explicit ScriptedLedger(profile::UserCurrencyData& currency) : currency_(currency) {}
+    explicit ScriptedLedger(player::UserCurrencyData& currency) : currency_(currency) {}
 
     bool Accept = true;
     bool Throw = false;
     // Answers of the next grants of items, first first; Accept once they are used up.
     std::deque<bool> GrantAnswers;
     // When set, a grant of items waits for this answer instead of answering at once.
-    async::CompletionSource<bool>* HoldApply = nullptr;
+    platform::async::CompletionSource<bool>* HoldApply = nullptr;
     std::vector<std::string> Lines;
     // The per-item details of each grant of items, in call order.
     std::vector<std::vector<std::string>> ItemDetails;
@@ -167,7 +167,7 @@ public:
     std::function<void()> OnResync;
 
 private:
-    profile::UserCurrencyData& currency_;
+    player::UserCurrencyData& currency_;
     std::vector<std::pair<const profile::Currency*, int32_t>> carried_;
 };
 

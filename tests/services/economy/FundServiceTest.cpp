@@ -46,7 +46,7 @@ protected:
         row(14, 7, 9);  // not cleared
         row(21, 8, 1);  // another fund
         UseTables(std::move(rows));
-        rewardTables_ = std::make_unique<tables::SpecRewardTables>(Lookup());
+        rewardTables_ = std::make_unique<catalog::SpecRewardTables>(Lookup());
         helper_ = std::make_unique<domain::DungeonRewardHelper>(*rewardTables_, random_);
         service_ = std::make_unique<FundService>(host_, record_, floors_, purchases_, ledger_, *helper_);
         floors_.Cleared["Tower"] = 3;
@@ -58,13 +58,13 @@ protected:
     }
 
     CountingHost host_;
-    profile::UserCurrencyData currency_;
+    player::UserCurrencyData currency_;
     profile::UserFundData record_;
     Floors floors_;
     Purchases purchases_;
     ScriptedLedger ledger_{currency_};
     FirstPick random_;
-    std::unique_ptr<tables::SpecRewardTables> rewardTables_;
+    std::unique_ptr<catalog::SpecRewardTables> rewardTables_;
     std::unique_ptr<domain::DungeonRewardHelper> helper_;
     std::unique_ptr<FundService> service_;
 };
@@ -95,7 +95,7 @@ TEST_F(FundServiceTest, RefusedGrantClaimsNothingAndAClaimRunningRefusesItsTwin)
     EXPECT_EQ(host_.Saves, 0);
     ledger_.Accept = true;
 
-    async::CompletionSource<bool> answer;
+    platform::async::CompletionSource<bool> answer;
     ledger_.HoldApply = &answer;
     auto first = service_->Claim(7, 0);
     EXPECT_FALSE(first.IsCompleted());

@@ -112,11 +112,11 @@ protected:
     profile::UserGacha& Entry(const char* code) { return draws_.GetOrAddUserGacha(code); }
 
     CountingHost host_;
-    profile::UserCurrencyData currency_;
+    player::UserCurrencyData currency_;
     profile::UserGachaData draws_;
-    profile::UserTutorialData tutorial_;
-    profile::UserDungeonProgressData progress_;
-    tables::SpecGachaSource spec_;
+    player::UserTutorialData tutorial_;
+    player::UserDungeonProgressData progress_;
+    catalog::SpecGachaSource spec_;
     FirstEntry random_;
     GachaManager manager_{draws_, &tutorial_, spec_, random_};
     ScriptedLedger ledger_{currency_};
@@ -300,7 +300,7 @@ TEST_F(GachaServiceTest, AThrowingDrawGivesTheDeferredSpendBack) {
 
 TEST_F(GachaServiceTest, OneDrawPerTableAtATime) {
     ledger_.AllowDeferred = true;
-    async::CompletionSource<bool> grant;
+    platform::async::CompletionSource<bool> grant;
     ledger_.HoldApply = &grant;
     auto first = service_.DrawGacha({"G_MAIN", 1, DrawType::Free});
     ASSERT_FALSE(first.IsCompleted());
@@ -388,7 +388,7 @@ TEST_F(GachaServiceTest, RedeemsPickupTicketsForFeaturedCards) {
 
 TEST_F(GachaServiceTest, OneRedemptionPerTableWhileItGrants) {
     Entry("G_SPECIAL").Internal_AddPickupSelectTickets(2);
-    async::CompletionSource<bool> grant;
+    platform::async::CompletionSource<bool> grant;
     ledger_.HoldApply = &grant;
     auto first = service_.RedeemPickupSelect({"G_SPECIAL", "C_SP", 1});
     ASSERT_FALSE(first.IsCompleted());
@@ -404,7 +404,7 @@ TEST_F(GachaServiceTest, OneRedemptionPerTableWhileItGrants) {
 TEST_F(GachaServiceTest, AFailedDrawKeepsTheTicketsARedemptionSpentMeanwhile) {
     ledger_.AllowDeferred = true;
     Entry("G_SPECIAL").Internal_AddPickupSelectTickets(2);
-    async::CompletionSource<bool> grant;
+    platform::async::CompletionSource<bool> grant;
     ledger_.HoldApply = &grant;
     auto draw = service_.DrawGacha({"G_SPECIAL", 1, DrawType::Currency});
     ASSERT_FALSE(draw.IsCompleted());
@@ -421,7 +421,7 @@ TEST_F(GachaServiceTest, ARecordLoadedWhileTheGrantRunsKeepsTheLoadedState) {
     profile::UserGachaData saved;
     saved.GetOrAddUserGacha("G_MAIN").Internal_SetCount(7);
     for (const bool granted : {false, true}) {
-        async::CompletionSource<bool> grant;
+        platform::async::CompletionSource<bool> grant;
         ledger_.HoldApply = &grant;
         auto draw = service_.DrawGacha({"G_MAIN", 1, DrawType::Free});
         ASSERT_FALSE(draw.IsCompleted());

@@ -32,7 +32,7 @@ using tables::ConditionType;
 // The player's progress as the test sets it; the guide quest record answers its own part.
 class SetProgress final : public profile::IGuideQuestProgress {
 public:
-    explicit SetProgress(const profile::UserGuideQuestData& record) : record_(record) {}
+    explicit SetProgress(const player::UserGuideQuestData& record) : record_(record) {}
     int32_t ChapterOrder = 0;
     int32_t Cards = 0;
     std::map<std::string, int32_t, std::less<>> Floors;
@@ -52,7 +52,7 @@ public:
     bool IsStepRewardClaimed(int32_t step) const override { return record_.IsStepClaimed(step); }
 
 private:
-    const profile::UserGuideQuestData& record_;
+    const player::UserGuideQuestData& record_;
 };
 
 struct TaskSpec {
@@ -106,7 +106,7 @@ protected:
         tower.CodeName = "Tower";
         rows.LobbyDungeon.push_back(tower);
         UseTables(std::move(rows));
-        rewardTables_ = std::make_unique<tables::SpecRewardTables>(Lookup());
+        rewardTables_ = std::make_unique<catalog::SpecRewardTables>(Lookup());
         helper_ = std::make_unique<domain::DungeonRewardHelper>(*rewardTables_, random_);
         service_ = std::make_unique<GuideQuestService>(host_, record_, progress_, tables_, ledger_, *helper_, reporter_);
     }
@@ -128,14 +128,14 @@ protected:
 
     log::LogCapture logs_;  // the rank task's missing advancement row is logged
     CountingHost host_;
-    profile::UserCurrencyData currency_;
-    profile::UserGuideQuestData record_;
+    player::UserCurrencyData currency_;
+    player::UserGuideQuestData record_;
     SetProgress progress_{record_};
-    tables::SpecGuideQuestTables tables_;
+    catalog::SpecGuideQuestTables tables_;
     ScriptedLedger ledger_{currency_};
     FirstPick random_;
     RecordingReporter reporter_;
-    std::unique_ptr<tables::SpecRewardTables> rewardTables_;
+    std::unique_ptr<catalog::SpecRewardTables> rewardTables_;
     std::unique_ptr<domain::DungeonRewardHelper> helper_;
     std::unique_ptr<GuideQuestService> service_;
 };
@@ -299,7 +299,7 @@ TEST_F(GuideQuestServiceTest, WithoutAChapterTaskUnlockedAndWithoutStepsNeverGra
 
 TEST_F(GuideQuestServiceTest, SecondClaimWhileTheFirstGrantsIsRefusedAndTheKeyIsLeft) {
     progress_.ChapterOrder = 1;
-    async::CompletionSource<bool> answer;
+    platform::async::CompletionSource<bool> answer;
     ledger_.HoldApply = &answer;
     auto first = service_->ClaimTask({"chap"});
     EXPECT_FALSE(first.IsCompleted());

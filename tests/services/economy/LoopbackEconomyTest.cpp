@@ -156,7 +156,7 @@ protected:
         // The secured shop call tells the backend the loaded table version; the backend needs one.
         tables::SpecVersion::SetGame(1);
         server = std::make_unique<LocalBackendProcess>();
-        web = std::make_unique<io::CurlWebRequests>(io::CurlWebRequestOptions{server->CertificatePath(), 64LL << 20});
+        web = std::make_unique<platform::io::CurlWebRequests>(platform::io::CurlWebRequestOptions{server->CertificatePath(), 64LL << 20});
         manager = std::make_unique<testnet::TestManager>();
         manager->Startup(testnet::LoopbackConfig(server->BaseUrl(), web.get(), "loopback-economy", 2));
         auto& config = *manager->InternalConfig();
@@ -174,7 +174,7 @@ protected:
         session::NetGate::EnableInteractive();
 
         auto online = [this] { return manager->IsStarted() && session::AuthHandler::IsAuthenticated(); };
-        rewardTables = std::make_unique<tables::SpecRewardTables>(Lookup());
+        rewardTables = std::make_unique<catalog::SpecRewardTables>(Lookup());
         rewards = std::make_unique<domain::DungeonRewardHelper>(*rewardTables, random);
         shop = std::make_unique<ShopService>(*shopClient, ledger, purchases, resets, host, *rewards, shopSource, reporter);
         mail = std::make_unique<MailService>(*post, ledger, reporter, online, [] { return std::string("en"); });
@@ -226,13 +226,13 @@ protected:
         ASSERT_TRUE(Run(session::AuthHandler::LoginAsGuestAsync({})).IsOk());
     }
     session::NetSessionClients Clients() { return testsession::LoopbackSessionClients(manager, auth, lobby); }
-    async::Task<session::GateProbeAnswer> Probe() { return session::CheckVersionProbeAsync(lobby.get()); }
+    platform::async::Task<session::GateProbeAnswer> Probe() { return session::CheckVersionProbeAsync(lobby.get()); }
 
     template <class T>
-    T Run(async::Task<T> task) {
+    T Run(platform::async::Task<T> task) {
         return frames.Run(*web, std::move(task));
     }
-    void Run(async::Task<void> task) { frames.Run(*web, std::move(task)); }
+    void Run(platform::async::Task<void> task) { frames.Run(*web, std::move(task)); }
     Json Control(const std::string& path, const Json& body) {
         return testnet::RealTimeFrames::Control(*web, server->BaseUrl(), "POST", path, body.dump());
     }
@@ -288,12 +288,12 @@ protected:
     }
 
     log::LogCapture logs;
-    async::Scheduler scheduler;
-    async::CurrentSchedulerScope scope{scheduler};
+    platform::async::Scheduler scheduler;
+    platform::async::CurrentSchedulerScope scope{scheduler};
     testnet::RealTimeFrames frames{scheduler};
     ServedContent served;
     std::unique_ptr<LocalBackendProcess> server;
-    std::unique_ptr<io::CurlWebRequests> web;
+    std::unique_ptr<platform::io::CurlWebRequests> web;
     std::unique_ptr<testnet::TestManager> manager;
     std::unique_ptr<net::api::AuthClient> auth;
     std::unique_ptr<net::api::LobbyClient> lobby;
@@ -308,9 +308,9 @@ protected:
     testsession::GateRecorders ports;
     std::string playerId;
 
-    profile::UserCurrencyData currency;
-    profile::UserCampaignData campaign;
-    profile::UserLobbyDungeonData lobbyDungeon;
+    player::UserCurrencyData currency;
+    player::UserCampaignData campaign;
+    player::UserLobbyDungeonData lobbyDungeon;
     profile::UserPurchaseData purchases;
     profile::UserResetCountData resets;
     MemoryPreferences prefs;
@@ -318,9 +318,9 @@ protected:
     ObtainRecorder reporter;
     CountingHost host;
     FirstPick random;
-    std::unique_ptr<tables::SpecRewardTables> rewardTables;
+    std::unique_ptr<catalog::SpecRewardTables> rewardTables;
     std::unique_ptr<domain::DungeonRewardHelper> rewards;
-    tables::SpecShopSource shopSource;
+    catalog::SpecShopSource shopSource;
     std::unique_ptr<ShopService> shop;
     std::unique_ptr<MailService> mail;
     std::unique_ptr<CouponService> coupons;
@@ -486,7 +486,7 @@ TEST_F(LoopbackEconomyTest, ARankingBoardHoldsTheOwnEntryBesideARivalsBetterOne)
     const std::string dungeon = "DG_Forge";
     // A rival on another account clears more floors first.
     LoginAs(kRivalGuest);
-    profile::UserLobbyDungeonData rivalRecord;
+    player::UserLobbyDungeonData rivalRecord;
     for (int i = 0; i < 5; ++i) rivalRecord.Internal_AdvanceFloor(dungeon);
     RankingService rival(*leaderboard, campaign, rivalRecord, [] { return true; }, [] { return std::string("Rival"); });
     Run(rival.ReportLobbyDungeonAsync(dungeon));

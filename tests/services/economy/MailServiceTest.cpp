@@ -66,7 +66,7 @@ protected:
         client_.List.Answers = {Ok(list)};
     }
     template <class T>
-    T Run(async::Task<T> task) {
+    T Run(platform::async::Task<T> task) {
         return pump_.Run(std::move(task));
     }
     void Load() { Run(service_->LoadAsync()); }
@@ -75,7 +75,7 @@ protected:
     testsession::FramePump pump_;
     testsession::GateRecorders gate_;
     ScriptedPostClient client_;
-    profile::UserCurrencyData currency_;
+    player::UserCurrencyData currency_;
     ScriptedLedger ledger_{currency_};
     ObtainRecorder reporter_;
     bool online_ = true;
@@ -183,7 +183,7 @@ TEST_F(MailServiceTest, LoadReadsOnePageInServerOrderAndOfflineLoadsNothing) {
 
 TEST_F(MailServiceTest, LoadsAskedTogetherRunOnceAndNeverDoubleTheList) {
     Serve({Item(1, 0), Item(2, 0)});
-    async::CompletionSource<net::ApiResultOf<PostListResponse>> answer;
+    platform::async::CompletionSource<net::ApiResultOf<PostListResponse>> answer;
     client_.List.Hold = &answer;
     auto prefetch = service_->LoadAsync();
     auto opened = service_->LoadAsync();

@@ -17,9 +17,9 @@
 namespace cb::services {
 namespace {
 
-class ScriptedMediation final : public device::IRewardedAdMediation {
+class ScriptedMediation final : public platform::device::IRewardedAdMediation {
 public:
-    device::RewardedAdCallbacks On;
+    platform::device::RewardedAdCallbacks On;
     bool Initialized = false;
     bool Ready = true;
     std::vector<std::string> Calls;
@@ -27,7 +27,7 @@ public:
     std::vector<double> Loads;
     std::function<double()> Now;
 
-    void SetCallbacks(device::RewardedAdCallbacks callbacks) override { On = std::move(callbacks); }
+    void SetCallbacks(platform::device::RewardedAdCallbacks callbacks) override { On = std::move(callbacks); }
     void Initialize() override {
         Calls.push_back("Initialize");
         Initialized = true;

@@ -66,8 +66,8 @@ protected:
         RecordTest::TearDown();
     }
 
-    profile::UserDailyMissionData missions_;
-    profile::UserGuideQuestData quests_;
+    player::UserDailyMissionData missions_;
+    player::UserGuideQuestData quests_;
     DailyTracker daily_{missions_};
     GuideQuestTracker guide_{quests_};
 };

@@ -52,7 +52,7 @@ protected:
         rows.Gacha.push_back(draw);
         UseTables(std::move(rows));
     }
-    std::vector<int32_t> Ids(const std::vector<profile::AlramOffer>& offers) {
+    std::vector<int32_t> Ids(const std::vector<player::AlramOffer>& offers) {
         std::vector<int32_t> ids;
         for (const auto& offer : offers) ids.push_back(offer.Item->Id());
         return ids;
@@ -60,8 +60,8 @@ protected:
     std::vector<int32_t> Evaluate() { return Ids(Await(service_.Evaluate())); }
 
     CountingHost host_;
-    profile::UserAlramData record_;
-    profile::UserCampaignData campaign_;
+    player::UserAlramData record_;
+    player::UserCampaignData campaign_;
     MockAlramService service_{host_, record_, campaign_};
 };
 
@@ -110,9 +110,9 @@ TEST_F(MockAlramServiceTest, OffersExpireOnTheClockAndForeignOffersChangeNothing
     EXPECT_EQ(record_.Instances().size(), 1u);  // an expired instance stays in the record
 
     // An offer whose instance is not the record's: nothing marked, the save still runs.
-    profile::AlramInstance stranger;
+    player::AlramInstance stranger;
     stranger.Id = 1;
-    profile::AlramOffer foreign{Lookup().ShopProdObject(profile::ShopProdKind::Alram, 1), &stranger};
+    player::AlramOffer foreign{Lookup().ShopProdObject(profile::ShopProdKind::Alram, 1), &stranger};
     const int saves = host_.Saves;
     Await(service_.MarkPurchased(foreign));
     Await(service_.MarkPopped(foreign));
@@ -137,7 +137,7 @@ TEST_F(MockAlramServiceTest, OnlySpecialCardsFromADrawAreRecorded) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.At);
-        profile::UserAlramData record;
+        player::UserAlramData record;
         MockAlramService service{host_, record, campaign_};
         AlramObtainRecorder::Report(items, row.At, row.WithService ? &service : nullptr);
         ASSERT_EQ(record.Events().size(), row.Events);

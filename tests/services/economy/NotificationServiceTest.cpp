@@ -209,7 +209,7 @@ TEST_F(NotificationServiceTest, SeenMarksSurviveAFailedLoadAndArePrunedByASucces
 }
 
 TEST_F(NotificationServiceTest, LoadsAskedTogetherRunOnce) {
-    async::CompletionSource<net::ApiResultOf<AnnouncementListResponse>> answer;
+    platform::async::CompletionSource<net::ApiResultOf<AnnouncementListResponse>> answer;
     client_.List.Hold = &answer;
     auto first = service_->LoadAsync();
     auto second = service_->LoadAsync();

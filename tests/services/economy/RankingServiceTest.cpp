@@ -62,8 +62,8 @@ protected:
     testsession::FramePump pump_;
     testsession::GateRecorders gate_;
     ScriptedLeaderboardClient client_;
-    profile::UserCampaignData campaign_;
-    profile::UserLobbyDungeonData lobbyDungeon_;
+    player::UserCampaignData campaign_;
+    player::UserLobbyDungeonData lobbyDungeon_;
     bool online_ = true;
     std::unique_ptr<RankingService> service_;
 };

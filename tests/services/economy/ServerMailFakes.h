@@ -70,15 +70,15 @@ auto Refused(int32_t status, std::string errorType) {
 template <class T>
 struct Script {
     std::deque<net::ApiResultOf<T>> Answers;
-    async::CompletionSource<net::ApiResultOf<T>>* Hold = nullptr;
+    platform::async::CompletionSource<net::ApiResultOf<T>>* Hold = nullptr;
     int Calls = 0;
 
-    async::Task<net::ApiResultOf<T>> Next() {
+    platform::async::Task<net::ApiResultOf<T>> Next() {
         ++Calls;
         if (Hold) return Hold->Task();
         net::ApiResultOf<T> answer = Answers.front();
         if (Answers.size() > 1) Answers.pop_front();
-        return async::Task<net::ApiResultOf<T>>::FromResult(std::move(answer));
+        return platform::async::Task<net::ApiResultOf<T>>::FromResult(std::move(answer));
     }
 };
 
@@ -91,26 +91,26 @@ public:
     std::vector<int64_t> RewardIds;
     int32_t LastLimit = 0;
 
-    async::Task<net::ApiResultOf<net::api::PostRewardClaimResponse>> RewardAsync(net::api::PostActionRequest* body,
-                                                                                async::CancellationToken) override {
+    platform::async::Task<net::ApiResultOf<net::api::PostRewardClaimResponse>> RewardAsync(net::api::PostActionRequest* body,
+                                                                                platform::async::CancellationToken) override {
         RewardIds.push_back(body->PostId);
         return Reward.Next();
     }
-    async::Task<net::ApiResultOf<net::api::PostRewardAllResponse>> RewardAllAsync(net::api::PostRewardAllRequest*,
-                                                                                 async::CancellationToken) override {
+    platform::async::Task<net::ApiResultOf<net::api::PostRewardAllResponse>> RewardAllAsync(net::api::PostRewardAllRequest*,
+                                                                                 platform::async::CancellationToken) override {
         return RewardAll.Next();
     }
-    async::Task<net::ApiResult> ReadAsync(net::api::PostActionRequest* body, async::CancellationToken) override {
+    platform::async::Task<net::ApiResult> ReadAsync(net::api::PostActionRequest* body, platform::async::CancellationToken) override {
         ReadIds.push_back(body->PostId);
         net::ApiResult result;
         result.StatusCode = 500;  // the read mark stays whatever the server says
         co_return result;
     }
-    async::Task<net::ApiResultOf<net::api::PostStatusResponse>> StatusAsync(async::CancellationToken) override {
+    platform::async::Task<net::ApiResultOf<net::api::PostStatusResponse>> StatusAsync(platform::async::CancellationToken) override {
         co_return net::ApiResultOf<net::api::PostStatusResponse>{};
     }
-    async::Task<net::ApiResultOf<net::api::PostListResponse>> ListAsync(net::api::PostListRequest* request,
-                                                                       async::CancellationToken) override {
+    platform::async::Task<net::ApiResultOf<net::api::PostListResponse>> ListAsync(net::api::PostListRequest* request,
+                                                                       platform::async::CancellationToken) override {
         LastLimit = request->Limit;
         return List.Next();
     }
@@ -122,8 +122,8 @@ public:
     int32_t LastPage = -1;
     int32_t LastLimit = 0;
 
-    async::Task<net::ApiResultOf<net::api::AnnouncementListResponse>> ListAsync(
-        net::api::AnnouncementListRequest* request, async::CancellationToken) override {
+    platform::async::Task<net::ApiResultOf<net::api::AnnouncementListResponse>> ListAsync(
+        net::api::AnnouncementListRequest* request, platform::async::CancellationToken) override {
         LastPage = request->Page;
         LastLimit = request->Limit;
         return List.Next();
@@ -137,7 +137,7 @@ public:
     // Runs when the server applies the code (before its answer), e.g. to grant on the server.
     std::function<void()> OnApply;
 
-    async::Task<net::ApiResult> RewardAsync(net::api::CouponRewardRequest* body, async::CancellationToken) override {
+    platform::async::Task<net::ApiResult> RewardAsync(net::api::CouponRewardRequest* body, platform::async::CancellationToken) override {
         Codes.push_back(body->Code.value_or(""));
         net::ApiResult answer = Answers.front();
         if (Answers.size() > 1) Answers.pop_front();
@@ -156,19 +156,19 @@ public:
     std::string LastBoard;
     int32_t LastLimit = 0;
 
-    async::Task<net::ApiResult> SetPlayerAsync(net::api::LeaderboardSetRequest* body, async::CancellationToken) override {
+    platform::async::Task<net::ApiResult> SetPlayerAsync(net::api::LeaderboardSetRequest* body, platform::async::CancellationToken) override {
         Sent.push_back(body->PlayerRankId.value_or("") + " " + std::to_string(static_cast<int64_t>(body->Score)) + " " +
                        body->PlayerProfile.value_or(""));
         net::ApiResult answer = SetAnswers.front();
         if (SetAnswers.size() > 1) SetAnswers.pop_front();
         co_return answer;
     }
-    async::Task<net::ApiResultOf<net::api::LeaderboardEntryResponse>> GetPlayerAsync(
-        net::api::LeaderboardGetRequest*, async::CancellationToken) override {
+    platform::async::Task<net::ApiResultOf<net::api::LeaderboardEntryResponse>> GetPlayerAsync(
+        net::api::LeaderboardGetRequest*, platform::async::CancellationToken) override {
         return Own.Next();
     }
-    async::Task<net::ApiResultOf<net::api::LeaderboardListResponse>> ListPlayerAsync(
-        net::api::LeaderboardListRequest* request, async::CancellationToken) override {
+    platform::async::Task<net::ApiResultOf<net::api::LeaderboardListResponse>> ListPlayerAsync(
+        net::api::LeaderboardListRequest* request, platform::async::CancellationToken) override {
         LastBoard = request->PlayerRankId.value_or("");
         LastLimit = request->Limit;
         return List.Next();

@@ -103,7 +103,7 @@ protected:
         ServerClock::BindDevice(&device_, &prefs_);
         ServerClock::ResetStatics();
 
-        rewardTables_ = std::make_unique<tables::SpecRewardTables>(Lookup());
+        rewardTables_ = std::make_unique<catalog::SpecRewardTables>(Lookup());
         helper_ = std::make_unique<domain::DungeonRewardHelper>(*rewardTables_, random_);
         attendance_ = std::make_unique<AttendanceService>(host_, attendanceRecord_, ledger_, *helper_);
         daily_ = std::make_unique<DailyMissionService>(host_, dailyRecord_, ledger_, *helper_, reporter_);
@@ -136,13 +136,13 @@ protected:
     testsupport::ManualDeviceClock device_;
     MemoryPreferences prefs_;
     CountingHost host_;
-    profile::UserCurrencyData currency_;
-    profile::UserAttendanceData attendanceRecord_;
-    profile::UserDailyMissionData dailyRecord_;
+    player::UserCurrencyData currency_;
+    player::UserAttendanceData attendanceRecord_;
+    player::UserDailyMissionData dailyRecord_;
     profile::UserSubscribeData subscriptions_;
     profile::UserGachaData draws_;
-    profile::UserTutorialData tutorial_;
-    profile::UserDungeonProgressData progress_;
+    player::UserTutorialData tutorial_;
+    player::UserDungeonProgressData progress_;
     profile::UserFundData fundRecord_;
     Floors floors_;
     Purchases purchases_;
@@ -150,11 +150,11 @@ protected:
     FirstPick random_;
     FirstWeight weights_;
     RecordingReporter reporter_;
-    tables::SpecShopSource shopSpec_;
-    tables::SpecGachaSource gachaSpec_;
+    catalog::SpecShopSource shopSpec_;
+    catalog::SpecGachaSource gachaSpec_;
     GachaManager manager_{draws_, &tutorial_, gachaSpec_, weights_};
     GachaService gacha_{host_, manager_, draws_, currency_, ledger_, progress_, gachaSpec_, {}};
-    std::unique_ptr<tables::SpecRewardTables> rewardTables_;
+    std::unique_ptr<catalog::SpecRewardTables> rewardTables_;
     std::unique_ptr<domain::DungeonRewardHelper> helper_;
     std::unique_ptr<AttendanceService> attendance_;
     std::unique_ptr<DailyMissionService> daily_;

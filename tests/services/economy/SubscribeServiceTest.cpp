@@ -43,7 +43,7 @@ protected:
         rows.ShopProd_Subscribe = {product(1, 30, {"Currency,Coin,100", "Currency,Gem,5"}), product(2, 0, {}),
                                    product(3, 0, {"Currency,Gem,1"})};
         UseTables(std::move(rows));
-        rewardTables_ = std::make_unique<tables::SpecRewardTables>(Lookup());
+        rewardTables_ = std::make_unique<catalog::SpecRewardTables>(Lookup());
         helper_ = std::make_unique<domain::DungeonRewardHelper>(*rewardTables_, random_);
     }
     std::unique_ptr<SubscribeService> Make(profile::UserSubscribeData& record, ScriptedLedger& ledger, CountingHost& host) {
@@ -55,10 +55,10 @@ protected:
         return text;
     }
 
-    profile::UserCurrencyData currency_;
+    player::UserCurrencyData currency_;
     FirstPick random_;
-    tables::SpecShopSource spec_;
-    std::unique_ptr<tables::SpecRewardTables> rewardTables_;
+    catalog::SpecShopSource spec_;
+    std::unique_ptr<catalog::SpecRewardTables> rewardTables_;
     std::unique_ptr<domain::DungeonRewardHelper> helper_;
 };
 
@@ -127,7 +127,7 @@ TEST_F(SubscribeServiceTest, ASecondClaimWhileTheFirstGrantsAnswersEmpty) {
     record.Internal_Extend(1, 30);
     CountingHost host;
     ScriptedLedger ledger{currency_};
-    async::CompletionSource<bool> grant;
+    platform::async::CompletionSource<bool> grant;
     ledger.HoldApply = &grant;
     auto service = Make(record, ledger, host);
     auto first = service->ClaimDayReward(1);

@@ -44,9 +44,9 @@ protected:
         rows.ServerItem = {profile::testing::CurrencyRow(1, "Piece", tables::CurrencyUseType::None),
                            profile::testing::CurrencyRow(2, "BondFragment", tables::CurrencyUseType::None)};
         UseTables(std::move(rows));
-        buddies = &registry.Add(std::make_unique<profile::UserBuddyData>());
-        tutorial = &registry.Add(std::make_unique<profile::UserTutorialData>());
-        currency = &registry.Add(std::make_unique<profile::UserCurrencyData>());
+        buddies = &registry.Add(std::make_unique<player::UserBuddyData>());
+        tutorial = &registry.Add(std::make_unique<player::UserTutorialData>());
+        currency = &registry.Add(std::make_unique<player::UserCurrencyData>());
         profile::UserDataCatalog::Bind(&registry);
         ledger = std::make_unique<testing::RecordLedger>(*currency);
         service = std::make_unique<BuddyService>(host, signals, *buddies, *currency, *ledger, alram);
@@ -69,9 +69,9 @@ protected:
     }
 
     profile::UserDataRegistry registry;
-    profile::UserBuddyData* buddies = nullptr;
-    profile::UserTutorialData* tutorial = nullptr;
-    profile::UserCurrencyData* currency = nullptr;
+    player::UserBuddyData* buddies = nullptr;
+    player::UserTutorialData* tutorial = nullptr;
+    player::UserCurrencyData* currency = nullptr;
     testing::CountingHost host;
     testing::RecordingGrowthSignals signals;
     testing::RecordingAlram alram;

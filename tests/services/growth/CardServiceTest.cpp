@@ -54,9 +54,9 @@ protected:
     testing::RecordingGrowthSignals signals;
     testing::RecordingAlram alram;
     testing::EventKeys events;
-    profile::UserCardData cards;
-    profile::UserCurrencyData currency;
-    profile::UserUltimateData ultimate;
+    player::UserCardData cards;
+    player::UserCurrencyData currency;
+    player::UserUltimateData ultimate;
     testing::RecordLedger ledger{currency};
     CardService service{host, signals, cards, ledger, alram};
     UltimateService ultimates{host, cards, ultimate};

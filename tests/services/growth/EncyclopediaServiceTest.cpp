@@ -75,10 +75,10 @@ protected:
     testing::CountingHost host;
     testing::RecordingGrowthSignals signals;
     testing::EventKeys events;
-    profile::UserCurrencyData currency;
-    profile::UserCardData cards;
-    profile::UserEncyclopediaData ency;
-    profile::UserRelicsData relics;
+    player::UserCurrencyData currency;
+    player::UserCardData cards;
+    player::UserEncyclopediaData ency;
+    player::UserRelicsData relics;
     testing::RecordLedger ledger{currency};
     EncyclopediaService service{host, signals, cards, ency, relics, ledger};
 };

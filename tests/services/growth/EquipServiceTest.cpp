@@ -58,11 +58,11 @@ protected:
         rows.ServerItem = {profile::testing::CurrencyRow(1, "EnhanceScroll", tables::CurrencyUseType::None),
                            profile::testing::CurrencyRow(2, "AdvanceScroll", tables::CurrencyUseType::None)};
         UseTables(std::move(rows));
-        spec = std::make_shared<tables::SpecEquipSource>(&Lookup());
-        equip = std::make_unique<profile::UserEquipData>(spec);
+        spec = std::make_shared<catalog::SpecEquipSource>(&Lookup());
+        equip = std::make_unique<domain::UserEquipData>(spec);
         service = std::make_unique<EquipService>(host, signals, *spec, *equip, currency, ledger, alram);
     }
-    profile::UserEquip& Piece(const char* code, int32_t level = 1, int32_t tier = 0) {
+    domain::UserEquip& Piece(const char* code, int32_t level = 1, int32_t tier = 0) {
         equip->Internal_Add(code, Grade::C, level, 0, 1);
         auto& piece = *equip->Datas().back();
         piece.SetLevelAndTier(level, tier);
@@ -75,10 +75,10 @@ protected:
     testing::RecordingGrowthSignals signals;
     testing::RecordingAlram alram;
     testing::EventKeys events;
-    profile::UserCurrencyData currency;
+    player::UserCurrencyData currency;
     testing::RecordLedger ledger{currency};
-    std::shared_ptr<tables::SpecEquipSource> spec;
-    std::unique_ptr<profile::UserEquipData> equip;
+    std::shared_ptr<catalog::SpecEquipSource> spec;
+    std::unique_ptr<domain::UserEquipData> equip;
     std::unique_ptr<EquipService> service;
 };
 

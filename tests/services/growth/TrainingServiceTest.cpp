@@ -42,7 +42,7 @@ protected:
         UseTables(std::move(rows));
         service = std::make_unique<TrainingService>(
             host, signals, training, ledger,
-            [this](int32_t ms, async::CancellationToken token) { return delays.Delay(ms, std::move(token)); });
+            [this](int32_t ms, platform::async::CancellationToken token) { return delays.Delay(ms, std::move(token)); });
     }
     void TearDown() override {
         service.reset();
@@ -55,8 +55,8 @@ protected:
     cb::testing::VirtualDelays delays;
     testing::CountingHost host;
     testing::RecordingGrowthSignals signals;
-    profile::UserCurrencyData currency;
-    profile::UserTrainingData training;
+    player::UserCurrencyData currency;
+    player::UserTrainingData training;
     testing::RecordLedger ledger{currency};
     std::unique_ptr<TrainingService> service;
 };

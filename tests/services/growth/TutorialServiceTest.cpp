@@ -33,7 +33,7 @@ public:
 // A ledger that grants cards into the card record when it accepts.
 class CardLedger final : public IInventoryGateway {
 public:
-    explicit CardLedger(profile::UserCardData& cards) : cards_(cards) {}
+    explicit CardLedger(player::UserCardData& cards) : cards_(cards) {}
     bool Accept = true;
     std::vector<std::string> Grants;
     Task<bool> AddAsync(const profile::Currency*, int32_t, std::string, std::string) override { co_return false; }
@@ -53,7 +53,7 @@ public:
     Task<void> ResyncAsync() override { co_return; }
 
 private:
-    profile::UserCardData& cards_;
+    player::UserCardData& cards_;
 };
 
 class TutorialServiceTest : public profile::testing::RecordTest {
@@ -78,8 +78,8 @@ protected:
     CountingHost host_;
     RecordingSignals signals_;
     RecordingAlram alram_;
-    profile::UserTutorialData tutorial_;
-    profile::UserCardData cards_;
+    player::UserTutorialData tutorial_;
+    player::UserCardData cards_;
     CardLedger ledger_{cards_};
     TutorialService service_{host_, signals_, tutorial_, cards_, ledger_, alram_};
 };

@@ -12,7 +12,7 @@
 namespace cb::services {
 namespace {
 
-using engine::test::CrashingFileSystem;
+using platform::engine::test::CrashingFileSystem;
 const std::string kPath = "/data/inventory_journal.json";
 
 InventoryJournal::Entry SpendAndGrant() {

@@ -163,12 +163,12 @@ public:
     int ListCalls = 0;
     int FailListPage = -1;
     // When set, the next diff waits for it before it reaches the server.
-    std::optional<async::CompletionSource<void>> Hold;
+    std::optional<platform::async::CompletionSource<void>> Hold;
     std::map<int32_t, int64_t> ListOverride;  // items listed instead of the server's (paging tests)
 
     bool Online() const override { return IsOnline; }
 
-    async::Task<NetCallResultOf<InventoryDiffAnswer>> DiffAsync(InventoryDiffOrder order, bool guard) override {
+    platform::async::Task<NetCallResultOf<InventoryDiffAnswer>> DiffAsync(InventoryDiffOrder order, bool guard) override {
         Orders.push_back(order);
         Guards.push_back(guard);
         if (Hold) {
@@ -217,7 +217,7 @@ public:
         co_return result;
     }
 
-    async::Task<NetCallResultOf<InventoryListPage>> ListAsync(int32_t page, int32_t limit) override {
+    platform::async::Task<NetCallResultOf<InventoryListPage>> ListAsync(int32_t page, int32_t limit) override {
         ++ListCalls;
         NetCallResultOf<InventoryListPage> result;
         if (page == FailListPage) {
@@ -260,7 +260,7 @@ public:
 // Applies currencies to the currency record and counts card copies, as the record registry does.
 class RecordingApplier final : public IObtainableApplier {
 public:
-    explicit RecordingApplier(profile::UserCurrencyData& currency) : currency_(currency) {}
+    explicit RecordingApplier(player::UserCurrencyData& currency) : currency_(currency) {}
     std::map<std::string, int32_t> Cards;
     void AddObtainableItems(const std::vector<text::ObtainableItem>& items) override {
         for (const auto& item : items) {
@@ -273,12 +273,12 @@ public:
     }
 
 private:
-    profile::UserCurrencyData& currency_;
+    player::UserCurrencyData& currency_;
 };
 
 // Runs a task that finishes without the main loop (every fake answers at once).
 template <class T>
-T Await(async::Task<T> task) {
+T Await(platform::async::Task<T> task) {
     EXPECT_TRUE(task.IsCompleted());
     if constexpr (!std::is_void_v<T>) return task.Result();
     else task.Result();
@@ -309,7 +309,7 @@ protected:
         ledger_.reset();
         local_.reset();
         applier_.reset();
-        currency_ = std::make_unique<profile::UserCurrencyData>();
+        currency_ = std::make_unique<player::UserCurrencyData>();
         if (!savedRecord.empty()) {
             EXPECT_TRUE(currency_->LoadFromJson(savedRecord));
         }
@@ -337,9 +337,9 @@ protected:
     FakeTransport transport_{server_};
     // What the ledger is built over: the fake unless a test puts the gated transport in.
     IInventoryTransport* transport = &transport_;
-    engine::test::CrashingFileSystem files_;
+    platform::engine::test::CrashingFileSystem files_;
     RecordingReporter reporter_;
-    std::unique_ptr<profile::UserCurrencyData> currency_;
+    std::unique_ptr<player::UserCurrencyData> currency_;
     std::unique_ptr<RecordingApplier> applier_;
     std::unique_ptr<LocalInventoryGateway> local_;
     std::unique_ptr<ServerInventoryGateway> ledger_;

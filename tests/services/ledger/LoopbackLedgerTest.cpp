@@ -72,7 +72,7 @@ protected:
     // The shared client, the inventory calls and the gated transport over one running server.
     void Connect(LocalBackendProcess& server) {
         live = &server;
-        web = std::make_unique<io::CurlWebRequests>(io::CurlWebRequestOptions{server.CertificatePath(), 64LL << 20});
+        web = std::make_unique<platform::io::CurlWebRequests>(platform::io::CurlWebRequestOptions{server.CertificatePath(), 64LL << 20});
         const net::NetClientConfig config = testnet::LoopbackConfig(server.BaseUrl(), web.get(), "loopback-ledger", 2);
         manager = std::make_unique<testnet::TestManager>();
         manager->Startup(config);
@@ -114,10 +114,10 @@ protected:
     }
 
     session::NetSessionClients Clients() { return testsession::LoopbackSessionClients(manager, auth, lobby); }
-    async::Task<session::GateProbeAnswer> Probe() { return session::CheckVersionProbeAsync(lobby.get()); }
+    platform::async::Task<session::GateProbeAnswer> Probe() { return session::CheckVersionProbeAsync(lobby.get()); }
 
     template <class T>
-    T Run(async::Task<T> task) {
+    T Run(platform::async::Task<T> task) {
         return frames.Run(*web, std::move(task));
     }
     nlohmann::json Control(const std::string& method, const std::string& path, const std::string& body = {}) {
@@ -163,14 +163,14 @@ protected:
     }
 
     log::LogCapture logs;
-    async::Scheduler scheduler;
-    async::CurrentSchedulerScope scope{scheduler};
+    platform::async::Scheduler scheduler;
+    platform::async::CurrentSchedulerScope scope{scheduler};
     testnet::RealTimeFrames frames{scheduler};
     std::unique_ptr<LocalBackendProcess> first;
     std::unique_ptr<LocalBackendProcess> second;
     LocalBackendProcess* live = nullptr;
     std::map<std::string, int> earlier;
-    std::unique_ptr<io::CurlWebRequests> web;
+    std::unique_ptr<platform::io::CurlWebRequests> web;
     std::unique_ptr<testnet::TestManager> manager;
     std::unique_ptr<net::api::AuthClient> auth;
     std::unique_ptr<net::api::LobbyClient> lobby;

@@ -29,7 +29,7 @@ protected:
 TEST_F(ServerLedgerTest, ArgumentChecksAnswerWithoutSending) {
     struct Case {
         const char* Name;
-        std::function<async::Task<bool>()> Call;
+        std::function<platform::async::Task<bool>()> Call;
         bool Expected;
     };
     const std::vector<Case> cases = {

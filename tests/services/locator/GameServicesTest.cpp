@@ -152,8 +152,8 @@ private:
 
 // A factory that notes when the container makes its service.
 template <class Service, class Fake>
-std::function<std::unique_ptr<Service>(di::Container&)> Recording(std::vector<std::string>& made, std::string name) {
-    return [&made, name](di::Container&) -> std::unique_ptr<Service> {
+std::function<std::unique_ptr<Service>(platform::di::Container&)> Recording(std::vector<std::string>& made, std::string name) {
+    return [&made, name](platform::di::Container&) -> std::unique_ptr<Service> {
         made.push_back(name);
         return std::make_unique<Fake>();
     };
@@ -170,14 +170,14 @@ protected:
 TEST_F(GameServicesTest, FillsOnceFromTheSceneContainerAndClears) {
     FakeSweep sweep;
     FakeSave save;
-    di::Container first;
+    platform::di::Container first;
     first.RegisterInstance<ISweepService>(sweep);
     GameServices::Initialize(first);
     EXPECT_TRUE(GameServices::IsInitialized());
     EXPECT_EQ(GameServices::Sweep(), &sweep);
     EXPECT_EQ(GameServices::DungeonSave(), nullptr);
 
-    di::Container second;
+    platform::di::Container second;
     second.RegisterInstance<ISweepService>(sweep);
     second.RegisterInstance<IDungeonSaveService>(save);
     {
@@ -208,7 +208,7 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
     FakeFund fund;
     FakeNotification notices;
     FakeSubscribe subscribe;
-    di::Container container;
+    platform::di::Container container;
     container.RegisterInstance<ICurrencyService>(currency);
     container.RegisterInstance<IAttendanceService>(attendance);
     container.RegisterInstance<IDailyMissionService>(daily);
@@ -249,7 +249,7 @@ TEST_F(GameServicesTest, FillsTheEconomyMembersThatAreRegistered) {
 
 TEST_F(GameServicesTest, FillsTheDrawServiceWhenRegistered) {
     FakeGacha gacha;
-    di::Container container;
+    platform::di::Container container;
     container.RegisterInstance<IGachaService>(gacha);
     GameServices::Initialize(container);
     EXPECT_EQ(GameServices::Gacha(), &gacha);
@@ -262,7 +262,7 @@ TEST_F(GameServicesTest, ResolvesInTheLocatorsOrderWhateverTheRegistrationOrder)
     // Resolving builds a lazily made service, so the members' order is the order services come
     // to life in; registered here in reverse.
     std::vector<std::string> made;
-    di::Container container;
+    platform::di::Container container;
     container.RegisterFactory<ISubscribeService>(Recording<ISubscribeService, FakeSubscribe>(made, "subscribe"));
     container.RegisterFactory<IRankingService>(Recording<IRankingService, FakeRanking>(made, "ranking"));
     container.RegisterFactory<ICouponService>(Recording<ICouponService, FakeCoupon>(made, "coupon"));
@@ -289,7 +289,7 @@ TEST_F(GameServicesTest, AMemberIsItsAccessPoint) {
 
 TEST_F(GameServicesTest, ShutdownClearsThenRunsTheRebootStepsInOrder) {
     FakeSweep sweep;
-    di::Container container;
+    platform::di::Container container;
     container.RegisterInstance<ISweepService>(sweep);
     GameServices::Initialize(container);
     std::vector<std::string> order;

@@ -15,7 +15,7 @@ using testing::Await;
 class DungeonSaveServiceTest : public ::testing::Test {
 protected:
     testing::CountingHost host_;
-    profile::UserDungeonProgressData progress_;
+    player::UserDungeonProgressData progress_;
     DungeonSaveService service_{host_, progress_};
 };
 

@@ -20,7 +20,7 @@
 namespace cb::services {
 namespace {
 
-using profile::DungeonEntryConfig;
+using player::DungeonEntryConfig;
 using testing::Await;
 using testing::ExpectError;
 
@@ -42,11 +42,11 @@ protected:
     testing::RecordingAlram alram;
     testing::EventKeys events;
     testing::EntryConfigDatabase database;
-    profile::UserDungeonData dungeon;
-    profile::UserDungeonProgressData progress;
-    profile::UserCampaignData campaign;
-    profile::UserLobbyDungeonData lobby;
-    profile::UserCurrencyData currency;
+    player::UserDungeonData dungeon;
+    player::UserDungeonProgressData progress;
+    player::UserCampaignData campaign;
+    player::UserLobbyDungeonData lobby;
+    player::UserCurrencyData currency;
     testing::RecordLedger ledger{currency};
     std::optional<DungeonService> service;
 };

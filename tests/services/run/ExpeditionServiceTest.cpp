@@ -51,11 +51,11 @@ protected:
     testing::CountingHost host;
     testing::EntryConfigDatabase database;
     testing::EventKeys events;
-    profile::UserCurrencyData currency;
-    profile::UserExpeditionData expedition;
-    profile::UserCampaignData campaign;
-    profile::UserAbilityData abilityRecord;
-    profile::AbilityBonusCache abilities{&abilityRecord};
+    player::UserCurrencyData currency;
+    player::UserExpeditionData expedition;
+    player::UserCampaignData campaign;
+    player::UserAbilityData abilityRecord;
+    player::AbilityBonusCache abilities{&abilityRecord};
     testing::RecordLedger ledger{currency};
     core::SplitMixRandomSource random{3};
     std::optional<ExpeditionService> service;
@@ -169,7 +169,7 @@ TEST_F(ExpeditionServiceTest, StaminaFastForwardRefusalsLeaveTheStamina) {
     EXPECT_EQ(host.Saves, 0);
 
     // A free entry costs nothing.
-    database.Entry->_currencyType = profile::DungeonEntryConfig::CurrencyType::Free;
+    database.Entry->_currencyType = player::DungeonEntryConfig::CurrencyType::Free;
     ledger.RefuseCall = -1;
     ledger.Calls.clear();
     const auto free = Await(service->FastForwardStamina());
@@ -196,7 +196,7 @@ TEST_F(ExpeditionServiceTest, AdFastForwardHasItsOwnLimitAndDetail) {
 }
 
 TEST_F(ExpeditionServiceTest, NoCampaignRefusesEveryOperation) {
-    tables::SpecCatalog::Bind(nullptr);
+    catalog::SpecCatalog::Bind(nullptr);
     ExpectError(Await(service->GetState()), "NOT_FOUND", "현재 캠페인 없음", "state");
     ExpectError(Await(service->Claim()), "NOT_FOUND", "현재 캠페인 없음", "claim");
     ExpectError(Await(service->FastForwardStamina()), "NOT_FOUND", "현재 캠페인 없음", "stamina");

@@ -44,10 +44,10 @@ protected:
 
     testing::CountingHost host;
     testing::RecordingRunSignals signals;
-    profile::UserLobbyDungeonData lobby;
-    profile::UserDungeonProgressData progress;
-    profile::UserDungeonData dungeon;
-    profile::UserCurrencyData currency;
+    player::UserLobbyDungeonData lobby;
+    player::UserDungeonProgressData progress;
+    player::UserDungeonData dungeon;
+    player::UserCurrencyData currency;
     testing::RecordLedger ledger{currency};
     HeldLedger held{ledger};
     std::optional<LobbyDungeonService> service;

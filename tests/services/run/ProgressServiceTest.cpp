@@ -46,9 +46,9 @@ protected:
 
     testing::CountingHost host;
     testing::RecordingAlram alram;
-    profile::UserCampaignRewardData rewards;
-    profile::UserCampaignData campaign;
-    profile::UserCurrencyData currency;
+    player::UserCampaignRewardData rewards;
+    player::UserCampaignData campaign;
+    player::UserCurrencyData currency;
     testing::RecordLedger ledger{currency};
     testing::HeldLedger held{ledger};
     std::optional<ProgressService> service;

@@ -48,40 +48,40 @@ public:
     bool Hold = false;
     void Release() { gate_.SetResult(); }
 
-    async::Task<bool> AddAsync(const profile::Currency* c, int32_t n, std::string at, std::string d) override {
+    platform::async::Task<bool> AddAsync(const profile::Currency* c, int32_t n, std::string at, std::string d) override {
         return inner_.AddAsync(c, n, std::move(at), std::move(d));
     }
-    async::Task<bool> UseAsync(const profile::Currency* c, int32_t n, std::string at, std::string d) override {
+    platform::async::Task<bool> UseAsync(const profile::Currency* c, int32_t n, std::string at, std::string d) override {
         if (Hold) co_await gate_.Task();
         co_return co_await inner_.UseAsync(c, n, std::move(at), std::move(d));
     }
-    async::Task<bool> AddDeferredAsync(const profile::Currency* c, int32_t n, std::string at, std::string d) override {
+    platform::async::Task<bool> AddDeferredAsync(const profile::Currency* c, int32_t n, std::string at, std::string d) override {
         return inner_.AddDeferredAsync(c, n, std::move(at), std::move(d));
     }
-    async::Task<bool> UseDeferredAsync(const profile::Currency* c, int32_t n, std::string at, std::string d) override {
+    platform::async::Task<bool> UseDeferredAsync(const profile::Currency* c, int32_t n, std::string at, std::string d) override {
         return inner_.UseDeferredAsync(c, n, std::move(at), std::move(d));
     }
-    async::Task<SettleOutcome> SettleAsync() override { return inner_.SettleAsync(); }
-    async::Task<void> SetAsync(const profile::Currency* c, int32_t n) override { return inner_.SetAsync(c, n); }
-    async::Task<bool> ApplyObtainablesAsync(std::vector<text::ObtainableItem> items, std::string at, std::string d,
+    platform::async::Task<SettleOutcome> SettleAsync() override { return inner_.SettleAsync(); }
+    platform::async::Task<void> SetAsync(const profile::Currency* c, int32_t n) override { return inner_.SetAsync(c, n); }
+    platform::async::Task<bool> ApplyObtainablesAsync(std::vector<text::ObtainableItem> items, std::string at, std::string d,
                                             std::vector<std::string> details) override {
         if (Hold) co_await gate_.Task();
         co_return co_await inner_.ApplyObtainablesAsync(std::move(items), std::move(at), std::move(d),
                                                         std::move(details));
     }
-    async::Task<void> InitializeAsync() override { return inner_.InitializeAsync(); }
-    async::Task<void> ResyncAsync() override { return inner_.ResyncAsync(); }
+    platform::async::Task<void> InitializeAsync() override { return inner_.InitializeAsync(); }
+    platform::async::Task<void> ResyncAsync() override { return inner_.ResyncAsync(); }
 
 private:
     RecordLedger& inner_;
-    async::CompletionSource<void> gate_;
+    platform::async::CompletionSource<void> gate_;
 };
 
 class EntryConfigDatabase final : public domain::IIODatabaseService {
 public:
-    std::optional<profile::DungeonEntryConfig> Entry = profile::DungeonEntryConfig{};
+    std::optional<player::DungeonEntryConfig> Entry = player::DungeonEntryConfig{};
     std::shared_ptr<const domain::MysteryGraphDatabase> MysteryGraphDatabase() const override { return nullptr; }
-    const profile::DungeonEntryConfig* DungeonEntryConfig() const override { return Entry ? &*Entry : nullptr; }
+    const player::DungeonEntryConfig* DungeonEntryConfig() const override { return Entry ? &*Entry : nullptr; }
 };
 
 inline tables::LobbyDungeonRow LobbyRow(int32_t id, std::string code, tables::LobbyDungeonType type,
@@ -156,11 +156,11 @@ protected:
     // Further rows of a test's own, before the tables are built.
     virtual void AddRows(tables::SpecRowSet&) {}
     domain::DungeonRewardHelper& Rewards() { return *helper_; }
-    const tables::SpecRewardTables& RewardTables() { return *rewardTables_; }
+    const catalog::SpecRewardTables& RewardTables() { return *rewardTables_; }
     const profile::Currency* CurrencyOf(const std::string& code) { return Lookup().CurrencyObject(code).get(); }
 
 private:
-    std::optional<tables::SpecRewardTables> rewardTables_;
+    std::optional<catalog::SpecRewardTables> rewardTables_;
     core::SplitMixRandomSource random_{7};
     std::optional<domain::DungeonRewardHelper> helper_;
 };

@@ -16,7 +16,7 @@
 namespace cb::services {
 namespace {
 
-using profile::DungeonEntryConfig;
+using player::DungeonEntryConfig;
 using testing::Await;
 using testing::ExpectError;
 
@@ -39,7 +39,7 @@ protected:
     testing::CountingHost host;
     testing::RecordingRunSignals signals;
     testing::EntryConfigDatabase database;
-    profile::UserCurrencyData currency;
+    player::UserCurrencyData currency;
     testing::RecordLedger ledger{currency};
     std::optional<SweepService> service;
 };
@@ -68,7 +68,7 @@ TEST_F(SweepServiceTest, RefusalsComeBeforeAnySpend) {
     }
     EXPECT_TRUE(ledger.Calls.empty());
     EXPECT_EQ(host.Saves, 0);
-    tables::SpecCatalog::Bind(nullptr);
+    catalog::SpecCatalog::Bind(nullptr);
     ExpectError(Sweep(1), "NOT_FOUND", "Spec lookup unavailable", "no tables");
 }
 

@@ -52,7 +52,7 @@ protected:
 
     testsession::GateBackendWorld world;
     MemoryPreferences preferences;
-    device::DesktopPlatformSignIn signIn;
+    platform::device::DesktopPlatformSignIn signIn;
     RecordingLinkAnalytics analytics;
 };
 
@@ -87,7 +87,7 @@ TEST_F(AccountLinkTest, TheBootLogsInAsAGuestUnlessThePlatformAccountIsKnown) {
     // Linked, and the platform id has an account: that account.
     CreatePlatformAccount("gpgs-owner");
     AccountLink::MarkDeviceLinked(AccountLink::Platform::Gpgs);
-    signIn.Status = device::SignInStatus::Success;
+    signIn.Status = platform::device::SignInStatus::Success;
     signIn.PlayerId = "gpgs-owner";
     ASSERT_TRUE(Boot().IsOk());
     EXPECT_EQ(AuthHandler::LastAuthId(), "gpgs-owner");
@@ -97,7 +97,7 @@ TEST_F(AccountLinkTest, TheBootLogsInAsAGuestUnlessThePlatformAccountIsKnown) {
 
 TEST_F(AccountLinkTest, ANewPlatformAccountFallsBackToTheGuestOnce) {
     AccountLink::MarkDeviceLinked(AccountLink::Platform::Gpgs);
-    signIn.Status = device::SignInStatus::Success;
+    signIn.Status = platform::device::SignInStatus::Success;
     signIn.PlayerId = "gpgs-never-seen";
     ASSERT_TRUE(Boot().IsOk());
     EXPECT_EQ(AuthHandler::LastAuthId(), "device-id-9");
@@ -113,13 +113,13 @@ TEST_F(AccountLinkTest, ASilentSignInThatNeverAnswersTimesOutToTheGuest) {
     EXPECT_NEAR(world.Now() - start, AccountLink::SilentTimeoutSeconds, 0.5);
     EXPECT_EQ(AuthHandler::LastAuthId(), "device-id-9");
     EXPECT_TRUE(world.logs.Contains("[AccountLink] 플랫폼 로그인 타임아웃(15s) — 콜백이 오지 않았다"));
-    signIn.Answer(device::SignInStatus::Success, "late");  // ignored
+    signIn.Answer(platform::device::SignInStatus::Success, "late");  // ignored
 }
 
 TEST_F(AccountLinkTest, AMaintenanceRefusalOfThePlatformLoginReachesTheBoot) {
     CreatePlatformAccount("gpgs-owner");
     AccountLink::MarkDeviceLinked(AccountLink::Platform::Gpgs);
-    signIn.Status = device::SignInStatus::Success;
+    signIn.Status = platform::device::SignInStatus::Success;
     signIn.PlayerId = "gpgs-owner";
     world.Control("/_test/maintenance", R"({"on":true})");
     world.Hits.clear();
@@ -131,13 +131,13 @@ TEST_F(AccountLinkTest, AMaintenanceRefusalOfThePlatformLoginReachesTheBoot) {
 
 TEST_F(AccountLinkTest, LinkingAndItsConflicts) {
     world.Boot(false);
-    signIn.Status = device::SignInStatus::Canceled;
+    signIn.Status = platform::device::SignInStatus::Canceled;
     EXPECT_EQ(world.Run(AccountLink::LinkAsync({})), AccountLink::LinkResult::Cancelled);
     EXPECT_TRUE(analytics.Links.empty());
 
     int changed = 0;
     const Subscription subscription = AccountLink::LinkedChanged().Subscribe([&] { ++changed; });
-    signIn.Status = device::SignInStatus::Success;
+    signIn.Status = platform::device::SignInStatus::Success;
     signIn.PlayerId = "gpgs-mine";
     EXPECT_EQ(world.Run(AccountLink::LinkAsync({})), AccountLink::LinkResult::Ok);
     EXPECT_EQ(AccountLink::DeviceLinkedPlatform(), AccountLink::Platform::Gpgs);

@@ -139,7 +139,7 @@ TEST_F(AuthHandlerTest, NicknameReadOnceAndChanges) {
 }
 
 TEST_F(AuthHandlerTest, TheGatePortFollowsTheLogin) {
-    AuthGateBackend port(api, [] { return async::Task<GateProbeAnswer>::FromResult(GateProbeAnswer{}); });
+    AuthGateBackend port(api, [] { return platform::async::Task<GateProbeAnswer>::FromResult(GateProbeAnswer{}); });
     EXPECT_FALSE(port.IsAuthenticated());
     EXPECT_EQ(port.Uid(), std::nullopt);
     EXPECT_TRUE(pump.Run(port.ReloginAsync({})));

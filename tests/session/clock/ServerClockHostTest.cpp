@@ -27,7 +27,7 @@ protected:
     testsupport::ManualDeviceClock device;
     testsession::FramePump pump;
     testsession::GateRecorders ports;
-    engine::World world;
+    platform::engine::World world;
 };
 
 TEST_F(ServerClockHostTest, OneTripReanchorsAndResyncsOnce) {

@@ -19,14 +19,14 @@ using testsession::GateMatrixRow;
 constexpr const char* SaveRoute = "/api/player-data/set";
 constexpr const char* ListRoute = "/api/player-data/list";
 
-std::function<async::Task<NetCallResult>(GateBackendWorld&)> Save(NetCallKind kind = NetCallKind::Mutation,
-                                                                  async::CancellationToken ct = {}) {
+std::function<platform::async::Task<NetCallResult>(GateBackendWorld&)> Save(NetCallKind kind = NetCallKind::Mutation,
+                                                                  platform::async::CancellationToken ct = {}) {
     return [kind, ct](GateBackendWorld& world) {
         return NetGate::RunAsync(world.SaveCall("profile", "v1", "save-0001"), kind, false, true, true, ct,
                                  "SaveDirtyAsync");
     };
 }
-std::function<async::Task<NetCallResult>(GateBackendWorld&)> List() {
+std::function<platform::async::Task<NetCallResult>(GateBackendWorld&)> List() {
     return [](GateBackendWorld& world) {
         return NetGate::RunAsync(world.ListCall(), NetCallKind::Read, false, true, true, {}, "LoadAllAsync");
     };
@@ -122,7 +122,7 @@ std::vector<GateMatrixRow> Rows() {
          }});
     row({.Name = "a cancelled token", .Arrange = Arm(SaveRoute, "500"),
          .Act = [](GateBackendWorld& world) {
-             static async::CancellationTokenSource source;
+             static platform::async::CancellationTokenSource source;
              source.Cancel();
              return NetGate::RunAsync(world.SaveCall("profile", "v1", "save-0001"), NetCallKind::Mutation, false, true,
                                       true, source.Token(), "SaveDirtyAsync");
@@ -141,7 +141,7 @@ TEST(GateFaultMatrix, MaintenanceOnFiveConcurrentCallsKicksOnce) {
         GateBackendWorld world;
         world.Boot(interactive);
         world.Control("/_test/maintenance", R"({"on":true})");
-        std::vector<async::Task<NetCallResult>> calls;
+        std::vector<platform::async::Task<NetCallResult>> calls;
         for (int i = 0; i < 5; ++i) {
             calls.push_back(NetGate::RunAsync(world.SaveCall("c" + std::to_string(i), "v", "m-" + std::to_string(i)),
                                               NetCallKind::Mutation, false, true, true, {}, "SaveDirtyAsync"));

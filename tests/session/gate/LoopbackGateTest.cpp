@@ -25,7 +25,7 @@ namespace {
 class LoopbackGateTest : public ::testing::Test {
 protected:
     LoopbackGateTest()
-        : web(std::make_unique<io::CurlWebRequests>(io::CurlWebRequestOptions{server.CertificatePath(), 64LL << 20})),
+        : web(std::make_unique<platform::io::CurlWebRequests>(platform::io::CurlWebRequestOptions{server.CertificatePath(), 64LL << 20})),
           authApi(Clients()),
           gateBackend(authApi, [this] { return CheckVersionProbeAsync(lobby.get()); }),
           ports(&gateBackend) {
@@ -55,7 +55,7 @@ protected:
     }
 
     template <class T>
-    T Run(async::Task<T> task) {
+    T Run(platform::async::Task<T> task) {
         return frames.Run(*web, std::move(task));
     }
     nlohmann::json Control(const std::string& method, const std::string& path, const std::string& body = {}) {
@@ -72,7 +72,7 @@ protected:
         }
         return applied;
     }
-    async::Task<NetCallResult> Save(net::api::PlayerDataSetRequest& request, NetCallKind kind = NetCallKind::Mutation) {
+    platform::async::Task<NetCallResult> Save(net::api::PlayerDataSetRequest& request, NetCallKind kind = NetCallKind::Mutation) {
         NetGate::Call call = [this, &request]() { return playerData->SetAsync(&request); };
         return NetGate::RunAsync(call, kind, false, true, true, {}, "SaveDirtyAsync");
     }
@@ -87,10 +87,10 @@ protected:
 
     log::LogCapture logs;
     testsupport::LocalBackendProcess server;
-    async::Scheduler scheduler;
-    async::CurrentSchedulerScope scope{scheduler};
+    platform::async::Scheduler scheduler;
+    platform::async::CurrentSchedulerScope scope{scheduler};
     testnet::RealTimeFrames frames{scheduler};
-    std::unique_ptr<io::CurlWebRequests> web;
+    std::unique_ptr<platform::io::CurlWebRequests> web;
     testnet::TestManager manager;
     std::unique_ptr<net::api::AuthClient> auth;
     std::unique_ptr<net::api::LobbyClient> lobby;

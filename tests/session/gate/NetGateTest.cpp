@@ -43,15 +43,15 @@ struct ScriptedCall {
             ++Hits;
             net::ApiResult answer = Answers.front();
             if (Answers.size() > 1) Answers.pop_front();
-            return async::Task<net::ApiResult>::FromResult(std::move(answer));
+            return platform::async::Task<net::ApiResult>::FromResult(std::move(answer));
         };
     }
 };
 
 class NetGateTest : public ::testing::Test {
 protected:
-    async::Task<NetCallResult> Run(ScriptedCall& call, NetCallKind kind, bool recovery = true, bool reconnect = true,
-                                   async::CancellationToken ct = {}, bool guard = false) {
+    platform::async::Task<NetCallResult> Run(ScriptedCall& call, NetCallKind kind, bool recovery = true, bool reconnect = true,
+                                   platform::async::CancellationToken ct = {}, bool guard = false) {
         return NetGate::RunAsync(call.AsCall(), kind, guard, recovery, reconnect, std::move(ct), "TestCall");
     }
 
@@ -117,7 +117,7 @@ TEST(NetGateClassify, ThrownCallsCancellationsAndBrokenAnswers) {
     // The operations never throw, so one that did is a fault of ours; a thrown cancellation is not.
     EXPECT_EQ(threw.Kind, ErrorKind::Internal);
     EXPECT_EQ(threw.Error, "boom");
-    const auto stopped = std::make_exception_ptr(async::OperationCanceledException());
+    const auto stopped = std::make_exception_ptr(platform::async::OperationCanceledException());
     EXPECT_EQ(NetGate::Classify(nullptr, stopped, {}).Kind, ErrorKind::Cancelled);
 
     const NetCallResult none = NetGate::Classify(nullptr, nullptr, {});
@@ -126,9 +126,9 @@ TEST(NetGateClassify, ThrownCallsCancellationsAndBrokenAnswers) {
     EXPECT_FALSE(none.Ok());
 
     // A 4xx whose exception is a cancellation is Unknown only when the caller's token fired.
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     net::ApiResult cancelled = Answer(499, "CANCELLED");
-    cancelled.Exception = std::make_exception_ptr(async::OperationCanceledException(source.Token()));
+    cancelled.Exception = std::make_exception_ptr(platform::async::OperationCanceledException(source.Token()));
     EXPECT_EQ(NetGate::Classify(&cancelled, nullptr, source.Token()).Outcome, NetOutcome::DefinitiveReject);
     source.Cancel();
     EXPECT_EQ(NetGate::Classify(&cancelled, nullptr, source.Token()).Outcome, NetOutcome::Unknown);
@@ -215,8 +215,8 @@ TEST_F(NetGateTest, MaintenanceOnConcurrentCallsKicksOnceAndNeverInBootMode) {
     for (bool interactive : {false, true}) {
         if (interactive) NetGate::EnableInteractive();
         // Five calls in flight together, all answered with maintenance.
-        std::vector<async::CompletionSource<net::ApiResult>> answers(5);
-        std::vector<async::Task<NetCallResult>> tasks;
+        std::vector<platform::async::CompletionSource<net::ApiResult>> answers(5);
+        std::vector<platform::async::Task<NetCallResult>> tasks;
         for (auto& answer : answers) {
             tasks.push_back(NetGate::RunAsync([&answer] { return answer.Task(); }, NetCallKind::Read, false, true, true,
                                               {}, "Concurrent"));
@@ -421,8 +421,8 @@ TEST_F(NetGateTest, JitterLengthensTheWaitsByAtMostAQuarter) {
 TEST_F(NetGateTest, TwoGuardedCallsShowTheGuardOnceAndHideItAtTheEnd) {
     NetGate::EnableInteractive();
     pump.Frame();
-    async::CompletionSource<net::ApiResult> firstAnswer;
-    async::CompletionSource<net::ApiResult> secondAnswer;
+    platform::async::CompletionSource<net::ApiResult> firstAnswer;
+    platform::async::CompletionSource<net::ApiResult> secondAnswer;
     auto a = NetGate::RunAsync([&] { return firstAnswer.Task(); }, NetCallKind::Mutation, true, true, true, {}, "A");
     auto b = NetGate::RunAsync([&] { return secondAnswer.Task(); }, NetCallKind::Mutation, true, true, true, {}, "B");
     EXPECT_EQ(ports.Views.View.Count("ShowGuard"), 1);
@@ -443,7 +443,7 @@ TEST_F(NetGateTest, TwoGuardedCallsShowTheGuardOnceAndHideItAtTheEnd) {
 
 TEST_F(NetGateTest, ACancelledTokenOrAKickStopsTheGate) {
     NetGate::EnableInteractive();
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     source.Cancel();
     ScriptedCall call{{Answer(500)}};
     EXPECT_EQ(pump.Run(Run(call, NetCallKind::Read, true, true, source.Token())).Outcome, NetOutcome::Unknown);
@@ -466,9 +466,9 @@ TEST_F(NetGateTest, ACancelledTokenOrAKickStopsTheGate) {
 TEST_F(NetGateTest, ACallThatThrowsIsUnknownAndEntersTheReconnect) {
     NetGate::EnableInteractive();
     int hits = 0;
-    NetGate::Call throwing = [&]() -> async::Task<net::ApiResult> {
+    NetGate::Call throwing = [&]() -> platform::async::Task<net::ApiResult> {
         if (++hits == 1) throw std::logic_error("no request");
-        return async::Task<net::ApiResult>::FromResult(Answer(200));
+        return platform::async::Task<net::ApiResult>::FromResult(Answer(200));
     };
     auto task = NetGate::RunAsync(throwing, NetCallKind::Read, false, true, true, {}, "Throwing");
     EXPECT_TRUE(pump.Run(std::move(task)).IsSuccess());
@@ -484,7 +484,7 @@ TEST_F(NetGateTest, TheTypedFormKeepsTheLastAnswersData) {
         net::ApiResultOf<int> answer;
         static_cast<net::ApiResult&>(answer) = Answer(++hits == 1 ? 401 : 200, "SESSION_INVALID");
         answer.Value = hits * 10;
-        return async::Task<net::ApiResultOf<int>>::FromResult(answer);
+        return platform::async::Task<net::ApiResultOf<int>>::FromResult(answer);
     };
     auto task = NetGate::RunAsync<int>(call, NetCallKind::Read, false, true, false, {}, "Typed");
     const NetCallResultOf<int> result = pump.Run(std::move(task));
@@ -495,7 +495,7 @@ TEST_F(NetGateTest, TheTypedFormKeepsTheLastAnswersData) {
         net::ApiResultOf<int> answer;
         static_cast<net::ApiResult&>(answer) = Answer(409, "CONFLICT");
         answer.Value = 5;
-        return async::Task<net::ApiResultOf<int>>::FromResult(answer);
+        return platform::async::Task<net::ApiResultOf<int>>::FromResult(answer);
     };
     auto failed = NetGate::RunAsync<int>(failing, NetCallKind::Read, false, true, false, {}, "Typed");
     EXPECT_FALSE(pump.Run(std::move(failed)).Value.has_value());

@@ -20,7 +20,7 @@ protected:
     void SetUp() override { ExternalLinks::Bind(nullptr, &browser); }
     void TearDown() override { ExternalLinks::Bind(nullptr, nullptr); }
     testsession::ConfigCatalog catalog;
-    device::DesktopBrowser browser;
+    platform::device::DesktopBrowser browser;
     log::LogCapture logs;
 };
 

@@ -79,7 +79,7 @@ protected:
     LanguageSyncHandler language{cache,
                                  [this](const std::string& json) {
                                      applied.push_back(json);
-                                     return async::Task<void>::CompletedTask();
+                                     return platform::async::Task<void>::CompletedTask();
                                  },
                                  world.Clients()};
 };

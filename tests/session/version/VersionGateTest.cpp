@@ -79,9 +79,9 @@ public:
 
 class RecordingView final : public IVersionGateView {
 public:
-    async::Task<IVersionGatePopup*> OpenAsync() override {
-        if (Throw) return async::Task<IVersionGatePopup*>::FromException(std::make_exception_ptr(std::runtime_error("no asset")));
-        return async::Task<IVersionGatePopup*>::FromResult(Missing ? nullptr : &Popup);
+    platform::async::Task<IVersionGatePopup*> OpenAsync() override {
+        if (Throw) return platform::async::Task<IVersionGatePopup*>::FromException(std::make_exception_ptr(std::runtime_error("no asset")));
+        return platform::async::Task<IVersionGatePopup*>::FromResult(Missing ? nullptr : &Popup);
     }
     RecordingPopup Popup;
     bool Missing = false;
@@ -102,7 +102,7 @@ protected:
     testsession::GateRecorders gate;
     RecordingView view;
     MemoryPreferences preferences;
-    device::DesktopBrowser browser;
+    platform::device::DesktopBrowser browser;
     int64_t now = 1'767'225'600;
 };
 

@@ -43,15 +43,15 @@ protected:
         AuthHandler::ResetStatics();
         AuthHandler::BindPorts({});
         ExternalLinks::Bind(nullptr, nullptr);
-        tables::SpecCatalog::Bind(nullptr);
+        catalog::SpecCatalog::Bind(nullptr);
     }
 
     testsession::FramePump pump;
     testsession::GateRecorders gate;
     testsession::ScriptedAuthApi api;
     RecordingBlockedWidgets widgets;
-    device::DesktopClipboard clipboard;
-    device::DesktopBrowser browser;
+    platform::device::DesktopClipboard clipboard;
+    platform::device::DesktopBrowser browser;
     UIBlockedMessage popup{widgets, &clipboard};
 };
 

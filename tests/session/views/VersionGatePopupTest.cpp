@@ -28,7 +28,7 @@ public:
 class OneView final : public IVersionGateView {
 public:
     explicit OneView(IVersionGatePopup& popup) : popup_(popup) {}
-    async::Task<IVersionGatePopup*> OpenAsync() override { return async::Task<IVersionGatePopup*>::FromResult(&popup_); }
+    platform::async::Task<IVersionGatePopup*> OpenAsync() override { return platform::async::Task<IVersionGatePopup*>::FromResult(&popup_); }
 
 private:
     IVersionGatePopup& popup_;

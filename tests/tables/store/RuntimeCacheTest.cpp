@@ -158,7 +158,7 @@ TEST_F(RuntimeCache, TextsAreStoredAsLz4BlocksAndAnUndecodableOneReadsEmpty) {
     EXPECT_EQ(Runtime().GetSpecEtc(SpecDataSource::Cache), "etc text");
     auto binary = Runtime().Loader().GetSpecBinaryCollection(Runtime().GetKey());
     ASSERT_TRUE(binary.has_value());
-    const auto stored = binary->FindById(io::DocumentId{int64_t{3}});
+    const auto stored = binary->FindById(platform::io::DocumentId{int64_t{3}});
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->GetBytes("BinaryData"), PayloadOf("etc text"));
     // Bytes that are no LZ4 block.

@@ -26,7 +26,7 @@ const char* kTable = R"({
 TEST(SpecLocalizationTablePostprocessorTest, AddsOnlyTheLocaleTextsOfTheCollectionSheet) {
     SpecLocalizationTablePostprocessor post;
     post.SetSource(kTable);
-    localization::StringTable table("LocalizationTable", "ko-KR");
+    platform::localization::StringTable table("LocalizationTable", "ko-KR");
     table.AddEntry("Code.A", "authored");
     table.AddEntry("Code.Kept", "authored");
     post.PostprocessTable(table);
@@ -55,7 +55,7 @@ TEST(SpecLocalizationTablePostprocessorTest, AddsOnlyTheLocaleTextsOfTheCollecti
 
 TEST(SpecLocalizationTablePostprocessorTest, ParsesEachLocaleOncePerSource) {
     SpecLocalizationTablePostprocessor post;
-    localization::StringTable unsourced("LocalizationTable", "ko-KR");
+    platform::localization::StringTable unsourced("LocalizationTable", "ko-KR");
     post.PostprocessTable(unsourced);
     EXPECT_EQ(unsourced.Count(), 0u);
     post.SetSource(kTable);
@@ -85,7 +85,7 @@ TEST(SpecLocalizationTablePostprocessorTest, AMalformedSourceKeepsTheCompletedSh
         log::LogCapture capture;
         EXPECT_EQ(post.GetOrParse("ko-KR").size(), c.Sheets) << c.Json;
         post.GetOrParse("ko-KR");
-        localization::StringTable table("LocalizationTable", "ko-KR");
+        platform::localization::StringTable table("LocalizationTable", "ko-KR");
         post.PostprocessTable(table);
         EXPECT_EQ(table.Count(), 0u) << c.Json;
         EXPECT_EQ(capture.Count(log::Level::Error, "[SpecLocalizationTablePostprocessor] JSON 파싱 실패 (locale: ko-KR)"), 1)
@@ -123,8 +123,8 @@ protected:
         locale = *system.SelectedLocale();
         subscription = system.SubscribeBoundTexts([this] { ++refreshed; });
     }
-    localization::Locale locale;
-    localization::Subscription subscription;
+    platform::localization::Locale locale;
+    platform::localization::Subscription subscription;
     int refreshed = 0;
 };
 
@@ -203,7 +203,7 @@ TEST_F(PatcherTest, AsyncPatchRefusesBadInputWithinTheCall) {
 
 TEST_F(PatcherTest, AsyncPatchUsesItsOwnCopyOfTheLocale) {
     auto patch = [&] {
-        localization::Locale temporary = locale;
+        platform::localization::Locale temporary = locale;
         return VantorelLocalizationPatcher::ApplyPatchAsync(R"({"LocalizationTable": [{"Key": "Code.A", "ko-KR": "복사"}]})",
                                                             &temporary);
     }();  // the caller's locale is gone before the patch runs

@@ -15,7 +15,7 @@ namespace cb::text {
 namespace {
 
 using testing::LocalizationTest;
-using localization::SystemLanguage;
+using platform::localization::SystemLanguage;
 
 TEST(LocalizationKeyTest, JoinsPartsOrGivesNone) {
     struct Case {

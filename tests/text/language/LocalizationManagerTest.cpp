@@ -380,10 +380,10 @@ TEST_F(LocalizationTest, AResetDuringASwitchLeavesTheResetStateAlone) {
 TEST_F(LocalizationTest, ASwitchWhoseWaitTheSchedulerEndsIsCancelledAndDropsItsMaps) {
     Load(kManagerTable, Language::Korean);
     system.SetInitializationComplete(false);
-    std::optional<async::Task<LocalizationLoadResult>> change;
+    std::optional<platform::async::Task<LocalizationLoadResult>> change;
     {
-        loop::FrameLoop other{60};  // its scheduler is not the fixture's: bind it for the switch
-        async::CurrentSchedulerScope scope(other.Scheduler());
+        platform::loop::FrameLoop other{60};  // its scheduler is not the fixture's: bind it for the switch
+        platform::async::CurrentSchedulerScope scope(other.Scheduler());
         change = LocalizationManager::ChangeLanguageAsync(Language::English);
         EXPECT_FALSE(LocalizationManager::ValueToKeyMap().empty());
     }

@@ -23,7 +23,7 @@ public:
     }
     // The objects live above this library; this fake has none.
     std::shared_ptr<const cb::profile::Currency> CurrencyObject(std::string_view) const override { return nullptr; }
-    std::shared_ptr<const cb::profile::Equip> EquipObject(std::string_view) const override { return nullptr; }
+    std::shared_ptr<const cb::domain::Equip> EquipObject(std::string_view) const override { return nullptr; }
     std::shared_ptr<const cb::domain::Card> CardObject(std::string_view) const override { return nullptr; }
     std::shared_ptr<const cb::domain::Buddy> BuddyObject(std::string_view) const override { return nullptr; }
     std::shared_ptr<const cb::domain::RandomReward> RandomRewardObject(std::string_view) const override {

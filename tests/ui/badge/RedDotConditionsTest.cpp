@@ -43,7 +43,7 @@ class FakeEncyclopedia final : public services::IEncyclopediaService {
 public:
     std::set<std::string> claimable;
     std::vector<std::string> asked;
-    async::Task<services::EncyclopediaClaimResponse> Claim(services::EncyclopediaClaimRequest) override {
+    platform::async::Task<services::EncyclopediaClaimResponse> Claim(services::EncyclopediaClaimRequest) override {
         co_return services::EncyclopediaClaimResponse{};
     }
     int32_t GetAchievementCount() override { return 0; }
@@ -63,7 +63,7 @@ public:
     Event<> changed;
     bool HasUnread() const override { return unread; }
     cb::Subscription SubscribeChanged(std::function<void()> handler) override { return changed.Subscribe(std::move(handler)); }
-    async::Task<void> LoadAsync() override { co_return; }
+    platform::async::Task<void> LoadAsync() override { co_return; }
     void Set(bool on) {
         unread = on;
         changed.Raise();
@@ -72,9 +72,9 @@ public:
 class FakeMail final : public UnreadDouble<services::IMailService> {
 public:
     const std::vector<services::Mail>& GetMails() const override { return mails; }
-    async::Task<void> ReadAsync(int64_t) override { co_return; }
-    async::Task<std::vector<text::ObtainableItem>> ClaimAsync(int64_t) override { co_return std::vector<text::ObtainableItem>{}; }
-    async::Task<std::vector<text::ObtainableItem>> ClaimAllAsync() override { co_return std::vector<text::ObtainableItem>{}; }
+    platform::async::Task<void> ReadAsync(int64_t) override { co_return; }
+    platform::async::Task<std::vector<text::ObtainableItem>> ClaimAsync(int64_t) override { co_return std::vector<text::ObtainableItem>{}; }
+    platform::async::Task<std::vector<text::ObtainableItem>> ClaimAllAsync() override { co_return std::vector<text::ObtainableItem>{}; }
     std::vector<services::Mail> mails;
 };
 class FakeNotices final : public UnreadDouble<services::INotificationService> {
@@ -88,7 +88,7 @@ class FakeSubscribe final : public services::ISubscribeService {
 public:
     std::set<int32_t> claimable;
     mutable std::vector<int32_t> asked;
-    async::Task<std::vector<text::ObtainableItem>> ClaimDayReward(int32_t) override {
+    platform::async::Task<std::vector<text::ObtainableItem>> ClaimDayReward(int32_t) override {
         co_return std::vector<text::ObtainableItem>{};
     }
     bool HasClaimableDayReward(int32_t id) const override {
@@ -231,17 +231,17 @@ protected:
                      card(2, "Guard", tables::CardCategory::Normal, tables::CardRoute::None),
                      card(3, "Ult", tables::CardCategory::Special, tables::CardRoute::None)};
         UseTables(std::move(rows));
-        missions = &records.Add(std::make_unique<profile::UserDailyMissionData>());
-        encyclopedia = &records.Add(std::make_unique<profile::UserEncyclopediaData>());
-        cards = &records.Add(std::make_unique<profile::UserCardData>());
-        training = &records.Add(std::make_unique<profile::UserTrainingData>());
-        currency = &records.Add(std::make_unique<profile::UserCurrencyData>());
-        dungeons = &records.Add(std::make_unique<profile::UserLobbyDungeonData>());
-        buddies = &records.Add(std::make_unique<profile::UserBuddyData>());
+        missions = &records.Add(std::make_unique<player::UserDailyMissionData>());
+        encyclopedia = &records.Add(std::make_unique<player::UserEncyclopediaData>());
+        cards = &records.Add(std::make_unique<player::UserCardData>());
+        training = &records.Add(std::make_unique<player::UserTrainingData>());
+        currency = &records.Add(std::make_unique<player::UserCurrencyData>());
+        dungeons = &records.Add(std::make_unique<player::UserLobbyDungeonData>());
+        buddies = &records.Add(std::make_unique<player::UserBuddyData>());
         funds = &records.Add(std::make_unique<profile::UserFundData>());
         purchases = &records.Add(std::make_unique<profile::UserPurchaseData>());
-        guide = &records.Add(std::make_unique<profile::UserGuideQuestData>());
-        equips = &records.Add(std::make_unique<profile::UserEquipData>());
+        guide = &records.Add(std::make_unique<player::UserGuideQuestData>());
+        equips = &records.Add(std::make_unique<domain::UserEquipData>());
         draws = &records.Add(std::make_unique<profile::UserGachaData>());
         profile::UserDataCatalog::Bind(&records);
     }
@@ -257,20 +257,20 @@ protected:
     void Complete(const std::string& code) { missions->Internal_AddProgress(code, 5, 5); }
 
     profile::UserDataRegistry records;
-    profile::UserDailyMissionData* missions = nullptr;
-    profile::UserEncyclopediaData* encyclopedia = nullptr;
-    profile::UserCardData* cards = nullptr;
-    profile::UserTrainingData* training = nullptr;
-    profile::UserCurrencyData* currency = nullptr;
-    profile::UserLobbyDungeonData* dungeons = nullptr;
-    profile::UserBuddyData* buddies = nullptr;
+    player::UserDailyMissionData* missions = nullptr;
+    player::UserEncyclopediaData* encyclopedia = nullptr;
+    player::UserCardData* cards = nullptr;
+    player::UserTrainingData* training = nullptr;
+    player::UserCurrencyData* currency = nullptr;
+    player::UserLobbyDungeonData* dungeons = nullptr;
+    player::UserBuddyData* buddies = nullptr;
     profile::UserFundData* funds = nullptr;
     profile::UserPurchaseData* purchases = nullptr;
-    profile::UserGuideQuestData* guide = nullptr;
-    profile::UserEquipData* equips = nullptr;
+    player::UserGuideQuestData* guide = nullptr;
+    domain::UserEquipData* equips = nullptr;
     profile::UserGachaData* draws = nullptr;
     FakeEncyclopedia service;
-    di::Container container;
+    platform::di::Container container;
 };
 
 TEST_F(RedDotConditionsTest, QuestClaimOfOneMissionOrAll) {
@@ -675,8 +675,8 @@ class FundClaimTest : public RedDotConditionsTest, public ::testing::WithParamIn
 TEST_P(FundClaimTest, LightsWhenARewardRowOfTheFundIsClaimable) {
     const FundClaimCase& c = GetParam();
     for (int32_t i = 0; i < c.clearedFloors; ++i) dungeons->Internal_AdvanceFloor("Boss");
-    if (c.freeClaimed) funds->Internal_Claim(1, profile::FundClaimRule::Free);
-    if (c.rareClaimed) funds->Internal_Claim(1, profile::FundClaimRule::Rare);
+    if (c.freeClaimed) funds->Internal_Claim(1, player::FundClaimRule::Free);
+    if (c.rareClaimed) funds->Internal_Claim(1, player::FundClaimRule::Rare);
     if (c.bought)
         purchases->Internal_Purchase(profile::ShopProdKey::Build(profile::ShopProdKind::Fund, 5), ResetDateType::None);
     RedDotCdFundClaim claim(c.allFunds, c.fundId);
@@ -700,14 +700,14 @@ TEST_F(RedDotConditionsTest, FundClaimCallsBackOnFundsAndPurchases) {
     int calls = 0;
     claim.Subscribe([&] { ++calls; });
     dungeons->Internal_AdvanceFloor("Boss");
-    funds->Internal_Claim(1, profile::FundClaimRule::Free);
+    funds->Internal_Claim(1, player::FundClaimRule::Free);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(claim.Evaluate());
     purchases->Internal_Purchase(profile::ShopProdKey::Build(profile::ShopProdKind::Fund, 5), ResetDateType::None);
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(claim.Evaluate());
     claim.Unsubscribe();
-    funds->Internal_Claim(1, profile::FundClaimRule::Rare);
+    funds->Internal_Claim(1, player::FundClaimRule::Rare);
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(claim.Evaluate());
 }

@@ -45,12 +45,12 @@ public:
     std::function<void()> notify;
 };
 
-class TagOwner final : public engine::Component, public IUnlockTagOwner {
+class TagOwner final : public platform::engine::Component, public IUnlockTagOwner {
 public:
     std::string tag;
-    engine::Transform* scope = nullptr;
+    platform::engine::Transform* scope = nullptr;
     std::string_view UnlockTag() const override { return tag; }
-    engine::Transform* LockScope() const override { return scope; }
+    platform::engine::Transform* LockScope() const override { return scope; }
 };
 
 struct DotSpec {
@@ -63,7 +63,7 @@ class RedDotTest : public ::testing::Test {
 protected:
     RedDotTest() {
         RedDotRegistry::ClearStatics();
-        tutorial = &records.Add(std::make_unique<profile::UserTutorialData>());
+        tutorial = &records.Add(std::make_unique<player::UserTutorialData>());
         profile::UserDataCatalog::Bind(&records);
     }
     ~RedDotTest() override {
@@ -72,11 +72,11 @@ protected:
     }
 
     // A badge object with one dot image, built inactive so the badge is authored before it wakes.
-    RedDot& Make(const std::string& name, const DotSpec& spec, engine::GameObject* parent = nullptr,
+    RedDot& Make(const std::string& name, const DotSpec& spec, platform::engine::GameObject* parent = nullptr,
                  bool activate = true) {
-        engine::GameObject& go = world.CreateGameObject(name, parent);
+        platform::engine::GameObject& go = world.CreateGameObject(name, parent);
         go.SetActive(false);
-        world.CreateGameObject("Dot", &go).AddComponent<Image>();
+        world.CreateGameObject("Dot", &go).AddComponent<platform::ui::Image>();
         auto& dot = go.AddComponent<RedDot>();
         dot.SetNodeName(spec.node);
         dot.SetParentName(spec.parent);
@@ -86,12 +86,12 @@ protected:
     }
 
     static bool Shown(const RedDot& dot) {
-        return dot.GetGameObject().GetComponentInChildren<Image>(true)->Enabled();
+        return dot.GetGameObject().GetComponentInChildren<platform::ui::Image>(true)->Enabled();
     }
 
-    engine::World world;
+    platform::engine::World world;
     profile::UserDataRegistry records;
-    profile::UserTutorialData* tutorial = nullptr;
+    player::UserTutorialData* tutorial = nullptr;
 };
 
 TEST_F(RedDotTest, LitStateOfASingleBadge) {
@@ -215,11 +215,11 @@ TEST_F(RedDotTest, AConditionlessChildWarnsAndKeepsItsParentLit) {
 }
 
 TEST_F(RedDotTest, InheritedTagsGateTheBadgeUntilTheLastIsUnlocked) {
-    engine::GameObject& tab = world.CreateGameObject("Tab");
+    platform::engine::GameObject& tab = world.CreateGameObject("Tab");
     auto& outer = tab.AddComponent<TagOwner>();
     outer.tag = "ShopTab";
     outer.scope = &tab.GetTransform();
-    engine::GameObject& slot = world.CreateGameObject("Slot", &tab);
+    platform::engine::GameObject& slot = world.CreateGameObject("Slot", &tab);
     auto& inner = slot.AddComponent<TagOwner>();
     inner.tag = "BuddySlot_2";
     inner.scope = &slot.GetTransform();
@@ -241,11 +241,11 @@ TEST_F(RedDotTest, InheritedTagsGateTheBadgeUntilTheLastIsUnlocked) {
 }
 
 TEST_F(RedDotTest, AnOwnUnlockTagIgnoresLockedAncestors) {
-    engine::GameObject& tab = world.CreateGameObject("Tab");
+    platform::engine::GameObject& tab = world.CreateGameObject("Tab");
     auto& owner = tab.AddComponent<TagOwner>();
     owner.tag = "ShopTab";
     owner.scope = &tab.GetTransform();
-    engine::GameObject& go = world.CreateGameObject("dot", &tab);
+    platform::engine::GameObject& go = world.CreateGameObject("dot", &tab);
     go.SetActive(false);
     auto& dot = go.AddComponent<RedDot>();
     dot.SetUnlockTag("Mail");
@@ -261,7 +261,7 @@ TEST_F(RedDotTest, WithoutTheTutorialRecordOnlyTaggedBadgesAndConditionsAreOff) 
     RedDot& plain = Make("plain", {"", "", {std::make_shared<SwitchCondition>(true)}});
     EXPECT_TRUE(plain.LastOn());
 
-    engine::GameObject& go = world.CreateGameObject("tagged");
+    platform::engine::GameObject& go = world.CreateGameObject("tagged");
     go.SetActive(false);
     auto& tagged = go.AddComponent<RedDot>();
     tagged.SetUnlockTag("Mail");
@@ -309,9 +309,9 @@ TEST_F(RedDotTest, ReplacingConditionsOnALiveBadgeResubscribes) {
 TEST_F(RedDotTest, TheStartupHookEmptiesTheTree) {
     Make("child", {"", "p", {}});
     ASSERT_EQ(RedDotRegistry::ChildCount("p"), 1u);
-    engine::World fresh;
+    platform::engine::World fresh;
     RedDotRegistry::InstallStartupHook(fresh);
-    fresh.Hooks().Run(engine::StartupStage::SubsystemRegistration, fresh);
+    fresh.Hooks().Run(platform::engine::StartupStage::SubsystemRegistration, fresh);
     EXPECT_EQ(RedDotRegistry::ChildCount("p"), 0u);
 }
 

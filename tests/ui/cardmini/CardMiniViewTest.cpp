@@ -34,11 +34,11 @@ protected:
     // Card art resolves to its name, as if the atlas held every sprite (the cell shows the name
     // of art it cannot load).
     testfixtures::NamedIconsScope icons;
-    engine::World world;
-    anim::TweenManager tweens;
+    platform::engine::World world;
+    platform::anim::TweenManager tweens;
 
     CardMiniView& MakeCell(bool withParts = true) {
-        engine::GameObject& go = world.CreateGameObject("Cell");
+        platform::engine::GameObject& go = world.CreateGameObject("Cell");
         if (withParts) {
             auto& grade = world.CreateGameObject("Grade", &go).AddComponent<UIStateBinder>();
             std::vector<StateBinding> states;
@@ -48,8 +48,8 @@ protected:
                 states.push_back(std::move(s));
             }
             grade.SetBindings(std::move(states));
-            world.CreateGameObject("Icon", &go).AddComponent<Image>();
-            world.CreateGameObject("Count", &go).AddComponent<Label>();
+            world.CreateGameObject("Icon", &go).AddComponent<platform::ui::Image>();
+            world.CreateGameObject("Count", &go).AddComponent<platform::ui::Label>();
             world.CreateGameObject("Dimmed", &go);
             world.CreateGameObject("Check", &go);
         }
@@ -58,7 +58,7 @@ protected:
         view.Initialize();
         return view;
     }
-    static engine::GameObject* Part(CardMiniView& v, int index) { return v.GetGameObject().Child(index); }
+    static platform::engine::GameObject* Part(CardMiniView& v, int index) { return v.GetGameObject().Child(index); }
 };
 
 TEST_F(CardMiniViewTest, GradeStateIsTheCategoryName) {

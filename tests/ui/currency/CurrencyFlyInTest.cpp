@@ -37,26 +37,26 @@ public:
 // A counter: where the coins land, what it was told.
 class CounterDouble final : public ICurrencyDropTarget {
 public:
-    explicit CounterDouble(engine::GameObject& point) : point_(point) {}
+    explicit CounterDouble(platform::engine::GameObject& point) : point_(point) {}
     std::vector<std::string> calls;
     int arrived = 0;
-    engine::Transform* DestPoint() override { return &point_.GetTransform(); }
+    platform::engine::Transform* DestPoint() override { return &point_.GetTransform(); }
     void OnFlyBegin(int32_t amount, int32_t coins) override {
         calls.push_back("begin " + std::to_string(amount) + " " + std::to_string(coins));
     }
     void OnArrive() override { ++arrived; }
 
 private:
-    engine::GameObject& point_;
+    platform::engine::GameObject& point_;
 };
 
 class CurrencyFlyInTest : public ::testing::Test {
 protected:
-    engine::World world;
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
-    async::CurrentSchedulerScope scope{loop.Scheduler()};
-    anim::TweenManager tweens;
+    platform::engine::World world;
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
+    platform::async::CurrentSchedulerScope scope{loop.Scheduler()};
+    platform::anim::TweenManager tweens;
     Subscription ticking = tweens.AttachTo(loop);
     FixedRandom random;
     FakeAssets assets{world};
@@ -64,27 +64,27 @@ protected:
     int coinsMade = 0;
 
     void SetUp() override {
-        anim::Tweens::Bind(&tweens);
-        assets.factories["Common/CurrencySpawn"] = [this](engine::World& w, engine::GameObject* parent) {
+        platform::anim::Tweens::Bind(&tweens);
+        assets.factories["Common/CurrencySpawn"] = [this](platform::engine::World& w, platform::engine::GameObject* parent) {
             return &MakeCoin(w, parent).GetGameObject();
         };
     }
-    void TearDown() override { anim::Tweens::Reset(); }
+    void TearDown() override { platform::anim::Tweens::Reset(); }
 
-    CurrencySpawn& MakeCoin(engine::World& w, engine::GameObject* parent = nullptr) {
-        engine::GameObject& go = w.CreateGameObject("Coin" + std::to_string(coinsMade++), parent);
-        RectTransform::Of(go);
-        engine::GameObject& icon = w.CreateGameObject("Icon", &go);
-        RectTransform::Of(icon);
-        icon.AddComponent<Image>();
+    CurrencySpawn& MakeCoin(platform::engine::World& w, platform::engine::GameObject* parent = nullptr) {
+        platform::engine::GameObject& go = w.CreateGameObject("Coin" + std::to_string(coinsMade++), parent);
+        platform::ui::RectTransform::Of(go);
+        platform::engine::GameObject& icon = w.CreateGameObject("Icon", &go);
+        platform::ui::RectTransform::Of(icon);
+        icon.AddComponent<platform::ui::Image>();
         auto& coin = go.AddComponent<CurrencySpawn>();
         coin.Initialize();
         coin.SetRandom(&random);
         return coin;
     }
-    engine::GameObject& Point(const char* name, Vector3 at) {
-        engine::GameObject& go = world.CreateGameObject(name);
-        RectTransform::Of(go);
+    platform::engine::GameObject& Point(const char* name, Vector3 at) {
+        platform::engine::GameObject& go = world.CreateGameObject(name);
+        platform::ui::RectTransform::Of(go);
         go.GetTransform().SetPosition(at);
         return go;
     }
@@ -98,23 +98,23 @@ TEST(CoinMathTest, PointsOnTheCircleAroundTheStart) {
 }
 
 TEST_F(CurrencyFlyInTest, ACoinPopsOutPausesAndLandsWhereTheDestinationStood) {
-    engine::GameObject& dest = Point("Counter", {400, 900, 0});
+    platform::engine::GameObject& dest = Point("Counter", {400, 900, 0});
     CurrencySpawn& coin = MakeCoin(world);
     coin.GetGameObject().GetTransform().SetPosition({0, 0, 0});
     int arrived = 0;
-    coin.UISet(Sprite{"Currency/Gold", {64, 64}}, &dest.GetTransform(), [&] { ++arrived; });
+    coin.UISet(platform::ui::Sprite{"Currency/Gold", {64, 64}}, &dest.GetTransform(), [&] { ++arrived; });
     // Fraction 0.5: 0.7 s pop-out, at angle 180 and radius 127.5.
     EXPECT_FLOAT_EQ(coin.MidDuration(), 0.7f);
     EXPECT_NEAR(coin.MidPoint().x, -127.5f, 1e-3f);
     EXPECT_NEAR(coin.MidPoint().y, 0, 1e-3f);
-    EXPECT_EQ(RectTransform::Find(*coin.GetGameObject().Child(0))->SizeDelta(), (Vector2{80, 80}));
+    EXPECT_EQ(platform::ui::RectTransform::Find(*coin.GetGameObject().Child(0))->SizeDelta(), (Vector2{80, 80}));
     dest.GetTransform().SetPosition({-400, -900, 0});  // the flight does not follow a moving counter
     clock.AdvanceSeconds(0.75);
     EXPECT_NEAR(coin.GetGameObject().GetTransform().Position().x, -127.5f, 1e-2f);
     clock.AdvanceSeconds(0.3 + 0.3);
     EXPECT_EQ(arrived, 0);
     EXPECT_TRUE(coin.Flying());
-    engine::Ref<CurrencySpawn> alive(coin);
+    platform::engine::Ref<CurrencySpawn> alive(coin);
     clock.AdvanceSeconds(0.2);
     EXPECT_EQ(arrived, 1);
     world.EndFrame();
@@ -124,7 +124,7 @@ TEST_F(CurrencyFlyInTest, ACoinPopsOutPausesAndLandsWhereTheDestinationStood) {
 TEST_F(CurrencyFlyInTest, WithoutADestinationTheCoinLandsAfterItsPause) {
     CurrencySpawn& coin = MakeCoin(world);
     int arrived = 0;
-    coin.UISet(Sprite{}, nullptr, [&] { ++arrived; });
+    coin.UISet(platform::ui::Sprite{}, nullptr, [&] { ++arrived; });
     clock.AdvanceSeconds(0.7 + 0.3 - 0.05);
     EXPECT_EQ(arrived, 0);
     clock.AdvanceSeconds(0.1);
@@ -144,14 +144,14 @@ protected:
 };
 
 TEST_F(PresenterTest, AGainSpraysItsCoinsToTheCounterAndCompletesAfterTheFlightTime) {
-    engine::GameObject& point = Point("GoldCounter", {300, 800, 0});
+    platform::engine::GameObject& point = Point("GoldCounter", {300, 800, 0});
     CounterDouble counter(point);
     presenter->Register("Gold", counter);
-    async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 50, nullptr);
+    platform::async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 50, nullptr);
     EXPECT_EQ(counter.calls, (std::vector<std::string>{"begin 50 10"}));
     EXPECT_EQ(Count("sfx_add_currency"), 1);
     ASSERT_NE(presenter->SpawnContainer(), nullptr);
-    auto* layer = presenter->SpawnContainer()->GetGameObject().GetComponent<Canvas>();
+    auto* layer = presenter->SpawnContainer()->GetGameObject().GetComponent<platform::ui::Canvas>();
     EXPECT_EQ(layer->SortingOrder(), UICurrencySpawn::SORTING_ORDER);
     EXPECT_EQ(presenter->SpawnContainer()->GetGameObject().ChildCount(), 10);
     clock.AdvanceSeconds(1.6);
@@ -163,10 +163,10 @@ TEST_F(PresenterTest, AGainSpraysItsCoinsToTheCounterAndCompletesAfterTheFlightT
 }
 
 TEST_F(PresenterTest, TheLastVisibleDestinationWinsAndFallbacksComeAfterPrimaries) {
-    engine::GameObject& oldPoint = Point("Old", {0, 0, 0});
-    engine::GameObject& hiddenPoint = Point("Hidden", {0, 0, 0});
-    hiddenPoint.AddComponent<CanvasGroup>().SetAlpha(0);
-    engine::GameObject& fallbackPoint = Point("Fallback", {0, 0, 0});
+    platform::engine::GameObject& oldPoint = Point("Old", {0, 0, 0});
+    platform::engine::GameObject& hiddenPoint = Point("Hidden", {0, 0, 0});
+    hiddenPoint.AddComponent<platform::ui::CanvasGroup>().SetAlpha(0);
+    platform::engine::GameObject& fallbackPoint = Point("Fallback", {0, 0, 0});
     CounterDouble old(oldPoint), hidden(hiddenPoint), fallback(fallbackPoint);
     presenter->RegisterFallback("Gem", fallback);
     EXPECT_EQ(presenter->ResolveDestination("Gem"), &fallback);
@@ -179,7 +179,7 @@ TEST_F(PresenterTest, TheLastVisibleDestinationWinsAndFallbacksComeAfterPrimarie
     EXPECT_EQ(presenter->ResolveDestination("Gem"), nullptr);
 
     // Nowhere to land: done at once, nothing shown or heard.
-    async::Task<void> effect = presenter->CurrencySpawnEffect("Gem", 5, nullptr);
+    platform::async::Task<void> effect = presenter->CurrencySpawnEffect("Gem", 5, nullptr);
     EXPECT_TRUE(effect.IsCompleted());
     EXPECT_TRUE(sound.effects.empty());
     EXPECT_EQ(presenter->SpawnContainer(), nullptr);
@@ -187,10 +187,10 @@ TEST_F(PresenterTest, TheLastVisibleDestinationWinsAndFallbacksComeAfterPrimarie
 }
 
 TEST_F(PresenterTest, ACounterThatLeavesMidFlightIsNotCalledBack) {
-    engine::GameObject& point = Point("GoldCounter", {300, 800, 0});
+    platform::engine::GameObject& point = Point("GoldCounter", {300, 800, 0});
     CounterDouble counter(point);
     presenter->Register("Gold", counter);
-    async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 12, nullptr);
+    platform::async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 12, nullptr);
     presenter->Unregister("Gold", counter);
     clock.AdvanceSeconds(2);
     EXPECT_TRUE(effect.IsCompleted());
@@ -214,22 +214,22 @@ public:
 };
 
 TEST_F(CurrencyFlyInTest, TwoGainsHoldTheSlotBackAndCountUpOnceAfterTheLastCoin) {
-    engine::GameObject& go = world.CreateGameObject("GoldSlot");
-    RectTransform::Of(go).SetAnchoredPosition({0, 100});
-    engine::GameObject& value = world.CreateGameObject("Value", &go);
-    RectTransform::Of(value);
-    engine::GameObject& icon = world.CreateGameObject("Icon", &go);
-    RectTransform::Of(icon);
+    platform::engine::GameObject& go = world.CreateGameObject("GoldSlot");
+    platform::ui::RectTransform::Of(go).SetAnchoredPosition({0, 100});
+    platform::engine::GameObject& value = world.CreateGameObject("Value", &go);
+    platform::ui::RectTransform::Of(value);
+    platform::engine::GameObject& icon = world.CreateGameObject("Icon", &go);
+    platform::ui::RectTransform::Of(icon);
     auto& slot = go.AddComponent<FlyDestSlot>();
-    slot.SetParts(&value.AddComponent<Label>(), &icon.AddComponent<Image>());
+    slot.SetParts(&value.AddComponent<platform::ui::Label>(), &icon.AddComponent<platform::ui::Image>());
     BalanceSource source;
     source.balance = 1000;
-    slot.Setup("Gold", &source, Sprite{"Currency/Gold", {64, 64}});
+    slot.Setup("Gold", &source, platform::ui::Sprite{"Currency/Gold", {64, 64}});
     EXPECT_EQ(slot.ShownValue(), 1000);
-    EXPECT_FLOAT_EQ(RectTransform::Find(go)->AnchoredPosition().y, 400) << "waits above home";
+    EXPECT_FLOAT_EQ(platform::ui::RectTransform::Find(go)->AnchoredPosition().y, 400) << "waits above home";
     slot.PlayIn();
     clock.AdvanceSeconds(0.35);
-    EXPECT_FLOAT_EQ(RectTransform::Find(go)->AnchoredPosition().y, 100);
+    EXPECT_FLOAT_EQ(platform::ui::RectTransform::Find(go)->AnchoredPosition().y, 100);
 
     // The balance changes as each gain is granted; its coins follow.
     source.SetBalance(1050);
@@ -257,7 +257,7 @@ TEST_F(CurrencyFlyInTest, TwoGainsHoldTheSlotBackAndCountUpOnceAfterTheLastCoin)
 
     slot.PlayOut();
     clock.AdvanceSeconds(slot.SlideOutDuration() + 0.05);
-    EXPECT_FLOAT_EQ(RectTransform::Find(go)->AnchoredPosition().y, 400);
+    EXPECT_FLOAT_EQ(platform::ui::RectTransform::Find(go)->AnchoredPosition().y, 400);
 }
 
 // The lobby's landing panel: a slot per currency above every popup, held until quiet.
@@ -270,26 +270,26 @@ protected:
 
     void SetUp() override {
         PresenterTest::SetUp();
-        assets.factories[PanelAddress] = [this](engine::World& w, engine::GameObject* parent) {
+        assets.factories[PanelAddress] = [this](platform::engine::World& w, platform::engine::GameObject* parent) {
             ++panelsMade;
-            engine::GameObject& go = w.CreateGameObject("FlyDest", parent);
-            RectTransform::Of(go).SetSizeDelta({1080, 2160});
-            engine::GameObject& root = w.CreateGameObject("Slots", &go);
-            RectTransform::Of(root).SetSizeDelta({1080, 2160});
+            platform::engine::GameObject& go = w.CreateGameObject("FlyDest", parent);
+            platform::ui::RectTransform::Of(go).SetSizeDelta({1080, 2160});
+            platform::engine::GameObject& root = w.CreateGameObject("Slots", &go);
+            platform::ui::RectTransform::Of(root).SetSizeDelta({1080, 2160});
             auto& panel = go.AddComponent<FlyDest>();
-            panel.SetSlotRoot(RectTransform::Find(root));
+            panel.SetSlotRoot(platform::ui::RectTransform::Find(root));
             if (!withTemplate) return &go;
-            engine::GameObject& slot = w.CreateGameObject("SlotTemplate", &root);
-            RectTransform& rt = RectTransform::Of(slot);
+            platform::engine::GameObject& slot = w.CreateGameObject("SlotTemplate", &root);
+            platform::ui::RectTransform& rt = platform::ui::RectTransform::Of(slot);
             rt.SetAnchors({0.5f, 1}, {0.5f, 1});
             rt.SetSizeDelta({300, 100});
             rt.SetAnchoredPosition({0, -100});
-            engine::GameObject& value = w.CreateGameObject("Value", &slot);
-            RectTransform::Of(value);
-            engine::GameObject& icon = w.CreateGameObject("Icon", &slot);
-            RectTransform::Of(icon).SetAnchoredPosition({-100, 0});
+            platform::engine::GameObject& value = w.CreateGameObject("Value", &slot);
+            platform::ui::RectTransform::Of(value);
+            platform::engine::GameObject& icon = w.CreateGameObject("Icon", &slot);
+            platform::ui::RectTransform::Of(icon).SetAnchoredPosition({-100, 0});
             auto& s = slot.AddComponent<FlyDestSlot>();
-            s.SetParts(&value.AddComponent<Label>(), &icon.AddComponent<Image>());
+            s.SetParts(&value.AddComponent<platform::ui::Label>(), &icon.AddComponent<platform::ui::Image>());
             slot.SetActive(false);
             panel.SetSlotTemplate(&s);
             return &go;
@@ -308,16 +308,16 @@ protected:
 };
 
 TEST_F(PanelTest, AGainLandsOnThePanelSlotThatCountsUpHoldsAndLeaves) {
-    engine::GameObject& point = Point("GoldCounter", {300, 800, 0});
+    platform::engine::GameObject& point = Point("GoldCounter", {300, 800, 0});
     CounterDouble counter(point);
     presenter->Register("Gold", counter);
     source.balance = 1050;  // the gain is already granted
-    async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 50, nullptr);
+    platform::async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 50, nullptr);
     EXPECT_TRUE(counter.calls.empty()) << "the panel takes the coins, not the counter";
     EXPECT_EQ(Count(CurrencyEffectPresenter::FlySound), 1);
     FlyDest* panel = presenter->Panel();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->GetGameObject().GetComponent<Canvas>()->SortingOrder(), FlyDest::SORTING_ORDER);
+    EXPECT_EQ(panel->GetGameObject().GetComponent<platform::ui::Canvas>()->SortingOrder(), FlyDest::SORTING_ORDER);
     FlyDestSlot* slot = panel->SlotFor("Gold");
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->ShownValue(), 1000) << "the gain is held back while its coins fly";
@@ -325,7 +325,7 @@ TEST_F(PanelTest, AGainLandsOnThePanelSlotThatCountsUpHoldsAndLeaves) {
 
     // Coins aim at the icon's place once the slot is home.
     clock.AdvanceSeconds(0.35);
-    engine::Transform* dest = panel->DestPointFor("Gold");
+    platform::engine::Transform* dest = panel->DestPointFor("Gold");
     ASSERT_NE(dest, nullptr);
     EXPECT_EQ(dest->GetGameObject().Name(), "Anchor_Gold");
     const Vector3 icon = slot->LandingPoint().Position();
@@ -358,7 +358,7 @@ TEST_F(PanelTest, ThePanelServesOnlyAScreenWithACounterAndAPanelAddress) {
         bool panel;
     };
     for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
-        engine::GameObject& point = Point("Counter", {0, 0, 0});
+        platform::engine::GameObject& point = Point("Counter", {0, 0, 0});
         CounterDouble counter(point);
         CurrencyEffectPresenter& fresh = world.CreateGameObject("Fresh").AddComponent<CurrencyEffectPresenter>();
         fresh.Construct(&sound, &assets);
@@ -366,7 +366,7 @@ TEST_F(PanelTest, ThePanelServesOnlyAScreenWithACounterAndAPanelAddress) {
         fresh.SetChangeSource(&source);
         if (c.address) fresh.SetFlyDestAddress(PanelAddress);
         if (c.counter) fresh.Register("Gem", counter);
-        async::Task<void> effect = fresh.CurrencySpawnEffect("Gem", 20, nullptr);
+        platform::async::Task<void> effect = fresh.CurrencySpawnEffect("Gem", 20, nullptr);
         EXPECT_EQ(fresh.Panel() != nullptr, c.panel) << c.address << c.counter;
         EXPECT_EQ(counter.calls.size(), c.counter && !c.panel ? 1u : 0u) << c.address << c.counter;
         clock.AdvanceSeconds(4);
@@ -377,23 +377,23 @@ TEST_F(PanelTest, ThePanelServesOnlyAScreenWithACounterAndAPanelAddress) {
 }
 
 TEST_F(PanelTest, AGainWhileTheSlotsSlideOutBringsTheSlotBackAndKeepsIt) {
-    engine::GameObject& point = Point("GoldCounter", {300, 800, 0});
+    platform::engine::GameObject& point = Point("GoldCounter", {300, 800, 0});
     CounterDouble counter(point);
     presenter->Register("Gold", counter);
     source.balance = 1010;
-    async::Task<void> first = presenter->CurrencySpawnEffect("Gold", 10, nullptr);
+    platform::async::Task<void> first = presenter->CurrencySpawnEffect("Gold", 10, nullptr);
     FlyDest* panel = presenter->Panel();
     ASSERT_NE(panel, nullptr);
     FlyDestSlot* slot = panel->SlotFor("Gold");
     ASSERT_TRUE(AdvanceUntil([&] { return panel->IsExiting(); }, 4));
     source.SetBalance(1030);
-    async::Task<void> second = presenter->CurrencySpawnEffect("Gold", 20, nullptr);
+    platform::async::Task<void> second = presenter->CurrencySpawnEffect("Gold", 20, nullptr);
     EXPECT_EQ(panel->SlotFor("Gold"), slot) << "the leaving slot is reused";
     EXPECT_EQ(slot->ShownValue(), 1010);
     clock.AdvanceSeconds(slot->SlideOutDuration() + 0.05);
     EXPECT_EQ(panel->SlotFor("Gold"), slot) << "a slot with coins in flight stays";
     EXPECT_FALSE(panel->IsIdle());
-    EXPECT_NEAR(RectTransform::Find(slot->GetGameObject())->AnchoredPosition().y, -100, 1e-3f) << "slid back home";
+    EXPECT_NEAR(platform::ui::RectTransform::Find(slot->GetGameObject())->AnchoredPosition().y, -100, 1e-3f) << "slid back home";
     ASSERT_TRUE(AdvanceUntil([&] { return panel->IsSettled(); }, 3));
     EXPECT_EQ(slot->ShownValue(), 1030) << "counted up once, after the second gain's coins";
     ASSERT_TRUE(AdvanceUntil([&] { return first.IsCompleted() && second.IsCompleted(); }, 5));
@@ -401,10 +401,10 @@ TEST_F(PanelTest, AGainWhileTheSlotsSlideOutBringsTheSlotBackAndKeepsIt) {
 }
 
 TEST_F(PanelTest, APanelDestroyedMidRunEndsTheEffectAndALaterGainMakesANewOne) {
-    engine::GameObject& point = Point("Counter", {0, 0, 0});
+    platform::engine::GameObject& point = Point("Counter", {0, 0, 0});
     CounterDouble counter(point);
     presenter->Register("Gold", counter);
-    async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 10, nullptr);
+    platform::async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 10, nullptr);
     ASSERT_NE(presenter->Panel(), nullptr);
     ASSERT_TRUE(AdvanceUntil([&] { return presenter->Panel()->ActiveFlights() == 0; }, 3));
     world.Destroy(presenter->Panel()->GetGameObject());
@@ -412,20 +412,20 @@ TEST_F(PanelTest, APanelDestroyedMidRunEndsTheEffectAndALaterGainMakesANewOne) {
     clock.AdvanceSeconds(0.1);
     EXPECT_TRUE(effect.IsCompleted());
     EXPECT_EQ(presenter->Panel(), nullptr);
-    async::Task<void> again = presenter->CurrencySpawnEffect("Gold", 10, nullptr);
+    platform::async::Task<void> again = presenter->CurrencySpawnEffect("Gold", 10, nullptr);
     EXPECT_EQ(panelsMade, 2);
     ASSERT_TRUE(AdvanceUntil([&] { return again.IsCompleted(); }, 4));
 }
 
 TEST_F(PanelTest, TwoGainsAtOnceShareOnePanel) {
-    engine::GameObject& point = Point("Counter", {0, 0, 0});
+    platform::engine::GameObject& point = Point("Counter", {0, 0, 0});
     CounterDouble gold(point), gem(point);
     presenter->Register("Gold", gold);
     presenter->Register("Gem", gem);
     assets.gate.emplace();
-    async::CompletionSource<void> release = *assets.gate;
-    async::Task<void> a = presenter->CurrencySpawnEffect("Gold", 10, nullptr);
-    async::Task<void> b = presenter->CurrencySpawnEffect("Gem", 10, nullptr);
+    platform::async::CompletionSource<void> release = *assets.gate;
+    platform::async::Task<void> a = presenter->CurrencySpawnEffect("Gold", 10, nullptr);
+    platform::async::Task<void> b = presenter->CurrencySpawnEffect("Gem", 10, nullptr);
     assets.gate.reset();
     release.TrySetResult();
     clock.AdvanceSeconds(0.1);
@@ -439,10 +439,10 @@ TEST_F(PanelTest, TwoGainsAtOnceShareOnePanel) {
 TEST_F(PanelTest, WithoutASlotTemplateThePanelLogsAndTheCoinsLandOnItsRoot) {
     log::LogCapture capture;
     withTemplate = false;
-    engine::GameObject& point = Point("Counter", {0, 0, 0});
+    platform::engine::GameObject& point = Point("Counter", {0, 0, 0});
     CounterDouble counter(point);
     presenter->Register("Gold", counter);
-    async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 5, nullptr);
+    platform::async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 5, nullptr);
     ASSERT_NE(presenter->Panel(), nullptr);
     EXPECT_EQ(capture.Count(log::Level::Error, "[FlyDest] 슬롯 템플릿 미배선 — 착지 슬롯을 만들 수 없습니다."), 1);
     EXPECT_EQ(presenter->Panel()->DestPointFor("Gold")->GetGameObject().Name(), "Slots");
@@ -453,10 +453,10 @@ TEST_F(PanelTest, WithoutASlotTemplateThePanelLogsAndTheCoinsLandOnItsRoot) {
 TEST_F(PanelTest, APanelWithoutABalanceSourceSaysSoWhenItMakesASlot) {
     log::LogCapture capture;
     presenter->SetChangeSource(nullptr);
-    engine::GameObject& point = Point("Counter", {0, 0, 0});
+    platform::engine::GameObject& point = Point("Counter", {0, 0, 0});
     CounterDouble counter(point);
     presenter->Register("Gold", counter);
-    async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 5, nullptr);
+    platform::async::Task<void> effect = presenter->CurrencySpawnEffect("Gold", 5, nullptr);
     ASSERT_NE(presenter->Panel(), nullptr);
     EXPECT_NE(presenter->Panel()->SlotFor("Gold"), nullptr);
     EXPECT_EQ(capture.Count(log::Level::Error, "[FlyDest] No currency change source"), 1);

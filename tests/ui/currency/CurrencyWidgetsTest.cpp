@@ -81,9 +81,9 @@ class CurrencyBtnTest : public ::testing::Test {
 protected:
     template <class Btn>
     Btn& MakeButton(bool withBinder = true) {
-        engine::GameObject& go = world.CreateGameObject("PriceBtn");
+        platform::engine::GameObject& go = world.CreateGameObject("PriceBtn");
         go.SetActive(false);
-        label = &world.CreateGameObject("Text", &go).AddComponent<Label>();
+        label = &world.CreateGameObject("Text", &go).AddComponent<platform::ui::Label>();
         auto& btn = go.AddComponent<Btn>();
         btn.Construct(&source);
         btn.SetPriceText(label);
@@ -101,8 +101,8 @@ protected:
     }
 
     FakeBalances source;  // outlives the world, whose buttons unsubscribe when destroyed
-    engine::World world;
-    Label* label = nullptr;
+    platform::engine::World world;
+    platform::ui::Label* label = nullptr;
     UIStateBinder* binder = nullptr;
 };
 
@@ -176,16 +176,16 @@ TEST_F(CurrencyBtnTest, AMissingStateBinderIsReportedOnce) {
 
 class CountingEffect final : public ICurrencyEffectService {
 public:
-    async::Task<void> CurrencySpawnEffect(std::string, int32_t, engine::Transform*) override { co_return; }
+    platform::async::Task<void> CurrencySpawnEffect(std::string, int32_t, platform::engine::Transform*) override { co_return; }
 };
 
 TEST(CurrencyEffectContextTest, TheStartupHookClearsTheCurrentService) {
     CountingEffect effect;
     CurrencyEffectContext::SetCurrent(&effect);
     EXPECT_EQ(CurrencyEffectContext::Current(), &effect);
-    engine::World world;
+    platform::engine::World world;
     CurrencyEffectContext::InstallStartupHook(world);
-    world.Hooks().Run(engine::StartupStage::SubsystemRegistration, world);
+    world.Hooks().Run(platform::engine::StartupStage::SubsystemRegistration, world);
     EXPECT_EQ(CurrencyEffectContext::Current(), nullptr);
 }
 

@@ -37,11 +37,11 @@ using testsession::ConfigRow;
 class MessagePopupsTest : public ::testing::Test {
 protected:
     managers::PackagedContent content{testsupport::SourcePath("content")};
-    engine::World world;
+    platform::engine::World world;
     PrefabDocumentAssets documents{world, [this](const std::string& a) { return content.ReadDocument(a); }};
-    UIManager service{world, documents, [this](std::string a) -> async::Task<bool> { co_return content.Resolve(a).has_value(); }};
+    UIManager service{world, documents, [this](std::string a) -> platform::async::Task<bool> { co_return content.Resolve(a).has_value(); }};
     testsession::ConfigCatalog catalog;
-    device::DesktopBrowser browser;
+    platform::device::DesktopBrowser browser;
     log::LogCapture logs;
     int64_t frame = 0;
 
@@ -62,18 +62,18 @@ protected:
     }
     UIOkMessage* Open() {
         UIOkMessage* m = service.ShowPopupAsync<UIOkMessage>(UIOkMessage::Key, CanvasOrderType::Middle).Result();
-        if (m) m->GetGameObject().GetComponent<Canvas>()->SetScreenSize({1080, 2160});
+        if (m) m->GetGameObject().GetComponent<platform::ui::Canvas>()->SetScreenSize({1080, 2160});
         Frames(30);  // past the opening clip
         return m;
     }
     // The descendant at a "/"-separated path of child names.
-    static engine::GameObject& Part(UIPopup& m, const std::string& path) {
-        engine::GameObject* at = &m.GetGameObject();
+    static platform::engine::GameObject& Part(UIPopup& m, const std::string& path) {
+        platform::engine::GameObject* at = &m.GetGameObject();
         size_t start = 0;
         while (at && start <= path.size()) {
             const size_t end = std::min(path.find('/', start), path.size());
             const std::string name = path.substr(start, end - start);
-            engine::GameObject* next = nullptr;
+            platform::engine::GameObject* next = nullptr;
             for (int i = 0; i < at->ChildCount() && !next; ++i)
                 if (at->Child(i)->Name() == name) next = at->Child(i);
             at = next;
@@ -106,7 +106,7 @@ TEST_F(MessagePopupsTest, TheCustomerCentreButtonShowsExactlyWhenThereIsAPage) {
         m->UISet("점검 중입니다.", c.flag);
         EXPECT_EQ(m->CustomerCenterUrl(), c.page);
         EXPECT_EQ(Part(*m, UIOkMessage::CustomerCenterPart).ActiveSelf(), c.page.has_value());
-        EXPECT_EQ(Part(*m, "Content/Description").GetComponent<Label>()->Text(), "점검 중입니다.");
+        EXPECT_EQ(Part(*m, "Content/Description").GetComponent<platform::ui::Label>()->Text(), "점검 중입니다.");
         service.CloseAllPopup();
         Frames(1);
     }
@@ -115,7 +115,7 @@ TEST_F(MessagePopupsTest, TheCustomerCentreButtonShowsExactlyWhenThereIsAPage) {
 
 TEST_F(MessagePopupsTest, PressingTheButtonsOpensThePageAndClosesAtOnce) {
     catalog.Load({ConfigRow("CustomerCenter_Enabled", "true"), ConfigRow("CustomerCenter_Url", "https://help.example.com")});
-    EventSystem events{world};
+    platform::ui::EventSystem events{world};
     UIOkMessage* m = Open();
     ASSERT_NE(m, nullptr);
     std::vector<std::string> closed;
@@ -131,10 +131,10 @@ TEST_F(MessagePopupsTest, PressingTheButtonsOpensThePageAndClosesAtOnce) {
 }
 
 TEST_F(MessagePopupsTest, TheToggleConfirmationPassesTheToggleAndEveryOpeningStartsWithItOff) {
-    EventSystem events{world};
+    platform::ui::EventSystem events{world};
     auto open = [&] {
         auto* m = service.ShowPopupAsync<YesNoToggleMessage>(YesNoToggleMessage::Key, CanvasOrderType::Middle).Result();
-        if (m) m->GetGameObject().GetComponent<Canvas>()->SetScreenSize({1080, 2160});
+        if (m) m->GetGameObject().GetComponent<platform::ui::Canvas>()->SetScreenSize({1080, 2160});
         Frames(30);
         return m;
     };
@@ -165,29 +165,29 @@ TEST_F(MessagePopupsTest, TheToggleConfirmationPassesTheToggleAndEveryOpeningSta
 }
 
 TEST_F(MessagePopupsTest, TheRelicTooltipSitsOnItsAnchorAndClosesOnTheBackdrop) {
-    EventSystem events{world};
-    engine::GameObject& screen = world.CreateGameObject("Screen");
-    RectTransform::Of(screen);
-    screen.AddComponent<Canvas>().SetScreenSize({1080, 2160});
-    engine::GameObject& relicButton = world.CreateGameObject("RelicButton", &screen);
-    RectTransform& anchor = RectTransform::Of(relicButton);
+    platform::ui::EventSystem events{world};
+    platform::engine::GameObject& screen = world.CreateGameObject("Screen");
+    platform::ui::RectTransform::Of(screen);
+    screen.AddComponent<platform::ui::Canvas>().SetScreenSize({1080, 2160});
+    platform::engine::GameObject& relicButton = world.CreateGameObject("RelicButton", &screen);
+    platform::ui::RectTransform& anchor = platform::ui::RectTransform::Of(relicButton);
     anchor.SetSizeDelta({100, 120});
     anchor.SetAnchoredPosition({-300, 400});
     auto* info = service.ShowPopupAsync<UIInfo>(UIInfo::Key, CanvasOrderType::Middle).Result();
     ASSERT_NE(info, nullptr);
-    info->GetGameObject().GetComponent<Canvas>()->SetScreenSize({1080, 2160});
+    info->GetGameObject().GetComponent<platform::ui::Canvas>()->SetScreenSize({1080, 2160});
     Frames(30);
-    Sprite icon;
+    platform::ui::Sprite icon;
     icon.address = "Ui/Relic_Ring";
     icon.size = {64, 64};
     info->UISet("불꽃의 반지", "", icon, &anchor);
     auto& main = Part(*info, "Main");
     EXPECT_NEAR(main.GetTransform().Position().x, anchor.Position().x, 1e-3f);
     EXPECT_NEAR(main.GetTransform().Position().y, anchor.Position().y + 60.0f, 1e-3f) << "on the anchor's top edge";
-    EXPECT_EQ(Part(*info, "Main/Parent/Icon").GetComponent<Image>()->GetSprite(), icon);
-    EXPECT_EQ(Part(*info, "Main/Parent/DisplayName").GetComponent<Label>()->Text(), "불꽃의 반지");
+    EXPECT_EQ(Part(*info, "Main/Parent/Icon").GetComponent<platform::ui::Image>()->GetSprite(), icon);
+    EXPECT_EQ(Part(*info, "Main/Parent/DisplayName").GetComponent<platform::ui::Label>()->Text(), "불꽃의 반지");
     auto& description = Part(*info, "Main/Parent/Description");
-    EXPECT_EQ(description.GetComponent<Label>()->Text(), "") << "an empty description stays empty";
+    EXPECT_EQ(description.GetComponent<platform::ui::Label>()->Text(), "") << "an empty description stays empty";
     EXPECT_TRUE(description.ActiveSelf());
     EXPECT_EQ(logs.Count(log::Level::Error, "UIBase"), 0);
     // The body takes the tap itself: the backdrop behind it must not close the tooltip.
@@ -200,36 +200,36 @@ TEST_F(MessagePopupsTest, TheRelicTooltipSitsOnItsAnchorAndClosesOnTheBackdrop) 
 
 class AdToastTest : public MessagePopupsTest {
 protected:
-    anim::TweenManager tweens;
+    platform::anim::TweenManager tweens;
     void SetUp() override {
         MessagePopupsTest::SetUp();
-        anim::Tweens::Bind(&tweens);
+        platform::anim::Tweens::Bind(&tweens);
         UIServiceAccess::Bind(&service);
     }
     void TearDown() override {
         UIServiceAccess::Reset();
-        anim::Tweens::Reset();
+        platform::anim::Tweens::Reset();
         MessagePopupsTest::TearDown();
     }
 };
 
 TEST_F(AdToastTest, ShowsTheFallbackOnTheTopLayer) {
-    async::Task<void> shown = AdToast::ShowUnavailable({});
+    platform::async::Task<void> shown = AdToast::ShowUnavailable({});
     ASSERT_TRUE(shown.IsCompletedSuccessfully());
     ASSERT_EQ(service.PopupStack(), std::vector<std::string>{UIToast::Key});
-    engine::GameObject& toast = service.Root().GetTransform().GetChild(0)->GetGameObject();
-    EXPECT_EQ(toast.GetComponentInChildren<Label>(true)->Text(), AdToast::Fallback);
-    EXPECT_EQ(toast.GetComponent<Canvas>()->SortingOrder(), 2000);
+    platform::engine::GameObject& toast = service.Root().GetTransform().GetChild(0)->GetGameObject();
+    EXPECT_EQ(toast.GetComponentInChildren<platform::ui::Label>(true)->Text(), AdToast::Fallback);
+    EXPECT_EQ(toast.GetComponent<platform::ui::Canvas>()->SortingOrder(), 2000);
 }
 
 TEST_F(AdToastTest, ACancelledTokenShowsNothingAndNoServiceIsLogged) {
-    async::CancellationTokenSource cts;
+    platform::async::CancellationTokenSource cts;
     cts.Cancel();
-    async::Task<void> cancelled = AdToast::ShowUnavailable(cts.Token());
+    platform::async::Task<void> cancelled = AdToast::ShowUnavailable(cts.Token());
     EXPECT_TRUE(cancelled.IsCanceled());
     EXPECT_TRUE(service.PopupStack().empty());
     UIServiceAccess::Reset();
-    async::Task<void> unbound = AdToast::ShowUnavailable({});
+    platform::async::Task<void> unbound = AdToast::ShowUnavailable({});
     EXPECT_TRUE(unbound.IsCompletedSuccessfully());
     EXPECT_EQ(logs.Count(log::Level::Error, "[AdToast] No popup service is bound"), 1);
 }

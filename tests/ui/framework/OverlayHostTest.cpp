@@ -24,18 +24,18 @@ namespace {
 
 class OverlayHostTest : public ::testing::Test {
 protected:
-    engine::World world;
+    platform::engine::World world;
     FakeAssets assets{world};
     OverlayHost host{&assets};
     log::LogCapture logs;
-    const assets::AssetReference ring{"Overlay/Ring"};
-    const assets::AssetReference bubble{"Overlay/Bubble"};
+    const platform::assets::AssetReference ring{"Overlay/Ring"};
+    const platform::assets::AssetReference bubble{"Overlay/Bubble"};
     int made = 0;
 
     void SetUp() override {
         for (const std::string key : {"Overlay/Ring", "Overlay/Bubble", "Overlay/CardBubble"})
-            assets.factories[key] = [this, key](engine::World& w, engine::GameObject* parent) {
-                engine::GameObject& go = w.CreateGameObject(key + "#" + std::to_string(++made), parent);
+            assets.factories[key] = [this, key](platform::engine::World& w, platform::engine::GameObject* parent) {
+                platform::engine::GameObject& go = w.CreateGameObject(key + "#" + std::to_string(++made), parent);
                 go.AddComponent<LongPressIndicator>();
                 return &go;
             };
@@ -71,7 +71,7 @@ TEST_F(OverlayHostTest, GetStartsTheLoadOnceAndAnswersWhenItIsDone) {
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(host.Get<LongPressIndicator>(ring), loaded);
     EXPECT_EQ(logs.Count(log::Level::Error, "not wired"), 0);
-    EXPECT_EQ(host.Get<LongPressIndicator>(assets::AssetReference{}), nullptr);
+    EXPECT_EQ(host.Get<LongPressIndicator>(platform::assets::AssetReference{}), nullptr);
     EXPECT_EQ(logs.Count(log::Level::Error, "not wired"), 0) << "Get stays silent about an unwired reference";
 }
 
@@ -86,9 +86,9 @@ TEST_F(OverlayHostTest, AFailedLoadFailsEveryWaiterAndTheNextCallTriesAgain) {
     assets.failing.clear();
     EXPECT_NE(host.GetAsync<LongPressIndicator>(ring).Result(), nullptr);
     // An instantiation that yields nothing keeps nothing either.
-    assets.factories["Overlay/Null"] = [](engine::World&, engine::GameObject*) -> engine::GameObject* { return nullptr; };
-    EXPECT_EQ(host.GetAsync<LongPressIndicator>(assets::AssetReference{"Overlay/Null"}).Result(), nullptr);
-    EXPECT_EQ(host.GetAsync<LongPressIndicator>(assets::AssetReference{"Overlay/Null"}).Result(), nullptr);
+    assets.factories["Overlay/Null"] = [](platform::engine::World&, platform::engine::GameObject*) -> platform::engine::GameObject* { return nullptr; };
+    EXPECT_EQ(host.GetAsync<LongPressIndicator>(platform::assets::AssetReference{"Overlay/Null"}).Result(), nullptr);
+    EXPECT_EQ(host.GetAsync<LongPressIndicator>(platform::assets::AssetReference{"Overlay/Null"}).Result(), nullptr);
     EXPECT_EQ(Asked("Overlay/Null"), 2u);
 }
 
@@ -120,8 +120,8 @@ TEST_F(OverlayHostTest, ALargerCountWhileAGrowthRunsGetsThatGrowth) {
 }
 
 TEST_F(OverlayHostTest, AGrowthThatGetsNothingStopsAndSaysSo) {
-    assets.factories["Overlay/Null"] = [](engine::World&, engine::GameObject*) -> engine::GameObject* { return nullptr; };
-    const assets::AssetReference none{"Overlay/Null"};
+    assets.factories["Overlay/Null"] = [](platform::engine::World&, platform::engine::GameObject*) -> platform::engine::GameObject* { return nullptr; };
+    const platform::assets::AssetReference none{"Overlay/Null"};
     EXPECT_TRUE(host.EnsurePoolAsync(none, 3).IsCompletedSuccessfully());
     EXPECT_EQ(host.Pool(none).size(), 0u);
     EXPECT_EQ(Asked("Overlay/Null"), 1u);
@@ -135,12 +135,12 @@ TEST_F(OverlayHostTest, AGrowthThatGetsNothingStopsAndSaysSo) {
 }
 
 TEST_F(OverlayHostTest, UnwiredAndUnknownReferences) {
-    const assets::AssetReference unwired;
+    const platform::assets::AssetReference unwired;
     EXPECT_EQ(host.GetAsync<LongPressIndicator>(unwired).Result(), nullptr);
     EXPECT_TRUE(host.EnsurePoolAsync(unwired, 2).IsCompletedSuccessfully());
     EXPECT_EQ(&host.Pool(unwired), &OverlayHost::EmptyPool());
     EXPECT_EQ(logs.Count(log::Level::Error, "asset reference is not wired"), 3);
-    EXPECT_EQ(&host.Pool(assets::AssetReference{"Overlay/Unknown"}), &OverlayHost::EmptyPool());
+    EXPECT_EQ(&host.Pool(platform::assets::AssetReference{"Overlay/Unknown"}), &OverlayHost::EmptyPool());
     OverlayHost bare{nullptr};
     EXPECT_EQ(bare.GetAsync<LongPressIndicator>(ring).Result(), nullptr);
     EXPECT_EQ(logs.Count(log::Level::Error, "No asset service"), 1);
@@ -162,7 +162,7 @@ TEST_F(OverlayHostTest, HideAllDeactivatesEveryInstanceAndKeepsThem) {
 class PopupServiceOverlaysTest : public OverlayHostTest {
 protected:
     UIManager service{world, assets, nullptr};
-    UIOverlayConfig config{"UIOverlayConfig", ring, bubble, assets::AssetReference{"Overlay/CardBubble"}};
+    UIOverlayConfig config{"UIOverlayConfig", ring, bubble, platform::assets::AssetReference{"Overlay/CardBubble"}};
 };
 
 TEST_F(PopupServiceOverlaysTest, TheRingLoadsOnFirstReadAndClearHidesIt) {
@@ -208,15 +208,15 @@ TEST_F(PopupServiceOverlaysTest, ADetectorWithoutARingSourceShowsTheServicesRing
     service.Construct(nullptr, &config);
     LongPressIndicator* ring = service.PreloadLongPressAsync().Result();
     ASSERT_NE(ring, nullptr);
-    EventSystem events{world};
-    engine::GameObject& canvas = world.CreateGameObject("Canvas");
-    RectTransform::Of(canvas);
-    canvas.AddComponent<Canvas>().SetScreenSize({1000, 2000});
-    engine::GameObject& card = world.CreateGameObject("Card", &canvas);
-    RectTransform::Of(card).SetSizeDelta({200, 200});
-    card.AddComponent<Image>();
+    platform::ui::EventSystem events{world};
+    platform::engine::GameObject& canvas = world.CreateGameObject("Canvas");
+    platform::ui::RectTransform::Of(canvas);
+    canvas.AddComponent<platform::ui::Canvas>().SetScreenSize({1000, 2000});
+    platform::engine::GameObject& card = world.CreateGameObject("Card", &canvas);
+    platform::ui::RectTransform::Of(card).SetSizeDelta({200, 200});
+    card.AddComponent<platform::ui::Image>();
     auto& detector = card.AddComponent<LongPressDetector>();
-    detector.Setup(0.6f, &RectTransform::Of(card), {}, {}, {});
+    detector.Setup(0.6f, &platform::ui::RectTransform::Of(card), {}, {}, {});
     world.Tick(FrameTime{});
     ring->GetGameObject().SetActive(false);
     events.PointerDown(0, {500, 1000});

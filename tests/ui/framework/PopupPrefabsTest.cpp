@@ -33,8 +33,8 @@ std::optional<std::string> ReadContent(const std::string& address) {
 }
 
 struct Built {
-    engine::World world;
-    assets::PrefabBuild build;
+    platform::engine::World world;
+    platform::assets::PrefabBuild build;
     std::vector<std::string> problems;  // "<file>: <what>", bind errors and document errors
 };
 
@@ -43,7 +43,7 @@ std::unique_ptr<Built> BuildPopup(const std::string& key) {
     auto out = std::make_unique<Built>();
     const std::string file = "Common/" + key + ".json";
     log::LogCapture capture;
-    out->build = assets::BuildPrefab(out->world, "Common/" + key, assets::PrefabContext{ReadContent, nullptr});
+    out->build = platform::assets::BuildPrefab(out->world, "Common/" + key, platform::assets::PrefabContext{ReadContent, nullptr});
     for (const auto& e : out->build.errors) out->problems.push_back(e.Text());
     for (const log::Entry& e : capture.Entries())
         if (e.Message.find("UIBase Bind Error") != std::string::npos || e.Message.find("UIBase Get Error") != std::string::npos)
@@ -67,11 +67,11 @@ TEST(PopupPrefabsTest, EveryUiClassWithADocumentBindsAllItsParts) {
 
 TEST(PopupPrefabsTest, AMissingPartIsReportedWithItsPath) {
     ASSERT_EQ(RegisterUiPrefabComponents(), std::vector<std::string>{});
-    engine::World world;
+    platform::engine::World world;
     log::LogCapture capture;
-    assets::BuildPrefabText(world, "Test/Bare", R"({"root": {"name": "Bare", "components": [{"$type": "UIYesNoMessage"}],
+    platform::assets::BuildPrefabText(world, "Test/Bare", R"({"root": {"name": "Bare", "components": [{"$type": "UIYesNoMessage"}],
         "children": [{"name": "Content", "children": [{"name": "Yes", "components": [{"$type": "UIButton"}]}]}]}})",
-                            assets::PrefabContext{});
+                            platform::assets::PrefabContext{});
     EXPECT_EQ(capture.Count(log::Level::Error, "UIBase Bind Error\nT : Label\nPath : Content/Description"), 1);
     EXPECT_EQ(capture.Count(log::Level::Error, "UIBase Bind Error\nT : UIButton\nPath : Content/No"), 1);
     EXPECT_EQ(capture.Count(log::Level::Error, "Path : Content/Yes"), 0);
@@ -84,9 +84,9 @@ TEST(PopupPrefabsTest, BuiltPopupsWorkThroughTheirBoundParts) {
     ASSERT_NE(message, nullptr);
     message->UISet("계속할까요?", "예", std::nullopt, [] {});
     // The dim stays put while the animated content holds the parts.
-    engine::GameObject* content = yesNo->build.root->Child(1);
+    platform::engine::GameObject* content = yesNo->build.root->Child(1);
     ASSERT_EQ(content->Name(), "Content");
-    const auto* description = content->Child(1)->GetComponent<Label>();
+    const auto* description = content->Child(1)->GetComponent<platform::ui::Label>();
     ASSERT_NE(description, nullptr);
     EXPECT_EQ(content->Child(1)->Name(), "Description");
     EXPECT_EQ(description->Text(), "계속할까요?");
@@ -94,7 +94,7 @@ TEST(PopupPrefabsTest, BuiltPopupsWorkThroughTheirBoundParts) {
 
     // Every button carries the press clips its class plays.
     for (const char* name : {"Yes", "No"}) {
-        engine::GameObject* button = nullptr;
+        platform::engine::GameObject* button = nullptr;
         for (int i = 0; i < content->ChildCount(); ++i)
             if (content->Child(i)->Name() == name) button = content->Child(i);
         ASSERT_NE(button, nullptr) << name;

@@ -47,12 +47,12 @@ constexpr const char* kPopupController = R"({ "name": "Popup",
 
 class PopupServiceTest : public ::testing::Test {
 protected:
-    engine::World world;
+    platform::engine::World world;
     FakeAssets assets{world};
     std::map<std::string, int> existsAsked;
     std::vector<std::string> known{"Common/A", "Common/B", "Common/C", "Common/Nav", "Common/Plain", "Lobby/Both",
                                    "Common/Both", "Lobby/Lobbied", "Common/Animated", "Common/Content"};
-    UIManager service{world, assets, [this](std::string address) -> async::Task<bool> {
+    UIManager service{world, assets, [this](std::string address) -> platform::async::Task<bool> {
                           ++existsAsked[address];
                           co_return std::find(known.begin(), known.end(), address) != known.end();
                       }};
@@ -65,33 +65,33 @@ protected:
         for (const char* name : {"A", "B", "C", "Nav", "Both", "Lobbied"}) AddPopup(std::string("Common/") + name, name);
         AddPopup("Lobby/Both", "LobbyBoth");
         AddPopup("Lobby/Lobbied", "Lobbied");
-        assets.factories["Common/Plain"] = [](engine::World& w, engine::GameObject* parent) {
-            engine::GameObject& go = w.CreateGameObject("Plain", parent);
-            RectTransform::Of(go);
+        assets.factories["Common/Plain"] = [](platform::engine::World& w, platform::engine::GameObject* parent) {
+            platform::engine::GameObject& go = w.CreateGameObject("Plain", parent);
+            platform::ui::RectTransform::Of(go);
             return &go;
         };
-        assets.factories["Common/Animated"] = [this](engine::World& w, engine::GameObject* parent) {
+        assets.factories["Common/Animated"] = [this](platform::engine::World& w, platform::engine::GameObject* parent) {
             return &AnimatedPopup(w, "Animated", parent).GetGameObject();
         };
-        assets.factories["Common/Content"] = [this](engine::World& w, engine::GameObject* parent) {
+        assets.factories["Common/Content"] = [this](platform::engine::World& w, platform::engine::GameObject* parent) {
             JournalPopup& p = AnimatedPopup(w, "Content", parent);
-            engine::GameObject& body = w.CreateGameObject("Body", &p.GetGameObject());
-            p.SetContentGroup(&body.AddComponent<CanvasGroup>());
+            platform::engine::GameObject& body = w.CreateGameObject("Body", &p.GetGameObject());
+            p.SetContentGroup(&body.AddComponent<platform::ui::CanvasGroup>());
             return &p.GetGameObject();
         };
     }
-    JournalPopup& AnimatedPopup(engine::World& w, const char* name, engine::GameObject* parent) {
-        engine::GameObject& go = w.CreateGameObject(name, parent);
-        RectTransform::Of(go);
-        go.AddComponent<anim::Animator>().SetController(anim::ParseController(kPopupController, "Popup.json").Value);
+    JournalPopup& AnimatedPopup(platform::engine::World& w, const char* name, platform::engine::GameObject* parent) {
+        platform::engine::GameObject& go = w.CreateGameObject(name, parent);
+        platform::ui::RectTransform::Of(go);
+        go.AddComponent<platform::anim::Animator>().SetController(platform::anim::ParseController(kPopupController, "Popup.json").Value);
         auto& p = go.AddComponent<JournalPopup>();
         p.journal = &journal;
         return p;
     }
     void AddPopup(const std::string& address, const std::string& name) {
-        assets.factories[address] = [this, name](engine::World& w, engine::GameObject* parent) {
-            engine::GameObject& go = w.CreateGameObject(name, parent);
-            RectTransform::Of(go);
+        assets.factories[address] = [this, name](platform::engine::World& w, platform::engine::GameObject* parent) {
+            platform::engine::GameObject& go = w.CreateGameObject(name, parent);
+            platform::ui::RectTransform::Of(go);
             go.AddComponent<JournalPopup>().journal = &journal;
             return &go;
         };
@@ -126,7 +126,7 @@ TEST_F(PopupServiceTest, SortingOrdersCountPerLayerFromItsBaseAndRestartAfterCle
         EXPECT_EQ(OrderOf(p), s.order);
         ASSERT_NE(p->PopupCanvas(), nullptr);
         EXPECT_TRUE(p->PopupCanvas()->OverrideSorting());
-        EXPECT_EQ(p->PopupCanvas()->GetRenderMode(), RenderMode::ScreenSpaceOverlay);
+        EXPECT_EQ(p->PopupCanvas()->GetRenderMode(), platform::ui::RenderMode::ScreenSpaceOverlay);
     }
     service.Clear();
     world.EndFrame();
@@ -169,7 +169,7 @@ TEST_F(PopupServiceTest, AnOpenThatMakesNothingFailsEveryCallerAndRecordsNoKey) 
 
 TEST_F(PopupServiceTest, OpensOfOneKeyShareOneInstanceAndACancelledWaiterLeavesAlone) {
     assets.gate.emplace();
-    async::CancellationTokenSource cancelMine;
+    platform::async::CancellationTokenSource cancelMine;
     auto first = service.ShowPopupAsync<JournalPopup>("A", CanvasOrderType::Middle);
     auto second = service.ShowPopupAsync<JournalPopup>("A", CanvasOrderType::Middle);
     auto cancelled = service.ShowPopupAsync<JournalPopup>("A", CanvasOrderType::Middle, nullptr, cancelMine.Token());
@@ -197,7 +197,7 @@ TEST_F(PopupServiceTest, OpensOfOneKeyShareOneInstanceAndACancelledWaiterLeavesA
 
 TEST_F(PopupServiceTest, AnOpenCancelledWhileLoadingDestroysWhatItMadeAndRecordsNothing) {
     assets.gate.emplace();
-    async::CancellationTokenSource cancel;
+    platform::async::CancellationTokenSource cancel;
     auto task = service.ShowPopupAsync<UIPopup>("A", CanvasOrderType::Middle, nullptr, cancel.Token());
     cancel.Cancel();
     assets.Open();
@@ -205,7 +205,7 @@ TEST_F(PopupServiceTest, AnOpenCancelledWhileLoadingDestroysWhatItMadeAndRecords
     EXPECT_EQ(assets.destroyed, (std::vector<std::string>{"A"}));
     EXPECT_FALSE(service.IsOpen("A"));
     EXPECT_TRUE(opened.empty());
-    async::CancellationTokenSource already;
+    platform::async::CancellationTokenSource already;
     already.Cancel();
     EXPECT_TRUE(service.ShowPopupAsync<UIPopup>("B", CanvasOrderType::Middle, nullptr, already.Token()).IsCanceled());
 }
@@ -335,7 +335,7 @@ namespace cb::ui::test {
 namespace {
 
 TEST_F(PopupServiceTest, AReferenceOpenIsKeyedByItsAssetIdAndSkipsTheAddressLookup) {
-    const assets::AssetReference reference{"Common/A"};
+    const platform::assets::AssetReference reference{"Common/A"};
     UIPopup* first = service.ShowPopupAsync<UIPopup>(reference, CanvasOrderType::Middle).Result();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetGameObject().Name(), "A");
@@ -346,7 +346,7 @@ TEST_F(PopupServiceTest, AReferenceOpenIsKeyedByItsAssetIdAndSkipsTheAddressLook
     EXPECT_TRUE(existsAsked.empty()) << "a reference needs no address lookup";
     EXPECT_EQ(opened, std::vector<std::string>{"A"});
     // A reference to nothing opens nothing and records nothing.
-    auto missing = service.ShowPopupAsync<UIPopup>(assets::AssetReference{"Common/Missing"}, CanvasOrderType::Middle);
+    auto missing = service.ShowPopupAsync<UIPopup>(platform::assets::AssetReference{"Common/Missing"}, CanvasOrderType::Middle);
     EXPECT_THROW(missing.Result(), PopupOpenError);
     EXPECT_FALSE(service.IsOpen("Common/Missing"));
     service.ClosePopup(std::string_view("Common/A"));

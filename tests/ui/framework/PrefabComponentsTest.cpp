@@ -18,19 +18,19 @@ namespace {
 
 TEST(UiPrefabComponentsTest, EveryUiClassIsRegisteredOnceAndAgainChangesNothing) {
     EXPECT_EQ(RegisterUiPrefabComponents(), std::vector<std::string>{});
-    const auto before = assets::PrefabComponentTypes();
+    const auto before = platform::assets::PrefabComponentTypes();
     EXPECT_EQ(RegisterUiPrefabComponents(), std::vector<std::string>{});
-    EXPECT_EQ(assets::PrefabComponentTypes(), before);
+    EXPECT_EQ(platform::assets::PrefabComponentTypes(), before);
     for (const std::string& name : UiPrefabComponentNames())
         EXPECT_EQ(std::count(before.begin(), before.end(), name), 1) << name;
-    EXPECT_EQ(assets::CheckPrefabRegistry(), std::vector<std::string>{});
+    EXPECT_EQ(platform::assets::CheckPrefabRegistry(), std::vector<std::string>{});
 }
 
 TEST(UiPrefabComponentsTest, ADocumentBuildsTheNamedUiClasses) {
     ASSERT_EQ(RegisterUiPrefabComponents(), std::vector<std::string>{});
-    engine::World world;
-    const assets::PrefabContext context{};
-    const assets::PrefabBuild b = assets::BuildPrefabText(world, "Test/Popup", R"({ "root": {
+    platform::engine::World world;
+    const platform::assets::PrefabContext context{};
+    const platform::assets::PrefabBuild b = platform::assets::BuildPrefabText(world, "Test/Popup", R"({ "root": {
         "name": "Popup", "components": [ { "$type": "UIPopup" } ],
         "children": [ { "name": "Ok", "components": [ { "$type": "Image" }, { "$type": "UIButton" } ] } ] } })",
                                                           context);
@@ -42,8 +42,8 @@ TEST(UiPrefabComponentsTest, ADocumentBuildsTheNamedUiClasses) {
 
 TEST(UiPrefabComponentsTest, TheAuthoredSettingsComeFromTheDocument) {
     ASSERT_EQ(RegisterUiPrefabComponents(), std::vector<std::string>{});
-    engine::World world;
-    const assets::PrefabContext context{};
+    platform::engine::World world;
+    const platform::assets::PrefabContext context{};
     struct Case {
         const char* image;   // UIImage's members after "$type"
         const char* toggle;  // UIToggle's
@@ -58,11 +58,11 @@ TEST(UiPrefabComponentsTest, TheAuthoredSettingsComeFromTheDocument) {
         const std::string text = std::string(R"({ "root": { "name": "Part", "components": [ { "$type": "Image" }, { "$type": "Toggle" },
                                                 { "$type": "UIImage")") +
                                  c.image + R"( }, { "$type": "UIToggle")" + c.toggle + " } ] } }";
-        const assets::PrefabBuild b = assets::BuildPrefabText(world, "Test/Part", text, context);
+        const platform::assets::PrefabBuild b = platform::assets::BuildPrefabText(world, "Test/Part", text, context);
         for (const auto& e : b.errors) ADD_FAILURE() << e.Text();
         const std::string what = std::string(c.image) + c.toggle;
-        EXPECT_EQ(b.root->GetComponent<Image>()->RaycastTarget(), c.raycast) << what;
-        EXPECT_EQ(b.root->GetComponent<Toggle>()->IsOn(), c.isOn) << what;
+        EXPECT_EQ(b.root->GetComponent<platform::ui::Image>()->RaycastTarget(), c.raycast) << what;
+        EXPECT_EQ(b.root->GetComponent<platform::ui::Toggle>()->IsOn(), c.isOn) << what;
         EXPECT_EQ(b.root->GetComponent<UIToggle>()->Interactable(), c.interactable) << what;
     }
 }

@@ -19,17 +19,17 @@ namespace cb::ui::test {
 namespace {
 
 // Stands for a scroll list around the card: it makes presses on the card draggable.
-class DragSink final : public engine::Component, public IDragHandler {
+class DragSink final : public platform::engine::Component, public platform::ui::IDragHandler {
 public:
-    void OnDrag(PointerEventData&) override {}
+    void OnDrag(platform::ui::PointerEventData&) override {}
 };
 
 class PressWidgetsTest : public ::testing::Test {
 protected:
-    engine::World world;
-    EventSystem events{world};
-    engine::GameObject* canvasObject = nullptr;
-    engine::GameObject* card = nullptr;
+    platform::engine::World world;
+    platform::ui::EventSystem events{world};
+    platform::engine::GameObject* canvasObject = nullptr;
+    platform::engine::GameObject* card = nullptr;
     LongPressDetector* detector = nullptr;
     LongPressIndicator* ring = nullptr;
     std::vector<std::string> calls;   // the detector's callbacks
@@ -37,25 +37,25 @@ protected:
 
     void SetUp() override {
         canvasObject = &world.CreateGameObject("Canvas");
-        RectTransform::Of(*canvasObject);
-        canvasObject->AddComponent<Canvas>().SetScreenSize({1000, 2000});
-        engine::GameObject& list = Ui("List", canvasObject, {1000, 2000});
+        platform::ui::RectTransform::Of(*canvasObject);
+        canvasObject->AddComponent<platform::ui::Canvas>().SetScreenSize({1000, 2000});
+        platform::engine::GameObject& list = Ui("List", canvasObject, {1000, 2000});
         list.AddComponent<DragSink>();
         card = &Ui("Card", &list, {200, 200});
-        card->AddComponent<Image>();
+        card->AddComponent<platform::ui::Image>();
         detector = &card->AddComponent<LongPressDetector>();
-        UIBase::BindEvent(*card, UIBase::MakeHandler([this](PointerEventData&) { clicks.push_back("click"); }), UIEvent::Click);
-        engine::GameObject& ringObject = Ui("Ring", canvasObject, {80, 80});
+        UIBase::BindEvent(*card, UIBase::MakeHandler([this](platform::ui::PointerEventData&) { clicks.push_back("click"); }), UIEvent::Click);
+        platform::engine::GameObject& ringObject = Ui("Ring", canvasObject, {80, 80});
         ring = &ringObject.AddComponent<LongPressIndicator>();
-        ring->SetParts(canvasObject->GetComponent<Canvas>(), &ringObject.AddComponent<CanvasGroup>(), &ringObject.AddComponent<Image>());
+        ring->SetParts(canvasObject->GetComponent<platform::ui::Canvas>(), &ringObject.AddComponent<platform::ui::CanvasGroup>(), &ringObject.AddComponent<platform::ui::Image>());
         detector->SetRingSource([this] { return ring; });
-        detector->Setup(0.6f, &RectTransform::Of(*card), [this] { calls.push_back("short"); }, [this] { calls.push_back("complete"); },
+        detector->Setup(0.6f, &platform::ui::RectTransform::Of(*card), [this] { calls.push_back("short"); }, [this] { calls.push_back("complete"); },
                         [this] { calls.push_back("release"); });
         Frame(0);  // starts the components
     }
-    engine::GameObject& Ui(const std::string& name, engine::GameObject* parent, Vector2 size) {
-        engine::GameObject& go = world.CreateGameObject(name, parent);
-        RectTransform::Of(go).SetSizeDelta(size);
+    platform::engine::GameObject& Ui(const std::string& name, platform::engine::GameObject* parent, Vector2 size) {
+        platform::engine::GameObject& go = world.CreateGameObject(name, parent);
+        platform::ui::RectTransform::Of(go).SetSizeDelta(size);
         return go;
     }
     void Frame(float dt) {
@@ -84,9 +84,9 @@ TEST_F(PressWidgetsTest, AReleaseJustBeforeTheThresholdIsAShortClick) {
 TEST_F(PressWidgetsTest, HoldingTheThresholdCompletesWhileHeldAndSuppressesTheClick) {
     events.PointerDown(0, {500, 1000});
     Hold(6);
-    EXPECT_NEAR(ring->GetGameObject().GetComponent<Image>()->FillAmount(), 0.5f, 1e-4f);
+    EXPECT_NEAR(ring->GetGameObject().GetComponent<platform::ui::Image>()->FillAmount(), 0.5f, 1e-4f);
     // The ring sits on the card's top-right corner (600, 1100), 100 and 100 from the centre.
-    const Vector2 at = RectTransform::Of(ring->GetGameObject()).AnchoredPosition();
+    const Vector2 at = platform::ui::RectTransform::Of(ring->GetGameObject()).AnchoredPosition();
     EXPECT_NEAR(at.x, 100, 1e-3f);
     EXPECT_NEAR(at.y, 100, 1e-3f);
     Hold(6);  // 0.6 s
@@ -151,8 +151,8 @@ TEST_F(PressWidgetsTest, LineSliderAnchorsFollowTheClampedValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.direction));
-        engine::GameObject& bar = Ui("Bar", canvasObject, {400, 40});
-        RectTransform& fill = RectTransform::Of(Ui("Fill", &bar, {0, 0}));
+        platform::engine::GameObject& bar = Ui("Bar", canvasObject, {400, 40});
+        platform::ui::RectTransform& fill = platform::ui::RectTransform::Of(Ui("Fill", &bar, {0, 0}));
         auto& slider = bar.AddComponent<LineSlider>();
         slider.SetParts(&fill, c.direction, 4);
         slider.SetValue(c.value);
@@ -164,9 +164,9 @@ TEST_F(PressWidgetsTest, LineSliderAnchorsFollowTheClampedValue) {
 }
 
 TEST_F(PressWidgetsTest, LineSliderAnimatesToTheTargetAndSettingStopsTheAnimation) {
-    anim::TweenManager tweens;
-    engine::GameObject& bar = Ui("Bar", canvasObject, {400, 40});
-    RectTransform& fill = RectTransform::Of(Ui("Fill", &bar, {0, 0}));
+    platform::anim::TweenManager tweens;
+    platform::engine::GameObject& bar = Ui("Bar", canvasObject, {400, 40});
+    platform::ui::RectTransform& fill = platform::ui::RectTransform::Of(Ui("Fill", &bar, {0, 0}));
     auto& slider = bar.AddComponent<LineSlider>();
     slider.SetTweens(&tweens);
     slider.SetParts(&fill, LineSlider::Direction::LeftToRight, 0);

@@ -22,35 +22,35 @@ namespace {
 
 class SmallPromptsTest : public ::testing::Test {
 protected:
-    engine::World world;
+    platform::engine::World world;
     FakeAssets assets{world};
-    UIManager service{world, assets, [](std::string address) -> async::Task<bool> { co_return address.rfind("Common/", 0) == 0; }};
-    anim::TweenManager tweens;
+    UIManager service{world, assets, [](std::string address) -> platform::async::Task<bool> { co_return address.rfind("Common/", 0) == 0; }};
+    platform::anim::TweenManager tweens;
     double now = 0;
 
     void SetUp() override {
-        assets.factories["Common/UIToast"] = [this](engine::World& w, engine::GameObject* parent) {
-            engine::GameObject& go = w.CreateGameObject("UIToast", parent);
-            RectTransform::Of(go);
-            engine::GameObject& text = w.CreateGameObject("Message", &go);
-            RectTransform::Of(text);
+        assets.factories["Common/UIToast"] = [this](platform::engine::World& w, platform::engine::GameObject* parent) {
+            platform::engine::GameObject& go = w.CreateGameObject("UIToast", parent);
+            platform::ui::RectTransform::Of(go);
+            platform::engine::GameObject& text = w.CreateGameObject("Message", &go);
+            platform::ui::RectTransform::Of(text);
             auto& toast = go.AddComponent<UIToast>();
-            toast.SetParts(&go.AddComponent<CanvasGroup>(), &text.AddComponent<Label>());
+            toast.SetParts(&go.AddComponent<platform::ui::CanvasGroup>(), &text.AddComponent<platform::ui::Label>());
             toast.SetTweens(&tweens);
             return &go;
         };
-        assets.factories["Common/UIDungeonResume"] = [](engine::World& w, engine::GameObject* parent) {
-            engine::GameObject& go = w.CreateGameObject("UIDungeonResume", parent);
-            RectTransform::Of(go).SetSizeDelta({1000, 2000});
+        assets.factories["Common/UIDungeonResume"] = [](platform::engine::World& w, platform::engine::GameObject* parent) {
+            platform::engine::GameObject& go = w.CreateGameObject("UIDungeonResume", parent);
+            platform::ui::RectTransform::Of(go).SetSizeDelta({1000, 2000});
             auto& prompt = go.AddComponent<UIDungeonResume>();
-            engine::GameObject* buttons[2];
+            platform::engine::GameObject* buttons[2];
             const char* names[] = {"Resume", "Abort"};
             for (int i = 0; i < 2; ++i) {
                 buttons[i] = &w.CreateGameObject(names[i], &go);
-                RectTransform& rt = RectTransform::Of(*buttons[i]);
+                platform::ui::RectTransform& rt = platform::ui::RectTransform::Of(*buttons[i]);
                 rt.SetSizeDelta({200, 100});
                 rt.SetAnchoredPosition({i == 0 ? -200.0f : 200.0f, 0});
-                buttons[i]->AddComponent<Image>();
+                buttons[i]->AddComponent<platform::ui::Image>();
             }
             prompt.SetButtons(buttons[0], buttons[1]);
             return &go;
@@ -72,7 +72,7 @@ TEST_F(SmallPromptsTest, AToastFadesStaysAndClosesAfterTwoPointSixSeconds) {
     ASSERT_NE(toast->PopupCanvas(), nullptr);
     EXPECT_EQ(toast->PopupCanvas()->SortingOrder(), 2000);
     toast->Show("보상을 받았습니다");
-    auto* group = toast->GetGameObject().GetComponent<CanvasGroup>();
+    auto* group = toast->GetGameObject().GetComponent<platform::ui::CanvasGroup>();
     EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
     RunUntil(0.3);
     EXPECT_NEAR(group->Alpha(), 1.0f, 1e-4f);
@@ -91,8 +91,8 @@ TEST_F(SmallPromptsTest, ASecondToastRestartsTheOpenOneWithItsText) {
     UIToast* second = OpenToast();
     EXPECT_EQ(second, first) << "one toast on screen";
     second->Show("두 번째");
-    EXPECT_EQ(second->GetGameObject().Child(0)->GetComponent<Label>()->Text(), "두 번째");
-    EXPECT_FLOAT_EQ(second->GetGameObject().GetComponent<CanvasGroup>()->Alpha(), 0.0f);
+    EXPECT_EQ(second->GetGameObject().Child(0)->GetComponent<platform::ui::Label>()->Text(), "두 번째");
+    EXPECT_FLOAT_EQ(second->GetGameObject().GetComponent<platform::ui::CanvasGroup>()->Alpha(), 0.0f);
     RunUntil(3.55);
     EXPECT_TRUE(service.IsOpen(UIToast::Key)) << "the first sequence's close never runs";
     RunUntil(3.6 + 1.0 / 60);
@@ -101,21 +101,21 @@ TEST_F(SmallPromptsTest, ASecondToastRestartsTheOpenOneWithItsText) {
 }
 
 TEST_F(SmallPromptsTest, TheResumePromptAnswersOnceByItsButtonsAndResumesWhenClosedOtherwise) {
-    EventSystem events{world};
-    engine::GameObject& canvas = world.CreateGameObject("Canvas");
-    RectTransform::Of(canvas);
-    canvas.AddComponent<Canvas>().SetScreenSize({1000, 2000});
+    platform::ui::EventSystem events{world};
+    platform::engine::GameObject& canvas = world.CreateGameObject("Canvas");
+    platform::ui::RectTransform::Of(canvas);
+    canvas.AddComponent<platform::ui::Canvas>().SetScreenSize({1000, 2000});
 
     struct Case {
         const char* name;
-        void (*act)(EventSystem&, UIManager&, UIDungeonResume&);
+        void (*act)(platform::ui::EventSystem&, UIManager&, UIDungeonResume&);
         DungeonResumeResult expected;
     };
     const Case cases[] = {
-        {"resume pressed", [](EventSystem& e, UIManager&, UIDungeonResume&) { e.Tap(0, {300, 1000}); }, DungeonResumeResult::Resume},
-        {"abort pressed", [](EventSystem& e, UIManager&, UIDungeonResume&) { e.Tap(0, {700, 1000}); }, DungeonResumeResult::Abort},
-        {"closed by a back action", [](EventSystem&, UIManager&, UIDungeonResume& p) { p.ClosePopupUI(); }, DungeonResumeResult::Resume},
-        {"all popups closed", [](EventSystem&, UIManager& s, UIDungeonResume&) { s.Clear(); }, DungeonResumeResult::Resume},
+        {"resume pressed", [](platform::ui::EventSystem& e, UIManager&, UIDungeonResume&) { e.Tap(0, {300, 1000}); }, DungeonResumeResult::Resume},
+        {"abort pressed", [](platform::ui::EventSystem& e, UIManager&, UIDungeonResume&) { e.Tap(0, {700, 1000}); }, DungeonResumeResult::Abort},
+        {"closed by a back action", [](platform::ui::EventSystem&, UIManager&, UIDungeonResume& p) { p.ClosePopupUI(); }, DungeonResumeResult::Resume},
+        {"all popups closed", [](platform::ui::EventSystem&, UIManager& s, UIDungeonResume&) { s.Clear(); }, DungeonResumeResult::Resume},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,29 +134,29 @@ TEST_F(SmallPromptsTest, TheResumePromptAnswersOnceByItsButtonsAndResumesWhenClo
 }
 
 TEST_F(SmallPromptsTest, TheYesNoQuestionRunsItsActionOnlyOnConfirmAndKeepsTheAuthoredLabels) {
-    EventSystem events{world};
-    engine::GameObject& canvas = world.CreateGameObject("Canvas");
-    RectTransform::Of(canvas);
-    canvas.AddComponent<Canvas>().SetScreenSize({1000, 2000});
-    assets.factories["Common/UIYesNoMessage"] = [](engine::World& w, engine::GameObject* parent) {
-        engine::GameObject& go = w.CreateGameObject("UIYesNoMessage", parent);
-        RectTransform::Of(go).SetSizeDelta({1000, 2000});
-        engine::GameObject& description = w.CreateGameObject("Description", &go);
-        RectTransform::Of(description);
+    platform::ui::EventSystem events{world};
+    platform::engine::GameObject& canvas = world.CreateGameObject("Canvas");
+    platform::ui::RectTransform::Of(canvas);
+    canvas.AddComponent<platform::ui::Canvas>().SetScreenSize({1000, 2000});
+    assets.factories["Common/UIYesNoMessage"] = [](platform::engine::World& w, platform::engine::GameObject* parent) {
+        platform::engine::GameObject& go = w.CreateGameObject("UIYesNoMessage", parent);
+        platform::ui::RectTransform::Of(go).SetSizeDelta({1000, 2000});
+        platform::engine::GameObject& description = w.CreateGameObject("Description", &go);
+        platform::ui::RectTransform::Of(description);
         UIButton* buttons[2];
         const char* names[][2] = {{"Yes", "예"}, {"No", "아니오"}};
         for (int i = 0; i < 2; ++i) {
-            engine::GameObject& b = w.CreateGameObject(names[i][0], &go);
-            RectTransform& rt = RectTransform::Of(b);
+            platform::engine::GameObject& b = w.CreateGameObject(names[i][0], &go);
+            platform::ui::RectTransform& rt = platform::ui::RectTransform::Of(b);
             rt.SetSizeDelta({200, 100});
             rt.SetAnchoredPosition({i == 0 ? -200.0f : 200.0f, 0});
-            b.AddComponent<Image>();
+            b.AddComponent<platform::ui::Image>();
             buttons[i] = &b.AddComponent<UIButton>();
-            engine::GameObject& text = w.CreateGameObject("Text", &b);
-            RectTransform::Of(text);
-            text.AddComponent<Label>().SetText(names[i][1]);
+            platform::engine::GameObject& text = w.CreateGameObject("Text", &b);
+            platform::ui::RectTransform::Of(text);
+            text.AddComponent<platform::ui::Label>().SetText(names[i][1]);
         }
-        go.AddComponent<UIYesNoMessage>().SetParts(&description.AddComponent<Label>(), buttons[0], buttons[1]);
+        go.AddComponent<UIYesNoMessage>().SetParts(&description.AddComponent<platform::ui::Label>(), buttons[0], buttons[1]);
         return &go;
     };
     auto open = [&] {
@@ -164,7 +164,7 @@ TEST_F(SmallPromptsTest, TheYesNoQuestionRunsItsActionOnlyOnConfirmAndKeepsTheAu
     };
     auto labelOf = [](UIYesNoMessage& m, const char* button) {
         for (int i = 0; i < m.GetGameObject().ChildCount(); ++i)
-            if (m.GetGameObject().Child(i)->Name() == button) return m.GetGameObject().Child(i)->GetComponentInChildren<Label>()->Text();
+            if (m.GetGameObject().Child(i)->Name() == button) return m.GetGameObject().Child(i)->GetComponentInChildren<platform::ui::Label>()->Text();
         return std::string();
     };
     int yes = 0, closes = 0;

@@ -39,40 +39,40 @@ public:
 
 class UIBaseTest : public ::testing::Test {
 protected:
-    engine::World world;
-    engine::GameObject* canvasObject = nullptr;
+    platform::engine::World world;
+    platform::engine::GameObject* canvasObject = nullptr;
 
     void SetUp() override {
         canvasObject = &world.CreateGameObject("Canvas");
-        RectTransform::Of(*canvasObject);
-        canvasObject->AddComponent<Canvas>().SetScreenSize({1000, 2000});
+        platform::ui::RectTransform::Of(*canvasObject);
+        canvasObject->AddComponent<platform::ui::Canvas>().SetScreenSize({1000, 2000});
     }
 
-    engine::GameObject& Node(const std::string& name, engine::GameObject* parent, Vector2 size = {100, 100}) {
-        engine::GameObject& go = world.CreateGameObject(name, parent);
-        RectTransform::Of(go).SetSizeDelta(size);
+    platform::engine::GameObject& Node(const std::string& name, platform::engine::GameObject* parent, Vector2 size = {100, 100}) {
+        platform::engine::GameObject& go = world.CreateGameObject(name, parent);
+        platform::ui::RectTransform::Of(go).SetSizeDelta(size);
         return go;
     }
     // RelicView(Clone) with Fade, Relic/Icon, Relic/Frame (images) and Relic/Name (label).
     RelicView& MakeView(const std::string& name = "RelicView(Clone)") {
-        engine::GameObject& root = Node(name, canvasObject, {400, 400});
-        root.AddComponent<Image>();
-        Node("Fade", &root).AddComponent<Image>();
-        engine::GameObject& relic = Node("Relic", &root);
-        Node("Icon", &relic).AddComponent<Image>();
-        Node("Frame", &relic).AddComponent<Image>();
-        Node("Name", &relic).AddComponent<Label>();
+        platform::engine::GameObject& root = Node(name, canvasObject, {400, 400});
+        root.AddComponent<platform::ui::Image>();
+        Node("Fade", &root).AddComponent<platform::ui::Image>();
+        platform::engine::GameObject& relic = Node("Relic", &root);
+        Node("Icon", &relic).AddComponent<platform::ui::Image>();
+        Node("Frame", &relic).AddComponent<platform::ui::Image>();
+        Node("Name", &relic).AddComponent<platform::ui::Label>();
         return root.AddComponent<RelicView>();
     }
-    static engine::GameObject* ObjectOf(const engine::Component* c) { return c ? &c->GetGameObject() : nullptr; }
+    static platform::engine::GameObject* ObjectOf(const platform::engine::Component* c) { return c ? &c->GetGameObject() : nullptr; }
 };
 
 TEST_F(UIBaseTest, MembersBindTheirChildPathsAndMissingOnesAreLoggedNotThrown) {
     log::LogCapture capture;
     RelicView& view = MakeView();
     EXPECT_TRUE(view.IsInitialized()) << "Initialize runs as the component is created";
-    view.Bind<Image, RelicView::UIImageE>();
-    view.Bind<Label, RelicView::UITextE>();
+    view.Bind<platform::ui::Image, RelicView::UIImageE>();
+    view.Bind<platform::ui::Label, RelicView::UITextE>();
     using E = RelicView::UIImageE;
     struct Case {
         E member;
@@ -86,7 +86,7 @@ TEST_F(UIBaseTest, MembersBindTheirChildPathsAndMissingOnesAreLoggedNotThrown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.member));
-        engine::GameObject* got = ObjectOf(view.Get<Image>(c.member));
+        platform::engine::GameObject* got = ObjectOf(view.Get<platform::ui::Image>(c.member));
         if (c.object) {
             ASSERT_NE(got, nullptr);
             EXPECT_EQ(got->Name(), c.object);
@@ -94,10 +94,10 @@ TEST_F(UIBaseTest, MembersBindTheirChildPathsAndMissingOnesAreLoggedNotThrown) {
             EXPECT_EQ(got, nullptr);
         }
     }
-    EXPECT_EQ(ObjectOf(view.Get<Label>(RelicView::UITextE::Relic_Name))->Name(), "Name");
+    EXPECT_EQ(ObjectOf(view.Get<platform::ui::Label>(RelicView::UITextE::Relic_Name))->Name(), "Name");
     EXPECT_EQ(capture.Count(log::Level::Error, "UIBase Bind Error\nT : Image\nPath : Missing/Child"), 1);
     EXPECT_EQ(capture.Count(log::Level::Error, "UIBase Get Error\nT : Image : Missing_Child : 3"), 1);
-    view.Get<Image>(E::Missing_Child);
+    view.Get<platform::ui::Image>(E::Missing_Child);
     EXPECT_EQ(capture.Count(log::Level::Error, "UIBase Get Error\nT : Image : Missing_Child : 3"), 2) << "logged at every Get";
     EXPECT_EQ(capture.Count(log::Level::Error), 3);
 }
@@ -105,17 +105,17 @@ TEST_F(UIBaseTest, MembersBindTheirChildPathsAndMissingOnesAreLoggedNotThrown) {
 TEST_F(UIBaseTest, UnboundKindsWrapperNamesAndRebindingReplaceTheArray) {
     log::LogCapture capture;
     RelicView& view = MakeView("RelicView");
-    EXPECT_EQ(view.Get<Label>(RelicView::UITextE::Relic_Name), nullptr);
+    EXPECT_EQ(view.Get<platform::ui::Label>(RelicView::UITextE::Relic_Name), nullptr);
     EXPECT_EQ(capture.Count(log::Level::Error, "UIBase Get Error\nT : Label : Relic_Name"), 1);
 
-    view.Bind<Image, RelicView::OwnImageE>();
-    EXPECT_EQ(ObjectOf(view.Get<Image>(RelicView::OwnImageE::UIImage)), &view.GetGameObject());
+    view.Bind<platform::ui::Image, RelicView::OwnImageE>();
+    EXPECT_EQ(ObjectOf(view.Get<platform::ui::Image>(RelicView::OwnImageE::UIImage)), &view.GetGameObject());
 
     // A second enumeration for Image replaces the first: value 0 now means Relic/Frame.
-    view.Bind<Image, RelicView::UIImageE>();
-    view.Bind<Image, RelicView::OtherImageE>();
-    EXPECT_EQ(ObjectOf(view.Get<Image>(RelicView::UIImageE::Fade))->Name(), "Frame");
-    EXPECT_EQ(view.Get<Image>(RelicView::UIImageE::Relic_Icon), nullptr) << "beyond the new array";
+    view.Bind<platform::ui::Image, RelicView::UIImageE>();
+    view.Bind<platform::ui::Image, RelicView::OtherImageE>();
+    EXPECT_EQ(ObjectOf(view.Get<platform::ui::Image>(RelicView::UIImageE::Fade))->Name(), "Frame");
+    EXPECT_EQ(view.Get<platform::ui::Image>(RelicView::UIImageE::Relic_Icon), nullptr) << "beyond the new array";
 }
 
 TEST_F(UIBaseTest, UISetRunsOnceBeforeTheFirstFrame) {
@@ -144,7 +144,7 @@ TEST_F(UIBaseTest, OffsetSettersNegateTheMaxXAndMinYValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RelicView& view = MakeView();
-        RectTransform& rt = view.Rect();
+        platform::ui::RectTransform& rt = view.Rect();
         rt.SetAnchors({0, 0}, {1, 1});
         rt.SetOffsetMin({3, 4});
         rt.SetOffsetMax({-5, -6});
@@ -160,7 +160,7 @@ TEST_F(UIBaseTest, OffsetSettersNegateTheMaxXAndMinYValues) {
 class UIEventTest : public UIBaseTest {
 protected:
     SoundRecorder sound;
-    EventSystem events{world};
+    platform::ui::EventSystem events{world};
     std::vector<std::string> journal;
 
     void SetUp() override {
@@ -170,18 +170,18 @@ protected:
     void TearDown() override { UiClickSound::Reset(); }
 
     // A 200 x 200 image at the screen's centre (500, 1000).
-    engine::GameObject& Button() {
-        engine::GameObject& go = Node("Button", canvasObject, {200, 200});
-        go.AddComponent<Image>();
+    platform::engine::GameObject& Button() {
+        platform::engine::GameObject& go = Node("Button", canvasObject, {200, 200});
+        go.AddComponent<platform::ui::Image>();
         return go;
     }
     UIBase::Handler Note(std::string text) {
-        return UIBase::MakeHandler([this, text](PointerEventData&) { journal.push_back(text); });
+        return UIBase::MakeHandler([this, text](platform::ui::PointerEventData&) { journal.push_back(text); });
     }
 };
 
 TEST_F(UIEventTest, AHandlerAttachedTwiceRunsOnceAtItsLastPlace) {
-    engine::GameObject& button = Button();
+    platform::engine::GameObject& button = Button();
     UIBase::Handler a = Note("a"), b = Note("b");
     UIBase::BindEvent(button, a, UIEvent::Click);
     UIBase::BindEvent(button, b, UIEvent::Click);
@@ -195,7 +195,7 @@ TEST_F(UIEventTest, AHandlerAttachedTwiceRunsOnceAtItsLastPlace) {
 }
 
 TEST_F(UIEventTest, NoClickHandlersNoSoundAndUnbindingEmptiesChains) {
-    engine::GameObject& button = Button();
+    platform::engine::GameObject& button = Button();
     UIBase::Handler a = Note("a"), b = Note("b");
     UIBase::BindEvent(button, Note("down"), UIEvent::PointDown);
     events.Tap(0, {500, 1000});

@@ -28,29 +28,29 @@ namespace {
 
 class UIControlsTest : public ::testing::Test {
 protected:
-    engine::World world;
-    EventSystem events{world};
-    engine::GameObject* canvasObject = nullptr;
+    platform::engine::World world;
+    platform::ui::EventSystem events{world};
+    platform::engine::GameObject* canvasObject = nullptr;
     log::LogCapture logs;
 
     void SetUp() override {
         canvasObject = &world.CreateGameObject("Canvas");
-        RectTransform::Of(*canvasObject);
-        canvasObject->AddComponent<Canvas>().SetScreenSize({1000, 2000});
+        platform::ui::RectTransform::Of(*canvasObject);
+        canvasObject->AddComponent<platform::ui::Canvas>().SetScreenSize({1000, 2000});
     }
     // A rectangle of that size centred on its parent (the canvas by default: screen (500, 1000)).
-    engine::GameObject& Ui(const char* name, Vector2 size, engine::GameObject* parent = nullptr) {
-        engine::GameObject& go = world.CreateGameObject(name, parent ? parent : canvasObject);
-        RectTransform::Of(go).SetSizeDelta(size);
+    platform::engine::GameObject& Ui(const char* name, Vector2 size, platform::engine::GameObject* parent = nullptr) {
+        platform::engine::GameObject& go = world.CreateGameObject(name, parent ? parent : canvasObject);
+        platform::ui::RectTransform::Of(go).SetSizeDelta(size);
         return go;
     }
     void Step() { world.Tick(FrameTime{}); }
 };
 
 TEST_F(UIControlsTest, ScrollbarListenersRunOnceEachUntilRemoved) {
-    engine::GameObject& go = Ui("Bar", {400, 40});
-    auto& bar = go.AddComponent<Scrollbar>();
-    bar.direction = Scrollbar::Direction::LeftToRight;
+    platform::engine::GameObject& go = Ui("Bar", {400, 40});
+    auto& bar = go.AddComponent<platform::ui::Scrollbar>();
+    bar.direction = platform::ui::Scrollbar::Direction::LeftToRight;
     auto& wrapper = go.AddComponent<UIScrollbar>();
     std::vector<std::string> heard;
     auto a = ListenerList<float>::Make([&](float v) { heard.push_back("a" + std::to_string(static_cast<int>(v * 100))); });
@@ -70,9 +70,9 @@ TEST_F(UIControlsTest, ScrollbarListenersRunOnceEachUntilRemoved) {
 }
 
 TEST_F(UIControlsTest, ScrollbarTakesItsAuthoredStartAndLogsWithoutABar) {
-    engine::GameObject& go = Ui("Bar", {400, 40});
+    platform::engine::GameObject& go = Ui("Bar", {400, 40});
     go.SetActive(false);
-    go.AddComponent<Scrollbar>();
+    go.AddComponent<platform::ui::Scrollbar>();
     auto& wrapper = go.AddComponent<UIScrollbar>();
     wrapper.SetInitial(0.75f, false);
     go.SetActive(true);
@@ -95,10 +95,10 @@ protected:
     void TearDown() override { UiClickSound::Reset(); }
     // A 100 x 100 toggle at the screen's centre, woken with that authored start.
     UIToggle& Make(bool isOn, bool interactable) {
-        engine::GameObject& go = Ui("Toggle", {100, 100});
+        platform::engine::GameObject& go = Ui("Toggle", {100, 100});
         go.SetActive(false);
-        go.AddComponent<Image>();
-        go.AddComponent<Toggle>();
+        go.AddComponent<platform::ui::Image>();
+        go.AddComponent<platform::ui::Toggle>();
         auto& wrapper = go.AddComponent<UIToggle>();
         wrapper.SetInitial(isOn, interactable);
         go.SetActive(true);
@@ -149,7 +149,7 @@ TEST_F(UIToggleTest, EveryChangeRaisesTheListenersAndTheClickSoundOnce) {
 }
 
 TEST_F(UIToggleTest, WithoutAToggleItLogsAndKeepsItsAuthoredState) {
-    engine::GameObject& go = Ui("Bare", {10, 10});
+    platform::engine::GameObject& go = Ui("Bare", {10, 10});
     go.SetActive(false);
     auto& t = go.AddComponent<UIToggle>();
     t.SetInitial(true, true);
@@ -163,8 +163,8 @@ TEST_F(UIToggleTest, WithoutAToggleItLogsAndKeepsItsAuthoredState) {
 }
 
 TEST_F(UIControlsTest, SliderWrapperSetsTheSlidersValueAndLogsWithoutOne) {
-    engine::GameObject& go = Ui("Slider", {400, 40});
-    auto& slider = go.AddComponent<Slider>();
+    platform::engine::GameObject& go = Ui("Slider", {400, 40});
+    auto& slider = go.AddComponent<platform::ui::Slider>();
     slider.SetMaxValue(10);
     auto& wrapper = go.AddComponent<UISlider>();
     EXPECT_EQ(wrapper.Slider(), &slider);
@@ -178,10 +178,10 @@ TEST_F(UIControlsTest, SliderWrapperSetsTheSlidersValueAndLogsWithoutOne) {
 }
 
 TEST_F(UIControlsTest, InputFieldWrapperSetsTheTextAndThePlaceholder) {
-    engine::GameObject& go = Ui("Field", {300, 60});
+    platform::engine::GameObject& go = Ui("Field", {300, 60});
     go.SetActive(false);
-    auto& field = go.AddComponent<InputField>();
-    auto& placeholder = Ui("Placeholder", {300, 60}, &go).AddComponent<Label>();
+    auto& field = go.AddComponent<platform::ui::InputField>();
+    auto& placeholder = Ui("Placeholder", {300, 60}, &go).AddComponent<platform::ui::Label>();
     field.SetPlaceholder(&placeholder);
     auto& wrapper = go.AddComponent<UIInputField>();
     go.SetActive(true);
@@ -207,17 +207,17 @@ TEST_F(UIControlsTest, InputFieldWrapperSetsTheTextAndThePlaceholder) {
 class UISwitchTest : public UIControlsTest {
 protected:
     UISwitch* sw = nullptr;
-    RectTransform* box = nullptr;
-    Label* text = nullptr;
+    platform::ui::RectTransform* box = nullptr;
+    platform::ui::Label* text = nullptr;
     std::vector<bool> changes;
     Subscription sub;
 
     void SetUp() override {
         UIControlsTest::SetUp();
-        engine::GameObject& go = Ui("Switch", {300, 100});
-        go.AddComponent<Image>();
-        box = &RectTransform::Of(Ui("Box", {80, 80}, &go));
-        text = &Ui("Text", {150, 80}, &go).AddComponent<Label>();
+        platform::engine::GameObject& go = Ui("Switch", {300, 100});
+        go.AddComponent<platform::ui::Image>();
+        box = &platform::ui::RectTransform::Of(Ui("Box", {80, 80}, &go));
+        text = &Ui("Text", {150, 80}, &go).AddComponent<platform::ui::Label>();
         go.AddComponent<UIButton>();
         sw = &go.AddComponent<UISwitch>();
         sub = sw->OnValueChanged().Subscribe([this](bool on) { changes.push_back(on); });
@@ -230,11 +230,11 @@ TEST_F(UISwitchTest, TheKnobAndLabelSitAtOppositeEdges) {
         bool on;
         float boxEdge, boxX, textEdge, textX;
         const char* shown;
-        TextAnchor alignment;
+        platform::ui::TextAnchor alignment;
     };
     const Case cases[] = {
-        {true, 1.0f, -10.0f, 0.0f, 15.0f, "On", TextAnchor::MiddleLeft},
-        {false, 0.0f, 10.0f, 1.0f, -15.0f, "Off", TextAnchor::MiddleRight},
+        {true, 1.0f, -10.0f, 0.0f, 15.0f, "On", platform::ui::TextAnchor::MiddleLeft},
+        {false, 0.0f, 10.0f, 1.0f, -15.0f, "Off", platform::ui::TextAnchor::MiddleRight},
     };
     box->SetPivot({0.5f, 0.25f});
     for (const Case& c : cases) {
@@ -243,7 +243,7 @@ TEST_F(UISwitchTest, TheKnobAndLabelSitAtOppositeEdges) {
         EXPECT_EQ(box->AnchorMax(), Vector2(c.boxEdge, 0.5f)) << c.on;
         EXPECT_EQ(box->Pivot(), Vector2(c.boxEdge, 0.25f)) << "the pivot's y stays";
         EXPECT_FLOAT_EQ(box->AnchoredPosition().x, c.boxX) << c.on;
-        const RectTransform& t = RectTransform::Of(text->GetGameObject());
+        const platform::ui::RectTransform& t = platform::ui::RectTransform::Of(text->GetGameObject());
         EXPECT_EQ(t.AnchorMin(), Vector2(c.textEdge, 0.5f)) << c.on;
         EXPECT_FLOAT_EQ(t.AnchoredPosition().x, c.textX) << c.on;
         EXPECT_EQ(text->Text(), c.shown);
@@ -265,29 +265,29 @@ TEST_F(UISwitchTest, OnlyAChangeIsAnnouncedAndAClickFlipsOnce) {
 }
 
 TEST_F(UIControlsTest, ACheckFlipsOnItsButtonAndUISetCallsNoHandler) {
-    engine::GameObject& go = Ui("Agree", {400, 80});
-    go.AddComponent<HorizontalLayoutGroup>();
-    go.AddComponent<ContentSizeFitter>();
-    engine::GameObject& check = Ui("Check", {80, 80}, &go);
-    check.AddComponent<Image>();
+    platform::engine::GameObject& go = Ui("Agree", {400, 80});
+    go.AddComponent<platform::ui::HorizontalLayoutGroup>();
+    go.AddComponent<platform::ui::ContentSizeFitter>();
+    platform::engine::GameObject& check = Ui("Check", {80, 80}, &go);
+    check.AddComponent<platform::ui::Image>();
     check.AddComponent<UIImage>();
     check.AddComponent<UIButton>();
-    engine::GameObject& mark = Ui("Obj", {60, 60}, &check);
-    engine::GameObject& label = Ui("Text", {200, 80}, &go);
-    label.AddComponent<Label>().SetText("약관");
+    platform::engine::GameObject& mark = Ui("Obj", {60, 60}, &check);
+    platform::engine::GameObject& label = Ui("Text", {200, 80}, &go);
+    label.AddComponent<platform::ui::Label>().SetText("약관");
     auto& box = go.AddComponent<UICheck>();
     EXPECT_EQ(box.Script(), "약관") << "the authored label is the script";
     Step();
-    EXPECT_EQ(label.GetComponent<Label>()->Text(), "약관") << "UISet at start keeps the authored text";
+    EXPECT_EQ(label.GetComponent<platform::ui::Label>()->Text(), "약관") << "UISet at start keeps the authored text";
     std::vector<bool> handled;
     box.CheckHandler = [&](bool on) { handled.push_back(on); };
     box.SetScript("약관에 동의합니다");
     box.UISet();
     Step();
-    EXPECT_EQ(label.GetComponent<Label>()->Text(), "약관에 동의합니다");
+    EXPECT_EQ(label.GetComponent<platform::ui::Label>()->Text(), "약관에 동의합니다");
     EXPECT_FALSE(mark.ActiveSelf());
     // The check button sits at the group's left edge.
-    const auto corners = RectTransform::Of(check).GetWorldCorners();
+    const auto corners = platform::ui::RectTransform::Of(check).GetWorldCorners();
     events.Tap(0, {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
     EXPECT_TRUE(box.IsChecked());
     EXPECT_TRUE(mark.ActiveSelf());
@@ -299,9 +299,9 @@ TEST_F(UIControlsTest, ACheckFlipsOnItsButtonAndUISetCallsNoHandler) {
 }
 
 TEST_F(UIControlsTest, TheLevelUpButtonShowsWhetherItIsAffordable) {
-    engine::GameObject& go = Ui("LevelUp", {200, 100});
-    go.AddComponent<Image>();
-    engine::GameObject& lack = Ui("Lack", {10, 10}, &go);
+    platform::engine::GameObject& go = Ui("LevelUp", {200, 100});
+    go.AddComponent<platform::ui::Image>();
+    platform::engine::GameObject& lack = Ui("Lack", {10, 10}, &go);
     auto& binder = go.AddComponent<UIStateBinder>();
     StateBinding purchasable, insufficient;
     purchasable.stateName = "Purchasable";

@@ -32,32 +32,32 @@ public:
 
 class UIScrollViewTest : public ::testing::Test {
 protected:
-    engine::World world;
+    platform::engine::World world;
     FakeAssets assets{world};
-    engine::GameObject* list = nullptr;
+    platform::engine::GameObject* list = nullptr;
     UIScrollView* view = nullptr;
-    ScrollRect* scroll = nullptr;
-    Scrollbar* bar = nullptr;
+    platform::ui::ScrollRect* scroll = nullptr;
+    platform::ui::Scrollbar* bar = nullptr;
 
     // A 1080 x 1000 list whose cells are 260 x 260 (pitch 300 with spacing 40).
     void SetUp() override {
-        engine::GameObject& canvas = world.CreateGameObject("Canvas");
-        RectTransform::Of(canvas);
-        canvas.AddComponent<Canvas>().SetScreenSize({1080, 2000});
+        platform::engine::GameObject& canvas = world.CreateGameObject("Canvas");
+        platform::ui::RectTransform::Of(canvas);
+        canvas.AddComponent<platform::ui::Canvas>().SetScreenSize({1080, 2000});
         list = &world.CreateGameObject("List", &canvas);
-        RectTransform::Of(*list).SetSizeDelta({1080, 1000});
-        engine::GameObject& content = world.CreateGameObject("Content", list);
-        scroll = &list->AddComponent<ScrollRect>();
-        scroll->SetContent(&RectTransform::Of(content));
-        engine::GameObject& barObject = world.CreateGameObject("Bar", list);
-        RectTransform::Of(barObject);
-        bar = &barObject.AddComponent<Scrollbar>();
+        platform::ui::RectTransform::Of(*list).SetSizeDelta({1080, 1000});
+        platform::engine::GameObject& content = world.CreateGameObject("Content", list);
+        scroll = &list->AddComponent<platform::ui::ScrollRect>();
+        scroll->SetContent(&platform::ui::RectTransform::Of(content));
+        platform::engine::GameObject& barObject = world.CreateGameObject("Bar", list);
+        platform::ui::RectTransform::Of(barObject);
+        bar = &barObject.AddComponent<platform::ui::Scrollbar>();
         scroll->SetVerticalScrollbar(bar);
         view = &list->AddComponent<UIScrollView>();
         view->SetAssets(&assets);
-        assets.factories["Cells/Item"] = [](engine::World& w, engine::GameObject* parent) {
-            engine::GameObject& go = w.CreateGameObject("Item", parent);
-            RectTransform::Of(go).SetSizeDelta({260, 260});
+        assets.factories["Cells/Item"] = [](platform::engine::World& w, platform::engine::GameObject* parent) {
+            platform::engine::GameObject& go = w.CreateGameObject("Item", parent);
+            platform::ui::RectTransform::Of(go).SetSizeDelta({260, 260});
             go.AddComponent<ItemCell>();
             return &go;
         };
@@ -104,9 +104,9 @@ TEST_F(UIScrollViewTest, MiddleCentresTheLineAndTheContentFitsTheRows) {
     Set(100);
     const auto& cards = view->Cards();
     const float w = 260;
-    EXPECT_FLOAT_EQ(RectTransform::Of(cards[0]->GetGameObject()).AnchoredPosition().x, -1.5f * w - 40);
-    EXPECT_FLOAT_EQ(RectTransform::Of(cards[2]->GetGameObject()).AnchoredPosition().x + w, 1.5f * w + 40);
-    EXPECT_FLOAT_EQ(RectTransform::Of(cards[3]->GetGameObject()).AnchoredPosition().y, -150 - 300);
+    EXPECT_FLOAT_EQ(platform::ui::RectTransform::Of(cards[0]->GetGameObject()).AnchoredPosition().x, -1.5f * w - 40);
+    EXPECT_FLOAT_EQ(platform::ui::RectTransform::Of(cards[2]->GetGameObject()).AnchoredPosition().x + w, 1.5f * w + 40);
+    EXPECT_FLOAT_EQ(platform::ui::RectTransform::Of(cards[3]->GetGameObject()).AnchoredPosition().y, -150 - 300);
     EXPECT_FLOAT_EQ(scroll->Content()->SizeDelta().y, 300 * 34 + 300);
     EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f) << "the first item is at the top";
 
@@ -145,10 +145,10 @@ TEST_F(UIScrollViewTest, WithoutAScrollbarTheFirstCellsStayAndAMissingTemplateLe
     EXPECT_EQ(Shown(50), -1);
     EXPECT_EQ(Shown(0), 0);
 
-    engine::GameObject& other = world.CreateGameObject("Other");
-    RectTransform::Of(other).SetSizeDelta({500, 500});
-    engine::GameObject& content = world.CreateGameObject("Content", &other);
-    other.AddComponent<ScrollRect>().SetContent(&RectTransform::Of(content));
+    platform::engine::GameObject& other = world.CreateGameObject("Other");
+    platform::ui::RectTransform::Of(other).SetSizeDelta({500, 500});
+    platform::engine::GameObject& content = world.CreateGameObject("Content", &other);
+    other.AddComponent<platform::ui::ScrollRect>().SetContent(&platform::ui::RectTransform::Of(content));
     auto& empty = other.AddComponent<UIScrollView>();
     empty.SetAssets(&assets);
     log::LogCapture capture;
@@ -168,8 +168,8 @@ TEST_F(UIScrollViewTest, ScrollToChildCentresTheRectangleWhereTheContentAllows) 
     const Case cases[] = {{-150, 1.0f}, {-5250, (-5250 + 10500 - 500) / 9500.0f}, {-10400, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.childY);
-        engine::GameObject& marker = world.CreateGameObject("Marker", &scroll->Content()->GetGameObject());
-        RectTransform& rt = RectTransform::Of(marker);
+        platform::engine::GameObject& marker = world.CreateGameObject("Marker", &scroll->Content()->GetGameObject());
+        platform::ui::RectTransform& rt = platform::ui::RectTransform::Of(marker);
         rt.SetAnchors({0.5f, 1}, {0.5f, 1});
         rt.SetAnchoredPosition({0, c.childY});
         view->ScrollToChild(&rt);
@@ -181,10 +181,10 @@ TEST_F(UIScrollViewTest, ScrollToChildCentresTheRectangleWhereTheContentAllows) 
 }
 
 TEST_F(UIScrollViewTest, TheEntryAnimationFadesTheCellsInOneAfterAnotherAndARestartBeginsAgain) {
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
-    async::CurrentSchedulerScope scope(loop.Scheduler());
-    anim::TweenManager tweens;
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
+    platform::async::CurrentSchedulerScope scope(loop.Scheduler());
+    platform::anim::TweenManager tweens;
     Subscription ticking = tweens.AttachTo(loop);
     view->SetTweens(&tweens);
     view->SetPlayAni(true);

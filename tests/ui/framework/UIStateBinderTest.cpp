@@ -23,22 +23,22 @@ constexpr const char* kController = R"({ "name": "Lock",
 // A slot with "Lock" (shows the lock, sets "Locked", text key) and "Unlock" (hides it).
 class UIStateBinderTest : public ::testing::Test {
 protected:
-    engine::World world;
-    engine::GameObject* slot = nullptr;
-    engine::GameObject* lock = nullptr;
-    Label* label = nullptr;
-    anim::Animator* animator = nullptr;
+    platform::engine::World world;
+    platform::engine::GameObject* slot = nullptr;
+    platform::engine::GameObject* lock = nullptr;
+    platform::ui::Label* label = nullptr;
+    platform::anim::Animator* animator = nullptr;
     UIStateBinder* binder = nullptr;
     std::vector<std::string> journal;
 
     void SetUp() override {
         slot = &world.CreateGameObject("Slot");
-        RectTransform::Of(*slot);
+        platform::ui::RectTransform::Of(*slot);
         lock = &world.CreateGameObject("Lock", slot);
-        engine::GameObject& text = world.CreateGameObject("Text", slot);
-        label = &text.AddComponent<Label>();
-        animator = &slot->AddComponent<anim::Animator>();
-        animator->SetController(anim::ParseController(kController, "Lock.json").Value);
+        platform::engine::GameObject& text = world.CreateGameObject("Text", slot);
+        label = &text.AddComponent<platform::ui::Label>();
+        animator = &slot->AddComponent<platform::anim::Animator>();
+        animator->SetController(platform::anim::ParseController(kController, "Lock.json").Value);
         binder = &slot->AddComponent<UIStateBinder>();
         binder->SetLocalizer([](const std::string& key) { return "<" + key + ">"; });
 

@@ -32,33 +32,33 @@ constexpr const char* kButtonController = R"({ "name": "Button",
 
 class WidgetsTest : public ::testing::Test {
 protected:
-    engine::World world;
-    EventSystem events{world};
+    platform::engine::World world;
+    platform::ui::EventSystem events{world};
     SoundRecorder sound;
-    engine::GameObject* canvasObject = nullptr;
+    platform::engine::GameObject* canvasObject = nullptr;
     std::vector<std::string> journal;
     int fixedSteps = 0;
 
     void SetUp() override {
         UiClickSound::Bind(&sound);
         canvasObject = &world.CreateGameObject("Canvas");
-        RectTransform::Of(*canvasObject);
-        canvasObject->AddComponent<Canvas>().SetScreenSize({1000, 2000});
+        platform::ui::RectTransform::Of(*canvasObject);
+        canvasObject->AddComponent<platform::ui::Canvas>().SetScreenSize({1000, 2000});
     }
     void TearDown() override { UiClickSound::Reset(); }
 
     // A 200 x 200 button at the screen's centre (500, 1000).
     UIButton& MakeButton(bool animated) {
-        engine::GameObject& go = world.CreateGameObject("Button", canvasObject);
-        RectTransform::Of(go).SetSizeDelta({200, 200});
-        go.AddComponent<Image>();
-        if (animated) go.AddComponent<anim::Animator>().SetController(anim::ParseController(kButtonController, "Button.json").Value);
+        platform::engine::GameObject& go = world.CreateGameObject("Button", canvasObject);
+        platform::ui::RectTransform::Of(go).SetSizeDelta({200, 200});
+        go.AddComponent<platform::ui::Image>();
+        if (animated) go.AddComponent<platform::anim::Animator>().SetController(platform::anim::ParseController(kButtonController, "Button.json").Value);
         auto& button = go.AddComponent<UIButton>();
         Step();  // starts it
         return button;
     }
     UIBase::Handler Note(std::string what) {
-        return UIBase::MakeHandler([this, what](PointerEventData&) {
+        return UIBase::MakeHandler([this, what](platform::ui::PointerEventData&) {
             journal.push_back(what + "@" + std::to_string(fixedSteps));
         });
     }
@@ -86,7 +86,7 @@ TEST_F(WidgetsTest, AHoldButtonRepeatsFromPointFourSecondsEveryPointOne) {
         UIButton& button = MakeButton(false);
         std::vector<int> calls;
         const int start = fixedSteps;
-        button.AddPressedEvent(UIBase::MakeHandler([&](PointerEventData&) { calls.push_back(fixedSteps - start); }));
+        button.AddPressedEvent(UIBase::MakeHandler([&](platform::ui::PointerEventData&) { calls.push_back(fixedSteps - start); }));
         events.PointerDown(0, {500, 1000});
         for (int i = 0; i < c.heldSteps; ++i) Step();
         events.PointerUp(0, {500, 1000});
@@ -101,7 +101,7 @@ TEST_F(WidgetsTest, AHoldButtonRepeatsFromPointFourSecondsEveryPointOne) {
 TEST_F(WidgetsTest, CancelPressEndsTheRepeatsWhileTheFingerStaysDown) {
     UIButton& button = MakeButton(false);
     int calls = 0;
-    button.AddPressedEvent(UIBase::MakeHandler([&](PointerEventData&) { ++calls; }));
+    button.AddPressedEvent(UIBase::MakeHandler([&](platform::ui::PointerEventData&) { ++calls; }));
     events.PointerDown(0, {500, 1000});
     for (int i = 0; i < 22; ++i) Step();
     ASSERT_EQ(calls, 2);
@@ -114,7 +114,7 @@ TEST_F(WidgetsTest, CancelPressEndsTheRepeatsWhileTheFingerStaysDown) {
 TEST_F(WidgetsTest, TheClickAfterAnimationRunsWhenTheReleaseClipEndsAndOnlyForAReleaseInside) {
     UIButton& button = MakeButton(true);
     button.AddClickAniEvent(Note("trigger"));
-    anim::Animator& animator = *button.Animator();
+    platform::anim::Animator& animator = *button.Animator();
     events.PointerDown(0, {500, 1000});
     events.PointerUp(0, {500, 1000});
     EXPECT_TRUE(button.IsPointUpInside());
@@ -146,31 +146,31 @@ TEST_F(WidgetsTest, ANonInteractableButtonGetsNoPointerEventsAndMakesNoSound) {
 }
 
 TEST_F(WidgetsTest, HexColoursForTextsAndImages) {
-    engine::GameObject& go = world.CreateGameObject("Text", canvasObject);
-    RectTransform::Of(go);
-    Label& label = go.AddComponent<Label>();
+    platform::engine::GameObject& go = world.CreateGameObject("Text", canvasObject);
+    platform::ui::RectTransform::Of(go);
+    platform::ui::Label& label = go.AddComponent<platform::ui::Label>();
     auto& text = go.AddComponent<UITextPro>();
-    engine::GameObject& plainObject = world.CreateGameObject("PlainText", canvasObject);
-    RectTransform::Of(plainObject);
-    Label& plainLabel = plainObject.AddComponent<Label>();
+    platform::engine::GameObject& plainObject = world.CreateGameObject("PlainText", canvasObject);
+    platform::ui::RectTransform::Of(plainObject);
+    platform::ui::Label& plainLabel = plainObject.AddComponent<platform::ui::Label>();
     auto& plain = plainObject.AddComponent<UIText>();
-    engine::GameObject& imageObject = world.CreateGameObject("Image", canvasObject);
-    RectTransform::Of(imageObject);
-    Image& image = imageObject.AddComponent<Image>();
+    platform::engine::GameObject& imageObject = world.CreateGameObject("Image", canvasObject);
+    platform::ui::RectTransform::Of(imageObject);
+    platform::ui::Image& image = imageObject.AddComponent<platform::ui::Image>();
     auto& uiImage = imageObject.AddComponent<UIImage>();
-    const Color start{0.5f, 0.5f, 0.5f, 1};
+    const platform::ui::Color start{0.5f, 0.5f, 0.5f, 1};
     struct Case {
         const char* hex;
-        std::optional<Color> text;  // none: the label keeps its colour
-        Color image;
+        std::optional<platform::ui::Color> text;  // none: the label keeps its colour
+        platform::ui::Color image;
         bool logged;
     };
     const Case cases[] = {
-        {"336699", Color::FromRgba(0x336699FF), Color::FromRgba(0x336699FF), false},
-        {"#33669980", Color::FromRgba(0x33669980), Color::FromRgba(0x33669980), false},
-        {"#3366", std::nullopt, Color::Clear(), false},
-        {"", std::nullopt, Color::Clear(), false},
-        {"#33GG99FF", std::nullopt, Color::Clear(), true},
+        {"336699", platform::ui::Color::FromRgba(0x336699FF), platform::ui::Color::FromRgba(0x336699FF), false},
+        {"#33669980", platform::ui::Color::FromRgba(0x33669980), platform::ui::Color::FromRgba(0x33669980), false},
+        {"#3366", std::nullopt, platform::ui::Color::Clear(), false},
+        {"", std::nullopt, platform::ui::Color::Clear(), false},
+        {"#33GG99FF", std::nullopt, platform::ui::Color::Clear(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hex);
@@ -191,26 +191,26 @@ TEST_F(WidgetsTest, HexColoursForTextsAndImages) {
 }
 
 TEST_F(WidgetsTest, ThePlainTextWrapperSetsTextAndFadesKeepingTheColour) {
-    engine::GameObject& go = world.CreateGameObject("Text", canvasObject);
-    RectTransform::Of(go);
-    Label& label = go.AddComponent<Label>();
+    platform::engine::GameObject& go = world.CreateGameObject("Text", canvasObject);
+    platform::ui::RectTransform::Of(go);
+    platform::ui::Label& label = go.AddComponent<platform::ui::Label>();
     auto& text = go.AddComponent<UIText>();
     EXPECT_EQ(text.Text(), &label);
     text.SetText("남은 카드");
     EXPECT_EQ(text.text(), "남은 카드");
     EXPECT_EQ(label.Text(), "남은 카드");
-    text.SetColor(Color{0.2f, 0.4f, 0.6f, 1});
+    text.SetColor(platform::ui::Color{0.2f, 0.4f, 0.6f, 1});
     text.Fade(0.25f);
-    EXPECT_EQ(label.GetColor(), (Color{0.2f, 0.4f, 0.6f, 0.25f}));
+    EXPECT_EQ(label.GetColor(), (platform::ui::Color{0.2f, 0.4f, 0.6f, 0.25f}));
 
     log::LogCapture capture;
-    engine::GameObject& bare = world.CreateGameObject("Bare", canvasObject);
+    platform::engine::GameObject& bare = world.CreateGameObject("Bare", canvasObject);
     auto& none = bare.AddComponent<UIText>();
     EXPECT_EQ(capture.Count(log::Level::Error, "Text component not found!"), 1);
     none.SetText("x");
     none.Fade(0.5f);
     EXPECT_EQ(none.text(), "");
-    EXPECT_EQ(none.color(), Color::Clear());
+    EXPECT_EQ(none.color(), platform::ui::Color::Clear());
 }
 
 }  // namespace

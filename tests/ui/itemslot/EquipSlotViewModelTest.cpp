@@ -23,14 +23,14 @@
 namespace cb::ui::test {
 namespace {
 
-using profile::UserEquip;
+using domain::UserEquip;
 using tables::EquipType;
 using tables::Grade;
 
 // Balances by code; Set tells the subscribers.
-class Balances final : public profile::IReadOnlyUserCurrencyData {
+class Balances final : public player::IReadOnlyUserCurrencyData {
 public:
-    explicit Balances(const profile::IEquipSpecSource& spec) : spec_(spec) {}
+    explicit Balances(const domain::IEquipSpecSource& spec) : spec_(spec) {}
     std::map<std::string, int32_t, std::less<>> amounts;
 
     void Set(const std::string& code, int32_t amount) {
@@ -57,7 +57,7 @@ private:
         auto it = amounts.find(code);
         return it == amounts.end() ? 0 : it->second;
     }
-    const profile::IEquipSpecSource& spec_;
+    const domain::IEquipSpecSource& spec_;
     Event<const profile::Currency&, int32_t> changed_;
 };
 
@@ -87,8 +87,8 @@ private:
 class EquipSlotViewModelTest : public ::testing::Test {
 protected:
     std::shared_ptr<profile::testing::EquipTables> tables = std::make_shared<profile::testing::EquipTables>();
-    const profile::IEquipSpecSource& spec = tables->source;
-    profile::UserEquipData equips{std::shared_ptr<const profile::IEquipSpecSource>(tables, &tables->source)};
+    const domain::IEquipSpecSource& spec = tables->source;
+    domain::UserEquipData equips{std::shared_ptr<const domain::IEquipSpecSource>(tables, &tables->source)};
     Balances balances{spec};
     NullAtlas atlas;
 
@@ -110,7 +110,7 @@ TEST_F(EquipSlotViewModelTest, LevelAndGradeLevelShowOnlyAboveZero) {
         const auto w1 = tables->Piece("W1");
         std::vector<std::string> clicked;
         EquipSlotViewModel vm(&atlas, w1, Grade::A, c.level, c.gradeLevel, c.level == 1,
-                              [&](const profile::Equip& e) { clicked.push_back(std::string(e.CodeName())); });
+                              [&](const domain::Equip& e) { clicked.push_back(std::string(e.CodeName())); });
         EXPECT_EQ(vm.IsVisibleLevel.Value(), c.levelShown) << c.level;
         EXPECT_EQ(vm.Level.Value(), c.levelText);
         EXPECT_EQ(vm.IsVisibleGradeLevel.Value(), c.gradeLevelShown) << c.gradeLevel;
@@ -156,7 +156,7 @@ TEST_F(EquipSlotViewModelTest, AnOwnedPieceFollowsItsRecordUntilDisposed) {
     UserEquip& piece = Own("W1", Grade::C);
     std::vector<std::string> clicked;
     UserEquipSlotViewModel vm(&atlas, tables->Piece("W1"), piece,
-                              [&](UserEquip& p, const profile::Equip& e) { clicked.push_back(p.CodeName() + "/" + std::string(e.CodeName())); });
+                              [&](UserEquip& p, const domain::Equip& e) { clicked.push_back(p.CodeName() + "/" + std::string(e.CodeName())); });
     EXPECT_EQ(vm.Level.Value(), "LV. 1");
     EXPECT_FALSE(vm.IsEquipped.Value());
     piece.LevelUp();
@@ -207,7 +207,7 @@ TEST_F(EquipSlotViewModelTest, ASmithyTapAsksTheSelectionAndFollowsTheSlots) {
     SmithyDouble smithy;
     std::vector<bool> asked;
     bool answer = false;
-    SmithyEquipSlotViewModel vm(&atlas, &smithy, tables->Piece("W2"), piece, [&](UserEquip& p, const profile::Equip&, bool wanted) {
+    SmithyEquipSlotViewModel vm(&atlas, &smithy, tables->Piece("W2"), piece, [&](UserEquip& p, const domain::Equip&, bool wanted) {
         EXPECT_EQ(&p, &piece);
         asked.push_back(wanted);
         return answer;
@@ -254,7 +254,7 @@ TEST_F(EquipSlotViewModelTest, AnEquippedSlotFollowsWhatIsWornThereAndKeepsItsTy
     equips.Internal_SetEquip(sword, true, 0);
     std::vector<const UserEquip*> clicked;
     UserEquippedSlotViewModel vm(&atlas, &sword, tables->Piece("W1"), EquipType::Weapon,
-                                 [&](UserEquip* p, const profile::Equip*) { clicked.push_back(p); }, 0, Sources());
+                                 [&](UserEquip* p, const domain::Equip*) { clicked.push_back(p); }, 0, Sources());
     EXPECT_TRUE(vm.IsVisibleIcon.Value());
     EXPECT_EQ(vm.BgGrade.Value(), std::optional<Grade>(Grade::A));
 

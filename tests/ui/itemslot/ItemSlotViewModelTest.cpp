@@ -30,7 +30,7 @@ protected:
         tables::EquipRow row;
         row.CodeName = "Sword";
         row.Type = tables::EquipType::Armor;
-        lookup.equips["Sword"] = std::make_shared<const profile::Equip>(row);
+        lookup.equips["Sword"] = std::make_shared<const domain::Equip>(row);
     }
     static std::string Value(const ItemSlotRecorder& view, const std::string& role) {
         std::string last;
@@ -62,7 +62,7 @@ TEST_F(ItemSlotViewModelTest, ForRewardPicksTheKindOfTheItem) {
         auto vm = ItemSlotViewModels::ForReward(&atlas, c.item, &lookup);
         ASSERT_NE(vm, nullptr);
         ItemSlotRecorder view;
-        reactive::CompositeDisposable bindings;
+        platform::reactive::CompositeDisposable bindings;
         vm->BindTo(&view, bindings);
         EXPECT_EQ(Value(view, "bg"), c.bg);
         EXPECT_EQ(Value(view, "icon"), c.icon);
@@ -99,7 +99,7 @@ TEST_F(ItemSlotViewModelTest, SharedSettersFormatTheirTexts) {
 TEST_F(ItemSlotViewModelTest, BindingPaintsEveryRoleOnceInOrderThenOnlyChanges) {
     RewardSlotViewModel vm(&atlas);
     ItemSlotRecorder view;
-    reactive::CompositeDisposable bindings;
+    platform::reactive::CompositeDisposable bindings;
     vm.BindTo(&view, bindings);
     std::vector<std::string> roles;
     for (const auto& call : view.calls) roles.push_back(call.substr(0, call.find('=')));
@@ -113,7 +113,7 @@ TEST_F(ItemSlotViewModelTest, BindingPaintsEveryRoleOnceInOrderThenOnlyChanges) 
     EXPECT_EQ(view.calls, (std::vector<std::string>{"lock=1"}));
 
     int clicks = 0;
-    auto sub = vm.Command.Subscribe([&](const reactive::Unit&) { ++clicks; });
+    auto sub = vm.Command.Subscribe([&](const platform::reactive::Unit&) { ++clicks; });
     view.Click();
     EXPECT_EQ(clicks, 1);
 
@@ -128,10 +128,10 @@ TEST_F(ItemSlotViewModelTest, BindingPaintsEveryRoleOnceInOrderThenOnlyChanges) 
 TEST_F(ItemSlotViewModelTest, DisposeEndsEverySubscriptionOnce) {
     auto vm = std::make_unique<RewardSlotViewModel>(&atlas);
     ItemSlotRecorder view;
-    reactive::CompositeDisposable bindings;
+    platform::reactive::CompositeDisposable bindings;
     vm->BindTo(&view, bindings);
     int clicks = 0;
-    auto sub = vm->Command.Subscribe([&](const reactive::Unit&) { ++clicks; });
+    auto sub = vm->Command.Subscribe([&](const platform::reactive::Unit&) { ++clicks; });
     vm->Dispose();
     vm->Dispose();
     EXPECT_TRUE(vm->IsDisposed());
@@ -219,11 +219,11 @@ TEST_F(ItemSlotViewModelTest, HideCoversTheRewardAndShowRestoresItsFrame) {
                                              &lookup);
     for (RewardSlotViewModel* vm : {equip.get(), gem.get()}) {
         vm->Hide();
-        EXPECT_EQ(vm->IconColor.Value(), (Color{0, 0, 0, 1}));
+        EXPECT_EQ(vm->IconColor.Value(), (platform::ui::Color{0, 0, 0, 1}));
         EXPECT_TRUE(vm->IsVisibleQuest.Value());
         EXPECT_EQ(vm->BgGrade.Value(), std::nullopt);
         vm->Show();
-        EXPECT_EQ(vm->IconColor.Value(), Color::White());
+        EXPECT_EQ(vm->IconColor.Value(), platform::ui::Color::White());
         EXPECT_FALSE(vm->IsVisibleQuest.Value());
     }
     EXPECT_EQ(equip->BgGrade.Value(), Grade::SSS);

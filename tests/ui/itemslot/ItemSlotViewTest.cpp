@@ -30,28 +30,28 @@ using tables::Grade;
 using K = text::ObtainableItemType;
 
 // A slot with a content object holding an icon, a name and a count.
-ItemSlotView& MakeSlot(engine::World& world, const std::string& name, engine::GameObject* parent = nullptr) {
-    engine::GameObject& go = world.CreateGameObject(name, parent);
-    RectTransform::Of(go).SetSizeDelta({180, 180});
-    engine::GameObject& content = world.CreateGameObject("Content", &go);
-    RectTransform::Of(content);
+ItemSlotView& MakeSlot(platform::engine::World& world, const std::string& name, platform::engine::GameObject* parent = nullptr) {
+    platform::engine::GameObject& go = world.CreateGameObject(name, parent);
+    platform::ui::RectTransform::Of(go).SetSizeDelta({180, 180});
+    platform::engine::GameObject& content = world.CreateGameObject("Content", &go);
+    platform::ui::RectTransform::Of(content);
     for (const char* part : {"Icon", "Name", "Count"}) {
-        engine::GameObject& p = world.CreateGameObject(part, &content);
-        RectTransform::Of(p);
-        if (std::string(part) == "Icon") p.AddComponent<Image>();
-        else p.AddComponent<Label>();
+        platform::engine::GameObject& p = world.CreateGameObject(part, &content);
+        platform::ui::RectTransform::Of(p);
+        if (std::string(part) == "Icon") p.AddComponent<platform::ui::Image>();
+        else p.AddComponent<platform::ui::Label>();
     }
     auto& view = go.AddComponent<ItemSlotView>();
     view.Initialize();
     return view;
 }
 
-Label* PartLabel(ItemSlotView& v, int index) { return v.Content().Child(index)->GetComponent<Label>(); }
+platform::ui::Label* PartLabel(ItemSlotView& v, int index) { return v.Content().Child(index)->GetComponent<platform::ui::Label>(); }
 
 class ItemSlotViewTest : public ::testing::Test {
 protected:
-    engine::World world;
-    anim::TweenManager tweens;
+    platform::engine::World world;
+    platform::anim::TweenManager tweens;
     NullAtlas atlas;
     FakeLookup lookup;
 
@@ -87,7 +87,7 @@ TEST_F(ItemSlotViewTest, DestroyingTheSlotDisposesItsModel) {
     ItemSlotView& view = MakeSlot(world, "Slot");
     bool executed = false;
     view.Initialize(Gain("Gold", 5));
-    reactive::Subscription sub = view.ViewModel()->Command.Subscribe([&](const auto&) { executed = true; });
+    platform::reactive::Subscription sub = view.ViewModel()->Command.Subscribe([&](const auto&) { executed = true; });
     ItemSlotViewModel* vm = view.ViewModel();
     EXPECT_FALSE(vm->IsDisposed());
     view.Deinitialize();
@@ -102,14 +102,14 @@ TEST_F(ItemSlotViewTest, IconsKeepTheirSizeUnlessTheLargerSideExceedsTheMaximum)
     };
     for (const Case& c : {Case{{320, 200}, 0.5f}, Case{{100, 80}, 1.0f}, Case{{160, 160}, 1.0f}, Case{{120, 480}, 1.0f / 3}}) {
         ItemSlotView& view = MakeSlot(world, "Slot");
-        view.SetIconSprite(Sprite{"Currency/Gold", c.size});
-        Image* icon = view.IconImage();
+        view.SetIconSprite(platform::ui::Sprite{"Currency/Gold", c.size});
+        platform::ui::Image* icon = view.IconImage();
         ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(RectTransform::Find(icon->GetGameObject())->SizeDelta(), c.size);
+        EXPECT_EQ(platform::ui::RectTransform::Find(icon->GetGameObject())->SizeDelta(), c.size);
         EXPECT_NEAR(icon->GetGameObject().GetTransform().LocalScale().x, c.scale, 1e-5f) << c.size.x << "x" << c.size.y;
         EXPECT_NEAR(icon->GetGameObject().GetTransform().LocalScale().y, c.scale, 1e-5f);
         // A later small sprite starts again from scale 1.
-        view.SetIconSprite(Sprite{"Currency/Gem", {50, 50}});
+        view.SetIconSprite(platform::ui::Sprite{"Currency/Gem", {50, 50}});
         EXPECT_FLOAT_EQ(icon->GetGameObject().GetTransform().LocalScale().x, 1.0f);
     }
 }
@@ -117,23 +117,23 @@ TEST_F(ItemSlotViewTest, IconsKeepTheirSizeUnlessTheLargerSideExceedsTheMaximum)
 TEST_F(ItemSlotViewTest, IconsResolveThroughTheBoundModelsAtlasWhenTheSlotHasNone) {
     PlaceholderAtlas icons;
     ItemSlotView& view = MakeSlot(world, "Slot");
-    RectTransform::Find(view.IconImage()->GetGameObject())->SetSizeDelta({10, 10});
-    view.SetIconSprite(Sprite{"Loose", {}});
-    EXPECT_EQ(RectTransform::Find(view.IconImage()->GetGameObject())->SizeDelta(), (Vector2{10, 10}))
+    platform::ui::RectTransform::Find(view.IconImage()->GetGameObject())->SetSizeDelta({10, 10});
+    view.SetIconSprite(platform::ui::Sprite{"Loose", {}});
+    EXPECT_EQ(platform::ui::RectTransform::Find(view.IconImage()->GetGameObject())->SizeDelta(), (Vector2{10, 10}))
         << "a sprite of unknown size keeps the authored size";
     view.Initialize(std::make_unique<ObtainItemSlotViewModel>(&icons, text::ObtainableItem(text::CurrencyObtain("Gem", 1)),
                                                               &lookup, false, false));
     EXPECT_EQ(view.IconImage()->GetSprite().address, "Currency/Gem");
-    EXPECT_EQ(RectTransform::Find(view.IconImage()->GetGameObject())->SizeDelta(), (Vector2{120, 120}));
+    EXPECT_EQ(platform::ui::RectTransform::Find(view.IconImage()->GetGameObject())->SizeDelta(), (Vector2{120, 120}));
 }
 
 TEST_F(ItemSlotViewTest, TheIntroPopsTheContentInAndAReusedSlotStartsAtRest) {
     ItemSlotView& view = MakeSlot(world, "Slot");
     view.SetTweens(&tweens);
-    engine::Transform& content = view.Content().GetTransform();
+    platform::engine::Transform& content = view.Content().GetTransform();
     view.PlayIntro(0.1f, true);
     EXPECT_FLOAT_EQ(content.LocalScale().x, ItemSlotView::INTRO_START_SCALE);
-    auto* group = view.Content().GetComponent<CanvasGroup>();
+    auto* group = view.Content().GetComponent<platform::ui::CanvasGroup>();
     ASSERT_NE(group, nullptr);
     EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
     Run(0.05);
@@ -153,28 +153,28 @@ TEST_F(ItemSlotViewTest, TheIntroPopsTheContentInAndAReusedSlotStartsAtRest) {
 }
 
 TEST_F(ItemSlotViewTest, MissingPartsMakeTheirSettersDoNothing) {
-    engine::GameObject& go = world.CreateGameObject("Bare");
-    RectTransform::Of(go);
+    platform::engine::GameObject& go = world.CreateGameObject("Bare");
+    platform::ui::RectTransform::Of(go);
     auto& view = go.AddComponent<ItemSlotView>();
     view.Initialize();
     EXPECT_EQ(view.FoundPartCount(), 0);
     view.Initialize(Gain("Gold", 7));  // paints every role on a slot with none of them
-    view.SetIconSprite(Sprite{"Currency/Gold", {300, 300}});
+    view.SetIconSprite(platform::ui::Sprite{"Currency/Gold", {300, 300}});
     view.PlayIntro(0, true);
     view.PlayParticle();
     view.EnablePressScale();
-    reactive::Subscription none = view.OnButtonClick([] {});
+    platform::reactive::Subscription none = view.OnButtonClick([] {});
 }
 
 class ItemSlotPopulatorTest : public ItemSlotViewTest {
 protected:
     FakeAssets assets{world};
-    engine::GameObject& parent = world.CreateGameObject("Row");
+    platform::engine::GameObject& parent = world.CreateGameObject("Row");
     int made = 0;
 
     void SetUp() override {
         ItemSlotViewTest::SetUp();
-        assets.factories["Common/ItemSlot"] = [this](engine::World& w, engine::GameObject* p) {
+        assets.factories["Common/ItemSlot"] = [this](platform::engine::World& w, platform::engine::GameObject* p) {
             return &MakeSlot(w, "Slot" + std::to_string(made++), p).GetGameObject();
         };
     }
@@ -207,9 +207,9 @@ TEST_F(ItemSlotPopulatorTest, AnOvertakenRespawnStopsAndDestroysTheSlotItWasMaki
     ItemSlotPopulator populator(&assets, "Common/ItemSlot", &parent);
     EXPECT_TRUE(populator.RespawnAsync(1, [&](int) { return Gain("Gold", 1); }).Result());
     assets.gate.emplace();  // both respawns below wait on their first slot
-    async::Task<bool> first = populator.RespawnAsync(2, [&](int) { return Gain("Gold", 1); });
+    platform::async::Task<bool> first = populator.RespawnAsync(2, [&](int) { return Gain("Gold", 1); });
     EXPECT_EQ(assets.destroyed, (std::vector<std::string>{"Slot0"})) << "a respawn clears the row at once";
-    async::Task<bool> second = populator.RespawnAsync(2, [&](int) { return Gain("Gem", 2); });
+    platform::async::Task<bool> second = populator.RespawnAsync(2, [&](int) { return Gain("Gem", 2); });
     EXPECT_FALSE(first.IsCompleted());
     assets.Open();
     ASSERT_TRUE(first.IsCompleted());
@@ -228,7 +228,7 @@ TEST_F(ItemSlotPopulatorTest, AnOvertakenRespawnStopsAndDestroysTheSlotItWasMaki
 class ItemSlotInfoRouterTest : public ItemSlotViewTest {
 protected:
     FakeAssets assets{world};
-    UIManager popups{world, assets, [](std::string) -> async::Task<bool> { co_return true; }};
+    UIManager popups{world, assets, [](std::string) -> platform::async::Task<bool> { co_return true; }};
     SpeachRecorder speach;
     std::vector<std::string> opened;
     Subscription openedSub = popups.PopupOpened().Subscribe([this](UIPopup& p) { opened.push_back(p.GetGameObject().Name()); });
@@ -237,9 +237,9 @@ protected:
         ItemSlotViewTest::SetUp();
         for (const char* key : {ItemSlotInfoRouter::EquipPreviewKey, ItemSlotInfoRouter::BuddyPreviewKey,
                                 ItemSlotInfoRouter::CardOddsKey, ItemSlotInfoRouter::ItemOddsKey, ItemSlotInfoRouter::CardViewKey})
-            assets.factories[std::string("Common/") + key] = [key](engine::World& w, engine::GameObject* p) {
-                engine::GameObject& go = w.CreateGameObject(key, p);
-                RectTransform::Of(go);
+            assets.factories[std::string("Common/") + key] = [key](platform::engine::World& w, platform::engine::GameObject* p) {
+                platform::engine::GameObject& go = w.CreateGameObject(key, p);
+                platform::ui::RectTransform::Of(go);
                 go.AddComponent<UIPopup>();
                 return &go;
             };
@@ -299,7 +299,7 @@ TEST_F(ItemSlotInfoRouterTest, WireConnectsOnlyTheSlotsThatHaveAnItem) {
     }
     const std::vector<text::ObtainableItem> items = {text::ObtainableItem(text::CurrencyObtain("Gold", 1)),
                                                      text::ObtainableItem(text::EquipObtain("Sword", Grade::A, 1))};
-    reactive::CompositeDisposable subs;
+    platform::reactive::CompositeDisposable subs;
     ItemSlotInfoRouter::Wire(subs, views, items, Context());
     views[2]->ViewModel()->Command.Execute();
     EXPECT_TRUE(speach.shown.empty());

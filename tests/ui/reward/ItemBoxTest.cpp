@@ -41,7 +41,7 @@ using K = text::ObtainableItemType;
 
 class ItemBoxTest : public ::testing::Test {
 protected:
-    engine::World world;
+    platform::engine::World world;
     PlaceholderAtlas atlas;
     FakeLookup lookup;
     FakeAssets assets{world};
@@ -52,21 +52,21 @@ protected:
         ASSERT_EQ(RegisterUiPrefabComponents(), std::vector<std::string>{});
         ASSERT_EQ(RegisterRewardPrefabComponents(), std::vector<std::string>{});
         static const managers::PackagedContent content(testsupport::SourcePath("content"));
-        assets.factories["Common/CardMini"] = [](engine::World& w, engine::GameObject* parent) {
-            return assets::BuildPrefab(w, "Common/CardMini",
-                                       assets::PrefabContext{[](const std::string& a) { return content.ReadDocument(a); }, nullptr}, parent)
+        assets.factories["Common/CardMini"] = [](platform::engine::World& w, platform::engine::GameObject* parent) {
+            return platform::assets::BuildPrefab(w, "Common/CardMini",
+                                       platform::assets::PrefabContext{[](const std::string& a) { return content.ReadDocument(a); }, nullptr}, parent)
                 .root;
         };
-        assets.factories["Common/ItemSlot"] = [](engine::World& w, engine::GameObject* parent) {
-            return assets::BuildPrefab(w, "Common/ItemSlot",
-                                       assets::PrefabContext{[](const std::string& a) { return content.ReadDocument(a); }, nullptr}, parent)
+        assets.factories["Common/ItemSlot"] = [](platform::engine::World& w, platform::engine::GameObject* parent) {
+            return platform::assets::BuildPrefab(w, "Common/ItemSlot",
+                                       platform::assets::PrefabContext{[](const std::string& a) { return content.ReadDocument(a); }, nullptr}, parent)
                 .root;
         };
         lookup.Add(K::Currency, "Gold", Grade::C, {"Currency", "Gold"}, "Gold");
         lookup.Add(K::Currency, "Gem", Grade::A, {"Currency", "Gem"}, "Gem");
         lookup.AddCurrency("Gold", "골드", "");
-        engine::GameObject& go = world.CreateGameObject("Box");
-        RectTransform::Of(go).SetSizeDelta({1000, 300});
+        platform::engine::GameObject& go = world.CreateGameObject("Box");
+        platform::ui::RectTransform::Of(go).SetSizeDelta({1000, 300});
         box = &go.AddComponent<ItemBox>();
         box->Construct(&assets, &atlas, {nullptr, &bubble, &lookup});
     }
@@ -75,17 +75,17 @@ protected:
     static constexpr int ScreenW = 540, ScreenH = 270;
     // The box on a half-size screen, its slots in a row below it.
     void PutOnScreen() {
-        engine::GameObject& screen = MakeScreen(world, {1080, 540}, {ScreenW, ScreenH});
+        platform::engine::GameObject& screen = MakeScreen(world, {1080, 540}, {ScreenW, ScreenH});
         box->GetGameObject().SetParent(&screen);
-        engine::GameObject& row = world.CreateGameObject("Row", &box->GetGameObject());
-        RectTransform::Of(row);
+        platform::engine::GameObject& row = world.CreateGameObject("Row", &box->GetGameObject());
+        platform::ui::RectTransform::Of(row);
         box->SetContent(&row);
     }
     // Spreads the slots 200 apart and draws the screen against the golden ("" when it matches).
     std::string CheckScreen(const std::string& golden) {
         const std::vector<ItemBox::Slot>& slots = box->Slots();
         for (size_t i = 0; i < slots.size(); ++i)
-            RectTransform::Find(*slots[i].Go)->SetAnchoredPosition({-300.0f + 200.0f * static_cast<float>(i), 0});
+            platform::ui::RectTransform::Find(*slots[i].Go)->SetAnchoredPosition({-300.0f + 200.0f * static_cast<float>(i), 0});
         return CheckRewardGolden(world, ScreenW, ScreenH, golden);
     }
     static bool Shows(ItemSlotView* v, const char* part) {
@@ -96,7 +96,7 @@ protected:
 };
 
 TEST_F(ItemBoxTest, TheShippedSmallCardCellFindsItsPartsAndStartsUnmarked) {
-    engine::GameObject* root = assets.factories.at("Common/CardMini")(world, nullptr);
+    platform::engine::GameObject* root = assets.factories.at("Common/CardMini")(world, nullptr);
     ASSERT_NE(root, nullptr);
     auto* cell = root->GetComponent<CardMiniView>();
     ASSERT_NE(cell, nullptr);
@@ -107,7 +107,7 @@ TEST_F(ItemBoxTest, TheShippedSmallCardCellFindsItsPartsAndStartsUnmarked) {
     cell->SetCount(4);
     EXPECT_EQ(cell->CountText()->Text(), "4");
     for (const char* mark : {"Dimmed", "Check"}) {
-        engine::GameObject* part = nullptr;
+        platform::engine::GameObject* part = nullptr;
         for (int c = 0; c < root->ChildCount(); ++c)
             if (root->Child(c)->Name() == mark) part = root->Child(c);
         ASSERT_NE(part, nullptr) << mark;
@@ -173,33 +173,33 @@ TEST_F(ItemBoxTest, ScreenshotOfALadder) {
 class ItemBoxCardTest : public ItemBoxTest {
 protected:
     testfixtures::NamedIconsScope icons;
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
-    async::CurrentSchedulerScope scope{loop.Scheduler()};
-    anim::TweenManager tweens;
-    reactive::Subscription ticking = tweens.AttachTo(loop);
-    UIManager popups{world, assets, [](std::string) -> async::Task<bool> { co_return true; }};
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
+    platform::async::CurrentSchedulerScope scope{loop.Scheduler()};
+    platform::anim::TweenManager tweens;
+    platform::reactive::Subscription ticking = tweens.AttachTo(loop);
+    UIManager popups{world, assets, [](std::string) -> platform::async::Task<bool> { co_return true; }};
     std::vector<std::string> opened;
-    reactive::Subscription openedSub = popups.PopupOpened().Subscribe([this](UIPopup& p) { opened.push_back(p.GetGameObject().Name()); });
+    platform::reactive::Subscription openedSub = popups.PopupOpened().Subscribe([this](UIPopup& p) { opened.push_back(p.GetGameObject().Name()); });
 
     void SetUp() override {
         ItemBoxTest::SetUp();
-        anim::Tweens::Bind(&tweens);
+        platform::anim::Tweens::Bind(&tweens);
         tables::CardRow row;
         row.Id = 7;
         row.CardCode = "Strike";
         row.CardCategory = tables::CardCategory::Rare;
         lookup.cards["Strike"] = std::make_shared<domain::Card>(std::move(row));
-        assets.factories[std::string("Common/") + ItemSlotInfoRouter::CardViewKey] = [](engine::World& w, engine::GameObject* p) {
-            engine::GameObject& go = w.CreateGameObject(ItemSlotInfoRouter::CardViewKey, p);
-            RectTransform::Of(go);
+        assets.factories[std::string("Common/") + ItemSlotInfoRouter::CardViewKey] = [](platform::engine::World& w, platform::engine::GameObject* p) {
+            platform::engine::GameObject& go = w.CreateGameObject(ItemSlotInfoRouter::CardViewKey, p);
+            platform::ui::RectTransform::Of(go);
             go.AddComponent<UIPopup>();
             return &go;
         };
         box->Construct(&assets, &atlas, {&popups, &bubble, &lookup});
         box->SetCardSlotAddress("Common/CardMini");
     }
-    void TearDown() override { anim::Tweens::Reset(); }
+    void TearDown() override { platform::anim::Tweens::Reset(); }
     static text::ObtainableItem Card(const char* code, int n) { return text::ObtainableItem::FromCard(code, n); }
     std::vector<ItemBox::SlotKind> Kinds() const {
         std::vector<ItemBox::SlotKind> kinds;
@@ -308,7 +308,7 @@ TEST_F(ItemBoxCardTest, ScreenshotOfCardsAmongItems) {
 // the newer build owns the row.
 TEST_F(ItemBoxCardTest, AnOvertakenBuildDestroysItsLateSlotAndLeavesTheRowToTheNewer) {
     assets.gate.emplace();
-    async::CompletionSource<void> release = *assets.gate;
+    platform::async::CompletionSource<void> release = *assets.gate;
     auto older = box->BuildItemsAsync({Card("Strike", 1), Gold(1)}, false, false, false, {});
     auto newer = box->BuildItemsAsync({Gem(1)}, false, false, false, {});
     assets.gate.reset();

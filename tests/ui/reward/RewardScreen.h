@@ -14,25 +14,25 @@
 
 namespace cb::ui::test {
 
-inline engine::GameObject& MakeScreen(engine::World& world, Vector2 reference, Vector2 size) {
-    engine::GameObject& screen = world.CreateGameObject("Screen");
-    RectTransform::Of(screen);
-    Canvas& canvas = screen.AddComponent<Canvas>();
-    CanvasScaler& scaler = screen.AddComponent<CanvasScaler>();
-    scaler.SetMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+inline platform::engine::GameObject& MakeScreen(platform::engine::World& world, Vector2 reference, Vector2 size) {
+    platform::engine::GameObject& screen = world.CreateGameObject("Screen");
+    platform::ui::RectTransform::Of(screen);
+    platform::ui::Canvas& canvas = screen.AddComponent<platform::ui::Canvas>();
+    platform::ui::CanvasScaler& scaler = screen.AddComponent<platform::ui::CanvasScaler>();
+    scaler.SetMode(platform::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(reference);
     canvas.SetScreenSize(size);
     return screen;
 }
 
 // The world drawn with the shipped content, against its golden ("" when it matches).
-inline std::string CheckRewardGolden(engine::World& world, int width, int height, const std::string& golden) {
-    render::Fonts fonts;
-    render::RenderOptions o;
+inline std::string CheckRewardGolden(platform::engine::World& world, int width, int height, const std::string& golden) {
+    platform::render::Fonts fonts;
+    platform::render::RenderOptions o;
     o.width = width;
     o.height = height;
     o.contentDir = testsupport::SourcePath("content");
-    return render::test::CheckGolden(render::RenderToPixels(world, fonts, o).pixels, golden, 24, 0.002, "tests/ui/reward/golden");
+    return platform::render::test::CheckGolden(platform::render::RenderToPixels(world, fonts, o).pixels, golden, 24, 0.002, "tests/ui/reward/golden");
 }
 
 }  // namespace cb::ui::test

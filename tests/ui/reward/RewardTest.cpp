@@ -54,10 +54,10 @@ std::optional<std::string> ReadContent(const std::string& address) {
 }
 
 // Builds a shipped document and gathers its build and bind errors.
-engine::GameObject* Build(engine::World& world, const std::string& address, std::vector<std::string>& problems,
-                          engine::GameObject* parent = nullptr) {
+platform::engine::GameObject* Build(platform::engine::World& world, const std::string& address, std::vector<std::string>& problems,
+                          platform::engine::GameObject* parent = nullptr) {
     log::LogCapture capture;
-    assets::PrefabBuild b = assets::BuildPrefab(world, address, assets::PrefabContext{ReadContent, nullptr}, parent);
+    platform::assets::PrefabBuild b = platform::assets::BuildPrefab(world, address, platform::assets::PrefabContext{ReadContent, nullptr}, parent);
     for (const auto& e : b.errors) problems.push_back(e.Text());
     for (const log::Entry& e : capture.Entries())
         if (e.Message.find("UIBase") != std::string::npos) problems.push_back(address + ": " + e.Message);
@@ -67,7 +67,7 @@ engine::GameObject* Build(engine::World& world, const std::string& address, std:
 class RecordingEffects final : public ICurrencyEffectService {
 public:
     std::vector<std::string> spawned;
-    async::Task<void> CurrencySpawnEffect(std::string code, int32_t amount, engine::Transform*) override {
+    platform::async::Task<void> CurrencySpawnEffect(std::string code, int32_t amount, platform::engine::Transform*) override {
         spawned.push_back(code + " " + std::to_string(amount));
         co_return;
     }
@@ -75,7 +75,7 @@ public:
 
 class RewardTest : public ::testing::Test {
 protected:
-    engine::World world;
+    platform::engine::World world;
     NullAtlas atlas;
     FakeLookup lookup;
     FakeAssets assets{world};
@@ -86,7 +86,7 @@ protected:
         ASSERT_EQ(RegisterUiPrefabComponents(), std::vector<std::string>{});
         ASSERT_EQ(RegisterRewardPrefabComponents(), std::vector<std::string>{});
         CurrencyEffectContext::ResetStatics();
-        assets.factories[UIReward::ItemSlotAddress] = [this](engine::World& w, engine::GameObject* parent) {
+        assets.factories[UIReward::ItemSlotAddress] = [this](platform::engine::World& w, platform::engine::GameObject* parent) {
             return Build(w, UIReward::ItemSlotAddress, problems, parent);
         };
         lookup.Add(K::Currency, "Gold", Grade::C, {"Currency", "Gold"}, "Gold");
@@ -100,7 +100,7 @@ protected:
     // The world drawn with the shipped content, against its golden ("" when it matches).
     std::string CheckScreen(int w, int h, const std::string& golden) { return CheckRewardGolden(world, w, h, golden); }
 
-    std::vector<ItemSlotView*> Slots(int n, engine::GameObject& parent) {
+    std::vector<ItemSlotView*> Slots(int n, platform::engine::GameObject& parent) {
         std::vector<ItemSlotView*> out;
         for (int i = 0; i < n; ++i) out.push_back(Build(world, UIReward::ItemSlotAddress, problems, &parent)->GetComponent<ItemSlotView>());
         return out;
@@ -108,21 +108,21 @@ protected:
 };
 
 TEST_F(RewardTest, TheShippedSlotAndPopupFindEveryPartTheyUse) {
-    engine::GameObject* slot = Build(world, UIReward::ItemSlotAddress, problems);
+    platform::engine::GameObject* slot = Build(world, UIReward::ItemSlotAddress, problems);
     auto* view = slot->GetComponent<ItemSlotView>();
     ASSERT_NE(view, nullptr);
     // Every part but the burst particle and the two state binders, which documents cannot
     // carry yet (a particle emitter, states with their looks).
     EXPECT_EQ(view->FoundPartCount(), ItemSlotView::PartCount - 3);
-    engine::GameObject* popup = Build(world, std::string("Common/") + UIReward::Key, problems);
+    platform::engine::GameObject* popup = Build(world, std::string("Common/") + UIReward::Key, problems);
     ASSERT_NE(popup->GetComponent<UIReward>(), nullptr);
     EXPECT_NE(popup->GetComponent<UIReward>()->CellRoot(), nullptr);
     for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 
 TEST_F(RewardTest, SevenRewardsMakeAFullRowAndACentredShortRow) {
-    engine::GameObject& root = world.CreateGameObject("CellRoot");
-    RectTransform& rootRect = RectTransform::Of(root);
+    platform::engine::GameObject& root = world.CreateGameObject("CellRoot");
+    platform::ui::RectTransform& rootRect = platform::ui::RectTransform::Of(root);
     rootRect.SetSizeDelta({1000, 10});
     const std::vector<ItemSlotView*> views = Slots(7, root);
     RewardSlotGrid::Layout(views, 7, &rootRect, {9, 50}, 5, 86, 86);
@@ -137,7 +137,7 @@ TEST_F(RewardTest, SevenRewardsMakeAFullRowAndACentredShortRow) {
     for (const Expect& e : {Expect{0, -rowWidth5 / 2 + w / 2, -86 - h / 2}, Expect{2, 0, -86 - h / 2},
                             Expect{4, rowWidth5 / 2 - w / 2, -86 - h / 2}, Expect{5, -rowWidth2 / 2 + w / 2, -86 - h - 50 - h / 2},
                             Expect{6, rowWidth2 / 2 - w / 2, -86 - h - 50 - h / 2}}) {
-        const RectTransform* rt = RectTransform::Find(views[static_cast<size_t>(e.index)]->GetGameObject());
+        const platform::ui::RectTransform* rt = platform::ui::RectTransform::Find(views[static_cast<size_t>(e.index)]->GetGameObject());
         EXPECT_NEAR(rt->AnchoredPosition().x, e.x, 1e-3f) << e.index;
         EXPECT_NEAR(rt->AnchoredPosition().y, e.y, 1e-3f) << e.index;
         EXPECT_EQ(rt->AnchorMin(), (Vector2{0.5f, 1.0f}));
@@ -145,8 +145,8 @@ TEST_F(RewardTest, SevenRewardsMakeAFullRowAndACentredShortRow) {
 }
 
 TEST_F(RewardTest, OneRewardIsCentredInOneRowAndBadInputChangesNothing) {
-    engine::GameObject& root = world.CreateGameObject("CellRoot");
-    RectTransform& rootRect = RectTransform::Of(root);
+    platform::engine::GameObject& root = world.CreateGameObject("CellRoot");
+    platform::ui::RectTransform& rootRect = platform::ui::RectTransform::Of(root);
     rootRect.SetSizeDelta({1000, 10});
     std::vector<ItemSlotView*> views = Slots(1, root);
     RewardSlotGrid::Layout(views, 0, &rootRect, {9, 50}, 5, 86, 86);
@@ -154,14 +154,14 @@ TEST_F(RewardTest, OneRewardIsCentredInOneRowAndBadInputChangesNothing) {
     EXPECT_FLOAT_EQ(rootRect.SizeDelta().y, 10);
     RewardSlotGrid::Layout(views, 1, &rootRect, {9, 50}, 5, 86, 86);
     EXPECT_FLOAT_EQ(rootRect.SizeDelta().y, 180 + 172);
-    EXPECT_NEAR(RectTransform::Find(views[0]->GetGameObject())->AnchoredPosition().x, 0, 1e-4f);
+    EXPECT_NEAR(platform::ui::RectTransform::Find(views[0]->GetGameObject())->AnchoredPosition().x, 0, 1e-4f);
 }
 
 class UIRewardTest : public RewardTest {
 protected:
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
-    async::CurrentSchedulerScope scope{loop.Scheduler()};
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
+    platform::async::CurrentSchedulerScope scope{loop.Scheduler()};
     RecordingEffects effects;
     SpeachRecorder bubble;
     UIReward* popup = nullptr;
@@ -237,9 +237,9 @@ TEST_F(UIRewardTest, ScreenshotAfterTheReveal) {
     clock.AdvanceSeconds(1.5);
     ASSERT_FALSE(popup->IsShowing());
     constexpr int W = 540, H = 1080;
-    std::vector<Canvas*> canvases;
-    Canvas::SortingCanvases(world, canvases);
-    for (Canvas* c : canvases)
+    std::vector<platform::ui::Canvas*> canvases;
+    platform::ui::Canvas::SortingCanvases(world, canvases);
+    for (platform::ui::Canvas* c : canvases)
         if (c->IsRootCanvas()) c->SetScreenSize({W, H});
     EXPECT_EQ(CheckScreen(W, H, "ui_reward_revealed"), "");
 }
@@ -247,14 +247,14 @@ TEST_F(UIRewardTest, ScreenshotAfterTheReveal) {
 // A counter that only marks where the coins land.
 class CounterPoint final : public ICurrencyDropTarget {
 public:
-    explicit CounterPoint(engine::GameObject& go) : go_(go) {}
-    engine::Transform* DestPoint() override { return &go_.GetTransform(); }
+    explicit CounterPoint(platform::engine::GameObject& go) : go_(go) {}
+    platform::engine::Transform* DestPoint() override { return &go_.GetTransform(); }
     void OnFlyBegin(int32_t, int32_t) override {}
     void OnArrive() override { ++arrived; }
     int arrived = 0;
 
 private:
-    engine::GameObject& go_;
+    platform::engine::GameObject& go_;
 };
 
 // Ten coins of a gain of 50 on their way out of the screen centre towards a counter at the top
@@ -262,20 +262,20 @@ private:
 TEST_F(UIRewardTest, ScreenshotOfAFlyInInFlight) {
     // The coin layer is made during the effect at the default screen size: draw at that size.
     constexpr int W = 1080, H = 2160;
-    engine::GameObject& screen = MakeScreen(world, {1080, 2160}, {W, H});
-    engine::GameObject& counter = world.CreateGameObject("GoldCounter", &screen);
-    RectTransform& counterRect = RectTransform::Of(counter);
+    platform::engine::GameObject& screen = MakeScreen(world, {1080, 2160}, {W, H});
+    platform::engine::GameObject& counter = world.CreateGameObject("GoldCounter", &screen);
+    platform::ui::RectTransform& counterRect = platform::ui::RectTransform::Of(counter);
     counterRect.SetAnchors({1, 1}, {1, 1});
     counterRect.SetSizeDelta({240, 90});
     counterRect.SetAnchoredPosition({-160, -90});
-    counter.AddComponent<Image>().SetColor({0.2f, 0.3f, 0.6f, 1});
+    counter.AddComponent<platform::ui::Image>().SetColor({0.2f, 0.3f, 0.6f, 1});
     popup->GetGameObject().SetActive(false);
 
-    anim::TweenManager tweens;
+    platform::anim::TweenManager tweens;
     Subscription ticking = tweens.AttachTo(loop);
-    anim::Tweens::Bind(&tweens);
+    platform::anim::Tweens::Bind(&tweens);
     core::SplitMixRandomSource random(52);
-    assets.factories["Common/CurrencySpawn"] = [this](engine::World& w, engine::GameObject* parent) {
+    assets.factories["Common/CurrencySpawn"] = [this](platform::engine::World& w, platform::engine::GameObject* parent) {
         return Build(w, "Common/CurrencySpawn", problems, parent);
     };
     auto& presenter = world.CreateGameObject("Presenter").AddComponent<CurrencyEffectPresenter>();
@@ -283,7 +283,7 @@ TEST_F(UIRewardTest, ScreenshotOfAFlyInInFlight) {
     presenter.SetRandom(&random);
     CounterPoint target(counter);
     presenter.Register("Gold", target);
-    async::Task<void> effect = presenter.CurrencySpawnEffect("Gold", 50, nullptr);
+    platform::async::Task<void> effect = presenter.CurrencySpawnEffect("Gold", 50, nullptr);
     ASSERT_NE(presenter.SpawnContainer(), nullptr);
     clock.AdvanceSeconds(0.4);
     EXPECT_EQ(target.arrived, 0);
@@ -292,7 +292,7 @@ TEST_F(UIRewardTest, ScreenshotOfAFlyInInFlight) {
     clock.AdvanceSeconds(2);
     EXPECT_EQ(target.arrived, 10);
     EXPECT_TRUE(effect.IsCompleted());
-    anim::Tweens::Reset();
+    platform::anim::Tweens::Reset();
     for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 
@@ -306,16 +306,16 @@ TEST_F(UIRewardTest, ATappedCurrencyShowsTheBubbleBesideItsSlot) {
     popup->SetInfoContext({nullptr, bubble, &lookup});
     popup->UISet({text::ObtainableItem(text::CurrencyObtain("Gold", 100)), text::ObtainableItem(text::CurrencyObtain("Gem", 5))});
     clock.AdvanceSeconds(0.5);
-    std::vector<Canvas*> canvases;
-    Canvas::SortingCanvases(world, canvases);
-    for (Canvas* c : canvases)
+    std::vector<platform::ui::Canvas*> canvases;
+    platform::ui::Canvas::SortingCanvases(world, canvases);
+    for (platform::ui::Canvas* c : canvases)
         if (c->IsRootCanvas()) c->SetScreenSize({W, H});
     // The bubble hides itself when made, so the sorting canvases above leave it out.
-    bubble->GetGameObject().GetComponent<Canvas>()->SetScreenSize({W, H});
+    bubble->GetGameObject().GetComponent<platform::ui::Canvas>()->SetScreenSize({W, H});
     popup->Populator()->Views()[0]->ViewModel()->Command.Execute();
     ASSERT_TRUE(bubble->IsShown());
     // Above the slot: the body's centre is over the slot's, 24 units (12 pixels) above its top.
-    const auto slot = RectTransform::Find(popup->Populator()->Views()[0]->GetGameObject())->GetWorldCorners();
+    const auto slot = platform::ui::RectTransform::Find(popup->Populator()->Views()[0]->GetGameObject())->GetWorldCorners();
     const auto body = bubble->Body()->GetWorldCorners();
     EXPECT_NEAR(body[0].y, slot[1].y + 12, 0.5f);
     EXPECT_NEAR((body[0].x + body[2].x) / 2, (slot[0].x + slot[2].x) / 2, 0.5f);
@@ -329,9 +329,9 @@ TEST_F(UIRewardTest, ATappedCurrencyShowsTheBubbleBesideItsSlot) {
 // the template finds its own value and icon, and coins aim at the slot's anchor.
 class LandingPanelDocumentTest : public RewardTest {
 protected:
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
-    async::CurrentSchedulerScope scope{loop.Scheduler()};
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
+    platform::async::CurrentSchedulerScope scope{loop.Scheduler()};
 
     class Balance final : public ICurrencyChangeSource {
     public:
@@ -344,7 +344,7 @@ protected:
 };
 
 TEST_F(LandingPanelDocumentTest, TheShippedPanelMakesASlotWithItsPartsAndAnAnchor) {
-    engine::GameObject* root = Build(world, "Common/FlyDest", problems);
+    platform::engine::GameObject* root = Build(world, "Common/FlyDest", problems);
     ASSERT_NE(root, nullptr);
     FlyDest* panel = root->GetComponent<FlyDest>();
     ASSERT_NE(panel, nullptr);
@@ -358,7 +358,7 @@ TEST_F(LandingPanelDocumentTest, TheShippedPanelMakesASlotWithItsPartsAndAnAncho
     EXPECT_EQ(slot->GetGameObject().Parent()->Name(), "SlotRoot");
     EXPECT_TRUE(slot->GetGameObject().ActiveSelf());
     EXPECT_EQ(panel->DestPointFor("Gold")->GetGameObject().Name(), "Anchor_Gold");
-    EXPECT_EQ(root->GetComponent<Canvas>()->SortingOrder(), FlyDest::SORTING_ORDER);
+    EXPECT_EQ(root->GetComponent<platform::ui::Canvas>()->SortingOrder(), FlyDest::SORTING_ORDER);
     for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 

@@ -14,25 +14,25 @@ core::IconSpritePtr ActionNode::GetIcon(IBattleContext* context) const {
     return core::IconAtlas::Get(AtlasName(), icon);
 }
 
-async::Task<void> ActionNode::AwaitReported(async::Task<void> task, std::string_view format) {
+platform::async::Task<void> ActionNode::AwaitReported(platform::async::Task<void> task, std::string_view format) {
     std::exception_ptr failure;
     try {
         co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && !async::IsCancellation(failure))
-        log::Error(core::CommonHelper::Format_H(format, async::DescribeException(failure)));
+    if (failure && !platform::async::IsCancellation(failure))
+        log::Error(core::CommonHelper::Format_H(format, platform::async::DescribeException(failure)));
 }
 
-async::Task<void> ActionNode::AwaitQuietly(async::Task<void> task) {
+platform::async::Task<void> ActionNode::AwaitQuietly(platform::async::Task<void> task) {
     std::exception_ptr failure;
     try {
         co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && !async::IsCancellation(failure)) std::rethrow_exception(failure);
+    if (failure && !platform::async::IsCancellation(failure)) std::rethrow_exception(failure);
 }
 
 }  // namespace cb::domain

@@ -18,7 +18,7 @@ public:
     // ---- IEnemyAction
     void PerformProphesy(Creature& creature, IBattleContext* context) override { OnProphesy(creature, context); }
     void PerformRemoveProphesy(Creature& creature, IBattleContext* context) override { OnRemoveProphesy(creature, context); }
-    async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override {
+    platform::async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) override {
         return OnExecuteAsync(creature, context, std::move(ct));
     }
     void AppendBehaviors(std::vector<IEnemyAction*>& out) override { out.push_back(this); }
@@ -35,12 +35,12 @@ public:
     // Awaits an effect of the action: a cancellation ends it quietly, any other failure is
     // logged with `format` ("[Node] ... {0}", {0} the failure) and the action goes on. The
     // format is kept by view until the task ends: give a literal.
-    static async::Task<void> AwaitReported(async::Task<void> task, std::string_view format);
+    static platform::async::Task<void> AwaitReported(platform::async::Task<void> task, std::string_view format);
     // Awaits a motion's completion signal or a wait; a cancellation ends it quietly.
-    static async::Task<void> AwaitQuietly(async::Task<void> task);
+    static platform::async::Task<void> AwaitQuietly(platform::async::Task<void> task);
 
 protected:
-    virtual async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) = 0;
+    virtual platform::async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) = 0;
     virtual void OnProphesy(Creature&, IBattleContext*) {}
     virtual void OnRemoveProphesy(Creature&, IBattleContext*) {}
     virtual std::string AtlasName() const { return DefaultAtlas; }

@@ -8,8 +8,8 @@
 
 namespace cb::domain {
 
-async::Task<void> AttackMotion::PlayAsync(Creature& creature, Vector3 lungeDirection, float hitInterval,
-                                          std::function<void(Creature& attacker)> onHit, async::CancellationToken ct) {
+platform::async::Task<void> AttackMotion::PlayAsync(Creature& creature, Vector3 lungeDirection, float hitInterval,
+                                          std::function<void(Creature& attacker)> onHit, platform::async::CancellationToken ct) {
     // The state is the creature's own, so two enemies of one kind never share it.
     std::shared_ptr<CreatureAttack> attack = creature.AttackState;
     if (!attack) co_return;
@@ -19,7 +19,7 @@ async::Task<void> AttackMotion::PlayAsync(Creature& creature, Vector3 lungeDirec
     attack->SetHitInterval(hitInterval);
     attack->SetLungeDirection(lungeDirection);
 
-    async::CompletionSource<void> done;
+    platform::async::CompletionSource<void> done;
     auto ended = std::make_shared<bool>(false);
     Subscription hit = attack->OnAttackAction.Subscribe([onHit = std::move(onHit), ended](Creature& attacker) {
         if (!*ended && onHit) onHit(attacker);
@@ -31,7 +31,7 @@ async::Task<void> AttackMotion::PlayAsync(Creature& creature, Vector3 lungeDirec
         done.TrySetResult();
     });
     // Taken before the push: the creature is not touched once its motion has run.
-    async::CancellationToken lifetime = creature.LifetimeToken();
+    platform::async::CancellationToken lifetime = creature.LifetimeToken();
     creature.GetCreatureHandler().Push(creature, attack);
     // Without a visual the motion has ended inside the push: there is nothing left to wait on or
     // to cut short. A token cancelled meanwhile still ends a motion that is under way, since a

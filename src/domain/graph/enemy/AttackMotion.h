@@ -14,8 +14,8 @@ namespace cb::domain {
 class Creature;
 
 struct AttackMotion {
-    static async::Task<void> PlayAsync(Creature& creature, Vector3 lungeDirection, float hitInterval,
-                                       std::function<void(Creature& attacker)> onHit, async::CancellationToken ct);
+    static platform::async::Task<void> PlayAsync(Creature& creature, Vector3 lungeDirection, float hitInterval,
+                                       std::function<void(Creature& attacker)> onHit, platform::async::CancellationToken ct);
 };
 
 }  // namespace cb::domain

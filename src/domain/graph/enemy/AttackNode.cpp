@@ -95,7 +95,7 @@ void AttackNode::OnRemoveProphesy(Creature& creature, IBattleContext* context) {
 
 namespace {
 void HitAll(Creature& source, const std::vector<Creature*>& targets, float damageValue) {
-    const engine::Ref<Creature> attacker(source);
+    const platform::engine::Ref<Creature> attacker(source);
     for (Creature* target : targets) {
         Creature* alive = attacker.Get();
         if (!alive || !alive->IsAlive()) return;
@@ -104,24 +104,24 @@ void HitAll(Creature& source, const std::vector<Creature*>& targets, float damag
 }
 }  // namespace
 
-async::Task<void> AttackNode::PlayAttackEffectAsync(Creature* source, std::vector<Creature*> targets, float damageValue,
-                                                    BattlePresentationFacet* context, async::CancellationToken ct) const {
+platform::async::Task<void> AttackNode::PlayAttackEffectAsync(Creature* source, std::vector<Creature*> targets, float damageValue,
+                                                    BattlePresentationFacet* context, platform::async::CancellationToken ct) const {
     if (!source || targets.empty() || !context) co_return;
     if (EffectKey.empty()) {
         HitAll(*source, targets, damageValue);
         co_return;
     }
-    const engine::Ref<Creature> attacker(source);
+    const platform::engine::Ref<Creature> attacker(source);
     // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
     IBattleContext::HitCallback onHit = [attacker, damageValue](Creature& target) {
         Creature* alive = attacker.Get();
         if (alive && alive->IsAlive() && AllyScope::IsAlive(&target)) alive->ApplyDamage(&target, damageValue, nullptr, false, DamageKind::Normal);
     };
-    async::Task<void> effect = context->PlayEffectAsync(EffectKey, source, targets, 1, std::move(onHit), ct);
+    platform::async::Task<void> effect = context->PlayEffectAsync(EffectKey, source, targets, 1, std::move(onHit), ct);
     co_await std::move(effect);
 }
 
-async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {
     if (!creature.IsAlive()) co_return;
     auto targets = std::make_shared<std::vector<Creature*>>();
     EnemyTargetPool::Fill(context, *targets);
@@ -132,7 +132,7 @@ async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBattleContext*
     const Vector3 direction = AttackLungeDirection(creature.WorldPosition(), targets->front()->WorldPosition());
     const float damageValue = DamageValue();
     // The effect started at the hit, awaited once the motion has ended.
-    auto pendingEffect = std::make_shared<async::Task<void>>(async::Task<void>::CompletedTask());
+    auto pendingEffect = std::make_shared<platform::async::Task<void>>(platform::async::Task<void>::CompletedTask());
     std::function<void(Creature&)> onHit = [this, targets, pendingEffect, damageValue, context, ct](Creature& attacker) {
         EnemyTargetPool::Fill(context, *targets);
         if (HasAttackEffect()) {
@@ -142,11 +142,11 @@ async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBattleContext*
         HitAll(attacker, *targets, damageValue);
     };
     // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
-    async::Task<void> motion = AttackMotion::PlayAsync(creature, direction, HitInterval, std::move(onHit), ct);
+    platform::async::Task<void> motion = AttackMotion::PlayAsync(creature, direction, HitInterval, std::move(onHit), ct);
     co_await std::move(motion);
     // Without an effect (or one already through) there is nothing to wait on or to report.
     if (pendingEffect->IsCompletedSuccessfully()) co_return;
-    async::Task<void> effect = AwaitReported(std::move(*pendingEffect), "[AttackNode] effect 처리 중 예외: {0}");
+    platform::async::Task<void> effect = AwaitReported(std::move(*pendingEffect), "[AttackNode] effect 처리 중 예외: {0}");
     co_await std::move(effect);
 }
 

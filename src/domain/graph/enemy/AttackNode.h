@@ -60,8 +60,8 @@ public:
     // "enemy_intent_{node}_{creature}": ties a mark to this node acting for one enemy.
     IntentMarkKey MarkKeyFor(const Creature* creature) const;
     // Lands the hits on the targets: at once without EffectKey, else at the effect's hits.
-    async::Task<void> PlayAttackEffectAsync(Creature* source, std::vector<Creature*> targets, float damageValue,
-                                            BattlePresentationFacet* context, async::CancellationToken ct) const;
+    platform::async::Task<void> PlayAttackEffectAsync(Creature* source, std::vector<Creature*> targets, float damageValue,
+                                            BattlePresentationFacet* context, platform::async::CancellationToken ct) const;
 
 protected:
     std::string IconName() const override { return "attack"; }
@@ -70,7 +70,7 @@ protected:
     std::string GetScript(Creature& creature, IBattleContext* context) const override;
     void OnProphesy(Creature& creature, IBattleContext* context) override;
     void OnRemoveProphesy(Creature& creature, IBattleContext* context) override;
-    async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) override;
 };
 
 }  // namespace cb::domain

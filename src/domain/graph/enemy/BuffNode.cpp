@@ -55,7 +55,7 @@ core::IconSpritePtr BuffIcon(const std::string& code, IBattleContext* context) {
 }
 
 // One application through the list of `through` (null when that creature has no buff list).
-async::Task<void> Apply(Creature& through, const Buff& buff, Creature& caster, Creature& receiver, async::CancellationToken ct,
+platform::async::Task<void> Apply(Creature& through, const Buff& buff, Creature& caster, Creature& receiver, platform::async::CancellationToken ct,
                         int32_t count) {
     auto* list = dynamic_cast<CreatureBuffHandler*>(&through.BuffHandler());
     if (!list) co_return;
@@ -100,11 +100,11 @@ std::vector<Creature*> BuffNode::GetTargets(Creature& actor, IBattleContext* con
     }
 }
 
-async::Task<void> BuffNode::PlayCastMotionAsync(Creature& creature, async::CancellationToken ct) {
+platform::async::Task<void> BuffNode::PlayCastMotionAsync(Creature& creature, platform::async::CancellationToken ct) {
     if (!creature.IsAlive() || !creature.BuffState) co_return;
     // The state is held here so the end listener can be removed even after the creature is gone.
     const std::shared_ptr<CreatureBuff> state = creature.BuffState;
-    async::CompletionSource<void> done;
+    platform::async::CompletionSource<void> done;
     Subscription end = state->OnBuffEnd.Subscribe([done](Creature&) mutable { done.TrySetResult(); });
     auto cancelled = ct.Register([done]() mutable { done.TrySetCanceled(); });
     auto gone = creature.LifetimeToken().Register([done]() mutable { done.TrySetCanceled(); });
@@ -112,14 +112,14 @@ async::Task<void> BuffNode::PlayCastMotionAsync(Creature& creature, async::Cance
     co_await AwaitQuietly(done.Task());
 }
 
-async::Task<void> BuffNode::OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<void> BuffNode::OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {
     const auto buff = BuffTemplate(Buff, context);
     if (!buff) co_return;
-    std::vector<async::Task<void>> applications;
+    std::vector<platform::async::Task<void>> applications;
     for (Creature* target : GetTargets(creature, context))
         if (target && AllyScope::IsAlive(target)) applications.push_back(Apply(creature, *buff, creature, *target, ct, Count));
     core::TaskExtensions::FireAndLog(PlayCastMotionAsync(creature, ct));
-    async::Task<void> all = AwaitReported(async::WhenAll(std::move(applications)), "[BuffNode] 버프 적용 중 예외: {0}");
+    platform::async::Task<void> all = AwaitReported(platform::async::WhenAll(std::move(applications)), "[BuffNode] 버프 적용 중 예외: {0}");
     co_await std::move(all);
 }
 
@@ -142,17 +142,17 @@ core::IconSpritePtr DebuffNode::GetIcon(IBattleContext* context) const {
 }
 std::string DebuffNode::GetScript(Creature&, IBattleContext*) const { return std::to_string(Count); }
 
-async::Task<void> DebuffNode::OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<void> DebuffNode::OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {
     if (!creature.IsAlive()) co_return;
     const auto buff = BuffTemplate(Buff, context);
     if (!buff) co_return;
     std::vector<Creature*> targets;
     EnemyTargetPool::Fill(context, targets);
     if (targets.empty()) co_return;
-    std::vector<async::Task<void>> applications;
+    std::vector<platform::async::Task<void>> applications;
     // Through the receiver's own list: its apply event and latest applied buff are the receiver's.
     for (Creature* target : targets) applications.push_back(Apply(*target, *buff, creature, *target, ct, Count));
-    async::Task<void> all = AwaitReported(async::WhenAll(std::move(applications)), "[DebuffNode] 디버프 적용 중 예외: {0}");
+    platform::async::Task<void> all = AwaitReported(platform::async::WhenAll(std::move(applications)), "[DebuffNode] 디버프 적용 중 예외: {0}");
     co_await std::move(all);
 }
 

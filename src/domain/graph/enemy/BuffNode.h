@@ -30,13 +30,13 @@ public:
     // living enemy; Self (and any other value): the acting enemy.
     std::vector<Creature*> GetTargets(Creature& actor, IBattleContext* context) const;
     // The cast motion: the creature's buff state, completing at its end (quietly when cancelled).
-    static async::Task<void> PlayCastMotionAsync(Creature& creature, async::CancellationToken ct);
+    static platform::async::Task<void> PlayCastMotionAsync(Creature& creature, platform::async::CancellationToken ct);
 
 protected:
     std::string ActionName(IBattleContext* context) const override;
     std::string ActionDesc(IBattleContext* context) const override;
     std::string GetScript(Creature& creature, IBattleContext* context) const override;
-    async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) override;
 };
 
 // An enemy action that puts a buff (as a rule a harmful one) on the creatures the enemies may
@@ -56,7 +56,7 @@ protected:
     std::string ActionName(IBattleContext* context) const override;
     std::string ActionDesc(IBattleContext* context) const override;
     std::string GetScript(Creature& creature, IBattleContext* context) const override;
-    async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) override;
 };
 
 }  // namespace cb::domain

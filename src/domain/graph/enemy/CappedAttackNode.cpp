@@ -61,11 +61,11 @@ void CappedAttackNode::OnRemoveProphesy(Creature& creature, IBattleContext* cont
     if (Creature* player = context->Player()) player->ClearMarkDamage(MarkKeyFor(&creature));
 }
 
-async::Task<void> CappedAttackNode::OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<void> CappedAttackNode::OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {
     if (!creature.IsAlive() || !context) co_return;
     Creature* target = context->Player();
     if (!target || !target->IsAlive() || CalcFinalDamage(&creature, context) <= 0) co_return;
-    const engine::Ref<Creature> player(target);
+    const platform::engine::Ref<Creature> player(target);
     target->SetDamageFloor(MinRemainHp);
     std::exception_ptr failure;
     try {
@@ -77,7 +77,7 @@ async::Task<void> CappedAttackNode::OnExecuteAsync(Creature& creature, IBattleCo
             if (damage > 0) receiver->TakeDamage(&attacker, damage, false, false, DamageKind::Normal);
         };
         // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
-        async::Task<void> motion = AttackMotion::PlayAsync(creature, direction, HitInterval, std::move(onHit), ct);
+        platform::async::Task<void> motion = AttackMotion::PlayAsync(creature, direction, HitInterval, std::move(onHit), ct);
         co_await std::move(motion);
     } catch (...) {
         failure = std::current_exception();

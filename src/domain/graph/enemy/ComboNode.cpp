@@ -56,7 +56,7 @@ void ComboNode::PerformRemoveProphesy(Creature& creature, IBattleContext* contex
     ForEachMember(*this, [&](IEnemyAction& member) { member.PerformRemoveProphesy(creature, context); });
 }
 
-async::Task<void> ComboNode::PerformExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<void> ComboNode::PerformExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {
     // Port by port as the intents are: a graph's ports stay as they are while its actions run,
     // so no member list is made for each performance.
     // A member that ends the battle (the hero falls) cancels the token, and the next member must

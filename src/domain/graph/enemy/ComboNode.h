@@ -24,7 +24,7 @@ public:
     void PerformRemoveProphesy(Creature& creature, IBattleContext* context) override;
     // The members one after another, each awaited; a member's failure ends the combo with it,
     // and so does the token's cancellation between two members (the combo ends cancelled).
-    async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) override;
     void AppendBehaviors(std::vector<IEnemyAction*>& out) override;
     // Those of the first member; no icon and empty texts without members.
     core::IconSpritePtr GetIcon(IBattleContext* context) const override;

@@ -43,7 +43,7 @@ std::shared_ptr<EnemyDefinition> EnemyLookup::FromDocument(std::string_view text
     return result.Definition;
 }
 
-async::Task<std::shared_ptr<EnemyDefinition>> EnemyLookup::EnemyAsync(std::string code, IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<std::shared_ptr<EnemyDefinition>> EnemyLookup::EnemyAsync(std::string code, IBattleContext* context, platform::async::CancellationToken ct) {
     return LoadGraphDefinitionAsync<EnemyDefinition>(
         Cache(), std::move(code), context, std::move(ct), {"EnemyLookup", "EnemyGraph 미발견 → 스폰 skip"},
         [](std::string_view text, const std::string& code, std::vector<std::string>& errors) {

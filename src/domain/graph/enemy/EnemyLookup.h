@@ -25,7 +25,7 @@ public:
 
     // None for an empty code, a missing context or asset service, a cancellation while loading,
     // no document at the address (warning), or a graph that does not convert (error).
-    static async::Task<std::shared_ptr<EnemyDefinition>> EnemyAsync(std::string code, IBattleContext* context, async::CancellationToken ct);
+    static platform::async::Task<std::shared_ptr<EnemyDefinition>> EnemyAsync(std::string code, IBattleContext* context, platform::async::CancellationToken ct);
     // Reads and converts one graph document for the code; errors into `errors`.
     static std::shared_ptr<EnemyDefinition> FromDocument(std::string_view text, const std::string& code,
                                                          const ::cb::tables::BehaviorTypeRegistry& registry, std::vector<std::string>& errors);

@@ -27,7 +27,7 @@ int32_t EnemySpawnerCore::ScaledAtk(int32_t baseAtk, float atkMultiplier, int32_
 namespace {
 
 // Loads the look's animation override; the creature takes it (and its handle) when it came.
-async::Task<bool> ApplyOverride(IEnemyPresentation& presentation, Enemy& enemy, const std::string& reference, async::CancellationToken ct) {
+platform::async::Task<bool> ApplyOverride(IEnemyPresentation& presentation, Enemy& enemy, const std::string& reference, platform::async::CancellationToken ct) {
     auto loading = presentation.LoadAnimatorOverrideAsync(reference, ct);
     EnemyAnimatorOverride loaded = co_await std::move(loading);
     if (!loaded.Asset) {
@@ -40,10 +40,10 @@ async::Task<bool> ApplyOverride(IEnemyPresentation& presentation, Enemy& enemy, 
 
 }  // namespace
 
-async::Task<std::unique_ptr<Enemy>> EnemySpawnerCore::Spawn(std::shared_ptr<const EnemyDefinition> def, IBattleContext* context,
+platform::async::Task<std::unique_ptr<Enemy>> EnemySpawnerCore::Spawn(std::shared_ptr<const EnemyDefinition> def, IBattleContext* context,
                                                             int32_t baseHp, int32_t baseAtk, float hpMultiplier, float atkMultiplier,
-                                                            int32_t hpOffset, int32_t atkOffset, async::CancellationToken ct) {
-    if (ct.IsCancellationRequested()) throw async::OperationCanceledException(ct);
+                                                            int32_t hpOffset, int32_t atkOffset, platform::async::CancellationToken ct) {
+    if (ct.IsCancellationRequested()) throw platform::async::OperationCanceledException(ct);
     if (!def) {
         log::Error("[EnemySpawnerCore] def가 null입니다.");
         co_return nullptr;

@@ -30,9 +30,9 @@ public:
     // Ends with a cancellation when the token is already cancelled; none after an error line for
     // a missing definition, context or enemy template; a cancellation later returns the enemy as
     // far as it was built.
-    static async::Task<std::unique_ptr<Enemy>> Spawn(std::shared_ptr<const EnemyDefinition> def, IBattleContext* context, int32_t baseHp,
+    static platform::async::Task<std::unique_ptr<Enemy>> Spawn(std::shared_ptr<const EnemyDefinition> def, IBattleContext* context, int32_t baseHp,
                                                      int32_t baseAtk, float hpMultiplier, float atkMultiplier, int32_t hpOffset,
-                                                     int32_t atkOffset, async::CancellationToken ct);
+                                                     int32_t atkOffset, platform::async::CancellationToken ct);
 
     static int32_t ScaledHp(int32_t baseHp, float hpMultiplier, int32_t hpOffset);
     static int32_t ScaledAtk(int32_t baseAtk, float atkMultiplier, int32_t atkOffset);

@@ -39,8 +39,8 @@ GraphDefinitionCache<Definition>* ThreadGraphCache() noexcept {
 }
 
 template <class Definition>
-async::Task<std::shared_ptr<Definition>> LoadGraphDefinitionAsync(
-    GraphDefinitionCache<Definition>* cache, std::string code, IBattleContext* context, async::CancellationToken ct, GraphLoadTexts texts,
+platform::async::Task<std::shared_ptr<Definition>> LoadGraphDefinitionAsync(
+    GraphDefinitionCache<Definition>* cache, std::string code, IBattleContext* context, platform::async::CancellationToken ct, GraphLoadTexts texts,
     std::function<std::shared_ptr<Definition>(std::string_view, const std::string&, std::vector<std::string>&)> convert) {
     if (code.empty() || !context || !cache) co_return nullptr;
     if (auto it = cache->find(code); it != cache->end()) co_return it->second;

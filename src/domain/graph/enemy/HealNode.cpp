@@ -25,7 +25,7 @@ std::string HealNode::GetScript(Creature&, IBattleContext*) const { return core:
 
 void HealNode::HpRecovery(Creature& target, float value) { target.ChangeHp(target.MaxHp() * value * 0.01f); }
 
-async::Task<void> HealNode::OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<void> HealNode::OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {
     const std::vector<Creature*> alive = EnemyRoom::AliveEnemies(context);
     Creature* target = nullptr;
     for (Creature* enemy : alive)
@@ -36,7 +36,7 @@ async::Task<void> HealNode::OnExecuteAsync(Creature& creature, IBattleContext* c
     const std::string effect = settings ? std::string(settings->HealRef()) : std::string();
     Creature* const targets[] = {target};
     // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
-    async::Task<void> playing = AwaitReported(context->PlayEffectAsync(effect, &creature, targets, 1, nullptr, ct),
+    platform::async::Task<void> playing = AwaitReported(context->PlayEffectAsync(effect, &creature, targets, 1, nullptr, ct),
                                               "[HealNode] 회복 이펙트 중 예외: {0}");
     co_await std::move(playing);
 }

@@ -26,7 +26,7 @@ protected:
     std::string ActionDesc(IBattleContext* context) const override;
     // Value with "{0}%" (30 gives "30%").
     std::string GetScript(Creature& creature, IBattleContext* context) const override;
-    async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) override;
 };
 
 }  // namespace cb::domain

@@ -31,10 +31,10 @@ public:
     virtual bool HasEnemyTemplate() const = 0;
     // The view of a new instance of the enemy template at the world position, under the scene
     // root; none when no instance came.
-    virtual async::Task<std::optional<CreatureView>> InstantiateEnemyAsync(Vector3 position, async::CancellationToken ct) = 0;
+    virtual platform::async::Task<std::optional<CreatureView>> InstantiateEnemyAsync(Vector3 position, platform::async::CancellationToken ct) = 0;
     // The animation override at the reference (no asset when it could not be loaded; the handle
     // may still need releasing).
-    virtual async::Task<EnemyAnimatorOverride> LoadAnimatorOverrideAsync(std::string reference, async::CancellationToken ct) = 0;
+    virtual platform::async::Task<EnemyAnimatorOverride> LoadAnimatorOverrideAsync(std::string reference, platform::async::CancellationToken ct) = 0;
     // Names the creature's scene object.
     virtual void SetObjectName(Creature& creature, std::string_view name) = 0;
 };

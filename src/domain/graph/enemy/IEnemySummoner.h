@@ -19,8 +19,8 @@ class IEnemySummoner {
 public:
     virtual ~IEnemySummoner() = default;
     // Completes when the summon motions have ended, with the new enemies.
-    virtual async::Task<std::vector<Enemy*>> Summon(const EnemyDefinition& definition, int32_t count, float staggerSeconds,
-                                                    async::CancellationToken ct) = 0;
+    virtual platform::async::Task<std::vector<Enemy*>> Summon(const EnemyDefinition& definition, int32_t count, float staggerSeconds,
+                                                    platform::async::CancellationToken ct) = 0;
 };
 
 }  // namespace cb::domain

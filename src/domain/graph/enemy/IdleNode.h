@@ -17,8 +17,8 @@ protected:
     std::string IconName() const override { return "Idle"; }
     std::string ActionName(IBattleContext* context) const override;
     std::string ActionDesc(IBattleContext* context) const override;
-    async::Task<void> OnExecuteAsync(Creature&, IBattleContext*, async::CancellationToken) override {
-        return async::Task<void>::CompletedTask();
+    platform::async::Task<void> OnExecuteAsync(Creature&, IBattleContext*, platform::async::CancellationToken) override {
+        return platform::async::Task<void>::CompletedTask();
     }
 };
 

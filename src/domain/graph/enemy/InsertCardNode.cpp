@@ -47,7 +47,7 @@ std::string InsertCardNode::ActionDesc(IBattleContext* context) const {
 
 std::string InsertCardNode::GetScript(Creature&, IBattleContext*) const { return std::to_string(Count); }
 
-async::Task<void> InsertCardNode::OnExecuteAsync(Creature&, IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<void> InsertCardNode::OnExecuteAsync(Creature&, IBattleContext* context, platform::async::CancellationToken ct) {
     if (InsertCard.empty() || !context) co_return;
     const auto card = CardTemplate(InsertCard, context);
     if (!card) co_return;

@@ -26,10 +26,10 @@ std::string ShieldNode::GetScript(Creature& creature, IBattleContext*) const {
     return std::to_string(RoundHalfEven(ShieldAmount(creature)));
 }
 
-async::Task<void> ShieldNode::OnExecuteAsync(Creature& creature, IBattleContext*, async::CancellationToken ct) {
+platform::async::Task<void> ShieldNode::OnExecuteAsync(Creature& creature, IBattleContext*, platform::async::CancellationToken ct) {
     if (!creature.IsAlive()) co_return;
     // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
-    async::Task<void> adding = AwaitReported(creature.ShieldHandler().AddShieldAsync(ShieldAmount(creature), &creature, ct),
+    platform::async::Task<void> adding = AwaitReported(creature.ShieldHandler().AddShieldAsync(ShieldAmount(creature), &creature, ct),
                                              "[ShieldNode] 보호막 적용 중 예외: {0}");
     co_await std::move(adding);
 }

@@ -30,21 +30,21 @@ std::string SummonNode::ActionName(IBattleContext*) const { return text::Extensi
 std::string SummonNode::ActionDesc(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }
 
 namespace {
-async::Task<void> NextFrameQuietly(async::CancellationToken ct) {
+platform::async::Task<void> NextFrameQuietly(platform::async::CancellationToken ct) {
     try {
-        co_await async::NextFrame(ct);
-    } catch (const async::OperationCanceledException&) {
+        co_await platform::async::NextFrame(ct);
+    } catch (const platform::async::OperationCanceledException&) {
     }
 }
-async::Task<void> DelayQuietly(double seconds, async::CancellationToken ct) {
+platform::async::Task<void> DelayQuietly(double seconds, platform::async::CancellationToken ct) {
     try {
-        co_await async::Delay(seconds, async::DelayType::Scaled, ct);
-    } catch (const async::OperationCanceledException&) {
+        co_await platform::async::Delay(seconds, platform::async::DelayType::Scaled, ct);
+    } catch (const platform::async::OperationCanceledException&) {
     }
 }
 }  // namespace
 
-async::Task<void> SummonNode::OnExecuteAsync(Creature&, IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<void> SummonNode::OnExecuteAsync(Creature&, IBattleContext* context, platform::async::CancellationToken ct) {
     auto living = [context] { return static_cast<int32_t>(EnemyRoom::AliveEnemies(context).size()); };
     if (living() >= MaxSummonCount || SummonCode.empty()) {
         auto yielding = NextFrameQuietly(ct);

@@ -12,7 +12,7 @@ namespace cb::domain {
 bool DungeonGold::HasShop(const std::vector<DeterministicMapRow>* rows) {
     if (rows == nullptr) return false;
     return std::any_of(rows->begin(), rows->end(),
-                       [](const DeterministicMapRow& row) { return row.RoomType == spec::MapRoomType::Shop; });
+                       [](const DeterministicMapRow& row) { return row.RoomType == SpecMapRoomType::Shop; });
 }
 
 const MysteryGraph* DungeonGold::Find(const MysteryGraphDatabase* database, std::string_view code) {

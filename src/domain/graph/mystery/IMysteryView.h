@@ -17,14 +17,14 @@ class IMysteryView {
 public:
     virtual ~IMysteryView() = default;
     // Shows one line of the given kind while the NPC plays the animation.
-    virtual async::Task<void> ShowLineAsync(std::string text, DialogueType type, EventNpcAniName anim, async::CancellationToken ct) = 0;
+    virtual platform::async::Task<void> ShowLineAsync(std::string text, DialogueType type, EventNpcAniName anim, platform::async::CancellationToken ct) = 0;
     // One button per option in order (gray ones dimmed and not selectable); completes with the
     // index of the confirmed option. An index outside the list ends the event.
-    virtual async::Task<int32_t> PickAsync(std::vector<MROption> options, async::CancellationToken ct) = 0;
+    virtual platform::async::Task<int32_t> PickAsync(std::vector<MROption> options, platform::async::CancellationToken ct) = 0;
     // Plays the animation of the chosen option.
     virtual void PlayNpcAnim(EventNpcAniName anim) = 0;
     // Closes the event; awaited once at the end of a walk.
-    virtual async::Task<void> EndAsync(async::CancellationToken ct) = 0;
+    virtual platform::async::Task<void> EndAsync(platform::async::CancellationToken ct) = 0;
 };
 
 }  // namespace cb::domain

@@ -46,7 +46,7 @@ const tb::BehaviorClassInfo& MRChoiceNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffectNode::ExecuteAsync(IBattleContext*, async::CancellationToken) { return async::Task<bool>::FromResult(true); }
+platform::async::Task<bool> MREffectNode::ExecuteAsync(IBattleContext*, platform::async::CancellationToken) { return platform::async::Task<bool>::FromResult(true); }
 
 std::string MREffectNode::ResolvedScript() const { return ::cb::text::Localize(ScriptKey); }
 

@@ -123,7 +123,7 @@ public:
     virtual bool IsCancelable() const { return false; }
     // True when the effect is done and the walk goes on; false when the player backed out (or
     // there was nothing to choose), so the walk returns to the last choice.
-    virtual async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct);
+    virtual platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct);
     // The text under the option's title (empty by default).
     virtual std::string GetEffectDescription(IBattleContext*) const { return {}; }
     ExtraDescList GetExtraDescriptions(IBattleContext*) const override { return std::nullopt; }

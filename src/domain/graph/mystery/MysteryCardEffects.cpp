@@ -47,7 +47,7 @@ const tb::BehaviorClassInfo& MREffCardChangeNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffCardChangeNode::ExecuteAsync(IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<bool> MREffCardChangeNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) {
     auto swapping = DeckEdit::SwapRandom(context, ct);
     Card* given = co_await std::move(swapping);
     co_return given != nullptr;
@@ -64,7 +64,7 @@ const tb::BehaviorClassInfo& MREffCardChangeCostNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffCardChangeCostNode::ExecuteAsync(IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<bool> MREffCardChangeCostNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) {
     ICardPicker* picker = context ? context->Picker() : nullptr;
     if (Amount <= 0 || !picker) co_return false;
     const bool decrease = Mode == MRCardCostMode::Decrease;
@@ -106,7 +106,7 @@ std::unique_ptr<CardKeyword> MREffCardChangeKeywordNode::CreateKeyword(MRKeyword
     return nullptr;
 }
 
-async::Task<bool> MREffCardChangeKeywordNode::ExecuteAsync(IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<bool> MREffCardChangeKeywordNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) {
     std::unique_ptr<CardKeyword> keyword = CreateKeyword(Keyword);
     ICardPicker* picker = context ? context->Picker() : nullptr;
     if (!keyword || !picker) co_return false;
@@ -134,7 +134,7 @@ const tb::BehaviorClassInfo& MREffCardEnhanceNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffCardEnhanceNode::ExecuteAsync(IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<bool> MREffCardEnhanceNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) {
     auto choosing = DeckEdit::ChooseEnhance(context, ct);
     Card* enhanced = co_await std::move(choosing);
     co_return enhanced != nullptr;
@@ -147,7 +147,7 @@ const tb::BehaviorClassInfo& MREffCardRemoveNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffCardRemoveNode::ExecuteAsync(IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<bool> MREffCardRemoveNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) {
     auto choosing = DeckEdit::ChooseRemove(context, ct);
     Card* removed = co_await std::move(choosing);
     co_return removed != nullptr;
@@ -163,7 +163,7 @@ const tb::BehaviorClassInfo& MREffCardObtainNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffCardObtainNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
+platform::async::Task<bool> MREffCardObtainNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken) {
     // Held for the presentation, whatever the tables do meanwhile.
     const std::shared_ptr<const ::cb::domain::Card> card = MysteryRunAccess::CardByCode(context, Card);
     if (card) {
@@ -188,7 +188,7 @@ const tb::BehaviorClassInfo& MREffCardSelectNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffCardSelectNode::ExecuteAsync(IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<bool> MREffCardSelectNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) {
     CardPickOptions options;
     options.ExcludeNormal = Tier == MRCardRewardTier::EliteBoss;
     options.ExcludeCommon = true;
@@ -212,7 +212,7 @@ const tb::BehaviorClassInfo& MREffRemoveCardNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffRemoveCardNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
+platform::async::Task<bool> MREffRemoveCardNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken) {
     IRunData* run = MysteryRunAccess::RunData(context);
     if (Card.empty() || !run) co_return true;
     const std::string& code = Card;

@@ -20,7 +20,7 @@ class MREffCardChangeNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     bool IsCancelable() const override { return true; }
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
@@ -32,7 +32,7 @@ public:
     MRCardCostMode Mode = MRCardCostMode::Decrease;
     int32_t Amount = 1;
     bool IsCancelable() const override { return true; }
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
@@ -44,7 +44,7 @@ public:
     MRCardKeywordMode Mode = MRCardKeywordMode::Add;
     MRKeywordKind Keyword = MRKeywordKind::Volatile;
     bool IsCancelable() const override { return true; }
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
     // A fresh keyword object of the kind's class; null for a value that names no keyword.
     static std::unique_ptr<CardKeyword> CreateKeyword(MRKeywordKind kind);
@@ -55,7 +55,7 @@ class MREffCardEnhanceNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     bool IsCancelable() const override { return true; }
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
@@ -64,7 +64,7 @@ class MREffCardRemoveNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     bool IsCancelable() const override { return true; }
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
@@ -73,7 +73,7 @@ class MREffCardObtainNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     std::string Card;
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
     ExtraDescList GetExtraDescriptions(IBattleContext* context) const override;
 };
@@ -85,7 +85,7 @@ class MREffCardSelectNode final : public MREffectNode {
 public:
     MRCardRewardTier Tier = MRCardRewardTier::Normal;
     int32_t Count = 1;
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
@@ -96,7 +96,7 @@ class MREffRemoveCardNode final : public MREffectNode {
 public:
     std::string Card;
     bool RemoveAllCopies = true;
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
 };
 

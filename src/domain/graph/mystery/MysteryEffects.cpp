@@ -26,7 +26,7 @@ const tb::BehaviorClassInfo& MREffHealNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffHealNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
+platform::async::Task<bool> MREffHealNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken) {
     if (HealPercent > 0 && context) {
         auto heal = [&](Creature* creature) {
             if (creature) creature->ChangeHp(creature->MaxHp() * HealPercent * 0.01f);
@@ -34,7 +34,7 @@ async::Task<bool> MREffHealNode::ExecuteAsync(IBattleContext* context, async::Ca
         heal(context->Player());
         for (Creature* buddy : context->AllyBuddies()) heal(buddy);
     }
-    return async::Task<bool>::FromResult(true);
+    return platform::async::Task<bool>::FromResult(true);
 }
 
 std::string MREffHealNode::GetEffectDescription(IBattleContext*) const {
@@ -53,7 +53,7 @@ int32_t MREffHpCostNode::ComputeCost(int32_t currentHp, float percent) {
     return static_cast<int32_t>(static_cast<float>(currentHp) * percent / 100.0f);
 }
 
-async::Task<bool> MREffHpCostNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
+platform::async::Task<bool> MREffHpCostNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken) {
     Creature* player = context ? context->Player() : nullptr;
     if (HpCostPercent > 0 && player) {
         const int32_t damage = ComputeCost(static_cast<int32_t>(player->CurrentHp()), HpCostPercent);
@@ -64,7 +64,7 @@ async::Task<bool> MREffHpCostNode::ExecuteAsync(IBattleContext* context, async::
         player->TakeDamage(player, damage, false, true, DamageKind::Normal);
         player->SetDamageFloor(floor);
     }
-    return async::Task<bool>::FromResult(true);
+    return platform::async::Task<bool>::FromResult(true);
 }
 
 std::string MREffHpCostNode::GetEffectDescription(IBattleContext*) const {
@@ -85,7 +85,7 @@ int32_t MREffMaxHpNode::ComputeDelta(int32_t maxHp, int32_t percent) {
     return static_cast<int32_t>(next - maxHp);
 }
 
-async::Task<bool> MREffMaxHpNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
+platform::async::Task<bool> MREffMaxHpNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken) {
     Creature* player = context ? context->Player() : nullptr;
     Stats* stats = player ? player->GetStats() : nullptr;
     core::Stat* hp = stats ? stats->hpStat : nullptr;
@@ -97,7 +97,7 @@ async::Task<bool> MREffMaxHpNode::ExecuteAsync(IBattleContext* context, async::C
             if (IRunData* run = context->GameUserData()) run->AddMysteryMaxHpDelta(delta);
         }
     }
-    return async::Task<bool>::FromResult(true);
+    return platform::async::Task<bool>::FromResult(true);
 }
 
 std::string MREffMaxHpNode::GetEffectDescription(IBattleContext*) const {

@@ -19,7 +19,7 @@ class MREffHealNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     float HealPercent = 10;
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
@@ -30,7 +30,7 @@ class MREffHpCostNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     float HpCostPercent = 0;
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
     // currentHp x percent / 100 in float, truncated toward zero (0 for a percent of 0 or less).
     static int32_t ComputeCost(int32_t currentHp, float percent);
@@ -44,7 +44,7 @@ class MREffMaxHpNode final : public MREffectNode {
 public:
     static constexpr const char* BonusKey = "MysteryMaxHp";
     int32_t Amount = 0;
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
     // The change of a maximum of maxHp for the percent: maxHp x percent / 100 in single
     // precision, rounded half to even, the new maximum at least 1.

@@ -42,9 +42,9 @@ Result<std::vector<std::string>> MysteryGraphDatabase::ReadCodes(std::string_vie
     return Fail::Success(std::move(codes));
 }
 
-async::Task<std::shared_ptr<const MysteryGraphDatabase>> MysteryGraphDatabase::LoadAsync(IAddressableService* assets,
+platform::async::Task<std::shared_ptr<const MysteryGraphDatabase>> MysteryGraphDatabase::LoadAsync(IAddressableService* assets,
                                                                                         const ::cb::tables::BehaviorTypeRegistry& registry,
-                                                                                        async::CancellationToken ct) {
+                                                                                        platform::async::CancellationToken ct) {
     if (!assets) co_return nullptr;
     auto loadingList = assets->LoadDocumentAsync(std::string(ADDRESS), true, ct);
     const std::optional<std::string> listText = co_await std::move(loadingList);

@@ -45,9 +45,9 @@ public:
     // service (caching on), nodes read by the registry. A graph that is missing or does not read
     // is logged and left out; a missing or refused asset is logged and gives none. A cancellation
     // gives none and leaves the caches alone.
-    static async::Task<std::shared_ptr<const MysteryGraphDatabase>> LoadAsync(IAddressableService* assets,
+    static platform::async::Task<std::shared_ptr<const MysteryGraphDatabase>> LoadAsync(IAddressableService* assets,
                                                                             const ::cb::tables::BehaviorTypeRegistry& registry,
-                                                                            async::CancellationToken ct);
+                                                                            platform::async::CancellationToken ct);
 
 private:
     std::vector<std::shared_ptr<MysteryGraph>> graphs_;

@@ -41,8 +41,8 @@ std::shared_ptr<MysteryDefinition> MysteryLookup::FromDocument(std::string_view 
     return result.Definition;
 }
 
-async::Task<std::shared_ptr<MysteryDefinition>> MysteryLookup::MysteryAsync(std::string code, IBattleContext* context,
-                                                                             async::CancellationToken ct) {
+platform::async::Task<std::shared_ptr<MysteryDefinition>> MysteryLookup::MysteryAsync(std::string code, IBattleContext* context,
+                                                                             platform::async::CancellationToken ct) {
     return LoadGraphDefinitionAsync<MysteryDefinition>(
         Cache(), std::move(code), context, std::move(ct), {"MysteryLookup", "MysteryGraph 미발견 → skip"},
         [](std::string_view text, const std::string& code, std::vector<std::string>& errors) {

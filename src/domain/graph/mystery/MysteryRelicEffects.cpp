@@ -31,7 +31,7 @@ const tb::BehaviorClassInfo& MREffRelicObtainNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffRelicObtainNode::ExecuteAsync(IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<bool> MREffRelicObtainNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) {
     const IRunData* run = MysteryRunAccess::RunData(context);
     const auto relic = MysteryRunAccess::RelicByCode(context, RelicCode);
     if (relic && run && !run->IsHaveRelics(relic->CodeName().view())) {
@@ -55,7 +55,7 @@ const tb::BehaviorClassInfo& MREffRelicObtainRandomNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffRelicObtainRandomNode::ExecuteAsync(IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<bool> MREffRelicObtainRandomNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) {
     IRunData* run = MysteryRunAccess::RunData(context);
     if (!run) co_return true;
     IRunData::RelicList pool;
@@ -77,7 +77,7 @@ const tb::BehaviorClassInfo& MREffRemoveRelicNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffRemoveRelicNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
+platform::async::Task<bool> MREffRemoveRelicNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken) {
     IRunData* run = MysteryRunAccess::RunData(context);
     const auto relic = MysteryRunAccess::RelicByCode(context, RelicCode);
     if (relic && run && run->IsHaveRelics(relic->CodeName().view())) run->RemoveRelics(*relic);

@@ -16,7 +16,7 @@ class MREffRelicObtainNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     std::string RelicCode;
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
     ExtraDescList GetExtraDescriptions(IBattleContext* context) const override;
 };
@@ -27,7 +27,7 @@ class MREffRelicObtainRandomNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     std::vector<std::string> RelicCodes;
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
@@ -36,7 +36,7 @@ class MREffRemoveRelicNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     std::string RelicCode;
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
 };
 

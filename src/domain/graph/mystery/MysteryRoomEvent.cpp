@@ -16,9 +16,9 @@
 
 namespace cb::domain {
 
-async::Task<std::shared_ptr<MysteryDefinition>> MysteryRoomEvent::ResolveAsync(const MapNode* node, ProceduralMapSession* session,
+platform::async::Task<std::shared_ptr<MysteryDefinition>> MysteryRoomEvent::ResolveAsync(const MapNode* node, ProceduralMapSession* session,
                                                                                 const Campaign* campaign, int32_t chapterIndex,
-                                                                                IBattleContext* context, async::CancellationToken ct) {
+                                                                                IBattleContext* context, platform::async::CancellationToken ct) {
     if (!node || !session || !session->Map()) co_return nullptr;
     const bool mysteryRoom = MapRoomTypeMapper::ToEffectiveMapRoomType(node) == MapRoomType::Mystery;
     if (const std::optional<std::string> pinned = session->GetPinnedMysteryCodeName(node->Id())) {

@@ -29,9 +29,9 @@ class ProceduralMapSession;
 
 class MysteryRoomEvent {
 public:
-    static async::Task<std::shared_ptr<MysteryDefinition>> ResolveAsync(const MapNode* node, ProceduralMapSession* session,
+    static platform::async::Task<std::shared_ptr<MysteryDefinition>> ResolveAsync(const MapNode* node, ProceduralMapSession* session,
                                                                         const Campaign* campaign, int32_t chapterIndex,
-                                                                        IBattleContext* context, async::CancellationToken ct);
+                                                                        IBattleContext* context, platform::async::CancellationToken ct);
     static int32_t RoomSeed(const IBattleContext* context, const MysteryDefinition* definition);
 };
 

@@ -27,7 +27,7 @@ namespace tb = ::cb::tables;
 namespace {
 
 // The gain, holding the currency row until its presentation is over.
-async::Task<void> GrantHeldCurrency(IBattleContext* context, std::shared_ptr<const profile::Currency> currency, int32_t amount) {
+platform::async::Task<void> GrantHeldCurrency(IBattleContext* context, std::shared_ptr<const profile::Currency> currency, int32_t amount) {
     auto granting = RunRewards::GrantCurrency(context, currency.get(), amount);
     co_await std::move(granting);
 }
@@ -58,11 +58,11 @@ const tb::BehaviorClassInfo& MREffCurrencyNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffCurrencyNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
+platform::async::Task<bool> MREffCurrencyNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken) {
     auto currency = MysteryRunAccess::CurrencyByCode(context, CurrencyCode);
     if (currency && Amount > 0)
         core::TaskExtensions::FireAndLog(GrantHeldCurrency(context, std::move(currency), Amount), "MREffCurrencyNode", __FILE__, __LINE__);
-    return async::Task<bool>::FromResult(true);
+    return platform::async::Task<bool>::FromResult(true);
 }
 
 std::string MREffCurrencyNode::GetEffectDescription(IBattleContext* context) const { return CurrencyText("Code.MysteryEffect.CurrencyGain", CurrencyCode, Amount, context); }
@@ -74,7 +74,7 @@ const tb::BehaviorClassInfo& MREffCurrencyCostNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffCurrencyCostNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
+platform::async::Task<bool> MREffCurrencyCostNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken) {
     IRunData* run = MysteryRunAccess::RunData(context);
     const auto currency = MysteryRunAccess::CurrencyByCode(context, CurrencyCode);
     if (run && currency && Amount > 0) {
@@ -82,7 +82,7 @@ async::Task<bool> MREffCurrencyCostNode::ExecuteAsync(IBattleContext* context, a
         const int64_t spend = std::min<int64_t>(run->GetCurrencyCount(code), Amount);
         if (spend > 0) (void)run->UseCurrency(code, spend);
     }
-    return async::Task<bool>::FromResult(true);
+    return platform::async::Task<bool>::FromResult(true);
 }
 
 std::string MREffCurrencyCostNode::GetEffectDescription(IBattleContext* context) const {
@@ -97,7 +97,7 @@ const tb::BehaviorClassInfo& MREffHandsNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffHandsNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
+platform::async::Task<bool> MREffHandsNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken) {
     const Creature* player = context ? context->Player() : nullptr;
     const Stats* stats = player ? player->GetStats() : nullptr;
     const core::Stat* hands = stats ? stats->handsStat : nullptr;
@@ -106,7 +106,7 @@ async::Task<bool> MREffHandsNode::ExecuteAsync(IBattleContext* context, async::C
         const int32_t target = std::max(0, before + Amount);
         if (target != before) RunRewards::GrantHandsCount(context, target - before);
     }
-    return async::Task<bool>::FromResult(true);
+    return platform::async::Task<bool>::FromResult(true);
 }
 
 std::string MREffHandsNode::GetEffectDescription(IBattleContext*) const {
@@ -119,7 +119,7 @@ const tb::BehaviorClassInfo& MREffManaNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffManaNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
+platform::async::Task<bool> MREffManaNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken) {
     IHands* hands = context ? context->UICardHands() : nullptr;
     IManaZone* zone = hands ? hands->HandsMana() : nullptr;
     if (Amount != 0 && zone) {
@@ -147,11 +147,11 @@ const tb::BehaviorClassInfo& MREffSetMysteryRoomNode::StaticClass() {
     return info;
 }
 
-async::Task<bool> MREffSetMysteryRoomNode::ExecuteAsync(IBattleContext* context, async::CancellationToken) {
+platform::async::Task<bool> MREffSetMysteryRoomNode::ExecuteAsync(IBattleContext* context, platform::async::CancellationToken) {
     IEnemyField* walker = context ? context->GameProceduralMapHandler() : nullptr;
     ProceduralMapSession* session = walker ? walker->Session() : nullptr;
     if (!FollowUpRoom.empty() && session) session->AddPendingFollowUp(FollowUpRoom);
-    return async::Task<bool>::FromResult(true);
+    return platform::async::Task<bool>::FromResult(true);
 }
 
 }  // namespace cb::domain

@@ -17,7 +17,7 @@ class MREffCurrencyNode final : public MREffectNode {
 public:
     std::string CurrencyCode;
     int32_t Amount = 0;
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
@@ -28,7 +28,7 @@ class MREffCurrencyCostNode final : public MREffectNode {
 public:
     std::string CurrencyCode;
     int32_t Amount = 0;
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
@@ -37,7 +37,7 @@ class MREffHandsNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     int32_t Amount = 0;
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
@@ -47,7 +47,7 @@ class MREffManaNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     int32_t Amount = 0;
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
     std::string GetEffectDescription(IBattleContext* context) const override;
 };
 
@@ -56,7 +56,7 @@ class MREffSetMysteryRoomNode final : public MREffectNode {
     CB_BEHAVIOR_CLASS()
 public:
     std::string FollowUpRoom;
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken ct) override;
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken ct) override;
 };
 
 }  // namespace cb::domain

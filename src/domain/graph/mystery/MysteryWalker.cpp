@@ -21,8 +21,8 @@ void SettleLoopPasses(MysteryWalkState& state, bool carriedOut) {
 
 }  // namespace
 
-async::Task<void> MysteryWalker::RunAsync(std::shared_ptr<const MysteryDefinition> def, IMysteryView* view, int32_t roomSeed,
-                                          IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<void> MysteryWalker::RunAsync(std::shared_ptr<const MysteryDefinition> def, IMysteryView* view, int32_t roomSeed,
+                                          IBattleContext* context, platform::async::CancellationToken ct) {
     if (!def || !def->Root || !view) co_return;
     MysteryWalkState state;
     state.Context = context;
@@ -60,8 +60,8 @@ async::Task<void> MysteryWalker::RunAsync(std::shared_ptr<const MysteryDefinitio
     co_await std::move(ending);
 }
 
-async::Task<MRNode*> MysteryWalker::RunChoiceAsync(MRChoiceNode* choice, MysteryWalkState& state, IMysteryView& view,
-                                                   async::CancellationToken ct) {
+platform::async::Task<MRNode*> MysteryWalker::RunChoiceAsync(MRChoiceNode* choice, MysteryWalkState& state, IMysteryView& view,
+                                                   platform::async::CancellationToken ct) {
     std::vector<MROption> options;
     std::vector<MRNode*> entries;
     MRNode* firstHiddenHead = nullptr;
@@ -88,7 +88,7 @@ async::Task<MRNode*> MysteryWalker::RunChoiceAsync(MRChoiceNode* choice, Mystery
     co_return chosen.HeadNode;
 }
 
-async::Task<bool> MysteryWalker::ExecuteComboAsync(MRComboNode* combo, IBattleContext* context, async::CancellationToken ct) {
+platform::async::Task<bool> MysteryWalker::ExecuteComboAsync(MRComboNode* combo, IBattleContext* context, platform::async::CancellationToken ct) {
     std::vector<MREffectNode*> members;
     if (combo)
         for (MRNode* member : combo->Members())

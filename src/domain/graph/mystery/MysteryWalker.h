@@ -34,17 +34,17 @@ public:
 
     // Returns at once, without telling the view, when the definition, its root or the view is
     // missing. The nodes reach the run through context (null: they do nothing to it).
-    static async::Task<void> RunAsync(std::shared_ptr<const MysteryDefinition> def, IMysteryView* view, int32_t roomSeed,
-                                      IBattleContext* context, async::CancellationToken ct);
+    static platform::async::Task<void> RunAsync(std::shared_ptr<const MysteryDefinition> def, IMysteryView* view, int32_t roomSeed,
+                                      IBattleContext* context, platform::async::CancellationToken ct);
     // Offers the choice's options; the chosen head, or none to end the walk (a pick outside the
     // list), or the choice itself to offer it again (a pick of a gray option, which the view
     // should not have allowed). With every option hidden: the walk goes on after the first
     // hidden option's head (without carrying it out), or ends when no hidden option has one.
-    static async::Task<MRNode*> RunChoiceAsync(MRChoiceNode* choice, MysteryWalkState& state, IMysteryView& view,
-                                               async::CancellationToken ct);
+    static platform::async::Task<MRNode*> RunChoiceAsync(MRChoiceNode* choice, MysteryWalkState& state, IMysteryView& view,
+                                               platform::async::CancellationToken ct);
     // The combo's effect members: cancelable ones first, in order, stopping with false at the
     // first back-out; then the others, in order, whatever they return. True unless backed out.
-    static async::Task<bool> ExecuteComboAsync(MRComboNode* combo, IBattleContext* context, async::CancellationToken ct);
+    static platform::async::Task<bool> ExecuteComboAsync(MRComboNode* combo, IBattleContext* context, platform::async::CancellationToken ct);
     // Where the walk goes on after a combo: the next node of its first member.
     static MRNode* ComboContinuation(const MRComboNode* combo);
     // Where the walk goes on after an option head without carrying it out.

@@ -32,7 +32,7 @@ std::vector<std::shared_ptr<const Card>> BootyBhCardGrant::Cards(const IRewardTa
 
 namespace {
 
-async::Task<void> PresentGrantedCards(IRewardFx* fx, std::vector<std::shared_ptr<const Card>> granted, IBootyView* uiBooty,
+platform::async::Task<void> PresentGrantedCards(IRewardFx* fx, std::vector<std::shared_ptr<const Card>> granted, IBootyView* uiBooty,
                                       IBootySlot* bootyStruct, BootyBehavior::Ct token) {
     try {
         if (fx) co_await fx->CardsObtain(std::move(granted), token);

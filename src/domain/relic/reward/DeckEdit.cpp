@@ -30,20 +30,20 @@ std::vector<Card*> DeckEdit::EnhanceCandidates(IBattleContext* context) {
     return candidates;
 }
 
-async::Task<Card*> DeckEdit::ChooseEnhance(IBattleContext* context, Ct ct) {
+platform::async::Task<Card*> DeckEdit::ChooseEnhance(IBattleContext* context, Ct ct) {
     ICardPicker* picker = context ? context->Picker() : nullptr;
-    if (!picker) return async::Task<Card*>::FromResult(nullptr);
+    if (!picker) return platform::async::Task<Card*>::FromResult(nullptr);
     return picker->Enhance(EnhanceCandidates(context), std::move(ct));
 }
 
-async::Task<Card*> DeckEdit::ChooseRemove(IBattleContext* context, Ct ct) {
+platform::async::Task<Card*> DeckEdit::ChooseRemove(IBattleContext* context, Ct ct) {
     ICardPicker* picker = context ? context->Picker() : nullptr;
-    if (!picker) return async::Task<Card*>::FromResult(nullptr);
+    if (!picker) return platform::async::Task<Card*>::FromResult(nullptr);
     IRunData* run = DeckRunOf(context);
     return picker->Remove(run ? run->Cards() : std::vector<Card*>{}, std::move(ct));
 }
 
-async::Task<Card*> DeckEdit::SwapRandom(IBattleContext* context, Ct ct) {
+platform::async::Task<Card*> DeckEdit::SwapRandom(IBattleContext* context, Ct ct) {
     auto replacement = PickReplacement(context);
     ICardPicker* picker = context ? context->Picker() : nullptr;
     if (!replacement || !picker) co_return nullptr;

@@ -22,17 +22,17 @@ class Relics;
 
 class IRewardFx {
 public:
-    using Ct = async::CancellationToken;
+    using Ct = platform::async::CancellationToken;
     virtual ~IRewardFx() = default;
 
-    virtual async::Task<void> CurrencyGain(const profile::Currency& currency, int32_t amount) = 0;
-    virtual async::Task<void> OutgameCurrencyGain(const profile::Currency& currency, int32_t amount) = 0;
-    virtual async::Task<void> ManaGain(int32_t before, int32_t after) = 0;
-    virtual async::Task<void> RelicObtain(const Relics& relic) = 0;
-    virtual async::Task<void> CardObtain(const Card& card) = 0;
+    virtual platform::async::Task<void> CurrencyGain(const profile::Currency& currency, int32_t amount) = 0;
+    virtual platform::async::Task<void> OutgameCurrencyGain(const profile::Currency& currency, int32_t amount) = 0;
+    virtual platform::async::Task<void> ManaGain(int32_t before, int32_t after) = 0;
+    virtual platform::async::Task<void> RelicObtain(const Relics& relic) = 0;
+    virtual platform::async::Task<void> CardObtain(const Card& card) = 0;
     // Several gained cards at once, or the buddies' reward cards.
-    virtual async::Task<void> CardsObtain(std::vector<std::shared_ptr<const Card>> cards, Ct ct) = 0;
-    virtual async::Task<void> BuddyCardsObtain(std::vector<BuddyCardDraw> draws, Ct ct) = 0;
+    virtual platform::async::Task<void> CardsObtain(std::vector<std::shared_ptr<const Card>> cards, Ct ct) = 0;
+    virtual platform::async::Task<void> BuddyCardsObtain(std::vector<BuddyCardDraw> draws, Ct ct) = 0;
     // Credits the out-game currency to the player's account at once (without waiting).
     virtual void CreditOutgameImmediately(std::string_view currencyCode, int32_t amount) = 0;
 };

@@ -16,31 +16,31 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhCardSwap::StaticClass() {
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhCardSwap::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
+::cb::platform::async::Task<bool> RelicsBhCardSwap::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct ct) {
     if (!CheckTriggerable(relics, context)) co_return false;
     pending_ = std::make_unique<Pending>();
     ::cb::core::TaskExtensions::FireAndLog(SwapAsync(context, ct, *pending_), "OnExecuteAsync", __FILE__, __LINE__);
     co_return true;
 }
 
-::cb::async::Task<void> RelicsBhCardSwap::SwapAsync(IBattleContext* context, Ct ct, Pending pending) {
+::cb::platform::async::Task<void> RelicsBhCardSwap::SwapAsync(IBattleContext* context, Ct ct, Pending pending) {
     std::exception_ptr failure;
     try {
         (void)co_await DeckEdit::SwapRandom(context, ct);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && !::cb::async::IsCancellation(failure))
-        ::cb::log::Error("[RelicsBhCardSwap] " + ::cb::async::DescribeException(failure));
+    if (failure && !::cb::platform::async::IsCancellation(failure))
+        ::cb::log::Error("[RelicsBhCardSwap] " + ::cb::platform::async::DescribeException(failure));
     // Whatever happened, whoever waits for the swap goes on.
     pending.TrySetResult(true);
 }
 
-::cb::async::Task<void> RelicsBhCardSwap::GetPendingTask() {
-    if (!pending_) return ::cb::async::Task<void>::CompletedTask();
+::cb::platform::async::Task<void> RelicsBhCardSwap::GetPendingTask() {
+    if (!pending_) return ::cb::platform::async::Task<void>::CompletedTask();
     return AwaitPending(pending_->Task());
 }
 
-::cb::async::Task<void> RelicsBhCardSwap::AwaitPending(::cb::async::Task<bool> pending) { (void)co_await pending; }
+::cb::platform::async::Task<void> RelicsBhCardSwap::AwaitPending(::cb::platform::async::Task<bool> pending) { (void)co_await pending; }
 
 }  // namespace cb::domain

@@ -17,14 +17,14 @@ class RelicsBhCardSwap final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhCardSwap() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     // The pending completion's task, or a completed task when there is none.
-    ::cb::async::Task<void> GetPendingTask() override;
+    ::cb::platform::async::Task<void> GetPendingTask() override;
 
 private:
-    using Pending = ::cb::async::CompletionSource<bool>;
-    static ::cb::async::Task<void> SwapAsync(IBattleContext* context, Ct ct, Pending pending);
-    static ::cb::async::Task<void> AwaitPending(::cb::async::Task<bool> pending);
+    using Pending = ::cb::platform::async::CompletionSource<bool>;
+    static ::cb::platform::async::Task<void> SwapAsync(IBattleContext* context, Ct ct, Pending pending);
+    static ::cb::platform::async::Task<void> AwaitPending(::cb::platform::async::Task<bool> pending);
 
     std::unique_ptr<Pending> pending_;
 };

@@ -16,7 +16,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhCurrency::StaticClass() {
     return info;
 }
 
-::cb::async::Task<bool> RelicsBhCurrency::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
+::cb::platform::async::Task<bool> RelicsBhCurrency::OnExecuteAsync(Relics& relics, RelicTriggerPayload, IBattleContext* context, Ct) {
     if (!CheckTriggerable(relics, context)) co_return false;
     const IRewardTables* tables = context ? context->RewardTables() : nullptr;
     // The currency is held by the grant's own task for as long as its presentation runs.
@@ -27,7 +27,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhCurrency::StaticClass() {
     co_return true;
 }
 
-::cb::async::Task<void> RelicsBhCurrency::GrantHeld(IBattleContext* context, std::shared_ptr<const profile::Currency> currency,
+::cb::platform::async::Task<void> RelicsBhCurrency::GrantHeld(IBattleContext* context, std::shared_ptr<const profile::Currency> currency,
                                                     int32_t amount) {
     co_await RunRewards::GrantCurrency(context, currency.get(), amount);
 }

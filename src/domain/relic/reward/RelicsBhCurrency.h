@@ -20,13 +20,13 @@ class RelicsBhCurrency final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     RelicsBhCurrency() = default;
-    ::cb::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
+    ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     std::optional<std::string_view> GrantedCurrency() const override { return std::string_view(currencyCode_); }
     const std::string& CurrencyCode() const { return currencyCode_; }
     int32_t GetValue() const { return value_; }
 
 private:
-    static ::cb::async::Task<void> GrantHeld(IBattleContext* context, std::shared_ptr<const profile::Currency> currency, int32_t amount);
+    static ::cb::platform::async::Task<void> GrantHeld(IBattleContext* context, std::shared_ptr<const profile::Currency> currency, int32_t amount);
 
     std::string currencyCode_;
     int32_t value_ = 0;

@@ -18,7 +18,7 @@ namespace cb::domain {
 
 namespace {
 
-async::Task<void> Done() { return async::Task<void>::CompletedTask(); }
+platform::async::Task<void> Done() { return platform::async::Task<void>::CompletedTask(); }
 
 IRunData* RunOf(BattleRunDataFacet* context) { return context ? context->GameUserData() : nullptr; }
 IRewardFx* FxOf(BattlePresentationFacet* context) { return context ? context->RewardFx() : nullptr; }
@@ -41,7 +41,7 @@ ICardPicker::OnPicked GrantOnPick(IBattleContext* context, RunRewards::OnGranted
 
 }  // namespace
 
-async::Task<void> RunRewards::GrantCurrency(IBattleContext* context, const profile::Currency* currency, int32_t amount) {
+platform::async::Task<void> RunRewards::GrantCurrency(IBattleContext* context, const profile::Currency* currency, int32_t amount) {
     IRunData* run = RunOf(context);
     if (!run || !currency || amount <= 0) return Done();
     run->AddCurrency(currency->CodeName().view(), amount);
@@ -49,7 +49,7 @@ async::Task<void> RunRewards::GrantCurrency(IBattleContext* context, const profi
     return fx ? fx->CurrencyGain(*currency, amount) : Done();
 }
 
-async::Task<void> RunRewards::GrantOutgameCurrency(IBattleContext* context, const profile::Currency* currency, int32_t amount,
+platform::async::Task<void> RunRewards::GrantOutgameCurrency(IBattleContext* context, const profile::Currency* currency, int32_t amount,
                                                    bool immediate) {
     IRunData* run = RunOf(context);
     if (!run || !currency || amount <= 0) return Done();
@@ -64,7 +64,7 @@ async::Task<void> RunRewards::GrantOutgameCurrency(IBattleContext* context, cons
     return fx ? fx->OutgameCurrencyGain(*currency, amount) : Done();
 }
 
-async::Task<void> RunRewards::GrantMana(IBattleContext* context, int32_t count) {
+platform::async::Task<void> RunRewards::GrantMana(IBattleContext* context, int32_t count) {
     IHands* hands = context ? context->UICardHands() : nullptr;
     IManaZone* zone = hands ? hands->HandsMana() : nullptr;
     if (!zone || count <= 0) return Done();
@@ -82,7 +82,7 @@ void RunRewards::GrantHandsCount(BattleSidesFacet* context, int32_t count) {
     hands->SetDefaultValue(hands->DefaultValue() + static_cast<float>(count));
 }
 
-async::Task<void> RunRewards::GrantRelic(IBattleContext* context, const Relics* relic, Ct ct) {
+platform::async::Task<void> RunRewards::GrantRelic(IBattleContext* context, const Relics* relic, Ct ct) {
     IRunData* run = RunOf(context);
     if (!run || !relic) return Done();
     if (IRelicHooks* copy = run->AddRelics(*relic))
@@ -91,7 +91,7 @@ async::Task<void> RunRewards::GrantRelic(IBattleContext* context, const Relics* 
     return fx ? fx->RelicObtain(*relic) : Done();
 }
 
-async::Task<void> RunRewards::GrantCard(IBattleContext* context, const Card* card) {
+platform::async::Task<void> RunRewards::GrantCard(IBattleContext* context, const Card* card) {
     IRunData* run = RunOf(context);
     if (!run || !card) return Done();
     (void)run->AddCard(*card, true);
@@ -99,21 +99,21 @@ async::Task<void> RunRewards::GrantCard(IBattleContext* context, const Card* car
     return fx ? fx->CardObtain(*card) : Done();
 }
 
-async::Task<void> RunRewards::SelectAndGrantCards(IBattleContext* context, int32_t count, const CardPickOptions& options,
+platform::async::Task<void> RunRewards::SelectAndGrantCards(IBattleContext* context, int32_t count, const CardPickOptions& options,
                                                   OnGranted onGranted, Ct ct) {
     ICardPicker* picker = PickerOf(context);
     if (!picker) return Done();
     return picker->Select(count, options, GrantOnPick(context, std::move(onGranted), nullptr), std::move(ct));
 }
 
-async::Task<void> RunRewards::SelectAndGrantFixedCards(IBattleContext* context, CardList fixedCards, bool cancelable,
+platform::async::Task<void> RunRewards::SelectAndGrantFixedCards(IBattleContext* context, CardList fixedCards, bool cancelable,
                                                        OnGranted onGranted, Ct ct) {
     ICardPicker* picker = PickerOf(context);
     if (!picker) return Done();
     return picker->SelectFixed(std::move(fixedCards), cancelable, GrantOnPick(context, std::move(onGranted), nullptr), std::move(ct));
 }
 
-async::Task<void> RunRewards::SelectAndGrantCardsWithBuddyDraws(IBattleContext* context, int32_t count, CardPickOptions options,
+platform::async::Task<void> RunRewards::SelectAndGrantCardsWithBuddyDraws(IBattleContext* context, int32_t count, CardPickOptions options,
                                                                 OnGranted onGranted, Ct ct) {
     std::vector<BuddyCardDraw> draws;
     if (ICardPicker* picker = PickerOf(context))
@@ -121,7 +121,7 @@ async::Task<void> RunRewards::SelectAndGrantCardsWithBuddyDraws(IBattleContext* 
     co_await ShowBuddyDraws(context, std::move(draws), ct);
 }
 
-async::Task<void> RunRewards::SelectAndGrantFixedCardsWithBuddyDraws(IBattleContext* context, CardList fixedCards, bool cancelable,
+platform::async::Task<void> RunRewards::SelectAndGrantFixedCardsWithBuddyDraws(IBattleContext* context, CardList fixedCards, bool cancelable,
                                                                      OnGranted onGranted, Ct ct) {
     std::vector<BuddyCardDraw> draws;
     if (ICardPicker* picker = PickerOf(context))
@@ -129,7 +129,7 @@ async::Task<void> RunRewards::SelectAndGrantFixedCardsWithBuddyDraws(IBattleCont
     co_await ShowBuddyDraws(context, std::move(draws), ct);
 }
 
-async::Task<void> RunRewards::ShowBuddyDraws(IBattleContext* context, std::vector<BuddyCardDraw> draws, Ct ct) {
+platform::async::Task<void> RunRewards::ShowBuddyDraws(IBattleContext* context, std::vector<BuddyCardDraw> draws, Ct ct) {
     IRewardFx* fx = FxOf(context);
     if (!fx || draws.empty()) return Done();
     return fx->BuddyCardsObtain(std::move(draws), std::move(ct));

@@ -31,37 +31,37 @@ class Relics;
 
 class RunRewards {
 public:
-    using Ct = async::CancellationToken;
+    using Ct = platform::async::CancellationToken;
     using CardList = std::vector<std::shared_ptr<const Card>>;
     // Receives the run's copy of each granted card.
     using OnGranted = std::function<void(Card& added)>;
 
-    static async::Task<void> GrantCurrency(IBattleContext* context, const profile::Currency* currency, int32_t amount);
+    static platform::async::Task<void> GrantCurrency(IBattleContext* context, const profile::Currency* currency, int32_t amount);
     // immediate: credited to the account at once; otherwise paid with the run's result.
-    static async::Task<void> GrantOutgameCurrency(IBattleContext* context, const profile::Currency* currency, int32_t amount,
+    static platform::async::Task<void> GrantOutgameCurrency(IBattleContext* context, const profile::Currency* currency, int32_t amount,
                                                   bool immediate);
     // The starting mana of the hand's mana zone grows by count; presents base mana before and after.
-    static async::Task<void> GrantMana(IBattleContext* context, int32_t count);
+    static platform::async::Task<void> GrantMana(IBattleContext* context, int32_t count);
     // The hand-size stat's default value changes by count (a negative count lowers it).
     static void GrantHandsCount(BattleSidesFacet* context, int32_t count);
     // The run gets a copy of the relic, whose game-start behaviours start without waiting.
-    static async::Task<void> GrantRelic(IBattleContext* context, const Relics* relic, Ct ct);
-    static async::Task<void> GrantCard(IBattleContext* context, const Card* card);
+    static platform::async::Task<void> GrantRelic(IBattleContext* context, const Relics* relic, Ct ct);
+    static platform::async::Task<void> GrantCard(IBattleContext* context, const Card* card);
 
     // count picks from card offers; each picked card's copy joins the run deck, then goes to
     // onGranted. Nothing (a completed task) without a context or a picker.
-    static async::Task<void> SelectAndGrantCards(IBattleContext* context, int32_t count, const CardPickOptions& options,
+    static platform::async::Task<void> SelectAndGrantCards(IBattleContext* context, int32_t count, const CardPickOptions& options,
                                                  OnGranted onGranted, Ct ct);
-    static async::Task<void> SelectAndGrantFixedCards(IBattleContext* context, CardList fixedCards, bool cancelable,
+    static platform::async::Task<void> SelectAndGrantFixedCards(IBattleContext* context, CardList fixedCards, bool cancelable,
                                                       OnGranted onGranted, Ct ct);
     // As above; after each pick (and its onGranted) the buddies draw their reward cards, shown
     // together once the choice is over.
-    static async::Task<void> SelectAndGrantCardsWithBuddyDraws(IBattleContext* context, int32_t count, CardPickOptions options,
+    static platform::async::Task<void> SelectAndGrantCardsWithBuddyDraws(IBattleContext* context, int32_t count, CardPickOptions options,
                                                                OnGranted onGranted, Ct ct);
-    static async::Task<void> SelectAndGrantFixedCardsWithBuddyDraws(IBattleContext* context, CardList fixedCards,
+    static platform::async::Task<void> SelectAndGrantFixedCardsWithBuddyDraws(IBattleContext* context, CardList fixedCards,
                                                                     bool cancelable, OnGranted onGranted, Ct ct);
     // The buddy draws' presentation; completed for an empty list.
-    static async::Task<void> ShowBuddyDraws(IBattleContext* context, std::vector<BuddyCardDraw> draws, Ct ct);
+    static platform::async::Task<void> ShowBuddyDraws(IBattleContext* context, std::vector<BuddyCardDraw> draws, Ct ct);
 };
 
 }  // namespace cb::domain

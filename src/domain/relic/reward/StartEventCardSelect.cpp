@@ -33,19 +33,19 @@ CardPickOptions StartEventCardSelect::PickOptions() const {
                            .HintGuaranteeFromRound = HintGuaranteeRound};
 }
 
-async::Task<void> StartEventCardSelect::ExecuteAsync(IStartEventContext& context, async::CancellationToken cancellation) {
+platform::async::Task<void> StartEventCardSelect::ExecuteAsync(IStartEventContext& context, platform::async::CancellationToken cancellation) {
     if (Count < 1) co_return;
     try {
         // The picks get the token, and the wait ends as soon as it is cancelled even when the
         // picker has not looked at it yet (the picks are then left to wind down on their own).
-        async::CompletionSource<void> cancelled;
-        async::CancellationRegistration onCancel = cancellation.Register([cancelled]() mutable { cancelled.TrySetCanceled(); });
-        std::vector<async::Task<void>> waits;
+        platform::async::CompletionSource<void> cancelled;
+        platform::async::CancellationRegistration onCancel = cancellation.Register([cancelled]() mutable { cancelled.TrySetCanceled(); });
+        std::vector<platform::async::Task<void>> waits;
         waits.push_back(RunRewards::SelectAndGrantCardsWithBuddyDraws(context.Battle(), Count, PickOptions(), {}, cancellation));
         waits.push_back(cancelled.Task());
-        auto first = async::WhenAny(std::move(waits));
+        auto first = platform::async::WhenAny(std::move(waits));
         co_await first;
-    } catch (const async::OperationCanceledException&) {
+    } catch (const platform::async::OperationCanceledException&) {
         // The run is going away: the event ends without failing the run's start.
     }
 }

@@ -29,7 +29,7 @@ public:
 
     // The picks through the run's battle context. A cancellation (seen by the picks or
     // requested from outside while they wait) ends the event quietly; other failures pass on.
-    async::Task<void> ExecuteAsync(IStartEventContext& context, async::CancellationToken cancellation) override;
+    platform::async::Task<void> ExecuteAsync(IStartEventContext& context, platform::async::CancellationToken cancellation) override;
 };
 
 }  // namespace cb::domain

@@ -10,11 +10,11 @@ constexpr DocumentedStatus AnalyzeLogErrors[] = {Unauthorized401, Forbidden403, 
 
 const OperationShape AnalyzeClient::Log{"POST", "api/analyze/log", 200, {}, AnalyzeLogErrors};
 
-async::Task<ApiResult> AnalyzeClient::LogAsync(AnalyzeLogRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResult> AnalyzeClient::LogAsync(AnalyzeLogRequest* body, platform::async::CancellationToken token) {
     return RunWithoutDataAsync([this, body, token]() mutable { return LogCoreAsync(body, token); });
 }
 
-async::Task<void> AnalyzeClient::LogCoreAsync(AnalyzeLogRequest* body, async::CancellationToken token) {
+platform::async::Task<void> AnalyzeClient::LogCoreAsync(AnalyzeLogRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeWithoutDataAsync(Log, body, std::move(token));
 }
 

@@ -12,9 +12,9 @@ public:
 
     static const OperationShape Log;
 
-    async::Task<ApiResult> LogAsync(AnalyzeLogRequest* body, async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResult> LogAsync(AnalyzeLogRequest* body, platform::async::CancellationToken token = {}) override;
 
-    async::Task<void> LogCoreAsync(AnalyzeLogRequest* body, async::CancellationToken token = {});
+    platform::async::Task<void> LogCoreAsync(AnalyzeLogRequest* body, platform::async::CancellationToken token = {});
 };
 
 }  // namespace cb::net::api

@@ -13,11 +13,11 @@ constexpr DocumentedStatus AnnouncementListErrors[] = {
 
 const OperationShape AnnouncementClient::List{"GET", "api/announcement/list", 200, AnnouncementListResponse::RecordName, AnnouncementListErrors};
 
-async::Task<ApiResultOf<AnnouncementListResponse>> AnnouncementClient::ListAsync(AnnouncementListRequest* request, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<AnnouncementListResponse>> AnnouncementClient::ListAsync(AnnouncementListRequest* request, platform::async::CancellationToken token) {
     return RunForResultAsync<AnnouncementListResponse>([this, request, token]() mutable { return ListCoreAsync(request, token); });
 }
 
-async::Task<AnnouncementListResponse> AnnouncementClient::ListCoreAsync(AnnouncementListRequest* request, async::CancellationToken token) {
+platform::async::Task<AnnouncementListResponse> AnnouncementClient::ListCoreAsync(AnnouncementListRequest* request, platform::async::CancellationToken token) {
     return QueryExchangeAsync<AnnouncementListResponse>(List, request, std::move(token));
 }
 

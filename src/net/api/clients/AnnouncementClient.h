@@ -12,9 +12,9 @@ public:
 
     static const OperationShape List;
 
-    async::Task<ApiResultOf<AnnouncementListResponse>> ListAsync(AnnouncementListRequest* request, async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<AnnouncementListResponse>> ListAsync(AnnouncementListRequest* request, platform::async::CancellationToken token = {}) override;
 
-    async::Task<AnnouncementListResponse> ListCoreAsync(AnnouncementListRequest* request, async::CancellationToken token = {});
+    platform::async::Task<AnnouncementListResponse> ListCoreAsync(AnnouncementListRequest* request, platform::async::CancellationToken token = {});
 };
 
 }  // namespace cb::net::api

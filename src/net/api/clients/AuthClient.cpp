@@ -97,58 +97,58 @@ const OperationShape AuthClient::Unregister{"DELETE", "api/auth/unregister", 200
                                             AuthUnregisterErrors};
 const OperationShape AuthClient::Delete{"DELETE", "api/auth/delete", 200, {}, AuthDeleteErrors};
 
-async::Task<ApiResultOf<VerifyFacebookOidcTokenResponse>> AuthClient::VerifyFacebookOidcTokenAsync(
-    VerifyFacebookOidcTokenRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<VerifyFacebookOidcTokenResponse>> AuthClient::VerifyFacebookOidcTokenAsync(
+    VerifyFacebookOidcTokenRequest* body, platform::async::CancellationToken token) {
     return RunForResultAsync<VerifyFacebookOidcTokenResponse>(
         [this, body, token] { return VerifyFacebookOidcTokenCoreAsync(body, token); });
 }
-async::Task<ApiResult> AuthClient::RestoreAsync(RestoreRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResult> AuthClient::RestoreAsync(RestoreRequest* body, platform::async::CancellationToken token) {
     return RunWithoutDataAsync([this, body, token] { return RestoreCoreAsync(body, token); });
 }
-async::Task<ApiResultOf<AuthenticateResponse>> AuthClient::RefreshAsync(async::CancellationToken token) {
+platform::async::Task<ApiResultOf<AuthenticateResponse>> AuthClient::RefreshAsync(platform::async::CancellationToken token) {
     return RunForResultAsync<AuthenticateResponse>([this, token] { return RefreshCoreAsync(token); });
 }
-async::Task<ApiResultOf<JsonValue>> AuthClient::CreateAsync(CreateAuthRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<JsonValue>> AuthClient::CreateAsync(CreateAuthRequest* body, platform::async::CancellationToken token) {
     return RunForResultAsync<JsonValue>([this, body, token] { return CreateCoreAsync(body, token); });
 }
-async::Task<ApiResultOf<AuthenticateResponse>> AuthClient::AuthenticateAsync(AuthenticateRequest* body,
-                                                                             async::CancellationToken token) {
+platform::async::Task<ApiResultOf<AuthenticateResponse>> AuthClient::AuthenticateAsync(AuthenticateRequest* body,
+                                                                             platform::async::CancellationToken token) {
     return RunForResultAsync<AuthenticateResponse>([this, body, token] { return AuthenticateCoreAsync(body, token); });
 }
-async::Task<ApiResultOf<std::vector<AuthDataResponse>>> AuthClient::ListAsync(async::CancellationToken token) {
+platform::async::Task<ApiResultOf<std::vector<AuthDataResponse>>> AuthClient::ListAsync(platform::async::CancellationToken token) {
     return RunForResultAsync<std::vector<AuthDataResponse>>([this, token] { return ListCoreAsync(token); });
 }
-async::Task<ApiResultOf<StringMap<int64_t>>> AuthClient::UnregisterAsync(async::CancellationToken token) {
+platform::async::Task<ApiResultOf<StringMap<int64_t>>> AuthClient::UnregisterAsync(platform::async::CancellationToken token) {
     return RunForResultAsync<StringMap<int64_t>>([this, token] { return UnregisterCoreAsync(token); });
 }
-async::Task<ApiResult> AuthClient::DeleteAsync(async::CancellationToken token) {
+platform::async::Task<ApiResult> AuthClient::DeleteAsync(platform::async::CancellationToken token) {
     return RunWithoutDataAsync([this, token] { return DeleteCoreAsync(token); });
 }
 
-async::Task<VerifyFacebookOidcTokenResponse> AuthClient::VerifyFacebookOidcTokenCoreAsync(
-    VerifyFacebookOidcTokenRequest* body, async::CancellationToken token) {
+platform::async::Task<VerifyFacebookOidcTokenResponse> AuthClient::VerifyFacebookOidcTokenCoreAsync(
+    VerifyFacebookOidcTokenRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeAsync<VerifyFacebookOidcTokenResponse>(VerifyFacebookOidcToken, body, std::move(token));
 }
-async::Task<void> AuthClient::RestoreCoreAsync(RestoreRequest* body, async::CancellationToken token) {
+platform::async::Task<void> AuthClient::RestoreCoreAsync(RestoreRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeWithoutDataAsync(Restore, body, std::move(token));
 }
-async::Task<AuthenticateResponse> AuthClient::RefreshCoreAsync(async::CancellationToken token) {
+platform::async::Task<AuthenticateResponse> AuthClient::RefreshCoreAsync(platform::async::CancellationToken token) {
     return PlainExchangeAsync<AuthenticateResponse>(Refresh, std::move(token));
 }
-async::Task<JsonValue> AuthClient::CreateCoreAsync(CreateAuthRequest* body, async::CancellationToken token) {
+platform::async::Task<JsonValue> AuthClient::CreateCoreAsync(CreateAuthRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeAsync<JsonValue>(Create, body, std::move(token));
 }
-async::Task<AuthenticateResponse> AuthClient::AuthenticateCoreAsync(AuthenticateRequest* body,
-                                                                    async::CancellationToken token) {
+platform::async::Task<AuthenticateResponse> AuthClient::AuthenticateCoreAsync(AuthenticateRequest* body,
+                                                                    platform::async::CancellationToken token) {
     return BodyExchangeAsync<AuthenticateResponse>(Authenticate, body, std::move(token));
 }
-async::Task<std::vector<AuthDataResponse>> AuthClient::ListCoreAsync(async::CancellationToken token) {
+platform::async::Task<std::vector<AuthDataResponse>> AuthClient::ListCoreAsync(platform::async::CancellationToken token) {
     return PlainExchangeAsync<std::vector<AuthDataResponse>>(List, std::move(token));
 }
-async::Task<StringMap<int64_t>> AuthClient::UnregisterCoreAsync(async::CancellationToken token) {
+platform::async::Task<StringMap<int64_t>> AuthClient::UnregisterCoreAsync(platform::async::CancellationToken token) {
     return PlainExchangeAsync<StringMap<int64_t>>(Unregister, std::move(token));
 }
-async::Task<void> AuthClient::DeleteCoreAsync(async::CancellationToken token) {
+platform::async::Task<void> AuthClient::DeleteCoreAsync(platform::async::CancellationToken token) {
     return PlainExchangeWithoutDataAsync(Delete, std::move(token));
 }
 

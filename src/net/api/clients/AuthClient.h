@@ -16,28 +16,28 @@ public:
     static const OperationShape VerifyFacebookOidcToken, Restore, Refresh, Create, Authenticate, List, Unregister,
         Delete;
 
-    async::Task<ApiResultOf<VerifyFacebookOidcTokenResponse>> VerifyFacebookOidcTokenAsync(
-        VerifyFacebookOidcTokenRequest* body, async::CancellationToken token = {}) override;
-    async::Task<ApiResult> RestoreAsync(RestoreRequest* body, async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<AuthenticateResponse>> RefreshAsync(async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<JsonValue>> CreateAsync(CreateAuthRequest* body,
-                                                    async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<AuthenticateResponse>> AuthenticateAsync(AuthenticateRequest* body,
-                                                                     async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<std::vector<AuthDataResponse>>> ListAsync(async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<StringMap<int64_t>>> UnregisterAsync(async::CancellationToken token = {}) override;
-    async::Task<ApiResult> DeleteAsync(async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<VerifyFacebookOidcTokenResponse>> VerifyFacebookOidcTokenAsync(
+        VerifyFacebookOidcTokenRequest* body, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResult> RestoreAsync(RestoreRequest* body, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<AuthenticateResponse>> RefreshAsync(platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<JsonValue>> CreateAsync(CreateAuthRequest* body,
+                                                    platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<AuthenticateResponse>> AuthenticateAsync(AuthenticateRequest* body,
+                                                                     platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<std::vector<AuthDataResponse>>> ListAsync(platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<StringMap<int64_t>>> UnregisterAsync(platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResult> DeleteAsync(platform::async::CancellationToken token = {}) override;
 
-    async::Task<VerifyFacebookOidcTokenResponse> VerifyFacebookOidcTokenCoreAsync(VerifyFacebookOidcTokenRequest* body,
-                                                                                  async::CancellationToken token = {});
-    async::Task<void> RestoreCoreAsync(RestoreRequest* body, async::CancellationToken token = {});
-    async::Task<AuthenticateResponse> RefreshCoreAsync(async::CancellationToken token = {});
-    async::Task<JsonValue> CreateCoreAsync(CreateAuthRequest* body, async::CancellationToken token = {});
-    async::Task<AuthenticateResponse> AuthenticateCoreAsync(AuthenticateRequest* body,
-                                                            async::CancellationToken token = {});
-    async::Task<std::vector<AuthDataResponse>> ListCoreAsync(async::CancellationToken token = {});
-    async::Task<StringMap<int64_t>> UnregisterCoreAsync(async::CancellationToken token = {});
-    async::Task<void> DeleteCoreAsync(async::CancellationToken token = {});
+    platform::async::Task<VerifyFacebookOidcTokenResponse> VerifyFacebookOidcTokenCoreAsync(VerifyFacebookOidcTokenRequest* body,
+                                                                                  platform::async::CancellationToken token = {});
+    platform::async::Task<void> RestoreCoreAsync(RestoreRequest* body, platform::async::CancellationToken token = {});
+    platform::async::Task<AuthenticateResponse> RefreshCoreAsync(platform::async::CancellationToken token = {});
+    platform::async::Task<JsonValue> CreateCoreAsync(CreateAuthRequest* body, platform::async::CancellationToken token = {});
+    platform::async::Task<AuthenticateResponse> AuthenticateCoreAsync(AuthenticateRequest* body,
+                                                            platform::async::CancellationToken token = {});
+    platform::async::Task<std::vector<AuthDataResponse>> ListCoreAsync(platform::async::CancellationToken token = {});
+    platform::async::Task<StringMap<int64_t>> UnregisterCoreAsync(platform::async::CancellationToken token = {});
+    platform::async::Task<void> DeleteCoreAsync(platform::async::CancellationToken token = {});
 };
 
 }  // namespace cb::net::api

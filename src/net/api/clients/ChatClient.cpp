@@ -78,91 +78,91 @@ const OperationShape ChatClient::ListRooms{"GET", "api/chat/rooms", 200, ChatRoo
 const OperationShape ChatClient::ListTopics{"GET", "api/chat/random/topics", 200, RandomChatTopicListResponse::RecordName, ChatListTopicsErrors};
 const OperationShape ChatClient::ListMessages{"GET", "api/chat/messages", 200, ChatMessageListResponse::RecordName, ChatListMessagesErrors};
 
-async::Task<ApiResultOf<ChatReportResponse>> ChatClient::ReportAsync(ChatReportRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<ChatReportResponse>> ChatClient::ReportAsync(ChatReportRequest* body, platform::async::CancellationToken token) {
     return RunForResultAsync<ChatReportResponse>([this, body, token]() mutable { return ReportCoreAsync(body, token); });
 }
 
-async::Task<ApiResult> ChatClient::MarkReadAsync(ChatReadRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResult> ChatClient::MarkReadAsync(ChatReadRequest* body, platform::async::CancellationToken token) {
     return RunWithoutDataAsync([this, body, token]() mutable { return MarkReadCoreAsync(body, token); });
 }
 
-async::Task<ApiResultOf<RandomChatJoinResponse>> ChatClient::JoinAsync(RandomChatJoinRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<RandomChatJoinResponse>> ChatClient::JoinAsync(RandomChatJoinRequest* body, platform::async::CancellationToken token) {
     return RunForResultAsync<RandomChatJoinResponse>([this, body, token]() mutable { return JoinCoreAsync(body, token); });
 }
 
-async::Task<ApiResult> ChatClient::LeaveGroupAsync(ChatLeaveGroupRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResult> ChatClient::LeaveGroupAsync(ChatLeaveGroupRequest* body, platform::async::CancellationToken token) {
     return RunWithoutDataAsync([this, body, token]() mutable { return LeaveGroupCoreAsync(body, token); });
 }
 
-async::Task<ApiResult> ChatClient::JoinGroupAsync(ChatJoinGroupRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResult> ChatClient::JoinGroupAsync(ChatJoinGroupRequest* body, platform::async::CancellationToken token) {
     return RunWithoutDataAsync([this, body, token]() mutable { return JoinGroupCoreAsync(body, token); });
 }
 
-async::Task<ApiResultOf<ChatBlockListResponse>> ChatClient::ListBlockedAsync(ChatBlockListRequest* request, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<ChatBlockListResponse>> ChatClient::ListBlockedAsync(ChatBlockListRequest* request, platform::async::CancellationToken token) {
     return RunForResultAsync<ChatBlockListResponse>([this, request, token]() mutable { return ListBlockedCoreAsync(request, token); });
 }
 
-async::Task<ApiResult> ChatClient::BlockAsync(ChatBlockRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResult> ChatClient::BlockAsync(ChatBlockRequest* body, platform::async::CancellationToken token) {
     return RunWithoutDataAsync([this, body, token]() mutable { return BlockCoreAsync(body, token); });
 }
 
-async::Task<ApiResult> ChatClient::UnblockAsync(ChatBlockRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResult> ChatClient::UnblockAsync(ChatBlockRequest* body, platform::async::CancellationToken token) {
     return RunWithoutDataAsync([this, body, token]() mutable { return UnblockCoreAsync(body, token); });
 }
 
-async::Task<ApiResultOf<ChatRoomListResponse>> ChatClient::ListRoomsAsync(ChatRoomListRequest* request, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<ChatRoomListResponse>> ChatClient::ListRoomsAsync(ChatRoomListRequest* request, platform::async::CancellationToken token) {
     return RunForResultAsync<ChatRoomListResponse>([this, request, token]() mutable { return ListRoomsCoreAsync(request, token); });
 }
 
-async::Task<ApiResultOf<RandomChatTopicListResponse>> ChatClient::ListTopicsAsync(async::CancellationToken token) {
+platform::async::Task<ApiResultOf<RandomChatTopicListResponse>> ChatClient::ListTopicsAsync(platform::async::CancellationToken token) {
     return RunForResultAsync<RandomChatTopicListResponse>([this, token]() mutable { return ListTopicsCoreAsync(token); });
 }
 
-async::Task<ApiResultOf<ChatMessageListResponse>> ChatClient::ListMessagesAsync(ChatMessageListRequest* request, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<ChatMessageListResponse>> ChatClient::ListMessagesAsync(ChatMessageListRequest* request, platform::async::CancellationToken token) {
     return RunForResultAsync<ChatMessageListResponse>([this, request, token]() mutable { return ListMessagesCoreAsync(request, token); });
 }
 
-async::Task<ChatReportResponse> ChatClient::ReportCoreAsync(ChatReportRequest* body, async::CancellationToken token) {
+platform::async::Task<ChatReportResponse> ChatClient::ReportCoreAsync(ChatReportRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeAsync<ChatReportResponse>(Report, body, std::move(token));
 }
 
-async::Task<void> ChatClient::MarkReadCoreAsync(ChatReadRequest* body, async::CancellationToken token) {
+platform::async::Task<void> ChatClient::MarkReadCoreAsync(ChatReadRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeWithoutDataAsync(MarkRead, body, std::move(token));
 }
 
-async::Task<RandomChatJoinResponse> ChatClient::JoinCoreAsync(RandomChatJoinRequest* body, async::CancellationToken token) {
+platform::async::Task<RandomChatJoinResponse> ChatClient::JoinCoreAsync(RandomChatJoinRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeAsync<RandomChatJoinResponse>(Join, body, std::move(token));
 }
 
-async::Task<void> ChatClient::LeaveGroupCoreAsync(ChatLeaveGroupRequest* body, async::CancellationToken token) {
+platform::async::Task<void> ChatClient::LeaveGroupCoreAsync(ChatLeaveGroupRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeWithoutDataAsync(LeaveGroup, body, std::move(token));
 }
 
-async::Task<void> ChatClient::JoinGroupCoreAsync(ChatJoinGroupRequest* body, async::CancellationToken token) {
+platform::async::Task<void> ChatClient::JoinGroupCoreAsync(ChatJoinGroupRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeWithoutDataAsync(JoinGroup, body, std::move(token));
 }
 
-async::Task<ChatBlockListResponse> ChatClient::ListBlockedCoreAsync(ChatBlockListRequest* request, async::CancellationToken token) {
+platform::async::Task<ChatBlockListResponse> ChatClient::ListBlockedCoreAsync(ChatBlockListRequest* request, platform::async::CancellationToken token) {
     return QueryExchangeAsync<ChatBlockListResponse>(ListBlocked, request, std::move(token));
 }
 
-async::Task<void> ChatClient::BlockCoreAsync(ChatBlockRequest* body, async::CancellationToken token) {
+platform::async::Task<void> ChatClient::BlockCoreAsync(ChatBlockRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeWithoutDataAsync(Block, body, std::move(token));
 }
 
-async::Task<void> ChatClient::UnblockCoreAsync(ChatBlockRequest* body, async::CancellationToken token) {
+platform::async::Task<void> ChatClient::UnblockCoreAsync(ChatBlockRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeWithoutDataAsync(Unblock, body, std::move(token));
 }
 
-async::Task<ChatRoomListResponse> ChatClient::ListRoomsCoreAsync(ChatRoomListRequest* request, async::CancellationToken token) {
+platform::async::Task<ChatRoomListResponse> ChatClient::ListRoomsCoreAsync(ChatRoomListRequest* request, platform::async::CancellationToken token) {
     return QueryExchangeAsync<ChatRoomListResponse>(ListRooms, request, std::move(token));
 }
 
-async::Task<RandomChatTopicListResponse> ChatClient::ListTopicsCoreAsync(async::CancellationToken token) {
+platform::async::Task<RandomChatTopicListResponse> ChatClient::ListTopicsCoreAsync(platform::async::CancellationToken token) {
     return PlainExchangeAsync<RandomChatTopicListResponse>(ListTopics, std::move(token));
 }
 
-async::Task<ChatMessageListResponse> ChatClient::ListMessagesCoreAsync(ChatMessageListRequest* request, async::CancellationToken token) {
+platform::async::Task<ChatMessageListResponse> ChatClient::ListMessagesCoreAsync(ChatMessageListRequest* request, platform::async::CancellationToken token) {
     return QueryExchangeAsync<ChatMessageListResponse>(ListMessages, request, std::move(token));
 }
 

@@ -16,11 +16,11 @@ constexpr DocumentedStatus CouponRewardErrors[] = {
 
 const OperationShape CouponClient::Reward{"POST", "api/coupon/reward", 200, {}, CouponRewardErrors};
 
-async::Task<ApiResult> CouponClient::RewardAsync(CouponRewardRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResult> CouponClient::RewardAsync(CouponRewardRequest* body, platform::async::CancellationToken token) {
     return RunWithoutDataAsync([this, body, token]() mutable { return RewardCoreAsync(body, token); });
 }
 
-async::Task<void> CouponClient::RewardCoreAsync(CouponRewardRequest* body, async::CancellationToken token) {
+platform::async::Task<void> CouponClient::RewardCoreAsync(CouponRewardRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeWithoutDataAsync(Reward, body, std::move(token));
 }
 

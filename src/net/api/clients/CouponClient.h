@@ -12,9 +12,9 @@ public:
 
     static const OperationShape Reward;
 
-    async::Task<ApiResult> RewardAsync(CouponRewardRequest* body, async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResult> RewardAsync(CouponRewardRequest* body, platform::async::CancellationToken token = {}) override;
 
-    async::Task<void> RewardCoreAsync(CouponRewardRequest* body, async::CancellationToken token = {});
+    platform::async::Task<void> RewardCoreAsync(CouponRewardRequest* body, platform::async::CancellationToken token = {});
 };
 
 }  // namespace cb::net::api

@@ -11,11 +11,11 @@ constexpr DocumentedStatus Dev_ErrorCodesErrors[] = {Unauthorized401, Forbidden4
 const OperationShape Dev_ErrorClient::Codes{"GET", "api/dev/error/codes", 200, DevErrorCodeListResponse::RecordName,
                                             Dev_ErrorCodesErrors};
 
-async::Task<ApiResultOf<DevErrorCodeListResponse>> Dev_ErrorClient::CodesAsync(async::CancellationToken token) {
+platform::async::Task<ApiResultOf<DevErrorCodeListResponse>> Dev_ErrorClient::CodesAsync(platform::async::CancellationToken token) {
     return RunForResultAsync<DevErrorCodeListResponse>([this, token]() mutable { return CodesCoreAsync(token); });
 }
 
-async::Task<DevErrorCodeListResponse> Dev_ErrorClient::CodesCoreAsync(async::CancellationToken token) {
+platform::async::Task<DevErrorCodeListResponse> Dev_ErrorClient::CodesCoreAsync(platform::async::CancellationToken token) {
     return PlainExchangeAsync<DevErrorCodeListResponse>(Codes, std::move(token));
 }
 

@@ -12,9 +12,9 @@ public:
 
     static const OperationShape Codes;
 
-    async::Task<ApiResultOf<DevErrorCodeListResponse>> CodesAsync(async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<DevErrorCodeListResponse>> CodesAsync(platform::async::CancellationToken token = {}) override;
 
-    async::Task<DevErrorCodeListResponse> CodesCoreAsync(async::CancellationToken token = {});
+    platform::async::Task<DevErrorCodeListResponse> CodesCoreAsync(platform::async::CancellationToken token = {});
 };
 
 }  // namespace cb::net::api

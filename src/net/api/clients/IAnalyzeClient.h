@@ -15,7 +15,7 @@ namespace cb::net::api {
 class IAnalyzeClient {
 public:
     virtual ~IAnalyzeClient() = default;
-    virtual async::Task<ApiResult> LogAsync(AnalyzeLogRequest* body, async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResult> LogAsync(AnalyzeLogRequest* body, platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

@@ -14,7 +14,7 @@ namespace cb::net::api {
 class IAnnouncementClient {
 public:
     virtual ~IAnnouncementClient() = default;
-    virtual async::Task<ApiResultOf<AnnouncementListResponse>> ListAsync(AnnouncementListRequest* request, async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<AnnouncementListResponse>> ListAsync(AnnouncementListRequest* request, platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

@@ -16,18 +16,18 @@ namespace cb::net::api {
 class IAuthClient {
 public:
     virtual ~IAuthClient() = default;
-    virtual async::Task<ApiResultOf<VerifyFacebookOidcTokenResponse>> VerifyFacebookOidcTokenAsync(
-        VerifyFacebookOidcTokenRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResult> RestoreAsync(RestoreRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<AuthenticateResponse>> RefreshAsync(async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<VerifyFacebookOidcTokenResponse>> VerifyFacebookOidcTokenAsync(
+        VerifyFacebookOidcTokenRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResult> RestoreAsync(RestoreRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<AuthenticateResponse>> RefreshAsync(platform::async::CancellationToken token = {}) = 0;
     // Succeeds only on 201; the data is a free JSON value.
-    virtual async::Task<ApiResultOf<JsonValue>> CreateAsync(CreateAuthRequest* body,
-                                                            async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<AuthenticateResponse>> AuthenticateAsync(AuthenticateRequest* body,
-                                                                             async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<std::vector<AuthDataResponse>>> ListAsync(async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<StringMap<int64_t>>> UnregisterAsync(async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResult> DeleteAsync(async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<JsonValue>> CreateAsync(CreateAuthRequest* body,
+                                                            platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<AuthenticateResponse>> AuthenticateAsync(AuthenticateRequest* body,
+                                                                             platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<std::vector<AuthDataResponse>>> ListAsync(platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<StringMap<int64_t>>> UnregisterAsync(platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResult> DeleteAsync(platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

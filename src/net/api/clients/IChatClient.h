@@ -15,17 +15,17 @@ namespace cb::net::api {
 class IChatClient {
 public:
     virtual ~IChatClient() = default;
-    virtual async::Task<ApiResultOf<ChatReportResponse>> ReportAsync(ChatReportRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResult> MarkReadAsync(ChatReadRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<RandomChatJoinResponse>> JoinAsync(RandomChatJoinRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResult> LeaveGroupAsync(ChatLeaveGroupRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResult> JoinGroupAsync(ChatJoinGroupRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<ChatBlockListResponse>> ListBlockedAsync(ChatBlockListRequest* request, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResult> BlockAsync(ChatBlockRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResult> UnblockAsync(ChatBlockRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<ChatRoomListResponse>> ListRoomsAsync(ChatRoomListRequest* request, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<RandomChatTopicListResponse>> ListTopicsAsync(async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<ChatMessageListResponse>> ListMessagesAsync(ChatMessageListRequest* request, async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<ChatReportResponse>> ReportAsync(ChatReportRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResult> MarkReadAsync(ChatReadRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<RandomChatJoinResponse>> JoinAsync(RandomChatJoinRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResult> LeaveGroupAsync(ChatLeaveGroupRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResult> JoinGroupAsync(ChatJoinGroupRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<ChatBlockListResponse>> ListBlockedAsync(ChatBlockListRequest* request, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResult> BlockAsync(ChatBlockRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResult> UnblockAsync(ChatBlockRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<ChatRoomListResponse>> ListRoomsAsync(ChatRoomListRequest* request, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<RandomChatTopicListResponse>> ListTopicsAsync(platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<ChatMessageListResponse>> ListMessagesAsync(ChatMessageListRequest* request, platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

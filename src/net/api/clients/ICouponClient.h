@@ -14,7 +14,7 @@ namespace cb::net::api {
 class ICouponClient {
 public:
     virtual ~ICouponClient() = default;
-    virtual async::Task<ApiResult> RewardAsync(CouponRewardRequest* body, async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResult> RewardAsync(CouponRewardRequest* body, platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

@@ -15,7 +15,7 @@ namespace cb::net::api {
 class IDev_ErrorClient {
 public:
     virtual ~IDev_ErrorClient() = default;
-    virtual async::Task<ApiResultOf<DevErrorCodeListResponse>> CodesAsync(async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<DevErrorCodeListResponse>> CodesAsync(platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

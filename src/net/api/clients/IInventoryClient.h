@@ -15,11 +15,11 @@ namespace cb::net::api {
 class IInventoryClient {
 public:
     virtual ~IInventoryClient() = default;
-    virtual async::Task<ApiResultOf<InventoryEventResponse>> UseAsync(InventoryUseRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<InventoryEventResponse>> DiffAsync(InventoryDiffRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResult> ChangeIdAsync(InventoryChangeIdRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<InventoryGetResponse>> GetAsync(std::optional<std::string> inventoryId, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<InventoryListResponse>> ListAsync(InventoryListRequest* request, async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<InventoryEventResponse>> UseAsync(InventoryUseRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<InventoryEventResponse>> DiffAsync(InventoryDiffRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResult> ChangeIdAsync(InventoryChangeIdRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<InventoryGetResponse>> GetAsync(std::optional<std::string> inventoryId, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<InventoryListResponse>> ListAsync(InventoryListRequest* request, platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

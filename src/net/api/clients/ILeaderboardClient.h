@@ -14,9 +14,9 @@ namespace cb::net::api {
 class ILeaderboardClient {
 public:
     virtual ~ILeaderboardClient() = default;
-    virtual async::Task<ApiResult> SetPlayerAsync(LeaderboardSetRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<LeaderboardEntryResponse>> GetPlayerAsync(LeaderboardGetRequest* request, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<LeaderboardListResponse>> ListPlayerAsync(LeaderboardListRequest* request, async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResult> SetPlayerAsync(LeaderboardSetRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<LeaderboardEntryResponse>> GetPlayerAsync(LeaderboardGetRequest* request, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<LeaderboardListResponse>> ListPlayerAsync(LeaderboardListRequest* request, platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

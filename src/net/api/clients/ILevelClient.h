@@ -15,8 +15,8 @@ namespace cb::net::api {
 class ILevelClient {
 public:
     virtual ~ILevelClient() = default;
-    virtual async::Task<ApiResultOf<LevelSnapshotListResponse>> ListSnapshotAsync(LevelSnapshotRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<LevelIdListResponse>> ListIdWithIndexAsync(LevelIdListRequest* request, async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<LevelSnapshotListResponse>> ListSnapshotAsync(LevelSnapshotRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<LevelIdListResponse>> ListIdWithIndexAsync(LevelIdListRequest* request, platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

@@ -11,7 +11,7 @@ namespace cb::net::api {
 class ILobbyClient {
 public:
     virtual ~ILobbyClient() = default;
-    virtual async::Task<ApiResultOf<CheckVersionResponse>> CheckVersionAsync(async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<CheckVersionResponse>> CheckVersionAsync(platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

@@ -16,18 +16,18 @@ namespace cb::net::api {
 class IPlayerClient {
 public:
     virtual ~IPlayerClient() = default;
-    virtual async::Task<ApiResultOf<PlayerCreateResponse>> CreateAsync(PlayerCreateRequest* body,
-                                                                       async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<PlayerCheckNicknameResponse>> CheckNicknameAsync(
-        PlayerCheckNicknameRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResult> PatchAsync(PlayerPatchRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<PlayerGetResponse>> GetAsync(std::optional<std::string> playerId,
-                                                                 async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<PlayerListResponse>> ListAsync(PlayerListRequest* request,
-                                                                   async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<GetLastSelectedResponse>> GetLastSelectedAsync(
-        async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResult> DeleteAsync(PlayerDeleteRequest* body, async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<PlayerCreateResponse>> CreateAsync(PlayerCreateRequest* body,
+                                                                       platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<PlayerCheckNicknameResponse>> CheckNicknameAsync(
+        PlayerCheckNicknameRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResult> PatchAsync(PlayerPatchRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<PlayerGetResponse>> GetAsync(std::optional<std::string> playerId,
+                                                                 platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<PlayerListResponse>> ListAsync(PlayerListRequest* request,
+                                                                   platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<GetLastSelectedResponse>> GetLastSelectedAsync(
+        platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResult> DeleteAsync(PlayerDeleteRequest* body, platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

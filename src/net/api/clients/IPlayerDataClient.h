@@ -16,11 +16,11 @@ namespace cb::net::api {
 class IPlayerDataClient {
 public:
     virtual ~IPlayerDataClient() = default;
-    virtual async::Task<ApiResult> SetAsync(PlayerDataSetRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<PlayerDataGetResponse>> GetAsync(std::optional<std::string> category,
-                                                                     async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<PlayerDataListResponse>> ListAsync(
-        std::optional<std::vector<std::string>> categories, async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResult> SetAsync(PlayerDataSetRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<PlayerDataGetResponse>> GetAsync(std::optional<std::string> category,
+                                                                     platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<PlayerDataListResponse>> ListAsync(
+        std::optional<std::vector<std::string>> categories, platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

@@ -14,11 +14,11 @@ namespace cb::net::api {
 class IPostClient {
 public:
     virtual ~IPostClient() = default;
-    virtual async::Task<ApiResultOf<PostRewardClaimResponse>> RewardAsync(PostActionRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<PostRewardAllResponse>> RewardAllAsync(PostRewardAllRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResult> ReadAsync(PostActionRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<PostStatusResponse>> StatusAsync(async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<PostListResponse>> ListAsync(PostListRequest* request, async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<PostRewardClaimResponse>> RewardAsync(PostActionRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<PostRewardAllResponse>> RewardAllAsync(PostRewardAllRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResult> ReadAsync(PostActionRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<PostStatusResponse>> StatusAsync(platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<PostListResponse>> ListAsync(PostListRequest* request, platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

@@ -15,8 +15,8 @@ namespace cb::net::api {
 class IServerClient {
 public:
     virtual ~IServerClient() = default;
-    virtual async::Task<ApiResult> JoinAsync(ServerJoinRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<ServerListResponse>> ListAsync(async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResult> JoinAsync(ServerJoinRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<ServerListResponse>> ListAsync(platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

@@ -15,10 +15,10 @@ namespace cb::net::api {
 class IShopClient {
 public:
     virtual ~IShopClient() = default;
-    virtual async::Task<ApiResultOf<ShopPurchaseResult>> PurchaseAsync(ShopPurchaseRequest* body,
-                                                                       async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<ShopPurchaseHistoryResponse>> ListPurchaseHistoryAsync(
-        ShopPurchaseHistoryRequest* request, async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<ShopPurchaseResult>> PurchaseAsync(ShopPurchaseRequest* body,
+                                                                       platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<ShopPurchaseHistoryResponse>> ListPurchaseHistoryAsync(
+        ShopPurchaseHistoryRequest* request, platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

@@ -16,12 +16,12 @@ namespace cb::net::api {
 class ISocialClient {
 public:
     virtual ~ISocialClient() = default;
-    virtual async::Task<ApiResultOf<RegisterPhoneResponse>> RegisterPhoneAsync(RegisterPhoneRequest* body,
-                                                                               async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<DiscoverFriendsResponse>> DiscoverFromContactsAsync(
-        DiscoverFriendsRequest* body, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<SocialFriendListResponse>> ListFriendsAsync(
-        async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<RegisterPhoneResponse>> RegisterPhoneAsync(RegisterPhoneRequest* body,
+                                                                               platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<DiscoverFriendsResponse>> DiscoverFromContactsAsync(
+        DiscoverFriendsRequest* body, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<SocialFriendListResponse>> ListFriendsAsync(
+        platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

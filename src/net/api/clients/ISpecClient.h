@@ -16,18 +16,18 @@ namespace cb::net::api {
 class ISpecClient {
 public:
     virtual ~ISpecClient() = default;
-    virtual async::Task<ApiResultOf<SpecDataResponse>> GetLanguageDataAsync(SpecGetRequest* request,
-                                                                            async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<SpecChunkListResponse>> GetLanguageDataChunksAsync(
-        SpecChunkRequest* request, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<SpecDataResponse>> GetEtcSpecDataAsync(SpecGetRequest* request,
-                                                                           async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<SpecChunkListResponse>> GetEtcSpecDataChunksAsync(
-        SpecChunkRequest* request, async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<SpecDataResponse>> GetSpecDataAsync(SpecGetRequest* request,
-                                                                        async::CancellationToken token = {}) = 0;
-    virtual async::Task<ApiResultOf<SpecChunkListResponse>> GetSpecDataChunksAsync(
-        SpecChunkRequest* request, async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<SpecDataResponse>> GetLanguageDataAsync(SpecGetRequest* request,
+                                                                            platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<SpecChunkListResponse>> GetLanguageDataChunksAsync(
+        SpecChunkRequest* request, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<SpecDataResponse>> GetEtcSpecDataAsync(SpecGetRequest* request,
+                                                                           platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<SpecChunkListResponse>> GetEtcSpecDataChunksAsync(
+        SpecChunkRequest* request, platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<SpecDataResponse>> GetSpecDataAsync(SpecGetRequest* request,
+                                                                        platform::async::CancellationToken token = {}) = 0;
+    virtual platform::async::Task<ApiResultOf<SpecChunkListResponse>> GetSpecDataChunksAsync(
+        SpecChunkRequest* request, platform::async::CancellationToken token = {}) = 0;
 };
 
 }  // namespace cb::net::api

@@ -37,43 +37,43 @@ const OperationShape InventoryClient::ChangeId{"POST", "api/inventory/change-id"
 const OperationShape InventoryClient::Get{"GET", "api/inventory/", 200, InventoryGetResponse::RecordName, InventoryGetErrors};
 const OperationShape InventoryClient::List{"GET", "api/inventory/list", 200, InventoryListResponse::RecordName, InventoryListErrors};
 
-async::Task<ApiResultOf<InventoryEventResponse>> InventoryClient::UseAsync(InventoryUseRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<InventoryEventResponse>> InventoryClient::UseAsync(InventoryUseRequest* body, platform::async::CancellationToken token) {
     return RunForResultAsync<InventoryEventResponse>([this, body, token]() mutable { return UseCoreAsync(body, token); });
 }
 
-async::Task<ApiResultOf<InventoryEventResponse>> InventoryClient::DiffAsync(InventoryDiffRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<InventoryEventResponse>> InventoryClient::DiffAsync(InventoryDiffRequest* body, platform::async::CancellationToken token) {
     return RunForResultAsync<InventoryEventResponse>([this, body, token]() mutable { return DiffCoreAsync(body, token); });
 }
 
-async::Task<ApiResult> InventoryClient::ChangeIdAsync(InventoryChangeIdRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResult> InventoryClient::ChangeIdAsync(InventoryChangeIdRequest* body, platform::async::CancellationToken token) {
     return RunWithoutDataAsync([this, body, token]() mutable { return ChangeIdCoreAsync(body, token); });
 }
 
-async::Task<ApiResultOf<InventoryGetResponse>> InventoryClient::GetAsync(std::optional<std::string> inventoryId, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<InventoryGetResponse>> InventoryClient::GetAsync(std::optional<std::string> inventoryId, platform::async::CancellationToken token) {
     return RunForResultAsync<InventoryGetResponse>([this, inventoryId, token]() mutable { return GetCoreAsync(inventoryId, token); });
 }
 
-async::Task<ApiResultOf<InventoryListResponse>> InventoryClient::ListAsync(InventoryListRequest* request, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<InventoryListResponse>> InventoryClient::ListAsync(InventoryListRequest* request, platform::async::CancellationToken token) {
     return RunForResultAsync<InventoryListResponse>([this, request, token]() mutable { return ListCoreAsync(request, token); });
 }
 
-async::Task<InventoryEventResponse> InventoryClient::UseCoreAsync(InventoryUseRequest* body, async::CancellationToken token) {
+platform::async::Task<InventoryEventResponse> InventoryClient::UseCoreAsync(InventoryUseRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeAsync<InventoryEventResponse>(Use, body, std::move(token));
 }
 
-async::Task<InventoryEventResponse> InventoryClient::DiffCoreAsync(InventoryDiffRequest* body, async::CancellationToken token) {
+platform::async::Task<InventoryEventResponse> InventoryClient::DiffCoreAsync(InventoryDiffRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeAsync<InventoryEventResponse>(Diff, body, std::move(token));
 }
 
-async::Task<void> InventoryClient::ChangeIdCoreAsync(InventoryChangeIdRequest* body, async::CancellationToken token) {
+platform::async::Task<void> InventoryClient::ChangeIdCoreAsync(InventoryChangeIdRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeWithoutDataAsync(ChangeId, body, std::move(token));
 }
 
-async::Task<InventoryGetResponse> InventoryClient::GetCoreAsync(std::optional<std::string> inventoryId, async::CancellationToken token) {
+platform::async::Task<InventoryGetResponse> InventoryClient::GetCoreAsync(std::optional<std::string> inventoryId, platform::async::CancellationToken token) {
     return PathExchangeAsync<InventoryGetResponse>(Get, "inventoryId", std::move(inventoryId), std::move(token));
 }
 
-async::Task<InventoryListResponse> InventoryClient::ListCoreAsync(InventoryListRequest* request, async::CancellationToken token) {
+platform::async::Task<InventoryListResponse> InventoryClient::ListCoreAsync(InventoryListRequest* request, platform::async::CancellationToken token) {
     return QueryExchangeAsync<InventoryListResponse>(List, request, std::move(token));
 }
 

@@ -12,17 +12,17 @@ public:
 
     static const OperationShape Use, Diff, ChangeId, Get, List;
 
-    async::Task<ApiResultOf<InventoryEventResponse>> UseAsync(InventoryUseRequest* body, async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<InventoryEventResponse>> DiffAsync(InventoryDiffRequest* body, async::CancellationToken token = {}) override;
-    async::Task<ApiResult> ChangeIdAsync(InventoryChangeIdRequest* body, async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<InventoryGetResponse>> GetAsync(std::optional<std::string> inventoryId, async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<InventoryListResponse>> ListAsync(InventoryListRequest* request, async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<InventoryEventResponse>> UseAsync(InventoryUseRequest* body, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<InventoryEventResponse>> DiffAsync(InventoryDiffRequest* body, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResult> ChangeIdAsync(InventoryChangeIdRequest* body, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<InventoryGetResponse>> GetAsync(std::optional<std::string> inventoryId, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<InventoryListResponse>> ListAsync(InventoryListRequest* request, platform::async::CancellationToken token = {}) override;
 
-    async::Task<InventoryEventResponse> UseCoreAsync(InventoryUseRequest* body, async::CancellationToken token = {});
-    async::Task<InventoryEventResponse> DiffCoreAsync(InventoryDiffRequest* body, async::CancellationToken token = {});
-    async::Task<void> ChangeIdCoreAsync(InventoryChangeIdRequest* body, async::CancellationToken token = {});
-    async::Task<InventoryGetResponse> GetCoreAsync(std::optional<std::string> inventoryId, async::CancellationToken token = {});
-    async::Task<InventoryListResponse> ListCoreAsync(InventoryListRequest* request, async::CancellationToken token = {});
+    platform::async::Task<InventoryEventResponse> UseCoreAsync(InventoryUseRequest* body, platform::async::CancellationToken token = {});
+    platform::async::Task<InventoryEventResponse> DiffCoreAsync(InventoryDiffRequest* body, platform::async::CancellationToken token = {});
+    platform::async::Task<void> ChangeIdCoreAsync(InventoryChangeIdRequest* body, platform::async::CancellationToken token = {});
+    platform::async::Task<InventoryGetResponse> GetCoreAsync(std::optional<std::string> inventoryId, platform::async::CancellationToken token = {});
+    platform::async::Task<InventoryListResponse> ListCoreAsync(InventoryListRequest* request, platform::async::CancellationToken token = {});
 };
 
 }  // namespace cb::net::api

@@ -24,27 +24,27 @@ const OperationShape LeaderboardClient::SetPlayer{"POST", "api/leaderboard/set",
 const OperationShape LeaderboardClient::GetPlayer{"GET", "api/leaderboard/player", 200, LeaderboardEntryResponse::RecordName, LeaderboardGetPlayerErrors};
 const OperationShape LeaderboardClient::ListPlayer{"GET", "api/leaderboard/list", 200, LeaderboardListResponse::RecordName, LeaderboardListPlayerErrors};
 
-async::Task<ApiResult> LeaderboardClient::SetPlayerAsync(LeaderboardSetRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResult> LeaderboardClient::SetPlayerAsync(LeaderboardSetRequest* body, platform::async::CancellationToken token) {
     return RunWithoutDataAsync([this, body, token]() mutable { return SetPlayerCoreAsync(body, token); });
 }
 
-async::Task<ApiResultOf<LeaderboardEntryResponse>> LeaderboardClient::GetPlayerAsync(LeaderboardGetRequest* request, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<LeaderboardEntryResponse>> LeaderboardClient::GetPlayerAsync(LeaderboardGetRequest* request, platform::async::CancellationToken token) {
     return RunForResultAsync<LeaderboardEntryResponse>([this, request, token]() mutable { return GetPlayerCoreAsync(request, token); });
 }
 
-async::Task<ApiResultOf<LeaderboardListResponse>> LeaderboardClient::ListPlayerAsync(LeaderboardListRequest* request, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<LeaderboardListResponse>> LeaderboardClient::ListPlayerAsync(LeaderboardListRequest* request, platform::async::CancellationToken token) {
     return RunForResultAsync<LeaderboardListResponse>([this, request, token]() mutable { return ListPlayerCoreAsync(request, token); });
 }
 
-async::Task<void> LeaderboardClient::SetPlayerCoreAsync(LeaderboardSetRequest* body, async::CancellationToken token) {
+platform::async::Task<void> LeaderboardClient::SetPlayerCoreAsync(LeaderboardSetRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeWithoutDataAsync(SetPlayer, body, std::move(token));
 }
 
-async::Task<LeaderboardEntryResponse> LeaderboardClient::GetPlayerCoreAsync(LeaderboardGetRequest* request, async::CancellationToken token) {
+platform::async::Task<LeaderboardEntryResponse> LeaderboardClient::GetPlayerCoreAsync(LeaderboardGetRequest* request, platform::async::CancellationToken token) {
     return QueryExchangeAsync<LeaderboardEntryResponse>(GetPlayer, request, std::move(token));
 }
 
-async::Task<LeaderboardListResponse> LeaderboardClient::ListPlayerCoreAsync(LeaderboardListRequest* request, async::CancellationToken token) {
+platform::async::Task<LeaderboardListResponse> LeaderboardClient::ListPlayerCoreAsync(LeaderboardListRequest* request, platform::async::CancellationToken token) {
     return QueryExchangeAsync<LeaderboardListResponse>(ListPlayer, request, std::move(token));
 }
 

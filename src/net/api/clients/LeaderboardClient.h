@@ -12,13 +12,13 @@ public:
 
     static const OperationShape SetPlayer, GetPlayer, ListPlayer;
 
-    async::Task<ApiResult> SetPlayerAsync(LeaderboardSetRequest* body, async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<LeaderboardEntryResponse>> GetPlayerAsync(LeaderboardGetRequest* request, async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<LeaderboardListResponse>> ListPlayerAsync(LeaderboardListRequest* request, async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResult> SetPlayerAsync(LeaderboardSetRequest* body, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<LeaderboardEntryResponse>> GetPlayerAsync(LeaderboardGetRequest* request, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<LeaderboardListResponse>> ListPlayerAsync(LeaderboardListRequest* request, platform::async::CancellationToken token = {}) override;
 
-    async::Task<void> SetPlayerCoreAsync(LeaderboardSetRequest* body, async::CancellationToken token = {});
-    async::Task<LeaderboardEntryResponse> GetPlayerCoreAsync(LeaderboardGetRequest* request, async::CancellationToken token = {});
-    async::Task<LeaderboardListResponse> ListPlayerCoreAsync(LeaderboardListRequest* request, async::CancellationToken token = {});
+    platform::async::Task<void> SetPlayerCoreAsync(LeaderboardSetRequest* body, platform::async::CancellationToken token = {});
+    platform::async::Task<LeaderboardEntryResponse> GetPlayerCoreAsync(LeaderboardGetRequest* request, platform::async::CancellationToken token = {});
+    platform::async::Task<LeaderboardListResponse> ListPlayerCoreAsync(LeaderboardListRequest* request, platform::async::CancellationToken token = {});
 };
 
 }  // namespace cb::net::api

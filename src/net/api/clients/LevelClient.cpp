@@ -20,19 +20,19 @@ constexpr DocumentedStatus LevelListIdWithIndexErrors[] = {
 const OperationShape LevelClient::ListSnapshot{"POST", "api/level/snapshot", 200, LevelSnapshotListResponse::RecordName, LevelListSnapshotErrors};
 const OperationShape LevelClient::ListIdWithIndex{"GET", "api/level/list-id", 200, LevelIdListResponse::RecordName, LevelListIdWithIndexErrors};
 
-async::Task<ApiResultOf<LevelSnapshotListResponse>> LevelClient::ListSnapshotAsync(LevelSnapshotRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<LevelSnapshotListResponse>> LevelClient::ListSnapshotAsync(LevelSnapshotRequest* body, platform::async::CancellationToken token) {
     return RunForResultAsync<LevelSnapshotListResponse>([this, body, token]() mutable { return ListSnapshotCoreAsync(body, token); });
 }
 
-async::Task<ApiResultOf<LevelIdListResponse>> LevelClient::ListIdWithIndexAsync(LevelIdListRequest* request, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<LevelIdListResponse>> LevelClient::ListIdWithIndexAsync(LevelIdListRequest* request, platform::async::CancellationToken token) {
     return RunForResultAsync<LevelIdListResponse>([this, request, token]() mutable { return ListIdWithIndexCoreAsync(request, token); });
 }
 
-async::Task<LevelSnapshotListResponse> LevelClient::ListSnapshotCoreAsync(LevelSnapshotRequest* body, async::CancellationToken token) {
+platform::async::Task<LevelSnapshotListResponse> LevelClient::ListSnapshotCoreAsync(LevelSnapshotRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeAsync<LevelSnapshotListResponse>(ListSnapshot, body, std::move(token));
 }
 
-async::Task<LevelIdListResponse> LevelClient::ListIdWithIndexCoreAsync(LevelIdListRequest* request, async::CancellationToken token) {
+platform::async::Task<LevelIdListResponse> LevelClient::ListIdWithIndexCoreAsync(LevelIdListRequest* request, platform::async::CancellationToken token) {
     return QueryExchangeAsync<LevelIdListResponse>(ListIdWithIndex, request, std::move(token));
 }
 

@@ -12,11 +12,11 @@ public:
 
     static const OperationShape ListSnapshot, ListIdWithIndex;
 
-    async::Task<ApiResultOf<LevelSnapshotListResponse>> ListSnapshotAsync(LevelSnapshotRequest* body, async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<LevelIdListResponse>> ListIdWithIndexAsync(LevelIdListRequest* request, async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<LevelSnapshotListResponse>> ListSnapshotAsync(LevelSnapshotRequest* body, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<LevelIdListResponse>> ListIdWithIndexAsync(LevelIdListRequest* request, platform::async::CancellationToken token = {}) override;
 
-    async::Task<LevelSnapshotListResponse> ListSnapshotCoreAsync(LevelSnapshotRequest* body, async::CancellationToken token = {});
-    async::Task<LevelIdListResponse> ListIdWithIndexCoreAsync(LevelIdListRequest* request, async::CancellationToken token = {});
+    platform::async::Task<LevelSnapshotListResponse> ListSnapshotCoreAsync(LevelSnapshotRequest* body, platform::async::CancellationToken token = {});
+    platform::async::Task<LevelIdListResponse> ListIdWithIndexCoreAsync(LevelIdListRequest* request, platform::async::CancellationToken token = {});
 };
 
 }  // namespace cb::net::api

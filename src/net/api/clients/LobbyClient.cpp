@@ -9,11 +9,11 @@ constexpr DocumentedStatus LobbyCheckVersionErrors[] = {Unauthorized401, Forbidd
 const OperationShape LobbyClient::CheckVersion{"POST", "api/lobby/check-version", 200, CheckVersionResponse::RecordName,
                                                LobbyCheckVersionErrors};
 
-async::Task<ApiResultOf<CheckVersionResponse>> LobbyClient::CheckVersionAsync(async::CancellationToken token) {
+platform::async::Task<ApiResultOf<CheckVersionResponse>> LobbyClient::CheckVersionAsync(platform::async::CancellationToken token) {
     return RunForResultAsync<CheckVersionResponse>([this, token] { return CheckVersionCoreAsync(token); });
 }
 
-async::Task<CheckVersionResponse> LobbyClient::CheckVersionCoreAsync(async::CancellationToken token) {
+platform::async::Task<CheckVersionResponse> LobbyClient::CheckVersionCoreAsync(platform::async::CancellationToken token) {
     return PlainExchangeAsync<CheckVersionResponse>(CheckVersion, std::move(token));
 }
 

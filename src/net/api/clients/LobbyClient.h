@@ -13,8 +13,8 @@ public:
 
     static const OperationShape CheckVersion;
 
-    async::Task<ApiResultOf<CheckVersionResponse>> CheckVersionAsync(async::CancellationToken token = {}) override;
-    async::Task<CheckVersionResponse> CheckVersionCoreAsync(async::CancellationToken token = {});
+    platform::async::Task<ApiResultOf<CheckVersionResponse>> CheckVersionAsync(platform::async::CancellationToken token = {}) override;
+    platform::async::Task<CheckVersionResponse> CheckVersionCoreAsync(platform::async::CancellationToken token = {});
 };
 
 }  // namespace cb::net::api

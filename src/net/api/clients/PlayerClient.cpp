@@ -48,72 +48,72 @@ const OperationShape PlayerClient::GetLastSelected{"GET", "api/player/last-selec
                                                    GetLastSelectedResponse::RecordName, PlayerGetLastSelectedErrors};
 const OperationShape PlayerClient::Delete{"DELETE", "api/player/delete", 200, {}, PlayerDeleteErrors};
 
-async::Task<ApiResultOf<PlayerCreateResponse>> PlayerClient::CreateAsync(PlayerCreateRequest* body,
-                                                                         async::CancellationToken token) {
+platform::async::Task<ApiResultOf<PlayerCreateResponse>> PlayerClient::CreateAsync(PlayerCreateRequest* body,
+                                                                         platform::async::CancellationToken token) {
     return RunForResultAsync<PlayerCreateResponse>(
         [this, body, token]() mutable { return CreateCoreAsync(body, token); });
 }
 
-async::Task<ApiResultOf<PlayerCheckNicknameResponse>> PlayerClient::CheckNicknameAsync(PlayerCheckNicknameRequest* body,
-                                                                                       async::CancellationToken token) {
+platform::async::Task<ApiResultOf<PlayerCheckNicknameResponse>> PlayerClient::CheckNicknameAsync(PlayerCheckNicknameRequest* body,
+                                                                                       platform::async::CancellationToken token) {
     return RunForResultAsync<PlayerCheckNicknameResponse>(
         [this, body, token]() mutable { return CheckNicknameCoreAsync(body, token); });
 }
 
-async::Task<ApiResult> PlayerClient::PatchAsync(PlayerPatchRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResult> PlayerClient::PatchAsync(PlayerPatchRequest* body, platform::async::CancellationToken token) {
     return RunWithoutDataAsync([this, body, token]() mutable { return PatchCoreAsync(body, token); });
 }
 
-async::Task<ApiResultOf<PlayerGetResponse>> PlayerClient::GetAsync(std::optional<std::string> playerId,
-                                                                   async::CancellationToken token) {
+platform::async::Task<ApiResultOf<PlayerGetResponse>> PlayerClient::GetAsync(std::optional<std::string> playerId,
+                                                                   platform::async::CancellationToken token) {
     return RunForResultAsync<PlayerGetResponse>(
         [this, playerId = std::move(playerId), token]() mutable { return GetCoreAsync(playerId, token); });
 }
 
-async::Task<ApiResultOf<PlayerListResponse>> PlayerClient::ListAsync(PlayerListRequest* request,
-                                                                     async::CancellationToken token) {
+platform::async::Task<ApiResultOf<PlayerListResponse>> PlayerClient::ListAsync(PlayerListRequest* request,
+                                                                     platform::async::CancellationToken token) {
     return RunForResultAsync<PlayerListResponse>(
         [this, request, token]() mutable { return ListCoreAsync(request, token); });
 }
 
-async::Task<ApiResultOf<GetLastSelectedResponse>> PlayerClient::GetLastSelectedAsync(async::CancellationToken token) {
+platform::async::Task<ApiResultOf<GetLastSelectedResponse>> PlayerClient::GetLastSelectedAsync(platform::async::CancellationToken token) {
     return RunForResultAsync<GetLastSelectedResponse>(
         [this, token]() mutable { return GetLastSelectedCoreAsync(token); });
 }
 
-async::Task<ApiResult> PlayerClient::DeleteAsync(PlayerDeleteRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResult> PlayerClient::DeleteAsync(PlayerDeleteRequest* body, platform::async::CancellationToken token) {
     return RunWithoutDataAsync([this, body, token]() mutable { return DeleteCoreAsync(body, token); });
 }
 
-async::Task<PlayerCreateResponse> PlayerClient::CreateCoreAsync(PlayerCreateRequest* body,
-                                                                async::CancellationToken token) {
+platform::async::Task<PlayerCreateResponse> PlayerClient::CreateCoreAsync(PlayerCreateRequest* body,
+                                                                platform::async::CancellationToken token) {
     return BodyExchangeAsync<PlayerCreateResponse>(Create, body, std::move(token));
 }
 
-async::Task<PlayerCheckNicknameResponse> PlayerClient::CheckNicknameCoreAsync(PlayerCheckNicknameRequest* body,
-                                                                              async::CancellationToken token) {
+platform::async::Task<PlayerCheckNicknameResponse> PlayerClient::CheckNicknameCoreAsync(PlayerCheckNicknameRequest* body,
+                                                                              platform::async::CancellationToken token) {
     return BodyExchangeAsync<PlayerCheckNicknameResponse>(CheckNickname, body, std::move(token));
 }
 
-async::Task<void> PlayerClient::PatchCoreAsync(PlayerPatchRequest* body, async::CancellationToken token) {
+platform::async::Task<void> PlayerClient::PatchCoreAsync(PlayerPatchRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeWithoutDataAsync(Patch, body, std::move(token));
 }
 
-async::Task<PlayerGetResponse> PlayerClient::GetCoreAsync(std::optional<std::string> playerId,
-                                                          async::CancellationToken token) {
+platform::async::Task<PlayerGetResponse> PlayerClient::GetCoreAsync(std::optional<std::string> playerId,
+                                                          platform::async::CancellationToken token) {
     return PathExchangeAsync<PlayerGetResponse>(Get, "playerId", std::move(playerId), std::move(token));
 }
 
-async::Task<PlayerListResponse> PlayerClient::ListCoreAsync(PlayerListRequest* request,
-                                                            async::CancellationToken token) {
+platform::async::Task<PlayerListResponse> PlayerClient::ListCoreAsync(PlayerListRequest* request,
+                                                            platform::async::CancellationToken token) {
     return QueryExchangeAsync<PlayerListResponse>(List, request, std::move(token));
 }
 
-async::Task<GetLastSelectedResponse> PlayerClient::GetLastSelectedCoreAsync(async::CancellationToken token) {
+platform::async::Task<GetLastSelectedResponse> PlayerClient::GetLastSelectedCoreAsync(platform::async::CancellationToken token) {
     return PlainExchangeAsync<GetLastSelectedResponse>(GetLastSelected, std::move(token));
 }
 
-async::Task<void> PlayerClient::DeleteCoreAsync(PlayerDeleteRequest* body, async::CancellationToken token) {
+platform::async::Task<void> PlayerClient::DeleteCoreAsync(PlayerDeleteRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeWithoutDataAsync(Delete, body, std::move(token));
 }
 

@@ -13,28 +13,28 @@ public:
 
     static const OperationShape Create, CheckNickname, Patch, Get, List, GetLastSelected, Delete;
 
-    async::Task<ApiResultOf<PlayerCreateResponse>> CreateAsync(PlayerCreateRequest* body,
-                                                               async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<PlayerCheckNicknameResponse>> CheckNicknameAsync(
-        PlayerCheckNicknameRequest* body, async::CancellationToken token = {}) override;
-    async::Task<ApiResult> PatchAsync(PlayerPatchRequest* body, async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<PlayerGetResponse>> GetAsync(std::optional<std::string> playerId,
-                                                         async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<PlayerListResponse>> ListAsync(PlayerListRequest* request,
-                                                           async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<GetLastSelectedResponse>> GetLastSelectedAsync(
-        async::CancellationToken token = {}) override;
-    async::Task<ApiResult> DeleteAsync(PlayerDeleteRequest* body, async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<PlayerCreateResponse>> CreateAsync(PlayerCreateRequest* body,
+                                                               platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<PlayerCheckNicknameResponse>> CheckNicknameAsync(
+        PlayerCheckNicknameRequest* body, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResult> PatchAsync(PlayerPatchRequest* body, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<PlayerGetResponse>> GetAsync(std::optional<std::string> playerId,
+                                                         platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<PlayerListResponse>> ListAsync(PlayerListRequest* request,
+                                                           platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<GetLastSelectedResponse>> GetLastSelectedAsync(
+        platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResult> DeleteAsync(PlayerDeleteRequest* body, platform::async::CancellationToken token = {}) override;
 
-    async::Task<PlayerCreateResponse> CreateCoreAsync(PlayerCreateRequest* body, async::CancellationToken token = {});
-    async::Task<PlayerCheckNicknameResponse> CheckNicknameCoreAsync(PlayerCheckNicknameRequest* body,
-                                                                    async::CancellationToken token = {});
-    async::Task<void> PatchCoreAsync(PlayerPatchRequest* body, async::CancellationToken token = {});
-    async::Task<PlayerGetResponse> GetCoreAsync(std::optional<std::string> playerId,
-                                                async::CancellationToken token = {});
-    async::Task<PlayerListResponse> ListCoreAsync(PlayerListRequest* request, async::CancellationToken token = {});
-    async::Task<GetLastSelectedResponse> GetLastSelectedCoreAsync(async::CancellationToken token = {});
-    async::Task<void> DeleteCoreAsync(PlayerDeleteRequest* body, async::CancellationToken token = {});
+    platform::async::Task<PlayerCreateResponse> CreateCoreAsync(PlayerCreateRequest* body, platform::async::CancellationToken token = {});
+    platform::async::Task<PlayerCheckNicknameResponse> CheckNicknameCoreAsync(PlayerCheckNicknameRequest* body,
+                                                                    platform::async::CancellationToken token = {});
+    platform::async::Task<void> PatchCoreAsync(PlayerPatchRequest* body, platform::async::CancellationToken token = {});
+    platform::async::Task<PlayerGetResponse> GetCoreAsync(std::optional<std::string> playerId,
+                                                platform::async::CancellationToken token = {});
+    platform::async::Task<PlayerListResponse> ListCoreAsync(PlayerListRequest* request, platform::async::CancellationToken token = {});
+    platform::async::Task<GetLastSelectedResponse> GetLastSelectedCoreAsync(platform::async::CancellationToken token = {});
+    platform::async::Task<void> DeleteCoreAsync(PlayerDeleteRequest* body, platform::async::CancellationToken token = {});
 };
 
 }  // namespace cb::net::api

@@ -24,33 +24,33 @@ const OperationShape PlayerDataClient::Get{"GET", "api/player-data/", 200, Playe
 const OperationShape PlayerDataClient::List{"GET", "api/player-data/list", 200, PlayerDataListResponse::RecordName,
                                             PlayerDataListErrors};
 
-async::Task<ApiResult> PlayerDataClient::SetAsync(PlayerDataSetRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResult> PlayerDataClient::SetAsync(PlayerDataSetRequest* body, platform::async::CancellationToken token) {
     return RunWithoutDataAsync([this, body, token]() mutable { return SetCoreAsync(body, token); });
 }
 
-async::Task<ApiResultOf<PlayerDataGetResponse>> PlayerDataClient::GetAsync(std::optional<std::string> category,
-                                                                           async::CancellationToken token) {
+platform::async::Task<ApiResultOf<PlayerDataGetResponse>> PlayerDataClient::GetAsync(std::optional<std::string> category,
+                                                                           platform::async::CancellationToken token) {
     return RunForResultAsync<PlayerDataGetResponse>(
         [this, category = std::move(category), token]() mutable { return GetCoreAsync(category, token); });
 }
 
-async::Task<ApiResultOf<PlayerDataListResponse>> PlayerDataClient::ListAsync(
-    std::optional<std::vector<std::string>> categories, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<PlayerDataListResponse>> PlayerDataClient::ListAsync(
+    std::optional<std::vector<std::string>> categories, platform::async::CancellationToken token) {
     return RunForResultAsync<PlayerDataListResponse>(
         [this, categories = std::move(categories), token]() mutable { return ListCoreAsync(categories, token); });
 }
 
-async::Task<void> PlayerDataClient::SetCoreAsync(PlayerDataSetRequest* body, async::CancellationToken token) {
+platform::async::Task<void> PlayerDataClient::SetCoreAsync(PlayerDataSetRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeWithoutDataAsync(Set, body, std::move(token));
 }
 
-async::Task<PlayerDataGetResponse> PlayerDataClient::GetCoreAsync(std::optional<std::string> category,
-                                                                  async::CancellationToken token) {
+platform::async::Task<PlayerDataGetResponse> PlayerDataClient::GetCoreAsync(std::optional<std::string> category,
+                                                                  platform::async::CancellationToken token) {
     return PathExchangeAsync<PlayerDataGetResponse>(Get, "category", std::move(category), std::move(token));
 }
 
-async::Task<PlayerDataListResponse> PlayerDataClient::ListCoreAsync(std::optional<std::vector<std::string>> categories,
-                                                                    async::CancellationToken token) {
+platform::async::Task<PlayerDataListResponse> PlayerDataClient::ListCoreAsync(std::optional<std::vector<std::string>> categories,
+                                                                    platform::async::CancellationToken token) {
     std::string url = OperationUrl(List);
     AppendRepeatedQuery(url, "categories", categories ? &*categories : nullptr);
     return ExchangeAsync<PlayerDataListResponse>(List, std::move(url), RequestBody::None(), nullptr, std::move(token));

@@ -13,17 +13,17 @@ public:
 
     static const OperationShape Set, Get, List;
 
-    async::Task<ApiResult> SetAsync(PlayerDataSetRequest* body, async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<PlayerDataGetResponse>> GetAsync(std::optional<std::string> category,
-                                                             async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<PlayerDataListResponse>> ListAsync(std::optional<std::vector<std::string>> categories,
-                                                               async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResult> SetAsync(PlayerDataSetRequest* body, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<PlayerDataGetResponse>> GetAsync(std::optional<std::string> category,
+                                                             platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<PlayerDataListResponse>> ListAsync(std::optional<std::vector<std::string>> categories,
+                                                               platform::async::CancellationToken token = {}) override;
 
-    async::Task<void> SetCoreAsync(PlayerDataSetRequest* body, async::CancellationToken token = {});
-    async::Task<PlayerDataGetResponse> GetCoreAsync(std::optional<std::string> category,
-                                                    async::CancellationToken token = {});
-    async::Task<PlayerDataListResponse> ListCoreAsync(std::optional<std::vector<std::string>> categories,
-                                                      async::CancellationToken token = {});
+    platform::async::Task<void> SetCoreAsync(PlayerDataSetRequest* body, platform::async::CancellationToken token = {});
+    platform::async::Task<PlayerDataGetResponse> GetCoreAsync(std::optional<std::string> category,
+                                                    platform::async::CancellationToken token = {});
+    platform::async::Task<PlayerDataListResponse> ListCoreAsync(std::optional<std::vector<std::string>> categories,
+                                                      platform::async::CancellationToken token = {});
 };
 
 }  // namespace cb::net::api

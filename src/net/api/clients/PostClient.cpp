@@ -39,43 +39,43 @@ const OperationShape PostClient::Read{"POST", "api/post/read", 200, {}, PostRead
 const OperationShape PostClient::Status{"GET", "api/post/status", 200, PostStatusResponse::RecordName, PostStatusErrors};
 const OperationShape PostClient::List{"GET", "api/post/list", 200, PostListResponse::RecordName, PostListErrors};
 
-async::Task<ApiResultOf<PostRewardClaimResponse>> PostClient::RewardAsync(PostActionRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<PostRewardClaimResponse>> PostClient::RewardAsync(PostActionRequest* body, platform::async::CancellationToken token) {
     return RunForResultAsync<PostRewardClaimResponse>([this, body, token]() mutable { return RewardCoreAsync(body, token); });
 }
 
-async::Task<ApiResultOf<PostRewardAllResponse>> PostClient::RewardAllAsync(PostRewardAllRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<PostRewardAllResponse>> PostClient::RewardAllAsync(PostRewardAllRequest* body, platform::async::CancellationToken token) {
     return RunForResultAsync<PostRewardAllResponse>([this, body, token]() mutable { return RewardAllCoreAsync(body, token); });
 }
 
-async::Task<ApiResult> PostClient::ReadAsync(PostActionRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResult> PostClient::ReadAsync(PostActionRequest* body, platform::async::CancellationToken token) {
     return RunWithoutDataAsync([this, body, token]() mutable { return ReadCoreAsync(body, token); });
 }
 
-async::Task<ApiResultOf<PostStatusResponse>> PostClient::StatusAsync(async::CancellationToken token) {
+platform::async::Task<ApiResultOf<PostStatusResponse>> PostClient::StatusAsync(platform::async::CancellationToken token) {
     return RunForResultAsync<PostStatusResponse>([this, token]() mutable { return StatusCoreAsync(token); });
 }
 
-async::Task<ApiResultOf<PostListResponse>> PostClient::ListAsync(PostListRequest* request, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<PostListResponse>> PostClient::ListAsync(PostListRequest* request, platform::async::CancellationToken token) {
     return RunForResultAsync<PostListResponse>([this, request, token]() mutable { return ListCoreAsync(request, token); });
 }
 
-async::Task<PostRewardClaimResponse> PostClient::RewardCoreAsync(PostActionRequest* body, async::CancellationToken token) {
+platform::async::Task<PostRewardClaimResponse> PostClient::RewardCoreAsync(PostActionRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeAsync<PostRewardClaimResponse>(Reward, body, std::move(token));
 }
 
-async::Task<PostRewardAllResponse> PostClient::RewardAllCoreAsync(PostRewardAllRequest* body, async::CancellationToken token) {
+platform::async::Task<PostRewardAllResponse> PostClient::RewardAllCoreAsync(PostRewardAllRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeAsync<PostRewardAllResponse>(RewardAll, body, std::move(token));
 }
 
-async::Task<void> PostClient::ReadCoreAsync(PostActionRequest* body, async::CancellationToken token) {
+platform::async::Task<void> PostClient::ReadCoreAsync(PostActionRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeWithoutDataAsync(Read, body, std::move(token));
 }
 
-async::Task<PostStatusResponse> PostClient::StatusCoreAsync(async::CancellationToken token) {
+platform::async::Task<PostStatusResponse> PostClient::StatusCoreAsync(platform::async::CancellationToken token) {
     return PlainExchangeAsync<PostStatusResponse>(Status, std::move(token));
 }
 
-async::Task<PostListResponse> PostClient::ListCoreAsync(PostListRequest* request, async::CancellationToken token) {
+platform::async::Task<PostListResponse> PostClient::ListCoreAsync(PostListRequest* request, platform::async::CancellationToken token) {
     return QueryExchangeAsync<PostListResponse>(List, request, std::move(token));
 }
 

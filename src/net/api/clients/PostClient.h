@@ -12,17 +12,17 @@ public:
 
     static const OperationShape Reward, RewardAll, Read, Status, List;
 
-    async::Task<ApiResultOf<PostRewardClaimResponse>> RewardAsync(PostActionRequest* body, async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<PostRewardAllResponse>> RewardAllAsync(PostRewardAllRequest* body, async::CancellationToken token = {}) override;
-    async::Task<ApiResult> ReadAsync(PostActionRequest* body, async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<PostStatusResponse>> StatusAsync(async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<PostListResponse>> ListAsync(PostListRequest* request, async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<PostRewardClaimResponse>> RewardAsync(PostActionRequest* body, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<PostRewardAllResponse>> RewardAllAsync(PostRewardAllRequest* body, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResult> ReadAsync(PostActionRequest* body, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<PostStatusResponse>> StatusAsync(platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<PostListResponse>> ListAsync(PostListRequest* request, platform::async::CancellationToken token = {}) override;
 
-    async::Task<PostRewardClaimResponse> RewardCoreAsync(PostActionRequest* body, async::CancellationToken token = {});
-    async::Task<PostRewardAllResponse> RewardAllCoreAsync(PostRewardAllRequest* body, async::CancellationToken token = {});
-    async::Task<void> ReadCoreAsync(PostActionRequest* body, async::CancellationToken token = {});
-    async::Task<PostStatusResponse> StatusCoreAsync(async::CancellationToken token = {});
-    async::Task<PostListResponse> ListCoreAsync(PostListRequest* request, async::CancellationToken token = {});
+    platform::async::Task<PostRewardClaimResponse> RewardCoreAsync(PostActionRequest* body, platform::async::CancellationToken token = {});
+    platform::async::Task<PostRewardAllResponse> RewardAllCoreAsync(PostRewardAllRequest* body, platform::async::CancellationToken token = {});
+    platform::async::Task<void> ReadCoreAsync(PostActionRequest* body, platform::async::CancellationToken token = {});
+    platform::async::Task<PostStatusResponse> StatusCoreAsync(platform::async::CancellationToken token = {});
+    platform::async::Task<PostListResponse> ListCoreAsync(PostListRequest* request, platform::async::CancellationToken token = {});
 };
 
 }  // namespace cb::net::api

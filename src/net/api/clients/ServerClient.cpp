@@ -18,19 +18,19 @@ const OperationShape ServerClient::Join{"POST", "api/server/join", 200, {}, Serv
 const OperationShape ServerClient::List{"GET", "api/server/list", 200, ServerListResponse::RecordName,
                                         ServerListErrors};
 
-async::Task<ApiResult> ServerClient::JoinAsync(ServerJoinRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResult> ServerClient::JoinAsync(ServerJoinRequest* body, platform::async::CancellationToken token) {
     return RunWithoutDataAsync([this, body, token]() mutable { return JoinCoreAsync(body, token); });
 }
 
-async::Task<ApiResultOf<ServerListResponse>> ServerClient::ListAsync(async::CancellationToken token) {
+platform::async::Task<ApiResultOf<ServerListResponse>> ServerClient::ListAsync(platform::async::CancellationToken token) {
     return RunForResultAsync<ServerListResponse>([this, token]() mutable { return ListCoreAsync(token); });
 }
 
-async::Task<void> ServerClient::JoinCoreAsync(ServerJoinRequest* body, async::CancellationToken token) {
+platform::async::Task<void> ServerClient::JoinCoreAsync(ServerJoinRequest* body, platform::async::CancellationToken token) {
     return BodyExchangeWithoutDataAsync(Join, body, std::move(token));
 }
 
-async::Task<ServerListResponse> ServerClient::ListCoreAsync(async::CancellationToken token) {
+platform::async::Task<ServerListResponse> ServerClient::ListCoreAsync(platform::async::CancellationToken token) {
     return PlainExchangeAsync<ServerListResponse>(List, std::move(token));
 }
 

@@ -12,11 +12,11 @@ public:
 
     static const OperationShape Join, List;
 
-    async::Task<ApiResult> JoinAsync(ServerJoinRequest* body, async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<ServerListResponse>> ListAsync(async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResult> JoinAsync(ServerJoinRequest* body, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<ServerListResponse>> ListAsync(platform::async::CancellationToken token = {}) override;
 
-    async::Task<void> JoinCoreAsync(ServerJoinRequest* body, async::CancellationToken token = {});
-    async::Task<ServerListResponse> ListCoreAsync(async::CancellationToken token = {});
+    platform::async::Task<void> JoinCoreAsync(ServerJoinRequest* body, platform::async::CancellationToken token = {});
+    platform::async::Task<ServerListResponse> ListCoreAsync(platform::async::CancellationToken token = {});
 };
 
 }  // namespace cb::net::api

@@ -19,25 +19,25 @@ const OperationShape ShopClient::Purchase{"POST", "api/shop/purchase", 200, Shop
 const OperationShape ShopClient::ListPurchaseHistory{
     "GET", "api/shop/purchase-history", 200, ShopPurchaseHistoryResponse::RecordName, ShopListPurchaseHistoryErrors};
 
-async::Task<ApiResultOf<ShopPurchaseResult>> ShopClient::PurchaseAsync(ShopPurchaseRequest* body,
-                                                                       async::CancellationToken token) {
+platform::async::Task<ApiResultOf<ShopPurchaseResult>> ShopClient::PurchaseAsync(ShopPurchaseRequest* body,
+                                                                       platform::async::CancellationToken token) {
     return RunForResultAsync<ShopPurchaseResult>(
         [this, body, token]() mutable { return PurchaseCoreAsync(body, token); });
 }
 
-async::Task<ApiResultOf<ShopPurchaseHistoryResponse>> ShopClient::ListPurchaseHistoryAsync(
-    ShopPurchaseHistoryRequest* request, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<ShopPurchaseHistoryResponse>> ShopClient::ListPurchaseHistoryAsync(
+    ShopPurchaseHistoryRequest* request, platform::async::CancellationToken token) {
     return RunForResultAsync<ShopPurchaseHistoryResponse>(
         [this, request, token]() mutable { return ListPurchaseHistoryCoreAsync(request, token); });
 }
 
-async::Task<ShopPurchaseResult> ShopClient::PurchaseCoreAsync(ShopPurchaseRequest* body,
-                                                              async::CancellationToken token) {
+platform::async::Task<ShopPurchaseResult> ShopClient::PurchaseCoreAsync(ShopPurchaseRequest* body,
+                                                              platform::async::CancellationToken token) {
     return BodyExchangeAsync<ShopPurchaseResult>(Purchase, body, std::move(token));
 }
 
-async::Task<ShopPurchaseHistoryResponse> ShopClient::ListPurchaseHistoryCoreAsync(ShopPurchaseHistoryRequest* request,
-                                                                                  async::CancellationToken token) {
+platform::async::Task<ShopPurchaseHistoryResponse> ShopClient::ListPurchaseHistoryCoreAsync(ShopPurchaseHistoryRequest* request,
+                                                                                  platform::async::CancellationToken token) {
     return QueryExchangeAsync<ShopPurchaseHistoryResponse>(ListPurchaseHistory, request, std::move(token));
 }
 

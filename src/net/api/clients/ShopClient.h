@@ -12,14 +12,14 @@ public:
 
     static const OperationShape Purchase, ListPurchaseHistory;
 
-    async::Task<ApiResultOf<ShopPurchaseResult>> PurchaseAsync(ShopPurchaseRequest* body,
-                                                               async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<ShopPurchaseHistoryResponse>> ListPurchaseHistoryAsync(
-        ShopPurchaseHistoryRequest* request, async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<ShopPurchaseResult>> PurchaseAsync(ShopPurchaseRequest* body,
+                                                               platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<ShopPurchaseHistoryResponse>> ListPurchaseHistoryAsync(
+        ShopPurchaseHistoryRequest* request, platform::async::CancellationToken token = {}) override;
 
-    async::Task<ShopPurchaseResult> PurchaseCoreAsync(ShopPurchaseRequest* body, async::CancellationToken token = {});
-    async::Task<ShopPurchaseHistoryResponse> ListPurchaseHistoryCoreAsync(ShopPurchaseHistoryRequest* request,
-                                                                          async::CancellationToken token = {});
+    platform::async::Task<ShopPurchaseResult> PurchaseCoreAsync(ShopPurchaseRequest* body, platform::async::CancellationToken token = {});
+    platform::async::Task<ShopPurchaseHistoryResponse> ListPurchaseHistoryCoreAsync(ShopPurchaseHistoryRequest* request,
+                                                                          platform::async::CancellationToken token = {});
 };
 
 }  // namespace cb::net::api

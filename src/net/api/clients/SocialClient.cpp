@@ -22,33 +22,33 @@ const OperationShape SocialClient::DiscoverFromContacts{
 const OperationShape SocialClient::ListFriends{"GET", "api/social/friends", 200, SocialFriendListResponse::RecordName,
                                                SocialListFriendsErrors};
 
-async::Task<ApiResultOf<RegisterPhoneResponse>> SocialClient::RegisterPhoneAsync(RegisterPhoneRequest* body,
-                                                                                 async::CancellationToken token) {
+platform::async::Task<ApiResultOf<RegisterPhoneResponse>> SocialClient::RegisterPhoneAsync(RegisterPhoneRequest* body,
+                                                                                 platform::async::CancellationToken token) {
     return RunForResultAsync<RegisterPhoneResponse>(
         [this, body, token]() mutable { return RegisterPhoneCoreAsync(body, token); });
 }
 
-async::Task<ApiResultOf<DiscoverFriendsResponse>> SocialClient::DiscoverFromContactsAsync(
-    DiscoverFriendsRequest* body, async::CancellationToken token) {
+platform::async::Task<ApiResultOf<DiscoverFriendsResponse>> SocialClient::DiscoverFromContactsAsync(
+    DiscoverFriendsRequest* body, platform::async::CancellationToken token) {
     return RunForResultAsync<DiscoverFriendsResponse>(
         [this, body, token]() mutable { return DiscoverFromContactsCoreAsync(body, token); });
 }
 
-async::Task<ApiResultOf<SocialFriendListResponse>> SocialClient::ListFriendsAsync(async::CancellationToken token) {
+platform::async::Task<ApiResultOf<SocialFriendListResponse>> SocialClient::ListFriendsAsync(platform::async::CancellationToken token) {
     return RunForResultAsync<SocialFriendListResponse>([this, token]() mutable { return ListFriendsCoreAsync(token); });
 }
 
-async::Task<RegisterPhoneResponse> SocialClient::RegisterPhoneCoreAsync(RegisterPhoneRequest* body,
-                                                                        async::CancellationToken token) {
+platform::async::Task<RegisterPhoneResponse> SocialClient::RegisterPhoneCoreAsync(RegisterPhoneRequest* body,
+                                                                        platform::async::CancellationToken token) {
     return BodyExchangeAsync<RegisterPhoneResponse>(RegisterPhone, body, std::move(token));
 }
 
-async::Task<DiscoverFriendsResponse> SocialClient::DiscoverFromContactsCoreAsync(DiscoverFriendsRequest* body,
-                                                                                 async::CancellationToken token) {
+platform::async::Task<DiscoverFriendsResponse> SocialClient::DiscoverFromContactsCoreAsync(DiscoverFriendsRequest* body,
+                                                                                 platform::async::CancellationToken token) {
     return BodyExchangeAsync<DiscoverFriendsResponse>(DiscoverFromContacts, body, std::move(token));
 }
 
-async::Task<SocialFriendListResponse> SocialClient::ListFriendsCoreAsync(async::CancellationToken token) {
+platform::async::Task<SocialFriendListResponse> SocialClient::ListFriendsCoreAsync(platform::async::CancellationToken token) {
     return PlainExchangeAsync<SocialFriendListResponse>(ListFriends, std::move(token));
 }
 

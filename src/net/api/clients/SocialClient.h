@@ -12,17 +12,17 @@ public:
 
     static const OperationShape RegisterPhone, DiscoverFromContacts, ListFriends;
 
-    async::Task<ApiResultOf<RegisterPhoneResponse>> RegisterPhoneAsync(RegisterPhoneRequest* body,
-                                                                       async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<DiscoverFriendsResponse>> DiscoverFromContactsAsync(
-        DiscoverFriendsRequest* body, async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<SocialFriendListResponse>> ListFriendsAsync(async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<RegisterPhoneResponse>> RegisterPhoneAsync(RegisterPhoneRequest* body,
+                                                                       platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<DiscoverFriendsResponse>> DiscoverFromContactsAsync(
+        DiscoverFriendsRequest* body, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<SocialFriendListResponse>> ListFriendsAsync(platform::async::CancellationToken token = {}) override;
 
-    async::Task<RegisterPhoneResponse> RegisterPhoneCoreAsync(RegisterPhoneRequest* body,
-                                                              async::CancellationToken token = {});
-    async::Task<DiscoverFriendsResponse> DiscoverFromContactsCoreAsync(DiscoverFriendsRequest* body,
-                                                                       async::CancellationToken token = {});
-    async::Task<SocialFriendListResponse> ListFriendsCoreAsync(async::CancellationToken token = {});
+    platform::async::Task<RegisterPhoneResponse> RegisterPhoneCoreAsync(RegisterPhoneRequest* body,
+                                                              platform::async::CancellationToken token = {});
+    platform::async::Task<DiscoverFriendsResponse> DiscoverFromContactsCoreAsync(DiscoverFriendsRequest* body,
+                                                                       platform::async::CancellationToken token = {});
+    platform::async::Task<SocialFriendListResponse> ListFriendsCoreAsync(platform::async::CancellationToken token = {});
 };
 
 }  // namespace cb::net::api

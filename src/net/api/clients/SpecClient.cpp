@@ -40,69 +40,69 @@ const OperationShape SpecClient::GetSpecData{"GET", "api/spec/data", 200, SpecDa
 const OperationShape SpecClient::GetSpecDataChunks{"GET", "api/spec/data/chunks", 200,
                                                    SpecChunkListResponse::RecordName, SpecGetSpecDataChunksErrors};
 
-async::Task<ApiResultOf<SpecDataResponse>> SpecClient::GetLanguageDataAsync(SpecGetRequest* request,
-                                                                            async::CancellationToken token) {
+platform::async::Task<ApiResultOf<SpecDataResponse>> SpecClient::GetLanguageDataAsync(SpecGetRequest* request,
+                                                                            platform::async::CancellationToken token) {
     return RunForResultAsync<SpecDataResponse>(
         [this, request, token]() mutable { return GetLanguageDataCoreAsync(request, token); });
 }
 
-async::Task<ApiResultOf<SpecChunkListResponse>> SpecClient::GetLanguageDataChunksAsync(SpecChunkRequest* request,
-                                                                                       async::CancellationToken token) {
+platform::async::Task<ApiResultOf<SpecChunkListResponse>> SpecClient::GetLanguageDataChunksAsync(SpecChunkRequest* request,
+                                                                                       platform::async::CancellationToken token) {
     return RunForResultAsync<SpecChunkListResponse>(
         [this, request, token]() mutable { return GetLanguageDataChunksCoreAsync(request, token); });
 }
 
-async::Task<ApiResultOf<SpecDataResponse>> SpecClient::GetEtcSpecDataAsync(SpecGetRequest* request,
-                                                                           async::CancellationToken token) {
+platform::async::Task<ApiResultOf<SpecDataResponse>> SpecClient::GetEtcSpecDataAsync(SpecGetRequest* request,
+                                                                           platform::async::CancellationToken token) {
     return RunForResultAsync<SpecDataResponse>(
         [this, request, token]() mutable { return GetEtcSpecDataCoreAsync(request, token); });
 }
 
-async::Task<ApiResultOf<SpecChunkListResponse>> SpecClient::GetEtcSpecDataChunksAsync(SpecChunkRequest* request,
-                                                                                      async::CancellationToken token) {
+platform::async::Task<ApiResultOf<SpecChunkListResponse>> SpecClient::GetEtcSpecDataChunksAsync(SpecChunkRequest* request,
+                                                                                      platform::async::CancellationToken token) {
     return RunForResultAsync<SpecChunkListResponse>(
         [this, request, token]() mutable { return GetEtcSpecDataChunksCoreAsync(request, token); });
 }
 
-async::Task<ApiResultOf<SpecDataResponse>> SpecClient::GetSpecDataAsync(SpecGetRequest* request,
-                                                                        async::CancellationToken token) {
+platform::async::Task<ApiResultOf<SpecDataResponse>> SpecClient::GetSpecDataAsync(SpecGetRequest* request,
+                                                                        platform::async::CancellationToken token) {
     return RunForResultAsync<SpecDataResponse>(
         [this, request, token]() mutable { return GetSpecDataCoreAsync(request, token); });
 }
 
-async::Task<ApiResultOf<SpecChunkListResponse>> SpecClient::GetSpecDataChunksAsync(SpecChunkRequest* request,
-                                                                                   async::CancellationToken token) {
+platform::async::Task<ApiResultOf<SpecChunkListResponse>> SpecClient::GetSpecDataChunksAsync(SpecChunkRequest* request,
+                                                                                   platform::async::CancellationToken token) {
     return RunForResultAsync<SpecChunkListResponse>(
         [this, request, token]() mutable { return GetSpecDataChunksCoreAsync(request, token); });
 }
 
-async::Task<SpecDataResponse> SpecClient::GetLanguageDataCoreAsync(SpecGetRequest* request,
-                                                                   async::CancellationToken token) {
+platform::async::Task<SpecDataResponse> SpecClient::GetLanguageDataCoreAsync(SpecGetRequest* request,
+                                                                   platform::async::CancellationToken token) {
     return QueryExchangeAsync<SpecDataResponse>(GetLanguageData, request, std::move(token));
 }
 
-async::Task<SpecChunkListResponse> SpecClient::GetLanguageDataChunksCoreAsync(SpecChunkRequest* request,
-                                                                              async::CancellationToken token) {
+platform::async::Task<SpecChunkListResponse> SpecClient::GetLanguageDataChunksCoreAsync(SpecChunkRequest* request,
+                                                                              platform::async::CancellationToken token) {
     return QueryExchangeAsync<SpecChunkListResponse>(GetLanguageDataChunks, request, std::move(token));
 }
 
-async::Task<SpecDataResponse> SpecClient::GetEtcSpecDataCoreAsync(SpecGetRequest* request,
-                                                                  async::CancellationToken token) {
+platform::async::Task<SpecDataResponse> SpecClient::GetEtcSpecDataCoreAsync(SpecGetRequest* request,
+                                                                  platform::async::CancellationToken token) {
     return QueryExchangeAsync<SpecDataResponse>(GetEtcSpecData, request, std::move(token));
 }
 
-async::Task<SpecChunkListResponse> SpecClient::GetEtcSpecDataChunksCoreAsync(SpecChunkRequest* request,
-                                                                             async::CancellationToken token) {
+platform::async::Task<SpecChunkListResponse> SpecClient::GetEtcSpecDataChunksCoreAsync(SpecChunkRequest* request,
+                                                                             platform::async::CancellationToken token) {
     return QueryExchangeAsync<SpecChunkListResponse>(GetEtcSpecDataChunks, request, std::move(token));
 }
 
-async::Task<SpecDataResponse> SpecClient::GetSpecDataCoreAsync(SpecGetRequest* request,
-                                                               async::CancellationToken token) {
+platform::async::Task<SpecDataResponse> SpecClient::GetSpecDataCoreAsync(SpecGetRequest* request,
+                                                               platform::async::CancellationToken token) {
     return QueryExchangeAsync<SpecDataResponse>(GetSpecData, request, std::move(token));
 }
 
-async::Task<SpecChunkListResponse> SpecClient::GetSpecDataChunksCoreAsync(SpecChunkRequest* request,
-                                                                          async::CancellationToken token) {
+platform::async::Task<SpecChunkListResponse> SpecClient::GetSpecDataChunksCoreAsync(SpecChunkRequest* request,
+                                                                          platform::async::CancellationToken token) {
     return QueryExchangeAsync<SpecChunkListResponse>(GetSpecDataChunks, request, std::move(token));
 }
 

@@ -13,29 +13,29 @@ public:
     static const OperationShape GetLanguageData, GetLanguageDataChunks, GetEtcSpecData, GetEtcSpecDataChunks,
         GetSpecData, GetSpecDataChunks;
 
-    async::Task<ApiResultOf<SpecDataResponse>> GetLanguageDataAsync(SpecGetRequest* request,
-                                                                    async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<SpecChunkListResponse>> GetLanguageDataChunksAsync(
-        SpecChunkRequest* request, async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<SpecDataResponse>> GetEtcSpecDataAsync(SpecGetRequest* request,
-                                                                   async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<SpecChunkListResponse>> GetEtcSpecDataChunksAsync(
-        SpecChunkRequest* request, async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<SpecDataResponse>> GetSpecDataAsync(SpecGetRequest* request,
-                                                                async::CancellationToken token = {}) override;
-    async::Task<ApiResultOf<SpecChunkListResponse>> GetSpecDataChunksAsync(
-        SpecChunkRequest* request, async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<SpecDataResponse>> GetLanguageDataAsync(SpecGetRequest* request,
+                                                                    platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<SpecChunkListResponse>> GetLanguageDataChunksAsync(
+        SpecChunkRequest* request, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<SpecDataResponse>> GetEtcSpecDataAsync(SpecGetRequest* request,
+                                                                   platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<SpecChunkListResponse>> GetEtcSpecDataChunksAsync(
+        SpecChunkRequest* request, platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<SpecDataResponse>> GetSpecDataAsync(SpecGetRequest* request,
+                                                                platform::async::CancellationToken token = {}) override;
+    platform::async::Task<ApiResultOf<SpecChunkListResponse>> GetSpecDataChunksAsync(
+        SpecChunkRequest* request, platform::async::CancellationToken token = {}) override;
 
-    async::Task<SpecDataResponse> GetLanguageDataCoreAsync(SpecGetRequest* request,
-                                                           async::CancellationToken token = {});
-    async::Task<SpecChunkListResponse> GetLanguageDataChunksCoreAsync(SpecChunkRequest* request,
-                                                                      async::CancellationToken token = {});
-    async::Task<SpecDataResponse> GetEtcSpecDataCoreAsync(SpecGetRequest* request, async::CancellationToken token = {});
-    async::Task<SpecChunkListResponse> GetEtcSpecDataChunksCoreAsync(SpecChunkRequest* request,
-                                                                     async::CancellationToken token = {});
-    async::Task<SpecDataResponse> GetSpecDataCoreAsync(SpecGetRequest* request, async::CancellationToken token = {});
-    async::Task<SpecChunkListResponse> GetSpecDataChunksCoreAsync(SpecChunkRequest* request,
-                                                                  async::CancellationToken token = {});
+    platform::async::Task<SpecDataResponse> GetLanguageDataCoreAsync(SpecGetRequest* request,
+                                                           platform::async::CancellationToken token = {});
+    platform::async::Task<SpecChunkListResponse> GetLanguageDataChunksCoreAsync(SpecChunkRequest* request,
+                                                                      platform::async::CancellationToken token = {});
+    platform::async::Task<SpecDataResponse> GetEtcSpecDataCoreAsync(SpecGetRequest* request, platform::async::CancellationToken token = {});
+    platform::async::Task<SpecChunkListResponse> GetEtcSpecDataChunksCoreAsync(SpecChunkRequest* request,
+                                                                     platform::async::CancellationToken token = {});
+    platform::async::Task<SpecDataResponse> GetSpecDataCoreAsync(SpecGetRequest* request, platform::async::CancellationToken token = {});
+    platform::async::Task<SpecChunkListResponse> GetSpecDataChunksCoreAsync(SpecChunkRequest* request,
+                                                                  platform::async::CancellationToken token = {});
 };
 
 }  // namespace cb::net::api

@@ -54,9 +54,9 @@ void ApiClientBase::ThrowForStatus(const OperationShape& shape, const HttpRespon
     throw failure;
 }
 
-async::Task<ApiClientBase::Exchange> ApiClientBase::SendOperationAsync(const OperationShape& shape, std::string url,
+platform::async::Task<ApiClientBase::Exchange> ApiClientBase::SendOperationAsync(const OperationShape& shape, std::string url,
                                                                        RequestBody body, IMessageRequest* record,
-                                                                       async::CancellationToken token) {
+                                                                       platform::async::CancellationToken token) {
     std::shared_ptr<HttpClient> client = CreateHttpClient();
     Exchange exchange;
     exchange.Request = std::make_unique<HttpRequestMessage>(std::string(shape.Method), std::move(url));
@@ -78,9 +78,9 @@ async::Task<ApiClientBase::Exchange> ApiClientBase::SendOperationAsync(const Ope
     co_return exchange;
 }
 
-async::Task<void> ApiClientBase::ExchangeWithoutDataAsync(const OperationShape& shape, std::string url,
+platform::async::Task<void> ApiClientBase::ExchangeWithoutDataAsync(const OperationShape& shape, std::string url,
                                                           RequestBody body, IMessageRequest* record,
-                                                          async::CancellationToken token) {
+                                                          platform::async::CancellationToken token) {
     Exchange exchange = co_await SendOperationAsync(shape, std::move(url), std::move(body), record, std::move(token));
     if (exchange.Response->StatusCode != shape.SuccessStatus) ThrowForStatus(shape, *exchange.Response);
 }

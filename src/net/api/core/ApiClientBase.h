@@ -68,8 +68,8 @@ public:
 protected:
     // The core exchange of an operation with a success record T.
     template <class T>
-    async::Task<T> ExchangeAsync(const OperationShape& shape, std::string url, RequestBody body,
-                                 IMessageRequest* record, async::CancellationToken token) {
+    platform::async::Task<T> ExchangeAsync(const OperationShape& shape, std::string url, RequestBody body,
+                                 IMessageRequest* record, platform::async::CancellationToken token) {
         Exchange exchange =
             co_await SendOperationAsync(shape, std::move(url), std::move(body), record, std::move(token));
         const HttpResponseMessage& response = *exchange.Response;
@@ -79,33 +79,33 @@ protected:
         co_return std::move(*value);
     }
     // The core exchange of an operation without a success record: the success body is not read.
-    async::Task<void> ExchangeWithoutDataAsync(const OperationShape& shape, std::string url, RequestBody body,
-                                               IMessageRequest* record, async::CancellationToken token);
+    platform::async::Task<void> ExchangeWithoutDataAsync(const OperationShape& shape, std::string url, RequestBody body,
+                                               IMessageRequest* record, platform::async::CancellationToken token);
 
     // The operations' three kinds of argument, each checked first (an absent one fails naming
     // "body", "request" or the path value's name) and stamped with the request id it carries:
     // a body record sent as JSON, a query record, a path value after the operation's path.
     template <class T, ApiRecord B>
-    async::Task<T> BodyExchangeAsync(const OperationShape& shape, B* body, async::CancellationToken token) {
+    platform::async::Task<T> BodyExchangeAsync(const OperationShape& shape, B* body, platform::async::CancellationToken token) {
         if (!body) throw ArgumentNullError("body");
         co_return co_await ExchangeAsync<T>(shape, OperationUrl(shape), RequestBody::Of(*body), body, std::move(token));
     }
     template <ApiRecord B>
-    async::Task<void> BodyExchangeWithoutDataAsync(const OperationShape& shape, B* body,
-                                                   async::CancellationToken token) {
+    platform::async::Task<void> BodyExchangeWithoutDataAsync(const OperationShape& shape, B* body,
+                                                   platform::async::CancellationToken token) {
         if (!body) throw ArgumentNullError("body");
         co_await ExchangeWithoutDataAsync(shape, OperationUrl(shape), RequestBody::Of(*body), body, std::move(token));
     }
     template <class T, ApiRecord Q>
-    async::Task<T> QueryExchangeAsync(const OperationShape& shape, Q* request, async::CancellationToken token) {
+    platform::async::Task<T> QueryExchangeAsync(const OperationShape& shape, Q* request, platform::async::CancellationToken token) {
         if (!request) throw ArgumentNullError("request");
         std::string url = OperationUrl(shape);
         AppendQueryRecord(url, *request);
         co_return co_await ExchangeAsync<T>(shape, std::move(url), RequestBody::None(), request, std::move(token));
     }
     template <class T>
-    async::Task<T> PathExchangeAsync(const OperationShape& shape, std::string name, std::optional<std::string> value,
-                                     async::CancellationToken token) {
+    platform::async::Task<T> PathExchangeAsync(const OperationShape& shape, std::string name, std::optional<std::string> value,
+                                     platform::async::CancellationToken token) {
         if (!value) throw ArgumentNullError(std::move(name));
         std::string url = OperationUrl(shape);
         AppendPathValue(url, *value);
@@ -113,10 +113,10 @@ protected:
     }
     // An operation without an argument: a POST sends the empty text, other methods nothing.
     template <class T>
-    async::Task<T> PlainExchangeAsync(const OperationShape& shape, async::CancellationToken token) {
+    platform::async::Task<T> PlainExchangeAsync(const OperationShape& shape, platform::async::CancellationToken token) {
         return ExchangeAsync<T>(shape, OperationUrl(shape), PlainBody(shape), nullptr, std::move(token));
     }
-    async::Task<void> PlainExchangeWithoutDataAsync(const OperationShape& shape, async::CancellationToken token) {
+    platform::async::Task<void> PlainExchangeWithoutDataAsync(const OperationShape& shape, platform::async::CancellationToken token) {
         return ExchangeWithoutDataAsync(shape, OperationUrl(shape), PlainBody(shape), nullptr, std::move(token));
     }
 
@@ -129,8 +129,8 @@ private:
         std::unique_ptr<HttpRequestMessage> Request;
         HttpResponsePtr Response;
     };
-    async::Task<Exchange> SendOperationAsync(const OperationShape& shape, std::string url, RequestBody body,
-                                             IMessageRequest* record, async::CancellationToken token);
+    platform::async::Task<Exchange> SendOperationAsync(const OperationShape& shape, std::string url, RequestBody body,
+                                             IMessageRequest* record, platform::async::CancellationToken token);
 
     template <ApiRecord T>
     static Json WriteRecordMembers(const T& record) {

@@ -4,8 +4,8 @@ namespace cb::net::api {
 
 namespace {
 
-async::AsyncLocal<std::string>& CurrentSlot() {
-    static async::AsyncLocal<std::string> slot;
+platform::async::AsyncLocal<std::string>& CurrentSlot() {
+    static platform::async::AsyncLocal<std::string> slot;
     return slot;
 }
 
@@ -27,7 +27,7 @@ RequestIdHandler::ScopeToken RequestIdHandler::Scope(std::string requestId) {
     return token;
 }
 
-async::Task<HttpResponsePtr> RequestIdHandler::SendAsync(HttpRequestMessage& request, async::CancellationToken token) {
+platform::async::Task<HttpResponsePtr> RequestIdHandler::SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) {
     const std::string current = Current();
     if (!current.empty()) {
         request.Headers.Remove(HeaderName);

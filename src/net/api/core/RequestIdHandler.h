@@ -37,7 +37,7 @@ public:
     static std::string Current();
     [[nodiscard]] static ScopeToken Scope(std::string requestId);
 
-    async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, async::CancellationToken token) override;
+    platform::async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, platform::async::CancellationToken token) override;
 };
 
 }  // namespace cb::net::api

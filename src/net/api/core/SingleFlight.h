@@ -19,10 +19,10 @@ public:
     // start() gives the operation's task; it is invoked only when no run is in flight, and
     // before GetOrStart returns (a run that finishes at once has freed the slot by then).
     template <class Start>
-    async::Task<T> GetOrStart(Start start) {
-        std::shared_ptr<async::CompletionSource<T>> completion = slot_->Current;
+    platform::async::Task<T> GetOrStart(Start start) {
+        std::shared_ptr<platform::async::CompletionSource<T>> completion = slot_->Current;
         if (!completion) {
-            completion = slot_->Current = std::make_shared<async::CompletionSource<T>>();
+            completion = slot_->Current = std::make_shared<platform::async::CompletionSource<T>>();
             RelayAsync(slot_, completion, std::move(start)).Forget();
         }
         return completion->Task();
@@ -34,16 +34,16 @@ private:
     // Shared with the relay, so a flight dropped while its run is in flight leaves nothing
     // dangling.
     struct Slot {
-        std::shared_ptr<async::CompletionSource<T>> Current;
+        std::shared_ptr<platform::async::CompletionSource<T>> Current;
     };
 
     template <class Start>
-    static async::Task<void> RelayAsync(std::shared_ptr<Slot> slot,
-                                        std::shared_ptr<async::CompletionSource<T>> completion, Start start) {
+    static platform::async::Task<void> RelayAsync(std::shared_ptr<Slot> slot,
+                                        std::shared_ptr<platform::async::CompletionSource<T>> completion, Start start) {
         std::optional<T> result;
         std::exception_ptr failure;
         try {
-            async::Task<T> task = start();
+            platform::async::Task<T> task = start();
             result.emplace(co_await std::move(task));
         } catch (...) {
             failure = std::current_exception();

@@ -30,7 +30,7 @@
 namespace cb {
 class IDeviceClock;
 }
-namespace cb::io {
+namespace cb::platform::io {
 class IWebRequestFacility;
 class IWebSocketFacility;
 }
@@ -52,11 +52,11 @@ public:
         std::string BundleName;
         std::string Version;
         std::string DeviceId;
-        io::IWebRequestFacility* WebRequests = nullptr;
+        platform::io::IWebRequestFacility* WebRequests = nullptr;
         // The realtime client's WebSocket facility (none: it cannot connect).
-        io::IWebSocketFacility* WebSockets = nullptr;
+        platform::io::IWebSocketFacility* WebSockets = nullptr;
         const IDeviceClock* Clock = nullptr;
-        io::BackendProtocolSettings KeyLabels;
+        platform::io::BackendProtocolSettings KeyLabels;
     };
 
     NetClientManager();

@@ -180,13 +180,13 @@ int64_t ReadInteger(const Json& value, std::string_view where, int64_t min, int6
 
 std::vector<uint8_t> ReadBytes(const Json& value, std::string_view where) {
     if (!value.is_string()) Fail(where, "expected Base64 text");
-    auto bytes = io::Base64::Decode(value.get<std::string>());
+    auto bytes = platform::io::Base64::Decode(value.get<std::string>());
     if (!bytes) Fail(where, "not Base64");
     return std::move(*bytes);
 }
 
 std::string WriteBytes(const std::vector<uint8_t>& bytes) {
-    return io::Base64::Encode(bytes);
+    return platform::io::Base64::Encode(bytes);
 }
 
 DateTimeOffset ReadDate(const Json& value, std::string_view where) {

@@ -41,12 +41,12 @@ private:
     std::string name_;
 };
 
-class Catalog final : public ::cb::tables::ISpecCatalogSource {
+class Catalog final : public ::cb::catalog::ISpecCatalogSource {
 public:
     ::cb::tables::SpecDataManager* Spec() override { return nullptr; }
-    ::cb::tables::SpecLookup* Lookup() override { return &lookup; }
+    ::cb::catalog::SpecLookup* Lookup() override { return &lookup; }
     bool IsLoaded() const override { return true; }
-    ::cb::tables::SpecLookup lookup;
+    ::cb::catalog::SpecLookup lookup;
 };
 
 class ActionTest : public ::testing::Test {
@@ -70,13 +70,13 @@ protected:
         burden.DisplayName = "Burden name";
         rows.Card.push_back(burden);
         catalog.lookup.Build(::cb::tables::SpecTables::Build(std::move(rows)));
-        ::cb::tables::SpecCatalog::Bind(&catalog);
+        ::cb::catalog::SpecCatalog::Bind(&catalog);
         // Binding the catalog binds its (empty) stat table: the fixture's stats again.
         StatCatalog::BindList(test::FixtureStats());
         ServeTemplates(battle);
     }
     void TearDown() override {
-        ::cb::tables::SpecCatalog::Bind(nullptr);
+        ::cb::catalog::SpecCatalog::Bind(nullptr);
         core::IconAtlas::Bind({});
     }
     // The battle serves the templates of the fixture's tables.
@@ -214,7 +214,7 @@ TEST_F(ActionTest, AnAttackEndsOnlyWhenItsEffectHasPlayedOutAndACancelledEffectE
     };
     for (const Case c : {Case{"played out", false}, Case{"cancelled", true}}) {
         SCOPED_TRACE(c.name);
-        async::CompletionSource<void> playing;
+        platform::async::CompletionSource<void> playing;
         battle.heldEffect = &playing;
         const float before = hero.CurrentHp();
         (void)enemy->SetProphesy();
@@ -320,7 +320,7 @@ TEST_F(ActionTest, AComboStopsCancelledOnceAMemberEndsTheBattle) {
                    "n"));
     auto enemy = MakeEnemy(battle, def, "E");
     enemy->GetStats()->SetPermanentBonus("Atk", "Test", 10);
-    async::CancellationTokenSource battleEnd;
+    platform::async::CancellationTokenSource battleEnd;
     auto death = hero.OnDeath.Subscribe([&](Creature&) { battleEnd.Cancel(); });
     (void)enemy->SetProphesy();
     enemy->RemoveProphesy();
@@ -478,10 +478,10 @@ public:
     void FillUseCardsOf(const Creature*, bool, std::vector<Card*>& result) const override { result.clear(); }
     int32_t UseCountOf(const Creature*) const override { return 0; }
     int32_t TurnZeroCostUseCount() const override { return 0; }
-    async::Task<void> InsertCardsAsync(std::vector<Card*> cards, CardInsertTarget target, CardInsertSource source, CemeteryReason reason,
-                                       bool atFront, async::CancellationToken) override {
+    platform::async::Task<void> InsertCardsAsync(std::vector<Card*> cards, CardInsertTarget target, CardInsertSource source, CemeteryReason reason,
+                                       bool atFront, platform::async::CancellationToken) override {
         inserts.push_back({std::move(cards), target, source, reason, atFront});
-        return async::Task<void>::CompletedTask();
+        return platform::async::Task<void>::CompletedTask();
     }
 
 private:

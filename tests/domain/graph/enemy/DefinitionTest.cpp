@@ -133,7 +133,7 @@ protected:
         EnemyLookup::Clear();
     }
     void TearDown() override { EnemyLookup::Clear(); }
-    std::shared_ptr<EnemyDefinition> Request(const std::string& code, async::CancellationToken ct = {}) {
+    std::shared_ptr<EnemyDefinition> Request(const std::string& code, platform::async::CancellationToken ct = {}) {
         auto task = EnemyLookup::EnemyAsync(code, &battle, ct);
         EXPECT_TRUE(task.IsCompleted());
         return task.Result();
@@ -168,7 +168,7 @@ TEST_F(EnemyLookupTest, AMissingGraphWarnsAndAFaultyOneErrsAndIsTriedAgain) {
 
 TEST_F(EnemyLookupTest, ACancelledLoadGivesNothingAndCachesNothing) {
     battle.documents.texts["Common/Bat"] = Doc(R"({"id": "a", "$type": "IdleNode", "out": ["a"]})", "a", "{}", "Bat");
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     source.Cancel();
     EXPECT_EQ(Request("Bat", source.Token()), nullptr);
     EXPECT_EQ(EnemyLookup::CachedCount(), 0u);
@@ -207,15 +207,15 @@ public:
     std::set<std::string> loadable;
     HeadlessCreatureView view;
     bool HasEnemyTemplate() const override { return hasTemplate; }
-    async::Task<std::optional<CreatureView>> InstantiateEnemyAsync(Vector3 position, async::CancellationToken) override {
+    platform::async::Task<std::optional<CreatureView>> InstantiateEnemyAsync(Vector3 position, platform::async::CancellationToken) override {
         placedAt = position;
-        return async::Task<std::optional<CreatureView>>::FromResult(view.View());
+        return platform::async::Task<std::optional<CreatureView>>::FromResult(view.View());
     }
-    async::Task<EnemyAnimatorOverride> LoadAnimatorOverrideAsync(std::string reference, async::CancellationToken) override {
+    platform::async::Task<EnemyAnimatorOverride> LoadAnimatorOverrideAsync(std::string reference, platform::async::CancellationToken) override {
         loads.push_back(reference);
         EnemyAnimatorOverride loaded;
         if (loadable.count(reference)) loaded.Asset = std::make_shared<int>(1);
-        return async::Task<EnemyAnimatorOverride>::FromResult(std::move(loaded));
+        return platform::async::Task<EnemyAnimatorOverride>::FromResult(std::move(loaded));
     }
     void SetObjectName(Creature&, std::string_view name) override { names.emplace_back(name); }
     Vector3 placedAt{};
@@ -280,7 +280,7 @@ TEST_F(EnemySpawnTest, GuardsLogAndGiveNothing) {
     EXPECT_EQ(capture.Count(log::Level::Error, "[EnemySpawnerCore] def가 null입니다."), 1);
     EXPECT_EQ(capture.Count(log::Level::Error, "[EnemySpawnerCore] context가 null입니다. CodeName=Orc"), 1);
     EXPECT_EQ(capture.Count(log::Level::Error, "[EnemySpawnerCore] CreaturePrefabConfig 또는 EnemyPrefabRef가 없습니다. CodeName=Orc"), 1);
-    async::CancellationTokenSource cancelled;
+    platform::async::CancellationTokenSource cancelled;
     cancelled.Cancel();
     auto task = EnemySpawnerCore::Spawn(Def(), &battle, 1, 1, 1, 1, 0, 0, cancelled.Token());
     EXPECT_TRUE(task.IsCanceled());

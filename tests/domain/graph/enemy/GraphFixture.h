@@ -126,9 +126,9 @@ public:
 class IntentRecorder final : public IEnemyIntentFactory {
 public:
     std::vector<std::unique_ptr<RecordingIntent>> made;
-    async::Task<IEnemyIntent*> Create(std::string, async::CancellationToken) override {
+    platform::async::Task<IEnemyIntent*> Create(std::string, platform::async::CancellationToken) override {
         made.push_back(std::make_unique<RecordingIntent>());
-        return async::Task<IEnemyIntent*>::FromResult(made.back().get());
+        return platform::async::Task<IEnemyIntent*>::FromResult(made.back().get());
     }
 };
 
@@ -142,9 +142,9 @@ public:
         float stagger;
     };
     std::vector<Call> calls;
-    async::Task<std::vector<Enemy*>> Summon(const EnemyDefinition& definition, int32_t count, float stagger, async::CancellationToken) override {
+    platform::async::Task<std::vector<Enemy*>> Summon(const EnemyDefinition& definition, int32_t count, float stagger, platform::async::CancellationToken) override {
         calls.push_back({definition.CodeName, count, stagger});
-        return async::Task<std::vector<Enemy*>>::FromResult({});
+        return platform::async::Task<std::vector<Enemy*>>::FromResult({});
     }
 };
 
@@ -168,7 +168,7 @@ public:
     std::vector<std::string> effects;
     bool failEffect = false;
     // When set, an effect lands its hits at once but plays on until this completes.
-    async::CompletionSource<void>* heldEffect = nullptr;
+    platform::async::CompletionSource<void>* heldEffect = nullptr;
     // The tables' templates the battle serves (none unless a test gives them).
     std::function<std::shared_ptr<const Buff>(std::string_view)> buffTemplates;
     std::function<std::shared_ptr<const Card>(std::string_view)> cardTemplates;
@@ -202,10 +202,10 @@ public:
         buddies.push_back(owned.back().get());
         return *owned.back();
     }
-    async::Task<void> PlayEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets, int32_t hitCount, HitCallback onHit,
-                                      const async::CancellationToken& ct) override {
+    platform::async::Task<void> PlayEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets, int32_t hitCount, HitCallback onHit,
+                                      const platform::async::CancellationToken& ct) override {
         effects.push_back(effectKey + " x" + std::to_string(targets.size()));
-        if (failEffect) return async::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("effect broke")));
+        if (failEffect) return platform::async::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("effect broke")));
         if (heldEffect) {
             for (Creature* target : targets)
                 if (target && onHit) onHit(*target);

@@ -27,8 +27,8 @@ protected:
         battle.enemies.push_back(enemy.get());
     }
     CombatBindings bindings;
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
     GraphBattle battle;
     HeadlessCreatureView view;
     std::shared_ptr<EnemyDefinition> def;
@@ -61,7 +61,7 @@ TEST_F(MotionTest, AnAttackerDestroyedMidMotionEndsItsTurn) {
 TEST_F(MotionTest, ATurnCancelledMidMotionEndsWithoutWaitingForTheLunge) {
     (void)enemy->SetProphesy();
     enemy->RemoveProphesy();
-    async::CancellationTokenSource turn;
+    platform::async::CancellationTokenSource turn;
     auto acting = enemy->ExecuteBehaviorAsync(turn.Token());
     ASSERT_FALSE(acting.IsCompleted());
     turn.Cancel();
@@ -81,7 +81,7 @@ TEST_F(MotionTest, WithoutAVisualTheAttackEndsAtOnceWithItsHitAndBackToIdle) {
         const float before = battle.hero->CurrentHp();
         (void)plain->SetProphesy();
         plain->RemoveProphesy();
-        async::CancellationTokenSource turn;
+        platform::async::CancellationTokenSource turn;
         if (cancelledBefore) turn.Cancel();
         auto acting = plain->ExecuteBehaviorAsync(turn.Token());
         EXPECT_TRUE(acting.IsCompleted());

@@ -56,8 +56,8 @@ protected:
         return out;
     }
     CombatBindings bindings;
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
     GraphBattle battle;
 };
 

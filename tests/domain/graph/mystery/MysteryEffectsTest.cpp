@@ -437,7 +437,7 @@ TEST_F(MysteryRunTest, RelicRemovalTakesOnlyAHeldRelic) {
 
 TEST_F(MysteryRunTest, CurrencyGainDoesNotWaitForItsPresentation) {
     d.tables.currencies["Gold"] = rf::MakeCurrency("Gold");
-    d.fx.gate = std::make_unique<async::CompletionSource<void>>();
+    d.fx.gate = std::make_unique<platform::async::CompletionSource<void>>();
     MREffCurrencyNode node;
     node.CurrencyCode = "Gold";
     node.Amount = 30;
@@ -465,15 +465,15 @@ TEST_F(MysteryRunTest, CurrencyGainDoesNotWaitForItsPresentation) {
 TEST_F(MysteryRunTest, AFailedCurrencyPresentationIsLoggedAndTheGainStands) {
     class FailingFx final : public IRewardFx {
     public:
-        async::Task<void> CurrencyGain(const profile::Currency&, int32_t) override {
-            return async::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("no coin art")));
+        platform::async::Task<void> CurrencyGain(const profile::Currency&, int32_t) override {
+            return platform::async::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("no coin art")));
         }
-        async::Task<void> OutgameCurrencyGain(const profile::Currency&, int32_t) override { return async::Task<void>::CompletedTask(); }
-        async::Task<void> ManaGain(int32_t, int32_t) override { return async::Task<void>::CompletedTask(); }
-        async::Task<void> RelicObtain(const Relics&) override { return async::Task<void>::CompletedTask(); }
-        async::Task<void> CardObtain(const Card&) override { return async::Task<void>::CompletedTask(); }
-        async::Task<void> CardsObtain(std::vector<std::shared_ptr<const Card>>, Ct) override { return async::Task<void>::CompletedTask(); }
-        async::Task<void> BuddyCardsObtain(std::vector<BuddyCardDraw>, Ct) override { return async::Task<void>::CompletedTask(); }
+        platform::async::Task<void> OutgameCurrencyGain(const profile::Currency&, int32_t) override { return platform::async::Task<void>::CompletedTask(); }
+        platform::async::Task<void> ManaGain(int32_t, int32_t) override { return platform::async::Task<void>::CompletedTask(); }
+        platform::async::Task<void> RelicObtain(const Relics&) override { return platform::async::Task<void>::CompletedTask(); }
+        platform::async::Task<void> CardObtain(const Card&) override { return platform::async::Task<void>::CompletedTask(); }
+        platform::async::Task<void> CardsObtain(std::vector<std::shared_ptr<const Card>>, Ct) override { return platform::async::Task<void>::CompletedTask(); }
+        platform::async::Task<void> BuddyCardsObtain(std::vector<BuddyCardDraw>, Ct) override { return platform::async::Task<void>::CompletedTask(); }
         void CreditOutgameImmediately(std::string_view, int32_t) override {}
     } failing;
     d.context.fx = &failing;

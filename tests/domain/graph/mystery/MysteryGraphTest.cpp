@@ -388,7 +388,7 @@ protected:
         RegisterMysteryGraphNodes(::cb::tables::BehaviorTypeRegistry::Shared());
     }
     void TearDown() override { MysteryLookup::Clear(); }
-    std::shared_ptr<MysteryDefinition> Request(const std::string& code, async::CancellationToken ct = {}) {
+    std::shared_ptr<MysteryDefinition> Request(const std::string& code, platform::async::CancellationToken ct = {}) {
         auto task = MysteryLookup::MysteryAsync(code, &battle, ct);
         EXPECT_TRUE(task.IsCompleted());
         return task.Result();
@@ -427,7 +427,7 @@ TEST_F(MysteryLookupTest, AMissingGraphWarnsAndAFaultyOneErrsAndNothingIsCached)
     EXPECT_EQ(capture.Count(log::Level::Error, "not a MysteryGraph"), 1);
     EXPECT_EQ(MysteryLookup::CachedCount(), 0u);
 
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     source.Cancel();
     battle.documents.texts["Common/Late"] = Doc(R"({"id": "a", "$type": "MREffNoneNode"})", "a", "{}", "Late");
     EXPECT_EQ(Request("Late", source.Token()), nullptr);

@@ -174,7 +174,7 @@ protected:
         MysteryLookup::Clear();
     }
     void TearDown() override { MysteryLookup::Clear(); }
-    std::shared_ptr<const MysteryGraphDatabase> Load(async::CancellationToken ct = {}) {
+    std::shared_ptr<const MysteryGraphDatabase> Load(platform::async::CancellationToken ct = {}) {
         auto loading = MysteryGraphDatabase::LoadAsync(&battle.documents, walktest::WalkRegistry(), ct);
         EXPECT_TRUE(loading.IsCompleted());
         return loading.Result();
@@ -216,7 +216,7 @@ TEST_F(MysteryGraphDatabaseLoadTest, AMissingOrRefusedListOrACancellationGivesNo
     EXPECT_EQ(Load(), nullptr);
     EXPECT_EQ(capture.Count(log::Level::Error, "Graphs[0] must be a graph code"), 1);
     battle.documents.texts["MysteryGraphDatabase"] = R"({"Graphs": []})";
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     source.Cancel();
     EXPECT_EQ(Load(source.Token()), nullptr);
     EXPECT_EQ(MysteryGraphDatabase::LoadAsync(nullptr, walktest::WalkRegistry(), {}).Result(), nullptr);

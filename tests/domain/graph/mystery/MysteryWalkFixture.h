@@ -45,10 +45,10 @@ public:
     IBattleContext* ranIn = nullptr;
     mutable IBattleContext* describedIn = nullptr;
     bool IsCancelable() const override { return Cancelable; }
-    async::Task<bool> ExecuteAsync(IBattleContext* context, async::CancellationToken) override {
+    platform::async::Task<bool> ExecuteAsync(IBattleContext* context, platform::async::CancellationToken) override {
         Journal().push_back("run:" + Tag);
         ranIn = context;
-        return async::Task<bool>::FromResult(runs++ >= BackOuts);
+        return platform::async::Task<bool>::FromResult(runs++ >= BackOuts);
     }
     std::string GetEffectDescription(IBattleContext* context) const override {
         describedIn = context;
@@ -136,21 +136,21 @@ public:
         return -1;
     }
 
-    async::Task<void> ShowLineAsync(std::string text, DialogueType type, EventNpcAniName anim, async::CancellationToken ct) override {
+    platform::async::Task<void> ShowLineAsync(std::string text, DialogueType type, EventNpcAniName anim, platform::async::CancellationToken ct) override {
         Events.push_back("line:" + text + "@" + std::to_string(static_cast<int32_t>(anim)));
         LineTypes.push_back(type);
-        if (WaitSeconds > 0) co_await async::Delay(WaitSeconds, ct);
+        if (WaitSeconds > 0) co_await platform::async::Delay(WaitSeconds, ct);
     }
-    async::Task<int32_t> PickAsync(std::vector<MROption> options, async::CancellationToken ct) override {
+    platform::async::Task<int32_t> PickAsync(std::vector<MROption> options, platform::async::CancellationToken ct) override {
         std::string scripts;
         for (const MROption& option : options) scripts += (scripts.empty() ? "" : "|") + option.Script + StateMark(option.State);
         Events.push_back("pick:" + scripts);
         Offers.push_back(options);
-        if (WaitSeconds > 0) co_await async::Delay(WaitSeconds, ct);
+        if (WaitSeconds > 0) co_await platform::async::Delay(WaitSeconds, ct);
         co_return Chooser(options);
     }
     void PlayNpcAnim(EventNpcAniName anim) override { Events.push_back("anim:" + std::to_string(static_cast<int32_t>(anim))); }
-    async::Task<void> EndAsync(async::CancellationToken) override {
+    platform::async::Task<void> EndAsync(platform::async::CancellationToken) override {
         Events.push_back("end");
         ++Ends;
         co_return;

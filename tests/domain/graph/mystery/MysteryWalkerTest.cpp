@@ -367,8 +367,8 @@ TEST_F(MysteryWalkerTest, MissingPiecesReturnWithoutTellingTheView) {
 
 class MysteryWalkClockTest : public MysteryWalkerTest {
 protected:
-    loop::FrameLoop loop{60};
-    loop::VirtualClock clock{loop};
+    platform::loop::FrameLoop loop{60};
+    platform::loop::VirtualClock clock{loop};
 };
 
 TEST_F(MysteryWalkClockTest, TheWalkWaitsForTheViewOnTheClockAndACancellationEndsItWithoutEnd) {
@@ -390,7 +390,7 @@ TEST_F(MysteryWalkClockTest, TheWalkWaitsForTheViewOnTheClockAndACancellationEnd
     view = RecordingMysteryView{};
     view.WaitSeconds = 2.0;
     Journal().clear();
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     auto cancelled = MysteryWalker::RunAsync(def, &view, 0, nullptr, source.Token());
     clock.AdvanceSeconds(1.0);
     source.Cancel();

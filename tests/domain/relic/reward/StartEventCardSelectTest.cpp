@@ -26,7 +26,7 @@ using Strings = std::vector<std::string>;
 class StartRun final : public IStartEventContext {
 public:
     explicit StartRun(IBattleContext* battle) : battle_(battle) {}
-    async::Task<void> FillPlayerUltimateChargeAsync(async::CancellationToken) override { return async::Task<void>::CompletedTask(); }
+    platform::async::Task<void> FillPlayerUltimateChargeAsync(platform::async::CancellationToken) override { return platform::async::Task<void>::CompletedTask(); }
     bool IsTutorialCompleted(std::string_view) const override { return false; }
     IBattleContext* Battle() const override { return battle_; }
 
@@ -104,9 +104,9 @@ TEST(StartEventCardSelect, ACancellationFromOutsideEndsTheWaitQuietly) {
     d.run.livingBuddies = 1;
     d.picker.offer = MakeCards({{"A"}});
     // The buddy presentation waits on the gate and never looks at the token.
-    d.fx.gate = std::make_unique<async::CompletionSource<void>>();
+    d.fx.gate = std::make_unique<platform::async::CompletionSource<void>>();
     StartRun run(&d.context);
-    async::CancellationTokenSource source;
+    platform::async::CancellationTokenSource source;
     auto event = Event(1);
     auto task = event.ExecuteAsync(run, source.Token());
     EXPECT_FALSE(task.IsCompleted());
@@ -126,7 +126,7 @@ TEST(StartEventCardSelect, ACancelledPickEndsQuietlyButAFailurePassesOn) {
         RunDoubles d;
         d.run.livingBuddies = 1;
         d.picker.offer = MakeCards({{"A"}});
-        d.fx.gate = std::make_unique<async::CompletionSource<void>>();
+        d.fx.gate = std::make_unique<platform::async::CompletionSource<void>>();
         StartRun run(&d.context);
         auto event = Event(1);
         auto task = event.ExecuteAsync(run, {});

@@ -85,7 +85,7 @@ Outcome OutcomeOf(const Result& result) {
 
 struct OperationRow {
     std::string Name{};
-    std::function<async::Task<Outcome>(Clients&)> Invoke{};
+    std::function<platform::async::Task<Outcome>(Clients&)> Invoke{};
     std::string Method{};
     // Path and query after the base address, as sent.
     std::string Target{};
@@ -110,8 +110,8 @@ inline const std::string Forbidden = "Forbidden \u2014 errorCode: FORBIDDEN";
 inline const std::string InternalError = "Internal Server Error \u2014 errorCode: INTERNAL_ERROR";
 
 template <class Call>
-std::function<async::Task<Outcome>(Clients&)> Invoke(Call call) {
-    return [call](Clients& clients) mutable -> async::Task<Outcome> { co_return OutcomeOf(co_await call(clients)); };
+std::function<platform::async::Task<Outcome>(Clients&)> Invoke(Call call) {
+    return [call](Clients& clients) mutable -> platform::async::Task<Outcome> { co_return OutcomeOf(co_await call(clients)); };
 }
 
 std::vector<OperationRow> AllRows();

@@ -154,7 +154,7 @@ TEST_F(OperationTableTest, BadAnswersFailEveryOperationCleanly) {
             {"code as a string", Answer(ok, R"({"responseStatus":{"code":"200"},"data":{}})"),
              R"([ResponseStatus] "code" is not an integer.)", 0},
             {"data of the wrong type", Answer(ok, Envelope(200, "[1,2]")), arrayReads ? "" : notRead, ok},
-            {"a body cut half-way", Answer(ok, Envelope(200, "{}")).WithFault(io::DeliveryFault::CutShort),
+            {"a body cut half-way", Answer(ok, Envelope(200, "{}")).WithFault(platform::io::DeliveryFault::CutShort),
              "Connection error: Transferred a partial file: the connection closed half-way through the body", 0},
             {"an unsigned 2xx", unsigned2xx, "Success response is not signed.", ok, true},
             {"a wrongly signed 2xx", wrongSignature, "Response HMAC verification failed.", ok, true},
@@ -205,7 +205,7 @@ TEST_F(OperationTableTest, OnlyAStandardErrorBodyGoesOntoTheCoresFailure) {
 TEST_F(OperationTableTest, AbsentArgumentsFailBeforeSending) {
     SignIn(manager);
     const std::size_t before = backend.Requests().size();
-    const std::pair<std::string, std::function<async::Task<testapi::Outcome>(testapi::Clients&)>> cases[] = {
+    const std::pair<std::string, std::function<platform::async::Task<testapi::Outcome>(testapi::Clients&)>> cases[] = {
         {"body", testapi::Invoke([](testapi::Clients& c) { return c.Auth.AuthenticateAsync(nullptr); })},
         {"body", testapi::Invoke([](testapi::Clients& c) { return c.Auth.RestoreAsync(nullptr); })},
         {"body", testapi::Invoke([](testapi::Clients& c) { return c.Auth.CreateAsync(nullptr); })},
@@ -259,7 +259,7 @@ TEST_F(OperationTableTest, WithoutNetworkEveryOperationFailsWithStatusZero) {
     SignIn(manager);
     for (const testapi::OperationRow& row : testapi::AllRows()) {
         SCOPED_TRACE(row.Name);
-        const auto cut = Run(row, Answer(200, "{}").WithFault(io::DeliveryFault::CutShort));
+        const auto cut = Run(row, Answer(200, "{}").WithFault(platform::io::DeliveryFault::CutShort));
         EXPECT_FALSE(cut.Success);
         EXPECT_EQ(cut.Status, 0);
         EXPECT_FALSE(cut.Message.empty());

@@ -23,7 +23,7 @@ constexpr int32_t Dia = 2;
 class ServerFeaturesInProcessTest : public ::testing::Test {
 protected:
     ServerFeaturesInProcessTest()
-        : fixture([this](const io::InProcessRequest& request) { return host.Handle(request, fixture.clock); }) {
+        : fixture([this](const platform::io::InProcessRequest& request) { return host.Handle(request, fixture.clock); }) {
         host.content.Items[Coin] = backend::ServerItemInfo{Coin, "Coin", 500, false};
         host.content.Items[Dia] = backend::ServerItemInfo{Dia, "Dia", 100, false};
     }
@@ -43,7 +43,7 @@ protected:
         manager.Shutdown();
     }
     template <class T>
-    T Run(async::Task<T> task) {
+    T Run(platform::async::Task<T> task) {
         return fixture.RunTask(std::move(task));
     }
     json Control(const std::string& path, const json& body) {

@@ -16,7 +16,7 @@ class ServerFeaturesLoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         NetJsonLenientRequired::Install();
-        web = std::make_unique<io::CurlWebRequests>(io::CurlWebRequestOptions{server.CertificatePath(), 64LL << 20});
+        web = std::make_unique<platform::io::CurlWebRequests>(platform::io::CurlWebRequestOptions{server.CertificatePath(), 64LL << 20});
         NetClientConfig config;
         config.BaseUrl = server.BaseUrl();
         config.Store = StoreMap::GooglePlay;
@@ -33,7 +33,7 @@ protected:
         manager.Shutdown();
     }
     template <class T>
-    T Run(async::Task<T> task) {
+    T Run(platform::async::Task<T> task) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         FrameTime time{};
         while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
@@ -47,9 +47,9 @@ protected:
     }
 
     testsupport::LocalBackendProcess server;
-    async::Scheduler scheduler;
-    async::CurrentSchedulerScope scope{scheduler};
-    std::unique_ptr<io::CurlWebRequests> web;
+    platform::async::Scheduler scheduler;
+    platform::async::CurrentSchedulerScope scope{scheduler};
+    std::unique_ptr<platform::io::CurlWebRequests> web;
     testnet::TestManager manager;
     std::unique_ptr<testapi::Clients> clients;
 };

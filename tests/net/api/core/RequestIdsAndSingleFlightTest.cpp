@@ -13,7 +13,7 @@ namespace {
 class RecordingHandler final : public HttpMessageHandler {
 public:
     std::vector<std::vector<std::string>> Seen;
-    async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, async::CancellationToken) override {
+    platform::async::Task<HttpResponsePtr> SendAsync(HttpRequestMessage& request, platform::async::CancellationToken) override {
         const auto* values = request.Headers.GetValues("request-id");
         Seen.push_back(values ? *values : std::vector<std::string>{});
         auto response = std::make_unique<HttpResponseMessage>();
@@ -55,8 +55,8 @@ TEST(RequestIdHandler, ScopesNestAndRestoreAndPinTheHeader) {
 }
 
 TEST(RequestIdHandler, AScopeInATaskStaysInItsCallChain) {
-    async::CompletionSource<int> gate;
-    auto flow = [&](std::string id) -> async::Task<std::string> {
+    platform::async::CompletionSource<int> gate;
+    auto flow = [&](std::string id) -> platform::async::Task<std::string> {
         const auto scope = RequestIdHandler::Scope(std::move(id));
         co_await gate.Task();
         co_return RequestIdHandler::Current();
@@ -72,13 +72,13 @@ TEST(RequestIdHandler, AScopeInATaskStaysInItsCallChain) {
 
 TEST(SingleFlight, WaitersShareOneRunAndTheSlotIsFreeBeforeTheyResume) {
     SingleFlight<int> flight;
-    async::CompletionSource<int> operation;
+    platform::async::CompletionSource<int> operation;
     int starts = 0;
     auto start = [&] {
         ++starts;
         return operation.Task();
     };
-    std::vector<async::Task<int>> waiters;
+    std::vector<platform::async::Task<int>> waiters;
     for (int i = 0; i < 10; ++i) waiters.push_back(flight.GetOrStart(start));
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(flight.IsActive());
@@ -86,7 +86,7 @@ TEST(SingleFlight, WaitersShareOneRunAndTheSlotIsFreeBeforeTheyResume) {
     // A waiter that asks again from its continuation starts a fresh run. (The lambda is named:
     // its captures must outlive the suspended coroutine.)
     bool activeWhenResumed = true;
-    auto askAgain = [&]() -> async::Task<int> {
+    auto askAgain = [&]() -> platform::async::Task<int> {
         const int first = co_await flight.GetOrStart(start);
         activeWhenResumed = flight.IsActive();
         (void)flight.GetOrStart(start);
@@ -107,12 +107,12 @@ TEST(SingleFlight, ImmediateRunsAndFailuresFreeTheSlot) {
     int starts = 0;
     auto done = flight.GetOrStart([&] {
         ++starts;
-        return async::Task<int>::FromResult(5);
+        return platform::async::Task<int>::FromResult(5);
     });
     EXPECT_FALSE(flight.IsActive());
     EXPECT_EQ(done.Result(), 5);
 
-    async::CompletionSource<int> failing;
+    platform::async::CompletionSource<int> failing;
     auto first = flight.GetOrStart([&] { return failing.Task(); });
     auto second = flight.GetOrStart([&] {
         ++starts;
@@ -124,13 +124,13 @@ TEST(SingleFlight, ImmediateRunsAndFailuresFreeTheSlot) {
     EXPECT_EQ(starts, 1);
     EXPECT_FALSE(flight.IsActive());
 
-    auto throwing = flight.GetOrStart([]() -> async::Task<int> { throw std::logic_error("at start"); });
+    auto throwing = flight.GetOrStart([]() -> platform::async::Task<int> { throw std::logic_error("at start"); });
     EXPECT_THROW(throwing.Result(), std::logic_error);
     EXPECT_FALSE(flight.IsActive());
 }
 
 TEST(SingleFlight, AFlightDroppedWhileItsRunIsInFlightStillCompletesItsWaiters) {
-    async::CompletionSource<int> operation;
+    platform::async::CompletionSource<int> operation;
     auto flight = std::make_unique<SingleFlight<int>>();
     auto waiter = flight->GetOrStart([&] { return operation.Task(); });
     flight.reset();

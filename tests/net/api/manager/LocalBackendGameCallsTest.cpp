@@ -56,7 +56,7 @@ class LocalBackendGameCallsTest : public ::testing::Test {
 protected:
     LocalBackendGameCallsTest()
         : host(ServedContent()),
-          fixture([this](const io::InProcessRequest& request) { return host.Handle(request, fixture.clock); }) {}
+          fixture([this](const platform::io::InProcessRequest& request) { return host.Handle(request, fixture.clock); }) {}
     void SetUp() override {
         testnet::ResetManagerState();
         NetClientManager::Environment environment = testnet::EnvironmentOf(fixture.Config());
@@ -68,7 +68,7 @@ protected:
     static NetClientManager& Manager() { return NetClientManager::Instance(); }
 
     template <class T>
-    T Run(async::Task<T> task) {
+    T Run(platform::async::Task<T> task) {
         return fixture.RunTask(std::move(task));
     }
     ApiResultOf<AuthenticateResponse> Login(const std::string& id) {
@@ -249,12 +249,12 @@ TEST_F(LocalBackendGameCallsTest, TheOperationsTheGameNeverCallsReachTheirRoutes
     const std::string playerId = login.Value->PlayerId.value_or("");
     struct Case {
         const char* Name;
-        std::function<async::Task<ApiResult>()> Call;
+        std::function<platform::async::Task<ApiResult>()> Call;
         // The backend's answer: its success status, or the refusal its rules give.
         int32_t Status = 200;
         const char* Message = "";
     };
-    auto plain = [](auto task) -> async::Task<ApiResult> { co_return static_cast<ApiResult>(co_await std::move(task)); };
+    auto plain = [](auto task) -> platform::async::Task<ApiResult> { co_return static_cast<ApiResult>(co_await std::move(task)); };
     VerifyFacebookOidcTokenRequest facebook;
     facebook.Token = "t";
     facebook.Nonce = "n";

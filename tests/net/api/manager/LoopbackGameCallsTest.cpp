@@ -25,7 +25,7 @@ class LoopbackGameCallsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testnet::ResetManagerState();
-        web_ = std::make_unique<io::CurlWebRequests>(io::CurlWebRequestOptions{server_.CertificatePath(), 64LL << 20});
+        web_ = std::make_unique<platform::io::CurlWebRequests>(platform::io::CurlWebRequestOptions{server_.CertificatePath(), 64LL << 20});
         NetClientManager::Environment environment;
         environment.ServerUrl = server_.BaseUrl();
         environment.BundleName = "com.example.cardbattle";
@@ -39,7 +39,7 @@ protected:
     static NetClientManager& Manager() { return NetClientManager::Instance(); }
 
     template <class T>
-    T Run(async::Task<T> task) {
+    T Run(platform::async::Task<T> task) {
         return testnet::RunOverCurl(*web_, scheduler_, std::move(task));
     }
     ApiResultOf<AuthenticateResponse> Login(const std::string& id) {
@@ -49,9 +49,9 @@ protected:
 
     log::LogCapture logs_;
     testsupport::LocalBackendProcess server_;
-    async::Scheduler scheduler_;
-    async::CurrentSchedulerScope scope_{scheduler_};
-    std::unique_ptr<io::CurlWebRequests> web_;
+    platform::async::Scheduler scheduler_;
+    platform::async::CurrentSchedulerScope scope_{scheduler_};
+    std::unique_ptr<platform::io::CurlWebRequests> web_;
 };
 
 TEST_F(LoopbackGameCallsTest, TheGamesCallsOverHttps) {

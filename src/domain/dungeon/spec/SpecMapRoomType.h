@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-namespace cb::domain::spec {
+namespace cb::domain {
 
-enum class MapRoomType : int32_t {
+enum class SpecMapRoomType : int32_t {
     Start = 0,
     Monster = 1,
     Elite = 2,
@@ -21,22 +21,22 @@ enum class MapRoomType : int32_t {
     Mystery = 7,
 };
 
-inline constexpr std::array<std::string_view, 8> MapRoomTypeNames{"Start", "Monster", "Elite",    "Boss",
+inline constexpr std::array<std::string_view, 8> SpecMapRoomTypeNames{"Start", "Monster", "Elite",    "Boss",
                                                                   "Rest",  "Shop",    "Treasure", "Mystery"};
 
 // The member name, or the empty text for a value that is no member.
-constexpr std::string_view ToString(MapRoomType type) {
+constexpr std::string_view ToString(SpecMapRoomType type) {
     const auto v = static_cast<int32_t>(type);
-    return v >= 0 && v < static_cast<int32_t>(MapRoomTypeNames.size()) ? MapRoomTypeNames[static_cast<size_t>(v)]
+    return v >= 0 && v < static_cast<int32_t>(SpecMapRoomTypeNames.size()) ? SpecMapRoomTypeNames[static_cast<size_t>(v)]
                                                                        : std::string_view{};
 }
 
 // The member of that exact (case-sensitive) name.
-constexpr std::optional<MapRoomType> MapRoomTypeFromName(std::string_view name) {
-    for (size_t i = 0; i < MapRoomTypeNames.size(); ++i) {
-        if (MapRoomTypeNames[i] == name) return static_cast<MapRoomType>(i);
+constexpr std::optional<SpecMapRoomType> SpecMapRoomTypeFromName(std::string_view name) {
+    for (size_t i = 0; i < SpecMapRoomTypeNames.size(); ++i) {
+        if (SpecMapRoomTypeNames[i] == name) return static_cast<SpecMapRoomType>(i);
     }
     return std::nullopt;
 }
 
-}  // namespace cb::domain::spec
+}  // namespace cb::domain

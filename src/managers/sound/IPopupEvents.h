@@ -6,9 +6,9 @@
 
 namespace cb::managers {
 
-class IUIService {
+class IPopupEvents {
 public:
-    virtual ~IUIService() = default;
+    virtual ~IPopupEvents() = default;
     virtual Event<>& OnPopupOpened() = 0;
     virtual Event<>& OnPopupClosed() = 0;
 };
