@@ -51,7 +51,7 @@ bool RelicsBehavior::CheckGates(BattleQueueFacet* context) {
     return true;
 }
 
-void RelicsBehavior::MarkTriggered(Relics& relics, IBattleContext* context) {
+void RelicsBehavior::MarkTriggered(Relics& relics, BattleLogFacet* context) {
     isExecute_ = true;
     if (usesPerTurn_ > 0) ++usesThisTurn_;
     if (usesPerBattle_ > 0) ++usesThisBattle_;

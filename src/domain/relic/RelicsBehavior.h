@@ -29,6 +29,7 @@ namespace cb::domain {
 class BehaviorCondition;
 class Card;
 class Creature;
+class BattleLogFacet;
 class BattleQueueFacet;
 class IBattleContext;
 class Relics;
@@ -105,7 +106,7 @@ protected:
     // drops, from the last to the first, each ally for which a condition fails.
     void ResolveConditionalAllies(Relics& relics, IBattleContext* context, AllyList& result, bool keepExisting) const;
     // The marking alone.
-    void MarkAllyTriggered(Relics& relics, IBattleContext* context) { MarkTriggered(relics, context); }
+    void MarkAllyTriggered(Relics& relics, BattleLogFacet* context) { MarkTriggered(relics, context); }
     bool HasConditions() const { return !conditions_.empty(); }
     virtual void OnResetBattleState(IBattleContext* /*context*/) {}
 
@@ -113,7 +114,7 @@ private:
     friend struct RelicsBehaviorFieldTable;
 
     bool CheckGates(BattleQueueFacet* context);
-    void MarkTriggered(Relics& relics, IBattleContext* context);
+    void MarkTriggered(Relics& relics, BattleLogFacet* context);
 
     // Authored.
     RelicsBhEndTiming endTiming_ = RelicsBhEndTiming::None;
