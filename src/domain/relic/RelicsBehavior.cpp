@@ -68,7 +68,7 @@ bool RelicsBehavior::CheckTriggerable(Relics& relics, IBattleContext* context) {
     return true;
 }
 
-bool RelicsBehavior::CheckAllyGates(IBattleContext* context) { return CheckGates(context); }
+bool RelicsBehavior::CheckAllyGates(BattleQueueFacet* context) { return CheckGates(context); }
 
 void RelicsBehavior::ResolveConditionalAllies(Relics& relics, IBattleContext* context, AllyList& result, bool keepExisting) const {
     if (!keepExisting) AllyScope::Fill(context, result);

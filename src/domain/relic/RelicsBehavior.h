@@ -31,6 +31,7 @@ class Card;
 class Creature;
 class BattleLogFacet;
 class BattleQueueFacet;
+class BattleSidesFacet;
 class IBattleContext;
 class Relics;
 
@@ -101,7 +102,7 @@ protected:
     // player alone, after the gates and with one marking; false when the relic does not fire.
     bool ResolveReceivers(Relics& relics, IBattleContext* context, RelicsTarget target, AllyList& receivers);
     // The gates alone (nothing is marked).
-    bool CheckAllyGates(IBattleContext* context);
+    bool CheckAllyGates(BattleQueueFacet* context);
     // Fills (unless keepExisting) result with the player when alive and the living buddies, then
     // drops, from the last to the first, each ally for which a condition fails.
     void ResolveConditionalAllies(Relics& relics, IBattleContext* context, AllyList& result, bool keepExisting) const;
