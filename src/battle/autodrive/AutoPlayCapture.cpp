@@ -114,7 +114,7 @@ AutoPlayCapture::BuffEffect AutoPlayCapture::KnownBuffEffectOf(const domain::Car
     return effect;
 }
 
-int32_t AutoPlayCapture::TeamThreatFrom(domain::IBattleContext& context, const domain::Creature& enemy) {
+int32_t AutoPlayCapture::TeamThreatFrom(const domain::BattleSidesFacet& context, const domain::Creature& enemy) {
     int64_t threat = 0;
     if (const domain::Creature* hero = context.Player()) threat += hero->GetMarkDamageFrom(&enemy);
     for (const domain::Creature* buddy : context.AllyBuddies()) {
@@ -123,7 +123,7 @@ int32_t AutoPlayCapture::TeamThreatFrom(domain::IBattleContext& context, const d
     return static_cast<int32_t>(std::min<int64_t>(threat, std::numeric_limits<int32_t>::max()));
 }
 
-bool AutoPlayCapture::IsSeriousRoom(domain::IBattleContext& context) {
+bool AutoPlayCapture::IsSeriousRoom(const domain::BattleFieldFacet& context) {
     const domain::IEnemyField* field = context.GameProceduralMapHandler();
     const domain::MapNode* node = field ? field->CurrentNode() : nullptr;
     if (node == nullptr) return true;

@@ -19,6 +19,8 @@
 namespace cb::domain {
 class Card;
 class Creature;
+class BattleFieldFacet;
+class BattleSidesFacet;
 class IBattleContext;
 }  // namespace cb::domain
 
@@ -69,8 +71,8 @@ public:
     // The enemy holding the buff the card dispels that threatens the allies most (the first of
     // equals), read from the enemies' snapshots; asked only for a card that dispels.
     Dispel ResolveDispelStacks(const domain::CardEffectEstimate& estimate) const;
-    static int32_t TeamThreatFrom(domain::IBattleContext& context, const domain::Creature& enemy);
-    static bool IsSeriousRoom(domain::IBattleContext& context);
+    static int32_t TeamThreatFrom(const domain::BattleSidesFacet& context, const domain::Creature& enemy);
+    static bool IsSeriousRoom(const domain::BattleFieldFacet& context);
     static int32_t ReadCurrentHp(const domain::Creature* creature);
     static int32_t ReadMaxHp(const domain::Creature* creature);
     static int32_t ReadShield(const domain::Creature* creature);

@@ -29,7 +29,7 @@ catalog::SpecLookup* LookupOf(const EnemySpawner::Env& env) { return env.Lookup 
 bool RulesOn(const domain::DungeonData* dungeon) { return dungeon != nullptr && dungeon->MultiEnemyRules; }
 
 // Idle, named after the enemies of its code already in the room.
-void Prepare(domain::Enemy& enemy, const std::vector<domain::Creature*>& room, domain::IBattleContext* context) {
+void Prepare(domain::Enemy& enemy, const std::vector<domain::Creature*>& room, domain::BattlePresentationFacet* context) {
     enemy.GetCreatureHandler().Push(enemy, enemy.IdleState);
     const std::string name = EnemySpawner::EnemyName(enemy.EnemyTypeCode, EnemySpawner::CountOfCode(room, enemy.EnemyTypeCode));
     if (domain::IEnemyPresentation* presentation = context ? context->EnemyPresentation() : nullptr)

@@ -9,7 +9,7 @@ namespace cb::battle {
 
 static_assert(std::is_final_v<UICardHands>, "HandTableOf checks the table's exact type");
 
-UICardHands* HandTableOf(const domain::IBattleContext& context) {
+UICardHands* HandTableOf(const domain::BattleHandAreaFacet& context) {
     // The table class is final: an exact type check says what a cast would, for a comparison
     // instead of a walk of the class hierarchy (the loop asks several times a round).
     domain::IHands* hands = context.UICardHands();

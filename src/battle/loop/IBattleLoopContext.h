@@ -100,6 +100,6 @@ public:
 };
 
 // The battle's hand area as the card table; null when it has none or another one.
-UICardHands* HandTableOf(const domain::IBattleContext& context);
+UICardHands* HandTableOf(const domain::BattleHandAreaFacet& context);
 
 }  // namespace cb::battle

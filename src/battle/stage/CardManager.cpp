@@ -52,7 +52,7 @@ void CardManager::DestroyCard(domain::Card* card, domain::IBattleContext* contex
     }
 }
 
-void CardManager::PurgeFromPlayAreas(domain::Card* card, domain::IBattleContext* context) {
+void CardManager::PurgeFromPlayAreas(domain::Card* card, domain::BattleHandAreaFacet* context) {
     domain::IHands* hands = context ? context->UICardHands() : nullptr;
     if (!hands || !card) return;
     if (domain::IHandZone* hand = hands->HandsSort()) {

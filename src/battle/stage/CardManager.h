@@ -12,6 +12,7 @@
 
 namespace cb::domain {
 class Card;
+class BattleHandAreaFacet;
 class IBattleContext;
 class IRunData;
 }  // namespace cb::domain
@@ -36,7 +37,7 @@ public:
     void DestroyCard(domain::Card* card, domain::IBattleContext* context);
     // Removes the card from the context's hand (its last hand card only), draw pile and
     // discard pile; nothing without a hand area.
-    static void PurgeFromPlayAreas(domain::Card* card, domain::IBattleContext* context);
+    static void PurgeFromPlayAreas(domain::Card* card, domain::BattleHandAreaFacet* context);
 
     void AddBattleInsertedCard(domain::Card* card);
     // The same registration for a card already in the deck of a restored run.

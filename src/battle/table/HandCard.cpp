@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view StunBuffCode = "Stun";
 
 // Whether the caster may act on the table now, with the battle's queue already looked up.
-bool CanInteractWith(const UICardHands& table, domain::IBattleContext& context, const domain::IBattleQueue* queue) {
+bool CanInteractWith(const UICardHands& table, const domain::BattleSidesFacet& context, const domain::IBattleQueue* queue) {
     // Outside an ally's input window (every draw at a turn's start) the answer is no without
     // asking who the caster is.
     if (!queue || !queue->IsManualAllyTurn()) return false;

@@ -23,7 +23,7 @@ namespace {
 constexpr std::array<std::string_view, 4> TurnEndActionNames = {"WaitForJobs", "EndImmediately", "Cancel", "Blocked"};
 
 template <class F>
-void ForEachRelic(domain::IBattleContext* context, F&& f) {
+void ForEachRelic(domain::BattleRunDataFacet* context, F&& f) {
     domain::IRunData* run = context ? context->GameUserData() : nullptr;
     if (!run) return;
     for (domain::IRelicHooks* hooks : run->Relics())

@@ -14,7 +14,7 @@
 namespace cb::domain {
 
 namespace {
-HandsSummoned* SummonedZone(IBattleContext* context) {
+HandsSummoned* SummonedZone(BattleHandAreaFacet* context) {
     IHands* hands = context ? context->UICardHands() : nullptr;
     return hands ? hands->Summoned() : nullptr;
 }

@@ -20,7 +20,7 @@ std::vector<Creature*> SpiritTargeting::LivingEnemies(BattleFieldFacet* context)
     return living;
 }
 
-Creature* SpiritTargeting::FindLowestHpEnemy(IBattleContext* context) {
+Creature* SpiritTargeting::FindLowestHpEnemy(BattleFieldFacet* context) {
     Creature* lowest = nullptr;
     for (Creature* enemy : LivingEnemies(context)) {
         if (!enemy->GetStats() || !enemy->GetStats()->hpStat) continue;
@@ -29,7 +29,7 @@ Creature* SpiritTargeting::FindLowestHpEnemy(IBattleContext* context) {
     return lowest;
 }
 
-Creature* SpiritTargeting::FindMaxBuffStackEnemy(IBattleContext* context, std::string_view buffCodeName) {
+Creature* SpiritTargeting::FindMaxBuffStackEnemy(BattleFieldFacet* context, std::string_view buffCodeName) {
     Creature* best = nullptr;
     int32_t bestStacks = 0;
     for (Creature* enemy : LivingEnemies(context)) {

@@ -11,17 +11,16 @@ namespace cb::domain {
 class Creature;
 class BattleFieldFacet;
 class BattleSidesFacet;
-class IBattleContext;
 
 class SpiritTargeting {
 public:
     // The field's living enemies that still exist, in field order (empty without a field).
     static std::vector<Creature*> LivingEnemies(BattleFieldFacet* context);
     // The living enemy (with an "Hp" stat) of lowest current HP; ties keep the earlier one.
-    static Creature* FindLowestHpEnemy(IBattleContext* context);
+    static Creature* FindLowestHpEnemy(BattleFieldFacet* context);
     // The living enemy holding the most stacks of the buff; ties keep the earlier one; the first
     // living enemy when none holds it.
-    static Creature* FindMaxBuffStackEnemy(IBattleContext* context, std::string_view buffCodeName);
+    static Creature* FindMaxBuffStackEnemy(BattleFieldFacet* context, std::string_view buffCodeName);
     static Creature* FindLowestHpRatioAlly(BattleSidesFacet* context);
     static Creature* GetSingleTargetOrPlayer(BattleSidesFacet* context);
 };

@@ -51,7 +51,7 @@ bool RelicsBehavior::CheckGates(BattleQueueFacet* context) {
     return true;
 }
 
-void RelicsBehavior::MarkTriggered(Relics& relics, IBattleContext* context) {
+void RelicsBehavior::MarkTriggered(Relics& relics, BattleLogFacet* context) {
     isExecute_ = true;
     if (usesPerTurn_ > 0) ++usesThisTurn_;
     if (usesPerBattle_ > 0) ++usesThisBattle_;
@@ -68,7 +68,7 @@ bool RelicsBehavior::CheckTriggerable(Relics& relics, IBattleContext* context) {
     return true;
 }
 
-bool RelicsBehavior::CheckAllyGates(IBattleContext* context) { return CheckGates(context); }
+bool RelicsBehavior::CheckAllyGates(BattleQueueFacet* context) { return CheckGates(context); }
 
 void RelicsBehavior::ResolveConditionalAllies(Relics& relics, IBattleContext* context, AllyList& result, bool keepExisting) const {
     if (!keepExisting) AllyScope::Fill(context, result);

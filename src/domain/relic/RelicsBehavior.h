@@ -29,7 +29,9 @@ namespace cb::domain {
 class BehaviorCondition;
 class Card;
 class Creature;
+class BattleLogFacet;
 class BattleQueueFacet;
+class BattleSidesFacet;
 class IBattleContext;
 class Relics;
 
@@ -100,12 +102,12 @@ protected:
     // player alone, after the gates and with one marking; false when the relic does not fire.
     bool ResolveReceivers(Relics& relics, IBattleContext* context, RelicsTarget target, AllyList& receivers);
     // The gates alone (nothing is marked).
-    bool CheckAllyGates(IBattleContext* context);
+    bool CheckAllyGates(BattleQueueFacet* context);
     // Fills (unless keepExisting) result with the player when alive and the living buddies, then
     // drops, from the last to the first, each ally for which a condition fails.
     void ResolveConditionalAllies(Relics& relics, IBattleContext* context, AllyList& result, bool keepExisting) const;
     // The marking alone.
-    void MarkAllyTriggered(Relics& relics, IBattleContext* context) { MarkTriggered(relics, context); }
+    void MarkAllyTriggered(Relics& relics, BattleLogFacet* context) { MarkTriggered(relics, context); }
     bool HasConditions() const { return !conditions_.empty(); }
     virtual void OnResetBattleState(IBattleContext* /*context*/) {}
 
@@ -113,7 +115,7 @@ private:
     friend struct RelicsBehaviorFieldTable;
 
     bool CheckGates(BattleQueueFacet* context);
-    void MarkTriggered(Relics& relics, IBattleContext* context);
+    void MarkTriggered(Relics& relics, BattleLogFacet* context);
 
     // Authored.
     RelicsBhEndTiming endTiming_ = RelicsBhEndTiming::None;

@@ -26,7 +26,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhHands::StaticClass() {
     co_return true;
 }
 
-void RelicsBhHands::GrantToPlayer(IBattleContext* context) {
+void RelicsBhHands::GrantToPlayer(BattleSidesFacet* context) {
     if (core::Stat* hands = RelicsResources::Hands(context)) {
         RelicsResources::RaiseDefault(hands, static_cast<float>(count_));
         added_ += count_;

@@ -41,7 +41,7 @@ public:
     static void RestoreAdded(std::span<Relics* const> relics, const ProceduralMapSaveData& record);
 
 private:
-    void GrantToPlayer(IBattleContext* context);
+    void GrantToPlayer(BattleSidesFacet* context);
 
     int32_t count_ = 0;
     RelicsTarget target_ = RelicsTarget::Player;

@@ -15,7 +15,7 @@ const ::cb::tables::BehaviorClassInfo& RelicsBhMana::StaticClass() {
     return info;
 }
 
-void RelicsBhMana::GrantToPlayer(const Relics& relics, IBattleContext* context) {
+void RelicsBhMana::GrantToPlayer(const Relics& relics, BattleSidesFacet* context) {
     core::Stat* mana = RelicsResources::Mana(context);
     if (!mana) return;
     const core::StatKey key(KeyPrefix + relics.CodeName().str());

@@ -24,7 +24,7 @@ public:
     int32_t GetCount() const { return count_; }
 
 private:
-    void GrantToPlayer(const Relics& relics, IBattleContext* context);
+    void GrantToPlayer(const Relics& relics, BattleSidesFacet* context);
 
     int32_t count_ = 0;
     RelicsTarget target_ = RelicsTarget::Player;

@@ -25,14 +25,14 @@ core::Stat* RelicsEffects::PlayerStat(const BattleSidesFacet* context, std::stri
     return stats ? stats->GetStat(code) : nullptr;
 }
 
-void RelicsEffects::Heal(IBattleContext* context, Creature* creature, float amount) {
+void RelicsEffects::Heal(const BattleSidesFacet* context, Creature* creature, float amount) {
     if (!AllyScope::IsAlive(creature)) return;
     if (creature == Player(context))
         if (IPlayerCombatant* player = PlayerCombatant(context)) amount *= 1.0f + player->HealAmplifier();
     creature->ChangeHp(amount);
 }
 
-void RelicsEffects::PushShield(IBattleContext* context, Creature* creature, float percent, bool suppressVisual) {
+void RelicsEffects::PushShield(const BattleSidesFacet* context, Creature* creature, float percent, bool suppressVisual) {
     if (!creature) return;
     float amount = percent * 0.01f * creature->MaxHp();
     if (creature == Player(context))

@@ -34,10 +34,10 @@ public:
     static core::Stat* PlayerStat(const BattleSidesFacet* context, std::string_view code);
     // Heals the creature by amount (the player's heal amplifier applied when it is the player);
     // nothing for a dead or missing creature.
-    static void Heal(IBattleContext* context, Creature* creature, float amount);
+    static void Heal(const BattleSidesFacet* context, Creature* creature, float amount);
     // The shield in percent of the creature's max HP (the player's shield gain applied when it
     // is the player), added with the creature as granter.
-    static void PushShield(IBattleContext* context, Creature* creature, float percent, bool suppressVisual);
+    static void PushShield(const BattleSidesFacet* context, Creature* creature, float percent, bool suppressVisual);
     // The heal effect's key: the given one, else the battle's default heal effect.
     static std::string HealKey(BattlePresentationFacet* context, std::string_view key);
     // Plays the effect from the player onto the targets with one hit and no hit action.

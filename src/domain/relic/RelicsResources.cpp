@@ -19,12 +19,12 @@ Stats* PlayerStats(BattleSidesFacet* context) {
 }
 }  // namespace
 
-core::Stat* RelicsResources::Mana(IBattleContext* context) {
+core::Stat* RelicsResources::Mana(BattleSidesFacet* context) {
     Stats* stats = PlayerStats(context);
     return stats ? stats->manaStat : nullptr;
 }
 
-core::Stat* RelicsResources::Hands(IBattleContext* context) {
+core::Stat* RelicsResources::Hands(BattleSidesFacet* context) {
     Stats* stats = PlayerStats(context);
     return stats ? stats->handsStat : nullptr;
 }
@@ -50,7 +50,7 @@ int32_t RelicsResources::TurnPlays(BattleHandAreaFacet* context) {
     return hands ? static_cast<int32_t>(hands->CurrentTurnUseCards().size()) : 0;
 }
 
-void RelicsResources::ShareAmongAllies(const std::vector<Creature*>& allies, IBattleContext* context, RelicsBhEndTiming endTiming,
+void RelicsResources::ShareAmongAllies(const std::vector<Creature*>& allies, BattleSidesFacet* context, RelicsBhEndTiming endTiming,
                                        int32_t BuddyHandsState::*buddyBonus, int32_t count, const std::function<void()>& grantPlayer) {
     for (Creature* ally : allies) {
         if (!ally) continue;

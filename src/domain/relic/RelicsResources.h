@@ -18,12 +18,12 @@ namespace cb::domain {
 class BuddyHandsState;
 class Creature;
 class BattleHandAreaFacet;
-class IBattleContext;
+class BattleSidesFacet;
 
 class RelicsResources {
 public:
-    static core::Stat* Mana(IBattleContext* context);
-    static core::Stat* Hands(IBattleContext* context);
+    static core::Stat* Mana(BattleSidesFacet* context);
+    static core::Stat* Hands(BattleSidesFacet* context);
     // Adds to the stat's default value (nothing without the stat).
     static void RaiseDefault(core::Stat* stat, float amount);
     // Starts an ability draw of count cards (nothing without a hand or for count below 1).
@@ -36,7 +36,7 @@ public:
     // with a hands state "count" more of the next-acting-turn bonus named by buddyBonus
     // (PendingBonusMana or PendingBonusHandCount), only when the effect has an end timing (a
     // run-long effect reaches the buddies through the battle's permanent ally resources).
-    static void ShareAmongAllies(const std::vector<Creature*>& allies, IBattleContext* context, RelicsBhEndTiming endTiming,
+    static void ShareAmongAllies(const std::vector<Creature*>& allies, BattleSidesFacet* context, RelicsBhEndTiming endTiming,
                                  int32_t BuddyHandsState::*buddyBonus, int32_t count, const std::function<void()>& grantPlayer);
 };
 

@@ -21,7 +21,7 @@ const ::cb::tables::BehaviorClassInfo& BootyBehaviorTakeCurrency::StaticClass() 
     return info;
 }
 
-int32_t BootyBehaviorTakeCurrency::DrawAmount(IBattleContext* context, int32_t min, int32_t max, std::string_view owner) {
+int32_t BootyBehaviorTakeCurrency::DrawAmount(BattleStreamsFacet* context, int32_t min, int32_t max, std::string_view owner) {
     if (max < min) {
         cb::log::Error("[" + std::string(owner) + "] minValue " + std::to_string(min) + " is above maxValue " + std::to_string(max) +
                        " — the amount is minValue");

@@ -10,6 +10,8 @@
 
 namespace cb::domain {
 
+class BattleStreamsFacet;
+
 class BootyBehaviorTakeCurrency final : public BootyBehavior {
     CB_BEHAVIOR_CLASS()
 public:
@@ -23,7 +25,7 @@ public:
 
     // An amount in [min, max): on the context's room reward stream, else the battle's reward stream; min when the
     // range is empty (max below min is an authoring mistake and is logged, drawing nothing).
-    static int32_t DrawAmount(IBattleContext* context, int32_t min, int32_t max, std::string_view owner);
+    static int32_t DrawAmount(BattleStreamsFacet* context, int32_t min, int32_t max, std::string_view owner);
 };
 
 }  // namespace cb::domain

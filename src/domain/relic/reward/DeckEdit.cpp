@@ -21,7 +21,7 @@ IRunData* DeckRunOf(BattleRunDataFacet* context) { return context ? context->Gam
 
 }  // namespace
 
-std::vector<Card*> DeckEdit::EnhanceCandidates(IBattleContext* context) {
+std::vector<Card*> DeckEdit::EnhanceCandidates(BattleRunDataFacet* context) {
     std::vector<Card*> candidates;
     IRunData* run = DeckRunOf(context);
     if (!run) return candidates;

@@ -11,6 +11,7 @@
 namespace cb::domain {
 
 class Card;
+class BattleRunDataFacet;
 class IBattleContext;
 
 class DeckEdit {
@@ -19,7 +20,7 @@ public:
 
     // The run deck's cards, in order, that can still be enhanced and do not raise their own
     // level; empty without a context, run data or deck.
-    static std::vector<Card*> EnhanceCandidates(IBattleContext* context);
+    static std::vector<Card*> EnhanceCandidates(BattleRunDataFacet* context);
     // The picker's enhance choice over the candidates (it applies the enhancement): the
     // enhanced card, or null when cancelled or without a picker.
     static platform::async::Task<Card*> ChooseEnhance(IBattleContext* context, Ct ct);
