@@ -467,6 +467,12 @@ TEST(ServerProcess, ConnectionsPastTheLimitAreRefusedClearly) {
 // Out of descriptors, the listener backs off and accepts again: within a second of descriptors
 // freeing it serves again.
 TEST(ServerProcess, AcceptsAgainAfterRunningOutOfDescriptors) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' runtime opens descriptors of its own to check memory (a vptr check probes
+    // the object through a pipe): out of descriptors it reports the server's log stream as a bad
+    // object, so this measures the runtime, not the server.
+    GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
+#endif
     LocalBackendProcess::Options options;
     options.Plain = true;
     LocalBackendProcess server(options);
