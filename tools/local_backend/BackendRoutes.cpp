@@ -13,7 +13,6 @@ namespace cb::backend {
 
 namespace {
 
-constexpr int64_t kMaxCount = std::numeric_limits<int32_t>::max();
 constexpr int32_t kServerId = 1;
 
 RouteResult Validation(const std::string& message) { return RouteResult::Fail(400, "VALIDATION_FAILED", message); }
