@@ -7,7 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ContentReader.h"
-#include "platform/io/AtomicFile.h"
+#include "platform/engine/AtomicFile.h"
+#include "platform/engine/PosixFileSystem.h"
 #include "platform/io/Sha256.h"
 
 namespace cb::content {
@@ -98,8 +99,12 @@ bool ContentVersionFile::Write(const std::filesystem::path& file, const ContentV
     root[std::string(GameTablesName)] = EntryJson(versions.GameTables);
     root[std::string(LanguageName)] = EntryJson(versions.Language);
     const std::string text = root.dump(2) + "\n";
-    return platform::io::AtomicFile::WriteAll(
-        file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+    platform::engine::PosixFileSystem files;
+    if (!file.parent_path().empty() && !files.CreateDirectories(file.parent_path())) {
+        if (error != nullptr) *error = "cannot create the folder of " + file.filename().string();
+        return false;
+    }
+    return platform::engine::AtomicFile::Write(files, file, text, error);
 }
 
 std::vector<ContentError> ContentVersionFile::Check(const std::filesystem::path& path, const ContentVersions& recorded,

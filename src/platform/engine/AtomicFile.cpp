@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/base/Log.h"
 
 namespace cb::platform::engine {
@@ -12,10 +15,18 @@ std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& path)
     return temp;
 }
 
-bool AtomicFile::Write(IFileSystem& fs, const std::filesystem::path& path, std::string_view content) {
+bool AtomicFile::Write(IFileSystem& fs, const std::filesystem::path& path, std::string_view content, std::string* error) {
     const std::filesystem::path temp = TempPathFor(path);
+    errno = 0;
     auto fail = [&](const char* step) {
-        log::Error(fmt::format("[AtomicFile] Writing {} failed at {}", path.filename().string(), step));
+        // Taken before the clean-up below can overwrite it.
+        const int code = errno;
+        std::string reason = fmt::format("Writing {} failed at {}", path.filename().string(), step);
+        if (code != 0) reason += fmt::format(" ({})", std::strerror(code));
+        if (error != nullptr)
+            *error = std::move(reason);
+        else
+            log::Error("[AtomicFile] " + reason);
         fs.Remove(temp);
         return false;
     };

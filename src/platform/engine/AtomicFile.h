@@ -3,6 +3,7 @@
 // write "<name>.tmp", sync it, rename it over the file, sync the directory.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "platform/engine/IFileSystem.h"
@@ -13,9 +14,10 @@ class AtomicFile {
 public:
     static constexpr std::string_view TempSuffix = ".tmp";
 
-    // False (with an error log line naming the file and the failed step) when any step failed;
-    // the file then keeps its old content and the temp file is removed when possible.
-    static bool Write(IFileSystem& fs, const std::filesystem::path& path, std::string_view content);
+    // False when any step failed; the file then keeps its old content and the temp file is
+    // removed when possible. The reason (the file, the failed step and the system's word for it)
+    // goes to `error` when one is given, for the caller to report, and to the error log otherwise.
+    static bool Write(IFileSystem& fs, const std::filesystem::path& path, std::string_view content, std::string* error = nullptr);
     static std::filesystem::path TempPathFor(const std::filesystem::path& path);
 };
 

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "platform/base/Log.h"
-#include "platform/io/AtomicFile.h"
+#include "platform/engine/AtomicFile.h"
+#include "platform/engine/PosixFileSystem.h"
 #include "platform/io/DocumentStoreError.h"
 #include "tables/store/ShippedSpecRecords.h"
 #include "tables/store/DBSpecInfoConst.h"
@@ -150,12 +151,15 @@ bool StreamingDbLoader::TryCopyStreamingAssetTo(const std::filesystem::path& des
         return false;
     }
     std::string error;
-    if (!platform::io::AtomicFile::WriteAll(destination, bytes, &error)) {
-        cb::log::Error("[StreamingDbLoader] Copying the shipped table database into " + destination.parent_path().string() +
-                       " failed: " + error);
-        return false;
+    platform::engine::PosixFileSystem files;
+    if (!files.CreateDirectories(destination.parent_path())) {
+        error = "cannot create the folder";
+    } else if (platform::engine::AtomicFile::Write(files, destination,
+                                                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error)) {
+        return true;
     }
-    return true;
+    cb::log::Error("[StreamingDbLoader] Copying the shipped table database into " + destination.parent_path().string() + " failed: " + error);
+    return false;
 }
 
 void StreamingDbLoader::MarkCopied() {

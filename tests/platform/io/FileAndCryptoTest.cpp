@@ -3,7 +3,6 @@
 #include <fstream>
 #include <string>
 
-#include "platform/io/AtomicFile.h"
 #include "platform/io/Base64.h"
 #include "platform/io/Sha256.h"
 #include "support/Corpus.h"
@@ -28,31 +27,6 @@ TEST(Sha256AndBase64, MatchPublishedVectors) {
     }
     EXPECT_FALSE(Base64::Decode("Zm9").has_value());
     EXPECT_FALSE(Base64::Decode("Z!==").has_value());
-}
-
-TEST(AtomicFile, WritesAndReplacesLeavingNoTemporaryFile) {
-    testsupport::TempDir dir;
-    const auto target = dir.Path() / "sub" / "file";
-    ASSERT_TRUE(AtomicFile::WriteAll(target, Span("first")));
-    ASSERT_TRUE(AtomicFile::WriteAll(target, Span("second")));
-    const auto bytes = testsupport::ReadFileBytes(target);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "second");
-    EXPECT_FALSE(std::filesystem::exists(target.string() + ".tmp"));
-}
-
-TEST(AtomicFile, FailureLeavesTheTargetAsItWas) {
-    testsupport::TempDir dir;
-    const auto target = dir.Path() / "file";
-    ASSERT_TRUE(AtomicFile::WriteAll(target, Span("kept")));
-    // The temporary file cannot be made when its name is taken by a folder.
-    std::filesystem::create_directory(target.string() + ".tmp");
-    std::string error;
-    EXPECT_FALSE(AtomicFile::WriteAll(target, Span("lost"), &error));
-    EXPECT_FALSE(error.empty());
-    const auto bytes = testsupport::ReadFileBytes(target);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "kept");
-    // A parent that is a file cannot hold the target.
-    EXPECT_FALSE(AtomicFile::WriteAll(target / "child", Span("x")));
 }
 
 }  // namespace
