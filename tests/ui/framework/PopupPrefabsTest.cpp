@@ -15,6 +15,9 @@
 #include "platform/base/Log.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Label.h"
 #include "support/SourceTree.h"
 #include "ui/framework/PrefabComponents.h"
@@ -170,6 +173,31 @@ TEST(PopupPrefabsTest, ACoverWithNothingToPlayReportsAtOnce) {
     fade.Reveal();
     EXPECT_FALSE(fade.IsCovering());
     EXPECT_EQ(events, (std::vector<std::string>{"covered", "revealed"}));
+}
+
+TEST(PopupPrefabsTest, ACoverTakesEveryPointerHitWhileItIsUpEvenBeforeItHasFadedIn) {
+    ASSERT_EQ(RegisterUiPrefabComponents(), std::vector<std::string>{});
+    platform::engine::World world;
+    platform::engine::GameObject& screen = world.CreateGameObject("Screen");
+    platform::ui::RectTransform::Of(screen);
+    screen.AddComponent<platform::ui::Canvas>().SetScreenSize({1080, 2160});
+    platform::engine::GameObject& button = world.CreateGameObject("Button", &screen);
+    platform::ui::RectTransform::Of(button).SetSizeDelta({400, 400});
+    button.AddComponent<platform::ui::Image>();
+
+    platform::ui::EventSystem events(world);
+    ASSERT_EQ(events.Raycast({540, 1080}).gameObject, &button);
+    for (const char* address : {"Title/UISceneFade", "Title/UISceneIris"}) {
+        SCOPED_TRACE(address);
+        platform::assets::PrefabBuild build = platform::assets::BuildPrefab(world, address, platform::assets::PrefabContext{ReadContent, nullptr});
+        build.root->GetComponent<platform::ui::Canvas>()->SetScreenSize({1080, 2160});
+        // Still transparent: the screen behind is visible but no longer reachable.
+        const platform::ui::RaycastHit hit = events.Raycast({540, 1080});
+        ASSERT_NE(hit.gameObject, nullptr);
+        EXPECT_EQ(hit.gameObject->Name(), "Black");
+        build.root->SetActive(false);  // a hidden iris lets the screen be used again
+        EXPECT_EQ(events.Raycast({540, 1080}).gameObject, &button);
+    }
 }
 
 }  // namespace
