@@ -24,7 +24,6 @@
 #include "profile/records/UserDataKeys.h"
 #include "profile/records/UserDataRegistry.h"
 #include "run/data/InGameCurrencyChangeSource.h"
-#include "run/data/InGameSessionFlags.h"
 #include "run/data/SeededRandomSource.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SpecTables.h"
@@ -600,15 +599,6 @@ TEST_F(InGameCurrencyTest, WithoutRunDataEveryAmountIsZero) {
     Subscription gold = source.Subscribe("Gold", Record());
     source.ReplayAll();
     EXPECT_EQ(calls, (std::vector<std::string>{"Gold=0", "Gold=0"}));
-}
-
-TEST(InGameSessionFlagsTest, TheSkippedConfirmationHoldsUntilTheProgramEnds) {
-    InGameSessionFlags::ResetStatics();
-    EXPECT_FALSE(InGameSessionFlags::SkipTurnEndWarning());
-    InGameSessionFlags::SetSkipTurnEndWarning(true);
-    EXPECT_TRUE(InGameSessionFlags::SkipTurnEndWarning());
-    InGameSessionFlags::ResetStatics();
-    EXPECT_FALSE(InGameSessionFlags::SkipTurnEndWarning());
 }
 
 }  // namespace
