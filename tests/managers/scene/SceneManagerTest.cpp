@@ -9,6 +9,7 @@
 #include "managers/pool/PoolManager.h"
 #include "managers/scene/ISceneTransition.h"
 #include "managers/tutorial/ITutorialFlowService.h"
+#include "platform/async/CancellationTokenSource.h"
 #include "platform/base/Log.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Component.h"
@@ -309,6 +310,21 @@ TEST_F(SceneManagerTest, TheEntrySceneLoadsUncoveredAndItsHandleIsReleasedOnRequ
     EXPECT_TRUE(scene->HasCurrentSceneHandle());
     scene->ReleaseCurrentScene();
     EXPECT_FALSE(scene->HasCurrentSceneHandle());
+}
+
+TEST_F(SceneManagerTest, AChangeCancelledWhileWaitingForItsTurnEndsCancelledAndChangesNothing) {
+    Run(scene->LoadSceneAsync(SceneType::InGame));  // holds the turn until its reveal
+    platform::async::CancellationTokenSource cancel;
+    Task<void> waiting = scene->LoadSceneAsync(SceneType::Robby, cancel.Token());
+    Frame();
+    cancel.Cancel();
+    scene->RevealEntry();
+    for (int i = 0; i < 120 && !waiting.IsCompleted(); ++i) Frame();
+    EXPECT_EQ(waiting.Status(), platform::async::TaskStatus::Canceled);
+    UntilIdle();
+    EXPECT_EQ(Active(), "Common/InGame");
+    EXPECT_EQ(scene->CurrentScene(), SceneType::InGame);
+    EXPECT_EQ(assets.instantiated, (std::vector<std::string>{"Title/UISceneFade"}));
 }
 
 }  // namespace
