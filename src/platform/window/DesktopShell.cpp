@@ -8,7 +8,6 @@
 
 #include "platform/engine/World.h"
 #include "platform/loop/FrameLoop.h"
-#include "platform/loop/RealClock.h"
 #include "platform/ui/EventSystem.h"
 
 namespace cb::platform::window {
@@ -39,8 +38,9 @@ Result<WindowSize> ParseWindowSize(std::string_view text) {
 }
 
 DesktopShell::DesktopShell(loop::FrameLoop& loop, engine::World& world, const render::Fonts& fonts, ShellOptions options)
-    : loop_(loop), world_(world), fonts_(fonts), options_(std::move(options)), opened_(std::chrono::steady_clock::now()) {
+    : loop_(loop), world_(world), fonts_(fonts), options_(std::move(options)), opened_(std::chrono::steady_clock::now()), clock_(loop) {
     touch_.Kind = PointerKind::Touch;
+    clock_.SetFrameHooks([this] { PumpEvents(); }, [this] { DrawFrame(); });
 }
 
 Result<std::unique_ptr<DesktopShell>> DesktopShell::Open(loop::FrameLoop& loop, engine::World& world, const render::Fonts& fonts,
@@ -221,15 +221,9 @@ void DesktopShell::DrawFrame() {
     if (!firstFrame_) firstFrame_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened_).count();
 }
 
-void DesktopShell::Run() {
-    while (!loop_.HasQuit()) RunFrames(1 << 20);
-}
+void DesktopShell::Run() { clock_.Run(); }
 
-int DesktopShell::RunFrames(int frames) {
-    loop::RealClock clock(loop_);
-    clock.SetFrameHooks([this] { PumpEvents(); }, [this] { DrawFrame(); });
-    return clock.RunFrames(frames);
-}
+int DesktopShell::RunFrames(int frames) { return clock_.RunFrames(frames); }
 
 render::Pixels DesktopShell::ReadBack() const {
     render::Pixels out;
