@@ -158,14 +158,22 @@ public:
     }
 };
 
-void BM_InGameFramePass(benchmark::State& state) {
+// The frame and the software surface it is drawn into, at the reference resolution.
+struct Bench {
     InGameFrame frame;
     render::Fonts fonts;
-    render::SurfaceFrame surface(1080, 2160, fonts, "");
-    if (!surface.Ok()) {
-        state.SkipWithError(surface.Error().c_str());
-        return;
+    render::SurfaceFrame surface{1080, 2160, fonts, ""};
+    bool Ready(benchmark::State& state) {
+        if (!surface.Ok()) state.SkipWithError(surface.Error().c_str());
+        return surface.Ok();
     }
+};
+
+void BM_InGameFramePass(benchmark::State& state) {
+    Bench b;
+    if (!b.Ready(state)) return;
+    InGameFrame& frame = b.frame;
+    render::SurfaceFrame& surface = b.surface;
     surface.Draw(frame.world);  // warms the textures, the glyphs and the labels' layout
     Recording recording;
     surface.Pass().SetRecorder(&recording);
@@ -195,13 +203,10 @@ void BM_InGameFramePass(benchmark::State& state) {
 }
 
 void BM_InGameIdleFrame(benchmark::State& state) {
-    InGameFrame frame;
-    render::Fonts fonts;
-    render::SurfaceFrame surface(1080, 2160, fonts, "");
-    if (!surface.Ok()) {
-        state.SkipWithError(surface.Error().c_str());
-        return;
-    }
+    Bench b;
+    if (!b.Ready(state)) return;
+    InGameFrame& frame = b.frame;
+    render::SurfaceFrame& surface = b.surface;
     for (int i = 0; i < 3; ++i) surface.Draw(frame.world);
     const int64_t before = bench::Allocations();
     for (auto _ : state) surface.Draw(frame.world);

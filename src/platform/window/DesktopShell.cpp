@@ -225,15 +225,6 @@ void DesktopShell::Run() { clock_.Run(); }
 
 int DesktopShell::RunFrames(int frames) { return clock_.RunFrames(frames); }
 
-render::Pixels DesktopShell::ReadBack() const {
-    render::Pixels out;
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return out;
-    out.width = w;
-    out.height = h;
-    out.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888, out.rgba.data(), w * 4);
-    return out;
-}
+render::Pixels DesktopShell::ReadBack() const { return render::ReadBack(renderer_); }
 
 }  // namespace cb::platform::window
