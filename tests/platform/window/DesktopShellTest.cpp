@@ -368,5 +368,29 @@ TEST_F(DesktopShellTest, TheWindowShowsTheFrameLetterboxedAndTimesItsFirstFrame)
     EXPECT_EQ(shown.At(540, 540), 0x0000FFFFu) << "the button at the centre";
 }
 
+TEST_F(DesktopShellTest, AResizedWindowLetterboxesAnewAndInputFollows) {
+    Open();
+    Button();
+    // The shell's window is the one window alive.
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 10000 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FLOAT_EQ(shell->Box().scale, 0.5f);
+    SDL_SetWindowSize(window, 1920, 1080);  // landscape: bars left and right
+    shell->PumpEvents();
+    EXPECT_FLOAT_EQ(shell->Box().scale, 0.5f);
+    EXPECT_FLOAT_EQ(shell->Box().offsetX, 690.0f);
+    Mouse(SDL_MOUSEBUTTONDOWN, 960, 540);
+    Mouse(SDL_MOUSEBUTTONUP, 960, 540);
+    EXPECT_EQ(Journal(), (Lines{"down", "up", "click"}));
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 540);  // where the button was before: now a bar
+    EXPECT_EQ(Journal(), Lines{});
+    shell->DrawFrame();
+    const render::Pixels shown = shell->ReadBack();
+    ASSERT_EQ(shown.width, 1920);
+    EXPECT_EQ(shown.At(960, 540), 0x0000FFFFu);
+    EXPECT_EQ(shown.At(600, 540), 0x000000FFu);
+}
+
 }  // namespace
 }  // namespace cb::platform::window::test
