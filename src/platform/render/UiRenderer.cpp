@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "platform/base/Log.h"
 #include "platform/engine/World.h"
@@ -137,8 +138,7 @@ void UiRenderer::Placeholder(const ui::Canvas& canvas, uint32_t firstIndex, uint
         v.color = SDL_Color{200, 200, 200, v.color.a};
         scratch_.push_back(v);
     }
-    SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
-    ++geometryCalls_;
+    Geometry(nullptr, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
     const SDL_FRect box{x0, y0, x1 - x0, y1 - y0};
     SDL_SetRenderDrawColor(renderer_, 90, 90, 90, 255);
     SDL_RenderDrawRectF(renderer_, &box);
@@ -153,14 +153,81 @@ void UiRenderer::Placeholder(const ui::Canvas& canvas, uint32_t firstIndex, uint
     }
 }
 
+void UiRenderer::SetTarget(const Letterbox& target) {
+    target_ = target;
+    hasTarget_ = true;
+}
+
+namespace {
+
+// The rectangle two triangles of one opaque colour exactly cover, when they do and it lies on
+// whole pixels (then a fill sets the same pixels the rasterizer would: SDL fills a triangle's
+// pixel centres by the top-left rule, which for a whole-pixel rectangle are its pixels).
+std::optional<SDL_Rect> OpaqueRect(const SDL_Vertex* v, const int* idx, int indexCount) {
+    if (!idx || indexCount != 6) return std::nullopt;
+    const SDL_Color c = v[idx[0]].color;
+    if (c.a != 255) return std::nullopt;
+    float x0 = v[idx[0]].position.x, x1 = x0, y0 = v[idx[0]].position.y, y1 = y0;
+    for (int i = 0; i < 6; ++i) {
+        const SDL_Vertex& p = v[idx[i]];
+        if (p.color.r != c.r || p.color.g != c.g || p.color.b != c.b || p.color.a != c.a) return std::nullopt;
+        x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
+        y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
+    }
+    if (x0 != std::floor(x0) || x1 != std::floor(x1) || y0 != std::floor(y0) || y1 != std::floor(y1) || x1 <= x0 || y1 <= y0)
+        return std::nullopt;
+    // Each triangle is three distinct corners; together they cover the rectangle when the corners
+    // they leave out are opposite ones.
+    int left[2];
+    for (int t = 0; t < 2; ++t) {
+        int seen = 0;
+        for (int k = 0; k < 3; ++k) {
+            const SDL_FPoint& p = v[idx[t * 3 + k]].position;
+            if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return std::nullopt;
+            seen |= 1 << ((p.x == x1 ? 1 : 0) + (p.y == y1 ? 2 : 0));
+        }
+        if (__builtin_popcount(static_cast<unsigned>(seen)) != 3) return std::nullopt;
+        left[t] = __builtin_ctz(static_cast<unsigned>(~seen & 0xF));
+    }
+    if (left[0] != 3 - left[1]) return std::nullopt;
+    return SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+}  // namespace
+
+void UiRenderer::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    if (!texture)
+        if (const std::optional<SDL_Rect> rect = OpaqueRect(vertices, indices, indexCount)) {
+            const SDL_Color c = vertices[indices[0]].color;
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+            SDL_RenderFillRect(renderer_, &*rect);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            ++geometryCalls_;
+            if (recorder_) recorder_->Fill(*rect, c.r, c.g, c.b);
+            return;
+        }
+    SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
+    ++geometryCalls_;
+    if (recorder_) recorder_->Geometry(texture, vertices, vertexCount, indices, indexCount);
+}
+
+void UiRenderer::SetClip(const SDL_Rect* clip) {
+    SDL_RenderSetClipRect(renderer_, clip);
+    if (recorder_) recorder_->Clip(clip);
+}
+
 void UiRenderer::DrawCanvas(const ui::Canvas& canvas) {
     const auto& src = canvas.DrawVertices();
     vertices_.resize(src.size());
-    const float h = static_cast<float>(outputHeight_);
+    // Canvas space is y up from the bottom; the renderer's is y down from the top. Without a
+    // target the canvas fills the output at one pixel a pixel.
+    const float h = hasTarget_ ? static_cast<float>(target_.referenceHeight) : static_cast<float>(outputHeight_);
+    const float s = hasTarget_ ? target_.scale : 1.0f;
+    const float ox = hasTarget_ ? target_.offsetX : 0.0f, oy = hasTarget_ ? target_.offsetY : 0.0f;
     for (size_t i = 0; i < src.size(); ++i) {
         const ui::UiVertex& v = src[i];
-        // Screen space is y up from the bottom; the renderer's is y down from the top.
-        vertices_[i] = SDL_Vertex{{v.position.x, h - v.position.y},
+        vertices_[i] = SDL_Vertex{{ox + v.position.x * s, oy + (h - v.position.y) * s},
                                   {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
                                   {v.uv.x, v.uv.y}};
     }
@@ -170,13 +237,13 @@ void UiRenderer::DrawCanvas(const ui::Canvas& canvas) {
         if (cmd.indexCount == 0) continue;
         if (cmd.clip) {
             const ui::Rect& c = *cmd.clip;
-            const SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(h - c.yMax())),
-                             static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
+            const SDL_Rect r{static_cast<int>(std::floor(ox + c.x * s)), static_cast<int>(std::floor(oy + (h - c.yMax()) * s)),
+                             static_cast<int>(std::ceil(c.width * s)), static_cast<int>(std::ceil(c.height * s))};
             if (r.w <= 0 || r.h <= 0) continue;
-            SDL_RenderSetClipRect(renderer_, &r);
+            SetClip(&r);
             clipped = true;
         } else if (clipped) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            SetClip(nullptr);
             clipped = false;
         }
         SDL_Texture* texture = nullptr;
@@ -197,11 +264,9 @@ void UiRenderer::DrawCanvas(const ui::Canvas& canvas) {
                 }
                 break;
         }
-        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices + cmd.firstIndex,
-                           static_cast<int>(cmd.indexCount));
-        ++geometryCalls_;
+        Geometry(texture, vertices_.data(), static_cast<int>(vertices_.size()), indices + cmd.firstIndex, static_cast<int>(cmd.indexCount));
     }
-    if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (clipped) SetClip(nullptr);
 }
 
 void UiRenderer::Draw(engine::World& world) {
