@@ -6,7 +6,6 @@
 #include "platform/base/IPreferences.h"
 #include "platform/device/ISystemInfo.h"
 #include "platform/device/IVibrator.h"
-#include "platform/device/PlatformError.h"
 
 namespace cb::core {
 
@@ -41,21 +40,20 @@ float Now() { return Haptic().ports.UnscaledTime ? Haptic().ports.UnscaledTime()
 void VibrateOnce() {
     HapticState& s = Haptic();
     if (s.vibratorFailed) return;
+    // A device that cannot vibrate (no vibrator, no system information, a failing call) is not
+    // an error for the game: it stops asking.
     try {
-        if (!s.vibrator) {
-            s.vibrator = s.ports.Vibrator ? s.ports.Vibrator() : nullptr;
-            if (!s.vibrator) throw platform::device::PlatformError("no vibrator service");
+        if (!s.vibrator) s.vibrator = s.ports.Vibrator ? s.ports.Vibrator() : nullptr;
+        if (!s.vibrator || (s.apiLevel < 0 && !s.ports.System)) {
+            s.vibratorFailed = true;
+            return;
         }
-        if (s.apiLevel < 0) {
-            if (!s.ports.System) throw platform::device::PlatformError("no system information");
-            s.apiLevel = s.ports.System->ApiLevel();
-        }
+        if (s.apiLevel < 0) s.apiLevel = s.ports.System->ApiLevel();
         if (s.apiLevel >= 26)
             s.vibrator->VibrateOneShot(25, 80);
         else
             s.vibrator->Vibrate(20);
     } catch (...) {
-        // A device that cannot vibrate is not an error for the game.
         s.vibratorFailed = true;
     }
 }
