@@ -29,8 +29,8 @@ float RelicsBhDamageModifier::ScaledBonus(float multiplier, int32_t count, int32
     return bonus;
 }
 
-int32_t RelicsBhDamageModifier::Steps(IBattleContext* context) const {
-    const int32_t count = count_ ? count_->GetCount(context, nullptr) : 1;
+int32_t RelicsBhDamageModifier::Steps(const CountSources& battle) const {
+    const int32_t count = count_ ? count_->GetCount(battle, nullptr) : 1;
     return unit_ > 1 ? count / unit_ : count;
 }
 

@@ -50,7 +50,7 @@ public:
     float CurrentBonus(IBattleContext* context) const override;
 
 private:
-    int32_t Steps(IBattleContext* context) const;
+    int32_t Steps(const CountSources& battle) const;
 
     std::vector<std::unique_ptr<BehaviorCondition>> conditions_;
     float multiplier_ = 0;

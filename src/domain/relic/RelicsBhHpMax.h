@@ -53,7 +53,7 @@ public:
 
 private:
     float ResolvePercent(IBattleContext* context);
-    int32_t Count(IBattleContext* context) const { return count_ ? count_->GetCount(context, nullptr) : 1; }
+    int32_t Count(const CountSources& battle) const { return count_ ? count_->GetCount(battle, nullptr) : 1; }
 
     float value_ = 0;
     std::unique_ptr<CardBhCount> count_;
