@@ -32,8 +32,8 @@ public:
     bool OnEnd(Relics& relics, IBattleContext* context) override;
 
     bool IsDynamic() const override;
-    int32_t CurrentSteps(IBattleContext* context) const override;
-    float CurrentBonus(IBattleContext* context) const override;
+    int32_t CurrentSteps(const CountSources& battle) const override;
+    float CurrentBonus(const CountSources& battle) const override;
 
     // Sets the target's bonus for the current percent (the last one resolved in battle when no
     // context is given).
