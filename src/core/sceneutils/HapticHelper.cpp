@@ -21,19 +21,18 @@ struct HapticState {
     // 0 and the last throttled time is a time read before (never below 0), so no throttled
     // impact ever passes: a headless battle's hits return without taking the lock.
     std::atomic<bool> hasClock = false;
+    // One device, felt by every thread: battles on worker threads throttle through the same
+    // state. Each entry point takes the lock once and works through the helpers below, which
+    // expect it held: a plain mutex costs every hit a fraction of a recursive one.
+    std::mutex mutex;
 };
-// One device, felt by every thread: battles on worker threads throttle through the same state.
-// Each entry point takes the lock once and works through the helpers below, which expect it held:
-// a plain mutex costs every hit a fraction of a recursive one.
-std::mutex& HapticMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
 
 HapticState& Haptic() {
     static HapticState state;
     return state;
 }
+
+std::mutex& HapticMutex() { return Haptic().mutex; }
 
 float Now() { return Haptic().ports.UnscaledTime ? Haptic().ports.UnscaledTime() : 0.0f; }
 
