@@ -49,10 +49,9 @@ inline int FuzzOne(const uint8_t* data, size_t size) {
         if (key.empty()) std::abort();
     }
 
-    try {
-        (void)cb::text::VantorelLocalizationPatchData::Parse(json, std::string("ko-KR"));
-    } catch (const std::runtime_error&) {
-    }
+    // Never throws: a text that is no language table fails with its reason and reads nothing.
+    const auto patch = cb::text::VantorelLocalizationPatchData::Parse(json, std::string("ko-KR"));
+    if (!patch.Ok() && (patch.Error.empty() || !patch.Value.Sheets.empty())) std::abort();
     return 0;
 }
 

@@ -85,7 +85,12 @@ BackendContent BackendContent::Load(const std::string& dir) {
         languageBinary ? tables::DBSpecBinary::FromDocument(*languageBinary).BinaryData : std::vector<uint8_t>{});
     store->Close();
     const std::filesystem::path labels = std::filesystem::path(dir) / std::string(platform::io::BackendProtocolSettings::FileName);
-    if (std::filesystem::exists(labels)) content.Labels = platform::io::BackendProtocolSettings::Load(labels.string());
+    if (std::filesystem::exists(labels)) {
+        auto read = platform::io::BackendProtocolSettings::Load(labels.string());
+        // The server's start-up refuses with this, naming the content folder.
+        if (!read.Ok()) throw std::runtime_error(read.Error);
+        content.Labels = std::move(read.Value);
+    }
     return content;
 }
 

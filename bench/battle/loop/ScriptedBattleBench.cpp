@@ -43,7 +43,7 @@ using namespace cb;
 class Wait final : public domain::IEnemyAction {
 public:
     void PerformProphesy(domain::Creature&, domain::IBattleContext*) override {}
-    void PerformRemoveProphesy(domain::Creature&, domain::IBattleContext*) override {}
+    void PerformRemoveProphesy(domain::Creature&, domain::BattleSidesFacet*) override {}
     platform::async::Task<void> PerformExecuteAsync(domain::Creature&, domain::IBattleContext*, platform::async::CancellationToken) override {
         ++performed;
         return platform::async::Task<void>::CompletedTask();

@@ -6,7 +6,6 @@
 #include "platform/base/IPreferences.h"
 #include "platform/device/ISystemInfo.h"
 #include "platform/device/IVibrator.h"
-#include "platform/device/PlatformError.h"
 
 namespace cb::core {
 
@@ -22,40 +21,38 @@ struct HapticState {
     // 0 and the last throttled time is a time read before (never below 0), so no throttled
     // impact ever passes: a headless battle's hits return without taking the lock.
     std::atomic<bool> hasClock = false;
+    // One device, felt by every thread: battles on worker threads throttle through the same
+    // state. Each entry point takes the lock once and works through the helpers below, which
+    // expect it held: a plain mutex costs every hit a fraction of a recursive one.
+    std::mutex mutex;
 };
-// One device, felt by every thread: battles on worker threads throttle through the same state.
-// Each entry point takes the lock once and works through the helpers below, which expect it held:
-// a plain mutex costs every hit a fraction of a recursive one.
-std::mutex& HapticMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
 
 HapticState& Haptic() {
     static HapticState state;
     return state;
 }
 
+std::mutex& HapticMutex() { return Haptic().mutex; }
+
 float Now() { return Haptic().ports.UnscaledTime ? Haptic().ports.UnscaledTime() : 0.0f; }
 
 void VibrateOnce() {
     HapticState& s = Haptic();
     if (s.vibratorFailed) return;
+    // A device that cannot vibrate (no vibrator, no system information, a failing call) is not
+    // an error for the game: it stops asking.
     try {
-        if (!s.vibrator) {
-            s.vibrator = s.ports.Vibrator ? s.ports.Vibrator() : nullptr;
-            if (!s.vibrator) throw platform::device::PlatformError("no vibrator service");
+        if (!s.vibrator) s.vibrator = s.ports.Vibrator ? s.ports.Vibrator() : nullptr;
+        if (!s.vibrator || (s.apiLevel < 0 && !s.ports.System)) {
+            s.vibratorFailed = true;
+            return;
         }
-        if (s.apiLevel < 0) {
-            if (!s.ports.System) throw platform::device::PlatformError("no system information");
-            s.apiLevel = s.ports.System->ApiLevel();
-        }
+        if (s.apiLevel < 0) s.apiLevel = s.ports.System->ApiLevel();
         if (s.apiLevel >= 26)
             s.vibrator->VibrateOneShot(25, 80);
         else
             s.vibrator->Vibrate(20);
     } catch (...) {
-        // A device that cannot vibrate is not an error for the game.
         s.vibratorFailed = true;
     }
 }

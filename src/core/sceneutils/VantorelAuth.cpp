@@ -3,23 +3,29 @@
 namespace cb::core {
 
 namespace {
-int64_t g_uid = 0;
-Event<int64_t>& UidEvent() {
-    static Event<int64_t> event;
-    return event;
+struct UidState {
+    int64_t Uid = 0;
+    Event<int64_t> Changed;
+};
+
+UidState& State() {
+    static UidState state;
+    return state;
 }
 }  // namespace
 
-int64_t VantorelAuth::UID() { return g_uid; }
-void VantorelAuth::UID(int64_t uid) { g_uid = uid; }
-Event<int64_t>& VantorelAuth::OnUID() { return UidEvent(); }
+int64_t VantorelAuth::UID() { return State().Uid; }
+void VantorelAuth::UID(int64_t uid) { State().Uid = uid; }
+Event<int64_t>& VantorelAuth::OnUID() { return State().Changed; }
 
 void VantorelAuth::SetUID(int64_t uid) {
-    if (uid == g_uid) return;
-    g_uid = uid;
-    UidEvent().Raise(uid);
+    UidState& state = State();
+    if (uid == state.Uid) return;
+    state.Uid = uid;
+    state.Changed.Raise(uid);
 }
 
-void VantorelAuth::ReloadDomain() { g_uid = 0; }
+// The handlers stay: only the id goes back.
+void VantorelAuth::ReloadDomain() { State().Uid = 0; }
 
 }  // namespace cb::core

@@ -36,9 +36,9 @@ void SpiritBhDamage::ApplyEnhance(int32_t level) {
     if (level > 0) damagePercent += levelValue * static_cast<float>(level);
 }
 
-::cb::platform::async::Task<void> SpiritBhDamage::PlayDamageEffectAsync(SpiritCreature* spirit, IBattleContext* context,
+::cb::platform::async::Task<void> SpiritBhDamage::PlayDamageEffectAsync(SpiritCreature* spirit, BattlePresentationFacet* presentation,
                                                               ::cb::platform::async::CancellationToken ct) {
-    if (!spirit || resolved_.empty() || !context) co_return;
+    if (!spirit || resolved_.empty() || !presentation) co_return;
     platform::engine::Ref<Creature> attacker(spirit);
     const float percent = damagePercent;
     // Named, not a temporary of the awaited call: such temporaries are not reliably kept and
@@ -49,7 +49,7 @@ void SpiritBhDamage::ApplyEnhance(int32_t level) {
     };
     std::string effect = effectRef;
     IBattleContext::CreatureList targets = resolved_;
-    co_await context->PlayEffectAsync(std::move(effect), spirit, targets, HitCount(), std::move(onHit), ct);
+    co_await presentation->PlayEffectAsync(std::move(effect), spirit, targets, HitCount(), std::move(onHit), ct);
 }
 
 ::cb::platform::async::Task<bool> SpiritBhDamage::OnExecuteAsync(SpiritCreature* spirit, std::vector<Creature*>, IBattleContext* context,

@@ -15,6 +15,8 @@
 
 namespace cb::domain {
 
+class BattlePresentationFacet;
+
 class SpiritBhDamage final : public SpiritBehavior {
     CB_BEHAVIOR_CLASS()
 public:
@@ -24,7 +26,7 @@ public:
     void ApplyEnhance(int32_t level) override;
     // The hit effect from the spirit on the resolved targets; every hit lands through the
     // spirit's damage path.
-    ::cb::platform::async::Task<void> PlayDamageEffectAsync(SpiritCreature* spirit, IBattleContext* context, ::cb::platform::async::CancellationToken ct);
+    ::cb::platform::async::Task<void> PlayDamageEffectAsync(SpiritCreature* spirit, BattlePresentationFacet* presentation, ::cb::platform::async::CancellationToken ct);
     int32_t HitCount() const { return hitCount < 1 ? 1 : hitCount; }
     float DamagePercent() const { return damagePercent; }
     void SetDamagePercent(float value) { damagePercent = value; }

@@ -46,24 +46,27 @@ const ::cb::tables::BehaviorClassInfo& CardBhCount::StaticClass() {
     return info;
 }
 
+CountSources::CountSources(IBattleContext* battle)
+    : Sides(battle), HandArea(battle), RunData(battle) {}
+
 bool CardBhCount::IsContextResolvable(CardBhCountType type) {
     return type != CardBhCountType::Number && type != CardBhCountType::RangeNumber &&
            type != CardBhCountType::BuffStackOfTarget;
 }
 
-int32_t CardBhCount::GetCount(IBattleContext* battle, Creature* target) const {
+int32_t CardBhCount::GetCount(const CountSources& battle, Creature* target) const {
     if (type_ == CardBhCountType::Number) return count_;
     if (type_ == CardBhCountType::RangeNumber) return rangeCount_;
-    if (!battle) return 0;
-    const double value = std::trunc(ReadState(*battle, target) * static_cast<double>(magnification_));
+    if (battle.Empty()) return 0;
+    const double value = std::trunc(ReadState(battle, target) * static_cast<double>(magnification_));
     if (!std::isfinite(value)) return 0;
     if (value >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
     if (value <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(value);
 }
 
-double CardBhCount::ReadState(IBattleContext& battle, Creature* target) const {
-    IHands* hands = battle.UICardHands();
+double CardBhCount::ReadState(const CountSources& battle, Creature* target) const {
+    IHands* hands = battle.HandArea ? battle.HandArea->UICardHands() : nullptr;
     IHandZone* hand = hands ? hands->HandsSort() : nullptr;
     ICemeteryZone* cemetery = hands ? hands->HandsCemetery() : nullptr;
     switch (type_) {
@@ -91,7 +94,7 @@ double CardBhCount::ReadState(IBattleContext& battle, Creature* target) const {
         case CardBhCountType::TurnUseCardCount:
             return hands ? static_cast<double>(hands->CurrentTurnUseCards().size()) : 0.0;
         case CardBhCountType::LostHpPercent:
-            return CardBattleState::LostHpPercent(battle);
+            return battle.Sides ? CardBattleState::LostHpPercent(*battle.Sides) : 0;
         case CardBhCountType::BuffStackOfTarget:
             return target ? CardBattleState::BuffStack(*target, targetBuff_) : 0;
         case CardBhCountType::TurnActiveDiscardCount:
@@ -101,11 +104,11 @@ double CardBhCount::ReadState(IBattleContext& battle, Creature* target) const {
         case CardBhCountType::CemeteryCardCount:
             return cemetery ? cemetery->CardCount() : 0;
         case CardBhCountType::BuffStackOfSelf: {
-            Creature* caster = battle.Caster();
+            Creature* caster = battle.Sides ? battle.Sides->Caster() : nullptr;
             return caster ? CardBattleState::BuffStack(*caster, targetBuff_) : 0;
         }
         case CardBhCountType::DungeonGold: {
-            IRunData* run = battle.GameUserData();
+            IRunData* run = battle.RunData ? battle.RunData->GameUserData() : nullptr;
             return run ? static_cast<double>(run->GetCurrencyCount("Gold")) : 0.0;
         }
         case CardBhCountType::VisitedEliteRoomCount:

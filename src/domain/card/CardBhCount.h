@@ -8,22 +8,21 @@
 #include <string>
 
 #include "domain/card/CardEnums.h"
+#include "domain/card/CountSources.h"
 #include "tables/behavior/BehaviorObject.h"
 
 namespace cb::domain {
 
 class Creature;
-class IBattleContext;
-
 class CardBhCount final : public ::cb::tables::BehaviorObject {
     CB_BEHAVIOR_CLASS()
 public:
     CardBhCount() = default;
 
     // Number: "count"; RangeNumber: "rangeCount"; every other type reads the battle state its
-    // name says, times "magnification" (cut toward zero). Without a battle those give 0, and
-    // BuffStackOfTarget gives 0 without a target.
-    int32_t GetCount(IBattleContext* battle, Creature* target) const;
+    // name says, times "magnification" (cut toward zero). Without a battle those give 0, as does
+    // a type whose part is missing, and BuffStackOfTarget gives 0 without a target.
+    int32_t GetCount(const CountSources& battle, Creature* target) const;
     // False for the types that need no battle (Number, RangeNumber) or a target (BuffStackOfTarget).
     static bool IsContextResolvable(CardBhCountType type);
 
@@ -42,7 +41,7 @@ public:
 
 private:
     // The battle state the type reads, before magnification.
-    double ReadState(IBattleContext& battle, Creature* target) const;
+    double ReadState(const CountSources& battle, Creature* target) const;
 
     CardBhCountType type_ = CardBhCountType::Number;
     int32_t count_ = 1;

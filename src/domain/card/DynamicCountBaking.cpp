@@ -30,14 +30,14 @@ std::optional<CardBhCount> ReadableCount(const Json& node) {
     return count;
 }
 
-void BakeNode(Json& node, IBattleContext& battle) {
+void BakeNode(Json& node, const CountSources& battle) {
     if (node.is_array()) {
         for (auto& element : node) BakeNode(element, battle);
         return;
     }
     if (!node.is_object()) return;
     if (const auto count = ReadableCount(node)) {
-        node = count->GetCount(&battle, nullptr);
+        node = count->GetCount(battle, nullptr);
         return;
     }
     for (auto& [key, value] : node.items()) BakeNode(value, battle);
@@ -45,9 +45,9 @@ void BakeNode(Json& node, IBattleContext& battle) {
 
 }  // namespace
 
-void DynamicCountBaking::Bake(nlohmann::ordered_json& slots, IBattleContext* battle) {
-    if (!battle) return;
-    BakeNode(slots, *battle);
+void DynamicCountBaking::Bake(nlohmann::ordered_json& slots, const CountSources& battle) {
+    if (battle.Empty()) return;
+    BakeNode(slots, battle);
 }
 
 }  // namespace cb::domain

@@ -4,16 +4,16 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace cb::domain {
+#include "domain/card/CountSources.h"
 
-class IBattleContext;
+namespace cb::domain {
 
 class DynamicCountBaking {
 public:
     // Replaces every count object inside the slots whose type reads the battle by its current
     // value (a number); nothing without a battle. "Number" and "RangeNumber" show their own
     // numbers already, and "BuffStackOfTarget" has no target here: those stay as they are.
-    static void Bake(nlohmann::ordered_json& slots, IBattleContext* battle);
+    static void Bake(nlohmann::ordered_json& slots, const CountSources& battle);
 };
 
 }  // namespace cb::domain

@@ -14,7 +14,7 @@ public:
     static DamageFloorIdleAction& Instance();
 
     void PerformProphesy(Creature&, IBattleContext*) override {}
-    void PerformRemoveProphesy(Creature&, IBattleContext*) override {}
+    void PerformRemoveProphesy(Creature&, BattleSidesFacet*) override {}
     platform::async::Task<void> PerformExecuteAsync(Creature&, IBattleContext*, platform::async::CancellationToken) override {
         return platform::async::Task<void>::CompletedTask();
     }

@@ -11,6 +11,7 @@
 
 namespace cb::domain {
 
+class BattleSidesFacet;
 class Creature;
 class IBattleContext;
 class IDamageFloorSuppressible;
@@ -20,8 +21,8 @@ public:
     virtual ~IEnemyAction() = default;
     // Places the action's preview marks (an attack marks its damage on the hero and buddies).
     virtual void PerformProphesy(Creature& creature, IBattleContext* context) = 0;
-    // Clears them.
-    virtual void PerformRemoveProphesy(Creature& creature, IBattleContext* context) = 0;
+    // Clears them (from the sides that carry them).
+    virtual void PerformRemoveProphesy(Creature& creature, BattleSidesFacet* sides) = 0;
     // Performs the action and completes when it is over; does nothing for a dead creature.
     virtual platform::async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) = 0;
     // Appends the actions shown as separate intents to out: itself, or a combo's child actions.

@@ -1,6 +1,6 @@
 #pragma once
 // The two list reads of a spirit row's behaviour texts: DeserializeList for the spirit roots.
-// Empty text: an empty list. Throws BehaviorJsonError like DeserializeList; the Try forms of
+// Empty text: an empty list. Throws DataError like DeserializeList; the Try forms of
 // BehaviorJsonContract never throw.
 
 #include <memory>

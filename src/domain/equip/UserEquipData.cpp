@@ -198,7 +198,7 @@ void UserEquipData::ReadState(std::string_view json) {
         profile::RecordJson::Read(object, "IsLock", locked);
         // An unknown grade would reach every rule as a value outside the enumeration.
         if (grade < static_cast<int32_t>(text::Grade::C) || grade > static_cast<int32_t>(text::Grade::SSS)) {
-            throw profile::RecordFormatError("member 'Grade' of 'Items' is no member of enumeration Grade");
+            throw DataError("member 'Grade' of 'Items' is no member of enumeration Grade");
         }
         auto piece = std::make_unique<UserEquip>(std::move(code), static_cast<text::Grade>(grade));
         piece->Restore(level, gradeLevel, tier, equipped, slot, locked);

@@ -5,17 +5,18 @@
 #include <cstdint>
 #include <string_view>
 
-namespace cb::domain {
+#include "domain/card/CountSources.h"
 
-class IBattleContext;
+namespace cb::domain {
 
 class IRelicsDynamicBonus {
 public:
     virtual ~IRelicsDynamicBonus() = default;
     // The bonus depends on the battle state.
     virtual bool IsDynamic() const = 0;
-    virtual int32_t CurrentSteps(IBattleContext* context) const = 0;
-    virtual float CurrentBonus(IBattleContext* context) const = 0;
+    // Both read the battle through the bonus's count, so they take what a count reads.
+    virtual int32_t CurrentSteps(const CountSources& battle) const = 0;
+    virtual float CurrentBonus(const CountSources& battle) const = 0;
 };
 
 class IRelicsPlayerBuffSource {

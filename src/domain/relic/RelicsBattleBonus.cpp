@@ -17,14 +17,14 @@ int32_t RelicsBattleBonus::CurrentSteps(const Relics& relics, IBattleContext* co
     return CurrentSteps(relics, context, PlayerStackOf(context), CatalogBuffLookup(context));
 }
 
-int32_t RelicsBattleBonus::CurrentSteps(const Relics& relics, IBattleContext* context, const StackFn& playerStack,
+int32_t RelicsBattleBonus::CurrentSteps(const Relics& relics, const CountSources& battle, const StackFn& playerStack,
                                         const BuffLookup& buffLookup) {
     int32_t steps = 0;
     for (const auto& modifier : relics.DamageModifiers())
-        if (modifier->IsDynamic()) steps = std::max(steps, modifier->CurrentSteps(context));
+        if (modifier->IsDynamic()) steps = std::max(steps, modifier->CurrentSteps(battle));
     for (const RelicsBehavior* behavior : relics.AllBehaviors()) {
         if (const auto* dynamic = dynamic_cast<const IRelicsDynamicBonus*>(behavior)) {
-            if (dynamic->IsDynamic()) steps = std::max(steps, dynamic->CurrentSteps(context));
+            if (dynamic->IsDynamic()) steps = std::max(steps, dynamic->CurrentSteps(battle));
             continue;
         }
         std::string code;

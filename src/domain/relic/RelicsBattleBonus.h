@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "domain/card/CountSources.h"
+
 namespace cb::domain {
 
 class Buff;
@@ -25,7 +27,7 @@ public:
 
     // The largest step count of the relic's dynamic bonuses and ramping buff sources (0 without).
     static int32_t CurrentSteps(const Relics& relics, IBattleContext* context);
-    static int32_t CurrentSteps(const Relics& relics, IBattleContext* context, const StackFn& playerStack, const BuffLookup& buffLookup);
+    static int32_t CurrentSteps(const Relics& relics, const CountSources& battle, const StackFn& playerStack, const BuffLookup& buffLookup);
     // A behaviour that puts a stat buff (not of the independent type) on the player a limited
     // number of times per battle; gives its buff code and template.
     static bool IsRampingBuffSource(const RelicsBehavior& behavior, const BuffLookup& buffLookup, std::string& buffCode,

@@ -24,7 +24,7 @@ RelicsBhBootyCardEnhance::RelicsBhBootyCardEnhance() : percent_(std::make_unique
 
 RelicsBhBootyCardEnhance::~RelicsBhBootyCardEnhance() = default;
 
-int32_t RelicsBhBootyCardEnhance::GetPercent(IBattleContext* context) const { return percent_ ? percent_->GetCount(context, nullptr) : 0; }
+int32_t RelicsBhBootyCardEnhance::GetPercent(const CountSources& battle) const { return percent_ ? percent_->GetCount(battle, nullptr) : 0; }
 
 std::string RelicsBhBootyCardEnhance::GetGrantKey(const Relics& relics) const {
     // Each enhance behaviour of a relic keeps its own record, so one that ends (say at the battle

@@ -25,7 +25,7 @@ public:
     ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
     bool OnEnd(Relics& relics, IBattleContext* context) override;
     // The chance in percent.
-    int32_t GetPercent(IBattleContext* context) const;
+    int32_t GetPercent(const CountSources& battle) const;
     // The key of this behaviour's levels on a card.
     std::string GetGrantKey(const Relics& relics) const;
 

@@ -32,7 +32,7 @@ public:
     std::string_view PlayerBuffCode() const override;
 
     // The stacks per receiver for this firing (0 without a count).
-    int32_t GetCount(IBattleContext* context) const { return count_ ? count_->GetCount(context, nullptr) : 0; }
+    int32_t GetCount(const CountSources& battle) const { return count_ ? count_->GetCount(battle, nullptr) : 0; }
     const std::string& BuffCode() const { return buff_; }
     RelicsTarget Target() const { return target_; }
     bool IsEnd() const { return isEnd_; }

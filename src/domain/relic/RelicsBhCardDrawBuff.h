@@ -25,7 +25,7 @@ public:
     bool Accepts(const RelicTriggerPayload& obj) const override;
     std::string AuthoringError(std::string_view column) const override;
 
-    int32_t GetCount(IBattleContext* context) const { return count_ ? count_->GetCount(context, nullptr) : 0; }
+    int32_t GetCount(const CountSources& battle) const { return count_ ? count_->GetCount(battle, nullptr) : 0; }
     const std::string& CardCode() const { return card_; }
 
 protected:

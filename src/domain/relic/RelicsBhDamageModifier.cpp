@@ -29,8 +29,8 @@ float RelicsBhDamageModifier::ScaledBonus(float multiplier, int32_t count, int32
     return bonus;
 }
 
-int32_t RelicsBhDamageModifier::Steps(IBattleContext* context) const {
-    const int32_t count = count_ ? count_->GetCount(context, nullptr) : 1;
+int32_t RelicsBhDamageModifier::Steps(const CountSources& battle) const {
+    const int32_t count = count_ ? count_->GetCount(battle, nullptr) : 1;
     return unit_ > 1 ? count / unit_ : count;
 }
 
@@ -50,12 +50,12 @@ float RelicsBhDamageModifier::GetMultiplier(const DamageContext& context) const 
 
 bool RelicsBhDamageModifier::IsDynamic() const { return count_ && CardBhCount::IsContextResolvable(count_->Type()); }
 
-int32_t RelicsBhDamageModifier::CurrentSteps(IBattleContext* context) const {
-    return RelicsBattleBonus::CapSteps(Steps(context), multiplier_, maxMultiplier_);
+int32_t RelicsBhDamageModifier::CurrentSteps(const CountSources& battle) const {
+    return RelicsBattleBonus::CapSteps(Steps(battle), multiplier_, maxMultiplier_);
 }
 
-float RelicsBhDamageModifier::CurrentBonus(IBattleContext* context) const {
-    const int32_t count = count_ ? count_->GetCount(context, nullptr) : 1;
+float RelicsBhDamageModifier::CurrentBonus(const CountSources& battle) const {
+    const int32_t count = count_ ? count_->GetCount(battle, nullptr) : 1;
     return ScaledBonus(multiplier_, count, unit_, maxMultiplier_);
 }
 

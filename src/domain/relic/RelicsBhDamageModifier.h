@@ -46,11 +46,11 @@ public:
 
     // IRelicsDynamicBonus: dynamic when the count reads the battle state.
     bool IsDynamic() const override;
-    int32_t CurrentSteps(IBattleContext* context) const override;
-    float CurrentBonus(IBattleContext* context) const override;
+    int32_t CurrentSteps(const CountSources& battle) const override;
+    float CurrentBonus(const CountSources& battle) const override;
 
 private:
-    int32_t Steps(IBattleContext* context) const;
+    int32_t Steps(const CountSources& battle) const;
 
     std::vector<std::unique_ptr<BehaviorCondition>> conditions_;
     float multiplier_ = 0;

@@ -13,7 +13,7 @@ class RelicsBhDraw final : public RelicsBehavior {
 public:
     RelicsBhDraw() = default;
     ::cb::platform::async::Task<bool> OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) override;
-    int32_t Count(IBattleContext* context) const { return count_ ? count_->GetCount(context, nullptr) : 1; }
+    int32_t Count(const CountSources& battle) const { return count_ ? count_->GetCount(battle, nullptr) : 1; }
 
 private:
     std::unique_ptr<CardBhCount> count_;

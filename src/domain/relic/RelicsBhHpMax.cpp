@@ -93,9 +93,9 @@ bool RelicsBhHpMax::OnEnd(Relics& relics, IBattleContext* context) {
 
 bool RelicsBhHpMax::IsDynamic() const { return count_ && CardBhCount::IsContextResolvable(count_->Type()); }
 
-int32_t RelicsBhHpMax::CurrentSteps(IBattleContext* context) const { return RelicsBattleBonus::CapSteps(Count(context), value_, maxValue_); }
+int32_t RelicsBhHpMax::CurrentSteps(const CountSources& battle) const { return RelicsBattleBonus::CapSteps(Count(battle), value_, maxValue_); }
 
-float RelicsBhHpMax::CurrentBonus(IBattleContext* context) const { return ScaledPercent(value_, Count(context), maxValue_); }
+float RelicsBhHpMax::CurrentBonus(const CountSources& battle) const { return ScaledPercent(value_, Count(battle), maxValue_); }
 
 void RelicsBhHpMax::ReapplyOnRestore(const Relics& relics, Creature& player, IBattleContext* context) {
     for (RelicsBehavior* behavior : relics.AllBehaviors()) {

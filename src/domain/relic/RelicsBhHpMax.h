@@ -32,8 +32,8 @@ public:
     bool OnEnd(Relics& relics, IBattleContext* context) override;
 
     bool IsDynamic() const override;
-    int32_t CurrentSteps(IBattleContext* context) const override;
-    float CurrentBonus(IBattleContext* context) const override;
+    int32_t CurrentSteps(const CountSources& battle) const override;
+    float CurrentBonus(const CountSources& battle) const override;
 
     // Sets the target's bonus for the current percent (the last one resolved in battle when no
     // context is given).
@@ -53,7 +53,7 @@ public:
 
 private:
     float ResolvePercent(IBattleContext* context);
-    int32_t Count(IBattleContext* context) const { return count_ ? count_->GetCount(context, nullptr) : 1; }
+    int32_t Count(const CountSources& battle) const { return count_ ? count_->GetCount(battle, nullptr) : 1; }
 
     float value_ = 0;
     std::unique_ptr<CardBhCount> count_;

@@ -20,7 +20,7 @@ bool SkeletonData::HasSkin(std::string_view name) const {
 
 const TrackEntry& SkeletonAnimationState::SetAnimation(int track, std::string_view name, bool loop) {
     const SkeletonAnimationData* a = data_ ? data_->FindAnimation(name) : nullptr;
-    if (!a || track < 0) throw UnknownAnimation("Animation not found: " + std::string(name));
+    if (!a || track < 0) throw std::invalid_argument("Animation not found: " + std::string(name));
     if (static_cast<size_t>(track) >= tracks_.size()) tracks_.resize(static_cast<size_t>(track) + 1);
     auto entry = std::make_unique<TrackEntry>();
     entry->track = track;

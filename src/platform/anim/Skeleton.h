@@ -34,12 +34,6 @@ struct SkeletonData {
     bool HasSkin(std::string_view name) const;
 };
 
-// Thrown by SetAnimation for a name the data does not have.
-class UnknownAnimation : public std::invalid_argument {
-public:
-    using std::invalid_argument::invalid_argument;
-};
-
 struct TrackEntry {
     int track = 0;
     const SkeletonAnimationData* animation = nullptr;
@@ -51,6 +45,7 @@ struct TrackEntry {
 class SkeletonAnimationState {
 public:
     explicit SkeletonAnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
+    // A name the data does not have, or a negative track, throws std::invalid_argument.
     const TrackEntry& SetAnimation(int track, std::string_view name, bool loop);
     void ClearTrack(int track);
     void ClearTracks();

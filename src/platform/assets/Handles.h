@@ -32,12 +32,6 @@ private:
     std::string objectName_;
 };
 
-// Value() of a handle that is not valid or not loaded.
-class InvalidHandleError : public std::logic_error {
-public:
-    using std::logic_error::logic_error;
-};
-
 inline constexpr const char* ReleasedMessage = "핸들이 이미 해제되었습니다.";
 
 class SafeHandle : public IDisposable {
@@ -83,7 +77,8 @@ public:
     const std::string& ErrorText() const;
 
 protected:
-    // The asset, after the checks of Value().
+    // The asset, after the checks of Value(): a handle that is not valid or not loaded is a
+    // caller's fault (std::logic_error).
     const std::shared_ptr<const Asset>& CheckedAsset() const;
     void ReleaseCore() override;
 

@@ -108,9 +108,9 @@ const std::string& AssetHandleBase::ErrorText() const {
 
 const std::shared_ptr<const Asset>& AssetHandleBase::CheckedAsset() const {
     if (IsReleased()) throw ObjectDisposedError("AssetHandle", ReleasedMessage);
-    if (!op_ || !op_->IsValid()) throw InvalidHandleError("핸들이 유효하지 않습니다.");
+    if (!op_ || !op_->IsValid()) throw std::logic_error("핸들이 유효하지 않습니다.");
     if (op_->Status() != HandleStatus::Succeeded)
-        throw InvalidHandleError(fmt::format("에셋이 아직 로드되지 않았습니다. 상태: {}", HandleStatusName(op_->Status())));
+        throw std::logic_error(fmt::format("에셋이 아직 로드되지 않았습니다. 상태: {}", HandleStatusName(op_->Status())));
     return op_->Value();
 }
 

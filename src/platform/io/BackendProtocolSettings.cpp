@@ -4,49 +4,51 @@
 
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace cb::platform::io {
 
 namespace {
 
-void ReadLabel(const nlohmann::json& object, const char* member, std::size_t length, std::string& out) {
+// The label's problem, or empty when it is absent or good (and then read into out).
+std::string ReadLabel(const nlohmann::json& object, const char* member, std::size_t length, std::string& out) {
     const auto it = object.find(member);
-    if (it == object.end()) return;
-    if (!it->is_string()) throw std::runtime_error(std::string("[BackendProtocolSettings] ") + member + " must be text");
+    if (it == object.end()) return {};
+    if (!it->is_string()) return std::string("[BackendProtocolSettings] ") + member + " must be text";
     const auto& text = it->get_ref<const std::string&>();
     bool printable = text.size() == length;
     for (const char c : text) printable = printable && c >= 0x20 && c < 0x7f;
     if (!printable) {
-        throw std::runtime_error(std::string("[BackendProtocolSettings] ") + member + " must be " + std::to_string(length) +
-                                 " printable ASCII characters");
+        return std::string("[BackendProtocolSettings] ") + member + " must be " + std::to_string(length) +
+               " printable ASCII characters";
     }
     out = text;
+    return {};
 }
 
 }  // namespace
 
-BackendProtocolSettings BackendProtocolSettings::FromJson(std::string_view text) {
+Result<BackendProtocolSettings> BackendProtocolSettings::FromJson(std::string_view text) {
+    using Read = Result<BackendProtocolSettings>;
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
-        throw std::runtime_error("[BackendProtocolSettings] The settings must be one JSON object");
+        return Read::Failure(ErrorKind::InvalidInput, "[BackendProtocolSettings] The settings must be one JSON object");
     }
     BackendProtocolSettings settings;
-    ReadLabel(document, "HmacLabel", HmacLabelLength, settings.HmacLabel);
-    ReadLabel(document, "AesLabel", AesLabelLength, settings.AesLabel);
-    return settings;
+    for (std::string problem : {ReadLabel(document, "HmacLabel", HmacLabelLength, settings.HmacLabel),
+                                ReadLabel(document, "AesLabel", AesLabelLength, settings.AesLabel)}) {
+        if (!problem.empty()) return Read::Failure(ErrorKind::InvalidInput, std::move(problem));
+    }
+    return Read::Success(std::move(settings));
 }
 
-BackendProtocolSettings BackendProtocolSettings::Load(const std::string& path) {
+Result<BackendProtocolSettings> BackendProtocolSettings::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("[BackendProtocolSettings] Cannot read " + path);
+    if (!in) return Result<BackendProtocolSettings>::Failure(ErrorKind::Io, "[BackendProtocolSettings] Cannot read " + path);
     std::ostringstream text;
     text << in.rdbuf();
-    try {
-        return FromJson(text.str());
-    } catch (const std::runtime_error& error) {
-        throw std::runtime_error(std::string(error.what()) + " (" + path + ")");
-    }
+    auto read = FromJson(text.str());
+    if (!read.Ok()) read.Error += " (" + path + ")";
+    return read;
 }
 
 }  // namespace cb::platform::io

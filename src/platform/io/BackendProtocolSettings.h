@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Result.h"
+
 namespace cb::platform::io {
 
 struct BackendProtocolSettings {
@@ -20,12 +22,12 @@ struct BackendProtocolSettings {
     std::string AesLabel{DefaultAesLabel};
 
     // The settings of a JSON object {"HmacLabel": "...", "AesLabel": "..."}; a missing member
-    // keeps its default. Throws std::runtime_error naming the member when the text is not such
-    // an object or a label is not printable ASCII of its exact length.
-    static BackendProtocolSettings FromJson(std::string_view text);
-    // FromJson of a file's text; a file that cannot be read throws std::runtime_error naming
-    // the path. Error messages never hold a label's value.
-    static BackendProtocolSettings Load(const std::string& path);
+    // keeps its default. InvalidInput naming the member when the text is not such an object or
+    // a label is not printable ASCII of its exact length.
+    static Result<BackendProtocolSettings> FromJson(std::string_view text);
+    // FromJson of a file's text, the path added to its error; a file that cannot be read is Io
+    // naming the path. Error texts never hold a label's value.
+    static Result<BackendProtocolSettings> Load(const std::string& path);
 };
 
 }  // namespace cb::platform::io

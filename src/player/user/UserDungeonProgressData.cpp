@@ -105,10 +105,10 @@ namespace {
 void ReadFloat(const profile::RecordJson::Json& object, std::string_view name, float& field) {
     const auto it = object.find(name);
     if (it == object.end() || it->is_null()) return;
-    if (!it->is_number()) throw profile::RecordFormatError("member '" + std::string(name) + "' is not a number");
+    if (!it->is_number()) throw DataError("member '" + std::string(name) + "' is not a number");
     const double v = it->get<double>();
     if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
-        throw profile::RecordFormatError("member '" + std::string(name) + "' is beyond the float range");
+        throw DataError("member '" + std::string(name) + "' is beyond the float range");
     }
     field = static_cast<float>(v);
 }
@@ -117,7 +117,7 @@ template <class Enum>
 void ReadEnum(const profile::RecordJson::Json& object, std::string_view name, Enum& field, int32_t last) {
     int32_t v = static_cast<int32_t>(field);
     profile::RecordJson::Read(object, name, v);
-    if (v < 0 || v > last) throw profile::RecordFormatError("member '" + std::string(name) + "' names no member");
+    if (v < 0 || v > last) throw DataError("member '" + std::string(name) + "' names no member");
     field = static_cast<Enum>(v);
 }
 

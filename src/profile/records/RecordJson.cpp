@@ -8,7 +8,7 @@ namespace cb::profile::RecordJson {
 namespace {
 
 [[noreturn]] void Refuse(std::string_view name, std::string_view what) {
-    throw RecordFormatError("member '" + std::string(name) + "' " + std::string(what));
+    throw DataError("member '" + std::string(name) + "' " + std::string(what));
 }
 
 const Json* Member(const Json& object, std::string_view name) {
@@ -59,7 +59,7 @@ void ReadInteger(const Json& object, std::string_view name, Int& field, std::str
 
 Json ParseObject(std::string_view text) {
     Json root = Json::parse(text);
-    if (!root.is_object()) throw RecordFormatError("the text is not a JSON object");
+    if (!root.is_object()) throw DataError("the text is not a JSON object");
     return root;
 }
 

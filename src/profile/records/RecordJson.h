@@ -4,7 +4,7 @@
 //
 // Reading follows the stored form's rules: a member the text lacks, or holds null, keeps the
 // state's default; members that are no fields are ignored; a member of the wrong type or out
-// of its type's range refuses the whole text (RecordFormatError naming the member, never its
+// of its type's range refuses the whole text (DataError naming the member, never its
 // value). Numbers written as integral floats (5.0) read as integers.
 
 #include <cstdint>
@@ -22,7 +22,7 @@ using Json = nlohmann::json;
 // Written members keep their declared order.
 using Out = nlohmann::ordered_json;
 
-// The text as a JSON object; RecordFormatError for JSON of another kind (the JSON reader's
+// The text as a JSON object; DataError for JSON of another kind (the JSON reader's
 // own error for text that is no JSON).
 Json ParseObject(std::string_view text);
 
@@ -36,12 +36,12 @@ void Read(const Json& object, std::string_view name, std::string& field);
 void Read(const Json& object, std::string_view name, std::vector<int32_t>& field);
 void Read(const Json& object, std::string_view name, std::vector<std::string>& field);
 
-// The element as an object; RecordFormatError naming the list otherwise.
+// The element as an object; DataError naming the list otherwise.
 const Json& ObjectElement(const Json& element, std::string_view listName);
 
-// The member when present and not null, else null; RecordFormatError when it is no array.
+// The member when present and not null, else null; DataError when it is no array.
 const Json* ArrayMember(const Json& object, std::string_view name);
-// The member when present and not null, else null; RecordFormatError when it is no object.
+// The member when present and not null, else null; DataError when it is no object.
 const Json* ObjectMember(const Json& object, std::string_view name);
 
 // The item-list form of the written items, compact.

@@ -1,24 +1,19 @@
 #pragma once
 // What every player record shares: its category key, the dirty flag and the guarded load.
 // A record derives from it and supplies ResetState (its initial state) and ReadState (the
-// state of a non-empty text; throws RecordFormatError or a JSON error on a text it cannot
+// state of a non-empty text; throws DataError or a JSON error on a text it cannot
 // read). LoadFromJson resets first, so a refused text leaves the initial state.
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/base/DataError.h"
 #include "profile/records/IUserData.h"
 #include "profile/records/UserDataKeys.h"
 
 namespace cb::profile {
 
-// A text that is JSON but not the record's shape (a member of the wrong type, a number out of
-// range, an "Items" that is not a list).
-class RecordFormatError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class UserRecord : public IUserData {
 public:

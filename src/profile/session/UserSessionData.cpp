@@ -145,7 +145,7 @@ void UserSessionData::ReadState(std::string_view json) {
     RecordJson::Read(root, "PayCount", payCount_);
     // The amount is the one float of the state; an integral or missing value reads as well.
     if (const auto it = root.find("PayAmountUsd"); it != root.end() && !it->is_null()) {
-        if (!it->is_number()) throw RecordFormatError("member 'PayAmountUsd' is not a number");
+        if (!it->is_number()) throw DataError("member 'PayAmountUsd' is not a number");
         payAmountUsd_ = it->get<float>();
     }
 }

@@ -42,7 +42,7 @@ text::ObtainableItem ReadItem(const RecordJson::Json& element) {
     RecordJson::Read(object, "Code", code);
     RecordJson::Read(object, "Value", value);
     const auto kind = text::ObtainableItemTypeFromName(type);
-    if (!kind) throw RecordFormatError("PendingRewards: Type is no item type");
+    if (!kind) throw DataError("PendingRewards: Type is no item type");
     switch (*kind) {
         case text::ObtainableItemType::Currency:
             return text::ObtainableItem(text::CurrencyObtain(std::move(code), value));
@@ -52,7 +52,7 @@ text::ObtainableItem ReadItem(const RecordJson::Json& element) {
             RecordJson::Read(object, "Grade", gradeName);
             RecordJson::Read(object, "GradeLevel", level);
             const auto grade = text::GradeFromName(gradeName);
-            if (!grade) throw RecordFormatError("PendingRewards: Grade is no grade");
+            if (!grade) throw DataError("PendingRewards: Grade is no grade");
             return text::ObtainableItem::FromEquip(std::move(code), *grade, level);
         }
         case text::ObtainableItemType::Card:

@@ -24,19 +24,24 @@ struct LinkState {
     bool SignInActivated = false;
 };
 
-LinkState& LinkStateSlot() {
-    static LinkState state;
-    return state;
+// The link's one record: the linked platforms and restore outcome, and the change event.
+struct LinkStatics {
+    LinkState state;
+    Event<> linkedChanged;
+};
+
+LinkStatics& LinkRecord() {
+    static LinkStatics statics;
+    return statics;
 }
+
+LinkState& LinkStateSlot() { return LinkRecord().state; }
 
 using LinkPorts = PortsAccessPoint<"AccountLink.Ports", AccountLink::Ports>;
 
 const AccountLink::Ports& LinkPortSlot() { return LinkPorts::BoundOrEmpty(); }
 
-Event<>& LinkedEvent() {
-    static Event<> event;
-    return event;
-}
+Event<>& LinkedEvent() { return LinkRecord().linkedChanged; }
 
 IPreferences* Prefs() { return LinkPortSlot().Preferences; }
 

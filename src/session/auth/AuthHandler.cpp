@@ -25,15 +25,20 @@ struct AuthState {
     std::optional<std::pair<AuthPlatform, std::string>> Succeeded;
 };
 
-AuthState& State() {
-    static AuthState state;
-    return state;
+// The handler's one record: the login state and the nickname's change event.
+struct AuthStatics {
+    AuthState state;
+    Event<> nicknameChanged;
+};
+
+AuthStatics& AuthRecord() {
+    static AuthStatics statics;
+    return statics;
 }
 
-Event<>& NicknameEvent() {
-    static Event<> event;
-    return event;
-}
+AuthState& State() { return AuthRecord().state; }
+
+Event<>& NicknameEvent() { return AuthRecord().nicknameChanged; }
 
 using AuthPorts = PortsAccessPoint<"AuthHandler.Ports", AuthHandler::Ports>;
 

@@ -31,6 +31,8 @@ struct GateState {
     net::api::SingleFlight<IReconnectView*> ViewFlight;
     net::api::SingleFlight<NetGate::ReconnectOutcome> ReconnectFlight;
     std::shared_ptr<platform::async::CompletionSource<NetGate::LoopSignal>> LoopSignal;
+    // The retry jitter's source when no port is bound: seeded from the device, never replayed.
+    std::minstd_rand Jitter{std::random_device{}()};
 };
 
 GateState& State() {
@@ -56,8 +58,7 @@ double DrawJitter() {
     if (source) {
         fraction = source();
     } else {
-        static std::minstd_rand generator{std::random_device{}()};
-        fraction = std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+        fraction = std::uniform_real_distribution<double>(0.0, 1.0)(State().Jitter);
     }
     // Never shorter, never more than the cap, whatever the source gives.
     if (!(fraction > 0.0)) return 0.0;

@@ -45,14 +45,14 @@ class BehaviorReadContext {
 public:
     virtual ~BehaviorReadContext() = default;
     // A nested behaviour of the given root: nullptr for JSON null, and (with a warning) for an
-    // object of another root. Throws BehaviorJsonError for the contract's errors.
+    // object of another root. Throws DataError for the contract's errors.
     virtual std::unique_ptr<BehaviorObject> ReadBehavior(const BehaviorJson& json, const BehaviorRootInfo& root,
                                                          const std::string& path) = 0;
     // A nested plain object of the given class: nullptr for JSON null.
     virtual std::unique_ptr<BehaviorObject> ReadPlain(const BehaviorJson& json, const BehaviorClassInfo& info,
                                                       const std::string& path) = 0;
     virtual void Warn(const std::string& message) = 0;
-    [[noreturn]] void Fail(const std::string& message) { throw BehaviorJsonError(message); }
+    [[noreturn]] void Fail(const std::string& message) { throw DataError(message); }
 };
 
 // A behaviour object (with "$type") or a plain object (without) as a document; nullptr is null.

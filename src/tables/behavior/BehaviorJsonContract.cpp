@@ -20,13 +20,13 @@ bool IsBlank(std::string_view text) {
 template <class Json>
 Json ParseLimited(std::string_view text) {
     typename Json::parser_callback_t limit = [](int depth, nlohmann::detail::parse_event_t, Json&) {
-        if (depth > MaxDepth) throw BehaviorJsonError("JSON nested deeper than " + std::to_string(MaxDepth) + " levels");
+        if (depth > MaxDepth) throw DataError("JSON nested deeper than " + std::to_string(MaxDepth) + " levels");
         return true;
     };
     try {
         return Json::parse(text.begin(), text.end(), limit);
     } catch (const nlohmann::json::exception& e) {
-        throw BehaviorJsonError(e.what());
+        throw DataError(e.what());
     }
 }
 
@@ -118,7 +118,7 @@ std::vector<std::unique_ptr<BehaviorObject>> ReadList(std::string_view json, con
             if (auto element = ReadOne(document[i], declared, reader, path, Reader::Foreign::Skip)) out.push_back(std::move(element));
         }
     } catch (const nlohmann::json::exception& e) {
-        throw BehaviorJsonError(e.what());
+        throw DataError(e.what());
     }
     return out;
 }
@@ -132,7 +132,7 @@ std::string Dump(const BehaviorJson& json, bool indented) {
 BehaviorJson WriteBehaviorJson(const BehaviorObject* value) {
     if (value == nullptr) return nullptr;
     const BehaviorClassInfo& info = value->ClassInfo();
-    if (!info.KeyConflict.empty()) throw BehaviorJsonError(info.KeyConflict);
+    if (!info.KeyConflict.empty()) throw DataError(info.KeyConflict);
     BehaviorJson out = BehaviorJson::object();
     if (!info.IsPlain()) out["$type"] = info.Name;
     for (const auto& field : info.Fields) out[field.Key] = field.Write(*value);
@@ -147,7 +147,7 @@ std::unique_ptr<BehaviorObject> BehaviorJsonContract::DeserializeObject(std::str
     try {
         return ReadOne(document, declared, reader, "", Reader::Foreign::Fail);
     } catch (const nlohmann::json::exception& e) {
-        throw BehaviorJsonError(e.what());
+        throw DataError(e.what());
     }
 }
 

@@ -6,7 +6,7 @@
 // fields absent from the JSON keep their constructor values; JSON null sets a field's empty value.
 // Writing: "$type" first, then every persistent field in field order, nulls included.
 //
-// Errors (BehaviorJsonError, thrown by Deserialize/DeserializeList; returned as text by the Try
+// Errors (DataError, thrown by Deserialize/DeserializeList; returned as text by the Try
 // forms, which never throw):
 //   - missing or empty "$type":   "$type 누락 — path '<path>' (<declared>)"
 //   - unknown "$type":            "알 수 없는 $type '<name>' — path '<path>'"
@@ -31,16 +31,13 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/base/DataError.h"
 #include "platform/base/Result.h"
 #include "tables/behavior/BehaviorObject.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 
 namespace cb::tables {
 
-class BehaviorJsonError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 template <class T>
 concept BehaviorRootType = requires {

@@ -92,7 +92,7 @@ BehaviorProbeResult BehaviorRoundTripProbe::RunTypeUniverseSweep(const BehaviorT
         try {
             const auto created = BehaviorJsonContract::DeserializeObject("{\"$type\":\"" + info->Name + "\"}", declared, registry);
             if (!created || &created->ClassInfo() != info) {
-                throw BehaviorJsonError("인스턴스화 불일치 (got " + (created ? created->ClassInfo().Name : std::string("null")) + ")");
+                throw DataError("인스턴스화 불일치 (got " + (created ? created->ClassInfo().Name : std::string("null")) + ")");
             }
             const std::string a = BehaviorJsonContract::Serialize(created.get());
             const auto again = BehaviorJsonContract::DeserializeObject(a, declared, registry);

@@ -38,7 +38,7 @@ void Report(const SpecColumnDiagnostics& diagnostics) {
 
 template <SheetRow Row>
 [[noreturn]] void FailRow(size_t rowIndex, std::string_view what) {
-    throw SpecPayloadFormatError("sheet '" + std::string(SheetTraits<Row>::Name) + "' row " + std::to_string(rowIndex) +
+    throw DataError("sheet '" + std::string(SheetTraits<Row>::Name) + "' row " + std::to_string(rowIndex) +
                                  ": " + std::string(what));
 }
 
@@ -47,25 +47,27 @@ template <SheetRow Row>
 template <SheetRow Row>
 void ReadRow(MsgPackReader& reader, Row& row, size_t rowIndex, TableArena& arena) {
     uint32_t column = UINT32_MAX;  // no cell being read yet
+    // The row's own failures are raised after the try: inside it they would be taken for a
+    // cell's and named twice.
+    bool keyIsNil = false;
+    std::string cellFailure;
     try {
         const uint32_t cellCount = reader.ReadArrayHeader();
         if constexpr (std::is_same_v<typename SheetTraits<Row>::Key, TableText>) {
             // A row without its text key cannot be indexed.
-            if (cellCount == 0 || reader.IsNil()) {
-                FailRow<Row>(rowIndex, "key '" + std::string(SheetTraits<Row>::KeyName) + "' is nil");
-            }
+            keyIsNil = cellCount == 0 || reader.IsNil();
         }
-        ReadRowCells(reader, cellCount, row, column, &arena);
-        for (uint32_t extra = column; extra < cellCount; ++extra) reader.Skip();
-    } catch (const MsgPackError& e) {
+        if (!keyIsNil) {
+            ReadRowCells(reader, cellCount, row, column, &arena);
+            for (uint32_t extra = column; extra < cellCount; ++extra) reader.Skip();
+        }
+    } catch (const DataError& e) {
         const auto& names = SpecColumnSnapshot::Of<Row>().ColumnNames;
         const std::string where = column < names.size() ? "column '" + std::string(names[column]) + "': " : "";
-        FailRow<Row>(rowIndex, where + e.what());
-    } catch (const SpecCellError& e) {
-        const auto& names = SpecColumnSnapshot::Of<Row>().ColumnNames;
-        const std::string where = column < names.size() ? "column '" + std::string(names[column]) + "': " : "";
-        FailRow<Row>(rowIndex, where + e.what());
+        cellFailure = where + e.what();
     }
+    if (keyIsNil) FailRow<Row>(rowIndex, "key '" + std::string(SheetTraits<Row>::KeyName) + "' is nil");
+    if (!cellFailure.empty()) FailRow<Row>(rowIndex, cellFailure);
 }
 
 // Rows whose columns match the schema exactly are read straight from the payload.
@@ -109,7 +111,7 @@ void ReadRowsRearranged(MsgPackReader& reader, uint32_t count, const SpecSlotMap
                     filled[static_cast<size_t>(slots[c])] = true;
                 }
             }
-        } catch (const MsgPackError& e) {
+        } catch (const DataError& e) {
             FailRow<Row>(i, e.what());
         }
         scratch.clear();
@@ -192,16 +194,12 @@ SpecRowSet SpecPayloadDecoder::Decode(std::span<const uint8_t> messagePack) {
     // are never touched.
     auto arena = std::make_shared<TableArena>(messagePack.size());
     MsgPackReader reader(messagePack);
-    try {
-        if (reader.TryReadNil()) return rows;
-        const uint32_t entries = reader.ReadMapHeader();
-        for (uint32_t e = 0; e < entries; ++e) {
-            const std::string_view key = reader.ReadStr();
-            if (key == "sheets") ReadSheets(reader, rows, *arena);
-            else reader.Skip();
-        }
-    } catch (const MsgPackError& e) {
-        throw SpecPayloadFormatError(e.what());
+    if (reader.TryReadNil()) return rows;
+    const uint32_t entries = reader.ReadMapHeader();
+    for (uint32_t e = 0; e < entries; ++e) {
+        const std::string_view key = reader.ReadStr();
+        if (key == "sheets") ReadSheets(reader, rows, *arena);
+        else reader.Skip();
     }
     rows.Arena = std::move(arena);
     return rows;

@@ -11,21 +11,16 @@
 #include <span>
 #include <stdexcept>
 
+#include "platform/base/DataError.h"
 #include "tables/schema/SpecRowSet.h"
 
 namespace cb::tables {
 
-// Malformed MessagePack or a cell that does not fit its column, with the sheet, row and
-// column where it happened.
-class SpecPayloadFormatError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class SpecPayloadDecoder {
 public:
     // Throws SpecColumnSchemaException (columns the client cannot absorb) or
-    // SpecPayloadFormatError; logs the "[SpecData]" column difference lines.
+    // DataError; logs the "[SpecData]" column difference lines.
     static SpecRowSet Decode(std::span<const uint8_t> messagePack);
 };
 

@@ -18,12 +18,6 @@
 
 namespace cb::tables {
 
-// A cell that does not fit its column: a wrong MessagePack kind, an integer out of range, or an
-// enumeration value that names no member.
-class SpecCellError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 namespace Cells {
 
@@ -75,7 +69,7 @@ template <SheetEnumeration E>
 void Read(MsgPackReader& r, E& v, TableArena*) {
     const int32_t raw = r.ReadInt32();
     if (raw < 0 || raw >= SheetEnumTraits<E>::Count) {
-        throw SpecCellError(std::to_string(raw) + " is no member of enumeration " +
+        throw DataError(std::to_string(raw) + " is no member of enumeration " +
                             std::string(SheetEnumTraits<E>::Name));
     }
     v = static_cast<E>(raw);

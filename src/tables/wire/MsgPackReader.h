@@ -1,7 +1,7 @@
 #pragma once
 // A small forward-only MessagePack reader over a byte span: exactly what the table payload
 // needs (headers, numbers, strings, skipping a value of any type, slicing a value's raw bytes).
-// It never allocates, never recurses, and throws MsgPackError on malformed or truncated data
+// It never allocates, never recurses, and throws DataError on malformed or truncated data
 // or on a value of another kind than asked for.
 
 #include <cstddef>
@@ -13,12 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/DataError.h"
+
 namespace cb::tables {
 
-class MsgPackError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// The save reader still names the old type; it is the one data error.
+using MsgPackError = DataError;
 
 class MsgPackReader {
 public:
@@ -254,12 +254,12 @@ public:
     }
 
     [[noreturn]] void Fail(const char* what) const {
-        throw MsgPackError(std::string("MessagePack: ") + what + " at offset " + std::to_string(pos_));
+        throw DataError(std::string("MessagePack: ") + what + " at offset " + std::to_string(pos_));
     }
     [[noreturn]] void Fail(const char* what, uint8_t typeByte) const {
         static constexpr char hex[] = "0123456789abcdef";
         const char code[] = {'0', 'x', hex[typeByte >> 4], hex[typeByte & 15], 0};
-        throw MsgPackError(std::string("MessagePack: ") + what + ", found type 0x" + (code + 2) + " at offset " +
+        throw DataError(std::string("MessagePack: ") + what + ", found type 0x" + (code + 2) + " at offset " +
                            std::to_string(pos_ - 1));
     }
 

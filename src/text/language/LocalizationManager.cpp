@@ -41,8 +41,10 @@ struct State {
     std::map<std::string, std::string, std::less<>> ValueToKeyMap;
     std::vector<FormatPattern> FormatPatterns;
     std::set<std::string, std::less<>> IntentionalBlankKeys;
-    // Keys already reported missing for the current table (one log line per key).
+    // Keys already reported missing for the current table (one log line per key), guarded:
+    // missing keys are reported from whichever thread reads them (battles on worker threads too).
     std::set<std::string, std::less<>> ReportedMissing;
+    std::mutex ReportedMissingMutex;
     // A switch is running; the count of start-up resets (a switch that outlives one stops).
     bool Switching = false;
     uint64_t Generation = 0;
@@ -76,11 +78,7 @@ bool IsMarkedBlank(std::string_view text) {
     return count > 2;
 }
 
-// Missing keys are reported from whichever thread reads them (battles on worker threads too).
-std::mutex& ReportedMissingMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
+std::mutex& ReportedMissingMutex() { return S().ReportedMissingMutex; }
 
 void ForgetReportedMissing() {
     const std::scoped_lock lock(ReportedMissingMutex());

@@ -1,7 +1,6 @@
 #include "text/language/VantorelLocalizationPatcher.h"
 
 #include <map>
-#include <stdexcept>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -14,15 +13,16 @@
 
 namespace cb::text {
 
-VantorelLocalizationPatchData VantorelLocalizationPatchData::Parse(std::string_view json,
-                                                                   const std::optional<std::string>& localeCode) {
+Result<VantorelLocalizationPatchData> VantorelLocalizationPatchData::Parse(std::string_view json,
+                                                                           const std::optional<std::string>& localeCode) {
+    using Read = Result<VantorelLocalizationPatchData>;
     nlohmann::ordered_json document;
     try {
         document = nlohmann::ordered_json::parse(json);
     } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(e.what());
+        return Read::Failure(ErrorKind::InvalidInput, e.what());
     }
-    if (!document.is_object()) throw std::runtime_error("the language table's root is not an object");
+    if (!document.is_object()) return Read::Failure(ErrorKind::InvalidInput, "the language table's root is not an object");
     VantorelLocalizationPatchData data;
     for (const auto& [sheetName, rows] : document.items()) {
         if (!rows.is_array()) continue;
@@ -38,7 +38,7 @@ VantorelLocalizationPatchData VantorelLocalizationPatchData::Parse(std::string_v
         }
         data.Sheets.emplace_back(sheetName, std::move(sheetRows));
     }
-    return data;
+    return Read::Success(std::move(data));
 }
 
 int VantorelLocalizationPatcher::ApplyPatchData(const VantorelLocalizationPatchData* data,
@@ -102,29 +102,24 @@ bool CheckInputs(std::string_view json, const platform::localization::Locale* lo
 
 int VantorelLocalizationPatcher::ApplyPatch(std::string_view json, const platform::localization::Locale* locale) {
     if (!CheckInputs(json, locale)) return 0;
-    VantorelLocalizationPatchData data;
-    try {
-        data = VantorelLocalizationPatchData::Parse(json, locale->Code);
-    } catch (const std::exception& e) {
-        log::Error(std::string("[VantorelLocalizationPatcher] JSON 파싱 실패: ") + e.what());
+    const auto data = VantorelLocalizationPatchData::Parse(json, locale->Code);
+    if (!data.Ok()) {
+        log::Error("[VantorelLocalizationPatcher] JSON 파싱 실패: " + data.Error);
         return 0;
     }
-    return ApplyPatchData(&data, *locale);
+    return ApplyPatchData(&data.Value, *locale);
 }
 
 platform::async::Task<int> VantorelLocalizationPatcher::ApplyPatchAsync(std::string json, const platform::localization::Locale* locale) {
     if (!CheckInputs(json, locale)) co_return 0;
     const platform::localization::Locale target = *locale;
     co_await platform::async::NextFrame();
-    VantorelLocalizationPatchData data;
-    bool parsed = false;
-    try {
-        data = VantorelLocalizationPatchData::Parse(json, target.Code);
-        parsed = true;
-    } catch (const std::exception& e) {
-        log::Error(std::string("[VantorelLocalizationPatcher] JSON 파싱 실패: ") + e.what());
+    const auto data = VantorelLocalizationPatchData::Parse(json, target.Code);
+    if (!data.Ok()) {
+        log::Error("[VantorelLocalizationPatcher] JSON 파싱 실패: " + data.Error);
+        co_return 0;
     }
-    co_return parsed ? ApplyPatchData(&data, target) : 0;
+    co_return ApplyPatchData(&data.Value, target);
 }
 
 }  // namespace cb::text

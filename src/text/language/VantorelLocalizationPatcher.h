@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/async/Task.h"
+#include "platform/base/Result.h"
 #include "platform/localization/Locale.h"
 
 namespace cb::text {
@@ -22,8 +23,8 @@ public:
 
     std::vector<std::pair<std::string, std::vector<Row>>> Sheets;
 
-    // Throws std::runtime_error with the reader's message on malformed JSON.
-    static VantorelLocalizationPatchData Parse(std::string_view json, const std::optional<std::string>& localeCode);
+    // Malformed JSON, or a root that is no object, fails (InvalidInput) with the reader's message.
+    static Result<VantorelLocalizationPatchData> Parse(std::string_view json, const std::optional<std::string>& localeCode);
 };
 
 class VantorelLocalizationPatcher {

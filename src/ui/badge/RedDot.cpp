@@ -139,20 +139,26 @@ void RedDot::OnDisable() {
 
 // ---- RedDotRegistry ----
 
-RedDotRegistry::Map& RedDotRegistry::ChildrenByParent() {
-    static Map map;
-    return map;
-}
+namespace {
+// The registry's one record: the badges by the parent they name and by their own node, and the
+// names being evaluated (the guard against a cycle).
+struct RedDotRegistryState {
+    std::unordered_map<std::string, std::vector<RedDot*>> childrenByParent;
+    std::unordered_map<std::string, std::vector<RedDot*>> parentsByNode;
+    std::set<std::string> evaluating;
+};
 
-RedDotRegistry::Map& RedDotRegistry::ParentsByNode() {
-    static Map map;
-    return map;
+RedDotRegistryState& RegistryState() {
+    static RedDotRegistryState state;
+    return state;
 }
+}  // namespace
 
-std::set<std::string>& RedDotRegistry::Evaluating() {
-    static std::set<std::string> names;
-    return names;
-}
+RedDotRegistry::Map& RedDotRegistry::ChildrenByParent() { return RegistryState().childrenByParent; }
+
+RedDotRegistry::Map& RedDotRegistry::ParentsByNode() { return RegistryState().parentsByNode; }
+
+std::set<std::string>& RedDotRegistry::Evaluating() { return RegistryState().evaluating; }
 
 void RedDotRegistry::Register(RedDot& dot) {
     if (!dot.ParentName().empty()) AddOnce(ChildrenByParent()[dot.ParentName()], &dot);

@@ -175,7 +175,7 @@ platform::async::Task<UIPopup*> UIManager::Open(std::string key, std::optional<p
     }
     ct.ThrowIfCancellationRequested();
     // Nothing recorded for an open that made nothing, so the next open of the key tries again.
-    if (!go) throw PopupOpenError("[UIManager] The popup \"" + key + "\" could not be created from \"" + address + "\"");
+    if (!go) throw DataError("[UIManager] The popup \"" + key + "\" could not be created from \"" + address + "\"");
     popupMap_[key] = platform::engine::Ref<platform::engine::GameObject>(go);
     popupStack_.push_back(key);
     if (container_) container_->InjectGameObject(*go);

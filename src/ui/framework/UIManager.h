@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/async/CompletionSource.h"
+#include "platform/base/DataError.h"
 #include "platform/base/Event.h"
 #include "platform/engine/Ref.h"
 #include "ui/framework/IUIService.h"
@@ -33,11 +34,6 @@ class IAddressableService;
 
 namespace cb::ui {
 
-// An open that made no popup object (its template did not load).
-class PopupOpenError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class LongPressIndicator;
 

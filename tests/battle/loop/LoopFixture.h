@@ -225,7 +225,7 @@ public:
     // When set, the action ends when this task does.
     std::function<platform::async::Task<void>()> wait;
     void PerformProphesy(domain::Creature&, domain::IBattleContext*) override {}
-    void PerformRemoveProphesy(domain::Creature&, domain::IBattleContext*) override {}
+    void PerformRemoveProphesy(domain::Creature&, domain::BattleSidesFacet*) override {}
     platform::async::Task<void> PerformExecuteAsync(domain::Creature& creature, domain::IBattleContext*, platform::async::CancellationToken) override {
         trace_.push_back("act " + static_cast<domain::Enemy&>(creature).EnemyTypeCode + " " + name_);
         if (perform) perform(creature);

@@ -52,6 +52,16 @@ TEST(CardUseLedgerTest, EntriesByActorAndTheCachedCardList) {
     EXPECT_EQ(previous.Cards(), (std::vector<Card*>{b.get()}));  // and CopyFrom
 }
 
+// The three parts a count reads, and nothing else of a battle.
+struct CountFacets : BattleSidesFacet, BattleHandAreaFacet, BattleRunDataFacet {};
+class CountParts final : public test::NullSides<test::NullHandArea<test::NullRunData<CountFacets>>> {
+public:
+    IHands* UICardHands() const override { return hands; }
+    IRunData* GameUserData() const override { return run; }
+    IHands* hands = nullptr;
+    IRunData* run = nullptr;
+};
+
 TEST_F(CardRulesTest, CountDescriptorTable) {
     auto strike = MakeCard("Strike", {});
     auto other = MakeCard("Other", {});
@@ -64,32 +74,44 @@ TEST_F(CardRulesTest, CountDescriptorTable) {
     hands.cemeteryCount = 6;
     hands.abilityDraws = 5;
     run.gold = 250;
+    CountParts parts;
+    parts.hands = &hands;
+    parts.run = &run;
+    // The hand area alone: the hand's counts, but no gold (and no caster) to read.
+    const CountSources handOnly(nullptr, &parts, nullptr);
     struct Case {
         const char* json;
         int32_t withBattle;
         int32_t withoutBattle;
+        int32_t withHandOnly;
     };
     const Case cases[] = {
-        {R"({})", 1, 1},
-        {R"({"type":"Number","count":4,"magnification":3})", 4, 4},
-        {R"({"type":"RangeNumber","count":4,"rangeCount":2})", 2, 2},
-        {R"({"type":"HandCardsCount"})", 3, 0},
-        {R"({"type":"CurrentMana","magnification":2})", 8, 0},
-        {R"({"type":"CardUseCountInTurn","cardUseCountInTurn":"Strike"})", 3, 0},
-        {R"({"type":"CardCountOnHand","cardUseCountInTurn":"Strike"})", 2, 0},
-        {R"({"type":"TurnUseCardCount","magnification":0.5})", 2, 0},
-        {R"({"type":"TurnActiveDiscardCount"})", 3, 0},
-        {R"({"type":"TurnZeroCostUseCount"})", 2, 0},
-        {R"({"type":"CemeteryCardCount","magnification":0.5})", 3, 0},
-        {R"({"type":"DungeonGold","magnification":0.1})", 25, 0},
-        {R"({"type":"BattleAbilityDrawCount"})", 5, 0},
-        {R"({"type":"BuffStackOfTarget","targetBuff":"Burn"})", 0, 0},
+        {R"({})", 1, 1, 1},
+        {R"({"type":"Number","count":4,"magnification":3})", 4, 4, 4},
+        {R"({"type":"RangeNumber","count":4,"rangeCount":2})", 2, 2, 2},
+        {R"({"type":"HandCardsCount"})", 3, 0, 3},
+        {R"({"type":"CurrentMana","magnification":2})", 8, 0, 8},
+        {R"({"type":"CardUseCountInTurn","cardUseCountInTurn":"Strike"})", 3, 0, 3},
+        {R"({"type":"CardCountOnHand","cardUseCountInTurn":"Strike"})", 2, 0, 2},
+        {R"({"type":"TurnUseCardCount","magnification":0.5})", 2, 0, 2},
+        {R"({"type":"TurnActiveDiscardCount"})", 3, 0, 3},
+        {R"({"type":"TurnZeroCostUseCount"})", 2, 0, 2},
+        {R"({"type":"CemeteryCardCount","magnification":0.5})", 3, 0, 3},
+        {R"({"type":"DungeonGold","magnification":0.1})", 25, 0, 0},
+        {R"({"type":"BattleAbilityDrawCount"})", 5, 0, 5},
+        {R"({"type":"BuffStackOfTarget","targetBuff":"Burn"})", 0, 0, 0},
+        {R"({"type":"LostHpPercent"})", 0, 0, 0},
+        {R"({"type":"BuffStackOfSelf","targetBuff":"Burn"})", 0, 0, 0},
     };
     for (const auto& c : cases) {
         auto count = BehaviorJsonContract::Deserialize<CardBhCount>(c.json, TestRegistry());
         ASSERT_NE(count, nullptr) << c.json;
+        // The whole battle and a double of only the three parts read the same.
         EXPECT_EQ(count->GetCount(&battle, nullptr), c.withBattle) << c.json;
+        EXPECT_EQ(count->GetCount(CountSources(&parts, &parts, &parts), nullptr), c.withBattle) << c.json;
         EXPECT_EQ(count->GetCount(nullptr, nullptr), c.withoutBattle) << c.json;
+        EXPECT_EQ(count->GetCount(CountSources{}, nullptr), c.withoutBattle) << c.json;
+        EXPECT_EQ(count->GetCount(handOnly, nullptr), c.withHandOnly) << c.json;
     }
     EXPECT_FALSE(CardBhCount::IsContextResolvable(CardBhCountType::Number));
     EXPECT_FALSE(CardBhCount::IsContextResolvable(CardBhCountType::RangeNumber));

@@ -33,7 +33,7 @@ class FakeAction : public IEnemyAction {
 public:
     FakeAction(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
     void PerformProphesy(Creature&, IBattleContext*) override { log_.push_back("prophesy " + name_); }
-    void PerformRemoveProphesy(Creature&, IBattleContext*) override { log_.push_back("remove " + name_); }
+    void PerformRemoveProphesy(Creature&, BattleSidesFacet*) override { log_.push_back("remove " + name_); }
     platform::async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext*, platform::async::CancellationToken) override {
         log_.push_back("execute " + name_ + (creature.IsAlive() ? "" : " (dead)"));
         return platform::async::Task<void>::CompletedTask();

@@ -65,7 +65,7 @@ TEST_F(StowlyTest, AFailedLoadGivesAFailedHandleThatIsSafeToDispose) {
     try {
         (void)h->Value();
         FAIL();
-    } catch (const InvalidHandleError& e) {
+    } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "에셋이 아직 로드되지 않았습니다. 상태: Failed");
     }
     EXPECT_EQ(logs.Count(log::Level::Error, "[Stowly][Stowly] 에셋 로드 실패: Docs/Nowhere"), 1);

@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/io/Aes128Cbc.h"
 #include "platform/io/BackendProtocolSettings.h"
@@ -41,7 +44,9 @@ BackendProtocolSettings VectorLabels() {
 }
 
 TEST(BackendProtocol, TheVectorsUseTheShippedDefaultLabels) {
-    const auto shipped = BackendProtocolSettings::Load(testsupport::SourcePath("content/config/BackendProtocol.json"));
+    const auto read = BackendProtocolSettings::Load(testsupport::SourcePath("content/config/BackendProtocol.json"));
+    ASSERT_TRUE(read.Ok()) << read.Error;
+    const BackendProtocolSettings& shipped = read.Value;
     EXPECT_EQ(shipped.HmacLabel, V("hmacLabel"));
     EXPECT_EQ(shipped.AesLabel, V("aesLabel"));
     EXPECT_EQ(BackendProtocolSettings{}.HmacLabel, shipped.HmacLabel);
@@ -204,20 +209,45 @@ TEST(Hex, RoundTripsAndRefusesBadText) {
 
 TEST(BackendProtocolSettings, ReadsLabelsKeepsDefaultsAndRefusesBadOnes) {
     const auto read = BackendProtocolSettings::FromJson(R"({"HmacLabel":"abcdefghijklmnopqrst"})");
-    EXPECT_EQ(read.HmacLabel, "abcdefghijklmnopqrst");
-    EXPECT_EQ(read.AesLabel, BackendProtocolSettings::DefaultAesLabel);
-    for (const char* bad : {R"({"HmacLabel":"short"})", R"({"AesLabel":"abcdefghijklmnopqrst"})",
-                            R"({"AesLabel":7})", R"({"AesLabel":"abcdefghijklmnopq\nr"})", "[]", "{", ""}) {
-        SCOPED_TRACE(bad);
-        EXPECT_THROW((void)BackendProtocolSettings::FromJson(bad), std::runtime_error);
+    ASSERT_TRUE(read.Ok()) << read.Error;
+    EXPECT_EQ(read.Value.HmacLabel, "abcdefghijklmnopqrst");
+    EXPECT_EQ(read.Value.AesLabel, BackendProtocolSettings::DefaultAesLabel);
+    // Each bad text, and the words its error must hold.
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"HmacLabel":"short"})", "HmacLabel must be 20 printable"},
+        {R"({"AesLabel":"abcdefghijklmnopqrst"})", "AesLabel must be 19 printable"},
+        {R"({"AesLabel":7})", "AesLabel must be text"},
+        {R"({"AesLabel":"abcdefghijklmnopq\nr"})", "AesLabel must be 19 printable"},
+        {R"({"HmacLabel":"abcdefghijklmnopqrst","AesLabel":false})", "AesLabel must be text"},
+        {"[]", "one JSON object"},
+        {"{", "one JSON object"},
+        {"", "one JSON object"},
+    };
+    for (const auto& [text, expected] : bad) {
+        SCOPED_TRACE(text);
+        const auto refused = BackendProtocolSettings::FromJson(text);
+        ASSERT_FALSE(refused.Ok());
+        EXPECT_EQ(refused.Kind, ErrorKind::InvalidInput);
+        EXPECT_NE(refused.Error.find(expected), std::string::npos) << refused.Error;
     }
-    try {
-        (void)BackendProtocolSettings::FromJson(R"({"HmacLabel":"secret-but-too-long-label"})");
-        ADD_FAILURE();
-    } catch (const std::runtime_error& error) {
-        EXPECT_EQ(std::string(error.what()).find("secret-but"), std::string::npos) << "a label's value in an error";
-    }
-    EXPECT_THROW((void)BackendProtocolSettings::Load("/nonexistent/BackendProtocol.json"), std::runtime_error);
+    const auto secret = BackendProtocolSettings::FromJson(R"({"HmacLabel":"secret-but-too-long-label"})");
+    ASSERT_FALSE(secret.Ok());
+    EXPECT_EQ(secret.Error.find("secret-but"), std::string::npos) << "a label's value in an error";
+    const auto missing = BackendProtocolSettings::Load("/nonexistent/BackendProtocol.json");
+    ASSERT_FALSE(missing.Ok());
+    EXPECT_EQ(missing.Kind, ErrorKind::Io);
+    EXPECT_NE(missing.Error.find("/nonexistent/BackendProtocol.json"), std::string::npos);
+}
+
+TEST(BackendProtocolSettings, AFileThatDoesNotReadNamesItsPath) {
+    const auto path = std::filesystem::temp_directory_path() / ("backend-protocol-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(path) << R"({"AesLabel":1})";
+    const auto read = BackendProtocolSettings::Load(path.string());
+    std::filesystem::remove(path);
+    ASSERT_FALSE(read.Ok());
+    EXPECT_EQ(read.Kind, ErrorKind::InvalidInput);
+    EXPECT_NE(read.Error.find("AesLabel must be text"), std::string::npos) << read.Error;
+    EXPECT_NE(read.Error.find(path.string()), std::string::npos) << read.Error;
 }
 
 TEST(Aes128Cbc, MatchesTheStandardVector) {

@@ -180,12 +180,12 @@ TEST_F(BehaviorJsonContractTest, NullListElementsAreSkipped) {
 TEST_F(BehaviorJsonContractTest, MalformedOrMisshapenTextThrowsAndTryFormsReport) {
     const char* cases[] = {"{", R"({"$type":"TestEffectAll",})", "[1]", "\"text\"", "[{\"$type\":\"TestEffectAll\"}]x"};
     for (const char* text : cases) {
-        EXPECT_THROW(Contract::DeserializeList<TestEffect>(text, registry), BehaviorJsonError) << text;
+        EXPECT_THROW(Contract::DeserializeList<TestEffect>(text, registry), DataError) << text;
         EXPECT_FALSE(Contract::TryDeserializeList<TestEffect>(text, registry).Ok()) << text;
     }
     // One object asked for, an array given; a list asked for, an object given.
-    EXPECT_THROW(Contract::Deserialize<TestEffect>(R"([{"$type":"TestEffectAll"}])", registry), BehaviorJsonError);
-    EXPECT_THROW(Contract::DeserializeList<TestEffect>(R"({"$type":"TestEffectAll"})", registry), BehaviorJsonError);
+    EXPECT_THROW(Contract::Deserialize<TestEffect>(R"([{"$type":"TestEffectAll"}])", registry), DataError);
+    EXPECT_THROW(Contract::DeserializeList<TestEffect>(R"({"$type":"TestEffectAll"})", registry), DataError);
 }
 
 TEST_F(BehaviorJsonContractTest, DeeplyNestedTextIsRefused) {

@@ -55,7 +55,7 @@ TEST(BehaviorTypeRegistry, DuplicateJsonKeyRefusesTheClassWithItsMessage) {
     // Reading or writing the class gives that message, not "unknown $type".
     auto read = BehaviorJsonContract::TryDeserialize<TestEffect>(R"({"$type":"TestEffectDupKey"})", registry);
     EXPECT_EQ(read.Error, expected);
-    EXPECT_THROW(BehaviorJsonContract::Serialize(TestEffectDupKey{}), BehaviorJsonError);
+    EXPECT_THROW(BehaviorJsonContract::Serialize(TestEffectDupKey{}), DataError);
 }
 
 TEST(BehaviorTypeRegistry, RegisteringTheSameClassAgainIsHarmless) {

@@ -26,14 +26,14 @@ TEST(MsgPack, IntegersRoundTripAtEveryWidthAndRefuseWhatDoesNotFit) {
         Bytes b;
         MsgPackWriter(b).WriteInt(v);
         MsgPackReader r(b);
-        EXPECT_THROW(r.ReadInt32(), MsgPackError) << v;
+        EXPECT_THROW(r.ReadInt32(), DataError) << v;
     }
     Bytes big;
     MsgPackWriter(big).WriteUInt(0xFFFFFFFFu);
     EXPECT_EQ(MsgPackReader(big).ReadUInt32(), 0xFFFFFFFFu);
     Bytes negative;
     MsgPackWriter(negative).WriteInt(-5);
-    EXPECT_THROW(MsgPackReader(negative).ReadUInt32(), MsgPackError);
+    EXPECT_THROW(MsgPackReader(negative).ReadUInt32(), DataError);
 }
 
 TEST(MsgPack, SkipAndRawSliceCoverNestedValues) {
@@ -66,13 +66,13 @@ TEST(MsgPack, MalformedDataThrowsInsteadOfReadingPastTheEnd) {
     };
     for (const auto& c : cases) {
         MsgPackReader r(c);
-        EXPECT_THROW(r.Skip(), MsgPackError);
+        EXPECT_THROW(r.Skip(), DataError);
     }
     const Bytes claim{0xDD, 0xFF, 0xFF, 0xFF, 0xFF};
-    EXPECT_THROW(MsgPackReader(claim).ReadArrayHeader(), MsgPackError);
+    EXPECT_THROW(MsgPackReader(claim).ReadArrayHeader(), DataError);
     const Bytes text{0xA1, 'x'};
-    EXPECT_THROW(MsgPackReader(text).ReadInt32(), MsgPackError);
-    EXPECT_THROW(MsgPackReader(text).ReadBool(), MsgPackError);
+    EXPECT_THROW(MsgPackReader(text).ReadInt32(), DataError);
+    EXPECT_THROW(MsgPackReader(text).ReadBool(), DataError);
 }
 
 }  // namespace

@@ -103,7 +103,9 @@ TEST_F(LocalizationTest, AMalformedLanguageTableStillShowsKeysMarkersAndFallback
 }
 
 TEST(VantorelLocalizationPatchDataTest, ParsesRowsForOneLocaleOrAll) {
-    const auto ko = VantorelLocalizationPatchData::Parse(kTable, std::string("ko-KR"));
+    const auto read = VantorelLocalizationPatchData::Parse(kTable, std::string("ko-KR"));
+    ASSERT_TRUE(read.Ok()) << read.Error;
+    const auto& ko = read.Value;
     ASSERT_EQ(ko.Sheets.size(), 2u);
     EXPECT_EQ(ko.Sheets[0].first, "LocalizationTable");
     ASSERT_EQ(ko.Sheets[0].second.size(), 6u);
@@ -111,8 +113,17 @@ TEST(VantorelLocalizationPatchDataTest, ParsesRowsForOneLocaleOrAll) {
     ASSERT_EQ(row.size(), 2u);
     EXPECT_EQ(row[1], (std::pair<std::string, std::optional<std::string>>{"ko-KR", "5"}));
     const auto all = VantorelLocalizationPatchData::Parse(kTable, std::nullopt);
-    EXPECT_EQ(all.Sheets[0].second[4].size(), 4u);
-    EXPECT_THROW(VantorelLocalizationPatchData::Parse("{", std::string("ko-KR")), std::runtime_error);
+    ASSERT_TRUE(all.Ok()) << all.Error;
+    EXPECT_EQ(all.Value.Sheets[0].second[4].size(), 4u);
+    // Texts that are no language table fail with the reason, and nothing is read.
+    for (const char* bad : {"{", "", "[1, 2]", "\"text\"", "{\"LocalizationTable\": [}"}) {
+        SCOPED_TRACE(bad);
+        const auto refused = VantorelLocalizationPatchData::Parse(bad, std::string("ko-KR"));
+        ASSERT_FALSE(refused.Ok());
+        EXPECT_EQ(refused.Kind, ErrorKind::InvalidInput);
+        EXPECT_FALSE(refused.Error.empty());
+        EXPECT_TRUE(refused.Value.Sheets.empty());
+    }
 }
 
 class PatcherTest : public LocalizationTest {

@@ -144,8 +144,8 @@ TEST_F(PopupServiceTest, KeysResolveOnceToTheFirstKnownPrefixElseTheBareKey) {
     EXPECT_TRUE(missing.IsFaulted());
     EXPECT_EQ(assets.instantiated.back(), "Nowhere");
     auto again = service.ShowPopupAsync<UIPopup>("Nowhere", CanvasOrderType::Middle);
-    EXPECT_THROW(again.Result(), PopupOpenError);
-    EXPECT_THROW(missing.Result(), PopupOpenError);
+    EXPECT_THROW(again.Result(), DataError);
+    EXPECT_THROW(missing.Result(), DataError);
     EXPECT_EQ(existsAsked["Common/Nowhere"], 1) << "the bare-key fallback is cached too";
     EXPECT_EQ(existsAsked["Title/Nowhere"], 1);
     EXPECT_EQ(existsAsked.count("Lobby/Both"), 0u);
@@ -157,8 +157,8 @@ TEST_F(PopupServiceTest, AnOpenThatMakesNothingFailsEveryCallerAndRecordsNoKey) 
     auto joined = service.ShowPopupAsync<UIPopup>("Ghost", CanvasOrderType::Middle);
     assets.Open();
     EXPECT_TRUE(first.IsFaulted());
-    EXPECT_THROW(first.Result(), PopupOpenError);
-    EXPECT_THROW(joined.Result(), PopupOpenError);
+    EXPECT_THROW(first.Result(), DataError);
+    EXPECT_THROW(joined.Result(), DataError);
     EXPECT_FALSE(service.IsOpen("Ghost"));
     EXPECT_FALSE(service.IsOpening("Ghost"));
     EXPECT_TRUE(service.PopupStack().empty());
@@ -316,7 +316,7 @@ TEST_F(PopupServiceTest, ClosingAParentClosesItsChildFirstAndTheChildsWaiterEnds
 TEST_F(PopupServiceTest, ANavigationThatOpensNothingShowsTheParentAgain) {
     JournalPopup* parent = Show("Nav");
     auto navigate = parent->NavigateTo<JournalPopup>("Ghost", CanvasOrderType::Top);
-    EXPECT_THROW(navigate.Result(), PopupOpenError);
+    EXPECT_THROW(navigate.Result(), DataError);
     EXPECT_TRUE(parent->GetGameObject().ActiveSelf());
 }
 
@@ -347,7 +347,7 @@ TEST_F(PopupServiceTest, AReferenceOpenIsKeyedByItsAssetIdAndSkipsTheAddressLook
     EXPECT_EQ(opened, std::vector<std::string>{"A"});
     // A reference to nothing opens nothing and records nothing.
     auto missing = service.ShowPopupAsync<UIPopup>(platform::assets::AssetReference{"Common/Missing"}, CanvasOrderType::Middle);
-    EXPECT_THROW(missing.Result(), PopupOpenError);
+    EXPECT_THROW(missing.Result(), DataError);
     EXPECT_FALSE(service.IsOpen("Common/Missing"));
     service.ClosePopup(std::string_view("Common/A"));
     EXPECT_TRUE(service.PopupStack().empty());

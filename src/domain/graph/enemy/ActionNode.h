@@ -17,7 +17,7 @@ public:
 
     // ---- IEnemyAction
     void PerformProphesy(Creature& creature, IBattleContext* context) override { OnProphesy(creature, context); }
-    void PerformRemoveProphesy(Creature& creature, IBattleContext* context) override { OnRemoveProphesy(creature, context); }
+    void PerformRemoveProphesy(Creature& creature, BattleSidesFacet* sides) override { OnRemoveProphesy(creature, sides); }
     platform::async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) override {
         return OnExecuteAsync(creature, context, std::move(ct));
     }
@@ -42,7 +42,7 @@ public:
 protected:
     virtual platform::async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) = 0;
     virtual void OnProphesy(Creature&, IBattleContext*) {}
-    virtual void OnRemoveProphesy(Creature&, IBattleContext*) {}
+    virtual void OnRemoveProphesy(Creature&, BattleSidesFacet*) {}
     virtual std::string AtlasName() const { return DefaultAtlas; }
     virtual std::string IconName() const { return {}; }
     virtual std::string ActionName(IBattleContext*) const { return {}; }

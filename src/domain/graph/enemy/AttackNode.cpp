@@ -84,12 +84,12 @@ void AttackNode::OnProphesy(Creature& creature, IBattleContext* context) {
     for (Creature* target : targets) target->AddMarkDamage(key, damage, false);
 }
 
-void AttackNode::OnRemoveProphesy(Creature& creature, IBattleContext* context) {
-    if (!context) return;
+void AttackNode::OnRemoveProphesy(Creature& creature, BattleSidesFacet* sides) {
+    if (!sides) return;
     // Every ally loses the mark, also those left unmarked because another one taunted.
     const IntentMarkKey key = MarkKeyFor(&creature);
-    if (Creature* player = context->Player()) player->ClearMarkDamage(key);
-    for (Creature* buddy : context->AllyBuddies())
+    if (Creature* player = sides->Player()) player->ClearMarkDamage(key);
+    for (Creature* buddy : sides->AllyBuddies())
         if (buddy) buddy->ClearMarkDamage(key);
 }
 

@@ -56,9 +56,9 @@ void CappedAttackNode::OnProphesy(Creature& creature, IBattleContext* context) {
     if (damage > 0) player->AddMarkDamage(MarkKeyFor(&creature), damage, false);
 }
 
-void CappedAttackNode::OnRemoveProphesy(Creature& creature, IBattleContext* context) {
-    if (!context) return;
-    if (Creature* player = context->Player()) player->ClearMarkDamage(MarkKeyFor(&creature));
+void CappedAttackNode::OnRemoveProphesy(Creature& creature, BattleSidesFacet* sides) {
+    if (!sides) return;
+    if (Creature* player = sides->Player()) player->ClearMarkDamage(MarkKeyFor(&creature));
 }
 
 platform::async::Task<void> CappedAttackNode::OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {

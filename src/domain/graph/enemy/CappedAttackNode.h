@@ -39,7 +39,7 @@ protected:
     std::string ActionDesc(IBattleContext* context) const override;
     std::string GetScript(Creature& creature, IBattleContext* context) const override;
     void OnProphesy(Creature& creature, IBattleContext* context) override;
-    void OnRemoveProphesy(Creature& creature, IBattleContext* context) override;
+    void OnRemoveProphesy(Creature& creature, BattleSidesFacet* sides) override;
     platform::async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) override;
 };
 

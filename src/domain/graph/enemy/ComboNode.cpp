@@ -52,8 +52,8 @@ void ComboNode::PerformProphesy(Creature& creature, IBattleContext* context) {
     ForEachMember(*this, [&](IEnemyAction& member) { member.PerformProphesy(creature, context); });
 }
 
-void ComboNode::PerformRemoveProphesy(Creature& creature, IBattleContext* context) {
-    ForEachMember(*this, [&](IEnemyAction& member) { member.PerformRemoveProphesy(creature, context); });
+void ComboNode::PerformRemoveProphesy(Creature& creature, BattleSidesFacet* sides) {
+    ForEachMember(*this, [&](IEnemyAction& member) { member.PerformRemoveProphesy(creature, sides); });
 }
 
 platform::async::Task<void> ComboNode::PerformExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {

@@ -21,7 +21,7 @@ public:
     IEnemyAction* AsAction() override { return this; }
 
     void PerformProphesy(Creature& creature, IBattleContext* context) override;
-    void PerformRemoveProphesy(Creature& creature, IBattleContext* context) override;
+    void PerformRemoveProphesy(Creature& creature, BattleSidesFacet* sides) override;
     // The members one after another, each awaited; a member's failure ends the combo with it,
     // and so does the token's cancellation between two members (the combo ends cancelled).
     platform::async::Task<void> PerformExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) override;
