@@ -22,19 +22,19 @@ class WsSession : public ISession, public IGatewayPeer, public std::enable_share
 public:
     WsSession(Stream stream, ServerState& state)
         : ws_(std::move(stream)), state_(state), dropTimer_(beast::get_lowest_layer(ws_).get_executor()) {
-        state_.Sessions.insert(this);
+        state_.AddSession(this);
     }
     ~WsSession() override {
-        if (id_ != 0) state_.Core.Gateway().OnClosed(id_);
-        state_.Sessions.erase(this);
-        if (state_.Stopping && state_.Sessions.empty() && state_.OnIdle) state_.OnIdle();
+        // Under the core's lock, so the gateway cannot be handing this peer a message meanwhile.
+        if (id_ != 0) state_.Locked([this] { state_.Core.Gateway().OnClosed(id_); });
+        state_.RemoveSession(this);
     }
 
     // The handshake: the gateway checks the session first; a refusal is an HTTP answer.
     void Start(http::request<http::vector_body<uint8_t>> upgrade) {
         std::string sessionId;
         if (const auto it = upgrade.find("x-session-id"); it != upgrade.end()) sessionId = std::string(it->value());
-        const GatewayHandshake answer = state_.Core.Gateway().Open(sessionId, *this);
+        const GatewayHandshake answer = state_.Read([&] { return state_.Core.Gateway().Open(sessionId, *this); });
         if (answer.Status != 101) {
             Refuse(answer, upgrade.version());
             return;
@@ -52,12 +52,23 @@ public:
         });
     }
 
-    void SendBinary(std::vector<uint8_t> message) override { Queue(Outgoing{std::move(message), std::nullopt}); }
-    void Close(int32_t code) override {
-        id_ = 0;  // the gateway has let go of the connection already
-        Queue(Outgoing{{}, code});
+    // The gateway calls these from whichever thread holds the core's lock: the work moves to
+    // this connection's strand (and is dropped if the connection is ending).
+    void SendBinary(std::vector<uint8_t> message) override {
+        OnStrand([message = std::move(message)](WsSession& self) mutable { self.Queue(Outgoing{std::move(message), std::nullopt}); });
     }
-    void StopIfIdle() override { beast::get_lowest_layer(ws_).socket().close(); }
+    void Close(int32_t code) override {
+        OnStrand([code](WsSession& self) {
+            self.id_ = 0;  // the gateway has let go of the connection already
+            self.Queue(Outgoing{{}, code});
+        });
+    }
+    void StopIfIdle() override {
+        OnStrand([](WsSession& self) {
+            beast::error_code ignored;
+            beast::get_lowest_layer(self.ws_).socket().close(ignored);
+        });
+    }
 
 private:
     struct Outgoing {
@@ -65,8 +76,15 @@ private:
         std::optional<int32_t> CloseCode;
     };
 
+    template <class F>
+    void OnStrand(F work) {
+        asio::post(beast::get_lowest_layer(ws_).get_executor(), [weak = this->weak_from_this(), work = std::move(work)]() mutable {
+            if (const auto self = weak.lock()) work(*self);
+        });
+    }
+
     void Forget() {
-        if (id_ != 0) state_.Core.Gateway().OnClosed(id_);
+        if (id_ != 0) state_.Locked([this] { state_.Core.Gateway().OnClosed(id_); });
         id_ = 0;
     }
 
@@ -92,11 +110,13 @@ private:
             std::vector<uint8_t> bytes(static_cast<const uint8_t*>(data.data()), static_cast<const uint8_t*>(data.data()) + data.size());
             self->buffer_.consume(self->buffer_.size());
             if (self->id_ != 0) {
-                if (text) {
-                    self->state_.Core.Gateway().OnText(self->id_);
-                } else {
-                    self->state_.Core.Gateway().OnBinary(self->id_, bytes);
-                }
+                self->state_.Read([&] {
+                    if (text) {
+                        self->state_.Core.Gateway().OnText(self->id_);
+                    } else {
+                        self->state_.Core.Gateway().OnBinary(self->id_, bytes);
+                    }
+                });
             }
             if (!self->closing_) self->Read();
         });
