@@ -1,7 +1,9 @@
 #pragma once
 // Internal to the listener of cardbattle-server: one realtime connection of the gateway "/ws"
-// over a stream. Its plain and TLS forms are built in two units of their own, since the
-// WebSocket templates are the heaviest code of the listener.
+// over a stream. The WebSocket templates are the heaviest code of the listener, and those over
+// TLS the heaviest of all: the plain form builds in one unit, the TLS form in four (the
+// accepted handshake, a refused one, the reads, the writes), each instantiating its share of
+// the members defined below the class.
 
 #include <boost/beast/websocket.hpp>
 
@@ -13,6 +15,8 @@
 #include "BackendListener.h"
 
 namespace cb::backend {
+
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
 // One realtime connection of the gateway "/ws", after its handshake was accepted: reads whole
 // messages (above the gateway's wire limit Beast closes with 1009) and hands them to the
@@ -88,39 +92,9 @@ private:
         id_ = 0;
     }
 
-    void Refuse(const GatewayHandshake& answer, unsigned version) {
-        auto response = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(answer.Status), version);
-        response->set(http::field::server, "cardbattle-server");
-        response->set(http::field::content_type, "application/json");
-        response->body() = answer.Body;
-        response->keep_alive(false);
-        response->prepare_payload();
-        http::async_write(ws_.next_layer(), *response, [self = this->shared_from_this(), response](beast::error_code, std::size_t) {
-            beast::error_code ignored;
-            beast::get_lowest_layer(self->ws_).socket().shutdown(tcp::socket::shutdown_send, ignored);
-            beast::get_lowest_layer(self->ws_).socket().close(ignored);
-        });
-    }
-
-    void Read() {
-        ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
-            if (error) return self->Forget();  // closed by the peer, too big (1009 sent), or dropped
-            const bool text = self->ws_.got_text();
-            const auto data = self->buffer_.data();
-            std::vector<uint8_t> bytes(static_cast<const uint8_t*>(data.data()), static_cast<const uint8_t*>(data.data()) + data.size());
-            self->buffer_.consume(self->buffer_.size());
-            if (self->id_ != 0) {
-                self->state_.Read([&] {
-                    if (text) {
-                        self->state_.Core.Gateway().OnText(self->id_);
-                    } else {
-                        self->state_.Core.Gateway().OnBinary(self->id_, bytes);
-                    }
-                });
-            }
-            if (!self->closing_) self->Read();
-        });
-    }
+    void Refuse(const GatewayHandshake& answer, unsigned version);
+    // Defined below the class, out of line, so the TLS form can build them in units of their own.
+    void Read();
 
     void Queue(Outgoing message) {
         if (closing_) return;
@@ -152,28 +126,7 @@ private:
         });
     }
 
-    void WriteNext() {
-        if (outbox_.empty()) return;
-        Outgoing& next = outbox_.front();
-        auto self = this->shared_from_this();
-        if (next.CloseCode) {
-            ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(*next.CloseCode)),
-                            [self](beast::error_code) {
-                                self->outbox_.clear();
-                                self->dropTimer_.cancel();
-                            });
-            return;
-        }
-        ws_.async_write(asio::buffer(next.Bytes), [self](beast::error_code error, std::size_t) {
-            if (error) {
-                self->outbox_.clear();
-                return;
-            }
-            self->queuedBytes_ -= self->outbox_.front().Bytes.size();
-            self->outbox_.pop_front();
-            self->WriteNext();
-        });
-    }
+    void WriteNext();
 
     websocket::stream<Stream> ws_;
     ServerState& state_;
@@ -184,5 +137,65 @@ private:
     int64_t id_ = 0;
     bool closing_ = false;
 };
+
+template <class Stream>
+void WsSession<Stream>::Refuse(const GatewayHandshake& answer, unsigned version) {
+    auto response = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(answer.Status), version);
+    response->set(http::field::server, "cardbattle-server");
+    response->set(http::field::content_type, "application/json");
+    response->body() = answer.Body;
+    response->keep_alive(false);
+    response->prepare_payload();
+    http::async_write(ws_.next_layer(), *response, [self = this->shared_from_this(), response](beast::error_code, std::size_t) {
+        beast::error_code ignored;
+        beast::get_lowest_layer(self->ws_).socket().shutdown(tcp::socket::shutdown_send, ignored);
+        beast::get_lowest_layer(self->ws_).socket().close(ignored);
+    });
+}
+
+template <class Stream>
+void WsSession<Stream>::Read() {
+    ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+        if (error) return self->Forget();  // closed by the peer, too big (1009 sent), or dropped
+        const bool text = self->ws_.got_text();
+        const auto data = self->buffer_.data();
+        std::vector<uint8_t> bytes(static_cast<const uint8_t*>(data.data()), static_cast<const uint8_t*>(data.data()) + data.size());
+        self->buffer_.consume(self->buffer_.size());
+        if (self->id_ != 0) {
+            self->state_.Read([&] {
+                if (text) {
+                    self->state_.Core.Gateway().OnText(self->id_);
+                } else {
+                    self->state_.Core.Gateway().OnBinary(self->id_, bytes);
+                }
+            });
+        }
+        if (!self->closing_) self->Read();
+    });
+}
+
+template <class Stream>
+void WsSession<Stream>::WriteNext() {
+    if (outbox_.empty()) return;
+    Outgoing& next = outbox_.front();
+    auto self = this->shared_from_this();
+    if (next.CloseCode) {
+        ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(*next.CloseCode)),
+                        [self](beast::error_code) {
+                            self->outbox_.clear();
+                            self->dropTimer_.cancel();
+                        });
+        return;
+    }
+    ws_.async_write(asio::buffer(next.Bytes), [self](beast::error_code error, std::size_t) {
+        if (error) {
+            self->outbox_.clear();
+            return;
+        }
+        self->queuedBytes_ -= self->outbox_.front().Bytes.size();
+        self->outbox_.pop_front();
+        self->WriteNext();
+    });
+}
 
 }  // namespace cb::backend
