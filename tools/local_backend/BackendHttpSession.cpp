@@ -89,10 +89,7 @@ private:
         // Reads are answered at once from what is committed; anything that may write waits for
         // the next grouped commit.
         const bool read = message.method() == http::verb::get && !message.target().starts_with("/_test/");
-        if (read) {
-            const BackendRequest request = ToBackendRequest(message);
-            return Deliver(state_.Read([&] { return state_.Core.Handle(request); }), version, keepAlive);
-        }
+        if (read) return Deliver(state_.HandleRead(ToBackendRequest(message)), version, keepAlive);
         // Answered on this connection's strand once the commit thread has made it durable.
         state_.Submit(ToBackendRequest(message), [self = this->shared_from_this(), version, keepAlive](BackendAnswer answer) {
             asio::post(self->Executor(), [self, answer = std::move(answer), version, keepAlive]() mutable {

@@ -59,6 +59,8 @@ constexpr auto kSlowReaderGrace = std::chrono::seconds(2);
 #define CB_BACKEND_CONTENT_DIR ""
 #endif
 
+inline std::string PathOf(std::string_view target) { return std::string(target.substr(0, target.find('?'))); }
+
 class ISession {
 public:
     virtual ~ISession() = default;
@@ -94,6 +96,16 @@ struct ServerState {
         std::lock_guard lock(CoreLock);
         BackendStore::ReadScope scope(Store);
         return work();
+    }
+
+    // A reading request, answered from committed state (500 if the read connection fails).
+    BackendAnswer HandleRead(const BackendRequest& request) {
+        try {
+            return Read([&] { return Core.Handle(request); });
+        } catch (const std::exception& failure) {
+            log::Error(std::string("[BackendServer] A read failed: ") + failure.what());
+            return Refusal(500, "INTERNAL_ERROR", "Internal Server Error", PathOf(request.Target));
+        }
     }
 
     // A call into the core that reads no stored state (a realtime connection let go of).
@@ -158,8 +170,6 @@ inline http::response<http::vector_body<uint8_t>> ToResponse(const BackendAnswer
     response.prepare_payload();
     return response;
 }
-
-inline std::string PathOf(std::string_view target) { return std::string(target.substr(0, target.find('?'))); }
 
 // An answer the listener gives itself, logged like the core's.
 inline BackendAnswer ListenerRefusal(ServerState& state, beast::string_view methodText, beast::string_view targetText, int status,

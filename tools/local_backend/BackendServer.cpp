@@ -321,6 +321,7 @@ int RunServerProgram(int argc, char** argv) {
                   std::to_string(content.LanguageVersion));
         step = "database " + (dataDir / "backend.db").string();
         auto store = BackendStore::Open(dataDir / "backend.db");
+        { BackendStore::ReadScope opensTheReadConnection(*store); }
         SystemBackendClock clock;
         BackendOptions coreOptions;
         coreOptions.TestControl = options.TestControl;
