@@ -465,14 +465,9 @@ TEST(ServerProcess, ConnectionsPastTheLimitAreRefusedClearly) {
 }
 
 // Out of descriptors, the listener backs off and accepts again: within a second of descriptors
-// freeing it serves again.
+// freeing it serves again. Under the sanitizers too, whose checks of a stream's first use would
+// need a pipe while no descriptor is free: the server's log writes its lines through stdio.
 TEST(ServerProcess, AcceptsAgainAfterRunningOutOfDescriptors) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitizers' runtime opens descriptors of its own to check memory (a vptr check probes
-    // the object through a pipe): out of descriptors it reports the server's log stream as a bad
-    // object, so this measures the runtime, not the server.
-    GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
-#endif
     LocalBackendProcess::Options options;
     options.Plain = true;
     LocalBackendProcess server(options);
@@ -502,7 +497,7 @@ TEST(ServerProcess, AcceptsAgainAfterRunningOutOfDescriptors) {
     }
     EXPECT_EQ(served.Status, 200);
     EXPECT_LT(std::chrono::steady_clock::now() - freed, std::chrono::seconds(1));
-    EXPECT_EQ(server.Stop(), 0);
+    EXPECT_EQ(server.Stop(), 0) << server.Output();
 }
 
 // Just enough of a WebSocket client over a raw socket to be a reader that never keeps up.

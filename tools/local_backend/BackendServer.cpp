@@ -302,8 +302,12 @@ int RunServerProgram(int argc, char** argv) {
     // Whatever the server makes (database, its journal, the TLS files) is its user's alone.
     ::umask(077);
     if (!options.Verbose) {
+        // One write per line, so lines logged by several threads at once do not interleave.
         log::SetSink([](log::Level level, std::string_view message) {
-            if (level != log::Level::Info) std::cerr << log::LevelName(level) << ' ' << message << '\n';
+            if (level == log::Level::Info) return;
+            const std::string_view name = log::LevelName(level);
+            std::fprintf(stderr, "%.*s %.*s\n", static_cast<int>(name.size()), name.data(), static_cast<int>(message.size()),
+                         message.data());
         });
     }
     // Each step names what it works on, so a failure to start says which port, folder or file
