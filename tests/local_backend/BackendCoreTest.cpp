@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include "BackendCaller.h"
 #include "BackendRoutes.h"
@@ -116,6 +118,65 @@ TEST(BackendStoreBatch, RequestsJoinTheBatchAndOnlyItsCommitStoresThem) {
         store->Put("c", "3");
         store->Commit();
         EXPECT_EQ(other->Get("c"), "3");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A read scope reads what is committed, in one snapshot, through a connection of its own: not
+// the batch in hand, not a batch taken but not yet committed, and not waiting for a commit that
+// is held up on the writing connection.
+TEST(BackendStoreRead, AReadScopeSeesCommittedStateAndNeverWaitsForACommit) {
+    const auto dir = std::filesystem::temp_directory_path() / ("backend_read_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        auto store = BackendStore::Open(dir / "backend.db");
+        auto blocker = BackendStore::Open(dir / "backend.db");
+        store->Put("x", "1");
+        store->BeginBatch();
+        store->Begin();
+        store->Put("x", "2");
+        store->Put("y", "2");
+        store->Commit();
+        {
+            BackendStore::ReadScope scope(*store);
+            EXPECT_EQ(store->Get("x"), "1");  // the batch in hand is not committed
+            EXPECT_EQ(store->KeysWithPrefix(""), std::vector<std::string>{"x"});
+            store->Begin();  // a read's transaction bounds do nothing
+            EXPECT_THROW(store->Put("z", "3"), std::logic_error);
+            store->Rollback();
+        }
+        EXPECT_EQ(store->Get("x"), "2");  // the batch's own reads still see it
+        BackendStore::Overlay writes = store->TakeBatch();
+
+        // Another connection holds the write lock, so the commit waits for it (up to the busy
+        // time-out of 1 s); a read meanwhile answers at once from the state before the batch.
+        blocker->Begin();
+        std::atomic<bool> committed = false;
+        std::thread commit([&] {
+            store->CommitWrites(std::move(writes));
+            committed = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto started = std::chrono::steady_clock::now();
+        {
+            BackendStore::ReadScope scope(*store);
+            EXPECT_EQ(store->Get("x"), "1");
+            EXPECT_FALSE(store->Get("y"));
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250));
+        EXPECT_FALSE(committed);  // the read did not wait for the commit
+        blocker->Rollback();
+        commit.join();
+        EXPECT_TRUE(committed);
+
+        BackendStore::ReadScope scope(*store);
+        EXPECT_EQ(store->Get("x"), "2");
+        // One snapshot for the scope's life: a commit meanwhile shows in the next scope only.
+        blocker->Begin();
+        blocker->Put("x", "3");
+        blocker->Commit();
+        EXPECT_EQ(store->Get("x"), "2");
     }
     std::filesystem::remove_all(dir);
 }

@@ -465,14 +465,9 @@ TEST(ServerProcess, ConnectionsPastTheLimitAreRefusedClearly) {
 }
 
 // Out of descriptors, the listener backs off and accepts again: within a second of descriptors
-// freeing it serves again.
+// freeing it serves again. Under the sanitizers too, whose checks of a stream's first use would
+// need a pipe while no descriptor is free: the server's log writes its lines through stdio.
 TEST(ServerProcess, AcceptsAgainAfterRunningOutOfDescriptors) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitizers' runtime opens descriptors of its own to check memory (a vptr check probes
-    // the object through a pipe): out of descriptors it reports the server's log stream as a bad
-    // object, so this measures the runtime, not the server.
-    GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
-#endif
     LocalBackendProcess::Options options;
     options.Plain = true;
     LocalBackendProcess server(options);
@@ -502,7 +497,7 @@ TEST(ServerProcess, AcceptsAgainAfterRunningOutOfDescriptors) {
     }
     EXPECT_EQ(served.Status, 200);
     EXPECT_LT(std::chrono::steady_clock::now() - freed, std::chrono::seconds(1));
-    EXPECT_EQ(server.Stop(), 0);
+    EXPECT_EQ(server.Stop(), 0) << server.Output();
 }
 
 // Just enough of a WebSocket client over a raw socket to be a reader that never keeps up.
@@ -626,6 +621,42 @@ TEST(ServerProcess, ARealtimeReaderThatFallsBehindIsDropped) {
 // one data folder: after each restart every acknowledged write is there, none is half-applied
 // (each moves one coin into one dia, so their sum holds), and each unanswered id, sent again,
 // is applied at most once.
+// Connections are served on several threads and writes are committed by a thread of their
+// own: an answered write is durable and seen by the next read on any connection, and reads
+// never see a write that was not committed. Each client reads its own count after every write
+// (on a second connection), while the others write.
+TEST(ServerProcess, ReadsSeeEveryAnsweredWriteWhileOthersWrite) {
+    constexpr int kClients = 8;
+    constexpr int kWrites = 25;
+    LocalBackendProcess::Options options;
+    options.Plain = true;
+    LocalBackendProcess server(options);
+    std::vector<Client> writers;
+    std::vector<Client> readers;
+    for (int c = 0; c < kClients; ++c) {
+        writers.emplace_back(server, true);
+        ASSERT_EQ(writers.back().Login("pool-" + std::to_string(c)).Status, 200);
+        readers.push_back(writers.back());
+    }
+    std::vector<std::vector<int64_t>> seen(kClients);
+    std::vector<std::thread> threads;
+    for (int c = 0; c < kClients; ++c) {
+        threads.emplace_back([&, c] {
+            for (int i = 0; i < kWrites; ++i) {
+                if (writers[c].Diff("p" + std::to_string(c) + "-" + std::to_string(i), 2, 1).Status != 200) return;
+                seen[c].push_back(readers[c].Count(2));
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (int c = 0; c < kClients; ++c) {
+        SCOPED_TRACE(c);
+        ASSERT_EQ(seen[c].size(), static_cast<std::size_t>(kWrites));
+        for (int i = 0; i < kWrites; ++i) EXPECT_EQ(seen[c][i], 100 + i + 1) << "after write " << i;
+    }
+    EXPECT_EQ(server.Stop(), 0);
+}
+
 TEST(ServerProcess, KillsDuringBurstsOfGroupedWritesLoseNothingAcknowledged) {
     constexpr int kClients = 6;
     constexpr int kRounds = 20;
@@ -711,6 +742,8 @@ TEST(ServerProcess, KillsDuringBurstsOfGroupedWritesLoseNothingAcknowledged) {
 // commit per request (--commit-each) and with grouped commits, their p99, and the p99 of reads
 // made while the writes run. Loopback only, 3 s per mode, bounded; run by name:
 //   local_backend_tests --gtest_also_run_disabled_tests --gtest_filter='ServerLoad.*'
+// With CB_BACKEND_BASELINE_PROGRAM naming another build of cardbattle-server (an earlier
+// commit's, say), its grouped figures come first, measured the same way in the same run.
 TEST(ServerLoad, DISABLED_GroupedCommitsAgainstOneCommitPerRequest) {
     constexpr int kClients = 30;
     constexpr auto kRun = std::chrono::seconds(3);
@@ -724,9 +757,10 @@ TEST(ServerLoad, DISABLED_GroupedCommitsAgainstOneCommitPerRequest) {
         std::sort(samples.begin(), samples.end());
         return samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
     };
-    auto measure = [&](bool grouped) {
+    auto measure = [&](bool grouped, const std::string& program) {
         LocalBackendProcess::Options options;
         options.Plain = true;
+        options.Program = program;
         if (!grouped) options.ExtraArgs = {"--commit-each"};
         LocalBackendProcess server(options);
         std::vector<Client> clients;
@@ -764,10 +798,17 @@ TEST(ServerLoad, DISABLED_GroupedCommitsAgainstOneCommitPerRequest) {
         EXPECT_EQ(server.Stop(), 0);
         return Figures{static_cast<double>(writes.size()) / std::chrono::duration<double>(kRun).count(), p99(writes), p99(reads)};
     };
-    const Figures each = measure(false);
-    const Figures grouped = measure(true);
+    const char* baselineProgram = std::getenv("CB_BACKEND_BASELINE_PROGRAM");
+    const std::string baseline = baselineProgram ? baselineProgram : "";
+    const Figures before = baseline.empty() ? Figures{} : measure(true, baseline);
+    const Figures each = measure(false, "");
+    const Figures grouped = measure(true, "");
     std::printf("[ load     ] %d clients, %llds each  | writes/s | write p99 ms | read p99 ms\n", kClients,
                 static_cast<long long>(kRun.count()));
+    if (!baseline.empty()) {
+        std::printf("[ load     ] baseline, grouped       | %8.0f | %12.1f | %11.1f\n", before.WritesPerSecond, before.WriteP99Ms,
+                    before.ReadP99Ms);
+    }
     std::printf("[ load     ] one commit per request | %8.0f | %12.1f | %11.1f\n", each.WritesPerSecond, each.WriteP99Ms, each.ReadP99Ms);
     std::printf("[ load     ] grouped commits        | %8.0f | %12.1f | %11.1f\n", grouped.WritesPerSecond, grouped.WriteP99Ms,
                 grouped.ReadP99Ms);

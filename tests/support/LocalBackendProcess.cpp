@@ -41,7 +41,7 @@ int StatusOf(int raw) {
 
 std::string LocalBackendProcess::ProgramPath() { return CB_BACKEND_PROGRAM_FOR_SUPPORT; }
 
-pid_t LocalBackendProcess::Spawn(const std::vector<std::string>& args, const std::string& logFile) {
+pid_t LocalBackendProcess::Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& logFile) {
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("[LocalBackendProcess] fork failed");
@@ -55,7 +55,7 @@ pid_t LocalBackendProcess::Spawn(const std::vector<std::string>& args, const std
             ::dup2(fd, STDERR_FILENO);
             ::close(fd);
         }
-        std::vector<std::string> all{ProgramPath()};
+        std::vector<std::string> all{program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
@@ -79,7 +79,7 @@ LocalBackendProcess::LocalBackendProcess(Options options) : options_(std::move(o
     if (options_.TestControl) args.push_back("--test-control");
     if (options_.Verbose) args.push_back("--verbose");
     args.insert(args.end(), options_.ExtraArgs.begin(), options_.ExtraArgs.end());
-    pid_ = Spawn(args, logFile_);
+    pid_ = Spawn(options_.Program.empty() ? ProgramPath() : options_.Program, args, logFile_);
 
     const std::string ready = "cardbattle-server listening on ";
     const auto deadline = std::chrono::steady_clock::now() + options_.ReadyTimeout;
@@ -153,7 +153,7 @@ int LocalBackendProcess::RunToEnd(const std::vector<std::string>& args, std::str
     std::string pattern = (std::filesystem::temp_directory_path() / "cb_backend_run_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("[LocalBackendProcess] no temporary folder");
     const std::string log = pattern + "/out.log";
-    const pid_t pid = Spawn(args, log);
+    const pid_t pid = Spawn(ProgramPath(), args, log);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = -1;
     while (true) {

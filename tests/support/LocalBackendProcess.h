@@ -22,6 +22,8 @@ public:
         std::string DataDir;
         std::vector<std::string> ExtraArgs;
         std::chrono::milliseconds ReadyTimeout{15'000};
+        // Empty: the build's cardbattle-server; otherwise another build of it (to compare).
+        std::string Program;
     };
 
     // Throws std::runtime_error (with the program's output) when it does not get ready.
@@ -54,7 +56,7 @@ public:
     static std::string ProgramPath();
 
 private:
-    static pid_t Spawn(const std::vector<std::string>& args, const std::string& logFile);
+    static pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& logFile);
     int Reap(std::chrono::milliseconds timeout);
 
     Options options_;

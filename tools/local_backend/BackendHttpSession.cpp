@@ -23,12 +23,9 @@ public:
     // the most connections it takes), then closes.
     Session(Stream stream, ServerState& state, bool refused)
         : stream_(std::move(stream)), state_(state), timer_(Executor()), refused_(refused) {
-        state_.Sessions.insert(this);
+        state_.AddSession(this);
     }
-    ~Session() override {
-        state_.Sessions.erase(this);
-        if (state_.Stopping && state_.Sessions.empty() && state_.OnIdle) state_.OnIdle();
-    }
+    ~Session() override { state_.RemoveSession(this); }
 
     void Start() {
         if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
@@ -42,7 +39,12 @@ public:
     }
 
     void StopIfIdle() override {
-        if (!busy_) beast::get_lowest_layer(stream_).socket().close();
+        asio::post(Executor(), [weak = this->weak_from_this()] {
+            const auto self = weak.lock();
+            if (!self || self->busy_) return;
+            beast::error_code ignored;
+            beast::get_lowest_layer(self->stream_).socket().close(ignored);
+        });
     }
 
 private:
@@ -87,9 +89,12 @@ private:
         // Reads are answered at once from what is committed; anything that may write waits for
         // the next grouped commit.
         const bool read = message.method() == http::verb::get && !message.target().starts_with("/_test/");
-        if (read) return Deliver(state_.Core.Handle(ToBackendRequest(message)), version, keepAlive);
+        if (read) return Deliver(state_.HandleRead(ToBackendRequest(message)), version, keepAlive);
+        // Answered on this connection's strand once the commit thread has made it durable.
         state_.Submit(ToBackendRequest(message), [self = this->shared_from_this(), version, keepAlive](BackendAnswer answer) {
-            self->Deliver(std::move(answer), version, keepAlive);
+            asio::post(self->Executor(), [self, answer = std::move(answer), version, keepAlive]() mutable {
+                self->Deliver(std::move(answer), version, keepAlive);
+            });
         });
     }
 
@@ -163,7 +168,9 @@ private:
 }  // namespace
 
 void Listener::Accept() {
-    acceptor_.async_accept([this](beast::error_code error, tcp::socket socket) {
+    // Each connection gets a strand of its own: its handlers never run at once, while other
+    // connections' run on the pool's other threads.
+    acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code error, tcp::socket socket) {
         if (state_.Stopping || error == asio::error::operation_aborted) return;  // closed on stop
         if (error) {
             // Out of descriptors (or another passing fault): wait, then accept again.
@@ -176,7 +183,7 @@ void Listener::Accept() {
             return;
         }
         delay_ = std::chrono::milliseconds(0);
-        const bool refused = state_.Sessions.size() >= state_.MaxConnections;
+        const bool refused = state_.SessionCount() >= state_.MaxConnections;
         if (tls_) {
             std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(
                 beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(socket)), *tls_), state_, refused)

@@ -6,18 +6,25 @@
 // Boost 1.74's Asio uses std::exchange and friends without including <utility> under C++20.
 #include <utility>
 
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BackendCore.h"
@@ -34,6 +41,8 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
 constexpr auto kIdleTimeout = std::chrono::seconds(120);
+// Threads that run the connections' I/O and reads (writes have their commit thread besides).
+constexpr unsigned kIoThreads = 4;
 constexpr auto kStopGrace = std::chrono::seconds(5);
 // After a failed accept (out of descriptors above all) the listener waits this long, doubling
 // up to the most, and accepts again: it never stops accepting while the process runs.
@@ -50,57 +59,93 @@ constexpr auto kSlowReaderGrace = std::chrono::seconds(2);
 #define CB_BACKEND_CONTENT_DIR ""
 #endif
 
+inline std::string PathOf(std::string_view target) { return std::string(target.substr(0, target.find('?'))); }
+
 class ISession {
 public:
     virtual ~ISession() = default;
+    // Called from any thread: the session closes on its own strand unless a request is in hand.
     virtual void StopIfIdle() = 0;
 };
 
+// What the connections share. I/O runs on a pool of threads, each connection on a strand of its
+// own; the core is one object, so every call into it (a read, a batch of writes, the gateway)
+// holds CoreLock, and reads hold the store's ReadScope besides, so they read committed state
+// through their own connection. Writes go to one commit thread: it takes every request waiting,
+// handles them as one batch under the lock, lets go of the lock and syncs the batch to disk,
+// and only then answers them. A read thus waits at most for a batch's handling in memory, never
+// for a sync, and requests that arrive while a sync runs make up the next batch.
 struct ServerState {
+    using Deliver = std::function<void(BackendAnswer)>;
+
+    ServerState(BackendCore& core, BackendStore& store, std::size_t maxBodyBytes, std::size_t maxConnections, bool grouped)
+        : Core(core), Store(store), MaxBodyBytes(maxBodyBytes), MaxConnections(maxConnections), Grouped(grouped) {}
+    ~ServerState() { StopCommits(); }
+
     BackendCore& Core;
     BackendStore& Store;
-    asio::any_io_executor Executor;
-    std::size_t MaxBodyBytes;
-    std::size_t MaxConnections;
-    bool Stopping = false;
-    std::set<ISession*> Sessions;
-    std::function<void()> OnIdle;  // called when stopping and the last session ends
+    const std::size_t MaxBodyBytes;
+    const std::size_t MaxConnections;
+    const bool Grouped;  // false (--commit-each): one commit per request, for comparison figures
+    std::atomic<bool> Stopping = false;
+    std::function<void()> OnIdle;  // called when stopping and the last session ends (any thread)
 
-    // Requests that may write, waiting for the next grouped commit, with where each answer goes.
-    std::vector<std::pair<BackendRequest, std::function<void(BackendAnswer)>>> Pending;
-    bool FlushPosted = false;
-    bool Grouped = true;  // false (--commit-each): one commit per request, for comparison figures
-
-    // Queues a writing request: every request that arrives before the flush runs (those read
-    // in the same turn of the loop) shares its one commit.
-    void Submit(BackendRequest request, std::function<void(BackendAnswer)> deliver) {
-        Pending.emplace_back(std::move(request), std::move(deliver));
-        if (!Grouped) return Flush();
-        if (FlushPosted) return;
-        FlushPosted = true;
-        asio::post(Executor, [this] { Flush(); });
+    // A read or a gateway call: under the core's lock, reading committed state only.
+    template <class F>
+    auto Read(F&& work) {
+        std::lock_guard lock(CoreLock);
+        BackendStore::ReadScope scope(Store);
+        return work();
     }
 
-    // Handles the waiting requests in one batch, commits it once, and only then answers them.
-    void Flush() {
-        FlushPosted = false;
-        auto batch = std::move(Pending);
-        Pending.clear();
-        std::vector<BackendAnswer> answers;
-        answers.reserve(batch.size());
-        Store.BeginBatch();
-        for (const auto& [request, deliver] : batch) answers.push_back(Core.Handle(request));
+    // A reading request, answered from committed state (500 if the read connection fails).
+    BackendAnswer HandleRead(const BackendRequest& request) {
         try {
-            Store.CommitBatch();
+            return Read([&] { return Core.Handle(request); });
         } catch (const std::exception& failure) {
-            log::Error(std::string("[BackendServer] A grouped commit failed: ") + failure.what());
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                const std::string& target = batch[i].first.Target;
-                answers[i] = Core.Refusal(500, "INTERNAL_ERROR", "Internal Server Error", target.substr(0, target.find('?')));
-            }
+            log::Error(std::string("[BackendServer] A read failed: ") + failure.what());
+            return Refusal(500, "INTERNAL_ERROR", "Internal Server Error", PathOf(request.Target));
         }
-        for (std::size_t i = 0; i < batch.size(); ++i) batch[i].second(std::move(answers[i]));
     }
+
+    // A call into the core that reads no stored state (a realtime connection let go of).
+    template <class F>
+    auto Locked(F&& work) {
+        std::lock_guard lock(CoreLock);
+        return work();
+    }
+
+    // An answer the listener gives itself (the core's clock may be moved by the test control).
+    BackendAnswer Refusal(int status, const char* errorType, const char* message, const std::string& path) {
+        std::lock_guard lock(CoreLock);
+        return Core.Refusal(status, errorType, message, path);
+    }
+
+    void AddSession(ISession* session);
+    void RemoveSession(ISession* session);
+    std::size_t SessionCount();
+    // Asks every session to stop once idle.
+    void StopSessions();
+
+    // Queues a request that may write; `deliver` is called on the commit thread once the
+    // request's batch is durable (or has failed: 500).
+    void Submit(BackendRequest request, Deliver deliver);
+    void StartCommits();
+    // Lets the batch in hand finish; requests still waiting are neither applied nor answered.
+    void StopCommits();
+
+private:
+    void RunCommits();
+    void CommitBatch(std::vector<std::pair<BackendRequest, Deliver>> batch);
+
+    std::mutex CoreLock;
+    std::mutex sessionsLock_;
+    std::set<ISession*> sessions_;
+    std::mutex pendingLock_;
+    std::condition_variable pendingReady_;
+    std::vector<std::pair<BackendRequest, Deliver>> pending_;
+    bool stopCommits_ = false;
+    std::thread committer_;
 };
 
 inline BackendRequest ToBackendRequest(const http::request<http::vector_body<uint8_t>>& message) {
@@ -126,8 +171,6 @@ inline http::response<http::vector_body<uint8_t>> ToResponse(const BackendAnswer
     return response;
 }
 
-inline std::string PathOf(std::string_view target) { return std::string(target.substr(0, target.find('?'))); }
-
 // An answer the listener gives itself, logged like the core's.
 inline BackendAnswer ListenerRefusal(ServerState& state, beast::string_view methodText, beast::string_view targetText, int status,
                               const char* errorType, const char* message) {
@@ -136,7 +179,7 @@ inline BackendAnswer ListenerRefusal(ServerState& state, beast::string_view meth
     std::string logged;
     for (const char c : PathOf(target).substr(0, 80)) logged += c > 0x20 && c < 0x7f ? c : '?';
     log::Info("[BackendServer] " + std::string(method.substr(0, 16)) + " " + logged + " " + std::to_string(status));
-    return state.Core.Refusal(status, errorType, message, PathOf(target));
+    return state.Refusal(status, errorType, message, PathOf(target));
 }
 
 using HttpRequest = http::request<http::vector_body<uint8_t>>;
@@ -148,7 +191,7 @@ void StartRealtime(beast::ssl_stream<beast::tcp_stream> stream, HttpRequest upgr
 class Listener {
 public:
     Listener(asio::io_context& io, ServerState& state, asio::ssl::context* tls, tcp::endpoint endpoint)
-        : state_(state), tls_(tls), acceptor_(io), backoff_(io) {
+        : io_(io), state_(state), tls_(tls), strand_(asio::make_strand(io)), acceptor_(strand_), backoff_(strand_) {
         acceptor_.open(endpoint.protocol());
         acceptor_.set_option(asio::socket_base::reuse_address(true));
         acceptor_.bind(endpoint);
@@ -158,15 +201,20 @@ public:
     unsigned short Port() const { return acceptor_.local_endpoint().port(); }
     // Accepts connections until Close; a failed accept backs off and accepts again.
     void Accept();
+    // From any thread: the acceptor closes on its own strand.
     void Close() {
-        beast::error_code ignored;
-        acceptor_.close(ignored);
-        backoff_.cancel();
+        asio::post(strand_, [this] {
+            beast::error_code ignored;
+            acceptor_.close(ignored);
+            backoff_.cancel();
+        });
     }
 
 private:
+    asio::io_context& io_;
     ServerState& state_;
     asio::ssl::context* tls_;
+    asio::strand<asio::io_context::executor_type> strand_;
     tcp::acceptor acceptor_;
     asio::steady_timer backoff_;
     std::chrono::milliseconds delay_{0};

@@ -1,7 +1,9 @@
 #pragma once
 // Internal to the listener of cardbattle-server: one realtime connection of the gateway "/ws"
-// over a stream. Its plain and TLS forms are built in two units of their own, since the
-// WebSocket templates are the heaviest code of the listener.
+// over a stream. The WebSocket templates are the heaviest code of the listener, and those over
+// TLS the heaviest of all: the plain form builds in one unit, the TLS form in four (the
+// accepted handshake, a refused one, the reads, the writes), each instantiating its share of
+// the members defined below the class.
 
 #include <boost/beast/websocket.hpp>
 
@@ -14,6 +16,8 @@
 
 namespace cb::backend {
 
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
 // One realtime connection of the gateway "/ws", after its handshake was accepted: reads whole
 // messages (above the gateway's wire limit Beast closes with 1009) and hands them to the
 // gateway; writes one message or close at a time, in order.
@@ -22,19 +26,19 @@ class WsSession : public ISession, public IGatewayPeer, public std::enable_share
 public:
     WsSession(Stream stream, ServerState& state)
         : ws_(std::move(stream)), state_(state), dropTimer_(beast::get_lowest_layer(ws_).get_executor()) {
-        state_.Sessions.insert(this);
+        state_.AddSession(this);
     }
     ~WsSession() override {
-        if (id_ != 0) state_.Core.Gateway().OnClosed(id_);
-        state_.Sessions.erase(this);
-        if (state_.Stopping && state_.Sessions.empty() && state_.OnIdle) state_.OnIdle();
+        // Under the core's lock, so the gateway cannot be handing this peer a message meanwhile.
+        if (id_ != 0) state_.Locked([this] { state_.Core.Gateway().OnClosed(id_); });
+        state_.RemoveSession(this);
     }
 
     // The handshake: the gateway checks the session first; a refusal is an HTTP answer.
     void Start(http::request<http::vector_body<uint8_t>> upgrade) {
         std::string sessionId;
         if (const auto it = upgrade.find("x-session-id"); it != upgrade.end()) sessionId = std::string(it->value());
-        const GatewayHandshake answer = state_.Core.Gateway().Open(sessionId, *this);
+        const GatewayHandshake answer = state_.Read([&] { return state_.Core.Gateway().Open(sessionId, *this); });
         if (answer.Status != 101) {
             Refuse(answer, upgrade.version());
             return;
@@ -52,12 +56,23 @@ public:
         });
     }
 
-    void SendBinary(std::vector<uint8_t> message) override { Queue(Outgoing{std::move(message), std::nullopt}); }
-    void Close(int32_t code) override {
-        id_ = 0;  // the gateway has let go of the connection already
-        Queue(Outgoing{{}, code});
+    // The gateway calls these from whichever thread holds the core's lock: the work moves to
+    // this connection's strand (and is dropped if the connection is ending).
+    void SendBinary(std::vector<uint8_t> message) override {
+        OnStrand([message = std::move(message)](WsSession& self) mutable { self.Queue(Outgoing{std::move(message), std::nullopt}); });
     }
-    void StopIfIdle() override { beast::get_lowest_layer(ws_).socket().close(); }
+    void Close(int32_t code) override {
+        OnStrand([code](WsSession& self) {
+            self.id_ = 0;  // the gateway has let go of the connection already
+            self.Queue(Outgoing{{}, code});
+        });
+    }
+    void StopIfIdle() override {
+        OnStrand([](WsSession& self) {
+            beast::error_code ignored;
+            beast::get_lowest_layer(self.ws_).socket().close(ignored);
+        });
+    }
 
 private:
     struct Outgoing {
@@ -65,42 +80,21 @@ private:
         std::optional<int32_t> CloseCode;
     };
 
+    template <class F>
+    void OnStrand(F work) {
+        asio::post(beast::get_lowest_layer(ws_).get_executor(), [weak = this->weak_from_this(), work = std::move(work)]() mutable {
+            if (const auto self = weak.lock()) work(*self);
+        });
+    }
+
     void Forget() {
-        if (id_ != 0) state_.Core.Gateway().OnClosed(id_);
+        if (id_ != 0) state_.Locked([this] { state_.Core.Gateway().OnClosed(id_); });
         id_ = 0;
     }
 
-    void Refuse(const GatewayHandshake& answer, unsigned version) {
-        auto response = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(answer.Status), version);
-        response->set(http::field::server, "cardbattle-server");
-        response->set(http::field::content_type, "application/json");
-        response->body() = answer.Body;
-        response->keep_alive(false);
-        response->prepare_payload();
-        http::async_write(ws_.next_layer(), *response, [self = this->shared_from_this(), response](beast::error_code, std::size_t) {
-            beast::error_code ignored;
-            beast::get_lowest_layer(self->ws_).socket().shutdown(tcp::socket::shutdown_send, ignored);
-            beast::get_lowest_layer(self->ws_).socket().close(ignored);
-        });
-    }
-
-    void Read() {
-        ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
-            if (error) return self->Forget();  // closed by the peer, too big (1009 sent), or dropped
-            const bool text = self->ws_.got_text();
-            const auto data = self->buffer_.data();
-            std::vector<uint8_t> bytes(static_cast<const uint8_t*>(data.data()), static_cast<const uint8_t*>(data.data()) + data.size());
-            self->buffer_.consume(self->buffer_.size());
-            if (self->id_ != 0) {
-                if (text) {
-                    self->state_.Core.Gateway().OnText(self->id_);
-                } else {
-                    self->state_.Core.Gateway().OnBinary(self->id_, bytes);
-                }
-            }
-            if (!self->closing_) self->Read();
-        });
-    }
+    void Refuse(const GatewayHandshake& answer, unsigned version);
+    // Defined below the class, out of line, so the TLS form can build them in units of their own.
+    void Read();
 
     void Queue(Outgoing message) {
         if (closing_) return;
@@ -132,28 +126,7 @@ private:
         });
     }
 
-    void WriteNext() {
-        if (outbox_.empty()) return;
-        Outgoing& next = outbox_.front();
-        auto self = this->shared_from_this();
-        if (next.CloseCode) {
-            ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(*next.CloseCode)),
-                            [self](beast::error_code) {
-                                self->outbox_.clear();
-                                self->dropTimer_.cancel();
-                            });
-            return;
-        }
-        ws_.async_write(asio::buffer(next.Bytes), [self](beast::error_code error, std::size_t) {
-            if (error) {
-                self->outbox_.clear();
-                return;
-            }
-            self->queuedBytes_ -= self->outbox_.front().Bytes.size();
-            self->outbox_.pop_front();
-            self->WriteNext();
-        });
-    }
+    void WriteNext();
 
     websocket::stream<Stream> ws_;
     ServerState& state_;
@@ -164,5 +137,65 @@ private:
     int64_t id_ = 0;
     bool closing_ = false;
 };
+
+template <class Stream>
+void WsSession<Stream>::Refuse(const GatewayHandshake& answer, unsigned version) {
+    auto response = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(answer.Status), version);
+    response->set(http::field::server, "cardbattle-server");
+    response->set(http::field::content_type, "application/json");
+    response->body() = answer.Body;
+    response->keep_alive(false);
+    response->prepare_payload();
+    http::async_write(ws_.next_layer(), *response, [self = this->shared_from_this(), response](beast::error_code, std::size_t) {
+        beast::error_code ignored;
+        beast::get_lowest_layer(self->ws_).socket().shutdown(tcp::socket::shutdown_send, ignored);
+        beast::get_lowest_layer(self->ws_).socket().close(ignored);
+    });
+}
+
+template <class Stream>
+void WsSession<Stream>::Read() {
+    ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+        if (error) return self->Forget();  // closed by the peer, too big (1009 sent), or dropped
+        const bool text = self->ws_.got_text();
+        const auto data = self->buffer_.data();
+        std::vector<uint8_t> bytes(static_cast<const uint8_t*>(data.data()), static_cast<const uint8_t*>(data.data()) + data.size());
+        self->buffer_.consume(self->buffer_.size());
+        if (self->id_ != 0) {
+            self->state_.Read([&] {
+                if (text) {
+                    self->state_.Core.Gateway().OnText(self->id_);
+                } else {
+                    self->state_.Core.Gateway().OnBinary(self->id_, bytes);
+                }
+            });
+        }
+        if (!self->closing_) self->Read();
+    });
+}
+
+template <class Stream>
+void WsSession<Stream>::WriteNext() {
+    if (outbox_.empty()) return;
+    Outgoing& next = outbox_.front();
+    auto self = this->shared_from_this();
+    if (next.CloseCode) {
+        ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(*next.CloseCode)),
+                        [self](beast::error_code) {
+                            self->outbox_.clear();
+                            self->dropTimer_.cancel();
+                        });
+        return;
+    }
+    ws_.async_write(asio::buffer(next.Bytes), [self](beast::error_code error, std::size_t) {
+        if (error) {
+            self->outbox_.clear();
+            return;
+        }
+        self->queuedBytes_ -= self->outbox_.front().Bytes.size();
+        self->outbox_.pop_front();
+        self->WriteNext();
+    });
+}
 
 }  // namespace cb::backend

@@ -22,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "BackendContent.h"
 #include "BackendCore.h"
@@ -192,6 +193,101 @@ int LockDataFolder(const std::filesystem::path& dir) {
 
 }  // namespace
 
+void ServerState::AddSession(ISession* session) {
+    std::lock_guard lock(sessionsLock_);
+    sessions_.insert(session);
+}
+
+void ServerState::RemoveSession(ISession* session) {
+    bool idle = false;
+    {
+        std::lock_guard lock(sessionsLock_);
+        sessions_.erase(session);
+        idle = Stopping && sessions_.empty();
+    }
+    if (idle && OnIdle) OnIdle();
+}
+
+std::size_t ServerState::SessionCount() {
+    std::lock_guard lock(sessionsLock_);
+    return sessions_.size();
+}
+
+// Under the sessions' lock: a session ending meanwhile waits in its destructor, before any of
+// its members is gone, and StopIfIdle only posts to its strand.
+void ServerState::StopSessions() {
+    bool idle = false;
+    {
+        std::lock_guard lock(sessionsLock_);
+        for (ISession* session : sessions_) session->StopIfIdle();
+        idle = sessions_.empty();
+    }
+    if (idle && OnIdle) OnIdle();
+}
+
+void ServerState::Submit(BackendRequest request, Deliver deliver) {
+    {
+        std::lock_guard lock(pendingLock_);
+        pending_.emplace_back(std::move(request), std::move(deliver));
+    }
+    pendingReady_.notify_one();
+}
+
+void ServerState::StartCommits() { committer_ = std::thread([this] { RunCommits(); }); }
+
+void ServerState::StopCommits() {
+    {
+        std::lock_guard lock(pendingLock_);
+        stopCommits_ = true;
+    }
+    pendingReady_.notify_one();
+    if (committer_.joinable()) committer_.join();
+}
+
+// Every request waiting when the thread comes round is one batch (one at a time with
+// --commit-each): while a batch syncs, the next one gathers.
+void ServerState::RunCommits() {
+    for (;;) {
+        std::vector<std::pair<BackendRequest, Deliver>> batch;
+        {
+            std::unique_lock lock(pendingLock_);
+            pendingReady_.wait(lock, [this] { return stopCommits_ || !pending_.empty(); });
+            if (stopCommits_) return;
+            if (Grouped) {
+                batch = std::move(pending_);
+                pending_.clear();
+            } else {
+                batch.push_back(std::move(pending_.front()));
+                pending_.erase(pending_.begin());
+            }
+        }
+        CommitBatch(std::move(batch));
+    }
+}
+
+// Handles the batch under the core's lock, then syncs it without the lock (reads go on
+// meanwhile, from what was committed before), and only then answers its requests.
+void ServerState::CommitBatch(std::vector<std::pair<BackendRequest, Deliver>> batch) {
+    std::vector<BackendAnswer> answers;
+    answers.reserve(batch.size());
+    BackendStore::Overlay writes;
+    {
+        std::lock_guard lock(CoreLock);
+        Store.BeginBatch();
+        for (const auto& [request, deliver] : batch) answers.push_back(Core.Handle(request));
+        writes = Store.TakeBatch();
+    }
+    try {
+        Store.CommitWrites(std::move(writes));
+    } catch (const std::exception& failure) {
+        log::Error(std::string("[BackendServer] A grouped commit failed: ") + failure.what());
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            answers[i] = Refusal(500, "INTERNAL_ERROR", "Internal Server Error", PathOf(batch[i].first.Target));
+        }
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) batch[i].second(std::move(answers[i]));
+}
+
 int RunServerProgram(int argc, char** argv) {
     ServerProgramOptions options;
     std::string error;
@@ -206,8 +302,12 @@ int RunServerProgram(int argc, char** argv) {
     // Whatever the server makes (database, its journal, the TLS files) is its user's alone.
     ::umask(077);
     if (!options.Verbose) {
+        // One write per line, so lines logged by several threads at once do not interleave.
         log::SetSink([](log::Level level, std::string_view message) {
-            if (level != log::Level::Info) std::cerr << log::LevelName(level) << ' ' << message << '\n';
+            if (level == log::Level::Info) return;
+            const std::string_view name = log::LevelName(level);
+            std::fprintf(stderr, "%.*s %.*s\n", static_cast<int>(name.size()), name.data(), static_cast<int>(message.size()),
+                         message.data());
         });
     }
     // Each step names what it works on, so a failure to start says which port, folder or file
@@ -225,12 +325,16 @@ int RunServerProgram(int argc, char** argv) {
                   std::to_string(content.LanguageVersion));
         step = "database " + (dataDir / "backend.db").string();
         auto store = BackendStore::Open(dataDir / "backend.db");
+        { BackendStore::ReadScope opensTheReadConnection(*store); }
         SystemBackendClock clock;
         BackendOptions coreOptions;
         coreOptions.TestControl = options.TestControl;
         BackendCore core(*store, content, clock, coreOptions);
 
-        asio::io_context io(1);
+        // Declared before the I/O context, so connections still held by its handlers end while
+        // the state they name lives.
+        ServerState state(core, *store, coreOptions.MaxBodyBytes, options.MaxConnections, !options.CommitEach);
+        asio::io_context io(static_cast<int>(kIoThreads));
         std::unique_ptr<asio::ssl::context> tls;
         if (!options.Plain) {
             step = "TLS files in " + (dataDir / "tls").string();
@@ -241,37 +345,36 @@ int RunServerProgram(int argc, char** argv) {
             tls->use_certificate_chain_file(files.Certificate.string());
             tls->use_private_key_file(files.Key.string(), asio::ssl::context::pem);
         }
-        ServerState state{core, *store, io.get_executor(), coreOptions.MaxBodyBytes, options.MaxConnections, false, {}, {}, {}, false};
-        state.Grouped = !options.CommitEach;
         step = "port 127.0.0.1:" + std::to_string(options.Port);
         Listener listener(io, state, tls.get(), tcp::endpoint(asio::ip::make_address("127.0.0.1"),
                                                              static_cast<unsigned short>(options.Port)));
         listener.Accept();
         step.clear();
+        state.StartCommits();
 
+        // The session checks, the signals and the stop run on one strand of their own.
+        const auto control = asio::make_strand(io);
         // Sessions expire on server time: open realtime connections are checked once a second.
-        asio::steady_timer sessionCheck(io);
+        asio::steady_timer sessionCheck(control);
         std::function<void()> checkSessions = [&] {
             sessionCheck.expires_after(std::chrono::seconds(1));
             sessionCheck.async_wait([&](beast::error_code e) {
                 if (e || state.Stopping) return;
-                core.Gateway().CheckSessions();
+                state.Read([&] { core.Gateway().CheckSessions(); });
                 checkSessions();
             });
         };
         checkSessions();
 
-        asio::steady_timer grace(io);
-        asio::signal_set signals(io, SIGINT, SIGTERM);
+        asio::steady_timer grace(control);
+        asio::signal_set signals(control, SIGINT, SIGTERM);
         signals.async_wait([&](beast::error_code, int) {
             log::Info("[BackendServer] Stopping");
+            state.OnIdle = [&io] { io.stop(); };
             state.Stopping = true;
             listener.Close();
             sessionCheck.cancel();
-            state.OnIdle = [&io] { io.stop(); };
-            std::vector<ISession*> sessions(state.Sessions.begin(), state.Sessions.end());
-            for (ISession* session : sessions) session->StopIfIdle();
-            if (state.Sessions.empty()) io.stop();
+            state.StopSessions();
             grace.expires_after(kStopGrace);
             grace.async_wait([&io](beast::error_code e) {
                 if (!e) io.stop();
@@ -279,7 +382,11 @@ int RunServerProgram(int argc, char** argv) {
         });
         std::cout << "cardbattle-server listening on " << (options.Plain ? "http" : "https") << "://127.0.0.1:"
                   << listener.Port() << std::endl;
+        std::vector<std::thread> pool;
+        for (unsigned i = 1; i < kIoThreads; ++i) pool.emplace_back([&io] { io.run(); });
         io.run();
+        for (auto& thread : pool) thread.join();
+        state.StopCommits();
         store->Close();
         log::Info("[BackendServer] Stopped");
         return 0;

@@ -1,6 +1,7 @@
 #include "BackendStore.h"
 
 #include <set>
+#include <stdexcept>
 
 #include "platform/io/Collection.h"
 #include "platform/io/CollectionSchema.h"
@@ -22,23 +23,46 @@ std::unique_ptr<BackendStore> BackendStore::Open(const std::filesystem::path& fi
     options.CreateIfMissing = true;
     options.Journal = platform::io::JournalMode::Wal;
     options.VerifyIntegrity = true;
-    return std::unique_ptr<BackendStore>(new BackendStore(platform::io::DocumentStore::Open(file, std::move(options))));
+    return std::unique_ptr<BackendStore>(new BackendStore(file, platform::io::DocumentStore::Open(file, std::move(options))));
 }
 
 // The collection is looked up once: each lookup checks the table's columns, which cost more
 // than the read or write it served.
-BackendStore::BackendStore(std::unique_ptr<platform::io::DocumentStore> store)
-    : store_(std::move(store)), collection_(std::make_unique<platform::io::Collection>(store_->GetCollection(StateSchema()))) {}
+BackendStore::BackendStore(std::filesystem::path file, std::unique_ptr<platform::io::DocumentStore> store)
+    : file_(std::move(file)),
+      store_(std::move(store)), collection_(std::make_unique<platform::io::Collection>(store_->GetCollection(StateSchema()))) {}
 
 BackendStore::~BackendStore() = default;
 
+BackendStore::ReadScope::ReadScope(BackendStore& store) : store_(store) {
+    if (!store_.reader_) {
+        platform::io::OpenOptions options;
+        options.ReadOnly = true;
+        store_.reader_ = platform::io::DocumentStore::Open(store_.file_, std::move(options));
+        store_.readerCollection_ = std::make_unique<platform::io::Collection>(store_.reader_->GetCollection(StateSchema()));
+    }
+    store_.reader_->BeginTransaction();
+    store_.reading_ = true;
+}
+
+BackendStore::ReadScope::~ReadScope() {
+    store_.reading_ = false;
+    try {
+        store_.reader_->Rollback();
+    } catch (...) {
+        // A read transaction holds nothing to undo; the next scope begins afresh.
+    }
+}
+
 std::optional<std::string> BackendStore::StoredGet(const std::string& key) const {
-    const auto document = collection_->FindById(platform::io::DocumentId{key});
+    const auto& collection = reading_ ? readerCollection_ : collection_;
+    const auto document = collection->FindById(platform::io::DocumentId{key});
     if (!document) return std::nullopt;
     return document->GetString("json");
 }
 
 std::optional<std::string> BackendStore::Get(const std::string& key) const {
+    if (reading_) return StoredGet(key);
     for (const auto* overlay : {request_ ? &*request_ : nullptr, batch_ ? &*batch_ : nullptr}) {
         if (!overlay) continue;
         if (const auto it = overlay->find(key); it != overlay->end()) return it->second;
@@ -47,10 +71,15 @@ std::optional<std::string> BackendStore::Get(const std::string& key) const {
 }
 
 void BackendStore::Write(const std::string& key, std::optional<std::string> json) {
+    if (reading_) throw std::logic_error("a write to the backend store inside a read: " + key);
     if (batch_) {
         (request_ ? *request_ : *batch_)[key] = std::move(json);
         return;
     }
+    StoredWrite(key, std::move(json));
+}
+
+void BackendStore::StoredWrite(const std::string& key, std::optional<std::string> json) {
     platform::io::Document document{platform::io::DocumentId{key}};
     // The store has no delete: an erased key holds an empty text, which Get reports as absent.
     document.Set("json", json ? platform::io::Value{std::move(*json)} : platform::io::Value{std::monostate{}});
@@ -64,11 +93,12 @@ void BackendStore::Erase(const std::string& key) { Write(key, std::nullopt); }
 std::vector<std::string> BackendStore::KeysWithPrefix(const std::string& prefix) const {
     const std::string end = prefix + "\x7f";
     std::set<std::string> candidates;
-    for (const auto& id : collection_->FindIdsInRange(platform::io::DocumentId{prefix}, platform::io::DocumentId{end})) {
+    const auto& collection = reading_ ? readerCollection_ : collection_;
+    for (const auto& id : collection->FindIdsInRange(platform::io::DocumentId{prefix}, platform::io::DocumentId{end})) {
         if (const auto* text = std::get_if<std::string>(&id)) candidates.insert(*text);
     }
     for (const auto* overlay : {request_ ? &*request_ : nullptr, batch_ ? &*batch_ : nullptr}) {
-        if (!overlay) continue;
+        if (!overlay || reading_) continue;
         for (auto it = overlay->lower_bound(prefix); it != overlay->end() && it->first < end; ++it) candidates.insert(it->first);
     }
     std::vector<std::string> keys;
@@ -83,6 +113,7 @@ void BackendStore::Clear() {
 }
 
 void BackendStore::Begin() {
+    if (reading_) return;
     if (batch_) {
         request_.emplace();
         return;
@@ -91,6 +122,7 @@ void BackendStore::Begin() {
 }
 
 void BackendStore::Commit() {
+    if (reading_) return;
     if (batch_) {
         if (request_) {
             for (auto& [key, json] : *request_) (*batch_)[key] = std::move(json);
@@ -102,6 +134,7 @@ void BackendStore::Commit() {
 }
 
 void BackendStore::Rollback() {
+    if (reading_) return;
     if (batch_) {
         request_.reset();
         return;
@@ -114,14 +147,20 @@ void BackendStore::BeginBatch() {
     request_.reset();
 }
 
-void BackendStore::CommitBatch() {
-    Overlay batch = std::move(*batch_);
+void BackendStore::CommitBatch() { CommitWrites(TakeBatch()); }
+
+BackendStore::Overlay BackendStore::TakeBatch() {
+    Overlay batch = batch_ ? std::move(*batch_) : Overlay{};
     batch_.reset();
     request_.reset();
-    if (batch.empty()) return;
+    return batch;
+}
+
+void BackendStore::CommitWrites(Overlay writes) {
+    if (writes.empty()) return;
     store_->BeginTransaction();
     try {
-        for (auto& [key, json] : batch) Write(key, std::move(json));
+        for (auto& [key, json] : writes) StoredWrite(key, std::move(json));
         store_->Commit();
     } catch (...) {
         store_->Rollback();
@@ -129,6 +168,10 @@ void BackendStore::CommitBatch() {
     }
 }
 
-void BackendStore::Close() { store_->Close(); }
+void BackendStore::Close() {
+    readerCollection_.reset();
+    if (reader_) reader_->Close();
+    store_->Close();
+}
 
 }  // namespace cb::backend

@@ -25,6 +25,22 @@ public:
     static std::unique_ptr<BackendStore> Open(const std::filesystem::path& file);
     ~BackendStore();
 
+    // A read that waits for no commit: while one lives, Get and KeysWithPrefix read the last
+    // committed state through a second, read-only connection, in one snapshot for the scope's
+    // whole life, and never see a batch's pending writes; Begin, Commit and Rollback do nothing
+    // and a write is a fault. The writing connection may meanwhile commit on another thread
+    // (CommitWrites); everything else of the store is the caller's to serialize, scopes included.
+    class ReadScope {
+    public:
+        explicit ReadScope(BackendStore& store);
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+
+    private:
+        BackendStore& store_;
+    };
+
     std::optional<std::string> Get(const std::string& key) const;
     void Put(const std::string& key, const std::string& json);
     void Erase(const std::string& key);
@@ -47,16 +63,28 @@ public:
     void BeginBatch();
     void CommitBatch();
 
-private:
     // A key's pending text, or none when it is erased.
     using Overlay = std::map<std::string, std::optional<std::string>>;
+    // CommitBatch in two steps: TakeBatch ends the batch and hands over its writes (the next
+    // batch may begin at once), CommitWrites stores them in one transaction and syncs. Between
+    // the two only ReadScope reads may run, so a caller commits without holding its own lock;
+    // the next batch's work must wait for the commit, or it would read state that lacks it.
+    Overlay TakeBatch();
+    void CommitWrites(Overlay writes);
 
-    explicit BackendStore(std::unique_ptr<platform::io::DocumentStore> store);
+private:
+    explicit BackendStore(std::filesystem::path file, std::unique_ptr<platform::io::DocumentStore> store);
     std::optional<std::string> StoredGet(const std::string& key) const;
     void Write(const std::string& key, std::optional<std::string> json);
+    void StoredWrite(const std::string& key, std::optional<std::string> json);
 
+    std::filesystem::path file_;
     std::unique_ptr<platform::io::DocumentStore> store_;
     std::unique_ptr<platform::io::Collection> collection_;
+    // The read-only connection of ReadScope, opened on first use.
+    std::unique_ptr<platform::io::DocumentStore> reader_;
+    std::unique_ptr<platform::io::Collection> readerCollection_;
+    bool reading_ = false;
     std::optional<Overlay> batch_;
     std::optional<Overlay> request_;
 };
