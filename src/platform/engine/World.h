@@ -75,6 +75,12 @@ public:
     Scene* GetScene(std::string_view address) const;
     // Loaded scenes in load order, without the persistent scene.
     std::vector<Scene*> LoadedScenes() const;
+    // The same scenes without building a list (a frame's draw walks them every frame).
+    template <class F>
+    void ForEachLoadedScene(F&& visit) const {
+        for (const auto& s : scenes_)
+            if (!s->IsPersistent()) visit(*s);
+    }
     Scene& PersistentScene() const { return *persistent_; }
 
     using SceneLoadedHandler = std::function<void(Scene&, LoadSceneMode)>;

@@ -19,7 +19,15 @@ bool RealClock::RunOne() {
     // Late by more than a frame: restart the schedule from now rather than catch up.
     nextFrame_ = (started_ && now - nextFrame_ < interval) ? nextFrame_ + interval : now + interval;
     started_ = true;
-    return loop_.RunFrame(delta, std::chrono::duration<double>(now - start_).count());
+    if (before_) before_();
+    const bool running = loop_.RunFrame(delta, std::chrono::duration<double>(now - start_).count());
+    if (running && after_) after_();
+    return running;
+}
+
+void RealClock::SetFrameHooks(std::function<void()> before, std::function<void()> after) {
+    before_ = std::move(before);
+    after_ = std::move(after);
 }
 
 void RealClock::Run() {

@@ -4,6 +4,7 @@
 // for by a burst of short frames; the schedule restarts from it.
 
 #include <chrono>
+#include <functional>
 
 #include "platform/loop/FrameLoop.h"
 
@@ -18,6 +19,9 @@ public:
     // Runs at most n frames (fewer when the loop quits); gives the number run.
     int RunFrames(int frames);
 
+    // Called around each frame: before, once the wait for it is over (a window reads its events
+    // there, so the frame sees the newest input); after, once it has run (the window draws).
+    void SetFrameHooks(std::function<void()> before, std::function<void()> after);
     // Monotonic seconds since this clock was made.
     double RealTime() const;
 
@@ -30,6 +34,7 @@ private:
     Clock::time_point last_;
     Clock::time_point nextFrame_;
     bool started_ = false;
+    std::function<void()> before_, after_;
 };
 
 }  // namespace cb::platform::loop

@@ -7,7 +7,7 @@
 
 #include "platform/render/ColorBytes.h"
 #include "platform/render/Fonts.h"
-#include "platform/render/UiRenderer.h"
+#include "platform/render/FramePass.h"
 
 namespace cb::platform::render {
 
@@ -31,37 +31,54 @@ Pixels FromSurface(SDL_Surface* surface) {
     return out;
 }
 
-void Clear(SDL_Renderer* r, const ui::Color& c) {
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-    SDL_RenderClear(r);
+FrameOptions Frame(const RenderOptions& options) {
+    FrameOptions frame;
+    frame.background = options.background;
+    frame.sortingLayers = options.sortingLayers;
+    return frame;
 }
 
 }  // namespace
 
+SurfaceFrame::SurfaceFrame(int width, int height, const Fonts& fonts, std::string contentDir, int referenceWidth, int referenceHeight) {
+    box_ = Letterbox::Fit(width, height, referenceWidth > 0 ? referenceWidth : width, referenceHeight > 0 ? referenceHeight : height);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA8888);
+    if (!surface_) {
+        error_ = std::string("SDL_CreateRGBSurfaceWithFormat: ") + SDL_GetError();
+        return;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        error_ = std::string("SDL_CreateSoftwareRenderer: ") + SDL_GetError();
+        return;
+    }
+    pass_ = std::make_unique<FramePass>(renderer_, fonts, std::move(contentDir));
+}
+
+SurfaceFrame::~SurfaceFrame() {
+    pass_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SurfaceFrame::Draw(engine::World& world, const FrameOptions& options) {
+    if (!pass_) return;
+    pass_->Draw(world, box_, options);
+    SDL_RenderPresent(renderer_);
+}
+
+Pixels SurfaceFrame::ReadPixels() const { return surface_ ? FromSurface(surface_) : Pixels{}; }
+
 RenderResult RenderToPixels(engine::World& world, const Fonts& fonts, const RenderOptions& options) {
     RenderResult result;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA8888);
-    if (!surface) {
-        result.error = std::string("SDL_CreateRGBSurfaceWithFormat: ") + SDL_GetError();
+    SurfaceFrame frame(options.width, options.height, fonts, options.contentDir, options.referenceWidth, options.referenceHeight);
+    if (!frame.Ok()) {
+        result.error = frame.Error();
         return result;
     }
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!renderer) {
-        result.error = std::string("SDL_CreateSoftwareRenderer: ") + SDL_GetError();
-        SDL_FreeSurface(surface);
-        return result;
-    }
-    Clear(renderer, options.background);
-    {
-        UiRenderer ui(renderer, fonts, options.contentDir);
-        ui.Draw(world);
-        result.missingSprites = ui.MissingSprites();
-    }
-    SDL_RenderPresent(renderer);
-    result.pixels = FromSurface(surface);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    frame.Draw(world, Frame(options));
+    result.missingSprites = frame.Pass().MissingSprites();
+    result.pixels = frame.ReadPixels();
     return result;
 }
 
@@ -104,16 +121,17 @@ Window::Window(int width, int height, const std::string& title) : width_(width),
 }
 
 Window::~Window() {
-    ui_.reset();
+    pass_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
 }
 
 void Window::Draw(engine::World& world, const Fonts& fonts, const RenderOptions& options) {
     if (!renderer_) return;
-    if (!ui_) ui_ = std::make_unique<UiRenderer>(renderer_, fonts, options.contentDir);
-    Clear(renderer_, options.background);
-    ui_->Draw(world);
+    if (!pass_) pass_ = std::make_unique<FramePass>(renderer_, fonts, options.contentDir);
+    const int rw = options.referenceWidth > 0 ? options.referenceWidth : width_;
+    const int rh = options.referenceHeight > 0 ? options.referenceHeight : height_;
+    pass_->Draw(world, Letterbox::Fit(width_, height_, rw, rh), Frame(options));
 }
 
 void Window::Present() {

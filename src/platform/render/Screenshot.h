@@ -21,7 +21,7 @@ class World;
 namespace cb::platform::render {
 
 class Fonts;
-class UiRenderer;
+class FramePass;
 
 // Row-major, top row first, one 0xRRGGBBAA value a pixel.
 struct Pixels {
@@ -36,6 +36,12 @@ struct RenderOptions {
     int height = 2160;
     ui::Color background{0, 0, 0, 1};
     std::string contentDir;
+    // The reference area the canvases and the camera are laid out for, letterboxed into the
+    // picture (0: the picture's own size, one pixel a pixel).
+    int referenceWidth = 0;
+    int referenceHeight = 0;
+    // The world's sorting layers in drawing order.
+    std::vector<std::string> sortingLayers{"Default"};
 };
 
 struct RenderResult {
@@ -44,7 +50,8 @@ struct RenderResult {
     std::string error;  // empty on success
 };
 
-// Draws the world's canvases into a new surface of the given size.
+// Draws one frame of the world (its sprites and particles, then its canvases: the window's pass)
+// into a new surface of the given size.
 RenderResult RenderToPixels(engine::World& world, const Fonts& fonts, const RenderOptions& options);
 
 // False (with a reason) when the file cannot be written.
@@ -68,7 +75,7 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<FramePass> pass_;
     std::string error_;
     int width_, height_;
 };

@@ -137,8 +137,7 @@ void UiRenderer::Placeholder(const ui::Canvas& canvas, uint32_t firstIndex, uint
         v.color = SDL_Color{200, 200, 200, v.color.a};
         scratch_.push_back(v);
     }
-    SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
-    ++geometryCalls_;
+    Geometry(nullptr, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
     const SDL_FRect box{x0, y0, x1 - x0, y1 - y0};
     SDL_SetRenderDrawColor(renderer_, 90, 90, 90, 255);
     SDL_RenderDrawRectF(renderer_, &box);
@@ -153,14 +152,33 @@ void UiRenderer::Placeholder(const ui::Canvas& canvas, uint32_t firstIndex, uint
     }
 }
 
+void UiRenderer::SetTarget(const Letterbox& target) {
+    target_ = target;
+    hasTarget_ = true;
+}
+
+void UiRenderer::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
+    ++geometryCalls_;
+    if (recorder_) recorder_->Geometry(texture, vertices, vertexCount, indices, indexCount);
+}
+
+void UiRenderer::SetClip(const SDL_Rect* clip) {
+    SDL_RenderSetClipRect(renderer_, clip);
+    if (recorder_) recorder_->Clip(clip);
+}
+
 void UiRenderer::DrawCanvas(const ui::Canvas& canvas) {
     const auto& src = canvas.DrawVertices();
     vertices_.resize(src.size());
-    const float h = static_cast<float>(outputHeight_);
+    // Canvas space is y up from the bottom; the renderer's is y down from the top. Without a
+    // target the canvas fills the output at one pixel a pixel.
+    const float h = hasTarget_ ? static_cast<float>(target_.referenceHeight) : static_cast<float>(outputHeight_);
+    const float s = hasTarget_ ? target_.scale : 1.0f;
+    const float ox = hasTarget_ ? target_.offsetX : 0.0f, oy = hasTarget_ ? target_.offsetY : 0.0f;
     for (size_t i = 0; i < src.size(); ++i) {
         const ui::UiVertex& v = src[i];
-        // Screen space is y up from the bottom; the renderer's is y down from the top.
-        vertices_[i] = SDL_Vertex{{v.position.x, h - v.position.y},
+        vertices_[i] = SDL_Vertex{{ox + v.position.x * s, oy + (h - v.position.y) * s},
                                   {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
                                   {v.uv.x, v.uv.y}};
     }
@@ -170,13 +188,13 @@ void UiRenderer::DrawCanvas(const ui::Canvas& canvas) {
         if (cmd.indexCount == 0) continue;
         if (cmd.clip) {
             const ui::Rect& c = *cmd.clip;
-            const SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(h - c.yMax())),
-                             static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
+            const SDL_Rect r{static_cast<int>(std::floor(ox + c.x * s)), static_cast<int>(std::floor(oy + (h - c.yMax()) * s)),
+                             static_cast<int>(std::ceil(c.width * s)), static_cast<int>(std::ceil(c.height * s))};
             if (r.w <= 0 || r.h <= 0) continue;
-            SDL_RenderSetClipRect(renderer_, &r);
+            SetClip(&r);
             clipped = true;
         } else if (clipped) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            SetClip(nullptr);
             clipped = false;
         }
         SDL_Texture* texture = nullptr;
@@ -197,11 +215,9 @@ void UiRenderer::DrawCanvas(const ui::Canvas& canvas) {
                 }
                 break;
         }
-        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices + cmd.firstIndex,
-                           static_cast<int>(cmd.indexCount));
-        ++geometryCalls_;
+        Geometry(texture, vertices_.data(), static_cast<int>(vertices_.size()), indices + cmd.firstIndex, static_cast<int>(cmd.indexCount));
     }
-    if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (clipped) SetClip(nullptr);
 }
 
 void UiRenderer::Draw(engine::World& world) {

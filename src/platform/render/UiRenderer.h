@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "platform/anim/MaterialEffects.h"
+#include "platform/render/Letterbox.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -34,6 +36,16 @@ namespace cb::platform::render {
 
 class Fonts;
 
+// Sees every textured-geometry call of a pass as it is made (a benchmark records a frame to
+// replay it bare). The pointers are valid only during the call.
+class IGeometryRecorder {
+public:
+    virtual ~IGeometryRecorder() = default;
+    // The clip in force from now on (nullptr: none).
+    virtual void Clip(const SDL_Rect* clip) = 0;
+    virtual void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) = 0;
+};
+
 class UiRenderer {
 public:
     // The renderer and fonts are not owned and must outlive this object.
@@ -44,6 +56,17 @@ public:
 
     // Frames and draws every sorting canvas of the world.
     void Draw(engine::World& world);
+    // Where the canvases land: their reference pixels scaled and offset into the output (a
+    // window's letterbox). Without one, canvas pixels are output pixels, bottom row at the
+    // output's bottom.
+    void SetTarget(const Letterbox& target);
+    void ClearTarget() { hasTarget_ = false; }
+    // Calls also go to the recorder (nullptr: none); it must outlive its use.
+    void SetRecorder(IGeometryRecorder* recorder) { recorder_ = recorder; }
+    // One textured-geometry call through the renderer, counted and recorded (the world pass
+    // draws through it too).
+    void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    void SetClip(const SDL_Rect* clip);
     // Draws one sorting canvas's current draw list.
     void DrawCanvas(const ui::Canvas& canvas);
 
@@ -53,7 +76,7 @@ public:
 
     // Sprite addresses that could not be loaded (each once, in the order met).
     const std::vector<std::string>& MissingSprites() const { return missing_; }
-    // Geometry calls made by the last Draw.
+    // Geometry calls made since the last Draw began.
     int GeometryCalls() const { return geometryCalls_; }
 
 private:
@@ -71,6 +94,9 @@ private:
     std::string contentDir_;
     int outputHeight_ = 0;
     int geometryCalls_ = 0;
+    Letterbox target_;
+    bool hasTarget_ = false;
+    IGeometryRecorder* recorder_ = nullptr;
     std::map<std::tuple<char32_t, int, bool>, SDL_Texture*> glyphs_;
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // nullptr: missing
     std::unordered_map<std::string, SDL_Texture*> captions_;

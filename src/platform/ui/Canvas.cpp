@@ -251,15 +251,23 @@ void Canvas::SortingCanvases(engine::World& world, std::vector<Canvas*>& out) {
         if (Canvas* c = EnabledOf<Canvas>(go); c && &c->SortingCanvas() == c) out.push_back(c);
         for (int i = 0; i < go.ChildCount(); ++i) self(self, *go.Child(i));
     };
-    auto scan = [&](engine::Scene& scene) {
-        for (engine::GameObject* root : scene.Roots()) visit(visit, *root);
+    auto scan = [&](const engine::Scene& scene) {
+        for (int i = 0; i < scene.RootCount(); ++i) visit(visit, *scene.Root(i));
     };
     scan(world.PersistentScene());
-    for (engine::Scene* s : world.LoadedScenes()) scan(*s);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    world.ForEachLoadedScene(scan);
+    // A stable insertion sort: the few canvases of a screen are ordered every frame, and this
+    // needs no buffer.
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingLayer_ != b->sortingLayer_) return a->sortingLayer_ < b->sortingLayer_;
         return a->sortingOrder_ < b->sortingOrder_;
-    });
+    };
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        size_t j = i;
+        for (; j > 0 && before(c, out[j - 1]); --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 float Canvas::GroupAlpha(const engine::GameObject& go) {

@@ -230,6 +230,19 @@ void EventSystem::PointerUp(int pointerId, Vector2 screen) {
     UpdateHover(s, hit.gameObject);
 }
 
+void EventSystem::Scroll(int pointerId, Vector2 screen, Vector2 delta) {
+    PointerState& s = State(pointerId);
+    PointerEventData& e = s.data;
+    const RaycastHit hit = Raycast(screen);
+    e.delta = screen - e.position;
+    e.position = screen;
+    e.pointerCurrentRaycast = hit.gameObject;
+    e.scrollDelta = delta;
+    if (engine::GameObject* target = Receiver<IScrollHandler>(hit.gameObject))
+        Send<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(e); });
+    e.scrollDelta = {};
+}
+
 void EventSystem::Tap(int pointerId, Vector2 screen) {
     PointerDown(pointerId, screen);
     PointerUp(pointerId, screen);

@@ -48,6 +48,7 @@ struct PointerEventData {
     bool eligibleForClick = false;
     bool useDragThreshold = true;
     int clickCount = 0;
+    Vector2 scrollDelta{};  // the wheel's turn of a scroll event, in screen pixels (y up: away from the user)
 };
 
 class IPointerDownHandler {
@@ -91,6 +92,12 @@ public:
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& e) = 0;
+};
+
 struct RaycastHit {
     Graphic* graphic = nullptr;
     Canvas* canvas = nullptr;
@@ -114,6 +121,8 @@ public:
     void PointerUp(int pointerId, Vector2 screen);
     // A press and a release at one point.
     void Tap(int pointerId, Vector2 screen);
+    // A wheel turn over a point: to the first scroll handler from the hit upwards.
+    void Scroll(int pointerId, Vector2 screen, Vector2 delta);
 
     // The last known position of a pointer (polling), and whether it is pressed.
     Vector2 PointerPosition(int pointerId) const;

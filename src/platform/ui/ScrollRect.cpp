@@ -126,6 +126,21 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+    if (!content_ || !IsActiveAndEnabled() || dragging_) return;
+    // Turning the wheel away shows what is above: the content moves down.
+    Vector2 delta{e.scrollDelta.x, -e.scrollDelta.y};
+    if (vertical && !horizontal) {
+        if (std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
+        delta.x = 0;
+    } else if (horizontal && !vertical) {
+        if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
+        delta.y = 0;
+    }
+    velocity_ = {};
+    SetContentAnchoredPosition(content_->AnchoredPosition() + delta * scrollSensitivity);
+}
+
 void ScrollRect::LateUpdate() {
     Tick(GetWorld().Time().UnscaledDeltaTime);
     // The content may have been laid out anew: the bars show its current size.

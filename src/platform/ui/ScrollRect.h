@@ -21,7 +21,8 @@ class Scrollbar;
 class ScrollRect final : public engine::CloneableComponent<ScrollRect>,
                          public IBeginDragHandler,
                          public IDragHandler,
-                         public IEndDragHandler {
+                         public IEndDragHandler,
+                         public IScrollHandler {
 public:
     enum class MovementType { Unrestricted = 0, Clamped = 2 };
 
@@ -63,6 +64,10 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    // A wheel turn moves the content (turned away from the user: towards its top), clamped; a
+    // view that scrolls one way only takes either axis of the turn as its own.
+    void OnScroll(PointerEventData& e) override;
+    float scrollSensitivity = 1.0f;
 
 protected:
     void LateUpdate() override;
