@@ -79,16 +79,19 @@ DesktopShell::~DesktopShell() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-void DesktopShell::UpdateBox() {
-    int dw = 0, dh = 0;
-    SDL_GetWindowSize(window_, &windowW_, &windowH_);
-    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
-    pixelRatioX_ = windowW_ > 0 ? static_cast<float>(dw) / static_cast<float>(windowW_) : 1.0f;
-    pixelRatioY_ = windowH_ > 0 ? static_cast<float>(dh) / static_cast<float>(windowH_) : 1.0f;
-    box_ = render::Letterbox::Fit(dw, dh);
+Vector2 WindowToReference(Vector2 p, WindowSize window, WindowSize drawable) {
+    const float rx = window.width > 0 ? static_cast<float>(drawable.width) / static_cast<float>(window.width) : 1.0f;
+    const float ry = window.height > 0 ? static_cast<float>(drawable.height) / static_cast<float>(window.height) : 1.0f;
+    return render::Letterbox::Fit(drawable.width, drawable.height).ToReference({p.x * rx, p.y * ry});
 }
 
-Vector2 DesktopShell::WindowToReference(Vector2 p) const { return box_.ToReference({p.x * pixelRatioX_, p.y * pixelRatioY_}); }
+void DesktopShell::UpdateBox() {
+    SDL_GetWindowSize(window_, &windowSize_.width, &windowSize_.height);
+    SDL_GetRendererOutputSize(renderer_, &drawable_.width, &drawable_.height);
+    box_ = render::Letterbox::Fit(drawable_.width, drawable_.height);
+}
+
+Vector2 DesktopShell::WindowToReference(Vector2 p) const { return window::WindowToReference(p, windowSize_, drawable_); }
 
 void DesktopShell::Pointer(PointerState& state, int id, Vector2 windowPoint, int change) {
     const Vector2 ref = WindowToReference(windowPoint);
@@ -187,7 +190,7 @@ void DesktopShell::Handle(const SDL_Event& e) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Finger positions are fractions of the window.
-            const Vector2 p{e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_)};
+            const Vector2 p{e.tfinger.x * static_cast<float>(windowSize_.width), e.tfinger.y * static_cast<float>(windowSize_.height)};
             const int change = e.type == SDL_FINGERDOWN ? kDown : e.type == SDL_FINGERUP ? kUp : kMove;
             const int id = FingerId(e.tfinger.fingerId, change == kDown);
             if (id == 0) break;  // a finger that went down before the window saw it

@@ -56,6 +56,11 @@ struct WindowSize {
 // "WxH" (each 1 to 16384), as a command line gives it.
 Result<WindowSize> ParseWindowSize(std::string_view text);
 
+// A window point (SDL's window coordinates) in reference pixels: scaled by the drawable's size
+// over the window's (a high-DPI window's drawable is larger), then through the drawable's
+// letterbox. Outside the reference area over a bar.
+Vector2 WindowToReference(Vector2 windowPoint, WindowSize window, WindowSize drawable);
+
 struct ShellOptions {
     WindowSize size{};  // in screen points; the drawable may be larger on a high-DPI screen
     std::string title = "Card Battle";
@@ -127,8 +132,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<render::FramePass> pass_;
     render::Letterbox box_;
-    float pixelRatioX_ = 1.0f, pixelRatioY_ = 1.0f;
-    int windowW_ = 0, windowH_ = 0;
+    WindowSize windowSize_{}, drawable_{};
     bool software_ = false;
     bool pausedByFocus_ = false;
     ui::EventSystem* events_ = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/async/Task.h"
+#include "profile/currency/ICurrencyChangeSource.h"
 #include "platform/base/StaticAccessPoint.h"
 #include "platform/base/Subscription.h"
 
@@ -16,14 +17,9 @@ class World;
 
 namespace cb::ui {
 
-// Per-currency balances, provided by the lobby and by the run. Subscribing calls the new
-// handler right away with the current amount; dropping the subscription unsubscribes.
-class ICurrencyChangeSource {
-public:
-    using Handler = std::function<void(const std::string& code, int32_t amount)>;
-    virtual ~ICurrencyChangeSource() = default;
-    [[nodiscard]] virtual cb::Subscription Subscribe(const std::string& code, Handler handler) = 0;
-};
+// Per-currency balances, provided by the lobby and by the run (the port sits with the currencies,
+// below the screens, because the run's source implements it).
+using ICurrencyChangeSource = profile::ICurrencyChangeSource;
 
 // A place where the coins of a fly-in land (a lobby currency counter, a fallback anchor).
 class ICurrencyDropTarget {

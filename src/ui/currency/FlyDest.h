@@ -22,10 +22,14 @@ class Transform;
 namespace cb::platform::ui {
 class RectTransform;
 }  // namespace cb::platform::ui
+namespace cb::profile {
+class ICurrencyChangeSource;
+}
+
 namespace cb::ui {
 
 class FlyDestSlot;
-class ICurrencyChangeSource;
+using ICurrencyChangeSource = profile::ICurrencyChangeSource;
 
 class FlyDest : public platform::engine::Component {
 public:

@@ -17,9 +17,13 @@ class Image;
 class Label;
 class RectTransform;
 }  // namespace cb::platform::ui
+namespace cb::profile {
+class ICurrencyChangeSource;
+}
+
 namespace cb::ui {
 
-class ICurrencyChangeSource;
+using ICurrencyChangeSource = profile::ICurrencyChangeSource;
 
 class FlyDestSlot : public platform::engine::CloneableComponent<FlyDestSlot> {
 public:

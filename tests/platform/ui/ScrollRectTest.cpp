@@ -109,5 +109,36 @@ TEST_F(ScrollRectTest, NormalizedPositionAndScrollbarsFollowEachOther) {
     ExpectNear(content->AnchoredPosition(), {0, 0});
 }
 
+TEST_F(ScrollRectTest, AWheelTurnOverTheViewScrollsItClampedAndOneAxisViewsTakeEitherAxis) {
+    struct Case {
+        const char* name;
+        bool horizontal, vertical;
+        Vector2 turn;
+        Vector2 expected;
+    };
+    const Case cases[] = {
+        // Turned towards the user (down): the content moves up to show what lies below.
+        {"towards the user", true, true, {0, -120}, {0, 120}},
+        // Away from the user at the top already: clamped where it is.
+        {"away at the top", true, true, {0, 120}, {0, 0}},
+        {"sideways on a vertical view", false, true, {90, 0}, {0, 90}},
+        {"vertical turn on a horizontal view", true, false, {0, 50}, {-50, 0}},
+        {"beyond the end", true, true, {0, -5000}, {0, 1600}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        content->SetAnchoredPosition({0, 0});
+        scroll->horizontal = c.horizontal;
+        scroll->vertical = c.vertical;
+        events.Scroll(0, {500, 1000}, c.turn);
+        ExpectNear(content->AnchoredPosition(), c.expected);
+    }
+    // Over nothing that scrolls, nothing moves.
+    content->SetAnchoredPosition({0, 0});
+    scroll->horizontal = scroll->vertical = true;
+    events.Scroll(0, {50, 50}, {0, -120});
+    EXPECT_EQ(content->AnchoredPosition(), (Vector2{}));
+}
+
 }  // namespace
 }  // namespace cb::platform::ui::test

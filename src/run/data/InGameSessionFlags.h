@@ -1,0 +1,21 @@
+#pragma once
+// What the in-run screens remember for the rest of the program's life, in no save: whether
+// ending the turn with playable cards left skips the confirmation (set when the player closes
+// the confirmation with its toggle on; it then holds for every later run of the process).
+
+#include "platform/base/StaticAccessPoint.h"
+
+namespace cb::run {
+
+class InGameSessionFlags {
+public:
+    static bool SkipTurnEndWarning() { return SkipPoint::Get(); }
+    static void SetSkipTurnEndWarning(bool skip) { SkipPoint::Bind(skip); }
+    // Back to the start of the program's life (tests).
+    static void ResetStatics() { SkipPoint::Reset(); }
+
+private:
+    using SkipPoint = StaticAccessPoint<"InGameSessionFlags.SkipTurnEndWarning", bool>;
+};
+
+}  // namespace cb::run
