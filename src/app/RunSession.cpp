@@ -154,6 +154,14 @@ run::RunController& PlayedRun::Controller() {
 }
 bool PlayedRun::Restored() const { return parts_->Started && parts_->Controller->Restored(); }
 
+void PlayedRun::Enter() {
+    run::RunController& controller = Controller();
+    controller.Begin();
+    if (parts_->Params.Log)
+        parts_->Out << "  deck " << controller.Context().GameUserData()->Cards().size() << " cards, hero hp " << controller.Hero().CurrentHp()
+                    << "\n";
+}
+
 RunOutcome PlayedRun::Finish(bool inTime) {
     if (parts_->Finished) throw std::logic_error("PlayedRun::Finish: the outcome was taken already");
     parts_->Finished = true;
@@ -233,7 +241,7 @@ bool RunWorld::PrimeChapterGraphs() {
     return true;
 }
 
-std::unique_ptr<PlayedRun> RunWorld::Begin(const RunParams& params) {
+std::unique_ptr<PlayedRun> RunWorld::Prepare(const RunParams& params) {
     Parts& world = *parts_;
     auto parts = std::make_unique<PlayedRun::Parts>(params);
     run::RunControllerServices services;
@@ -254,6 +262,7 @@ std::unique_ptr<PlayedRun> RunWorld::Begin(const RunParams& params) {
     run::RunController& controller = parts->Controller.emplace(std::move(services));
     run::RunStart start;
     start.Campaign = world.Campaign;
+    start.FreshRestart = params.FreshRestart;
     if (!controller.Initialize(start)) return std::unique_ptr<PlayedRun>(new PlayedRun(std::move(parts)));
     parts->Started = true;
     // Each battle's lines under its room, in the language bound for the log; the run's hash
@@ -280,11 +289,13 @@ std::unique_ptr<PlayedRun> RunWorld::Begin(const RunParams& params) {
                 out << "  next chapter\n";
         };
     }
-    controller.Begin();
-    if (params.Log)
-        parts->Out << "  deck " << controller.Context().GameUserData()->Cards().size() << " cards, hero hp " << controller.Hero().CurrentHp()
-                   << "\n";
     return std::unique_ptr<PlayedRun>(new PlayedRun(std::move(parts)));
+}
+
+std::unique_ptr<PlayedRun> RunWorld::Begin(const RunParams& params) {
+    auto run = Prepare(params);
+    if (run->Started()) run->Enter();
+    return run;
 }
 
 RunOutcome RunWorld::PlayHeadless(const RunParams& params) {

@@ -82,6 +82,8 @@ struct RunParams {
     // Where the run's save is kept (null: an in-process store that ends with the run). A store
     // holding a save resumes that run.
     run::IRunSaveStore* Saves = nullptr;
+    // A new run even where the store holds a save (its first save replaces that one).
+    bool FreshRestart = false;
 };
 
 // One run in play: set up and in its first step; its driver runs frames until Ended().
@@ -98,6 +100,9 @@ public:
     run::RunController& Controller();
     // Whether the run was resumed from its store's save.
     bool Restored() const;
+    // Enters the run's first step (Restore for a resumed run, otherwise Start); once, after
+    // RunWorld::Prepare.
+    void Enter();
     // The outcome now; `inTime` false when the driver gave up before the run ended (it counts
     // as stuck). Once only.
     RunOutcome Finish(bool inTime);
@@ -125,7 +130,9 @@ public:
     // The campaign's authored chapter maps, as a run's scene loads them before its first room.
     bool PrimeChapterGraphs();
 
-    // Sets a run up and enters its first step.
+    // Sets a run up without entering it (a scene enters it once its views are ready).
+    std::unique_ptr<PlayedRun> Prepare(const RunParams& params);
+    // Prepare, then Enter.
     std::unique_ptr<PlayedRun> Begin(const RunParams& params);
     // Begin, then the virtual clock until the run ends (or a frame budget runs out), then the
     // outcome.
