@@ -195,6 +195,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     params.Saves = &saves;
     params.FreshRestart = !request.Resume;
     if (request.Resume && !hasSave) out << "play: no saved run in " << saves.Path().string() << ": a new run starts\n";
+    if (request.Resume && hasSave) out << "play: resuming the run saved in " << saves.Path().string() << "\n";
     if (!request.Resume && hasSave)
         out << "play: a saved run is kept in " << saves.Path().string()
             << " (`cardbattle play --resume` continues it); this new run replaces it once it saves\n";
