@@ -366,7 +366,7 @@ void UICardHands::OnClickTurnEnd() {
         services_.Prompt->ShowToastKey(MustUseAllKey);
         return;
     }
-    if (skipTurnEndWarning_ || !playable) {
+    if (SkipTurnEndWarning() || !playable) {
         ProceedTurnEnd();
         return;
     }
@@ -376,7 +376,7 @@ void UICardHands::OnClickTurnEnd() {
 platform::async::Task<void> UICardHands::AskTurnEndAsync(UICardHands* self, std::shared_ptr<const bool> alive) {
     const ICardTablePrompt::TurnEndAnswer answer = co_await self->services_.Prompt->ConfirmTurnEndAsync(self->destroy_.Token());
     if (!*alive) co_return;
-    if (answer.DontShowAgain) self->skipTurnEndWarning_ = true;
+    if (answer.DontShowAgain) InGameSessionFlags::SetSkipTurnEndWarning(true);
     if (answer.Confirmed) self->ProceedTurnEnd();
 }
 

@@ -32,6 +32,7 @@
 #include "battle/table/HandsMana.h"
 #include "battle/table/HandsSort.h"
 #include "battle/table/HandsTargetHandler.h"
+#include "battle/table/InGameSessionFlags.h"
 #include "domain/ally/HandsSummoned.h"
 #include "domain/context/IHands.h"
 #include "platform/async/CancellationTokenSource.h"
@@ -145,8 +146,10 @@ public:
     //   the warning is silenced or none left  -> the turn ends
     //   otherwise                             -> the turn-end question
     void OnClickTurnEnd();
-    bool SkipTurnEndWarning() const { return skipTurnEndWarning_; }
-    void SetSkipTurnEndWarning(bool skip) { skipTurnEndWarning_ = skip; }
+    // The session's choice (InGameSessionFlags), so a silenced question stays silent in every
+    // later battle of the process.
+    bool SkipTurnEndWarning() const { return InGameSessionFlags::SkipTurnEndWarning(); }
+    void SetSkipTurnEndWarning(bool skip) { InGameSessionFlags::SetSkipTurnEndWarning(skip); }
     // Available mana for a press or a play: never below 0.
     int32_t AvailableMana() const;
 
@@ -219,7 +222,6 @@ private:
     CardTableBalance balance_;
     bool switchFlag_ = false;
     bool turnEndButtonOn_ = false;
-    bool skipTurnEndWarning_ = false;
     AutoTurnPhase autoTurnPhase_ = AutoTurnPhase::Enemy;
     std::string autoTurnBuddyName_;
     int32_t dragCount_ = 0;

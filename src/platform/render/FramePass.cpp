@@ -54,21 +54,8 @@ FramePass::FramePass(SDL_Renderer* renderer, const Fonts& fonts, std::string con
 
 FramePass::~FramePass() {
     for (auto& [address, texture] : sprites_)
-        if (texture && texture != white_) SDL_DestroyTexture(texture);
-    if (white_) SDL_DestroyTexture(white_);
+        if (texture) SDL_DestroyTexture(texture);
     if (disc_) SDL_DestroyTexture(disc_);
-}
-
-SDL_Texture* FramePass::WhiteTexture() {
-    if (!white_) {
-        white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-        if (white_) {
-            const uint32_t px = 0xFFFFFFFFu;
-            SDL_UpdateTexture(white_, nullptr, &px, 4);
-            SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
-        }
-    }
-    return white_;
 }
 
 SDL_Texture* FramePass::DiscTexture() {
@@ -101,8 +88,8 @@ SDL_Texture* FramePass::SpriteTexture(const std::string& address) {
             SDL_FreeSurface(s);
             if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
-    // A sprite that is not in the content folder draws as a white quad, so its tint still shows.
-    if (!texture) texture = WhiteTexture();
+    // A sprite that is not in the content folder draws as a plain quad of its tint (no texture:
+    // the vertex colour alone, as a white texture would give).
     sprites_.emplace(address, texture);
     return texture;
 }
@@ -140,6 +127,15 @@ void FramePass::Flush() {
 }
 
 void FramePass::Quad(SDL_Texture* texture, const SDL_Vertex (&corners)[4]) {
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    // A plain quad goes out alone: an opaque one on whole pixels is then a fast fill.
+    if (!texture) {
+        Flush();
+        batchTexture_ = nullptr;
+        ui_->Geometry(nullptr, corners, 4, kQuad, 6);
+        ++worldCalls_;
+        return;
+    }
     // Consecutive quads of one texture go out as one call.
     if (texture != batchTexture_) {
         Flush();
@@ -147,7 +143,7 @@ void FramePass::Quad(SDL_Texture* texture, const SDL_Vertex (&corners)[4]) {
     }
     const int base = static_cast<int>(batch_.size());
     batch_.insert(batch_.end(), std::begin(corners), std::end(corners));
-    for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(base + i);
+    for (int i : kQuad) batchIndices_.push_back(base + i);
 }
 
 void FramePass::Draw(engine::World& world, const Letterbox& box, const FrameOptions& options) {
@@ -156,8 +152,13 @@ void FramePass::Draw(engine::World& world, const Letterbox& box, const FrameOpti
     // The bars, then the reference area.
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    // Bars only where the area leaves some (a clear is a pass over every pixel).
+    if (box.offsetX > 0 || box.offsetY > 0 || box.Width() < static_cast<float>(outW) || box.Height() < static_cast<float>(outH)) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     const SDL_Color bg = Bytes(options.background);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
     const SDL_FRect area{box.offsetX, box.offsetY, box.Width(), box.Height()};
@@ -192,7 +193,7 @@ void FramePass::Draw(engine::World& world, const Letterbox& box, const FrameOpti
                 Vector2 size = s.Size();
                 if (size.x <= 0 || size.y <= 0) {
                     int w = 32, h = 32;
-                    if (texture != white_) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+                    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
                     size = {static_cast<float>(w) / 100.0f, static_cast<float>(h) / 100.0f};
                 }
                 const float halfW = size.x * std::fabs(scale.x) * 0.5f, halfH = size.y * std::fabs(scale.y) * 0.5f;
@@ -203,12 +204,17 @@ void FramePass::Draw(engine::World& world, const Letterbox& box, const FrameOpti
                 const SDL_Color color = Bytes(s.GetColor());
                 // Corners counter-clockwise from the top left, in the sprite's frame (y up).
                 const float lx[4] = {-halfW, -halfW, halfW, halfW}, ly[4] = {halfH, -halfH, -halfH, halfH};
+                // An upright sprite's edges snap to whole pixels (half a pixel at most), which
+                // lets a plain opaque one be filled instead of rasterized.
+                const bool upright = sa == 0.0f;
                 SDL_Vertex quad[4];
                 for (int i = 0; i < 4; ++i) {
                     const float wx = lx[i] * ca - ly[i] * sa, wy = lx[i] * sa + ly[i] * ca;
                     float u = lx[i] < 0 ? 0.0f : 1.0f;
                     if (flip) u = 1.0f - u;
-                    quad[i] = SDL_Vertex{toDrawable(c.x + wx * ppu, c.y - wy * ppu), color, SDL_FPoint{u, ly[i] > 0 ? 0.0f : 1.0f}};
+                    SDL_FPoint at = toDrawable(c.x + wx * ppu, c.y - wy * ppu);
+                    if (upright) at = {std::round(at.x), std::round(at.y)};
+                    quad[i] = SDL_Vertex{at, color, SDL_FPoint{u, ly[i] > 0 ? 0.0f : 1.0f}};
                 }
                 Quad(texture, quad);
             } else if (item.emitter) {

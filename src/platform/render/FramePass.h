@@ -78,7 +78,6 @@ private:
     void Collect(engine::GameObject& go, const FrameOptions& options);
     int LayerOf(const std::string& name, const FrameOptions& options) const;
     SDL_Texture* SpriteTexture(const std::string& address);
-    SDL_Texture* WhiteTexture();
     SDL_Texture* DiscTexture();
     void Quad(SDL_Texture* texture, const SDL_Vertex (&corners)[4]);
     void Flush();
@@ -92,8 +91,7 @@ private:
     std::vector<SDL_Vertex> batch_;
     std::vector<int> batchIndices_;
     SDL_Texture* batchTexture_ = nullptr;
-    std::unordered_map<std::string, SDL_Texture*> sprites_;  // a missing sprite: the white texture
-    SDL_Texture* white_ = nullptr;
+    std::unordered_map<std::string, SDL_Texture*> sprites_;  // nullptr: missing, drawn in its tint
     SDL_Texture* disc_ = nullptr;
 };
 
@@ -109,8 +107,10 @@ public:
     bool Ok() const { return pass_ != nullptr; }
     const std::string& Error() const { return error_; }
 
-    // One frame of the world; a no-op when not Ok().
-    void Draw(engine::World& world, const FrameOptions& options = {});
+    // One frame of the world; a no-op when not Ok(). Without options: a black background and the
+    // one "Default" sorting layer.
+    void Draw(engine::World& world, const FrameOptions& options);
+    void Draw(engine::World& world) { Draw(world, defaults_); }
     Pixels ReadPixels() const;
     FramePass& Pass() { return *pass_; }
     SDL_Renderer* Renderer() const { return renderer_; }
@@ -122,6 +122,7 @@ private:
     std::unique_ptr<FramePass> pass_;
     Letterbox box_;
     std::string error_;
+    FrameOptions defaults_;
 };
 
 }  // namespace cb::platform::render

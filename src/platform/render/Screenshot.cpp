@@ -138,14 +138,17 @@ void Window::Present() {
     if (renderer_) SDL_RenderPresent(renderer_);
 }
 
-Pixels Window::ReadBack() const {
+Pixels ReadBack(SDL_Renderer* renderer) {
     Pixels out;
-    if (!renderer_) return out;
-    out.width = width_;
-    out.height = height_;
-    out.rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888, out.rgba.data(), width_ * 4);
+    int w = 0, h = 0;
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return out;
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, out.rgba.data(), w * 4);
     return out;
 }
+
+Pixels Window::ReadBack() const { return render::ReadBack(renderer_); }
 
 }  // namespace cb::platform::render

@@ -58,6 +58,9 @@ RenderResult RenderToPixels(engine::World& world, const Fonts& fonts, const Rend
 bool SavePng(const Pixels& pixels, const std::string& path, std::string* error = nullptr);
 std::optional<Pixels> LoadPng(const std::string& path, std::string* error = nullptr);
 
+// What a renderer's output shows now (its whole output size; empty when it cannot be read).
+Pixels ReadBack(SDL_Renderer* renderer);
+
 // A window with a software renderer: drawing goes to it, ReadBack returns what it shows.
 class Window {
 public:

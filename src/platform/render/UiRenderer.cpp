@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "platform/base/Log.h"
 #include "platform/engine/World.h"
@@ -157,7 +158,55 @@ void UiRenderer::SetTarget(const Letterbox& target) {
     hasTarget_ = true;
 }
 
+namespace {
+
+// The rectangle two triangles of one opaque colour exactly cover, when they do and it lies on
+// whole pixels (then a fill sets the same pixels the rasterizer would: SDL fills a triangle's
+// pixel centres by the top-left rule, which for a whole-pixel rectangle are its pixels).
+std::optional<SDL_Rect> OpaqueRect(const SDL_Vertex* v, const int* idx, int indexCount) {
+    if (!idx || indexCount != 6) return std::nullopt;
+    const SDL_Color c = v[idx[0]].color;
+    if (c.a != 255) return std::nullopt;
+    float x0 = v[idx[0]].position.x, x1 = x0, y0 = v[idx[0]].position.y, y1 = y0;
+    for (int i = 0; i < 6; ++i) {
+        const SDL_Vertex& p = v[idx[i]];
+        if (p.color.r != c.r || p.color.g != c.g || p.color.b != c.b || p.color.a != c.a) return std::nullopt;
+        x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
+        y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
+    }
+    if (x0 != std::floor(x0) || x1 != std::floor(x1) || y0 != std::floor(y0) || y1 != std::floor(y1) || x1 <= x0 || y1 <= y0)
+        return std::nullopt;
+    // Each triangle is three distinct corners; together they cover the rectangle when the corners
+    // they leave out are opposite ones.
+    int left[2];
+    for (int t = 0; t < 2; ++t) {
+        int seen = 0;
+        for (int k = 0; k < 3; ++k) {
+            const SDL_FPoint& p = v[idx[t * 3 + k]].position;
+            if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return std::nullopt;
+            seen |= 1 << ((p.x == x1 ? 1 : 0) + (p.y == y1 ? 2 : 0));
+        }
+        if (__builtin_popcount(static_cast<unsigned>(seen)) != 3) return std::nullopt;
+        left[t] = __builtin_ctz(static_cast<unsigned>(~seen & 0xF));
+    }
+    if (left[0] != 3 - left[1]) return std::nullopt;
+    return SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+}  // namespace
+
 void UiRenderer::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    if (!texture)
+        if (const std::optional<SDL_Rect> rect = OpaqueRect(vertices, indices, indexCount)) {
+            const SDL_Color c = vertices[indices[0]].color;
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+            SDL_RenderFillRect(renderer_, &*rect);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            ++geometryCalls_;
+            if (recorder_) recorder_->Fill(*rect, c.r, c.g, c.b);
+            return;
+        }
     SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
     ++geometryCalls_;
     if (recorder_) recorder_->Geometry(texture, vertices, vertexCount, indices, indexCount);

@@ -44,6 +44,9 @@ public:
     // The clip in force from now on (nullptr: none).
     virtual void Clip(const SDL_Rect* clip) = 0;
     virtual void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) = 0;
+    // An opaque rectangle filled without blending (what an untextured opaque quad on whole
+    // pixels is drawn as).
+    virtual void Fill(const SDL_Rect& rect, uint8_t r, uint8_t g, uint8_t b) = 0;
 };
 
 class UiRenderer {
@@ -64,7 +67,8 @@ public:
     // Calls also go to the recorder (nullptr: none); it must outlive its use.
     void SetRecorder(IGeometryRecorder* recorder) { recorder_ = recorder; }
     // One textured-geometry call through the renderer, counted and recorded (the world pass
-    // draws through it too).
+    // draws through it too). An untextured opaque axis-aligned quad on whole pixels is filled
+    // as a rectangle instead: the same pixels, without the software rasterizer's cost per pixel.
     void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     void SetClip(const SDL_Rect* clip);
     // Draws one sorting canvas's current draw list.

@@ -8,7 +8,6 @@
 
 #include "platform/engine/World.h"
 #include "platform/loop/FrameLoop.h"
-#include "platform/loop/RealClock.h"
 #include "platform/ui/EventSystem.h"
 
 namespace cb::platform::window {
@@ -39,8 +38,9 @@ Result<WindowSize> ParseWindowSize(std::string_view text) {
 }
 
 DesktopShell::DesktopShell(loop::FrameLoop& loop, engine::World& world, const render::Fonts& fonts, ShellOptions options)
-    : loop_(loop), world_(world), fonts_(fonts), options_(std::move(options)), opened_(std::chrono::steady_clock::now()) {
+    : loop_(loop), world_(world), fonts_(fonts), options_(std::move(options)), opened_(std::chrono::steady_clock::now()), clock_(loop) {
     touch_.Kind = PointerKind::Touch;
+    clock_.SetFrameHooks([this] { PumpEvents(); }, [this] { DrawFrame(); });
 }
 
 Result<std::unique_ptr<DesktopShell>> DesktopShell::Open(loop::FrameLoop& loop, engine::World& world, const render::Fonts& fonts,
@@ -221,25 +221,10 @@ void DesktopShell::DrawFrame() {
     if (!firstFrame_) firstFrame_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened_).count();
 }
 
-void DesktopShell::Run() {
-    while (!loop_.HasQuit()) RunFrames(1 << 20);
-}
+void DesktopShell::Run() { clock_.Run(); }
 
-int DesktopShell::RunFrames(int frames) {
-    loop::RealClock clock(loop_);
-    clock.SetFrameHooks([this] { PumpEvents(); }, [this] { DrawFrame(); });
-    return clock.RunFrames(frames);
-}
+int DesktopShell::RunFrames(int frames) { return clock_.RunFrames(frames); }
 
-render::Pixels DesktopShell::ReadBack() const {
-    render::Pixels out;
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return out;
-    out.width = w;
-    out.height = h;
-    out.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888, out.rgba.data(), w * 4);
-    return out;
-}
+render::Pixels DesktopShell::ReadBack() const { return render::ReadBack(renderer_); }
 
 }  // namespace cb::platform::window

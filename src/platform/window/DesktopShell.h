@@ -28,6 +28,7 @@
 #include "platform/base/Event.h"
 #include "platform/base/PointerState.h"
 #include "platform/base/Result.h"
+#include "platform/loop/RealClock.h"
 #include "platform/render/FramePass.h"
 #include "platform/render/Letterbox.h"
 #include "platform/render/Screenshot.h"
@@ -38,9 +39,6 @@ union SDL_Event;
 
 namespace cb::platform::engine {
 class World;
-}
-namespace cb::platform::loop {
-class FrameLoop;
 }
 namespace cb::platform::ui {
 class EventSystem;
@@ -99,7 +97,8 @@ public:
     void DrawFrame();
     // Frames on the real clock (events, the loop's frame, the draw) until the loop quits.
     void Run();
-    // At most n such frames; gives the number run.
+    // At most n such frames; gives the number run. Time runs on between calls (a caller's pause
+    // between them counts as the next frame's time).
     int RunFrames(int frames);
 
     // The current fit of the reference area into the drawable.
@@ -142,6 +141,8 @@ private:
     // Fingers down, by toolkit pointer id - 1 (the SDL finger id, or none for a free slot).
     std::vector<std::optional<int64_t>> fingers_;
     std::chrono::steady_clock::time_point opened_;
+    // One clock for the shell's life, so each frame's time follows on from the last one's.
+    loop::RealClock clock_;
     std::optional<double> firstFrame_;
 };
 

@@ -17,6 +17,7 @@
 #include "ui/framework/UIToast.h"
 #include "ui/framework/UIWidgets.h"
 #include "ui/framework/UIYesNoMessage.h"
+#include "ui/framework/UISceneFade.h"
 #include "ui/framework/YesNoToggleMessage.h"
 
 namespace cb::ui {
@@ -43,6 +44,7 @@ const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
         Of<UIPopup>("UIPopup"),
         Of<UIToast>("UIToast"),
+        Of<UISceneFade>("UISceneFade"),
         Of<UIYesNoMessage>("UIYesNoMessage"),
         Of<UIOkMessage>("UIOkMessage"),
         Of<YesNoToggleMessage>("YesNoToggleMessage"),

@@ -491,7 +491,14 @@ TEST(HandSelectTest, TheChosenCardsOfAFailedPlayGoBackToTheHand) {
     EXPECT_TRUE(f.table->CurrentTurnUseCards().empty());
 }
 
+// The session's flag outlives every hand: a test that silences the question gives it back.
+struct SessionFlagsReset {
+    SessionFlagsReset() { InGameSessionFlags::ResetStatics(); }
+    ~SessionFlagsReset() { InGameSessionFlags::ResetStatics(); }
+};
+
 TEST(TurnEndTest, TheFirstCheckThatAppliesDecides) {
+    SessionFlagsReset reset;
     enum class Outcome { Ended, Question, FinishSelect, UseAll };
     struct Case {
         const char* name;
@@ -534,6 +541,7 @@ TEST(TurnEndTest, TheFirstCheckThatAppliesDecides) {
 
 TEST(TurnEndTest, TheDontShowAgainToggleSilencesLaterQuestionsWhicheverTheAnswer) {
     for (bool confirmed : {true, false}) {
+        SessionFlagsReset reset;
         PlayFixture f;
         f.prompt.Answer = {confirmed, true};
         f.table->OnClickTurnEnd();
@@ -543,6 +551,21 @@ TEST(TurnEndTest, TheDontShowAgainToggleSilencesLaterQuestionsWhicheverTheAnswer
         EXPECT_EQ(f.prompt.Questions, 1);
         EXPECT_EQ(f.host.endedTurns, confirmed ? 2 : 1);
     }
+}
+
+TEST(TurnEndTest, ASilencedQuestionStaysSilentInTheNextBattleOfTheProcess) {
+    SessionFlagsReset reset;
+    {
+        PlayFixture first;
+        first.prompt.Answer = {false, true};
+        first.table->OnClickTurnEnd();
+        EXPECT_EQ(first.prompt.Questions, 1);
+    }
+    EXPECT_TRUE(InGameSessionFlags::SkipTurnEndWarning());
+    PlayFixture next;  // another battle, another hand
+    next.table->OnClickTurnEnd();
+    EXPECT_EQ(next.prompt.Questions, 0);
+    EXPECT_EQ(next.host.endedTurns, 1);
 }
 
 // Answers the turn-end question only when the test says so.

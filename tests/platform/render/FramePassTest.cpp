@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include "platform/render/Fonts.h"
 #include "platform/render/Letterbox.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -201,6 +204,65 @@ TEST_F(FramePassTest, AWorldWithoutACameraDrawsOnlyItsUiAndParticlesOfOneTexture
     int yellow = 0;
     for (uint32_t px : shown.rgba) yellow += px == 0xFFFF00FFu;
     EXPECT_GT(yellow, 50);
+}
+
+// Counts the quads the renderer filled instead of rasterizing.
+class FillCounter final : public IGeometryRecorder {
+public:
+    int fills = 0, geometry = 0;
+    void Clip(const SDL_Rect*) override {}
+    void Geometry(SDL_Texture*, const SDL_Vertex*, int, const int*, int) override { ++geometry; }
+    void Fill(const SDL_Rect&, uint8_t, uint8_t, uint8_t) override { ++fills; }
+};
+
+TEST(UiRendererFillTest, APlainQuadIsFilledOnlyWhereThatSetsTheSamePixelsAsTheRasterizer) {
+    struct Case {
+        const char* name;
+        float x0, y0, x1, y1;
+        uint8_t alpha;
+        int indices[6];
+        bool filled;
+    };
+    // Corners: 0 top-left, 1 bottom-left, 2 bottom-right, 3 top-right.
+    const Case cases[] = {
+        {"split along one diagonal", 3, 4, 20, 15, 255, {0, 1, 2, 0, 2, 3}, true},
+        {"split along the other", 3, 4, 20, 15, 255, {0, 1, 3, 1, 2, 3}, true},
+        {"the other winding", 3, 4, 20, 15, 255, {2, 1, 0, 3, 2, 0}, true},
+        {"two triangles leaving a corner bare", 3, 4, 20, 15, 255, {0, 1, 2, 0, 1, 3}, false},
+        {"one triangle twice", 3, 4, 20, 15, 255, {0, 1, 2, 0, 1, 2}, false},
+        {"edges between pixels", 3.5f, 4, 20, 15.25f, 255, {0, 1, 2, 0, 2, 3}, false},
+        {"translucent", 3, 4, 20, 15, 128, {0, 1, 2, 0, 2, 3}, false},
+    };
+    Fonts fonts;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SDL_Color color{200, 60, 30, c.alpha};
+        const SDL_Vertex v[4] = {{{c.x0, c.y0}, color, {0, 0}},
+                                 {{c.x0, c.y1}, color, {0, 1}},
+                                 {{c.x1, c.y1}, color, {1, 1}},
+                                 {{c.x1, c.y0}, color, {1, 0}}};
+        Pixels drawn[2];
+        FillCounter counter;
+        for (int way = 0; way < 2; ++way) {
+            SurfaceFrame frame(24, 20, fonts, "");
+            ASSERT_TRUE(frame.Ok()) << frame.Error();
+            SDL_Renderer* r = frame.Renderer();
+            SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
+            SDL_RenderClear(r);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            if (way == 0) {
+                frame.Pass().Ui().SetRecorder(&counter);
+                frame.Pass().Ui().Geometry(nullptr, v, 4, c.indices, 6);
+            } else {
+                SDL_RenderGeometry(r, nullptr, v, 4, c.indices, 6);
+            }
+            SDL_RenderPresent(r);
+            drawn[way] = frame.ReadPixels();
+        }
+        EXPECT_EQ(counter.fills, c.filled ? 1 : 0);
+        EXPECT_EQ(counter.geometry, c.filled ? 0 : 1);
+        EXPECT_EQ(drawn[0].rgba, drawn[1].rgba) << "the same pixels either way";
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "battle/stage/CardManager.h"
+#include "catalog/lookup/ISpecCatalogSource.h"
+#include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/card/Card.h"
 #include "domain/card/CardEnums.h"
@@ -21,6 +23,7 @@
 #include "platform/base/Log.h"
 #include "profile/records/UserDataKeys.h"
 #include "profile/records/UserDataRegistry.h"
+#include "run/data/InGameCurrencyChangeSource.h"
 #include "run/data/SeededRandomSource.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/schema/SpecTables.h"
@@ -485,6 +488,118 @@ TEST_F(RunDataTest, TheRecordsTellTheEquippedUltimateAndTheEquipmentsCardsAndRel
     EXPECT_EQ(served.GetCards().size(), 4u);
 }
 
+// ---- the currency counters' source inside a run ----
+
+class CatalogOf final : public catalog::ISpecCatalogSource {
+public:
+    explicit CatalogOf(catalog::SpecLookup* lookup) : lookup_(lookup) {}
+    tables::SpecDataManager* Spec() override { return nullptr; }
+    catalog::SpecLookup* Lookup() override { return lookup_; }
+    bool IsLoaded() const override { return lookup_ != nullptr; }
+
+private:
+    catalog::SpecLookup* lookup_;
+};
+
+class InGameCurrencyTest : public RunDataTest {
+protected:
+    InGameCurrencyTest() { catalog::SpecCatalog::Bind(&catalogSource); }
+    ~InGameCurrencyTest() override { catalog::SpecCatalog::Bind(nullptr); }
+    // A handler that writes "code=amount" into calls.
+    profile::ICurrencyChangeSource::Handler Record(std::string who = {}) {
+        return [this, who](const std::string& code, int32_t amount) { calls.push_back(who + code + "=" + std::to_string(amount)); };
+    }
+    CatalogOf catalogSource{&lookup};
+    std::vector<std::string> calls;
+};
+
+TEST_F(InGameCurrencyTest, AKnownCurrencyIsAnsweredAtOnceWithTheRunsAmountAnUnknownOneOnlyByChanges) {
+    InGameCurrencyChangeSource early(&data);
+    Subscription before = early.Subscribe("Gold", Record("early "));  // no runtime yet: 0
+    Start();
+    data.AddCurrency("Gold", 7);
+    InGameCurrencyChangeSource source(&data);
+    Subscription gold = source.Subscribe("Gold", Record());
+    Subscription ghost = source.Subscribe("Ghost", Record());
+    EXPECT_EQ(calls, (std::vector<std::string>{"early Gold=0", "early Gold=7", "Gold=7"}));
+    EXPECT_EQ(source.SubscribedCodes(), (std::vector<std::string>{"Gold", "Ghost"}));
+    EXPECT_EQ(source.GetEffectiveMax(*lookup.CurrencyObject("Gold")), -1);
+    EXPECT_EQ(source.GetEffectiveResetCharge(*lookup.CurrencyObject("Gold")), -1);
+
+    // Ignored subscriptions hold nothing.
+    Subscription empty = source.Subscribe("", Record());
+    Subscription none = source.Subscribe("Gem", nullptr);
+    EXPECT_EQ(source.SubscribedCodes(), (std::vector<std::string>{"Gold", "Ghost"}));
+}
+
+TEST_F(InGameCurrencyTest, ChangesReachOnlyTheirCodesSubscribersUntilTheLastHandleIsDropped) {
+    Start();
+    InGameCurrencyChangeSource source(&data);
+    std::optional<Subscription> first = source.Subscribe("Gold", Record("a "));
+    std::optional<Subscription> second = source.Subscribe("Gold", Record("b "));
+    Subscription gem = source.Subscribe("Gem", Record());
+    calls.clear();
+    data.AddCurrency("Gold", 3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a Gold=3", "b Gold=3"}));
+
+    calls.clear();
+    first.reset();
+    data.AddCurrency("Gold", 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b Gold=4"}));
+
+    calls.clear();
+    second.reset();
+    EXPECT_EQ(source.SubscribedCodes(), (std::vector<std::string>{"Gem"}));
+    data.AddCurrency("Gold", 1);
+    EXPECT_TRUE(calls.empty());
+
+    // Disposed: the run's changes reach nobody, and a handle dropped later is harmless.
+    source.Dispose();
+    data.AddCurrency("Gem", 2);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(source.SubscribedCodes().empty());
+}
+
+TEST_F(InGameCurrencyTest, ReplaySendsEveryKnownCodeInSubscriptionOrderWhileHandlersUnsubscribe) {
+    Start();
+    data.AddCurrency("Gem", 2);
+    data.AddCurrency("Gold", 5);
+    InGameCurrencyChangeSource source(&data);
+    bool replaying = false;
+    std::optional<Subscription> self, other;
+    Subscription gem = source.Subscribe("Gem", Record());
+    // During a replay this handler drops its own handle and the next handler's of its code.
+    self = source.Subscribe("Gold", [&](const std::string& code, int32_t amount) {
+        calls.push_back("self " + code + "=" + std::to_string(amount));
+        if (!replaying) return;
+        self.reset();
+        other.reset();
+    });
+    other = source.Subscribe("Gold", Record("other "));
+    Subscription ghost = source.Subscribe("Ghost", Record());
+    calls.clear();
+    replaying = true;
+    source.ReplayAll();
+    // The replay sends what was subscribed when it began.
+    EXPECT_EQ(calls, (std::vector<std::string>{"Gem=2", "self Gold=5", "other Gold=5"}));
+    EXPECT_EQ(source.SubscribedCodes(), (std::vector<std::string>{"Gem", "Ghost"}));
+    calls.clear();
+    source.ReplayAll();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Gem=2"}));
+
+    // Without loaded tables nothing is replayed.
+    catalog::SpecCatalog::Bind(nullptr);
+    calls.clear();
+    source.ReplayAll();
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(InGameCurrencyTest, WithoutRunDataEveryAmountIsZero) {
+    InGameCurrencyChangeSource source(nullptr);
+    Subscription gold = source.Subscribe("Gold", Record());
+    source.ReplayAll();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Gold=0", "Gold=0"}));
+}
 
 }  // namespace
 }  // namespace cb::run

@@ -9,15 +9,22 @@
 
 #include "core/anim/AniController.h"
 #include "managers/assets/PackagedContent.h"
+#include "managers/scene/ISceneTransition.h"
+#include "platform/anim/Tween.h"
 #include "platform/assets/Prefab.h"
 #include "platform/base/Log.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Label.h"
 #include "support/SourceTree.h"
 #include "ui/framework/PrefabComponents.h"
 #include "ui/framework/UIDungeonResume.h"
 #include "ui/framework/UIInfo.h"
 #include "ui/framework/UIOkMessage.h"
+#include "ui/framework/UISceneFade.h"
 #include "ui/framework/UIToast.h"
 #include "ui/framework/UIWidgets.h"
 #include "ui/framework/UIYesNoMessage.h"
@@ -106,6 +113,91 @@ TEST(PopupPrefabsTest, BuiltPopupsWorkThroughTheirBoundParts) {
     auto* popup = yesNo->build.root->GetComponent<UIYesNoMessage>();
     ASSERT_NE(popup->AniController(), nullptr);
     for (const char* clip : {"Open", "Close"}) EXPECT_GT(popup->AniController()->GetClipLength(clip), 0.0f) << clip;
+}
+
+TEST(PopupPrefabsTest, TheShippedCoversFadeInToCoverAndOutToRevealOnUnscaledTime) {
+    ASSERT_EQ(RegisterUiPrefabComponents(), std::vector<std::string>{});
+    for (const char* address : {"Title/UISceneFade", "Title/UISceneIris"}) {
+        SCOPED_TRACE(address);
+        platform::engine::World world;
+        platform::assets::PrefabBuild build = platform::assets::BuildPrefab(world, address, platform::assets::PrefabContext{ReadContent, nullptr});
+        ASSERT_TRUE(build.errors.empty()) << build.errors.front().Text();
+        auto* cover = build.root->GetComponent<managers::ISceneTransition>();
+        auto* fade = build.root->GetComponent<UISceneFade>();
+        auto* group = build.root->GetComponent<platform::ui::CanvasGroup>();
+        ASSERT_NE(cover, nullptr);
+        ASSERT_NE(fade, nullptr);
+        ASSERT_NE(group, nullptr);
+        platform::anim::TweenManager tweens;
+        fade->SetTweens(&tweens);
+        int covered = 0, revealed = 0;
+        Subscription c = cover->OnCovered().Subscribe([&] { ++covered; });
+        Subscription r = cover->OnRevealed().Subscribe([&] { ++revealed; });
+        EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
+
+        cover->Cover();
+        EXPECT_TRUE(cover->IsCovering());
+        tweens.Update(0.0f, 0.2f);  // a paused game: no scaled time passes
+        EXPECT_EQ(covered, 0);
+        tweens.Update(0.0f, 0.2f);
+        EXPECT_EQ(covered, 1);
+        EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+
+        cover->Reveal();
+        EXPECT_TRUE(cover->IsCovering());  // until the screen is clear
+        tweens.Update(0.0f, 0.4f);
+        EXPECT_EQ(revealed, 1);
+        EXPECT_FALSE(cover->IsCovering());
+        EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
+
+        // A reveal that interrupts a cover ends it without reporting it covered.
+        cover->Cover();
+        tweens.Update(0.0f, 0.1f);
+        cover->Reveal();
+        tweens.Update(0.0f, 0.4f);
+        EXPECT_EQ(covered, 1);
+        EXPECT_EQ(revealed, 2);
+    }
+}
+
+TEST(PopupPrefabsTest, ACoverWithNothingToPlayReportsAtOnce) {
+    platform::anim::Tweens::Reset();
+    platform::engine::World world;
+    platform::engine::GameObject& go = world.CreateGameObject("Bare");
+    auto& fade = go.AddComponent<UISceneFade>();
+    std::vector<std::string> events;
+    Subscription c = fade.OnCovered().Subscribe([&] { events.push_back("covered"); });
+    Subscription r = fade.OnRevealed().Subscribe([&] { events.push_back("revealed"); });
+    fade.Cover();
+    EXPECT_TRUE(fade.IsCovering());
+    fade.Reveal();
+    EXPECT_FALSE(fade.IsCovering());
+    EXPECT_EQ(events, (std::vector<std::string>{"covered", "revealed"}));
+}
+
+TEST(PopupPrefabsTest, ACoverTakesEveryPointerHitWhileItIsUpEvenBeforeItHasFadedIn) {
+    ASSERT_EQ(RegisterUiPrefabComponents(), std::vector<std::string>{});
+    platform::engine::World world;
+    platform::engine::GameObject& screen = world.CreateGameObject("Screen");
+    platform::ui::RectTransform::Of(screen);
+    screen.AddComponent<platform::ui::Canvas>().SetScreenSize({1080, 2160});
+    platform::engine::GameObject& button = world.CreateGameObject("Button", &screen);
+    platform::ui::RectTransform::Of(button).SetSizeDelta({400, 400});
+    button.AddComponent<platform::ui::Image>();
+
+    platform::ui::EventSystem events(world);
+    ASSERT_EQ(events.Raycast({540, 1080}).gameObject, &button);
+    for (const char* address : {"Title/UISceneFade", "Title/UISceneIris"}) {
+        SCOPED_TRACE(address);
+        platform::assets::PrefabBuild build = platform::assets::BuildPrefab(world, address, platform::assets::PrefabContext{ReadContent, nullptr});
+        build.root->GetComponent<platform::ui::Canvas>()->SetScreenSize({1080, 2160});
+        // Still transparent: the screen behind is visible but no longer reachable.
+        const platform::ui::RaycastHit hit = events.Raycast({540, 1080});
+        ASSERT_NE(hit.gameObject, nullptr);
+        EXPECT_EQ(hit.gameObject->Name(), "Black");
+        build.root->SetActive(false);  // a hidden iris lets the screen be used again
+        EXPECT_EQ(events.Raycast({540, 1080}).gameObject, &button);
+    }
 }
 
 }  // namespace
