@@ -275,7 +275,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     options.contentDir = line.Options.Package.string();
     // The speed is the whole game clock's (RunWindowFrames), not only its scaled time.
     options.speed = 1.0f;
-    options.frame.background = {0.06f, 0.07f, 0.11f, 1.0f};
+    options.frame.background = ingame::InGameSceneView::Background();
     auto shell = platform::window::DesktopShell::Open(frames, world, fonts, options);
     if (!shell.Ok()) {
         err << "cardbattle play: no window can open (" << shell.Error << "); play the run headless with `"

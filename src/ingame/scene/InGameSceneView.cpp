@@ -76,7 +76,51 @@ platform::engine::GameObject* FindPath(platform::engine::GameObject& root, std::
     return at;
 }
 
-InGameSceneView::InGameSceneView(run::InGameController& controller) : controller_(controller) {}
+bool RunFieldSource::Ready() const { return controller_.Run() != nullptr; }
+
+void RunFieldSource::Collect(std::vector<const domain::Creature*>& friends, std::vector<CreatureCardKind>& kinds,
+                             std::vector<domain::Creature*>& foes) const {
+    friends.clear();
+    kinds.clear();
+    foes.clear();
+    run::RunController* run = controller_.Run();
+    if (!run) return;
+    run::HeadlessBattleContext& context = run->Context();
+    friends.push_back(&run->Hero());
+    kinds.push_back(CreatureCardKind::Hero);
+    for (const domain::Creature* buddy : context.AllyBuddies()) {
+        if (!buddy || !buddy->IsAlive()) continue;
+        friends.push_back(buddy);
+        kinds.push_back(CreatureCardKind::Buddy);
+    }
+    if (const domain::SpiritHandler* spirits = context.Spirits())
+        if (const domain::Creature* spirit = spirits->CurrentSpirit()) {
+            friends.push_back(spirit);
+            kinds.push_back(CreatureCardKind::Spirit);
+        }
+    context.CollectAliveEnemies(foes);
+}
+
+int64_t RunFieldSource::DeckSize() const {
+    run::RunController* run = controller_.Run();
+    const run::GameUserData* data = run ? run->Context().GameUserData() : nullptr;
+    return data && data->IsInitialized() ? static_cast<int64_t>(data->Runtime().Cards().size()) : 0;
+}
+
+int32_t RunFieldSource::ChapterIndex() const {
+    run::RunController* run = controller_.Run();
+    return run ? run->Field().CampaignChapterIndex() : 0;
+}
+
+int32_t RunFieldSource::RoomsEnded() const {
+    run::RunController* run = controller_.Run();
+    return run ? run->RoomsEnded() : 0;
+}
+
+InGameSceneView::InGameSceneView(run::InGameController& controller)
+    : controller_(&controller), ownField_(std::make_unique<RunFieldSource>(controller)), field_(*ownField_) {}
+
+InGameSceneView::InGameSceneView(const IFieldSource& field) : field_(field) {}
 
 platform::ui::Color InGameSceneView::TintOf(CreatureCardKind kind) {
     switch (kind) {
@@ -114,8 +158,8 @@ void InGameSceneView::BindButtons() {
                                   Binding{"UIRoot/HUD/DeckButton", &run::InGameController::OnClickDeck}}) {
         platform::engine::GameObject* go = FindPath(GetGameObject(), binding.Path);
         ui::UIButton* button = go ? go->GetComponent<ui::UIButton>() : nullptr;
-        if (!button) continue;
-        run::InGameController* controller = &controller_;
+        if (!button || !controller_) continue;
+        run::InGameController* controller = controller_;
         const auto click = binding.Click;
         button->AddClickEvent(std::make_shared<ui::UIEventHandler::Handler>(
             [controller, click](platform::ui::PointerEventData&) { (controller->*click)(); }));
@@ -172,25 +216,8 @@ void InGameSceneView::HideFrom(std::vector<CreatureCard>& row, size_t count) {
 }
 
 void InGameSceneView::Refresh() {
-    run::RunController* run = controller_.Run();
-    if (!creatures_ || !run) return;
-    run::HeadlessBattleContext& context = run->Context();
-    friendList_.clear();
-    friendKinds_.clear();
-    friendList_.push_back(&run->Hero());
-    friendKinds_.push_back(CreatureCardKind::Hero);
-    for (const domain::Creature* buddy : context.AllyBuddies()) {
-        if (!buddy || !buddy->IsAlive()) continue;
-        friendList_.push_back(buddy);
-        friendKinds_.push_back(CreatureCardKind::Buddy);
-    }
-    if (const domain::SpiritHandler* spirits = context.Spirits())
-        if (const domain::Creature* spirit = spirits->CurrentSpirit()) {
-            friendList_.push_back(spirit);
-            friendKinds_.push_back(CreatureCardKind::Spirit);
-        }
-    context.CollectAliveEnemies(foeList_);
-
+    if (!creatures_ || !field_.Ready()) return;
+    field_.Collect(friendList_, friendKinds_, foeList_);
     const auto rowStart = [](size_t count) { return -RowSpacing * 0.5f * static_cast<float>(count > 0 ? count - 1 : 0); };
     for (size_t i = 0; i < friendList_.size(); ++i)
         Show(CardAt(friends_, i, friendKinds_[i]), *friendList_[i], friendKinds_[i], rowStart(friendList_.size()) + RowSpacing * static_cast<float>(i),
@@ -206,16 +233,15 @@ void InGameSceneView::Refresh() {
     HideFrom(foes_, shown);
 
     if (deckCount_) {
-        const auto* data = context.GameUserData();
-        const int64_t deck = data && data->IsInitialized() ? static_cast<int64_t>(data->Runtime().Cards().size()) : 0;
+        const int64_t deck = field_.DeckSize();
         if (deck != shownDeck_) {
             shownDeck_ = deck;
             deckCount_->SetText(std::to_string(deck) + " cards");
         }
     }
     if (floor_) {
-        const int32_t chapter = run->Field().CampaignChapterIndex();
-        const int32_t rooms = run->RoomsEnded();
+        const int32_t chapter = field_.ChapterIndex();
+        const int32_t rooms = field_.RoomsEnded();
         if (chapter != shownChapter_ || rooms != shownRooms_) {
             shownChapter_ = chapter;
             shownRooms_ = rooms;

@@ -11,6 +11,7 @@
 // counts as the frame before) a frame allocates nothing.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,37 @@ struct CreatureCard {
     int32_t ShownMaxHp = -1;
 };
 
+// What the cards show: the field of the run in play (RunFieldSource), or a fixed one.
+class IFieldSource {
+public:
+    virtual ~IFieldSource() = default;
+    // False while there is nothing to show (no run yet).
+    virtual bool Ready() const = 0;
+    // The hero's side, hero first, each with its kind, and the standing enemies, into the lists
+    // (cleared first; their storage is reused).
+    virtual void Collect(std::vector<const domain::Creature*>& friends, std::vector<CreatureCardKind>& kinds,
+                         std::vector<domain::Creature*>& foes) const = 0;
+    virtual int64_t DeckSize() const = 0;
+    virtual int32_t ChapterIndex() const = 0;
+    virtual int32_t RoomsEnded() const = 0;
+};
+
+// The field of the run the controller serves: the hero, the buddies standing, the current
+// spirit, the enemies standing; the run's deck and progress.
+class RunFieldSource final : public IFieldSource {
+public:
+    explicit RunFieldSource(run::InGameController& controller) : controller_(controller) {}
+    bool Ready() const override;
+    void Collect(std::vector<const domain::Creature*>& friends, std::vector<CreatureCardKind>& kinds,
+                 std::vector<domain::Creature*>& foes) const override;
+    int64_t DeckSize() const override;
+    int32_t ChapterIndex() const override;
+    int32_t RoomsEnded() const override;
+
+private:
+    run::InGameController& controller_;
+};
+
 class InGameSceneView final : public platform::engine::Component {
 public:
     // Card size and the spacing of a row, in reference pixels.
@@ -56,9 +88,14 @@ public:
     static constexpr float EnemyRowY = 380.0f;
     static constexpr float FriendRowY = -330.0f;
 
+    // Over the controller's run, its buttons bound to the controller.
     explicit InGameSceneView(run::InGameController& controller);
+    // Over another field (the buttons stay unbound); the source must outlive the view.
+    explicit InGameSceneView(const IFieldSource& field);
 
     static platform::ui::Color TintOf(CreatureCardKind kind);
+    // The colour behind the scene (the frame pass fills the reference area with it).
+    static constexpr platform::ui::Color Background() { return platform::ui::Color::FromRgba(0x1B2133FFu); }
 
     // The cards showing now, the hero's side first (hero, buddies, spirit), then the enemies.
     std::vector<const CreatureCard*> ShownCards() const;
@@ -74,7 +111,9 @@ private:
     void Show(CreatureCard& card, const domain::Creature& creature, CreatureCardKind kind, float x, float y);
     void HideFrom(std::vector<CreatureCard>& row, size_t count);
 
-    run::InGameController& controller_;
+    run::InGameController* controller_ = nullptr;
+    std::unique_ptr<RunFieldSource> ownField_;
+    const IFieldSource& field_;
     platform::engine::GameObject* creatures_ = nullptr;
     platform::ui::Label* floor_ = nullptr;
     platform::ui::Label* deckCount_ = nullptr;
