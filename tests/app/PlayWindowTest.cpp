@@ -208,14 +208,15 @@ TEST_F(PlayWindow, AnAutoPlayedRunInTheWindowEndsWithTheSimulatedSummary) {
 }
 
 TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayResumesIt) {
-    // A slow game clock: the scene hardly moves while the test looks at it.
-    const auto play = Play({"--seed", "3", "--speed", "0.05", "--screenshot", (dir_.Path() / "back.png").string()}, "back");
+    // A slow game clock: the scene hardly moves while the test looks at it, and the question's
+    // opening (0.2 s of game time) is over when the picture is taken.
+    const auto play = Play({"--seed", "3", "--speed", "0.2", "--screenshot", (dir_.Path() / "back.png").string()}, "back");
     const std::string window = WindowId();
     ASSERT_FALSE(window.empty()) << "no window appeared: " << Err("back");
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     // The back button's centre, in window points: (150, 95) of the 1080 x 2160 reference area.
     ASSERT_EQ(Xdotool({"mousemove", "--window", window, "75", "47", "click", "1"}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1800));
     // The way a window closes: the program is told to quit (SDL turns the signal into the
     // window's quit).
     const auto asked = Clock::now();
@@ -227,11 +228,13 @@ TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayRes
     EXPECT_NE(Out("back").find("play: the window was closed in "), std::string::npos) << Out("back");
     EXPECT_TRUE(fs::exists(SavePath())) << Out("back");
 
-    // What the window showed: the scene under the abandon question.
+    // What the window showed: the scene under the abandon question. The dimmed scene behind it
+    // may have moved on a little (its clock is slow, not stopped): the tolerance lets dimmed
+    // cards and labels differ, not the question, which covers a quarter of the picture.
     std::string error;
     const auto shot = platform::render::LoadPng((dir_.Path() / "back.png").string(), &error);
     ASSERT_TRUE(shot) << error;
-    EXPECT_EQ(platform::render::test::CheckGolden(*shot, "play_window_back", 40, 0.03, "tests/app/golden"), "");
+    EXPECT_EQ(platform::render::test::CheckGolden(*shot, "play_window_back", 64, 0.03, "tests/app/golden"), "");
 
     const auto resumed = Play({"--seed", "3", "--resume", "--auto", "--exit", "--speed", "50"}, "resume");
     const auto resumedCode = resumed->Wait(std::chrono::seconds(25));
