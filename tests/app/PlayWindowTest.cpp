@@ -159,7 +159,14 @@ protected:
     }
     void TearDown() override { server_.reset(); }
 
-    std::vector<std::string> Env() const { return {"DISPLAY=" + *display_, "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY="}; }
+    std::vector<std::string> Env() const {
+        // The X client libraries keep what they allocate until the process ends, which a leak
+        // checker in a sanitizer build would report as the program's; the program's own leaks are
+        // the in-process tests' to find.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string sanitizer = std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+        return {"DISPLAY=" + *display_, "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY=", sanitizer};
+    }
 
     std::unique_ptr<Process> Play(std::vector<std::string> args, const std::string& name) {
         args.insert(args.begin(), {CB_PROGRAM, "play", "--data", Data().string()});
