@@ -4,6 +4,8 @@
 set -euo pipefail
 # The local backend serves HTTP with Boost.Beast (libboost-dev), not cpp-httplib: its realtime
 # gateway must share the API's port, and cpp-httplib 0.11 has no WebSocket.
+# The end-to-end test of the window runs the program under a virtual X server (xvfb) and clicks
+# it from outside the process (xdotool).
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
@@ -12,6 +14,7 @@ PACKAGES=(
   libssl-dev zlib1g-dev libcurl4-openssl-dev libboost-dev libpcre2-dev libfmt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-nanum
   clang-14 libclang-rt-14-dev ccache time
+  xvfb xdotool
 )
 
 missing=()

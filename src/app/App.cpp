@@ -16,6 +16,7 @@
 #include "app/CommandLine.h"
 #include "app/LogLanguage.h"
 #include "app/MapCommand.h"
+#include "app/PlayCommand.h"
 #include "app/RenderCommand.h"
 #include "app/RunSimulateCommand.h"
 #include "app/ShippedTables.h"
@@ -181,6 +182,7 @@ constexpr std::array kCommands{
     Command{"lz4-pack", "IN OUT", "write IN as a size-prefixed LZ4 block", Lz4Pack},
     Command{"lz4-unpack", "IN OUT", "decode a size-prefixed LZ4 block", Lz4Unpack},
     Command{"map", kMapArguments, "print the generated map of a chapter (code or index) and seed", MapCommand},
+    Command{"play", kPlayArguments, "play a run of the sample campaign in a window (headless: simulate --runs 1)", PlayCommand},
     Command{"report", "", "load the shipped game tables and report them", Report},
     Command{"render", kRenderArguments, "draw a prefab document into a PNG (headless)", RenderCommand},
     Command{"simulate", kSimulateArguments, "play auto-played sample battles (or whole runs) headless and summarise them", SimulateCommand},

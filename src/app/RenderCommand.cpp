@@ -36,21 +36,6 @@ struct RenderRequest {
     bool Popup = false;  // the address is a popup key, opened through the popup service
 };
 
-// The texts of the language table beside the documents (text/language.json) in one language,
-// by key; empty when the folder has no table, so the documents' texts show as they stand.
-std::map<std::string, std::string> ReadLanguageTexts(const std::filesystem::path& content, const std::string& language) {
-    std::ifstream in(content / "text" / "language.json", std::ios::binary);
-    if (!in) return {};
-    std::stringstream whole;
-    whole << in.rdbuf();
-    std::map<std::string, std::string> texts;
-    for (const auto& [key, row] : text::LanguageDataParser::Parse(whole.str(), "LocalizationTable")) {
-        const auto cell = row.find(language);
-        if (cell != row.end() && cell->second && !cell->second->empty()) texts.emplace(key, *cell->second);
-    }
-    return texts;
-}
-
 // Numbers separated by sep, all of them; UsageError naming the option otherwise.
 std::vector<double> RenderNumbers(std::string_view option, const std::string& text, char sep, size_t count) {
     std::vector<double> out;
@@ -110,6 +95,19 @@ RenderRequest ReadRenderRequest(const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+std::map<std::string, std::string> ReadLanguageTexts(const std::filesystem::path& content, const std::string& locale) {
+    std::ifstream in(content / "text" / "language.json", std::ios::binary);
+    if (!in) return {};
+    std::stringstream whole;
+    whole << in.rdbuf();
+    std::map<std::string, std::string> texts;
+    for (const auto& [key, row] : text::LanguageDataParser::Parse(whole.str(), "LocalizationTable")) {
+        const auto cell = row.find(locale);
+        if (cell != row.end() && cell->second && !cell->second->empty()) texts.emplace(key, *cell->second);
+    }
+    return texts;
+}
 
 int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const RenderRequest r = ReadRenderRequest(line.Args);

@@ -9,7 +9,10 @@
 // nothing counts as a content error. Labels whose text is a key of DIR/text/language.json show
 // its text in the language of the command line's --lang (English by default).
 
+#include <filesystem>
 #include <iosfwd>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "app/CommandLine.h"
@@ -17,6 +20,11 @@
 namespace cb::app {
 
 inline constexpr std::string_view kRenderArguments = "ADDRESS --out FILE [--size WxH] [--safe-area X,Y,W,H] [--time S] [--content DIR] [--popup]";
+
+// The texts of the language table beside the documents (text/language.json) in one locale
+// ("en-US"), by key; empty when the folder has no table, so the documents' texts show as they
+// stand.
+std::map<std::string, std::string> ReadLanguageTexts(const std::filesystem::path& content, const std::string& locale);
 
 // Exit code 0; 2 when the document had errors (they are printed; the PNG is still written);
 // 1 when the PNG cannot be written. A bad invocation throws UsageError.

@@ -168,12 +168,15 @@ public:
     managers::TutorialSignalHub* Tutorial() const override { return services_.Tutorial; }
     const IRunPlayerRecords* UserData() const override { return services_.Records; }
 
-    // ---- the battle loop's ports: no map walker, so no room-ready hook, and no telemetry
-    // outside a run.
+    // ---- the battle loop's ports: no telemetry outside a run; the room-ready hook tells the
+    // scene (its entry reveal) that a battle's first turn has begun.
     battle::IAllyRoster* AllyRoster() const override { return roster_; }
     battle::IAutoPlayDriver* AutoPlay() const override { return autoPlay_; }
     battle::IBattleTelemetry* Telemetry() const override { return nullptr; }
-    void RaiseRoomReady() override {}
+    void RaiseRoomReady() override {
+        if (roomReadyHook_) roomReadyHook_();
+    }
+    void SetRoomReadyHook(std::function<void()> hook) { roomReadyHook_ = std::move(hook); }
 
     // ---- the bot
     domain::ICardPicker* Picker() const override { return &CasePorts(); }
@@ -205,6 +208,7 @@ private:
     domain::Creature* hero_ = nullptr;
     domain::IHands* table_ = nullptr;
     const CreatureList noBuddies_;
+    std::function<void()> roomReadyHook_;
     SeededRandomSource tableRandom_;
     battle::HeadlessCardTablePrompt tablePrompt_;
     battle::FirstCardsChooser tableChooser_;

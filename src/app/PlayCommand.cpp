@@ -1,0 +1,334 @@
+#include "app/PlayCommand.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/InGameLifetimeScope.h"
+#include "app/LogLanguage.h"
+#include "app/RenderCommand.h"
+#include "app/RunSession.h"
+#include "app/RunSimulateCommand.h"
+#include "app/ShippedTables.h"
+#include "app/UiStartup.h"
+#include "catalog/lookup/SpecManager.h"
+#include "ingame/scene/InGamePopups.h"
+#include "ingame/scene/InGameSceneView.h"
+#include "managers/assets/PackagedContent.h"
+#include "platform/anim/Camera.h"
+#include "platform/assets/Prefab.h"
+#include "platform/base/Log.h"
+#include "platform/device/DesktopScreen.h"
+#include "platform/di/Container.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PosixFileSystem.h"
+#include "platform/engine/World.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/window/DesktopShell.h"
+#include "profile/currency/ICurrencyChangeSource.h"
+#include "run/context/HeadlessBattleContext.h"
+#include "run/controller/FileRunSaveStore.h"
+#include "run/controller/GameSequenceState.h"
+#include "run/controller/RunController.h"
+#include "run/data/InGameCurrencyChangeSource.h"
+#include "run/scene/InGameController.h"
+#include "ui/framework/IUIService.h"
+#include "ui/framework/PrefabComponents.h"
+#include "ui/framework/PrefabDocumentAssets.h"
+#include "ui/framework/UIManager.h"
+
+namespace cb::app {
+namespace {
+
+constexpr const char* kSceneAddress = "Common/InGame";
+// The reference resolution the scene is laid out in.
+constexpr float kReferenceWidth = 1080.0f;
+constexpr float kReferenceHeight = 2160.0f;
+// The window's pictures per second, and the game's frames per second of game time.
+constexpr int kPicturesPerSecond = 60;
+constexpr int kMaxFrameRate = 1000;
+
+struct PlayRequest {
+    std::optional<int32_t> Seed;
+    bool Auto = false;
+    bool Exit = false;
+    float Speed = 1.0f;
+    platform::window::WindowSize Size{};
+    bool Resume = false;
+    std::optional<std::filesystem::path> Screenshot;
+};
+
+PlayRequest ReadPlayRequest(const std::vector<std::string>& args) {
+    PlayRequest request;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--seed") {
+            request.Seed = WholeNumberArgument("--seed", OptionValue(args, i, "a seed"));
+        } else if (a == "--auto") {
+            request.Auto = true;
+        } else if (a == "--exit") {
+            request.Exit = true;
+        } else if (a == "--resume") {
+            request.Resume = true;
+        } else if (a == "--speed") {
+            const std::string& text = OptionValue(args, i, "a speed");
+            float speed = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), speed);
+            if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(speed) || !(speed > 0.0f) || speed > 1000.0f)
+                throw UsageError("--speed: '" + text + "' is not a number above 0 and at most 1000");
+            request.Speed = speed;
+        } else if (a == "--size") {
+            const std::string& text = OptionValue(args, i, "WxH");
+            auto size = platform::window::ParseWindowSize(text);
+            if (!size.Ok()) throw UsageError("--size: " + size.Error);
+            request.Size = size.Value;
+        } else if (a == "--screenshot") {
+            request.Screenshot = std::filesystem::path(OptionValue(args, i, "a file"));
+        } else {
+            throw UsageError((a.starts_with("-") ? "unknown option '" : "unexpected argument '") + a + "'");
+        }
+    }
+    return request;
+}
+
+// The scene's camera: the world pass draws through it (the creatures' placeholders are on the
+// scene's canvases until the art issue gives them sprites).
+void AddCamera(platform::engine::GameObject& scene) {
+    platform::engine::GameObject* eye = ingame::FindPath(scene, "Camera");
+    if (!eye) return;
+    eye->GetTransform().SetPosition({0, 0, -10});
+    auto& camera = eye->AddComponent<platform::anim::OrthographicCamera>();
+    camera.SetScreenSize({kReferenceWidth, kReferenceHeight});
+}
+
+// The window's frames on the real clock with the game clock `speed` times faster: every frame's
+// game time (scaled and unscaled alike: the buddies' pacing and the entry watchdog count
+// unscaled seconds) is the real time it took times the speed, and frames come `speed` times as
+// often (up to the loop's limit), so the game sees frames of its usual length and work that
+// waits frames keeps up too. The window draws at most kPicturesPerSecond of them a second.
+// Realtime waits stay on the real clock. The run is the same at any pace.
+void RunWindowFrames(platform::window::DesktopShell& window, platform::loop::FrameLoop& frames, float speed) {
+    using Clock = std::chrono::steady_clock;
+    const double rate = std::min<double>(kMaxFrameRate, kPicturesPerSecond * std::max(1.0f, speed));
+    frames.SetTargetFrameRate(static_cast<int>(rate));
+    const auto frameInterval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    const auto pictureInterval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kPicturesPerSecond));
+    // Real time goes on from where the loop's frames left it (the chapter maps load first).
+    const double realStart = frames.Time().RealTime;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start, lastPicture{}, next = start;
+    while (!frames.HasQuit()) {
+        window.PumpEvents();
+        const Clock::time_point now = Clock::now();
+        const double took = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (!frames.RunFrame(took * speed, realStart + std::chrono::duration<double>(now - start).count())) break;
+        if (now - lastPicture >= pictureInterval || frames.IsQuitRequested()) {
+            lastPicture = now;
+            window.DrawFrame();
+        }
+        // A late frame restarts the schedule from itself rather than catching up in a burst.
+        next = std::max(next + frameInterval, Clock::now());
+        std::this_thread::sleep_until(next);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> NoDisplayReason() {
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && std::string_view(driver) == "dummy")
+        return std::string("SDL_VIDEODRIVER is dummy");
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wayland || !*wayland)) return std::string("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return std::nullopt;
+}
+
+int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
+    const PlayRequest request = ReadPlayRequest(line.Args);
+    const int32_t seed = request.Seed.value_or(line.ClockSeed);
+    if (const auto reason = NoDisplayReason()) {
+        err << "cardbattle play: no display (" << *reason << "); play the run headless with `" << ReplayCommand(seed, line.Options.Language)
+            << "`\n";
+        return kExitUsage;
+    }
+    const auto opened = std::chrono::steady_clock::now();
+    int code = 0;
+    const auto loaded = ShippedTables::Open(line.Options, err, code);
+    if (!loaded) return code;
+    // The creatures' names in the language asked for.
+    const std::unique_ptr<LogLanguage> language = LogLanguage::Bind(*loaded, line.Options.Language, err);
+    if (!language) return kExitFailure;
+    catalog::SpecLookup& lookup = *loaded->Service().Lookup();
+    const auto inputs = LoadRunInputs(lookup, line.Options.Package, err);
+    if (!inputs) return kExitFailure;
+    RegisterRunBehaviors();
+    RunWorld runs(lookup, *inputs);
+    if (!runs.PrimeChapterGraphs()) {
+        err << "cardbattle: the campaign's chapter maps do not load\n";
+        return kExitFailure;
+    }
+    platform::loop::FrameLoop& frames = runs.Frames();
+
+    // The run's save lives in the data folder, so closing the window keeps it.
+    const std::filesystem::path dataFolder = line.Options.Data ? *line.Options.Data : DefaultDataFolder().value_or(".");
+    platform::engine::PosixFileSystem files;
+    run::FileRunSaveStore saves(files, dataFolder / "runs" / "sample-run.json");
+    const bool hasSave = saves.Load().has_value();
+    RunParams params;
+    // The run `simulate --runs 1 --seed S` plays.
+    params.Seed = SimulatedRunSeed(seed, 0);
+    params.Saves = &saves;
+    params.FreshRestart = !request.Resume;
+    if (request.Resume && !hasSave) out << "play: no saved run in " << saves.Path().string() << ": a new run starts\n";
+    if (request.Resume && hasSave) out << "play: resuming the run saved in " << saves.Path().string() << "\n";
+    if (!request.Resume && hasSave)
+        out << "play: a saved run is kept in " << saves.Path().string()
+            << " (`cardbattle play --resume` continues it); this new run replaces it once it saves\n";
+
+    // The scene: its document, the popups' service and the window's events over one world.
+    for (const std::string& why : ui::RegisterUiPrefabComponents()) err << "play: " << why << "\n";
+    platform::engine::World world;
+    InstallUiStartupHooks(world);
+    platform::engine::Engine engine(frames, world);
+    platform::device::DesktopScreen screen;
+    screen.SetSize(static_cast<int32_t>(kReferenceWidth), static_cast<int32_t>(kReferenceHeight));
+    const managers::PackagedContent documents(line.Options.Package);
+    const std::map<std::string, std::string> texts = ReadLanguageTexts(line.Options.Package, std::string(LanguageLocale(line.Options.Language)));
+    const auto text = [&texts](const std::string& key) -> std::optional<std::string> {
+        const auto it = texts.find(key);
+        if (it == texts.end()) return std::nullopt;
+        return it->second;
+    };
+    platform::assets::PrefabContext context;
+    context.load = [&](const std::string& address) { return documents.ReadDocument(address); };
+    context.screen = &screen;
+    context.text = text;
+    ui::PrefabDocumentAssets popupDocuments(world, context.load, &screen, text);
+    ui::UIManager popups(world, popupDocuments, [&](std::string address) -> platform::async::Task<bool> {
+        co_return documents.Resolve(address).has_value();
+    });
+    ui::UIServiceAccess::Bind(&popups);
+    struct UnbindPopupService {
+        ~UnbindPopupService() { ui::UIServiceAccess::Reset(); }
+    } unbindPopups;
+    // A popup exists when its document is in one of the popup groups, as the service looks.
+    const auto popupExists = [&documents](std::string_view key) {
+        for (const std::string& prefix : ui::UIManager::PopupGroupPrefixes())
+            if (documents.Resolve(prefix + "/" + std::string(key))) return true;
+        return false;
+    };
+    ingame::InGamePopups buttonPopups(popups, popupExists, text);
+
+    const platform::assets::PrefabBuild built = platform::assets::BuildPrefab(world, kSceneAddress, context);
+    for (const platform::assets::PrefabError& e : built.errors) err << e.Text() << "\n";
+    if (!built.Ok()) return kExitFailure;
+    platform::engine::GameObject& scene = *built.root;
+    AddCamera(scene);
+
+    platform::di::Container root;
+    std::unique_ptr<platform::di::Container> scope;
+    std::unique_ptr<PlayedRun> played;
+    run::InGameServices services;
+    services.Popups = &buttonPopups;
+    services.LeaveScene = [&frames] { frames.RequestQuit(); };
+    // The sample player has cleared no chapter of the campaign yet.
+    services.MaxClearedOrderIndex = [] { return 0; };
+    services.SetUpRun = [&]() -> run::RunController* {
+        played = runs.Prepare(params);
+        if (!played->Started()) return nullptr;
+        run::RunController& run = played->Controller();
+        auto built = InGameLifetimeScope::Build(root, scene, run);
+        if (!built.Ok()) {
+            log::Error(built.Error);
+            return nullptr;
+        }
+        scope = std::move(built.Value);
+        // The counters that subscribed before the run existed get its amounts now.
+        if (auto* source = dynamic_cast<run::InGameCurrencyChangeSource*>(scope->TryResolve<profile::ICurrencyChangeSource>()))
+            source->ReplayAll();
+        return &run;
+    };
+    run::InGameController& controller = scene.AddComponent<run::InGameController>(std::move(services));
+    scene.AddComponent<ingame::InGameSceneView>(controller);
+
+    std::vector<platform::ui::Canvas*> canvases;
+    platform::ui::Canvas::SortingCanvases(world, canvases);
+    for (platform::ui::Canvas* canvas : canvases)
+        if (canvas->IsRootCanvas()) canvas->SetScreenSize({kReferenceWidth, kReferenceHeight});
+
+    platform::render::Fonts fonts;
+    platform::window::ShellOptions options;
+    options.size = request.Size;
+    options.contentDir = line.Options.Package.string();
+    // The speed is the whole game clock's (RunWindowFrames), not only its scaled time.
+    options.speed = 1.0f;
+    options.frame.background = ingame::InGameSceneView::Background();
+    auto shell = platform::window::DesktopShell::Open(frames, world, fonts, options);
+    if (!shell.Ok()) {
+        err << "cardbattle play: no window can open (" << shell.Error << "); play the run headless with `"
+            << ReplayCommand(seed, line.Options.Language) << "`\n";
+        return kExitUsage;
+    }
+    platform::window::DesktopShell& window = *shell.Value;
+    platform::ui::EventSystem events(world);
+    window.SetEventSystem(&events);
+    const Subscription back = window.SubscribeBack([&controller] { controller.OnClickBack(); });
+    out << "play: seed " << seed << ", in a " << request.Size.width << "x" << request.Size.height << " window"
+        << (request.Auto ? ", auto-played" : "") << "\n";
+    out.flush();
+    // The run's end leaves the program when asked to.
+    const auto leaveAtEnd = frames.Subscribe(platform::loop::Phase::LateUpdate, [&](const FrameTime&) {
+        if (request.Exit && played && played->Started() && played->Ended()) frames.RequestQuit();
+    });
+    bool timed = false;
+    const auto firstFrame = frames.Subscribe(platform::loop::Phase::EndOfFrame, [&](const FrameTime&) {
+        if (timed || !window.FirstFrameSeconds()) return;
+        timed = true;
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();
+        log::Info("[play] first frame drawn " + std::to_string(static_cast<int>(ms)) + " ms after the program's start, " +
+                  std::to_string(static_cast<int>(*window.FirstFrameSeconds() * 1000.0)) + " ms after the window opened");
+    });
+    RunWindowFrames(window, frames, request.Speed);
+    log::Info("[play] " + std::to_string(frames.FrameCount()) + " frames in " +
+              std::to_string(static_cast<int>(std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count() * 1000.0)) +
+              " ms");
+
+    if (request.Screenshot) {
+        std::string error;
+        if (!platform::render::SavePng(window.ReadBack(), request.Screenshot->string(), &error)) {
+            err << "--screenshot: " << request.Screenshot->string() << ": cannot be written (" << error << ")\n";
+            return kExitFailure;
+        }
+    }
+    if (!played || !played->Started()) {
+        err << "cardbattle play: the run could not start\n";
+        return kExitFailure;
+    }
+    if (!played->Ended()) {
+        const run::GameSequenceState* step = played->Controller().Sequence().CurrentState();
+        out << "play: the window was closed in " << (step ? step->Name() : "no step") << "; the run's last save is kept in "
+            << saves.Path().string() << " (`cardbattle play --resume` continues it)\n";
+        return 0;
+    }
+    RunSummary summary(1, out, err);
+    (void)summary.Take(0, params.Seed, played->Finish(true));
+    summary.Print();
+    return 0;
+}
+
+}  // namespace cb::app

@@ -1,0 +1,138 @@
+#pragma once
+// The in-game scene's views over the run its controller serves: a placeholder look for every
+// creature on the field (a tinted card with the creature's name and HP: the hero, the enemies
+// standing, the buddies and the current spirit), the floor and deck count labels, and the HUD's
+// map, deck and back buttons bound to the controller (the back button shown as the
+// controller's dungeon exit gate decides). The views mirror the battle read-only
+// each frame: they never wait, draw or roll, so the run plays as it plays headless.
+//
+// The scene document ("Common/InGame") gives the objects it fills: "UIRoot/Creatures" (the
+// cards' canvas), "UIRoot/HUD" with "BackButton", "MapButton", "DeckButton", "Floor" and
+// "DeckCount". A missing object is skipped. In steady state (the same creatures, HP and
+// counts as the frame before) a frame allocates nothing.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/UiTypes.h"
+#include "platform/engine/Component.h"
+
+namespace cb::domain {
+class Creature;
+}  // namespace cb::domain
+namespace cb::platform::ui {
+class Image;
+class Label;
+}  // namespace cb::platform::ui
+namespace cb::run {
+class InGameController;
+}  // namespace cb::run
+
+namespace cb::ingame {
+
+// Which side of the field a card shows.
+enum class CreatureCardKind : int32_t { Hero = 0, Enemy = 1, Buddy = 2, Spirit = 3 };
+
+// One creature's card on the scene.
+struct CreatureCard {
+    platform::engine::GameObject* Root = nullptr;
+    platform::ui::Image* Face = nullptr;
+    platform::ui::Label* Name = nullptr;
+    platform::ui::Label* Hp = nullptr;
+    const domain::Creature* Shown = nullptr;
+    CreatureCardKind Kind = CreatureCardKind::Hero;
+    int32_t ShownHp = -1;
+    int32_t ShownMaxHp = -1;
+};
+
+// What the cards show: the field of the run in play (RunFieldSource), or a fixed one.
+class IFieldSource {
+public:
+    virtual ~IFieldSource() = default;
+    // False while there is nothing to show (no run yet).
+    virtual bool Ready() const = 0;
+    // The hero's side, hero first, each with its kind, and the standing enemies, into the lists
+    // (cleared first; their storage is reused).
+    virtual void Collect(std::vector<const domain::Creature*>& friends, std::vector<CreatureCardKind>& kinds,
+                         std::vector<domain::Creature*>& foes) const = 0;
+    virtual int64_t DeckSize() const = 0;
+    virtual int32_t ChapterIndex() const = 0;
+    virtual int32_t RoomsEnded() const = 0;
+};
+
+// The field of the run the controller serves: the hero, the buddies standing, the current
+// spirit, the enemies standing; the run's deck and progress.
+class RunFieldSource final : public IFieldSource {
+public:
+    explicit RunFieldSource(run::InGameController& controller) : controller_(controller) {}
+    bool Ready() const override;
+    void Collect(std::vector<const domain::Creature*>& friends, std::vector<CreatureCardKind>& kinds,
+                 std::vector<domain::Creature*>& foes) const override;
+    int64_t DeckSize() const override;
+    int32_t ChapterIndex() const override;
+    int32_t RoomsEnded() const override;
+
+private:
+    run::InGameController& controller_;
+};
+
+class InGameSceneView final : public platform::engine::Component {
+public:
+    // Card size and the spacing of a row, in reference pixels.
+    static constexpr float CardWidth = 200.0f;
+    static constexpr float CardHeight = 280.0f;
+    static constexpr float RowSpacing = 215.0f;
+    // The rows' heights from the canvas's centre: the enemies above, the hero's side below.
+    static constexpr float EnemyRowY = 380.0f;
+    static constexpr float FriendRowY = -330.0f;
+
+    // Over the controller's run, its buttons bound to the controller.
+    explicit InGameSceneView(run::InGameController& controller);
+    // Over another field (the buttons stay unbound); the source must outlive the view.
+    explicit InGameSceneView(const IFieldSource& field);
+
+    static platform::ui::Color TintOf(CreatureCardKind kind);
+    // The colour behind the scene (the frame pass fills the reference area with it).
+    static constexpr platform::ui::Color Background() { return platform::ui::Color::FromRgba(0x1B2133FFu); }
+
+    // The cards showing now, the hero's side first (hero, buddies, spirit), then the enemies.
+    std::vector<const CreatureCard*> ShownCards() const;
+    // Mirrors the run now (each frame does so in LateUpdate).
+    void Refresh();
+
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    void BindButtons();
+    CreatureCard& CardAt(std::vector<CreatureCard>& row, size_t index, CreatureCardKind kind);
+    void Show(CreatureCard& card, const domain::Creature& creature, CreatureCardKind kind, float x, float y);
+    void HideFrom(std::vector<CreatureCard>& row, size_t count);
+
+    run::InGameController* controller_ = nullptr;
+    std::unique_ptr<RunFieldSource> ownField_;
+    const IFieldSource& field_;
+    platform::engine::GameObject* creatures_ = nullptr;
+    platform::engine::GameObject* backButton_ = nullptr;
+    platform::ui::Label* floor_ = nullptr;
+    platform::ui::Label* deckCount_ = nullptr;
+    bool buttonsBound_ = false;
+    std::vector<CreatureCard> friends_;
+    std::vector<CreatureCard> foes_;
+    // The creatures of this frame, kept between frames so that gathering them allocates nothing.
+    std::vector<const domain::Creature*> friendList_;
+    std::vector<CreatureCardKind> friendKinds_;
+    std::vector<domain::Creature*> foeList_;
+    int64_t shownDeck_ = -1;
+    int32_t shownChapter_ = -1;
+    int32_t shownRooms_ = -1;
+};
+
+// The object at a '/'-separated path of names below root ("UIRoot/HUD/MapButton"); none when a
+// name is missing.
+platform::engine::GameObject* FindPath(platform::engine::GameObject& root, std::string_view path);
+
+}  // namespace cb::ingame

@@ -1,0 +1,273 @@
+#include "app/RunSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/RunSimulateCommand.h"
+#include "app/ShippedTables.h"
+#include "catalog/lookup/SpecManager.h"
+#include "app/InGameLifetimeScope.h"
+#include "battle/table/UICardHands.h"
+#include "domain/creature/Creature.h"
+#include "ingame/scene/InGameSceneView.h"
+#include "platform/di/Container.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/World.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "profile/currency/ICurrencyChangeSource.h"
+#include "run/context/IGameContext.h"
+#include "run/controller/RunController.h"
+#include "run/data/InGameCurrencyChangeSource.h"
+#include "run/field/GameProceduralMapHandler.h"
+#include "run/scene/InGameController.h"
+#include "platform/loop/VirtualClock.h"
+#include "platform/base/Log.h"
+#include "support/Corpus.h"
+
+namespace cb::app {
+namespace {
+
+std::string Headless(RunWorld& world, int32_t seed) {
+    std::ostringstream out, err;
+    RunSummary summary(1, out, err);
+    RunParams params;
+    params.Seed = seed;
+    EXPECT_TRUE(summary.Take(0, seed, world.PlayHeadless(params)));
+    summary.Print();
+    return out.str();
+}
+
+// The shipped tables and the sample run's inputs, loaded once for the suite.
+class RunSessionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const log::LogCapture quiet;
+        data_ = new testsupport::TempDir();
+        ProgramOptions options;
+        options.Package = CB_APP_TEST_PACKAGE;
+        options.Data = data_->Path();
+        std::ostringstream err;
+        int code = 0;
+        tables_ = ShippedTables::Open(options, err, code).release();
+        ASSERT_NE(tables_, nullptr) << err.str();
+        inputs_ = new RunInputs(*LoadRunInputs(*tables_->Service().Lookup(), options.Package, err));
+        RegisterRunBehaviors();
+        // The first run of `simulate --runs 1 --seed 1`, played while no other world's loop
+        // holds this thread's scheduler.
+        RunWorld world(*tables_->Service().Lookup(), *inputs_);
+        ASSERT_TRUE(world.PrimeChapterGraphs());
+        headlessFirst_ = new std::string(Headless(world, SimulatedRunSeed(1, 0)));
+    }
+    void SetUp() override {
+        quiet_ = log::SetSink([](log::Level, std::string_view) {});
+    }
+    void TearDown() override { (void)log::SetSink(std::move(quiet_)); }
+    log::Sink quiet_;
+    static void TearDownTestSuite() {
+        delete headlessFirst_;
+        delete inputs_;
+        delete tables_;
+        delete data_;
+    }
+
+    // The summary line of one run played by `drive` (which runs the world's frames until the
+    // run ends and says whether it did).
+    template <class Drive>
+    static std::string SummaryOf(int32_t seed, Drive drive) {
+        RunWorld world(*tables_->Service().Lookup(), *inputs_);
+        EXPECT_TRUE(world.PrimeChapterGraphs());
+        RunParams params;
+        params.Seed = seed;
+        auto run = world.Begin(params);
+        EXPECT_TRUE(run->Started());
+        const bool ended = drive(world, *run);
+        std::ostringstream out, err;
+        RunSummary summary(1, out, err);
+        EXPECT_TRUE(summary.Take(0, seed, run->Finish(ended)));
+        summary.Print();
+        return out.str();
+    }
+
+    static testsupport::TempDir* data_;
+    static ShippedTables* tables_;
+    static RunInputs* inputs_;
+    static std::string* headlessFirst_;
+};
+std::string* RunSessionTest::headlessFirst_ = nullptr;
+testsupport::TempDir* RunSessionTest::data_ = nullptr;
+ShippedTables* RunSessionTest::tables_ = nullptr;
+RunInputs* RunSessionTest::inputs_ = nullptr;
+
+// A window's frames are not the virtual clock's jumps: they come at the display's pace, of
+// uneven length, and the game clock may run faster than real time (scaled time only, or the
+// whole clock). The run must not notice.
+TEST_F(RunSessionTest, ARunOnFramesOfAnyPaceAndSpeedIsTheHeadlessRun) {
+    struct Pace {
+        double FrameSeconds;
+        float Speed;
+        // Each frame's length varies by up to this share of it (a seeded jitter).
+        double Jitter;
+    };
+    // `play --speed X` makes each frame's whole game time X times its real length: the last
+    // pace is 40 times faster so, with unscaled waits (the buddies' pacing) 40 times shorter.
+    const std::vector<Pace> paces = {
+        {1.0 / 60, 1.0f, 0.0}, {1.0 / 60, 8.0f, 0.5}, {1.0 / 30, 40.0f, 0.9}, {1.0 / 144, 3.0f, 0.3}, {40.0 / 60, 1.0f, 0.3}};
+    // The runs of `simulate --runs 8 --seed 1`: won and lost ones, some of many rooms.
+    for (int32_t index = 0; index < 8; ++index) {
+        const int32_t seed = SimulatedRunSeed(1, index);
+        std::string expected;
+        {
+            RunWorld world(*tables_->Service().Lookup(), *inputs_);
+            ASSERT_TRUE(world.PrimeChapterGraphs());
+            expected = Headless(world, seed);
+        }
+        for (const Pace& pace : paces) {
+            const std::string played = SummaryOf(seed, [&](RunWorld& world, PlayedRun& run) {
+                platform::loop::VirtualClock clock(world.Frames(), 1000.0);
+                world.Frames().SetTimeScale(pace.Speed);
+                uint32_t jitter = static_cast<uint32_t>(seed) | 1u;
+                for (int frame = 0; frame < 2000000; ++frame) {
+                    jitter = jitter * 1664525u + 1013904223u;
+                    const double share = (static_cast<double>(jitter >> 8) / static_cast<double>(1u << 24)) * 2.0 - 1.0;
+                    (void)clock.Step(pace.FrameSeconds * (1.0 + pace.Jitter * share));
+                    if (run.Ended()) return true;
+                }
+                return false;
+            });
+            EXPECT_EQ(played, expected) << "seed " << seed << " frame " << pace.FrameSeconds << " s, speed " << pace.Speed;
+        }
+    }
+}
+
+// ---- the in-game scene over a run of the world
+
+class InGameSceneTest : public RunSessionTest {
+protected:
+    void SetUp() override {
+        RunSessionTest::SetUp();
+        world_ = std::make_unique<RunWorld>(*tables_->Service().Lookup(), *inputs_);
+        ASSERT_TRUE(world_->PrimeChapterGraphs());
+        clock_.emplace(world_->Frames(), 100.0);
+        engine_.emplace(world_->Frames(), scene_);
+        root_ = &scene_.CreateGameObject("InGame");
+        platform::engine::GameObject& ui = scene_.CreateGameObject("UIRoot", root_);
+        creatures_ = &scene_.CreateGameObject("Creatures", &ui);
+        creatures_->AddComponent<platform::ui::Canvas>();
+        run::InGameServices services;
+        services.SetUpRun = [this]() -> run::RunController* {
+            RunParams params;
+            params.Seed = SimulatedRunSeed(1, 0);
+            played_ = world_->Prepare(params);
+            return played_->Started() ? &played_->Controller() : nullptr;
+        };
+        controller_ = &root_->AddComponent<run::InGameController>(std::move(services));
+        view_ = &root_->AddComponent<ingame::InGameSceneView>(*controller_);
+    }
+    void TearDown() override {
+        scene_.Destroy(*root_);
+        clock_->StepFrame();
+        run::InGameController::ResetStatics();
+        RunSessionTest::TearDown();
+    }
+
+    std::unique_ptr<RunWorld> world_;
+    std::optional<platform::loop::VirtualClock> clock_;
+    platform::engine::World scene_;
+    std::optional<platform::engine::Engine> engine_;
+    platform::engine::GameObject* root_ = nullptr;
+    platform::engine::GameObject* creatures_ = nullptr;
+    run::InGameController* controller_ = nullptr;
+    ingame::InGameSceneView* view_ = nullptr;
+    std::unique_ptr<PlayedRun> played_;
+};
+
+std::string HpText(const domain::Creature& creature) {
+    return std::to_string(static_cast<int32_t>(creature.CurrentHp())) + " / " + std::to_string(static_cast<int32_t>(creature.MaxHp()));
+}
+
+// Every frame the cards show the field as it stands: the hero first, each standing enemy, their
+// HP as it changes; a creature that falls loses its card.
+TEST_F(InGameSceneTest, TheCardsMirrorTheFieldEveryFrame) {
+    bool sawEnemies = false, sawChange = false;
+    std::map<const domain::Creature*, std::string> lastHp;
+    for (int frame = 0; frame < 200000 && !played_; ++frame) clock_->StepFrame();
+    ASSERT_TRUE(played_ && played_->Started());
+    run::RunController& run = played_->Controller();
+    for (int frame = 0; frame < 400000 && !run.Ended() && !(sawEnemies && sawChange); ++frame) {
+        clock_->StepFrame();
+        const auto cards = view_->ShownCards();
+        ASSERT_FALSE(cards.empty());
+        EXPECT_EQ(cards.front()->Kind, ingame::CreatureCardKind::Hero);
+        EXPECT_EQ(cards.front()->Shown, &run.Hero());
+        const auto enemies = run.Context().AliveEnemies();
+        size_t shownEnemies = 0;
+        for (const ingame::CreatureCard* card : cards) {
+            ASSERT_NE(card->Shown, nullptr);
+            EXPECT_EQ(card->Hp->Text(), HpText(*card->Shown));
+            if (card->Kind == ingame::CreatureCardKind::Enemy) {
+                ++shownEnemies;
+                EXPECT_NE(std::find(enemies.begin(), enemies.end(), card->Shown), enemies.end());
+            }
+            auto& before = lastHp[card->Shown];
+            if (!before.empty() && before != card->Hp->Text()) sawChange = true;
+            before = card->Hp->Text();
+        }
+        EXPECT_EQ(shownEnemies, enemies.size());
+        sawEnemies = sawEnemies || shownEnemies > 0;
+    }
+    EXPECT_TRUE(sawEnemies);
+    EXPECT_TRUE(sawChange);
+    EXPECT_EQ(view_->ShownCards().front()->Name->Text(), "Hero");
+    EXPECT_EQ(view_->ShownCards().front()->Face->GetColor(), ingame::InGameSceneView::TintOf(ingame::CreatureCardKind::Hero));
+}
+
+// The views only read: the run played under the scene is the headless run.
+TEST_F(InGameSceneTest, TheRunUnderTheSceneIsTheHeadlessRun) {
+    for (int frame = 0; frame < 2000000 && !(played_ && played_->Ended()); ++frame) clock_->StepFrame();
+    ASSERT_TRUE(played_ && played_->Ended());
+    std::ostringstream out, err;
+    RunSummary summary(1, out, err);
+    ASSERT_TRUE(summary.Take(0, SimulatedRunSeed(1, 0), played_->Finish(true)));
+    summary.Print();
+    EXPECT_EQ(out.str(), *headlessFirst_);
+}
+
+TEST_F(InGameSceneTest, TheScopeResolvesTheRunsContextAsBothContextsAndOneCurrencySourcePerScope) {
+    clock_->StepFrame();
+    ASSERT_TRUE(played_ && played_->Started());
+    run::RunController& run = played_->Controller();
+    platform::di::Container root;
+    auto scope = InGameLifetimeScope::Build(root, *root_, run);
+    ASSERT_TRUE(scope.Ok()) << scope.Error;
+    platform::di::Container& made = *scope.Value;
+    EXPECT_EQ(&made.Resolve<run::InGameController>(), controller_);
+    EXPECT_EQ(&made.Resolve<run::IGameContext>(), &run.Context());
+    EXPECT_EQ(static_cast<domain::IBattleContext*>(&made.Resolve<run::IGameContext>()), &made.Resolve<domain::IBattleContext>());
+    EXPECT_EQ(&made.Resolve<battle::UICardHands>(), &run.Context().CardTable());
+    EXPECT_EQ(&made.Resolve<run::GameProceduralMapHandler>(), &run.Field());
+    profile::ICurrencyChangeSource& source = made.Resolve<profile::ICurrencyChangeSource>();
+    EXPECT_EQ(&made.Resolve<profile::ICurrencyChangeSource>(), &source);
+    EXPECT_NE(dynamic_cast<run::InGameCurrencyChangeSource*>(&source), nullptr);
+    auto second = InGameLifetimeScope::Build(root, *root_, run);
+    ASSERT_TRUE(second.Ok());
+    EXPECT_NE(&second.Value->Resolve<profile::ICurrencyChangeSource>(), &source);
+
+    platform::engine::GameObject& empty = scene_.CreateGameObject("NoController");
+    auto refused = InGameLifetimeScope::Build(root, empty, run);
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_EQ(refused.Kind, ErrorKind::NotFound);
+}
+
+}  // namespace
+}  // namespace cb::app
