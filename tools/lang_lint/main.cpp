@@ -1,10 +1,12 @@
-// lang_lint [--glyphs RANGES] [--prefabs DIR]... LANGUAGE_JSON...
+// lang_lint [--glyphs RANGES] [--prefabs DIR]... [--sources DIR]... LANGUAGE_JSON...
 //
 // Checks language tables as the build ships them: the file must be a JSON object of sheets,
 // each an array of row objects with a unique non-empty "Key"; every text must be translated
 // into every locale, drawable by the font and keep the markup tokens of the Korean source.
 // Stale notes are reported as warnings. Every text key ("Code.") of a prefab document under a
-// --prefabs folder must be a key of the tables. Exit status 1 on any error, 2 on bad usage.
+// --prefabs folder must be a key of the tables, and so must every whole text key that a C++ source
+// (.h, .cpp) under a --sources folder names in a string literal. Exit status 1 on any error, 2 on
+// bad usage.
 
 #include <algorithm>
 #include <cstdio>
@@ -214,11 +216,46 @@ int LintPrefabKeys(const std::filesystem::path& folder, const std::set<std::stri
     return errors;
 }
 
+// Every whole text key that a source under the folder names must be a key of the tables; each one
+// that is not is an error naming the file, the line and the key.
+int LintSourceKeys(const std::filesystem::path& folder, const std::set<std::string>& keys) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::cerr << folder.string() << ": error: not a folder of sources\n";
+        return 1;
+    }
+    std::vector<std::filesystem::path> sources;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const auto extension = entry.path().extension();
+        if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp")) sources.push_back(entry.path());
+    }
+    std::sort(sources.begin(), sources.end());
+    int errors = 0;
+    for (const auto& source : sources) {
+        std::string text;
+        if (!ReadFile(source.string(), text)) {
+            std::cerr << source.string() << ": error: cannot read the source\n";
+            ++errors;
+            continue;
+        }
+        for (const auto& found : LocalizationLint::SourceTextKeys(text)) {
+            if (keys.contains(found.Key)) continue;
+            std::cerr << source.string() << ":" << found.Line << ": error: the text key '" << found.Key
+                      << "' is not in the language table\n";
+            ++errors;
+        }
+    }
+    std::cout << folder.string() << ": " << (errors == 0 ? "ok" : "FAILED") << " (" << sources.size()
+              << " sources, " << errors << " unknown text keys)\n";
+    return errors;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> files;
     std::vector<std::string> prefabFolders;
+    std::vector<std::string> sourceFolders;
     std::string glyphs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -226,15 +263,17 @@ int main(int argc, char** argv) {
             glyphs = argv[++i];
         } else if (arg == "--prefabs" && i + 1 < argc) {
             prefabFolders.push_back(argv[++i]);
+        } else if (arg == "--sources" && i + 1 < argc) {
+            sourceFolders.push_back(argv[++i]);
         } else if (arg.rfind("--", 0) == 0) {
-            std::cerr << "usage: lang_lint [--glyphs RANGES] [--prefabs DIR]... LANGUAGE_JSON...\n";
+            std::cerr << "usage: lang_lint [--glyphs RANGES] [--prefabs DIR]... [--sources DIR]... LANGUAGE_JSON...\n";
             return 2;
         } else {
             files.push_back(arg);
         }
     }
     if (files.empty()) {
-        std::cerr << "usage: lang_lint [--glyphs RANGES] [--prefabs DIR]... LANGUAGE_JSON...\n";
+        std::cerr << "usage: lang_lint [--glyphs RANGES] [--prefabs DIR]... [--sources DIR]... LANGUAGE_JSON...\n";
         return 2;
     }
     std::set<char32_t> allowed;
@@ -254,5 +293,6 @@ int main(int argc, char** argv) {
                   << report.Warnings << " warnings)\n";
     }
     for (const auto& folder : prefabFolders) errors += LintPrefabKeys(folder, keys);
+    for (const auto& folder : sourceFolders) errors += LintSourceKeys(folder, keys);
     return errors == 0 ? 0 : 1;
 }
