@@ -27,7 +27,8 @@ const std::vector<std::pair<std::string, std::string>> kBase = {
                    "GradeAttributes": ["Stat,B,0,Atk,2", "Relic,A,0,IronHeart"]}])"},
     {"RandomReward", R"([{"CodeName": "EquipBox", "Rewards": ["Equip,IronSword,C,40", "Currency,Coin,100,60"]}])"},
     {"LobbyDungeon", R"([{"Id": 1, "CodeName": "Tower_01", "Currency": "Coin", "DungeonRewardIcons": ["Random,EquipBox"]}])"},
-    {"ServerShop", R"([{"Id": "SS_Pack"}])"},
+    {"ServerShop", R"([{"Id": "SS_Pack", "Rewards": ["SSR_Pack"]}])"},
+    {"ServerShopReward", R"([{"Id": "SSR_Pack", "ItemId": 2, "ItemCount": 10}])"},
     {"ShopProd_Fund", R"([{"Id": 1, "Price": "Pay,SS_Pack"}])"},
 };
 
@@ -79,6 +80,10 @@ TEST(TokenCellCheck, AMistakeIsReportedAtItsFileRowAndColumnWithTheCell) {
          R"("Currency,SS_Pack,Ruby,10": no ServerItem row has the code "Ruby")"},
         {"ShopProd_SpPack", R"([{"Id": 1, "Price": "Currency,SS_Pack,Dia,0"}])", 1, "Price",
          R"("Currency,SS_Pack,Dia,0" is not a price cell)"},
+        {"ServerShop", R"([{"Id": "SS_Pack", "Consumes": [], "Rewards": ["SSR_Pack", "SSR_Lost"]}])", 1, "Rewards",
+         R"(no ServerShopReward row has the code "SSR_Lost")"},
+        {"ServerShopReward", R"([{"Id": "SSR_Pack", "ItemId": 9, "ItemCount": 1}])", 1, "ItemId",
+         R"(no ServerItem row has the ItemId "9")"},
         {"LobbyDungeonFloor", R"([{"Id": 1, "LobbyCode": "Tower_02", "Floor": 1}])", 1, "LobbyCode",
          R"(no LobbyDungeon row has the code "Tower_02")"},
         {"FundReward", R"([{"Id": 1, "FundId": 2, "DungeonClear": "Campaign,Campaign_01,1"}])", 1, "FundId",

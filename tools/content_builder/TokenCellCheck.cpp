@@ -33,9 +33,13 @@ const std::map<std::string, std::set<std::string>, std::less<>>& EnumMembers() {
 
 using CodeIndex = std::map<std::string, std::set<std::string>, std::less<>>;
 
+// Codes are indexed by sheet name, or by "<sheet>.<column>" when a sheet is named by another
+// column than its code.
 template <auto Member, class Row>
-void Index(CodeIndex& index, const tables::SpecRowSet& rows) {
-    auto& codes = index[std::string(tables::SheetTraits<Row>::Name)];
+void Index(CodeIndex& index, const tables::SpecRowSet& rows, std::string_view column = {}) {
+    std::string name(tables::SheetTraits<Row>::Name);
+    if (!column.empty()) name += "." + std::string(column);
+    auto& codes = index[name];
     for (const Row& row : rows.Of<Row>()) {
         if constexpr (std::is_integral_v<std::decay_t<decltype(row.*Member)>>) {
             codes.insert(std::to_string(row.*Member));
@@ -60,6 +64,9 @@ CodeIndex Codes(const tables::SpecRowSet& rows) {
     Index<&LobbyDungeonRow::CodeName, LobbyDungeonRow>(index, rows);
     Index<&ServerShopRow::Id, ServerShopRow>(index, rows);
     Index<&ShopProd_FundRow::Id, ShopProd_FundRow>(index, rows);
+    Index<&ServerShopConsumeRow::Id, ServerShopConsumeRow>(index, rows);
+    Index<&ServerShopRewardRow::Id, ServerShopRewardRow>(index, rows);
+    Index<&ServerItemRow::ItemId, ServerItemRow>(index, rows, "ItemId");
     return index;
 }
 
@@ -94,22 +101,28 @@ public:
         }
     }
 
-    // A plain column holding the code of a row of the target sheet; blank or 0 names nothing.
+    // A plain column holding the code (or, with targetColumn, that column's value) of a row of
+    // the target sheet, or a list of them; blank or 0 names nothing.
     template <auto Member, class Row>
-    void Code(std::string_view column, std::string_view targetSheet) {
+    void Code(std::string_view column, std::string_view targetSheet, std::string_view targetColumn = {}) {
+        const std::string index = targetColumn.empty() ? std::string(targetSheet)
+                                                       : std::string(targetSheet) + "." + std::string(targetColumn);
+        const std::string what = "no " + std::string(targetSheet) + " row has the " +
+                                 (targetColumn.empty() ? std::string("code") : std::string(targetColumn)) + " \"";
         int position = 0;
         for (const Row& row : rows_.Of<Row>()) {
             ++position;
-            std::string code;
-            if constexpr (std::is_integral_v<std::decay_t<decltype(row.*Member)>>) {
-                if (row.*Member == 0) continue;
-                code = std::to_string(row.*Member);
+            std::vector<std::string> codes;
+            const auto& cell = row.*Member;
+            if constexpr (std::is_integral_v<std::decay_t<decltype(cell)>>) {
+                if (cell != 0) codes.push_back(std::to_string(cell));
+            } else if constexpr (requires { cell.template ToVector<std::string>(); }) {
+                codes = cell.template ToVector<std::string>();
             } else {
-                code = std::string(row.*Member);
-                if (code.empty()) continue;
+                codes.push_back(std::string(cell));
             }
-            if (!Known(targetSheet, code)) {
-                Report(row, position, column, "no " + std::string(targetSheet) + " row has the code \"" + code + "\"");
+            for (const auto& code : codes) {
+                if (!code.empty() && !Known(index, code)) Report(row, position, column, what + code + "\"");
             }
         }
     }
@@ -237,6 +250,10 @@ std::vector<ContentError> TokenCellCheck::Check(const tables::SpecRowSet& rows, 
     check.Tokens<&LobbyDungeonFloorRow::Rewards, LobbyDungeonFloorRow>("Rewards", reward);
     check.Tokens<&LobbyDungeonFloorRow::RewardsFail, LobbyDungeonFloorRow>("RewardsFail", reward);
     check.Tokens<&RandomRewardRow::Rewards, RandomRewardRow>("Rewards", ObtainTokenGrammar::RandomPool());
+    check.Code<&ServerShopRow::Consumes, ServerShopRow>("Consumes", "ServerShopConsume");
+    check.Code<&ServerShopRow::Rewards, ServerShopRow>("Rewards", "ServerShopReward");
+    check.Code<&ServerShopConsumeRow::ItemId, ServerShopConsumeRow>("ItemId", "ServerItem", "ItemId");
+    check.Code<&ServerShopRewardRow::ItemId, ServerShopRewardRow>("ItemId", "ServerItem", "ItemId");
     check.Tokens<&ShopProd_AlramRow::Trigger, ShopProd_AlramRow>("Trigger", ObtainTokenGrammar::AlramTrigger());
     check.Code<&ShopProd_AlramRow::RequireCampaign, ShopProd_AlramRow>("RequireCampaign", "Campaign");
     check.Tokens<&ShopProd_AlramRow::Rewards, ShopProd_AlramRow>("Rewards", reward);
