@@ -188,66 +188,65 @@ void LintFile(Reporter& report, const std::set<char32_t>& allowed, std::set<std:
     }
 }
 
-// Every text key of the documents under the folder must be a key of the tables; each one that is
-// not is an error naming the document, the member and the key.
-int LintPrefabKeys(const std::filesystem::path& folder, const std::set<std::string>& keys) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        std::cerr << folder.string() << ": error: not a folder of prefab documents\n";
-        return 1;
-    }
-    std::vector<std::filesystem::path> documents;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") documents.push_back(entry.path());
-    std::sort(documents.begin(), documents.end());
-    int errors = 0;
-    for (const auto& document : documents) {
-        std::string text;
-        if (!ReadFile(document.string(), text)) continue;
-        for (const auto& found : LocalizationLint::DocumentTextKeys(text)) {
-            if (keys.contains(found.Key)) continue;
-            std::cerr << document.string() << ": " << found.Path << ": error: the text key '" << found.Key
-                      << "' is not in the language table\n";
-            ++errors;
-        }
-    }
-    std::cout << folder.string() << ": " << (errors == 0 ? "ok" : "FAILED") << " (" << documents.size()
-              << " prefab documents, " << errors << " unknown text keys)\n";
-    return errors;
-}
+// A text key a file names, with where in the file: ": <JSON path>" or ":<line>".
+struct FoundKey {
+    std::string Place;
+    std::string Key;
+};
 
-// Every whole text key that a source under the folder names must be a key of the tables; each one
-// that is not is an error naming the file, the line and the key.
-int LintSourceKeys(const std::filesystem::path& folder, const std::set<std::string>& keys) {
+// Every text key that a file under the folder (with one of the extensions) names must be a key
+// of the tables; each one that is not is an error naming the file, the place and the key.
+template <class Finder>
+int LintFolderKeys(const std::filesystem::path& folder, const std::set<std::string>& keys,
+                   const std::vector<std::string>& extensions, const std::string& noun, Finder find) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        std::cerr << folder.string() << ": error: not a folder of sources\n";
+        std::cerr << folder.string() << ": error: not a folder of " << noun << "\n";
         return 1;
     }
-    std::vector<std::filesystem::path> sources;
+    std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        const auto extension = entry.path().extension();
-        if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp")) sources.push_back(entry.path());
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() && std::find(extensions.begin(), extensions.end(), extension) != extensions.end())
+            files.push_back(entry.path());
     }
-    std::sort(sources.begin(), sources.end());
+    std::sort(files.begin(), files.end());
     int errors = 0;
-    for (const auto& source : sources) {
+    for (const auto& file : files) {
         std::string text;
-        if (!ReadFile(source.string(), text)) {
-            std::cerr << source.string() << ": error: cannot read the source\n";
+        if (!ReadFile(file.string(), text)) {
+            std::cerr << file.string() << ": error: cannot read the file\n";
             ++errors;
             continue;
         }
-        for (const auto& found : LocalizationLint::SourceTextKeys(text)) {
+        for (const FoundKey& found : find(text)) {
             if (keys.contains(found.Key)) continue;
-            std::cerr << source.string() << ":" << found.Line << ": error: the text key '" << found.Key
+            std::cerr << file.string() << found.Place << ": error: the text key '" << found.Key
                       << "' is not in the language table\n";
             ++errors;
         }
     }
-    std::cout << folder.string() << ": " << (errors == 0 ? "ok" : "FAILED") << " (" << sources.size()
-              << " sources, " << errors << " unknown text keys)\n";
+    std::cout << folder.string() << ": " << (errors == 0 ? "ok" : "FAILED") << " (" << files.size() << " " << noun
+              << ", " << errors << " unknown text keys)\n";
     return errors;
+}
+
+// The "text" members of prefab documents.
+int LintPrefabKeys(const std::filesystem::path& folder, const std::set<std::string>& keys) {
+    return LintFolderKeys(folder, keys, {".json"}, "prefab documents", [](const std::string& text) {
+        std::vector<FoundKey> out;
+        for (auto& found : LocalizationLint::DocumentTextKeys(text)) out.push_back({": " + found.Path, found.Key});
+        return out;
+    });
+}
+
+// The whole keys that C++ sources name in string literals.
+int LintSourceKeys(const std::filesystem::path& folder, const std::set<std::string>& keys) {
+    return LintFolderKeys(folder, keys, {".h", ".cpp"}, "sources", [](const std::string& text) {
+        std::vector<FoundKey> out;
+        for (auto& found : LocalizationLint::SourceTextKeys(text)) out.push_back({":" + std::to_string(found.Line), found.Key});
+        return out;
+    });
 }
 
 }  // namespace
