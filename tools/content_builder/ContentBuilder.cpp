@@ -19,6 +19,7 @@
 #include "LanguageCoverageCheck.h"
 #include "ShippedDbWriter.h"
 #include "SpiritTemplateCheck.h"
+#include "TokenCellCheck.h"
 #include "core/lz4/LZ4SizePrefixedBlock.h"
 #include "tables/payload/SpecPayloadWriter.h"
 #include "tables/store/SpecDbKeySettings.h"
@@ -98,6 +99,10 @@ int ContentBuilder::Run(const BuildOptions& options, std::ostream& out, std::ost
     }
     if (!coverage.Errors.empty()) return Fail(err, coverage.Errors);
 
+    // Token cells and code columns that name what no row has (a reward never granted).
+    if (const auto cells = TokenCellCheck::Check(read.Rows, options.ContentDir / "tables"); !cells.empty()) {
+        return Fail(err, cells);
+    }
     // Gold granted where a run has nowhere to spend it (tables, chapter maps and mystery events
     // together, as the game loads them).
     if (const auto gold = GoldAuthoringCheck::Check(read.Rows, options.ContentDir); !gold.empty()) return Fail(err, gold);

@@ -1,10 +1,12 @@
-// lang_lint [--glyphs RANGES] [--prefabs DIR]... LANGUAGE_JSON...
+// lang_lint [--glyphs RANGES] [--prefabs DIR]... [--sources DIR]... LANGUAGE_JSON...
 //
 // Checks language tables as the build ships them: the file must be a JSON object of sheets,
 // each an array of row objects with a unique non-empty "Key"; every text must be translated
 // into every locale, drawable by the font and keep the markup tokens of the Korean source.
 // Stale notes are reported as warnings. Every text key ("Code.") of a prefab document under a
-// --prefabs folder must be a key of the tables. Exit status 1 on any error, 2 on bad usage.
+// --prefabs folder must be a key of the tables, and so must every whole text key that a C++ source
+// (.h, .cpp) under a --sources folder names in a string literal. Exit status 1 on any error, 2 on
+// bad usage.
 
 #include <algorithm>
 #include <cstdio>
@@ -186,32 +188,65 @@ void LintFile(Reporter& report, const std::set<char32_t>& allowed, std::set<std:
     }
 }
 
-// Every text key of the documents under the folder must be a key of the tables; each one that is
-// not is an error naming the document, the member and the key.
-int LintPrefabKeys(const std::filesystem::path& folder, const std::set<std::string>& keys) {
+// A text key a file names, with where in the file: ": <JSON path>" or ":<line>".
+struct FoundKey {
+    std::string Place;
+    std::string Key;
+};
+
+// Every text key that a file under the folder (with one of the extensions) names must be a key
+// of the tables; each one that is not is an error naming the file, the place and the key.
+template <class Finder>
+int LintFolderKeys(const std::filesystem::path& folder, const std::set<std::string>& keys,
+                   const std::vector<std::string>& extensions, const std::string& noun, Finder find) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        std::cerr << folder.string() << ": error: not a folder of prefab documents\n";
+        std::cerr << folder.string() << ": error: not a folder of " << noun << "\n";
         return 1;
     }
-    std::vector<std::filesystem::path> documents;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") documents.push_back(entry.path());
-    std::sort(documents.begin(), documents.end());
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() && std::find(extensions.begin(), extensions.end(), extension) != extensions.end())
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
     int errors = 0;
-    for (const auto& document : documents) {
+    for (const auto& file : files) {
         std::string text;
-        if (!ReadFile(document.string(), text)) continue;
-        for (const auto& found : LocalizationLint::DocumentTextKeys(text)) {
+        if (!ReadFile(file.string(), text)) {
+            std::cerr << file.string() << ": error: cannot read the file\n";
+            ++errors;
+            continue;
+        }
+        for (const FoundKey& found : find(text)) {
             if (keys.contains(found.Key)) continue;
-            std::cerr << document.string() << ": " << found.Path << ": error: the text key '" << found.Key
+            std::cerr << file.string() << found.Place << ": error: the text key '" << found.Key
                       << "' is not in the language table\n";
             ++errors;
         }
     }
-    std::cout << folder.string() << ": " << (errors == 0 ? "ok" : "FAILED") << " (" << documents.size()
-              << " prefab documents, " << errors << " unknown text keys)\n";
+    std::cout << folder.string() << ": " << (errors == 0 ? "ok" : "FAILED") << " (" << files.size() << " " << noun
+              << ", " << errors << " unknown text keys)\n";
     return errors;
+}
+
+// The "text" members of prefab documents.
+int LintPrefabKeys(const std::filesystem::path& folder, const std::set<std::string>& keys) {
+    return LintFolderKeys(folder, keys, {".json"}, "prefab documents", [](const std::string& text) {
+        std::vector<FoundKey> out;
+        for (auto& found : LocalizationLint::DocumentTextKeys(text)) out.push_back({": " + found.Path, found.Key});
+        return out;
+    });
+}
+
+// The whole keys that C++ sources name in string literals.
+int LintSourceKeys(const std::filesystem::path& folder, const std::set<std::string>& keys) {
+    return LintFolderKeys(folder, keys, {".h", ".cpp"}, "sources", [](const std::string& text) {
+        std::vector<FoundKey> out;
+        for (auto& found : LocalizationLint::SourceTextKeys(text)) out.push_back({":" + std::to_string(found.Line), found.Key});
+        return out;
+    });
 }
 
 }  // namespace
@@ -219,6 +254,7 @@ int LintPrefabKeys(const std::filesystem::path& folder, const std::set<std::stri
 int main(int argc, char** argv) {
     std::vector<std::string> files;
     std::vector<std::string> prefabFolders;
+    std::vector<std::string> sourceFolders;
     std::string glyphs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -226,15 +262,17 @@ int main(int argc, char** argv) {
             glyphs = argv[++i];
         } else if (arg == "--prefabs" && i + 1 < argc) {
             prefabFolders.push_back(argv[++i]);
+        } else if (arg == "--sources" && i + 1 < argc) {
+            sourceFolders.push_back(argv[++i]);
         } else if (arg.rfind("--", 0) == 0) {
-            std::cerr << "usage: lang_lint [--glyphs RANGES] [--prefabs DIR]... LANGUAGE_JSON...\n";
+            std::cerr << "usage: lang_lint [--glyphs RANGES] [--prefabs DIR]... [--sources DIR]... LANGUAGE_JSON...\n";
             return 2;
         } else {
             files.push_back(arg);
         }
     }
     if (files.empty()) {
-        std::cerr << "usage: lang_lint [--glyphs RANGES] [--prefabs DIR]... LANGUAGE_JSON...\n";
+        std::cerr << "usage: lang_lint [--glyphs RANGES] [--prefabs DIR]... [--sources DIR]... LANGUAGE_JSON...\n";
         return 2;
     }
     std::set<char32_t> allowed;
@@ -254,5 +292,6 @@ int main(int argc, char** argv) {
                   << report.Warnings << " warnings)\n";
     }
     for (const auto& folder : prefabFolders) errors += LintPrefabKeys(folder, keys);
+    for (const auto& folder : sourceFolders) errors += LintSourceKeys(folder, keys);
     return errors == 0 ? 0 : 1;
 }

@@ -153,4 +153,63 @@ std::vector<DocumentTextKey> LocalizationLint::DocumentTextKeys(std::string_view
     return out;
 }
 
+namespace {
+
+bool IsNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Whether the literal's content is "Code." followed by two or more non-empty name parts.
+bool IsWholeKey(std::string_view text) {
+    constexpr std::string_view prefix = "Code.";
+    if (!text.starts_with(prefix)) return false;
+    text.remove_prefix(prefix.size());
+    int dots = 0;
+    size_t partLength = 0;
+    for (const char c : text) {
+        if (c == '.') {
+            if (partLength == 0) return false;
+            ++dots;
+            partLength = 0;
+        } else if (IsNameChar(c)) {
+            ++partLength;
+        } else {
+            return false;
+        }
+    }
+    return partLength > 0 && dots >= 1;
+}
+
+}  // namespace
+
+std::vector<SourceTextKey> LocalizationLint::SourceTextKeys(std::string_view source) {
+    std::vector<SourceTextKey> out;
+    int line = 1;
+    for (size_t i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        if (c == '\n') {
+            ++line;
+            continue;
+        }
+        if (c != '"') continue;
+        if (i > 0 && source[i - 1] == '\'' && i + 1 < source.size() && source[i + 1] == '\'') continue;  // '"'
+        // A literal's text runs to the next unescaped quote on the same line.
+        const size_t begin = i + 1;
+        size_t end = begin;
+        bool escaped = false;
+        while (end < source.size() && source[end] != '\n' && (escaped || source[end] != '"')) {
+            escaped = !escaped && source[end] == '\\';
+            ++end;
+        }
+        if (end >= source.size() || source[end] != '"') {
+            i = end - 1;  // an unclosed quote (in a comment, say) ends at the line break
+            continue;
+        }
+        const std::string_view text = source.substr(begin, end - begin);
+        if (IsWholeKey(text)) out.push_back({line, std::string(text)});
+        i = end;
+    }
+    return out;
+}
+
 }  // namespace cb::text

@@ -33,6 +33,15 @@ struct DocumentTextKey {
     bool operator==(const DocumentTextKey&) const = default;
 };
 
+// A text key that program source names: a string literal that is a whole "Code." key (at least
+// two dot-separated name parts after "Code"), and its 1-based line. Prefixes that code completes
+// at run time ("Code.Grade.") are not whole keys.
+struct SourceTextKey {
+    int Line = 0;
+    std::string Key;
+    bool operator==(const SourceTextKey&) const = default;
+};
+
 class LocalizationLint {
 public:
     static constexpr std::string_view TokenPattern = "\\$\\[[^\\]]*\\]|<[^>]*>";
@@ -46,6 +55,8 @@ public:
     // Every text key of a prefab document, in document order; none when the text is not JSON
     // (the prefab checks report that).
     static std::vector<DocumentTextKey> DocumentTextKeys(std::string_view documentJson);
+    // Every whole text key that a C++ source text names in a string literal, in source order.
+    static std::vector<SourceTextKey> SourceTextKeys(std::string_view source);
     // Every markup token of the text, in order.
     static std::vector<std::string> Tokens(std::string_view text);
 };

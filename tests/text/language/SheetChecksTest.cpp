@@ -138,5 +138,24 @@ TEST(LocalizationLintTest, DocumentTextKeysAreTheCodeTextsWithTheirPaths) {
     EXPECT_TRUE(LocalizationLint::DocumentTextKeys("{\"root\": ").empty());
 }
 
+// The source text keys are the string literals that are whole keys, with their lines; a prefix
+// that code completes, a key with other characters, a literal that only holds a key and a key
+// written beside a quote character all count as the table would see them.
+TEST(LocalizationLintTest, SourceTextKeysAreTheWholeKeyLiteralsWithTheirLines) {
+    const std::string source =
+        "// the \"Code.Common.Yes\" button\n"
+        "auto a = Localize(\"Code.Common.No\");\n"
+        "auto b = std::string(\"Code.Grade.\") + name + \"Code.\" + \"Code.Common\";\n"
+        "auto c = \"Code.Common.Not A Key\"; auto d = \"Code..Empty\"; auto e = \"xCode.Common.Ok\";\n"
+        "if (ch == '\"') Show(\"Code.Shop.Sold_Out2\"); auto f = \"say \\\"Code.Esc.Aped\\\"\";\n"
+        "auto g = \"unclosed Code.Common.Open\n"
+        "auto h = \"Code.BattleLog.TurnStart\";\n";
+    const std::vector<SourceTextKey> expected{{1, "Code.Common.Yes"},
+                                              {2, "Code.Common.No"},
+                                              {5, "Code.Shop.Sold_Out2"},
+                                              {7, "Code.BattleLog.TurnStart"}};
+    EXPECT_EQ(LocalizationLint::SourceTextKeys(source), expected);
+}
+
 }  // namespace
 }  // namespace cb::text
