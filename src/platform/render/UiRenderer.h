@@ -3,7 +3,9 @@
 // and draw list), through one SDL renderer (a window's, or the software renderer of a surface).
 // Triangles go through SDL_RenderGeometry with their vertex colours, clipped by their rect
 // masks; glyphs are textures of the package fonts, sprites PNG files under the content folder
-// by address ("Ui/Frame" is content/Ui/Frame.png). A sprite that cannot be loaded draws as a
+// by address ("Ui/Frame" is content/Ui/Frame.png) or, when there is no such file, the sprite of
+// that name in the atlas of the address's folder ("Common/Card/Strike" is the sprite "Strike" of
+// content/Common/Card.atlas.json). A sprite that cannot be loaded draws as a
 // grey box with an outline, labelled with its address.
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "platform/anim/MaterialEffects.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -60,6 +63,8 @@ private:
     SDL_Texture* Glyph(char32_t codepoint, float size, bool bold);
     // nullptr when the sprite is missing.
     SDL_Texture* Sprite(const std::string& address);
+    // The sprite "<atlas>/<name>" cut from its atlas; nullptr when there is none.
+    SDL_Texture* AtlasSprite(const std::string& address);
     SDL_Texture* Caption(const std::string& text);
     void Placeholder(const ui::Canvas& canvas, uint32_t firstIndex, uint32_t indexCount, const std::string& address);
     // The sprite with the graphic's material effect, or nullptr (no material: the plain one); an
@@ -75,6 +80,7 @@ private:
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // nullptr: missing
     std::unordered_map<std::string, SDL_Texture*> captions_;
     std::vector<std::string> missing_;
+    std::unordered_map<std::string, SDL_Surface*> atlasSurfaces_;  // by texture file; nullptr: unreadable
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_Vertex> scratch_;
     std::vector<ui::Canvas*> canvases_;
