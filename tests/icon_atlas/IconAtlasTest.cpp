@@ -8,6 +8,9 @@
 
 #include "AssetAddressCheck.h"
 #include "IconAtlasBuilder.h"
+#include "platform/anim/AnimationJson.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/SpriteRenderer.h"
 #include "platform/assets/Assets.h"
 #include "platform/engine/World.h"
 #include "platform/render/Fonts.h"
@@ -59,10 +62,10 @@ TEST_F(IconAtlasTest, DrawsEveryAtlasOfTheManifestOnceAndRedrawsOnlyWhatChanged)
     std::vector<std::string> errors;
     const IconManifest manifest = ReadIconManifest(content, errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
-    ASSERT_EQ(manifest.atlases.size(), 10u);
+    ASSERT_EQ(manifest.atlases.size(), 11u);
     IconBuild first = BuildIconAtlases(content, out);
     ASSERT_TRUE(first.Ok()) << first.errors.front();
-    EXPECT_EQ(first.drawn, 10);
+    EXPECT_EQ(first.drawn, 11);
     for (const IconManifest::Atlas& a : manifest.atlases) {
         const std::string file = a.address + ".atlas.json";
         auto atlas = platform::assets::ParseAtlas(a.address, file, Read(out / file), out.string());
@@ -79,7 +82,7 @@ TEST_F(IconAtlasTest, DrawsEveryAtlasOfTheManifestOnceAndRedrawsOnlyWhatChanged)
     IconBuild again = BuildIconAtlases(content, out);
     ASSERT_TRUE(again.Ok());
     EXPECT_EQ(again.drawn, 0);
-    EXPECT_EQ(again.cached, 10);
+    EXPECT_EQ(again.cached, 11);
 
     // An SVG only the map uses, and a card's category (its frame), each redraw their atlas only.
     Write(content / "icons" / "camping-tent.svg", Read(content / "icons" / "camping-tent.svg") + "\n");
@@ -141,6 +144,9 @@ TEST_F(IconAtlasTest, TheShippedContentNamesNoMissingAsset) {
 }
 
 TEST_F(IconAtlasTest, EveryMissingAddressIsNamedWithItsFile) {
+    // The creatures' animators have a test of their own.
+    fs::remove(content / "tables" / "Buddy.json");
+    fs::remove(content / "tables" / "Spirit.json");
     Write(content / "Ui" / "Frame.png", "png");
     Write(content / "tables" / "Relics.json", R"([{"Id": 1, "CodeName": "IronHeart"}, {"Id": 2, "CodeName": "Anvil"},
         {"Id": 3, "CodeName": "Kiln", "IconKey": "Oven"}, {"Id": 4, "CodeName": "X", "IconKey": "Hourglass"}])");
@@ -161,6 +167,65 @@ TEST_F(IconAtlasTest, EveryMissingAddressIsNamedWithItsFile) {
         "Samples/Panel.json: /children/0/components/0/sprite: no sprite \"Ui/Gone\"",
     };
     EXPECT_EQ(check.errors, expected);
+}
+
+TEST_F(IconAtlasTest, ACreatureAnimatorMustExistReadAndShowShippedSprites) {
+    Write(content / "tables" / "Buddy.json", R"([{"Id": 1, "CodeName": "Kitsu", "AnimatorAddress": "Buddy/Kitsu"},
+        {"Id": 2, "CodeName": "Bram", "AnimatorAddress": "Buddy/Bram"}, {"Id": 3, "CodeName": "Fox", "AnimatorAddress": "Buddy/Fox"}])");
+    Write(content / "tables" / "Spirit.json", R"([{"Id": 1, "CodeName": "EmberWisp", "AnimatorAddress": "Spirit/EmberWisp"}])");
+    Write(content / "Buddy" / "Kitsu.json", Read(testsupport::SourcePath("content/Buddy/Kitsu.json")));
+    Write(content / "Buddy" / "Bram.json", R"({"name": "Bram", "layers": [{"name": "Base", "default": "Nap", "states": [{"name": "Idle"}]}]})");
+    std::string wisp = Read(testsupport::SourcePath("content/Spirit/EmberWisp.json"));
+    wisp.replace(wisp.find("Common/Spirit/EmberWisp"), 23, "Common/Spirit/Emberwisp");
+    Write(content / "Spirit" / "EmberWisp.json", wisp);
+    std::vector<std::string> errors;
+    const AddressCheck check = CheckAssetAddresses(content, ReadIconManifest(content, errors));
+    ASSERT_EQ(check.errors.size(), 4u) << ::testing::PrintToString(check.errors);
+    EXPECT_EQ(check.errors[0], "tables/Buddy.json: row 3 (Fox), column \"Icon\": no sprite \"Common/Buddy/Fox\"");
+    EXPECT_EQ(check.errors[1], "Buddy/Bram.json: /layers/0/default: no state \"Nap\"");
+    EXPECT_EQ(check.errors[2], "tables/Buddy.json: row 3 (Fox), column \"AnimatorAddress\": no animator document \"Buddy/Fox\"");
+    EXPECT_EQ(check.errors[3], "Spirit/EmberWisp.json: /clips/0/curves/1: no sprite \"Common/Spirit/Emberwisp\"");
+}
+
+// The shipped creature look: spawns into its idle, strikes forward and back, flinches, and dies
+// out of sight, each motion on its trigger.
+TEST(CreatureLookTest, TheShippedAnimatorPlaysEveryMotionOnItsTrigger) {
+    auto controller = platform::anim::ParseController(Read(testsupport::SourcePath("content/Buddy/Kitsu.json")), "Buddy/Kitsu.json");
+    ASSERT_TRUE(controller.Ok()) << controller.Error;
+    platform::engine::World world;
+    platform::engine::GameObject& root = world.CreateGameObject("Kitsu");
+    platform::engine::GameObject& body = world.CreateGameObject("Body", &root);
+    platform::engine::GameObject& portrait = world.CreateGameObject("Portrait", &body);
+    body.AddComponent<platform::anim::SpriteRenderer>();
+    auto& face = portrait.AddComponent<platform::anim::SpriteRenderer>();
+    auto& animator = root.AddComponent<platform::anim::Animator>();
+    animator.SetController(controller.Value);
+    animator.Advance(0.0f);
+    EXPECT_EQ(animator.GetCurrentStateInfo().name, "Spawn");
+    EXPECT_EQ(face.GetSprite().address, "Common/Buddy/Kitsu");
+    animator.Advance(0.5f);
+    animator.Advance(0.1f);
+    EXPECT_EQ(animator.GetCurrentStateInfo().name, "Idle");
+
+    animator.SetTrigger("Attack");
+    animator.Advance(0.0f);
+    EXPECT_EQ(animator.GetCurrentStateInfo().name, "Attack");
+    animator.Advance(0.22f);
+    EXPECT_GT(body.GetTransform().LocalPosition().x, 0.3f);  // the strike reaches forward
+    animator.Advance(0.4f);
+    animator.Advance(0.1f);
+    EXPECT_EQ(animator.GetCurrentStateInfo().name, "Idle");
+
+    animator.SetTrigger("Hit");
+    animator.Advance(0.08f);
+    EXPECT_EQ(animator.GetCurrentStateInfo().name, "Hit");
+    EXPECT_LT(body.GetTransform().LocalPosition().x, -0.05f);  // knocked back
+
+    animator.SetTrigger("Death");
+    animator.Advance(0.0f);
+    animator.Advance(0.7f);
+    EXPECT_EQ(animator.GetCurrentStateInfo().name, "Death");
+    EXPECT_LT(body.GetComponent<platform::anim::SpriteRenderer>()->GetColor().a, 0.05f);
 }
 
 // Screenshots drawn from the atlases as the content build draws them.

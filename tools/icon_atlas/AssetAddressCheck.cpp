@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/AnimationJson.h"
+
 namespace cb::content {
 
 namespace {
@@ -30,7 +32,7 @@ constexpr std::array<IconColumn, 6> kIconColumns{{
     {"ServerItem", "CodeName", "IconKey", "Common/Currency"},
 }};
 
-// The creatures' animator addresses: documents of their own, which this build does not make.
+// The creatures' animator addresses: animator documents ("Buddy/Kitsu" is content/Buddy/Kitsu.json).
 constexpr std::array<std::array<const char*, 3>, 2> kAnimatorColumns{{{"Buddy", "CodeName", "AnimatorAddress"},
                                                                      {"Spirit", "CodeName", "AnimatorAddress"}}};
 
@@ -102,15 +104,42 @@ AddressCheck CheckAssetAddresses(const std::filesystem::path& contentRoot, const
             check.errors.push_back(fmt::format("{}: row {} ({}), column \"{}\": no sprite \"{}\"", file, i + 1, code, c.column, address));
         }
     }
+    std::set<std::string> animatorsRead;
     for (const auto& [sheet, key, column] : kAnimatorColumns) {
         const std::string file = fmt::format("tables/{}.json", sheet);
         const auto rows = ReadJson(contentRoot / file);
         if (!rows || !rows->is_array()) continue;
         for (size_t i = 0; i < rows->size(); ++i) {
             const std::string address = (*rows)[i].is_object() ? Text((*rows)[i], column) : std::string();
-            if (address.empty() || (SafeAddress(address) && std::filesystem::is_regular_file(contentRoot / (address + ".json")))) continue;
-            check.warnings.push_back(fmt::format("{}: row {} ({}), column \"{}\": no animator document \"{}\" yet", file, i + 1,
-                                                 Text((*rows)[i], key), column, address));
+            if (address.empty()) continue;
+            const std::string document = address + ".json";
+            if (!SafeAddress(address) || !std::filesystem::is_regular_file(contentRoot / document)) {
+                check.errors.push_back(fmt::format("{}: row {} ({}), column \"{}\": no animator document \"{}\"", file, i + 1,
+                                                   Text((*rows)[i], key), column, address));
+                continue;
+            }
+            if (!animatorsRead.insert(address).second) continue;
+            std::ifstream in(contentRoot / document, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            auto controller = platform::anim::ParseController(text.str(), document);
+            if (!controller.Ok()) {
+                check.errors.push_back(controller.Error);
+                continue;
+            }
+            // The sprites its clips show must ship too.
+            const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+            if (!doc.is_object() || !doc.contains("clips") || !doc["clips"].is_array()) continue;
+            for (size_t c = 0; c < doc["clips"].size(); ++c) {
+                const nlohmann::json& curves = doc["clips"][c].value("curves", nlohmann::json::array());
+                for (size_t k = 0; k < curves.size(); ++k) {
+                    if (!curves[k].is_object() || curves[k].value("property", "") != "sprite" || !curves[k].contains("keys")) continue;
+                    for (const nlohmann::json& key : curves[k]["keys"])
+                        if (key.is_array() && key.size() == 2 && key[1].is_string() && !key[1].get<std::string>().empty() &&
+                            !sprites.Has(key[1].get<std::string>()))
+                            check.errors.push_back(fmt::format("{}: /clips/{}/curves/{}: no sprite \"{}\"", document, c, k, key[1].get<std::string>()));
+                }
+            }
         }
     }
 

@@ -20,7 +20,6 @@ int main(int argc, char** argv) {
     std::vector<std::string> manifestErrors;
     const cb::content::IconManifest manifest = cb::content::ReadIconManifest(content, manifestErrors);
     const cb::content::AddressCheck check = cb::content::CheckAssetAddresses(content, manifest);
-    for (const std::string& w : check.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
     for (const std::string& e : check.errors) std::fprintf(stderr, "error: %s\n", e.c_str());
     if (!build.Ok() || !check.errors.empty()) return 1;
     std::printf("icon_atlas: %d atlases drawn, %d unchanged\n", build.drawn, build.cached);
