@@ -55,6 +55,7 @@ RenderResult RenderToPixels(engine::World& world, const Fonts& fonts, const Rend
     Clear(renderer, options.background);
     {
         UiRenderer ui(renderer, fonts, options.contentDir);
+        ui.SetPlaceholders(options.placeholders);
         ui.Draw(world);
         result.missingSprites = ui.MissingSprites();
     }
@@ -112,6 +113,7 @@ Window::~Window() {
 void Window::Draw(engine::World& world, const Fonts& fonts, const RenderOptions& options) {
     if (!renderer_) return;
     if (!ui_) ui_ = std::make_unique<UiRenderer>(renderer_, fonts, options.contentDir);
+    ui_->SetPlaceholders(options.placeholders);
     Clear(renderer_, options.background);
     ui_->Draw(world);
 }

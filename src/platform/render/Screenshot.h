@@ -36,6 +36,9 @@ struct RenderOptions {
     int height = 2160;
     ui::Color background{0, 0, 0, 1};
     std::string contentDir;
+    // Development only: a sprite that cannot be loaded is drawn as a grey box labelled with its
+    // address. Off (as shipped), it is left out; either way it is listed in missingSprites.
+    bool placeholders = false;
 };
 
 struct RenderResult {

@@ -105,7 +105,8 @@ SDL_Texture* UiRenderer::Sprite(const std::string& address) {
     if (!texture && safe) texture = AtlasSprite(address);
     if (!texture) {
         missing_.push_back(address);
-        log::Warning("[UiRenderer] sprite \"" + address + "\" not found; drawn as a placeholder");
+        if (placeholders_) log::Warning("[UiRenderer] sprite \"" + address + "\" not found; drawn as a placeholder");
+        else log::Warning("[UiRenderer] sprite \"" + address + "\" not found; left out");
     }
     sprites_[address] = texture;
     return texture;
@@ -230,7 +231,7 @@ void UiRenderer::DrawCanvas(const ui::Canvas& canvas) {
                 texture = cmd.graphic ? MaterialSprite(*cmd.graphic, cmd.texture.sprite->address) : nullptr;
                 if (!texture) texture = Sprite(cmd.texture.sprite->address);
                 if (!texture) {
-                    Placeholder(canvas, cmd.firstIndex, cmd.indexCount, cmd.texture.sprite->address);
+                    if (placeholders_) Placeholder(canvas, cmd.firstIndex, cmd.indexCount, cmd.texture.sprite->address);
                     continue;
                 }
                 break;

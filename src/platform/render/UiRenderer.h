@@ -5,8 +5,9 @@
 // masks; glyphs are textures of the package fonts, sprites PNG files under the content folder
 // by address ("Ui/Frame" is content/Ui/Frame.png) or, when there is no such file, the sprite of
 // that name in the atlas of the address's folder ("Common/Card/Strike" is the sprite "Strike" of
-// content/Common/Card.atlas.json). A sprite that cannot be loaded draws as a
-// grey box with an outline, labelled with its address.
+// content/Common/Card.atlas.json). A sprite that cannot be loaded is reported as an error and
+// left out; with placeholders on (development only) it draws as a grey box with an outline,
+// labelled with its address.
 
 #include <cstdint>
 #include <map>
@@ -54,6 +55,8 @@ public:
     // fonts lack), loaded on first use.
     SDL_Texture* Texture(const ui::TextureRef& texture);
 
+    // Development only: draw a sprite that cannot be loaded as a labelled grey box.
+    void SetPlaceholders(bool on) { placeholders_ = on; }
     // Sprite addresses that could not be loaded (each once, in the order met).
     const std::vector<std::string>& MissingSprites() const { return missing_; }
     // Geometry calls made by the last Draw.
@@ -76,6 +79,7 @@ private:
     std::string contentDir_;
     int outputHeight_ = 0;
     int geometryCalls_ = 0;
+    bool placeholders_ = false;
     std::map<std::tuple<char32_t, int, bool>, SDL_Texture*> glyphs_;
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // nullptr: missing
     std::unordered_map<std::string, SDL_Texture*> captions_;
