@@ -34,6 +34,7 @@ struct RenderRequest {
     double Time = 0;
     std::optional<std::filesystem::path> Content;
     bool Popup = false;  // the address is a popup key, opened through the popup service
+    bool Placeholders = false;  // development: missing sprites drawn as labelled boxes
 };
 
 // Numbers separated by sep, all of them; UsageError naming the option otherwise.
@@ -79,6 +80,8 @@ RenderRequest ReadRenderRequest(const std::vector<std::string>& args) {
             r.Time = v[0];
         } else if (a == "--popup") {
             r.Popup = true;
+        } else if (a == "--placeholders") {
+            r.Placeholders = true;
         } else if (a == "--content") {
             r.Content = OptionValue(args, i, "a folder");
         } else if (a.starts_with("--")) {
@@ -191,12 +194,16 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
     options.width = r.Width;
     options.height = r.Height;
     options.contentDir = content.string();
+    options.placeholders = r.Placeholders;
     const platform::render::RenderResult result = platform::render::RenderToPixels(world, fonts, options);
     if (!result.error.empty()) {
         err << "render: " << result.error << "\n";
         return kExitFailure;
     }
-    for (const std::string& s : result.missingSprites) err << "render: sprite \"" << s << "\" not found, drawn as a placeholder\n";
+    // A missing sprite is a content error; only a developer's --placeholders draws a box instead.
+    for (const std::string& s : result.missingSprites)
+        err << "render: sprite \"" << s << "\" not found" << (r.Placeholders ? ", drawn as a placeholder\n" : ", left out\n");
+    if (!r.Placeholders) contentErrors += result.missingSprites.size();
     std::string error;
     if (!platform::render::SavePng(result.pixels, r.Out.string(), &error)) {
         err << "--out: " << r.Out.string() << ": cannot be written (" << error << ")\n";

@@ -67,6 +67,18 @@ TEST_F(RenderCommandTest, ContentErrorsExitWithTwoAndStillWriteThePicture) {
     EXPECT_EQ(Render({"../outside", "--out", png, "--size", "20x20"}, nullptr, &err), 2) << "an address cannot leave the content folder";
 }
 
+TEST_F(RenderCommandTest, AMissingSpriteIsAContentErrorUnlessPlaceholdersAreAskedFor) {
+    Write("Screens/Art", R"({"root": {"components": [{"$type": "Canvas"}],
+      "children": [{"name": "Art", "components": [{"$type": "Image", "sprite": "Ui/NoSuchArt"}]}]}})");
+    const std::string png = (dir / "art.png").string();
+    std::string out, err;
+    EXPECT_EQ(Render({"Screens/Art", "--out", png, "--size", "20x20"}, &out, &err), 2);
+    EXPECT_NE(err.find("render: sprite \"Ui/NoSuchArt\" not found, left out"), std::string::npos) << err;
+    EXPECT_NE(out.find("1 content errors"), std::string::npos) << out;
+    EXPECT_EQ(Render({"Screens/Art", "--out", png, "--size", "20x20", "--placeholders"}, &out, &err), 0) << err;
+    EXPECT_NE(err.find("render: sprite \"Ui/NoSuchArt\" not found, drawn as a placeholder"), std::string::npos) << err;
+}
+
 TEST_F(RenderCommandTest, DocumentsNamingUiClassesBuildWithoutErrors) {
     Write("Screens/Popup", R"({"root": {"name": "P", "components": [{"$type": "Canvas"}, {"$type": "UIPopup"}],
       "children": [{"name": "Ok", "components": [{"$type": "Image", "color": "#00FF00"}, {"$type": "UIButton"}]}]}})");

@@ -52,7 +52,7 @@ int LineOfString(std::string_view text, std::string_view value) {
 
 }  // namespace
 
-CatalogBuild BuildContentCatalog(const fs::path& contentRoot, const std::vector<std::string>& prefabFolders) {
+CatalogBuild BuildContentCatalog(const fs::path& contentRoot, const std::vector<std::string>& prefabFolders, const fs::path& builtRoot) {
     CatalogBuild out;
     std::vector<std::string> files;
     std::error_code ec;
@@ -63,13 +63,26 @@ CatalogBuild BuildContentCatalog(const fs::path& contentRoot, const std::vector<
         files.push_back(rel);
     }
     if (ec) out.errors.push_back(contentRoot.string() + ": cannot be listed");
+    // The atlases the content build drew, which ship at the same place in the built folder.
+    std::set<std::string> built;
+    if (!builtRoot.empty()) {
+        std::error_code bec;
+        for (fs::recursive_directory_iterator it(builtRoot, bec), end; !bec && it != end; it.increment(bec)) {
+            if (!it->is_regular_file()) continue;
+            const std::string rel = fs::relative(it->path(), builtRoot).generic_string();
+            if (!EndsWith(rel, ".atlas.json") || std::find(files.begin(), files.end(), rel) != files.end()) continue;
+            files.push_back(rel);
+            built.insert(rel);
+        }
+        if (bec) out.errors.push_back(builtRoot.string() + ": cannot be listed");
+    }
     std::sort(files.begin(), files.end());
 
     // Atlas textures are part of their atlas.
     std::set<std::string> atlasTextures;
     for (const std::string& f : files)
         if (EndsWith(f, ".atlas.json")) {
-            const Json doc = Json::parse(ReadText(contentRoot / f), nullptr, false);
+            const Json doc = Json::parse(ReadText((built.count(f) ? builtRoot : contentRoot) / f), nullptr, false);
             if (doc.is_object() && doc.contains("texture") && doc["texture"].is_string())
                 atlasTextures.insert((fs::path(f).parent_path() / doc["texture"].get<std::string>()).generic_string());
         }

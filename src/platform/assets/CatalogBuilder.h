@@ -4,7 +4,8 @@
 //
 // What becomes an entry, by file (addresses are paths without their extension):
 //   <folder>/*.json in a prefab folder       Prefab
-//   X.atlas.json (with its texture)          Atlas, address X (the texture is no entry of its own)
+//   X.atlas.json (with its texture)          Atlas, address X (the texture is no entry of its own);
+//                                            also those the content build drew (builtRoot)
 //   *.png                                    Sprite
 //   *.wav, *.ogg                             Audio
 //   other *.json                             Document; config/<key>.json also answers to
@@ -34,6 +35,9 @@ struct CatalogBuild {
     bool Ok() const { return errors.empty(); }
 };
 
-CatalogBuild BuildContentCatalog(const std::filesystem::path& contentRoot, const std::vector<std::string>& prefabFolders);
+// builtRoot, when given, is the built content folder: its X.atlas.json files (the atlases the
+// content build draws) are entries too, at the same relative place.
+CatalogBuild BuildContentCatalog(const std::filesystem::path& contentRoot, const std::vector<std::string>& prefabFolders,
+                                 const std::filesystem::path& builtRoot = {});
 
 }  // namespace cb::platform::assets

@@ -76,6 +76,7 @@ RenderResult RenderToPixels(engine::World& world, const Fonts& fonts, const Rend
         result.error = frame.Error();
         return result;
     }
+    frame.Pass().Ui().SetPlaceholders(options.placeholders);
     frame.Draw(world, Frame(options));
     result.missingSprites = frame.Pass().MissingSprites();
     result.pixels = frame.ReadPixels();
@@ -129,6 +130,7 @@ Window::~Window() {
 void Window::Draw(engine::World& world, const Fonts& fonts, const RenderOptions& options) {
     if (!renderer_) return;
     if (!pass_) pass_ = std::make_unique<FramePass>(renderer_, fonts, options.contentDir);
+    pass_->Ui().SetPlaceholders(options.placeholders);
     const int rw = options.referenceWidth > 0 ? options.referenceWidth : width_;
     const int rh = options.referenceHeight > 0 ? options.referenceHeight : height_;
     pass_->Draw(world, Letterbox::Fit(width_, height_, rw, rh), Frame(options));

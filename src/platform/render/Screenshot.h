@@ -42,6 +42,9 @@ struct RenderOptions {
     int referenceHeight = 0;
     // The world's sorting layers in drawing order.
     std::vector<std::string> sortingLayers{"Default"};
+    // Development only: a sprite that cannot be loaded is drawn as a grey box labelled with its
+    // address. Off (as shipped), it is left out; either way it is listed in missingSprites.
+    bool placeholders = false;
 };
 
 struct RenderResult {

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 
+#include "platform/assets/Assets.h"
 #include "platform/base/Log.h"
 #include "platform/engine/World.h"
 #include "platform/render/ColorBytes.h"
@@ -31,6 +34,8 @@ UiRenderer::~UiRenderer() {
         if (t) SDL_DestroyTexture(t);
     for (auto& [k, t] : materialTextures_)
         if (t.second) SDL_DestroyTexture(t.second);
+    for (auto& [k, s] : atlasSurfaces_)
+        if (s) SDL_FreeSurface(s);
 }
 
 SDL_Texture* UiRenderer::MaterialSprite(const ui::Graphic& graphic, const std::string& address) {
@@ -98,11 +103,45 @@ SDL_Texture* UiRenderer::Sprite(const std::string& address) {
             if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
     }
+    if (!texture && safe) texture = AtlasSprite(address);
     if (!texture) {
         missing_.push_back(address);
-        log::Warning("[UiRenderer] sprite \"" + address + "\" not found; drawn as a placeholder");
+        if (placeholders_) log::Warning("[UiRenderer] sprite \"" + address + "\" not found; drawn as a placeholder");
+        else log::Warning("[UiRenderer] sprite \"" + address + "\" not found; left out");
     }
     sprites_[address] = texture;
+    return texture;
+}
+
+SDL_Texture* UiRenderer::AtlasSprite(const std::string& address) {
+    const size_t slash = address.rfind('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == address.size()) return nullptr;
+    const std::string atlasAddress = address.substr(0, slash);
+    const std::string file = atlasAddress + ".atlas.json";
+    std::ifstream in(std::filesystem::path(contentDir_) / file, std::ios::binary);
+    if (!in) return nullptr;
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto atlas = assets::ParseAtlas(atlasAddress, file, text.str(), contentDir_);
+    if (!atlas.Ok()) {
+        log::Warning("[UiRenderer] " + atlas.Error);
+        return nullptr;
+    }
+    const std::shared_ptr<const assets::AtlasSprite> sprite = atlas.Value->GetSprite(address.substr(slash + 1));
+    if (!sprite) return nullptr;
+    auto it = atlasSurfaces_.find(sprite->texture);
+    if (it == atlasSurfaces_.end())
+        it = atlasSurfaces_.emplace(sprite->texture, IMG_Load((std::filesystem::path(contentDir_) / sprite->texture).string().c_str())).first;
+    if (!it->second) return nullptr;
+    // The sprite's rectangle copied out whole (no blending), so it samples as a file of its own would.
+    SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(0, sprite->width, sprite->height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!cell) return nullptr;
+    SDL_SetSurfaceBlendMode(it->second, SDL_BLENDMODE_NONE);
+    SDL_Rect from{sprite->x, sprite->y, sprite->width, sprite->height};
+    SDL_BlitSurface(it->second, &from, cell, nullptr);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, cell);
+    SDL_FreeSurface(cell);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }
 
@@ -259,7 +298,7 @@ void UiRenderer::DrawCanvas(const ui::Canvas& canvas) {
                 texture = cmd.graphic ? MaterialSprite(*cmd.graphic, cmd.texture.sprite->address) : nullptr;
                 if (!texture) texture = Sprite(cmd.texture.sprite->address);
                 if (!texture) {
-                    Placeholder(canvas, cmd.firstIndex, cmd.indexCount, cmd.texture.sprite->address);
+                    if (placeholders_) Placeholder(canvas, cmd.firstIndex, cmd.indexCount, cmd.texture.sprite->address);
                     continue;
                 }
                 break;

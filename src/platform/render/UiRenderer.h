@@ -3,8 +3,11 @@
 // and draw list), through one SDL renderer (a window's, or the software renderer of a surface).
 // Triangles go through SDL_RenderGeometry with their vertex colours, clipped by their rect
 // masks; glyphs are textures of the package fonts, sprites PNG files under the content folder
-// by address ("Ui/Frame" is content/Ui/Frame.png). A sprite that cannot be loaded draws as a
-// grey box with an outline, labelled with its address.
+// by address ("Ui/Frame" is content/Ui/Frame.png) or, when there is no such file, the sprite of
+// that name in the atlas of the address's folder ("Common/Card/Strike" is the sprite "Strike" of
+// content/Common/Card.atlas.json). A sprite that cannot be loaded is reported as an error and
+// left out; with placeholders on (development only) it draws as a grey box with an outline,
+// labelled with its address.
 
 #include <cstdint>
 #include <map>
@@ -19,6 +22,7 @@
 
 struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -78,6 +82,8 @@ public:
     // fonts lack), loaded on first use.
     SDL_Texture* Texture(const ui::TextureRef& texture);
 
+    // Development only: draw a sprite that cannot be loaded as a labelled grey box.
+    void SetPlaceholders(bool on) { placeholders_ = on; }
     // Sprite addresses that could not be loaded (each once, in the order met).
     const std::vector<std::string>& MissingSprites() const { return missing_; }
     // Geometry calls made since the last Draw began.
@@ -87,6 +93,8 @@ private:
     SDL_Texture* Glyph(char32_t codepoint, float size, bool bold);
     // nullptr when the sprite is missing.
     SDL_Texture* Sprite(const std::string& address);
+    // The sprite "<atlas>/<name>" cut from its atlas; nullptr when there is none.
+    SDL_Texture* AtlasSprite(const std::string& address);
     SDL_Texture* Caption(const std::string& text);
     void Placeholder(const ui::Canvas& canvas, uint32_t firstIndex, uint32_t indexCount, const std::string& address);
     // The sprite with the graphic's material effect, or nullptr (no material: the plain one); an
@@ -101,10 +109,12 @@ private:
     Letterbox target_;
     bool hasTarget_ = false;
     IGeometryRecorder* recorder_ = nullptr;
+    bool placeholders_ = false;
     std::map<std::tuple<char32_t, int, bool>, SDL_Texture*> glyphs_;
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // nullptr: missing
     std::unordered_map<std::string, SDL_Texture*> captions_;
     std::vector<std::string> missing_;
+    std::unordered_map<std::string, SDL_Surface*> atlasSurfaces_;  // by texture file; nullptr: unreadable
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_Vertex> scratch_;
     std::vector<ui::Canvas*> canvases_;

@@ -137,6 +137,30 @@ TEST_F(CatalogBuilderTest, ListsEveryKindWithLabelsScenesAndResources) {
     EXPECT_EQ(b.warnings[0], "Samples/Panel.json: line 3: no sprite at \"Ui/Missing\" (shown as a placeholder)");
 }
 
+TEST_F(CatalogBuilderTest, ListsTheAtlasesTheContentBuildDrewAtTheirPlace) {
+    const std::filesystem::path built = root.string() + "_built";
+    auto writeBuilt = [&](const std::string& rel, const std::string& text) {
+        std::filesystem::create_directories((built / rel).parent_path());
+        std::ofstream(built / rel) << text;
+    };
+    writeBuilt("Common/Card.atlas.json", R"({"texture": "Card.png", "sprites": {}})");
+    writeBuilt("Common/Card.png", "png");
+    writeBuilt("Ui/Icons.atlas.json", R"({"texture": "Other.png", "sprites": {}})");  // the authored one wins
+    writeBuilt("Common/Stray.png", "png");                                            // only atlases are taken
+    Write("labels.json", R"({"labels": {"Icons": ["Common/Card"]}})");
+    const CatalogBuild b = BuildContentCatalog(root, {"Samples"}, built);
+    std::filesystem::remove_all(built);
+    ASSERT_TRUE(b.Ok()) << b.errors.front();
+    const CatalogEntry* card = b.catalog.Find("Common/Card");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->kind, AssetKind::Atlas);
+    EXPECT_EQ(card->file, "Common/Card.atlas.json");
+    EXPECT_EQ(card->labels, std::vector<std::string>{"Icons"});
+    EXPECT_EQ(b.catalog.Find("Common/Stray"), nullptr);
+    EXPECT_EQ(b.catalog.Find("Ui/Icons")->file, "Ui/Icons.atlas.json");
+    EXPECT_EQ(b.catalog.Locate("Ui/Icons").size(), 1u);
+}
+
 TEST_F(CatalogBuilderTest, MistakesStopTheBuildWithFileAndLine) {
     struct Case {
         const char* labels;   // labels.json, or none

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,9 @@ protected:
         image.SetColor(c);
         return image;
     }
-    RenderResult Render() {
+    RenderResult Render(bool placeholders = false) {
         RenderOptions o;
+        o.placeholders = placeholders;
         o.width = W;
         o.height = H;
         o.background = {0.1f, 0.1f, 0.1f, 1};
@@ -110,9 +112,16 @@ TEST_F(RenderTest, SpritesDrawSimpleAndSlicedAndAMissingOneIsALabelledBox) {
     ui::Image& missing = Box("Missing", {140, 40}, {0, -30}, Color::White());
     missing.SetSprite({"Ui/NotThere", {10, 10}});
     Box("Escape", {4, 4}, {70, 50}, Color::White()).SetSprite({"../../etc/passwd", {1, 1}});
-    const RenderResult r = Render();
+    // As shipped, a missing sprite is listed and left out: nothing is drawn in its place.
+    const RenderResult shipped = Render();
+    ASSERT_EQ(shipped.error, "");
+    EXPECT_EQ(shipped.missingSprites, (std::vector<std::string>{"Ui/NotThere", "../../etc/passwd"}));
+    EXPECT_EQ(PixelAt(shipped.pixels, 80 - 60, 60 - 30), PixelAt(shipped.pixels, 2, 2));
+    // For development it is a labelled grey box.
+    const RenderResult r = Render(true);
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.missingSprites, (std::vector<std::string>{"Ui/NotThere", "../../etc/passwd"}));
+    EXPECT_NE(PixelAt(r.pixels, 80 - 60, 60 - 30), PixelAt(r.pixels, 2, 2));
     // The sliced frame keeps a one-pixel white border (tinted) and a stretched dark middle.
     EXPECT_EQ(PixelAt(r.pixels, 80 + 10 - 30, 60 + 30), 0xFFCCCCFFu);
     const uint32_t middle = PixelAt(r.pixels, 80 + 10, 60 + 30);
@@ -120,6 +129,26 @@ TEST_F(RenderTest, SpritesDrawSimpleAndSlicedAndAMissingOneIsALabelledBox) {
     EXPECT_NEAR(static_cast<int>((middle >> 16) & 0xff), 0x20 * 0.8, 1.5);
     EXPECT_NEAR(static_cast<int>((middle >> 8) & 0xff), 0x80 * 0.8, 1.5);
     EXPECT_EQ(CheckGolden(r.pixels, "sprites"), "");
+}
+
+TEST_F(RenderTest, AnAddressWithoutAFileIsTheSpriteOfItsFoldersAtlas) {
+    // An 8 x 4 atlas of two cells: red on the left, green on the right.
+    Pixels texture{8, 4, std::vector<uint32_t>(32, 0xFF0000FF)};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 4; x < 8; ++x) texture.rgba[static_cast<size_t>(y * 8 + x)] = 0x00FF00FF;
+    ASSERT_TRUE(SavePng(texture, (content / "Ui" / "Icons.png").string()));
+    std::ofstream(content / "Ui" / "Icons.atlas.json") << R"({"texture": "Icons.png", "sprites": {"Red": [0, 0, 4, 4], "Green": [4, 0, 4, 4]}})";
+    Box("Green", {20, 20}, {-30, 0}, Color::White()).SetSprite({"Ui/Icons/Green", {4, 4}});
+    Box("Red", {20, 20}, {30, 0}, Color::White()).SetSprite({"Ui/Icons/Red", {4, 4}});
+    Box("None", {20, 20}, {0, 40}, Color::White()).SetSprite({"Ui/Icons/Blue", {4, 4}});
+    const RenderResult r = Render();
+    ASSERT_EQ(r.error, "");
+    // Each cell is cut out whole: no colour of its neighbour reaches its edge.
+    EXPECT_EQ(PixelAt(r.pixels, 80 - 30, 60), 0x00FF00FFu);
+    EXPECT_EQ(PixelAt(r.pixels, 80 - 39, 60), 0x00FF00FFu);
+    EXPECT_EQ(PixelAt(r.pixels, 80 + 30, 60), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(r.pixels, 80 + 39, 60), 0xFF0000FFu);
+    EXPECT_EQ(r.missingSprites, std::vector<std::string>{"Ui/Icons/Blue"});
 }
 
 TEST_F(RenderTest, WindowAndPngAgreeUnderTheDummyDriver) {

@@ -32,6 +32,8 @@ inline std::string CheckRewardGolden(platform::engine::World& world, int width, 
     o.width = width;
     o.height = height;
     o.contentDir = testsupport::SourcePath("content");
+    // The fixtures' icons have no art: they show as the development placeholders, labelled.
+    o.placeholders = true;
     return platform::render::test::CheckGolden(platform::render::RenderToPixels(world, fonts, o).pixels, golden, 24, 0.002, "tests/ui/reward/golden");
 }
 

@@ -1,0 +1,186 @@
+#include "AssetAddressCheck.h"
+
+#include <array>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/anim/AnimationJson.h"
+
+namespace cb::content {
+
+namespace {
+
+// The table columns that name an icon, the column whose code stands in for a blank cell, and
+// the atlas key the game looks the icon up in ("Common/" + key).
+struct IconColumn {
+    const char* sheet;
+    const char* key;
+    const char* column;
+    const char* atlas;
+};
+constexpr std::array<IconColumn, 6> kIconColumns{{
+    {"Card", "CardCode", "IconKey", "Common/Card"},
+    {"Buff", "CodeName", "IconKey", "Common/Buff"},
+    {"Relics", "CodeName", "IconKey", "Common/Relic"},
+    {"Buddy", "CodeName", "Icon", "Common/Buddy"},
+    {"Booty", "CodeName", "IconKey", "Common/Booty"},
+    {"ServerItem", "CodeName", "IconKey", "Common/Currency"},
+}};
+
+// The creatures' animator addresses: animator documents ("Buddy/Kitsu" is content/Buddy/Kitsu.json).
+constexpr std::array<std::array<const char*, 3>, 2> kAnimatorColumns{{{"Buddy", "CodeName", "AnimatorAddress"},
+                                                                     {"Spirit", "CodeName", "AnimatorAddress"}}};
+
+std::optional<nlohmann::json> ReadJson(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(s.str(), nullptr, false);
+    if (doc.is_discarded()) return std::nullopt;
+    return doc;
+}
+
+bool SafeAddress(const std::string& a) { return !a.empty() && a.front() != '/' && a.find("..") == std::string::npos; }
+
+class Sprites {
+public:
+    Sprites(const std::filesystem::path& root, const IconManifest& manifest) : root_(root) {
+        for (const IconManifest::Atlas& a : manifest.atlases)
+            for (const IconManifest::Sprite& s : a.sprites) atlasSprites_.insert(a.address + "/" + s.name);
+    }
+    bool Has(const std::string& address) const {
+        if (!SafeAddress(address)) return false;
+        return atlasSprites_.count(address) > 0 || std::filesystem::is_regular_file(root_ / (address + ".png"));
+    }
+
+private:
+    std::filesystem::path root_;
+    std::set<std::string> atlasSprites_;
+};
+
+std::string Text(const nlohmann::json& row, const char* column) {
+    auto it = row.find(column);
+    return it != row.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Every "sprite" member of a prefab document, with its JSON path.
+void PrefabSprites(const nlohmann::json& node, const std::string& path, std::vector<std::pair<std::string, std::string>>& out) {
+    if (node.is_object()) {
+        for (const auto& [k, v] : node.items()) {
+            if (k == "sprite" && v.is_string() && !v.get<std::string>().empty()) out.emplace_back(path + "/" + k, v.get<std::string>());
+            else PrefabSprites(v, path + "/" + k, out);
+        }
+    } else if (node.is_array()) {
+        for (size_t i = 0; i < node.size(); ++i) PrefabSprites(node[i], fmt::format("{}/{}", path, i), out);
+    }
+}
+
+}  // namespace
+
+AddressCheck CheckAssetAddresses(const std::filesystem::path& contentRoot, const IconManifest& manifest) {
+    AddressCheck check;
+    const Sprites sprites(contentRoot, manifest);
+
+    for (const IconColumn& c : kIconColumns) {
+        const std::string file = fmt::format("tables/{}.json", c.sheet);
+        const auto rows = ReadJson(contentRoot / file);
+        if (!rows || !rows->is_array()) continue;  // the content builder reports unreadable tables
+        for (size_t i = 0; i < rows->size(); ++i) {
+            const nlohmann::json& row = (*rows)[i];
+            if (!row.is_object()) continue;
+            const std::string code = Text(row, c.key);
+            std::string name = Text(row, c.column);
+            if (name.empty()) name = code;
+            if (name.empty()) continue;
+            // The game takes the name, then the name with "_0" (the first of a numbered set).
+            const std::string address = fmt::format("{}/{}", c.atlas, name);
+            if (sprites.Has(address) || sprites.Has(address + "_0")) continue;
+            check.errors.push_back(fmt::format("{}: row {} ({}), column \"{}\": no sprite \"{}\"", file, i + 1, code, c.column, address));
+        }
+    }
+    std::set<std::string> animatorsRead;
+    for (const auto& [sheet, key, column] : kAnimatorColumns) {
+        const std::string file = fmt::format("tables/{}.json", sheet);
+        const auto rows = ReadJson(contentRoot / file);
+        if (!rows || !rows->is_array()) continue;
+        for (size_t i = 0; i < rows->size(); ++i) {
+            const std::string address = (*rows)[i].is_object() ? Text((*rows)[i], column) : std::string();
+            if (address.empty()) continue;
+            const std::string document = address + ".json";
+            if (!SafeAddress(address) || !std::filesystem::is_regular_file(contentRoot / document)) {
+                check.errors.push_back(fmt::format("{}: row {} ({}), column \"{}\": no animator document \"{}\"", file, i + 1,
+                                                   Text((*rows)[i], key), column, address));
+                continue;
+            }
+            if (!animatorsRead.insert(address).second) continue;
+            std::ifstream in(contentRoot / document, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            auto controller = platform::anim::ParseController(text.str(), document);
+            if (!controller.Ok()) {
+                check.errors.push_back(controller.Error);
+                continue;
+            }
+            // The sprites its clips show must ship too.
+            const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+            if (!doc.is_object() || !doc.contains("clips") || !doc["clips"].is_array()) continue;
+            for (size_t c = 0; c < doc["clips"].size(); ++c) {
+                const nlohmann::json& curves = doc["clips"][c].value("curves", nlohmann::json::array());
+                for (size_t k = 0; k < curves.size(); ++k) {
+                    if (!curves[k].is_object() || curves[k].value("property", "") != "sprite" || !curves[k].contains("keys")) continue;
+                    for (const nlohmann::json& key : curves[k]["keys"])
+                        if (key.is_array() && key.size() == 2 && key[1].is_string() && !key[1].get<std::string>().empty() &&
+                            !sprites.Has(key[1].get<std::string>()))
+                            check.errors.push_back(fmt::format("{}: /clips/{}/curves/{}: no sprite \"{}\"", document, c, k, key[1].get<std::string>()));
+                }
+            }
+        }
+    }
+
+    if (const auto rooms = ReadJson(contentRoot / "config/RoomIconConfig.json"); rooms && rooms->contains("_entries") && (*rooms)["_entries"].is_array()) {
+        const nlohmann::json& entries = (*rooms)["_entries"];
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (!entries[i].is_object() || !entries[i].contains("Icons") || !entries[i]["Icons"].is_object()) continue;
+            for (const auto& [state, address] : entries[i]["Icons"].items()) {
+                if (!address.is_string() || address.get<std::string>().empty() || sprites.Has(address.get<std::string>())) continue;
+                check.errors.push_back(fmt::format("config/RoomIconConfig.json: _entries[{}].Icons.{}: no sprite \"{}\"", i, state,
+                                                   address.get<std::string>()));
+            }
+        }
+    }
+    if (const auto creatures = ReadJson(contentRoot / "config/CreaturePrefabConfig.json"); creatures && creatures->is_object()) {
+        for (const auto& [member, ref] : creatures->items()) {
+            if (!ref.is_string() || ref.get<std::string>().empty()) continue;
+            const std::string address = ref.get<std::string>();
+            if (SafeAddress(address) && std::filesystem::is_regular_file(contentRoot / (address + ".json"))) continue;
+            check.errors.push_back(fmt::format("config/CreaturePrefabConfig.json: {}: no prefab document \"{}\"", member, address));
+        }
+    }
+
+    for (const char* folder : {"Samples", "Common", "Title"}) {
+        const std::filesystem::path dir = contentRoot / folder;
+        if (!std::filesystem::is_directory(dir)) continue;
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const std::filesystem::path& f : files) {
+            const auto doc = ReadJson(f);
+            if (!doc) continue;  // the prefab lint reports unreadable documents
+            std::vector<std::pair<std::string, std::string>> named;
+            PrefabSprites(*doc, "", named);
+            for (const auto& [path, address] : named)
+                if (!sprites.Has(address))
+                    check.errors.push_back(fmt::format("{}/{}: {}: no sprite \"{}\"", folder, f.filename().string(), path, address));
+        }
+    }
+    return check;
+}
+
+}  // namespace cb::content

@@ -1,0 +1,50 @@
+#pragma once
+// Rasterizes the chosen icons of content/icons/ (SVG, listed by content/icons/manifest.json) into
+// the sprite atlases the asset service loads: for each atlas address A the build folder gets
+// A.png and A.atlas.json (the form platform/assets reads), tinted and framed by this file's rules
+// (card frames by category, relic frames by grade, buff badges by debuff, enemy and buddy
+// portraits, room icons by path state). Each atlas records the SHA-256 of everything it is made
+// of beside it (A.atlas.sha256); an atlas whose inputs did not change is not drawn again.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace cb::content {
+
+// The manifest as read: atlas address -> sprite names in authored order.
+struct IconManifest {
+    struct Sprite {
+        std::string name;
+        std::string icon;     // the SVG's file name under content/icons/, without ".svg"
+        std::string variant;  // the frame's variant; empty: taken from the table (or the frame's default)
+    };
+    struct Atlas {
+        std::string address;
+        std::string frame;
+        int size = 64;
+        std::string variant;  // every sprite's variant unless a sprite names its own
+        std::string variantSheet, variantKey, variantColumn;
+        std::map<std::string, std::string> variantValues;  // a cell's text -> the variant it means
+        std::vector<Sprite> sprites;
+    };
+    std::vector<Atlas> atlases;
+};
+
+struct IconBuild {
+    std::vector<std::string> errors;  // "<file>: <what is wrong>"
+    int drawn = 0;                    // atlases drawn this run
+    int cached = 0;                   // atlases whose recorded digest matched
+    bool Ok() const { return errors.empty(); }
+};
+
+// Reads content/icons/manifest.json; a mistake names the manifest and the member.
+IconManifest ReadIconManifest(const std::filesystem::path& contentRoot, std::vector<std::string>& errors);
+
+// Draws every atlas of the manifest into outputRoot that is missing or out of date. A missing or
+// unreadable SVG, an unknown frame or variant and a write failure are errors naming the file; an
+// atlas with an error is not written.
+IconBuild BuildIconAtlases(const std::filesystem::path& contentRoot, const std::filesystem::path& outputRoot);
+
+}  // namespace cb::content
