@@ -355,6 +355,7 @@ void BuddyBattleHandler::SetVisible(bool visible) {
 
 domain::AllyRoundOrder::Order BuddyBattleHandler::AliveOrder() const {
     domain::AllyRoundOrder::Order order;
+    order.reserve(allyOrder_.size());
     for (const domain::AllyActor& actor : allyOrder_)
         if (actor.IsPlayer() || GetResident(*actor.BuddyCode) != nullptr) order.push_back(actor);
     return order;
@@ -380,6 +381,7 @@ std::vector<std::pair<domain::Creature*, AllyPlacement>> BuddyBattleHandler::Sta
         return placement;
     };
     std::vector<std::pair<domain::Creature*, AllyPlacement>> out;
+    out.reserve(order.size());
     domain::Creature* player = services_.Context ? services_.Context->Player() : nullptr;
     if (player != nullptr && player->IsAlive()) {
         const int32_t index = domain::AllyRoundOrder::IndexOf(&order, std::nullopt);
