@@ -73,8 +73,11 @@ void BM_RunToFirstRoomEnd_AutoPlay(benchmark::State& state) {
 BENCHMARK(BM_RunToFirstRoomEnd_AutoPlay)->Unit(benchmark::kMicrosecond);
 
 // Whole runs of a generated lobby dungeon map, from the start to the result (rewards taken, the
-// rest, shop and mystery rooms played by the bots), the scripted player fighting.
+// rest, shop and mystery rooms played by the bots), the scripted player fighting. Not the run
+// `simulate --runs` plays: no campaign (one map, no chapter advance), no auto-play and no
+// buddies; the label says so beside the name.
 void BM_WholeRun(benchmark::State& state) {
+    state.SetLabel("lobby map, scripted hero, no campaign, no auto-play, no buddies");
     auto& world = World();
     world.roomLimit = 0;
     int32_t seed = 0;

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -27,7 +28,8 @@
 
 namespace cb::app {
 
-// What an item adds to the summary hash, kept until the item is taken.
+// What an item adds to the summary hash, kept until the item is taken. The texts share one
+// buffer (each item names its part of it), so an item's hundred log keys cost no heap block each.
 class TraceItems {
 public:
     TraceItems& Add(int64_t value) {
@@ -39,15 +41,31 @@ public:
         return *this;
     }
     TraceItems& Add(std::string_view text) {
-        items_.emplace_back(std::string(text));
+        items_.emplace_back(Text{text_.size(), text.size()});
+        text_.append(text);
         return *this;
     }
     void AddTo(text::ValueHash& hash) const {
-        for (const auto& item : items_) std::visit([&hash](const auto& value) { hash.Add(value); }, item);
+        for (const auto& item : items_) {
+            std::visit(
+                [&](const auto& value) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, Text>) {
+                        hash.Add(std::string_view(text_).substr(value.Offset, value.Size));
+                    } else {
+                        hash.Add(value);
+                    }
+                },
+                item);
+        }
     }
 
 private:
-    std::vector<std::variant<int64_t, float, std::string>> items_;
+    struct Text {
+        size_t Offset;
+        size_t Size;
+    };
+    std::vector<std::variant<int64_t, float, Text>> items_;
+    std::string text_;
 };
 
 // A worker thread's own lookup over the loaded tables, bound as the catalog for that thread only.

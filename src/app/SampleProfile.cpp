@@ -67,7 +67,9 @@ bool LoadSampleProfile(const std::filesystem::path& package, SampleProfile& prof
 }
 
 std::vector<std::string> ProfileRecords::Formation() const {
-    std::vector<std::string> formation{"@player"};
+    std::vector<std::string> formation;
+    formation.reserve(1 + profile_.Buddies.size());
+    formation.emplace_back("@player");
     for (const auto& [code, tier] : profile_.Buddies) formation.push_back(code);
     return formation;
 }

@@ -148,8 +148,9 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
     }
     // The use effect: nothing to play for an empty reference.
     if (context && !card->UseEffectRef().view().empty()) {
-        std::vector<domain::Creature*> effectTargets(targets.begin(), targets.end());
-        if (effectTargets.empty() && caster) effectTargets.push_back(caster);
+        // A card without targets plays its effect on the caster; the player copies what it keeps.
+        const std::span<domain::Creature* const> effectTargets =
+            targets.empty() && caster ? std::span<domain::Creature* const>(&caster, 1) : targets;
         core::TaskExtensions::FireAndLog(context->PlayEffectAsync(std::string(card->UseEffectRef().view()), caster,
                                                                   effectTargets, 1, {}, table_->DestroyToken()));
     }

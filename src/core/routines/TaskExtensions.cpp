@@ -20,6 +20,11 @@ void TaskExtensions::LogFailure(const std::exception_ptr& failure, std::string_v
     log::Error(text);
 }
 
+void TaskExtensions::LogFailure(const std::exception_ptr& failure, const SourceLocation& location) {
+    if (!failure || platform::async::IsCancellation(failure)) return;
+    LogFailure(failure, MemberName(location.function_name()), location.file_name(), static_cast<int32_t>(location.line()));
+}
+
 std::string_view TaskExtensions::FileNamePart(std::string_view path) {
     const auto separator = path.find_last_of("/\\");
     return separator == std::string_view::npos ? path : path.substr(separator + 1);

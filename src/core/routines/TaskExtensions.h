@@ -44,21 +44,31 @@ private:
 
 class TaskExtensions {
 public:
+    // The call site is kept as the source location itself (one pointer: it fits in the failure
+    // handler without a heap block); the member name is parsed from its signature only when a
+    // failure is logged.
     template <class T>
     static void FireAndLog(platform::async::Task<T> task, SourceLocation location = SourceLocation::current()) {
-        FireAndLog(std::move(task), MemberName(location.function_name()), location.file_name(),
-                   static_cast<int32_t>(location.line()));
+        std::move(task).Forget([location](std::exception_ptr failure) { LogFailure(failure, location); });
     }
 
+    // member and filePath must be text that outlives the task (string literals, __FILE__): they
+    // are kept as pointers and read only when a failure is logged.
     template <class T>
-    static void FireAndLog(platform::async::Task<T> task, std::string_view member, std::string_view filePath, int32_t line) {
-        std::move(task).Forget([member = std::string(member), filePath = std::string(filePath), line](std::exception_ptr failure) {
-            LogFailure(failure, member, filePath, line);
-        });
+    static void FireAndLog(platform::async::Task<T> task, const char* member, const char* filePath, int32_t line) {
+        std::move(task).Forget([member, filePath, line](std::exception_ptr failure) { LogFailure(failure, member, filePath, line); });
+    }
+
+    // A member name made while running (a step's name) is kept as a copy of its own.
+    template <class T>
+    static void FireAndLog(platform::async::Task<T> task, std::string member, const char* filePath, int32_t line) {
+        std::move(task).Forget(
+            [member = std::move(member), filePath, line](std::exception_ptr failure) { LogFailure(failure, member, filePath, line); });
     }
 
     // The log line for a failure (nothing for a cancellation).
     static void LogFailure(const std::exception_ptr& failure, std::string_view member, std::string_view filePath, int32_t line);
+    static void LogFailure(const std::exception_ptr& failure, const SourceLocation& location);
     // What follows the last '/' or '\' of a path.
     static std::string_view FileNamePart(std::string_view path);
     // The bare member name of a compiler function signature ("void cb::Popup::Show()" gives

@@ -6,6 +6,8 @@ namespace cb::domain {
 
 AllyRoundOrder::Order AllyRoundOrder::Build(const std::vector<std::string>* formation, const BuddyAlive& isBuddyAlive) {
     Order order;
+    // Room for every entry and the hero it may lack: one block, not one per step of growth.
+    order.reserve((formation ? formation->size() : 0) + 1);
     bool heroSeen = false;
     if (formation) {
         for (const auto& entry : *formation) {

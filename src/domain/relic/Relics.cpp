@@ -182,7 +182,10 @@ const Relics::BehaviorList& Relics::List(SlotId slot) const {
 
 std::vector<RelicsBehavior*> Relics::AllBehaviors() const {
     Build();
+    size_t count = 0;
+    for (const auto& list : lists_) count += list.size();
     std::vector<RelicsBehavior*> all;
+    all.reserve(count);
     for (const auto& list : lists_)
         for (const auto& behavior : list) all.push_back(behavior.get());
     return all;

@@ -75,7 +75,7 @@ bool RelicsBuffGrant::IsAlive(const Creature* creature) { return AllyScope::IsAl
     for (size_t i = 0; i < enemies.size() && i < taken.size(); ++i) ledger.Add(enemies[i], taken[i]);
 }
 
-void RelicsBuffGrant::TakeBack(const Buff& buffTemplate, Creature* holder, int32_t count, std::string_view member) {
+void RelicsBuffGrant::TakeBack(const Buff& buffTemplate, Creature* holder, int32_t count, const char* member) {
     if (count < 1 || !AllyScope::IsAlive(holder)) return;
     auto* list = dynamic_cast<CreatureBuffHandler*>(&holder->BuffHandler());
     if (!list) return;
@@ -115,13 +115,13 @@ bool RelicsGrantLedger::Holds(const Creature* creature) const {
     return false;
 }
 
-void RelicsGrantLedger::TakeBackAll(const Buff* buffTemplate, std::string_view member) {
+void RelicsGrantLedger::TakeBackAll(const Buff* buffTemplate, const char* member) {
     if (buffTemplate)
         for (const auto& entry : entries_) RelicsBuffGrant::TakeBack(*buffTemplate, entry.Receiver.Get(), entry.Stacks, member);
     entries_.clear();
 }
 
-void RelicsGrantLedger::TakeBackOne(const Buff* buffTemplate, const Creature* creature, std::string_view member) {
+void RelicsGrantLedger::TakeBackOne(const Buff* buffTemplate, const Creature* creature, const char* member) {
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].Identity != creature) continue;
         if (buffTemplate) RelicsBuffGrant::TakeBack(*buffTemplate, entries_[i].Receiver.Get(), entries_[i].Stacks, member);

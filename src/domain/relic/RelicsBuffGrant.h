@@ -46,7 +46,7 @@ public:
                                                  std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
                                                  ::cb::platform::async::CancellationToken ct, int32_t count, class RelicsGrantLedger& ledger);
     // Takes count stacks back from a living holder, fire-and-forget (failures logged under member).
-    static void TakeBack(const Buff& buffTemplate, Creature* holder, int32_t count, std::string_view member);
+    static void TakeBack(const Buff& buffTemplate, Creature* holder, int32_t count, const char* member);
     // Whether the creature is alive (not gone, at least 1 HP).
     static bool IsAlive(const Creature* creature);
     // The room's living enemies (an empty list without a room).
@@ -66,9 +66,9 @@ public:
     bool Holds(const Creature* creature) const;
     bool Empty() const { return entries_.empty(); }
     // Takes back the recorded stacks from each receiver still alive, then forgets them all.
-    void TakeBackAll(const Buff* buffTemplate, std::string_view member);
+    void TakeBackAll(const Buff* buffTemplate, const char* member);
     // Takes back one receiver's stacks (when alive) and forgets it.
-    void TakeBackOne(const Buff* buffTemplate, const Creature* creature, std::string_view member);
+    void TakeBackOne(const Buff* buffTemplate, const Creature* creature, const char* member);
     // Forgets the receivers that are gone or dead, without a take-back.
     void DropDead();
     std::vector<Creature*> Receivers() const;

@@ -343,6 +343,11 @@ void GameUserRuntime::AddBuddyAcquiredCard(std::string_view buddyCode, std::stri
 }
 
 void GameUserRuntime::CaptureBuddyAcquiredCards(std::vector<std::string>& outBuddyCodes, std::vector<std::string>& outCardCodes) const {
+    // Captured at every save: the two lists grow once, not card by card.
+    size_t count = 0;
+    for (const auto& entry : buddyAcquiredCards_) count += entry.second.size();
+    outBuddyCodes.reserve(outBuddyCodes.size() + count);
+    outCardCodes.reserve(outCardCodes.size() + count);
     for (const auto& [buddy, cards] : buddyAcquiredCards_) {
         for (const std::string& card : cards) {
             outBuddyCodes.push_back(buddy);

@@ -33,7 +33,7 @@ struct BuddyBattleHandler::Resident {
 namespace {
 
 std::string CodeOf(const domain::Creature& creature) {
-    const auto* buddy = dynamic_cast<const domain::BuddyCreature*>(&creature);
+    const auto* buddy = creature.AsBuddy();
     return buddy && buddy->GetBuddy() ? std::string(buddy->GetBuddy()->CodeName()) : std::string();
 }
 
@@ -109,7 +109,7 @@ std::optional<std::string> BuddyBattleHandler::CurrentActingCode() const {
 
 domain::BuddyCreature* BuddyBattleHandler::GetResident(std::string_view code) const {
     for (domain::Creature* creature : residents_) {
-        auto* buddy = dynamic_cast<domain::BuddyCreature*>(creature);
+        auto* buddy = creature ? creature->AsBuddy() : nullptr;
         if (buddy && buddy->GetBuddy() && buddy->GetBuddy()->CodeName() == code) return buddy;
     }
     return nullptr;
@@ -150,7 +150,7 @@ void BuddyBattleHandler::ResetHandsStatesForBattle() {
     for (auto& [code, state] : handsStates_) DestroyCards(*state);
     // Residents must not point at the states that go now.
     for (domain::Creature* creature : residents_)
-        if (auto* buddy = dynamic_cast<domain::BuddyCreature*>(creature)) buddy->BindHandsState(nullptr);
+        if (auto* buddy = creature ? creature->AsBuddy() : nullptr) buddy->BindHandsState(nullptr);
     handsStates_.clear();
     if (services_.Context == nullptr) return;
     const auto [mana, hands] = RelicAllyResource();
@@ -230,7 +230,7 @@ domain::BuddyHandsState* BuddyBattleHandler::HandsStateOf(std::string_view code)
 
 void BuddyBattleHandler::BindHandsStates() {
     for (domain::Creature* creature : residents_) {
-        auto* buddy = dynamic_cast<domain::BuddyCreature*>(creature);
+        auto* buddy = creature ? creature->AsBuddy() : nullptr;
         const std::string code = buddy ? CodeOf(*buddy) : std::string();
         if (!code.empty()) buddy->BindHandsState(HandsStateOf(code));
     }
@@ -355,6 +355,7 @@ void BuddyBattleHandler::SetVisible(bool visible) {
 
 domain::AllyRoundOrder::Order BuddyBattleHandler::AliveOrder() const {
     domain::AllyRoundOrder::Order order;
+    order.reserve(allyOrder_.size());
     for (const domain::AllyActor& actor : allyOrder_)
         if (actor.IsPlayer() || GetResident(*actor.BuddyCode) != nullptr) order.push_back(actor);
     return order;
@@ -380,6 +381,7 @@ std::vector<std::pair<domain::Creature*, AllyPlacement>> BuddyBattleHandler::Sta
         return placement;
     };
     std::vector<std::pair<domain::Creature*, AllyPlacement>> out;
+    out.reserve(order.size());
     domain::Creature* player = services_.Context ? services_.Context->Player() : nullptr;
     if (player != nullptr && player->IsAlive()) {
         const int32_t index = domain::AllyRoundOrder::IndexOf(&order, std::nullopt);
@@ -473,7 +475,7 @@ void BuddyBattleHandler::HandleBuddyDeath(domain::Creature& creature) {
     if (battleStage_ && stagedCode_ != code)
         core::TaskExtensions::FireAndLog(SetStageActor(stagedCode_, true), "HandleBuddyDeath", __FILE__, __LINE__);
     roster_.erase(std::remove_if(roster_.begin(), roster_.end(), [&](const auto& b) { return b->CodeName() == code; }), roster_.end());
-    if (auto* buddy = dynamic_cast<domain::BuddyCreature*>(&creature)) buddy->BindHandsState(nullptr);
+    if (auto* buddy = creature.AsBuddy()) buddy->BindHandsState(nullptr);
     DiscardHandsState(code);
 }
 

@@ -70,6 +70,20 @@ TEST_F(FireAndLogTest, CallSiteComesFromTheSourceLocation) {
         << entries[0].Message;
 }
 
+void FiresQuietTasks(platform::async::CancellationToken token) {
+    TaskExtensions::FireAndLog(CancelledLater(token));
+    TaskExtensions::FireAndLog(SucceedsLater());
+    TaskExtensions::FireAndLog(platform::async::Task<void>::FromCanceled());
+}
+
+TEST_F(FireAndLogTest, CancellationAndSuccessLogNothingFromTheSourceLocationEither) {
+    platform::async::CancellationTokenSource source;
+    FiresQuietTasks(source.Token());
+    source.Cancel();
+    clock.RunUntilIdle();
+    EXPECT_TRUE(capture.Entries().empty());
+}
+
 TEST(TaskExtensionsNamesTest, MemberNameAndFileNamePart) {
     struct Case {
         const char* Signature;
