@@ -98,11 +98,12 @@ TEST_F(AppReport, LoadsTheShippedTablesFromTheCopyInTheDataFolderAndReportsThem)
     EXPECT_NE(result.Out.find("language table: version 3\n"), std::string::npos) << result.Out;
 
     // The shipped database was copied into the data folder and the copy marked with the app's
-    // version in the preferences file.
+    // version and the packaged file's digest in the preferences file.
     EXPECT_TRUE(std::filesystem::exists(Data() / "streaming" / "specdata"));
     std::ifstream prefs(Data() / "preferences.json");
     const auto stored = nlohmann::json::parse(prefs);
     EXPECT_EQ(stored.value("SpecDbCopiedVersion_specdata", ""), CB_APP_TEST_VERSION);
+    EXPECT_EQ(stored.value("SpecDbCopiedDigest_specdata", "").size(), 64u) << stored.dump();
 
     // No password reaches the log or the screen.
     const std::string password = tables::SpecDbKeySettings::DefaultShippedDbPassword();
@@ -197,6 +198,21 @@ TEST_F(AppReport, BuffRowsWhoseBehaviourDoesNotReadAreNamed) {
     ASSERT_EQ(result.Code, 0) << result.Err;
     EXPECT_NE(result.Out.find("buff behaviours: 1 of 2 rows read (unreadable: Bad)\n"), std::string::npos) << result.Out;
     EXPECT_EQ(capture.Count(log::Level::Warning, "[Buff]"), 1);
+}
+
+TEST_F(AppReport, ANewPackageUnderTheSameAppVersionReplacesTheCopy) {
+    WritePackage();
+    ASSERT_EQ(RunApp({"report", "--data", Data().string(), "--package", Package().string()}).Code, 0);
+    // The same app version ships other tables: the next start reads them, not the old copy.
+    tables::SpecRowSet rows;
+    rows.Card.resize(3);
+    for (int i = 0; i < 3; ++i) rows.Card[static_cast<size_t>(i)].Id = i + 1;
+    WriteShippedDb(Package() / "specdata",
+                   ShippedContent::Usual(8, tables::SpecPayloadWriter::Write(rows), 3, "{\"LocalizationTable\": []}"));
+    const auto result = RunApp({"report", "--data", Data().string(), "--package", Package().string()});
+    ASSERT_EQ(result.Code, 0) << result.Err;
+    EXPECT_NE(result.Out.find("game tables: version 8, 42 sheets, 1 with rows\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("  Card                         3 rows\n"), std::string::npos) << result.Out;
 }
 
 TEST_F(AppReport, EverySheetWithBehaviourCellsIsCountedAndItsUnreadableRowsNamed) {

@@ -118,18 +118,20 @@ TEST_F(ProgramDataFolder, StartsWhereverThePackageIsGoodAndFailsWithOneClearLine
          false, 1},
         {"damaged package, fresh data folder", false,
          [](ProgramDataFolder& t) { WriteDamaged(t.Package() / "specdata"); }, false, 0},
+        // A package that is no longer the one copied is copied as new tables at start, not as a
+        // repair: no "copying it again" line, and the start still fails on the bad package.
         {"damaged package, damaged copy", true,
          [](ProgramDataFolder& t) {
              WriteDamaged(t.Package() / "specdata");
              WriteDamaged(t.Copy());
          },
-         false, 1},
+         false, 0},
         {"truncated package, truncated copy", true,
          [](ProgramDataFolder& t) {
              Truncate(t.Package() / "specdata");
              Truncate(t.Copy());
          },
-         false, 1},
+         false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,6 +26,7 @@ struct DBSpecInfoConst {
 
     // Device preference holding the app version of the last good copy of the shipped file.
     static constexpr std::string_view CopiedVersionKeyPrefix = "SpecDbCopiedVersion_";
+    static constexpr std::string_view CopiedDigestKeyPrefix = "SpecDbCopiedDigest_";
 };
 
 }  // namespace cb::tables

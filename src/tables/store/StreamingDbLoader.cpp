@@ -8,6 +8,8 @@
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/PosixFileSystem.h"
 #include "platform/io/DocumentStoreError.h"
+#include "platform/io/Hex.h"
+#include "platform/io/Sha256.h"
 #include "tables/store/ShippedSpecRecords.h"
 #include "tables/store/DBSpecInfoConst.h"
 
@@ -28,6 +30,10 @@ std::filesystem::path StreamingDbLoader::CopyPath() const {
 
 std::string StreamingDbLoader::MarkerKey() const {
     return std::string(DBSpecInfoConst::CopiedVersionKeyPrefix) + std::string(DBSpecInfoConst::DBSpecFileName);
+}
+
+std::string StreamingDbLoader::DigestKey() const {
+    return std::string(DBSpecInfoConst::CopiedDigestKeyPrefix) + std::string(DBSpecInfoConst::DBSpecFileName);
 }
 
 std::optional<platform::io::Collection> StreamingDbLoader::GetSpecCollection(const std::string& password) {
@@ -68,7 +74,23 @@ bool StreamingDbLoader::NeedsCopy() const {
     if (!std::filesystem::exists(CopyPath(), ec)) {
         return true;
     }
-    return preferences_.GetString(MarkerKey(), "") != appVersion_;
+    if (preferences_.GetString(MarkerKey(), "") != appVersion_) {
+        return true;
+    }
+    const std::string package = PackageDigest();
+    return !package.empty() && package != preferences_.GetString(DigestKey(), "");
+}
+
+std::string StreamingDbLoader::PackageDigest() const {
+    std::ifstream in(packagePath_ / DBSpecInfoConst::DBSpecFileName, std::ios::binary);
+    if (!in) {
+        return {};
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return {};
+    }
+    return platform::io::Hex::EncodeLower(platform::io::Sha256::Hash(bytes));
 }
 
 platform::io::DocumentStore* StreamingDbLoader::LoadReadOnly(const std::string& password) {
@@ -150,6 +172,7 @@ bool StreamingDbLoader::TryCopyStreamingAssetTo(const std::filesystem::path& des
         cb::log::Error("[StreamingDbLoader] Reading the packaged table database failed: read error");
         return false;
     }
+    copiedDigest_ = platform::io::Hex::EncodeLower(platform::io::Sha256::Hash(bytes));
     std::string error;
     platform::engine::PosixFileSystem files;
     if (!files.CreateDirectories(destination.parent_path())) {
@@ -164,6 +187,7 @@ bool StreamingDbLoader::TryCopyStreamingAssetTo(const std::filesystem::path& des
 
 void StreamingDbLoader::MarkCopied() {
     preferences_.SetString(MarkerKey(), appVersion_);
+    preferences_.SetString(DigestKey(), copiedDigest_);
     preferences_.Save();
 }
 

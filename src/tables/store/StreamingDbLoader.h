@@ -2,6 +2,10 @@
 // Opens the shipped table database. The packaged file "specdata" is copied into
 // <persistent data>/streaming/specdata when the copy is missing or the preference
 // "SpecDbCopiedVersion_specdata" differs from the app version; the copy is opened read-only.
+// - The copy is also made again when the packaged file is not the one copied (its SHA-256 against
+//   "SpecDbCopiedDigest_specdata"): a phone gets new tables only with a new app version, but a
+//   development build ships many table versions under one app version, and its old copy must not
+//   shadow them. A package that cannot be read leaves a copy that opens in use.
 //
 // - The copy is atomic (temporary file, then rename), so a crash never leaves half a file.
 // - The marker is written only after the copy has opened with the password, so a copy that
@@ -51,6 +55,7 @@ public:
 
     std::filesystem::path CopyPath() const;
     std::string MarkerKey() const;
+    std::string DigestKey() const;
     // The open database, or nullptr.
     platform::io::DocumentStore* Database() const { return db_.get(); }
 
@@ -61,6 +66,8 @@ private:
     bool TryCopyStreamingAssetTo(const std::filesystem::path& destination);
     std::unique_ptr<platform::io::DocumentStore> TryOpen(const std::string& password);
     void MarkCopied();
+    // The packaged file's SHA-256 in hex, or empty when it cannot be read.
+    std::string PackageDigest() const;
 
     std::filesystem::path packagePath_;
     std::filesystem::path persistentDataPath_;
@@ -68,6 +75,8 @@ private:
     IPreferences& preferences_;
     std::unique_ptr<platform::io::DocumentStore> db_;
     bool failed_ = false;
+    // The digest of what the last copy of this loader's life copied.
+    std::string copiedDigest_;
     bool packageCopyTried_ = false;  // the package was copied (or tried) in this loader's life
 };
 

@@ -31,6 +31,7 @@ TEST_F(ShippedDb, FirstStartCopiesMarksAndOpensTheCopyReadOnly) {
 struct RecopyCase {
     const char* Name;
     const char* NewAppVersion;
+    bool RebuildPackage;
     bool DeleteCopy;
     bool ClearMarker;
     int32_t ExpectedVersion;
@@ -45,8 +46,10 @@ TEST_P(ShippedRecopy, CopiesAgainWhenTheMarkerOrTheCopyNoLongerMatches) {
     ASSERT_EQ(Shipped().GetSpecGameVersion(), 1);
     SpecDataResourceLoader::Reset();
 
+    const auto copy = Data() / "streaming" / "specdata";
+    const auto copiedAt = std::filesystem::last_write_time(copy);
     // The package now carries newer content (an app update or a rebuilt package).
-    WriteShippedDb(PackagedDb(), ShippedContent::Usual(2, PayloadOf("v2"), 1, "l1"));
+    if (c.RebuildPackage) WriteShippedDb(PackagedDb(), ShippedContent::Usual(2, PayloadOf("v2"), 1, "l1"));
     if (c.DeleteCopy) {
         std::filesystem::remove(Data() / "streaming" / "specdata");
     }
@@ -56,13 +59,19 @@ TEST_P(ShippedRecopy, CopiesAgainWhenTheMarkerOrTheCopyNoLongerMatches) {
     BindShipped(c.NewAppVersion);
     EXPECT_EQ(Shipped().GetSpecGameVersion(), c.ExpectedVersion);
     EXPECT_EQ(prefs_.GetString(kMarker), c.NewAppVersion);
+    // A copy kept is not written again.
+    if (c.ExpectedVersion == 1) {
+        EXPECT_EQ(std::filesystem::last_write_time(copy), copiedAt);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShippedRecopy,
-                         ::testing::Values(RecopyCase{"SameVersionKeepsCopy", "1.0.0", false, false, 1},
-                                           RecopyCase{"AppUpdate", "1.1.0", false, false, 2},
-                                           RecopyCase{"CopyDeleted", "1.0.0", true, false, 2},
-                                           RecopyCase{"MarkerCleared", "1.0.0", false, true, 2}),
+                         ::testing::Values(RecopyCase{"SameVersionSamePackageKeepsCopy", "1.0.0", false, false, false, 1},
+                                           // A development build ships new tables under one app version.
+                                           RecopyCase{"SameVersionRebuiltPackage", "1.0.0", true, false, false, 2},
+                                           RecopyCase{"AppUpdate", "1.1.0", true, false, false, 2},
+                                           RecopyCase{"CopyDeleted", "1.0.0", true, true, false, 2},
+                                           RecopyCase{"MarkerCleared", "1.0.0", true, false, true, 2}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ShippedDb, MissingPackageFileIsReportedOnceAndNotRetriedOrMarked) {
