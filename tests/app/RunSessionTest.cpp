@@ -18,6 +18,7 @@
 #include "battle/table/UICardHands.h"
 #include "domain/creature/Creature.h"
 #include "ingame/scene/InGameSceneView.h"
+#include "managers/assets/PackagedContent.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
@@ -167,12 +168,15 @@ protected:
         run::InGameServices services;
         services.SetUpRun = [this]() -> run::RunController* {
             RunParams params;
-            params.Seed = SimulatedRunSeed(1, 0);
+            params.Seed = seed_;
             played_ = world_->Prepare(params);
             return played_->Started() ? &played_->Controller() : nullptr;
         };
         controller_ = &root_->AddComponent<run::InGameController>(std::move(services));
         view_ = &root_->AddComponent<ingame::InGameSceneView>(*controller_);
+        // The cards play the shipped creature motions, as in the window.
+        const managers::PackagedContent documents(CB_APP_TEST_PACKAGE);
+        ASSERT_EQ(view_->LoadMotions([&](const std::string& address) { return documents.ReadDocument(address); }), "");
     }
     void TearDown() override {
         scene_.Destroy(*root_);
@@ -190,6 +194,7 @@ protected:
     run::InGameController* controller_ = nullptr;
     ingame::InGameSceneView* view_ = nullptr;
     std::unique_ptr<PlayedRun> played_;
+    int32_t seed_ = SimulatedRunSeed(1, 0);
 };
 
 std::string HpText(const domain::Creature& creature) {
@@ -268,6 +273,35 @@ TEST_F(InGameSceneTest, TheScopeResolvesTheRunsContextAsBothContextsAndOneCurren
     EXPECT_FALSE(refused.Ok());
     EXPECT_EQ(refused.Kind, ErrorKind::NotFound);
 }
+
+// Runs of other seeds, watched with the creature motions playing, are their headless runs
+// (`cardbattle play --auto --exit --seed S` against `cardbattle simulate --runs 1 --seed S`).
+class InGameSceneSeedTest : public InGameSceneTest, public ::testing::WithParamInterface<int32_t> {
+protected:
+    void SetUp() override {
+        seed_ = SimulatedRunSeed(GetParam(), 0);
+        {
+            RunWorld headless(*tables_->Service().Lookup(), *inputs_);
+            ASSERT_TRUE(headless.PrimeChapterGraphs());
+            expected_ = Headless(headless, seed_);
+        }
+        InGameSceneTest::SetUp();
+    }
+    std::string expected_;
+};
+
+TEST_P(InGameSceneSeedTest, TheWatchedRunIsTheHeadlessRun) {
+    for (int frame = 0; frame < 2000000 && !(played_ && played_->Ended()); ++frame) clock_->StepFrame();
+    ASSERT_TRUE(played_ && played_->Ended());
+    std::ostringstream out, err;
+    RunSummary summary(1, out, err);
+    ASSERT_TRUE(summary.Take(0, seed_, played_->Finish(true)));
+    summary.Print();
+    EXPECT_EQ(out.str(), expected_);
+    EXPECT_EQ(view_->LeavingCards(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, InGameSceneSeedTest, ::testing::Values(2, 7, 42));
 
 }  // namespace
 }  // namespace cb::app

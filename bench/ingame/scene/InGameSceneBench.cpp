@@ -1,7 +1,9 @@
 // The in-game scene ("Common/InGame" with its creature cards) drawn by the one frame pass at
 // 1080 x 2160 into a software surface, the field holding the hero, two buddies and three
-// enemies. Items are frames; each frame is the views' mirror of the field and the draw.
-//   InGameFrame      one enemy's HP changes every frame (its label is rebuilt); CPU per frame
+// enemies. Items are frames; each frame is a world frame (the cards' motions and the views'
+// mirror of the field) and the draw.
+//   InGameFrame      one enemy's HP changes every frame (its label is rebuilt, it plays its hit
+//                    motion and blinks, the others idle); CPU per frame
 //                    under 4 ms; over_bare (against the same SDL calls, recorded from the pass
 //                    once and replayed straight through SDL) under 1.3.
 //   InGameIdleFrame  nothing changes; allocs_per_frame 0 once warm.
@@ -85,6 +87,7 @@ struct Scene {
         const platform::assets::PrefabBuild built = platform::assets::BuildPrefab(world, "Common/InGame", context);
         if (!built.Ok()) error = built.errors.front().Text();
         view = &built.root->AddComponent<ingame::InGameSceneView>(field);
+        if (const std::string failed = view->LoadMotions(context.load); !failed.empty() && error.empty()) error = failed;
         std::vector<platform::ui::Canvas*> canvases;
         platform::ui::Canvas::SortingCanvases(world, canvases);
         for (platform::ui::Canvas* canvas : canvases)
@@ -97,10 +100,16 @@ struct Scene {
         if (!surface.Ok()) state.SkipWithError(surface.Error().c_str());
         return error.empty() && surface.Ok();
     }
+    // A frame of the world at 60 per second (the cards' motions play), then the draw.
     void Frame() {
-        view->Refresh();
+        ++time.FrameCount;
+        time.Time += 1.0 / 60.0;
+        time.UnscaledTime = time.Time;
+        time.DeltaTime = time.UnscaledDeltaTime = 1.0f / 60.0f;
+        world.Tick(time);
         surface.Draw(world, options);
     }
+    FrameTime time;
     platform::render::FrameOptions options{ingame::InGameSceneView::Background()};
 };
 
