@@ -298,6 +298,8 @@ TEST_P(InGameSceneSeedTest, TheWatchedRunIsTheHeadlessRun) {
     ASSERT_TRUE(summary.Take(0, seed_, played_->Finish(true)));
     summary.Print();
     EXPECT_EQ(out.str(), expected_);
+    // The last enemies' cards finish their death and go back to their pool.
+    for (int frame = 0; frame < 100; ++frame) clock_->StepFrame();
     EXPECT_EQ(view_->LeavingCards(), 0u);
 }
 
