@@ -229,7 +229,7 @@ TEST_F(AppReport, EverySheetWithBehaviourCellsIsCountedAndItsUnreadableRowsNamed
 
 TEST(AppCommandLine, RefusesBadArguments) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--data"}, {"--package", ""}, {"--bogus"}, {"play"}, {"lz4-pack", "only-one"}};
+        {"--data"}, {"--package", ""}, {"--bogus"}, {"fly"}, {"lz4-pack", "only-one"}};
     for (const auto& args : cases) {
         const auto result = RunApp(args);
         EXPECT_EQ(result.Code, 2) << ::testing::PrintToString(args);
@@ -435,7 +435,7 @@ TEST(AppCommandLine, BadInvocationsNameTheArgumentAndExitWithTheirCode) {
         {{"--data"}, 2, "--data needs a folder"},
         {{"--package", ""}, 2, "--package needs a folder"},
         {{"--bogus"}, 2, "unknown option '--bogus'"},
-        {{"play"}, 2, "unknown command 'play'"},
+        {{"fly"}, 2, "unknown command 'fly'"},
         {{"--data", data, "--package", emptyPackage}, 1, "the game tables could not be loaded from the shipped table database"},
         {{"report", "--data", data, "--package", emptyPackage}, 1, "the game tables could not be loaded from the shipped table database"},
         {{"report", "extra"}, 2, "unexpected argument 'extra'"},
