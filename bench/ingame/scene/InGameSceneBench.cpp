@@ -25,6 +25,7 @@
 #include "domain/creature/Player.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "managers/assets/PackagedContent.h"
+#include "platform/anim/Animator.h"
 #include "platform/assets/Prefab.h"
 #include "platform/engine/World.h"
 #include "platform/render/FramePass.h"
@@ -35,6 +36,16 @@
 namespace {
 
 using namespace cb;
+
+// An enemy whose HP the benchmark sets (out of 60), with no battle behind it.
+class BenchEnemy final : public domain::Enemy {
+public:
+    float CurrentHp() const override { return hp; }
+    float MaxHp() const override { return 60; }
+    bool IsAlive() const override { return hp >= 1; }
+    void SetCurrentHp(float value) { hp = value; }
+    float hp = 60;
+};
 
 // Three enemies and the hero with two buddies, standing.
 class BenchField final : public ingame::IFieldSource {
@@ -59,7 +70,7 @@ public:
             friends.push_back(&buddy);
             kinds.push_back(ingame::CreatureCardKind::Buddy);
         }
-        for (auto& enemy : enemies) foes.push_back(const_cast<domain::Enemy*>(&enemy));
+        for (auto& enemy : enemies) foes.push_back(const_cast<BenchEnemy*>(&enemy));
     }
     int64_t DeckSize() const override { return 12; }
     int32_t ChapterIndex() const override { return 0; }
@@ -67,7 +78,7 @@ public:
 
     domain::Player hero;
     domain::Creature buddies[2];
-    domain::Enemy enemies[3];
+    BenchEnemy enemies[3];
 };
 
 // The scene built from its document, its view over the field, and the surface.
@@ -100,16 +111,23 @@ struct Scene {
         if (!surface.Ok()) state.SkipWithError(surface.Error().c_str());
         return error.empty() && surface.Ok();
     }
-    // A frame of the world at 60 per second (the cards' motions play), then the draw.
+    // A frame at 60 per second: the cards' motions advance, the views mirror the field, then
+    // the draw. The animators are advanced here rather than by a whole world tick, whose walk
+    // over the live components is the engine's and not what is timed here.
     void Frame() {
         ++time.FrameCount;
         time.Time += 1.0 / 60.0;
         time.UnscaledTime = time.Time;
         time.DeltaTime = time.UnscaledDeltaTime = 1.0f / 60.0f;
-        world.Tick(time);
+        world.SetTime(time);
+        if (animators.empty())
+            for (const ingame::CreatureCard* card : view->ShownCards()) animators.push_back(&card->Stage->Animator());
+        for (platform::anim::Animator* animator : animators) animator->Advance(time.DeltaTime);
+        view->Refresh();
         surface.Draw(world, options);
     }
     FrameTime time;
+    std::vector<platform::anim::Animator*> animators;
     platform::render::FrameOptions options{ingame::InGameSceneView::Background()};
 };
 

@@ -188,7 +188,8 @@ CreatureCard& InGameSceneView::MakeCard(std::vector<CreatureCard>& row, Creature
     platform::engine::GameObject& shadowGo = world.CreateGameObject("Shadow", &go);
     Place(shadowGo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -CardHeight * 0.5f - 12.0f}, {CardWidth * 0.8f, 24.0f});
     platform::ui::Image& shadow = shadowGo.AddComponent<platform::ui::Image>();
-    shadow.SetColor(Color::FromRgba(0x0A0D1680u));
+    // Opaque (the backdrop darkened by half), so a card at rest draws only plain fills.
+    shadow.SetColor(Color::FromRgba(0x0E111AFFu));
     shadow.SetRaycastTarget(false);
     platform::engine::GameObject& visual = world.CreateGameObject("Visual", &go);
     Place(visual, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {CardWidth, CardHeight});
@@ -200,7 +201,7 @@ CreatureCard& InGameSceneView::MakeCard(std::vector<CreatureCard>& row, Creature
     platform::engine::GameObject& flashGo = world.CreateGameObject("Flash", &visual);
     Place(flashGo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {CardWidth, CardHeight});
     platform::ui::Image& flash = flashGo.AddComponent<platform::ui::Image>();
-    flash.SetColor(Color::Clear());
+    flash.SetColor(Color{1, 1, 1, 0});
     flash.SetRaycastTarget(false);
     card.Name = &AddLabel(world, visual, "Name", {0.0f, CardHeight * 0.5f - 40.0f}, 30.0f);
     card.Hp = &AddLabel(world, visual, "Hp", {0.0f, -CardHeight * 0.5f + 40.0f}, 34.0f);

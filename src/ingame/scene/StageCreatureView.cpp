@@ -51,15 +51,17 @@ float StageBlink::FlashAlpha() const { return flash_->GetColor().a; }
 
 void StageBlink::Tick(float seconds) {
     remaining_ = std::max(0.0f, remaining_ - seconds);
-    const float alpha = remaining_ / BlinkSeconds;
+    // A hard flash, opaque while it lasts: a translucent fade would cost the software pass a
+    // blended card for every hit.
+    const bool shown = remaining_ > 0;
     platform::ui::Color color = flash_->GetColor();
-    if (color.a != alpha) {
-        color.a = alpha;
+    if (color.a != (shown ? 1.0f : 0.0f)) {
+        color.a = shown ? 1.0f : 0.0f;
         flash_->SetColor(color);
     }
     // Hidden while it shows nothing, so a card at rest draws no flash.
     platform::engine::GameObject& object = flash_->GetGameObject();
-    if (object.ActiveSelf() != (alpha > 0)) object.SetActive(alpha > 0);
+    if (object.ActiveSelf() != shown) object.SetActive(shown);
 }
 
 core::Color StageShadow::GetColor() const { return ToCore(plate_->GetColor()); }
@@ -182,6 +184,11 @@ domain::CreatureView StageCreatureView::View() {
 
 void StageCreatureView::Tick(float seconds) {
     blink_.Tick(seconds);
+    // The motions' poses on whole reference pixels: an opaque card there is a plain fill for
+    // the software pass instead of rasterized triangles.
+    const Vector3 at = visual_.LocalPosition();
+    const Vector3 snapped{std::round(at.x), std::round(at.y), at.z};
+    if (snapped.x != at.x || snapped.y != at.y) visual_.SetLocalPosition(snapped);
     controller_.CheckEnds();
 }
 

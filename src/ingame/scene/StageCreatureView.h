@@ -74,8 +74,8 @@ private:
     Vector2 offset_{};
 };
 
-// The face's colour is the base colour; a blink shows the flash over it at full strength and
-// fades it out over BlinkSeconds of game time.
+// The face's colour is the base colour; a blink shows the white flash over the face (under the
+// labels) for BlinkSeconds of game time.
 class StageBlink final : public domain::ISpriteBlink {
 public:
     static constexpr float BlinkSeconds = 0.15f;
@@ -159,7 +159,8 @@ public:
     StageCreatureView& operator=(const StageCreatureView&) = delete;
 
     domain::CreatureView View();
-    // One frame after the animator's: the blink's fade and the ends reached.
+    // One frame after the animator's: the blink's time, the visual's pose put on whole pixels,
+    // the ends reached.
     void Tick(float seconds);
 
     StageTransform& Root() { return root_; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,8 +151,8 @@ TEST_F(StageTest, LoopsReplacedPlaysAndReleasesReportNoEnd) {
     EXPECT_FALSE(controller.Waiting());
 }
 
-// The ports move the card's objects: the visual, the face's tint, the flash that fades over
-// its time, the shadow.
+// The ports move the card's objects: the visual, the face's tint, the flash for its time, the
+// shadow; the motions' poses land on whole pixels.
 TEST_F(StageTest, ThePortsAreTheCardsObjects) {
     Step(0.02f);
     StepFor(0.5f);  // past the spawn
@@ -169,7 +170,7 @@ TEST_F(StageTest, ThePortsAreTheCardsObjects) {
     view.Blink->Blink();
     EXPECT_EQ(stage.Blink().FlashAlpha(), 1.0f);
     Step(ingame::StageBlink::BlinkSeconds / 2);
-    EXPECT_NEAR(stage.Blink().FlashAlpha(), 0.5f, 1e-4);
+    EXPECT_EQ(stage.Blink().FlashAlpha(), 1.0f);
     Step(ingame::StageBlink::BlinkSeconds);
     EXPECT_EQ(stage.Blink().FlashAlpha(), 0.0f);
     // The face keeps its colour through the blink.
@@ -195,6 +196,10 @@ TEST_F(StageTest, HitsAndAttacksOfTheFieldPlayTheirMotions) {
     Step(0.02f);
     EXPECT_TRUE(enemy.Stage->Animator().GetCurrentStateInfo(0).IsName(ingame::StageMotion::Hit));
     EXPECT_GT(enemy.Stage->Blink().FlashAlpha(), 0.0f);
+    Step(0.017f);
+    const Vector3 shaken = enemy.Stage->Visual().LocalPosition();
+    EXPECT_LT(shaken.x, 0.0f);
+    EXPECT_EQ(shaken.x, std::round(shaken.x));
     StepFor(0.5f);
     EXPECT_TRUE(enemy.Stage->Animator().GetCurrentStateInfo(0).IsName(ingame::StageMotion::Idle));
 
