@@ -19,6 +19,11 @@
 #include "domain/creature/Creature.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "managers/assets/PackagedContent.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Screenshot.h"
+#include "tests/fixtures/render/Golden.h"
+#include "battle/queue/GameBattleHandler.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
@@ -272,6 +277,45 @@ TEST_F(InGameSceneTest, TheScopeResolvesTheRunsContextAsBothContextsAndOneCurren
     auto refused = InGameLifetimeScope::Build(root, empty, run);
     EXPECT_FALSE(refused.Ok());
     EXPECT_EQ(refused.Kind, ErrorKind::NotFound);
+}
+
+// The stage pictured headless on the virtual clock: the first battle at the hero's first turn,
+// then three frames into the first hit an enemy takes.
+TEST_F(InGameSceneTest, TheStageMatchesItsGoldensAtTheFirstTurnAndMidHit) {
+    const auto battle = [this]() -> battle::GameBattleHandler* {
+        return played_ && played_->Started() ? played_->Controller().Context().BattleHandler() : nullptr;
+    };
+    const auto picture = [this] {
+        // The labels keep the fonts' metrics once drawn: the fonts outlive the scene.
+        static const platform::render::Fonts fonts;
+        platform::render::RenderOptions options;
+        options.width = 540;
+        options.height = 1080;
+        options.referenceWidth = 1080;
+        options.referenceHeight = 2160;
+        options.background = ingame::InGameSceneView::Background();
+        options.contentDir = CB_APP_TEST_PACKAGE;
+        return platform::render::RenderToPixels(scene_, fonts, options).pixels;
+    };
+    int frame = 0;
+    for (; frame < 400000 && !(battle() && battle()->IsPlayerTurn() && !played_->Controller().Context().AliveEnemies().empty()); ++frame)
+        clock_->StepFrame();
+    ASSERT_TRUE(battle() && battle()->IsPlayerTurn());
+    EXPECT_EQ(battle()->TurnCount(), 1);
+    EXPECT_EQ(platform::render::test::CheckGolden(picture(), "stage_first_turn", 24, 0.002, "tests/app/golden"), "");
+
+    const auto hitEnemy = [this]() -> const ingame::CreatureCard* {
+        for (const ingame::CreatureCard* card : view_->ShownCards())
+            if (card->Kind == ingame::CreatureCardKind::Enemy && card->Stage->Animator().GetCurrentStateInfo(0).IsName(ingame::StageMotion::Hit))
+                return card;
+        return nullptr;
+    };
+    for (; frame < 800000 && !hitEnemy() && !played_->Ended(); ++frame) clock_->StepFrame();
+    ASSERT_NE(hitEnemy(), nullptr);
+    for (int i = 0; i < 3; ++i) clock_->StepFrame();
+    ASSERT_NE(hitEnemy(), nullptr);
+    EXPECT_NE(hitEnemy()->Stage->Visual().LocalPosition().x, 0.0f);
+    EXPECT_EQ(platform::render::test::CheckGolden(picture(), "stage_mid_hit", 24, 0.002, "tests/app/golden"), "");
 }
 
 // Runs of other seeds, watched with the creature motions playing, are their headless runs

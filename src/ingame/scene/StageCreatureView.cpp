@@ -41,6 +41,10 @@ StageBlink::StageBlink(platform::ui::Image& face, platform::ui::Image& flash) : 
 
 void StageBlink::Blink() {
     remaining_ = BlinkSeconds;
+    // The face's colour most of the way to white: bright, and the white labels stay readable.
+    const platform::ui::Color face = face_->GetColor();
+    const auto toWhite = [](float c) { return c + (1.0f - c) * FlashStrength; };
+    flash_->SetColor({toWhite(face.r), toWhite(face.g), toWhite(face.b), flash_->GetColor().a});
     Tick(0);
 }
 

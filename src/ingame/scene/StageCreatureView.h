@@ -74,11 +74,12 @@ private:
     Vector2 offset_{};
 };
 
-// The face's colour is the base colour; a blink shows the white flash over the face (under the
-// labels) for BlinkSeconds of game time.
+// The face's colour is the base colour; a blink shows the flash (the face's colour brightened
+// towards white) over the face and under the labels for BlinkSeconds of game time.
 class StageBlink final : public domain::ISpriteBlink {
 public:
     static constexpr float BlinkSeconds = 0.15f;
+    static constexpr float FlashStrength = 0.55f;
     StageBlink(platform::ui::Image& face, platform::ui::Image& flash);
     void Blink() override;
     core::Color BaseColor() const override;
