@@ -155,6 +155,8 @@ void InGameSceneView::Awake() {
     friendList_.reserve(8);
     friendKinds_.reserve(8);
     foeList_.reserve(8);
+    clusterMembers_.reserve(8);
+    clusterPositions_.reserve(8);
     BindButtons();
 }
 
@@ -308,12 +310,24 @@ void InGameSceneView::Refresh() {
     for (size_t i = 0; i < friendList_.size(); ++i)
         Show(CardFor(friends_, *friendList_[i], friendKinds_[i]), *friendList_[i], friendKinds_[i],
              rowStart(friendList_.size()) + RowSpacing * static_cast<float>(i), FriendRowY);
+    // The enemies as one cluster across the canvas: side by side while they fit, overlapping
+    // when more stand than the width holds.
+    clusterMembers_.clear();
+    for (const domain::Creature* foe : foeList_)
+        if (foe) clusterMembers_.push_back(ClusterMember{CardWidth, 0.0f, CardHeight, 1.0f});
+    ClusterSettings cluster;
+    cluster.Center = {0.0f, EnemyRowY, 0.0f};
+    cluster.Gap = RowSpacing - CardWidth;
+    cluster.MinX = -CanvasHalfWidth;
+    cluster.MaxX = CanvasHalfWidth;
+    cluster.Margin = 0.0f;
+    cluster.OverlapDepth = 0.0f;
+    CalculateClusterPositions(clusterMembers_, cluster, clusterPositions_);
     size_t shown = 0;
-    const size_t foes = static_cast<size_t>(std::count_if(foeList_.begin(), foeList_.end(), [](const domain::Creature* c) { return c != nullptr; }));
     for (const domain::Creature* foe : foeList_) {
         if (!foe) continue;
-        Show(CardFor(foes_, *foe, CreatureCardKind::Enemy), *foe, CreatureCardKind::Enemy, rowStart(foes) + RowSpacing * static_cast<float>(shown),
-             EnemyRowY);
+        const Vector3& at = clusterPositions_[shown];
+        Show(CardFor(foes_, *foe, CreatureCardKind::Enemy), *foe, CreatureCardKind::Enemy, at.x, at.y);
         ++shown;
     }
     const float dt = GetWorld().Time().DeltaTime;

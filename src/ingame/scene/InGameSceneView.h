@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ingame/scene/EnemyLayout.h"
 #include "ingame/scene/StageCreatureView.h"
 #include "platform/base/Subscription.h"
 #include "platform/ui/UiTypes.h"
@@ -104,6 +105,8 @@ public:
     // The rows' heights from the canvas's centre: the enemies above, the hero's side below.
     static constexpr float EnemyRowY = 380.0f;
     static constexpr float FriendRowY = -330.0f;
+    // Half the reference width: the enemies' cluster keeps within it.
+    static constexpr float CanvasHalfWidth = 540.0f;
 
     // Over the controller's run, its buttons bound to the controller.
     explicit InGameSceneView(run::InGameController& controller);
@@ -156,6 +159,8 @@ private:
     std::vector<const domain::Creature*> friendList_;
     std::vector<CreatureCardKind> friendKinds_;
     std::vector<domain::Creature*> foeList_;
+    std::vector<ClusterMember> clusterMembers_;
+    std::vector<Vector3> clusterPositions_;
     int64_t shownDeck_ = -1;
     int32_t shownChapter_ = -1;
     int32_t shownRooms_ = -1;
