@@ -211,6 +211,7 @@ CreatureCard& InGameSceneView::MakeCard(std::vector<CreatureCard>& row, Creature
     card.Face->SetColor(TintOf(kind));
     platform::anim::Animator& animator = go.AddComponent<platform::anim::Animator>();
     if (motions_) animator.SetController(motions_);
+    card.Bar = std::make_unique<StageHpBar>(world, go, Vector2{0.0f, -CardHeight * 0.5f - 40.0f});
     card.Stage = std::make_unique<StageCreatureView>(go, visual, *card.Face, flash, shadow, animator, Vector2{CardWidth, CardHeight});
     return card;
 }
@@ -250,6 +251,8 @@ void InGameSceneView::Show(CreatureCard& card, const domain::Creature& creature,
         card.Face->SetColor(TintOf(kind));
     }
     StageAniController& motions = card.Stage->Controller();
+    card.Bar->SetVisible(true);
+    card.Bar->Show(creature, kind == CreatureCardKind::Enemy);
     const int32_t hp = static_cast<int32_t>(creature.CurrentHp());
     const int32_t maxHp = static_cast<int32_t>(creature.MaxHp());
     if (hp != card.ShownHp || maxHp != card.ShownMaxHp) {
@@ -289,6 +292,7 @@ void InGameSceneView::LeaveAbsent(std::vector<CreatureCard>& row, const List& li
         // Its creature may be gone already: the card never reads it again.
         card.Shown = nullptr;
         card.AttackWatch.Dispose();
+        card.Bar->SetVisible(false);
         StageAniController& motions = card.Stage->Controller();
         if (card.Down || !motions.HasState(StageMotion::Death, 0)) {
             Release(card);

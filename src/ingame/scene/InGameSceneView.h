@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ingame/scene/EnemyLayout.h"
+#include "ingame/scene/StageHpBar.h"
 #include "ingame/scene/StageCreatureView.h"
 #include "platform/base/Subscription.h"
 #include "platform/ui/UiTypes.h"
@@ -56,6 +57,8 @@ struct CreatureCard {
     int32_t ShownHp = -1;
     int32_t ShownMaxHp = -1;
     std::unique_ptr<StageCreatureView> Stage;
+    // Hidden as soon as its creature falls.
+    std::unique_ptr<StageHpBar> Bar;
     // Playing its death after its creature left the field (Shown is then null).
     bool Leaving = false;
     // Down at 0 HP while it stays on the field (the hero): its death has been played.

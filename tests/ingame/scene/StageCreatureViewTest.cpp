@@ -253,4 +253,44 @@ TEST_F(StageTest, TheHeroDownPlaysItsDeathOnce) {
     EXPECT_TRUE(CardOf(hero())->Down);
 }
 
+// The bar under the card: white at the HP the creature has, green at what the previewed damage
+// leaves, blue continuing the green by the shield and spilling past the end from the left; it
+// hides as soon as its creature falls and goes back to the pool with the card.
+TEST_F(StageTest, TheHpBarPreviewsDamageAndShieldAndLeavesWithItsCreature) {
+    field_.foes = {&enemies_[0]};
+    Step(0.02f);
+    const ingame::CreatureCard& card = *CardOf(enemies_[0]);
+    const ingame::StageHpBar& bar = *card.Bar;
+    EXPECT_TRUE(bar.Visible());
+    EXPECT_EQ(bar.White(), 1.0f);
+    EXPECT_EQ(bar.Green(), 1.0f);
+    EXPECT_EQ(bar.Wrap(), 0.0f);
+
+    struct Case {
+        float hp;
+        int32_t markDamage;
+        int32_t markShield;
+        float white, green, blue, wrap;
+    };
+    for (const Case c : {Case{25, 0, 0, 0.5f, 0.5f, 0.5f, 0}, Case{25, 10, 0, 0.5f, 0.3f, 0.3f, 0},
+                         Case{25, 10, 15, 0.5f, 0.5f, 0.6f, 0}, Case{40, 0, 30, 0.8f, 0.8f, 1.0f, 0.4f},
+                         Case{10, 30, 0, 0.2f, 0.0f, 0.0f, 0}}) {
+        SCOPED_TRACE(std::to_string(c.hp) + " HP, " + std::to_string(c.markDamage) + " previewed, " + std::to_string(c.markShield) + " shield");
+        enemies_[0].SetCurrentHp(c.hp);
+        enemies_[0].HpHandler().ClearAllMarkDamage();
+        if (c.markDamage > 0) enemies_[0].HpHandler().SetMarkDamage("Card_1", c.markDamage, false);
+        enemies_[0].SetMarkShield("Card_1", c.markShield);
+        Step(0.02f);
+        EXPECT_NEAR(bar.White(), c.white, 1e-5);
+        EXPECT_NEAR(bar.Green(), c.green, 1e-5);
+        EXPECT_NEAR(bar.Blue(), c.blue, 1e-5);
+        EXPECT_NEAR(bar.Wrap(), c.wrap, 1e-5);
+    }
+
+    field_.foes.clear();
+    Step(0.02f);
+    EXPECT_FALSE(bar.Visible());
+    EXPECT_EQ(view_->LeavingCards(), 1u);
+}
+
 }  // namespace
