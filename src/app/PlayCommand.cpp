@@ -264,7 +264,11 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         return &run;
     };
     run::InGameController& controller = scene.AddComponent<run::InGameController>(std::move(services));
-    scene.AddComponent<ingame::InGameSceneView>(controller);
+    ingame::InGameSceneView& sceneView = scene.AddComponent<ingame::InGameSceneView>(controller);
+    if (const std::string failed = sceneView.LoadMotions(context.load); !failed.empty()) {
+        err << "cardbattle play: " << failed << "\n";
+        return kExitFailure;
+    }
 
     std::vector<platform::ui::Canvas*> canvases;
     platform::ui::Canvas::SortingCanvases(world, canvases);

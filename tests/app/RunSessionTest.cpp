@@ -18,6 +18,12 @@
 #include "battle/table/UICardHands.h"
 #include "domain/creature/Creature.h"
 #include "ingame/scene/InGameSceneView.h"
+#include "managers/assets/PackagedContent.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Screenshot.h"
+#include "tests/fixtures/render/Golden.h"
+#include "battle/queue/GameBattleHandler.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
@@ -167,12 +173,15 @@ protected:
         run::InGameServices services;
         services.SetUpRun = [this]() -> run::RunController* {
             RunParams params;
-            params.Seed = SimulatedRunSeed(1, 0);
+            params.Seed = seed_;
             played_ = world_->Prepare(params);
             return played_->Started() ? &played_->Controller() : nullptr;
         };
         controller_ = &root_->AddComponent<run::InGameController>(std::move(services));
         view_ = &root_->AddComponent<ingame::InGameSceneView>(*controller_);
+        // The cards play the shipped creature motions, as in the window.
+        const managers::PackagedContent documents(CB_APP_TEST_PACKAGE);
+        ASSERT_EQ(view_->LoadMotions([&](const std::string& address) { return documents.ReadDocument(address); }), "");
     }
     void TearDown() override {
         scene_.Destroy(*root_);
@@ -190,6 +199,7 @@ protected:
     run::InGameController* controller_ = nullptr;
     ingame::InGameSceneView* view_ = nullptr;
     std::unique_ptr<PlayedRun> played_;
+    int32_t seed_ = SimulatedRunSeed(1, 0);
 };
 
 std::string HpText(const domain::Creature& creature) {
@@ -268,6 +278,76 @@ TEST_F(InGameSceneTest, TheScopeResolvesTheRunsContextAsBothContextsAndOneCurren
     EXPECT_FALSE(refused.Ok());
     EXPECT_EQ(refused.Kind, ErrorKind::NotFound);
 }
+
+// The stage pictured headless on the virtual clock: the first battle at the hero's first turn,
+// then three frames into the first hit an enemy takes.
+TEST_F(InGameSceneTest, TheStageMatchesItsGoldensAtTheFirstTurnAndMidHit) {
+    const auto battle = [this]() -> battle::GameBattleHandler* {
+        return played_ && played_->Started() ? played_->Controller().Context().BattleHandler() : nullptr;
+    };
+    const auto picture = [this] {
+        // The labels keep the fonts' metrics once drawn: the fonts outlive the scene.
+        static const platform::render::Fonts fonts;
+        platform::render::RenderOptions options;
+        options.width = 540;
+        options.height = 1080;
+        options.referenceWidth = 1080;
+        options.referenceHeight = 2160;
+        options.background = ingame::InGameSceneView::Background();
+        options.contentDir = CB_APP_TEST_PACKAGE;
+        return platform::render::RenderToPixels(scene_, fonts, options).pixels;
+    };
+    int frame = 0;
+    for (; frame < 400000 && !(battle() && battle()->IsPlayerTurn() && !played_->Controller().Context().AliveEnemies().empty()); ++frame)
+        clock_->StepFrame();
+    ASSERT_TRUE(battle() && battle()->IsPlayerTurn());
+    EXPECT_EQ(battle()->TurnCount(), 1);
+    EXPECT_EQ(platform::render::test::CheckGolden(picture(), "stage_first_turn", 24, 0.002, "tests/app/golden"), "");
+
+    const auto hitEnemy = [this]() -> const ingame::CreatureCard* {
+        for (const ingame::CreatureCard* card : view_->ShownCards())
+            if (card->Kind == ingame::CreatureCardKind::Enemy && card->Stage->Animator().GetCurrentStateInfo(0).IsName(ingame::StageMotion::Hit))
+                return card;
+        return nullptr;
+    };
+    for (; frame < 800000 && !hitEnemy() && !played_->Ended(); ++frame) clock_->StepFrame();
+    ASSERT_NE(hitEnemy(), nullptr);
+    for (int i = 0; i < 3; ++i) clock_->StepFrame();
+    ASSERT_NE(hitEnemy(), nullptr);
+    EXPECT_NE(hitEnemy()->Stage->Visual().LocalPosition().x, 0.0f);
+    EXPECT_EQ(platform::render::test::CheckGolden(picture(), "stage_mid_hit", 24, 0.002, "tests/app/golden"), "");
+}
+
+// Runs of other seeds, watched with the creature motions playing, are their headless runs
+// (`cardbattle play --auto --exit --seed S` against `cardbattle simulate --runs 1 --seed S`).
+class InGameSceneSeedTest : public InGameSceneTest, public ::testing::WithParamInterface<int32_t> {
+protected:
+    void SetUp() override {
+        seed_ = SimulatedRunSeed(GetParam(), 0);
+        {
+            RunWorld headless(*tables_->Service().Lookup(), *inputs_);
+            ASSERT_TRUE(headless.PrimeChapterGraphs());
+            expected_ = Headless(headless, seed_);
+        }
+        InGameSceneTest::SetUp();
+    }
+    std::string expected_;
+};
+
+TEST_P(InGameSceneSeedTest, TheWatchedRunIsTheHeadlessRun) {
+    for (int frame = 0; frame < 2000000 && !(played_ && played_->Ended()); ++frame) clock_->StepFrame();
+    ASSERT_TRUE(played_ && played_->Ended());
+    std::ostringstream out, err;
+    RunSummary summary(1, out, err);
+    ASSERT_TRUE(summary.Take(0, seed_, played_->Finish(true)));
+    summary.Print();
+    EXPECT_EQ(out.str(), expected_);
+    // The last enemies' cards finish their death and go back to their pool.
+    for (int frame = 0; frame < 100; ++frame) clock_->StepFrame();
+    EXPECT_EQ(view_->LeavingCards(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, InGameSceneSeedTest, ::testing::Values(2, 7, 42));
 
 }  // namespace
 }  // namespace cb::app

@@ -1,7 +1,9 @@
 // The in-game scene ("Common/InGame" with its creature cards) drawn by the one frame pass at
 // 1080 x 2160 into a software surface, the field holding the hero, two buddies and three
-// enemies. Items are frames; each frame is the views' mirror of the field and the draw.
-//   InGameFrame      one enemy's HP changes every frame (its label is rebuilt); CPU per frame
+// enemies. Items are frames; each frame is a world frame (the cards' motions and the views'
+// mirror of the field) and the draw.
+//   InGameFrame      one enemy's HP changes every frame (its label is rebuilt, it plays its hit
+//                    motion and blinks, the others idle); CPU per frame
 //                    under 4 ms; over_bare (against the same SDL calls, recorded from the pass
 //                    once and replayed straight through SDL) under 1.3.
 //   InGameIdleFrame  nothing changes; allocs_per_frame 0 once warm.
@@ -23,6 +25,7 @@
 #include "domain/creature/Player.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "managers/assets/PackagedContent.h"
+#include "platform/anim/Animator.h"
 #include "platform/assets/Prefab.h"
 #include "platform/engine/World.h"
 #include "platform/render/FramePass.h"
@@ -33,6 +36,16 @@
 namespace {
 
 using namespace cb;
+
+// An enemy whose HP the benchmark sets (out of 60), with no battle behind it.
+class BenchEnemy final : public domain::Enemy {
+public:
+    float CurrentHp() const override { return hp; }
+    float MaxHp() const override { return 60; }
+    bool IsAlive() const override { return hp >= 1; }
+    void SetCurrentHp(float value) { hp = value; }
+    float hp = 60;
+};
 
 // Three enemies and the hero with two buddies, standing.
 class BenchField final : public ingame::IFieldSource {
@@ -57,7 +70,7 @@ public:
             friends.push_back(&buddy);
             kinds.push_back(ingame::CreatureCardKind::Buddy);
         }
-        for (auto& enemy : enemies) foes.push_back(const_cast<domain::Enemy*>(&enemy));
+        for (auto& enemy : enemies) foes.push_back(const_cast<BenchEnemy*>(&enemy));
     }
     int64_t DeckSize() const override { return 12; }
     int32_t ChapterIndex() const override { return 0; }
@@ -65,7 +78,7 @@ public:
 
     domain::Player hero;
     domain::Creature buddies[2];
-    domain::Enemy enemies[3];
+    BenchEnemy enemies[3];
 };
 
 // The scene built from its document, its view over the field, and the surface.
@@ -85,6 +98,7 @@ struct Scene {
         const platform::assets::PrefabBuild built = platform::assets::BuildPrefab(world, "Common/InGame", context);
         if (!built.Ok()) error = built.errors.front().Text();
         view = &built.root->AddComponent<ingame::InGameSceneView>(field);
+        if (const std::string failed = view->LoadMotions(context.load); !failed.empty() && error.empty()) error = failed;
         std::vector<platform::ui::Canvas*> canvases;
         platform::ui::Canvas::SortingCanvases(world, canvases);
         for (platform::ui::Canvas* canvas : canvases)
@@ -97,10 +111,23 @@ struct Scene {
         if (!surface.Ok()) state.SkipWithError(surface.Error().c_str());
         return error.empty() && surface.Ok();
     }
+    // A frame at 60 per second: the cards' motions advance, the views mirror the field, then
+    // the draw. The animators are advanced here rather than by a whole world tick, whose walk
+    // over the live components is the engine's and not what is timed here.
     void Frame() {
+        ++time.FrameCount;
+        time.Time += 1.0 / 60.0;
+        time.UnscaledTime = time.Time;
+        time.DeltaTime = time.UnscaledDeltaTime = 1.0f / 60.0f;
+        world.SetTime(time);
+        if (animators.empty())
+            for (const ingame::CreatureCard* card : view->ShownCards()) animators.push_back(&card->Stage->Animator());
+        for (platform::anim::Animator* animator : animators) animator->Advance(time.DeltaTime);
         view->Refresh();
         surface.Draw(world, options);
     }
+    FrameTime time;
+    std::vector<platform::anim::Animator*> animators;
     platform::render::FrameOptions options{ingame::InGameSceneView::Background()};
 };
 

@@ -1,5 +1,6 @@
 #include "ingame/scene/InGameSceneView.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "domain/creature/Creature.h"
 #include "domain/creature/Enemy.h"
 #include "domain/creature/Player.h"
+#include "platform/anim/AnimationJson.h"
+#include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Image.h"
@@ -132,6 +135,15 @@ platform::ui::Color InGameSceneView::TintOf(CreatureCardKind kind) {
     return Color::White();
 }
 
+std::string InGameSceneView::LoadMotions(const std::function<std::optional<std::string>(const std::string&)>& load) {
+    const std::optional<std::string> text = load ? load(MotionsAddress) : std::nullopt;
+    if (!text) return std::string("no creature motions at \"") + MotionsAddress + "\"";
+    auto motions = platform::anim::ParseController(*text, "CreatureMotions.json");
+    if (!motions.Ok()) return motions.Error;
+    SetMotions(std::move(motions.Value));
+    return {};
+}
+
 void InGameSceneView::Awake() {
     platform::engine::GameObject& root = GetGameObject();
     creatures_ = FindPath(root, "UIRoot/Creatures");
@@ -144,6 +156,8 @@ void InGameSceneView::Awake() {
     friendList_.reserve(8);
     friendKinds_.reserve(8);
     foeList_.reserve(8);
+    clusterMembers_.reserve(8);
+    clusterPositions_.reserve(8);
     BindButtons();
 }
 
@@ -169,50 +183,126 @@ void InGameSceneView::BindButtons() {
 
 void InGameSceneView::LateUpdate() { Refresh(); }
 
-CreatureCard& InGameSceneView::CardAt(std::vector<CreatureCard>& row, size_t index, CreatureCardKind kind) {
-    while (row.size() <= index) {
-        CreatureCard card;
-        platform::engine::World& world = GetWorld();
-        platform::engine::GameObject& go = world.CreateGameObject("Creature", creatures_);
-        Place(go, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {CardWidth, CardHeight});
-        card.Root = &go;
-        card.Face = &go.AddComponent<platform::ui::Image>();
-        card.Face->SetRaycastTarget(false);
-        card.Name = &AddLabel(world, go, "Name", {0.0f, CardHeight * 0.5f - 40.0f}, 30.0f);
-        card.Hp = &AddLabel(world, go, "Hp", {0.0f, -CardHeight * 0.5f + 40.0f}, 34.0f);
-        card.Kind = kind;
-        card.Face->SetColor(TintOf(kind));
-        row.push_back(card);
+CreatureCard& InGameSceneView::MakeCard(std::vector<CreatureCard>& row, CreatureCardKind kind) {
+    CreatureCard& card = row.emplace_back();
+    platform::engine::World& world = GetWorld();
+    platform::engine::GameObject& go = world.CreateGameObject("Creature", creatures_);
+    Place(go, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {CardWidth, CardHeight});
+    platform::engine::GameObject& shadowGo = world.CreateGameObject("Shadow", &go);
+    Place(shadowGo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -CardHeight * 0.5f - 12.0f}, {CardWidth * 0.8f, 24.0f});
+    platform::ui::Image& shadow = shadowGo.AddComponent<platform::ui::Image>();
+    // Opaque (the backdrop darkened by half), so a card at rest draws only plain fills.
+    shadow.SetColor(Color::FromRgba(0x0E111AFFu));
+    shadow.SetRaycastTarget(false);
+    platform::engine::GameObject& visual = world.CreateGameObject("Visual", &go);
+    Place(visual, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {CardWidth, CardHeight});
+    platform::engine::GameObject& faceGo = world.CreateGameObject("Face", &visual);
+    Place(faceGo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {CardWidth, CardHeight});
+    card.Root = &go;
+    card.Face = &faceGo.AddComponent<platform::ui::Image>();
+    card.Face->SetRaycastTarget(false);
+    platform::engine::GameObject& flashGo = world.CreateGameObject("Flash", &visual);
+    Place(flashGo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {CardWidth, CardHeight});
+    platform::ui::Image& flash = flashGo.AddComponent<platform::ui::Image>();
+    flash.SetColor(Color{1, 1, 1, 0});
+    flash.SetRaycastTarget(false);
+    card.Name = &AddLabel(world, visual, "Name", {0.0f, CardHeight * 0.5f - 40.0f}, 30.0f);
+    card.Hp = &AddLabel(world, visual, "Hp", {0.0f, -CardHeight * 0.5f + 40.0f}, 34.0f);
+    card.Kind = kind;
+    card.Face->SetColor(TintOf(kind));
+    platform::anim::Animator& animator = go.AddComponent<platform::anim::Animator>();
+    if (motions_) animator.SetController(motions_);
+    card.Bar = std::make_unique<StageHpBar>(world, go, Vector2{0.0f, -CardHeight * 0.5f - 40.0f});
+    card.Stage = std::make_unique<StageCreatureView>(go, visual, *card.Face, flash, shadow, animator, Vector2{CardWidth, CardHeight});
+    return card;
+}
+
+CreatureCard& InGameSceneView::CardFor(std::vector<CreatureCard>& row, const domain::Creature& creature, CreatureCardKind kind) {
+    for (CreatureCard& card : row)
+        if (card.Shown == &creature) return card;
+    CreatureCard* free = nullptr;
+    for (CreatureCard& card : row)
+        if (!card.Shown && !card.Leaving) {
+            free = &card;
+            break;
+        }
+    CreatureCard& card = free ? *free : MakeCard(row, kind);
+    card.Shown = &creature;
+    card.ShownHp = card.ShownMaxHp = -1;
+    card.Down = false;
+    card.Attacks = 0;
+    card.Name->SetText(NameOf(creature, kind));
+    if (!card.Root->ActiveSelf()) card.Root->SetActive(true);
+    // Every hit the creature's attack strikes shows as its attack motion.
+    if (creature.AttackState) {
+        CreatureCard* at = &card;
+        std::vector<CreatureCard>* in = &row;
+        const size_t index = static_cast<size_t>(at - row.data());
+        card.AttackWatch = creature.AttackState->OnAttackAction.Subscribe([in, index](domain::Creature&) { ++(*in)[index].Attacks; });
     }
-    return row[index];
+    card.Stage->Controller().Play(StageMotion::Spawn, false, true, 0);
+    return card;
 }
 
 void InGameSceneView::Show(CreatureCard& card, const domain::Creature& creature, CreatureCardKind kind, float x, float y) {
-    if (!card.Root->ActiveSelf()) card.Root->SetActive(true);
     RectTransform& rect = RectTransform::Of(*card.Root);
     if (rect.AnchoredPosition() != Vector2{x, y}) rect.SetAnchoredPosition({x, y});
     if (card.Kind != kind) {
         card.Kind = kind;
         card.Face->SetColor(TintOf(kind));
     }
-    if (card.Shown != &creature) {
-        card.Shown = &creature;
-        card.Name->SetText(NameOf(creature, kind));
-        card.ShownHp = card.ShownMaxHp = -1;
-    }
+    StageAniController& motions = card.Stage->Controller();
+    card.Bar->SetVisible(true);
+    card.Bar->Show(creature, kind == CreatureCardKind::Enemy);
     const int32_t hp = static_cast<int32_t>(creature.CurrentHp());
     const int32_t maxHp = static_cast<int32_t>(creature.MaxHp());
     if (hp != card.ShownHp || maxHp != card.ShownMaxHp) {
+        const bool hit = card.ShownHp >= 0 && hp < card.ShownHp;
         card.ShownHp = hp;
         card.ShownMaxHp = maxHp;
         card.Hp->SetText(std::to_string(hp) + " / " + std::to_string(maxHp));
+        if (hit) card.Stage->Blink().Blink();
+        if (hit && hp > 0) motions.Play(StageMotion::Hit, false, true, 0);
+    }
+    if (card.Attacks > 0) {
+        card.Attacks = 0;
+        if (hp > 0) motions.Play(kind == CreatureCardKind::Enemy ? StageMotion::EnemyAttack : StageMotion::Attack, false, true, 0);
+    }
+    // A creature with no HP to lose (no maximum) is not down.
+    if (hp <= 0 && maxHp > 0 && !card.Down) {
+        card.Down = true;
+        motions.Play(StageMotion::Death, false, true, 0);
+    } else if (hp > 0 && card.Down) {
+        card.Down = false;
+        motions.Play(StageMotion::Spawn, false, true, 0);
     }
 }
 
-void InGameSceneView::HideFrom(std::vector<CreatureCard>& row, size_t count) {
-    for (size_t i = count; i < row.size(); ++i) {
-        if (row[i].Root->ActiveSelf()) row[i].Root->SetActive(false);
-        row[i].Shown = nullptr;
+void InGameSceneView::Release(CreatureCard& card) {
+    card.Leaving = false;
+    card.Shown = nullptr;
+    card.Stage->Controller().Release();
+    if (card.Root->ActiveSelf()) card.Root->SetActive(false);
+}
+
+template <class List>
+void InGameSceneView::LeaveAbsent(std::vector<CreatureCard>& row, const List& list) {
+    for (size_t i = 0; i < row.size(); ++i) {
+        CreatureCard& card = row[i];
+        if (!card.Shown || std::find(list.begin(), list.end(), card.Shown) != list.end()) continue;
+        // Its creature may be gone already: the card never reads it again.
+        card.Shown = nullptr;
+        card.AttackWatch.Dispose();
+        card.Bar->SetVisible(false);
+        StageAniController& motions = card.Stage->Controller();
+        if (card.Down || !motions.HasState(StageMotion::Death, 0)) {
+            Release(card);
+            continue;
+        }
+        card.Leaving = true;
+        std::vector<CreatureCard>* in = &row;
+        motions.SetEndFunc(StageMotion::Death, [in, i] { Release((*in)[i]); });
+        motions.Play(StageMotion::Death, false, true, 0);
     }
 }
 
@@ -222,18 +312,35 @@ void InGameSceneView::Refresh() {
     if (!creatures_ || !field_.Ready()) return;
     field_.Collect(friendList_, friendKinds_, foeList_);
     const auto rowStart = [](size_t count) { return -RowSpacing * 0.5f * static_cast<float>(count > 0 ? count - 1 : 0); };
+    LeaveAbsent(friends_, friendList_);
+    LeaveAbsent(foes_, foeList_);
     for (size_t i = 0; i < friendList_.size(); ++i)
-        Show(CardAt(friends_, i, friendKinds_[i]), *friendList_[i], friendKinds_[i], rowStart(friendList_.size()) + RowSpacing * static_cast<float>(i),
-             FriendRowY);
-    HideFrom(friends_, friendList_.size());
+        Show(CardFor(friends_, *friendList_[i], friendKinds_[i]), *friendList_[i], friendKinds_[i],
+             rowStart(friendList_.size()) + RowSpacing * static_cast<float>(i), FriendRowY);
+    // The enemies as one cluster across the canvas: side by side while they fit, overlapping
+    // when more stand than the width holds.
+    clusterMembers_.clear();
+    for (const domain::Creature* foe : foeList_)
+        if (foe) clusterMembers_.push_back(ClusterMember{CardWidth, 0.0f, CardHeight, 1.0f});
+    ClusterSettings cluster;
+    cluster.Center = {0.0f, EnemyRowY, 0.0f};
+    cluster.Gap = RowSpacing - CardWidth;
+    cluster.MinX = -CanvasHalfWidth;
+    cluster.MaxX = CanvasHalfWidth;
+    cluster.Margin = 0.0f;
+    cluster.OverlapDepth = 0.0f;
+    CalculateClusterPositions(clusterMembers_, cluster, clusterPositions_);
     size_t shown = 0;
     for (const domain::Creature* foe : foeList_) {
         if (!foe) continue;
-        Show(CardAt(foes_, shown, CreatureCardKind::Enemy), *foe, CreatureCardKind::Enemy,
-             rowStart(foeList_.size()) + RowSpacing * static_cast<float>(shown), EnemyRowY);
+        const Vector3& at = clusterPositions_[shown];
+        Show(CardFor(foes_, *foe, CreatureCardKind::Enemy), *foe, CreatureCardKind::Enemy, at.x, at.y);
         ++shown;
     }
-    HideFrom(foes_, shown);
+    const float dt = GetWorld().Time().DeltaTime;
+    for (auto* row : {&friends_, &foes_})
+        for (size_t i = 0; i < row->size(); ++i)
+            if ((*row)[i].Shown || (*row)[i].Leaving) (*row)[i].Stage->Tick(dt);
 
     if (deckCount_) {
         const int64_t deck = field_.DeckSize();
@@ -251,6 +358,13 @@ void InGameSceneView::Refresh() {
             floor_->SetText("Chapter " + std::to_string(chapter + 1) + "  Room " + std::to_string(rooms + 1));
         }
     }
+}
+
+size_t InGameSceneView::LeavingCards() const {
+    size_t leaving = 0;
+    for (const auto* row : {&friends_, &foes_})
+        for (const CreatureCard& card : *row) leaving += card.Leaving ? 1 : 0;
+    return leaving;
 }
 
 std::vector<const CreatureCard*> InGameSceneView::ShownCards() const {

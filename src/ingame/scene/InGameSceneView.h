@@ -12,17 +12,26 @@
 // counts as the frame before) a frame allocates nothing.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ingame/scene/EnemyLayout.h"
+#include "ingame/scene/StageHpBar.h"
+#include "ingame/scene/StageCreatureView.h"
+#include "platform/base/Subscription.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/engine/Component.h"
 
 namespace cb::domain {
 class Creature;
 }  // namespace cb::domain
+namespace cb::platform::anim {
+struct AnimatorController;
+}  // namespace cb::platform::anim
 namespace cb::platform::ui {
 class Image;
 class Label;
@@ -36,7 +45,9 @@ namespace cb::ingame {
 // Which side of the field a card shows.
 enum class CreatureCardKind : int32_t { Hero = 0, Enemy = 1, Buddy = 2, Spirit = 3 };
 
-// One creature's card on the scene.
+// One creature's card on the scene: the root placed in its row, the "Visual" child the motions
+// move (face, name, HP) and the stage view over them. A card stays with its creature while it
+// stands; when it falls the card plays its death and only then goes back to the row's pool.
 struct CreatureCard {
     platform::engine::GameObject* Root = nullptr;
     platform::ui::Image* Face = nullptr;
@@ -46,6 +57,16 @@ struct CreatureCard {
     CreatureCardKind Kind = CreatureCardKind::Hero;
     int32_t ShownHp = -1;
     int32_t ShownMaxHp = -1;
+    std::unique_ptr<StageCreatureView> Stage;
+    // Hidden as soon as its creature falls.
+    std::unique_ptr<StageHpBar> Bar;
+    // Playing its death after its creature left the field (Shown is then null).
+    bool Leaving = false;
+    // Down at 0 HP while it stays on the field (the hero): its death has been played.
+    bool Down = false;
+    // Hits the creature struck since the last frame, told by its attack.
+    int32_t Attacks = 0;
+    Subscription AttackWatch;
 };
 
 // What the cards show: the field of the run in play (RunFieldSource), or a fixed one.
@@ -88,6 +109,8 @@ public:
     // The rows' heights from the canvas's centre: the enemies above, the hero's side below.
     static constexpr float EnemyRowY = 380.0f;
     static constexpr float FriendRowY = -330.0f;
+    // Half the reference width: the enemies' cluster keeps within it.
+    static constexpr float CanvasHalfWidth = 540.0f;
 
     // Over the controller's run, its buttons bound to the controller.
     explicit InGameSceneView(run::InGameController& controller);
@@ -95,11 +118,20 @@ public:
     explicit InGameSceneView(const IFieldSource& field);
 
     static platform::ui::Color TintOf(CreatureCardKind kind);
+    // The creature motions the cards play (none: the cards stand still). Set before the first
+    // frame; "Common/Stage/CreatureMotions" is the shipped document.
+    void SetMotions(std::shared_ptr<const platform::anim::AnimatorController> motions) { motions_ = std::move(motions); }
+    static constexpr const char* MotionsAddress = "Common/Stage/CreatureMotions";
+    // Reads the motions document at MotionsAddress through the loader and sets it; the reason
+    // when it is missing or wrong (the cards then stand still).
+    std::string LoadMotions(const std::function<std::optional<std::string>(const std::string&)>& load);
     // The colour behind the scene (the frame pass fills the reference area with it).
     static constexpr platform::ui::Color Background() { return platform::ui::Color::FromRgba(0x1B2133FFu); }
 
     // The cards showing now, the hero's side first (hero, buddies, spirit), then the enemies.
     std::vector<const CreatureCard*> ShownCards() const;
+    // The cards still playing the death of a creature that left the field.
+    size_t LeavingCards() const;
     // Mirrors the run now (each frame does so in LateUpdate).
     void Refresh();
 
@@ -108,13 +140,19 @@ public:
 
 private:
     void BindButtons();
-    CreatureCard& CardAt(std::vector<CreatureCard>& row, size_t index, CreatureCardKind kind);
+    CreatureCard& MakeCard(std::vector<CreatureCard>& row, CreatureCardKind kind);
+    // The card of the creature, or a free one of the row (which plays its spawn).
+    CreatureCard& CardFor(std::vector<CreatureCard>& row, const domain::Creature& creature, CreatureCardKind kind);
     void Show(CreatureCard& card, const domain::Creature& creature, CreatureCardKind kind, float x, float y);
-    void HideFrom(std::vector<CreatureCard>& row, size_t count);
+    // Lets go of the cards whose creature is not in the list: each plays its death, then frees.
+    template <class List>
+    void LeaveAbsent(std::vector<CreatureCard>& row, const List& list);
+    static void Release(CreatureCard& card);
 
     run::InGameController* controller_ = nullptr;
     std::unique_ptr<RunFieldSource> ownField_;
     const IFieldSource& field_;
+    std::shared_ptr<const platform::anim::AnimatorController> motions_;
     platform::engine::GameObject* creatures_ = nullptr;
     platform::engine::GameObject* backButton_ = nullptr;
     platform::ui::Label* floor_ = nullptr;
@@ -126,6 +164,8 @@ private:
     std::vector<const domain::Creature*> friendList_;
     std::vector<CreatureCardKind> friendKinds_;
     std::vector<domain::Creature*> foeList_;
+    std::vector<ClusterMember> clusterMembers_;
+    std::vector<Vector3> clusterPositions_;
     int64_t shownDeck_ = -1;
     int32_t shownChapter_ = -1;
     int32_t shownRooms_ = -1;

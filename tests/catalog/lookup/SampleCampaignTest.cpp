@@ -53,6 +53,7 @@ std::string ReadText(const fs::path& path) {
 std::set<std::string> GraphNames(const std::string& folder, const std::string& kind) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(kContent / folder)) {
+        if (!entry.is_regular_file()) continue;  // a folder of other documents
         const auto json = nlohmann::json::parse(ReadText(entry.path()));
         if (json.value("graph", "") == kind) names.insert(json.at("name").get<std::string>());
     }
