@@ -308,6 +308,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
                   std::to_string(static_cast<int>(*window.FirstFrameSeconds() * 1000.0)) + " ms after the window opened");
     });
     RunWindowFrames(window, frames, request.Speed);
+    // A window closed mid-run leaves the run's tasks waiting; they end now, while the run, the
+    // scene and the views they hold still live (the loop would resume them only after those go).
+    frames.Scheduler().Shutdown();
     log::Info("[play] " + std::to_string(frames.FrameCount()) + " frames in " +
               std::to_string(static_cast<int>(std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count() * 1000.0)) +
               " ms");

@@ -52,7 +52,7 @@ std::optional<DelayType> DelayTypeFromName(std::string_view name) {
 Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() {
-    Drain();
+    Shutdown();
     if (CurrentScheduler() == this) CurrentScheduler() = nullptr;
 }
 
@@ -190,7 +190,7 @@ void Scheduler::CancelCondition(ConditionNode& node) {
     queue_.push_back(node.Handle);
 }
 
-void Scheduler::Drain() {
+void Scheduler::Shutdown() {
     shuttingDown_ = true;
     for (int round = 0; round < kMaxDrainRounds; ++round) {
         for (auto& timers : timers_) {

@@ -64,6 +64,11 @@ public:
     bool IsIdle() const noexcept { return !HasNextFrameWork() && !HasTimers(); }
     std::size_t PendingCount() const noexcept;
     bool IsShuttingDown() const noexcept { return shuttingDown_; }
+    // Ends every task still waiting: each wait is cancelled and its task resumed, round after
+    // round, until nothing waits; from then on the scheduler takes no new work. The destructor
+    // does it too; a program calls it first when its tasks hold objects that go before the
+    // scheduler (a run closed mid-battle), so they end while what they hold still lives.
+    void Shutdown();
 
     // --- used by the awaitables (Awaitables.h) ---
     struct TimerNode {
@@ -92,7 +97,6 @@ public:
 
 private:
     using TimerKey = std::pair<double, uint64_t>;
-    void Drain();
 
     FrameTime now_{};
     std::vector<std::coroutine_handle<>> queue_;

@@ -339,6 +339,27 @@ TEST(SchedulerShutdownTest, DestroyingTheSchedulerCancelsEveryWait) {
     EXPECT_EQ(Scheduler::Current(), nullptr);
 }
 
+TEST(SchedulerShutdownTest, ShuttingDownFirstEndsTheTasksWhileWhatTheyHoldStillLives) {
+    loop::FrameLoop loop;
+    // What the waiting task holds: it goes before the loop, as a run closed mid-battle does.
+    auto held = std::make_unique<std::vector<std::string>>();
+    auto body = [](std::vector<std::string>& trace) -> Task<void> {
+        try {
+            co_await Delay(1000.0);
+        } catch (const OperationCanceledException&) {
+            trace.push_back("cancelled");
+        }
+        trace.push_back("ended");
+    };
+    auto task = body(*held);
+    loop.Scheduler().Shutdown();
+    EXPECT_TRUE(task.IsCompleted());
+    EXPECT_EQ(*held, (std::vector<std::string>{"cancelled", "ended"}));
+    EXPECT_TRUE(loop.Scheduler().IsIdle());
+    held.reset();
+    // The loop's own shutdown at its end finds nothing left to resume.
+}
+
 TEST(SchedulerStandaloneTest, TickDrivenByHandAndNextDueTimes) {
     Scheduler scheduler;
     CurrentSchedulerScope scope(scheduler);
