@@ -186,6 +186,8 @@ protected:
     void TearDown() override {
         scene_.Destroy(*root_);
         clock_->StepFrame();
+        // A test that stops mid-run leaves the run's tasks waiting: they end while the run lives.
+        world_->Frames().Scheduler().Shutdown();
         run::InGameController::ResetStatics();
         RunSessionTest::TearDown();
     }
