@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,7 +17,10 @@
 #include "catalog/lookup/SpecManager.h"
 #include "app/InGameLifetimeScope.h"
 #include "battle/table/UICardHands.h"
+#include "domain/buff/CreatureBuffHandler.h"
 #include "domain/creature/Creature.h"
+#include "ingame/hud/BattleHud.h"
+#include "ingame/hud/BuffBar.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Engine.h"
@@ -25,6 +29,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "profile/currency/ICurrencyChangeSource.h"
 #include "run/context/IGameContext.h"
 #include "run/controller/RunController.h"
@@ -164,15 +169,19 @@ protected:
         platform::engine::GameObject& ui = scene_.CreateGameObject("UIRoot", root_);
         creatures_ = &scene_.CreateGameObject("Creatures", &ui);
         creatures_->AddComponent<platform::ui::Canvas>();
+        scene_.CreateGameObject("HUD", &ui).AddComponent<platform::ui::Canvas>();
         run::InGameServices services;
         services.SetUpRun = [this]() -> run::RunController* {
             RunParams params;
             params.Seed = SimulatedRunSeed(1, 0);
             played_ = world_->Prepare(params);
-            return played_->Started() ? &played_->Controller() : nullptr;
+            if (!played_->Started()) return nullptr;
+            hud_->Serve(played_->Controller().Context());
+            return &played_->Controller();
         };
         controller_ = &root_->AddComponent<run::InGameController>(std::move(services));
         view_ = &root_->AddComponent<ingame::InGameSceneView>(*controller_);
+        hud_ = &root_->AddComponent<ingame::BattleHud>();
     }
     void TearDown() override {
         scene_.Destroy(*root_);
@@ -189,6 +198,7 @@ protected:
     platform::engine::GameObject* creatures_ = nullptr;
     run::InGameController* controller_ = nullptr;
     ingame::InGameSceneView* view_ = nullptr;
+    ingame::BattleHud* hud_ = nullptr;
     std::unique_ptr<PlayedRun> played_;
 };
 
@@ -230,6 +240,73 @@ TEST_F(InGameSceneTest, TheCardsMirrorTheFieldEveryFrame) {
     EXPECT_TRUE(sawChange);
     EXPECT_EQ(view_->ShownCards().front()->Name->Text(), "Hero");
     EXPECT_EQ(view_->ShownCards().front()->Face->GetColor(), ingame::InGameSceneView::TintOf(ingame::CreatureCardKind::Hero));
+}
+
+// What a bar should show for its creature: one entry per icon, in the buff list's order (the
+// first buff of a stack code stands for its code), each the buff's code and count.
+std::vector<std::string> ExpectedIcons(const domain::Creature& creature) {
+    std::vector<std::string> icons;
+    std::vector<std::string> stackCodes;
+    const auto* list = dynamic_cast<const domain::CreatureBuffHandler*>(&creature.BuffHandler());
+    if (!list) return icons;
+    for (const auto& buff : list->Buffs()) {
+        if (buff->IsEnding()) continue;
+        const std::string code = buff->CodeName().str();
+        if (!buff->IsIndependent() && !buff->IsCharge()) {
+            if (std::find(stackCodes.begin(), stackCodes.end(), code) != stackCodes.end()) continue;
+            stackCodes.push_back(code);
+            if (buff->Stack() <= 0) continue;
+        }
+        icons.push_back(code + " " + ingame::BuffBarIcon::CountText(buff->IsIndependent(), buff->Stack()));
+    }
+    return icons;
+}
+
+// The buff bars follow the creatures' buff lists through a whole run: every standing creature
+// with a card has its bar, showing one icon per buff shown, with its count, under its card.
+TEST_F(InGameSceneTest, TheBuffBarsFollowTheCreaturesBuffsThroughTheRun) {
+    for (int frame = 0; frame < 200000 && !played_; ++frame) clock_->StepFrame();
+    ASSERT_TRUE(played_ && played_->Started());
+    run::RunController& run = played_->Controller();
+    int32_t framesWithIcons = 0, mostIcons = 0;
+    std::set<std::string> codesSeen;
+    for (int frame = 0; frame < 400000 && !run.Ended(); ++frame) {
+        clock_->StepFrame();
+        for (const ingame::CreatureCard* card : view_->ShownCards()) {
+            auto* creature = const_cast<domain::Creature*>(card->Shown);
+            auto* bar = dynamic_cast<ingame::BuffBar*>(creature->BuffBar());
+            if (!creature->IsAlive()) {
+                // A fallen creature's bar went with its death.
+                EXPECT_EQ(bar, nullptr) << "frame " << frame;
+                continue;
+            }
+            ASSERT_NE(bar, nullptr) << "frame " << frame << " kind " << static_cast<int>(card->Kind);
+            ASSERT_EQ(bar->BoundCreature(), creature);
+            std::vector<std::string> shown;
+            for (const ingame::BuffBarIcon* icon : bar->Icons()) {
+                shown.push_back(icon->CodeName() + " " + icon->CountLabel()->Text());
+                codesSeen.insert(icon->CodeName());
+            }
+            // Stack-type duplicates are ordered by their first instance in both lists.
+            std::vector<std::string> expected = ExpectedIcons(*creature);
+            std::sort(shown.begin(), shown.end());
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(shown, expected) << "frame " << frame;
+            mostIcons = std::max(mostIcons, static_cast<int32_t>(shown.size()));
+            if (!shown.empty()) {
+                ++framesWithIcons;
+                // A frame after the views placed the card, the bar stands under it.
+                const Vector2 at = platform::ui::RectTransform::Of(bar->GetGameObject()).AnchoredPosition();
+                const Vector2 cardAt = platform::ui::RectTransform::Of(*card->Root).AnchoredPosition();
+                EXPECT_FLOAT_EQ(at.x, cardAt.x);
+                EXPECT_FLOAT_EQ(at.y, cardAt.y - ingame::InGameSceneView::CardHeight * 0.5f - ingame::BattleHud::BarGap);
+            }
+        }
+    }
+    EXPECT_TRUE(run.Ended());
+    EXPECT_GT(framesWithIcons, 0);
+    EXPECT_GE(mostIcons, 2);
+    EXPECT_GE(codesSeen.size(), 2u);
 }
 
 // The views only read: the run played under the scene is the headless run.

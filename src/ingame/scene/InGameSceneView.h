@@ -99,6 +99,8 @@ public:
 
     // The cards showing now, the hero's side first (hero, buddies, spirit), then the enemies.
     std::vector<const CreatureCard*> ShownCards() const;
+    // The card showing the creature now, or none (allocates nothing).
+    const CreatureCard* CardOf(const domain::Creature& creature) const;
     // Mirrors the run now (each frame does so in LateUpdate).
     void Refresh();
 

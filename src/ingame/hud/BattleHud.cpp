@@ -1,0 +1,94 @@
+#include "ingame/hud/BattleHud.h"
+
+#include <algorithm>
+
+#include "domain/creature/Creature.h"
+#include "domain/creature/IOverheadBars.h"
+#include "ingame/hud/BuffBar.h"
+#include "ingame/scene/InGameSceneView.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/ui/RectTransform.h"
+#include "run/context/HeadlessBattleContext.h"
+
+namespace cb::ingame {
+
+// The factory the context holds weakly: it ends with the HUD.
+class BattleHud::Maker final : public domain::IBuffBarFactory {
+public:
+    explicit Maker(BattleHud& hud) : hud_(hud) {}
+    domain::IBuffBar* CreateBuffBar() override { return hud_.CreateBuffBar(); }
+
+private:
+    BattleHud& hud_;
+};
+
+BattleHud::BattleHud() : maker_(std::make_shared<Maker>(*this)) {}
+
+BattleHud::~BattleHud() = default;
+
+void BattleHud::Awake() {
+    platform::engine::GameObject& root = GetGameObject();
+    view_ = root.GetComponent<InGameSceneView>();
+    platform::engine::GameObject* hud = FindPath(root, "UIRoot/HUD");
+    if (!hud) return;
+    container_ = &GetWorld().CreateGameObject("BuffBars", hud);
+    platform::ui::RectTransform& rect = platform::ui::RectTransform::Of(*container_);
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    bars_.reserve(16);
+}
+
+void BattleHud::Serve(run::HeadlessBattleContext& context) {
+    context.SetBuffBarFactory(maker_);
+    const auto respawn = [](domain::Creature* creature) {
+        // The maker answers at once, so the bar is bound when this returns.
+        if (creature && creature->IsAlive()) (void)creature->RespawnBars();
+    };
+    respawn(context.Player());
+    for (domain::Creature* buddy : context.AllyBuddies()) respawn(buddy);
+    for (domain::Creature* enemy : context.AliveEnemies()) respawn(enemy);
+}
+
+domain::IBuffBar* BattleHud::CreateBuffBar() {
+    if (!container_) return nullptr;
+    platform::engine::GameObject& go = GetWorld().CreateGameObject("BuffBar", container_);
+    platform::ui::RectTransform& rect = platform::ui::RectTransform::Of(go);
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta({0.0f, static_cast<float>(BuffBar::DefaultMaxIconSize)});
+    BuffBar& bar = go.AddComponent<BuffBar>();
+    // Hidden until its creature's card stands.
+    go.SetActive(false);
+    std::erase_if(bars_, [](const platform::engine::Ref<BuffBar>& held) { return !held || !held->IsAlive(); });
+    bars_.emplace_back(&bar);
+    return &bar;
+}
+
+std::vector<BuffBar*> BattleHud::Bars() const {
+    std::vector<BuffBar*> bars;
+    for (const auto& held : bars_)
+        if (BuffBar* bar = held.Get(); bar && bar->IsAlive()) bars.push_back(bar);
+    return bars;
+}
+
+void BattleHud::LateUpdate() {
+    for (const auto& held : bars_) {
+        BuffBar* bar = held.Get();
+        if (!bar || !bar->IsAlive()) continue;
+        domain::Creature* creature = bar->BoundCreature();
+        const CreatureCard* card = creature && view_ ? view_->CardOf(*creature) : nullptr;
+        const bool shown = card != nullptr && !bar->Icons().empty();
+        if (shown) {
+            const Vector2 at = platform::ui::RectTransform::Of(*card->Root).AnchoredPosition();
+            bar->SetAnchor(at.x, at.y - InGameSceneView::CardHeight * 0.5f - BarGap);
+        }
+        bar->SetVisible(shown);
+    }
+}
+
+void BattleHud::OnDestroy() { maker_.reset(); }
+
+}  // namespace cb::ingame
