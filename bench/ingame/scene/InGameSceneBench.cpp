@@ -1,4 +1,4 @@
-// The in-game scene ("Common/InGame" with its creature cards) drawn by the one frame pass at
+// The in-game scene ("Common/InGame" with its creature cards and the battle HUD's buff bars) drawn by the one frame pass at
 // 1080 x 2160 into a software surface, the field holding the hero, two buddies and three
 // enemies. Items are frames; each frame is the views' mirror of the field and the draw.
 //   InGameFrame      one enemy's HP changes every frame (its label is rebuilt); CPU per frame
@@ -18,90 +18,22 @@
 
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/GeometryRecording.h"
-#include "domain/creature/Creature.h"
-#include "domain/creature/Enemy.h"
-#include "domain/creature/Player.h"
-#include "ingame/scene/InGameSceneView.h"
-#include "managers/assets/PackagedContent.h"
-#include "platform/assets/Prefab.h"
-#include "platform/engine/World.h"
-#include "platform/render/FramePass.h"
-#include "platform/render/Fonts.h"
-#include "platform/ui/Canvas.h"
-#include "ui/framework/PrefabComponents.h"
+#include "tests/fixtures/InGameHudScene.h"
 
 namespace {
 
 using namespace cb;
 
-// Three enemies and the hero with two buddies, standing.
-class BenchField final : public ingame::IFieldSource {
-public:
-    BenchField() {
-        hero.SetCurrentHp(70);
-        for (auto& buddy : buddies) buddy.SetCurrentHp(90);
-        for (size_t i = 0; i < 3; ++i) {
-            enemies[i].EnemyTypeCode = "Enemy" + std::to_string(i + 1);
-            enemies[i].SetCurrentHp(40);
-        }
-    }
-    bool Ready() const override { return true; }
-    void Collect(std::vector<const domain::Creature*>& friends, std::vector<ingame::CreatureCardKind>& kinds,
-                 std::vector<domain::Creature*>& foes) const override {
-        friends.clear();
-        kinds.clear();
-        foes.clear();
-        friends.push_back(&hero);
-        kinds.push_back(ingame::CreatureCardKind::Hero);
-        for (const auto& buddy : buddies) {
-            friends.push_back(&buddy);
-            kinds.push_back(ingame::CreatureCardKind::Buddy);
-        }
-        for (auto& enemy : enemies) foes.push_back(const_cast<domain::Enemy*>(&enemy));
-    }
-    int64_t DeckSize() const override { return 12; }
-    int32_t ChapterIndex() const override { return 0; }
-    int32_t RoomsEnded() const override { return 3; }
-
-    domain::Player hero;
-    domain::Creature buddies[2];
-    domain::Enemy enemies[3];
-};
-
-// The scene built from its document, its view over the field, and the surface.
-struct Scene {
-    platform::engine::World world;
-    BenchField field;
-    ingame::InGameSceneView* view = nullptr;
-    platform::render::Fonts fonts;
-    platform::render::SurfaceFrame surface{1080, 2160, fonts, CB_CONTENT_DIR};
-    std::string error;
-
-    Scene() {
-        (void)ui::RegisterUiPrefabComponents();
-        const managers::PackagedContent documents(CB_CONTENT_DIR);
-        platform::assets::PrefabContext context;
-        context.load = [&](const std::string& address) { return documents.ReadDocument(address); };
-        const platform::assets::PrefabBuild built = platform::assets::BuildPrefab(world, "Common/InGame", context);
-        if (!built.Ok()) error = built.errors.front().Text();
-        view = &built.root->AddComponent<ingame::InGameSceneView>(field);
-        std::vector<platform::ui::Canvas*> canvases;
-        platform::ui::Canvas::SortingCanvases(world, canvases);
-        for (platform::ui::Canvas* canvas : canvases)
-            if (canvas->IsRootCanvas()) canvas->SetScreenSize({1080, 2160});
-        FrameTime first;
-        world.Tick(first);  // wakes the view
+// The scene with its views and the HUD at a first turn (the hero with three buffs, two enemies
+// with one each).
+struct Scene : testfixtures::InGameHudScene {
+    Scene() : InGameHudScene(CB_CONTENT_DIR) {
+        if (InGameHudScene::Ready()) FirstTurnBuffs();
     }
     bool Ready(benchmark::State& state) {
-        if (!error.empty()) state.SkipWithError(error.c_str());
-        if (!surface.Ok()) state.SkipWithError(surface.Error().c_str());
-        return error.empty() && surface.Ok();
+        if (!InGameHudScene::Ready()) state.SkipWithError(Error().c_str());
+        return InGameHudScene::Ready();
     }
-    void Frame() {
-        view->Refresh();
-        surface.Draw(world, options);
-    }
-    platform::render::FrameOptions options{ingame::InGameSceneView::Background()};
 };
 
 void BM_InGameFrame(benchmark::State& state) {

@@ -34,6 +34,12 @@ platform::ui::Sprite SpriteOf(const domain::Buff& buff) {
     return platform::ui::Sprite{std::string(domain::Buff::SpecTableName) + "/" + name, {}};
 }
 
+// Destroyed at the frame's end, hidden at once: a draw earlier in the frame no longer shows it.
+void Remove(platform::engine::GameObject& go) {
+    go.SetActive(false);
+    go.GetWorld().Destroy(go);
+}
+
 bool IsStackType(const domain::Buff& buff) { return !buff.IsIndependent() && !buff.IsCharge(); }
 
 }  // namespace
@@ -60,8 +66,8 @@ void BuffBarIcon::Initialize(domain::Buff& buff, int32_t maxIconSize) {
         image_ = &go.AddComponent<platform::ui::Image>();
         image_->SetRaycastTarget(false);
         platform::engine::GameObject& countGo = world.CreateGameObject("Count", &go);
-        // The count stands in the icon's lower right corner.
-        Centre(countGo, {size * 0.25f, -size * 0.3f}, {size, size * 0.5f});
+        // The count stands inside the icon's lower right corner, so the next icon never covers it.
+        Centre(countGo, {0.0f, -size * 0.28f}, {size - 4.0f, size * 0.45f});
         count_ = &countGo.AddComponent<platform::ui::Label>();
         count_->SetFontSize(size * 0.42f);
         count_->SetBold(true);
@@ -137,7 +143,7 @@ void BuffBar::OnEnd(domain::Buff& buff) {
     BuffBarIcon* icon = IconOf(buff);
     if (!icon) return;
     icons_.erase(std::find(icons_.begin(), icons_.end(), icon));
-    GetWorld().Destroy(icon->GetGameObject());
+    Remove(icon->GetGameObject());
     LayOut();
 }
 
@@ -170,11 +176,10 @@ void BuffBar::OnCreatureDeath(domain::Creature* creature) {
     if (creature) creature->NotifyBarReleased(this);
     if (bound && bound != creature) bound->NotifyBarReleased(this);
     if (destroyed_) return;
-    platform::engine::World& world = GetWorld();
-    for (BuffBarIcon* icon : icons_) world.Destroy(icon->GetGameObject());
+    for (BuffBarIcon* icon : icons_) Remove(icon->GetGameObject());
     icons_.clear();
     destroyed_ = true;
-    world.Destroy(GetGameObject());
+    Remove(GetGameObject());
 }
 
 void BuffBar::OnDestroy() { Detach(); }
