@@ -248,6 +248,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     run::InGameServices services;
     services.Popups = &buttonPopups;
     services.LeaveScene = [&frames] { frames.RequestQuit(); };
+    // The sample player has cleared no chapter of the campaign yet.
+    services.MaxClearedOrderIndex = [] { return 0; };
     services.SetUpRun = [&]() -> run::RunController* {
         played = runs.Prepare(params);
         if (!played->Started()) return nullptr;

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -61,10 +60,9 @@ std::optional<fs::path> OnPath(const std::string& name) {
 // A process this test started: killed (with its whole group) when dropped unless it has ended.
 class Process {
 public:
-    // Starts argv with the extra environment entries, stdout and stderr into files (none: to
-    // /dev/null), and the given descriptor kept open for the child when not -1.
-    Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& out, const fs::path& err,
-            int keepFd = -1) {
+    // Starts argv in a process group of its own with the extra environment entries (replacing
+    // those of the same name), stdout and stderr into files (none: /dev/null).
+    Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& out, const fs::path& err) {
         std::vector<std::string> environment;
         for (char** e = environ; *e; ++e) {
             std::string entry(*e);
@@ -83,7 +81,6 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, out.empty() ? "/dev/null" : out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.empty() ? "/dev/null" : err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        (void)keepFd;
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
@@ -132,7 +129,7 @@ private:
     std::optional<int> code_;
 };
 
-// One Xvfb server for the suite, on a display number of its own choosing.
+// An Xvfb server for each test, on a free display.
 class PlayWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -140,8 +137,8 @@ protected:
         if (!xvfb) GTEST_SKIP() << "Xvfb cannot start: it is not installed (Debian package xvfb)";
         xdotool_ = OnPath("xdotool");
         ASSERT_TRUE(xdotool_) << "xdotool is not installed (Debian package xdotool)";
-        // The server picks a free display and writes its number into the file once it listens.
-        const fs::path number = dir_.Path() / "display";
+        // A display no other server holds (tests of other programs may run beside this one),
+        // ready once its socket exists.
         for (int display = 90 + static_cast<int>(::getpid() % 400); display < 1000 && !display_; display += 7) {
             if (fs::exists("/tmp/.X" + std::to_string(display) + "-lock")) continue;
             server_.emplace(std::vector<std::string>{xvfb->string(), ":" + std::to_string(display), "-screen", "0", "600x1100x24", "-nolisten",

@@ -135,6 +135,7 @@ platform::ui::Color InGameSceneView::TintOf(CreatureCardKind kind) {
 void InGameSceneView::Awake() {
     platform::engine::GameObject& root = GetGameObject();
     creatures_ = FindPath(root, "UIRoot/Creatures");
+    backButton_ = FindPath(root, "UIRoot/HUD/BackButton");
     if (platform::engine::GameObject* go = FindPath(root, "UIRoot/HUD/Floor")) floor_ = go->GetComponent<platform::ui::Label>();
     if (platform::engine::GameObject* go = FindPath(root, "UIRoot/HUD/DeckCount")) deckCount_ = go->GetComponent<platform::ui::Label>();
     // Five enemies and the hero's side of four fill the rows: made once, reused.
@@ -216,6 +217,8 @@ void InGameSceneView::HideFrom(std::vector<CreatureCard>& row, size_t count) {
 }
 
 void InGameSceneView::Refresh() {
+    if (backButton_ && controller_ && backButton_->ActiveSelf() != controller_->BackButtonShown())
+        backButton_->SetActive(controller_->BackButtonShown());
     if (!creatures_ || !field_.Ready()) return;
     field_.Collect(friendList_, friendKinds_, foeList_);
     const auto rowStart = [](size_t count) { return -RowSpacing * 0.5f * static_cast<float>(count > 0 ? count - 1 : 0); };

@@ -2,7 +2,8 @@
 // The in-game scene's views over the run its controller serves: a placeholder look for every
 // creature on the field (a tinted card with the creature's name and HP: the hero, the enemies
 // standing, the buddies and the current spirit), the floor and deck count labels, and the HUD's
-// map, deck and back buttons bound to the controller. The views mirror the battle read-only
+// map, deck and back buttons bound to the controller (the back button shown as the
+// controller's dungeon exit gate decides). The views mirror the battle read-only
 // each frame: they never wait, draw or roll, so the run plays as it plays headless.
 //
 // The scene document ("Common/InGame") gives the objects it fills: "UIRoot/Creatures" (the
@@ -117,6 +118,7 @@ private:
     std::unique_ptr<RunFieldSource> ownField_;
     const IFieldSource& field_;
     platform::engine::GameObject* creatures_ = nullptr;
+    platform::engine::GameObject* backButton_ = nullptr;
     platform::ui::Label* floor_ = nullptr;
     platform::ui::Label* deckCount_ = nullptr;
     bool buttonsBound_ = false;

@@ -15,6 +15,7 @@
 #include "platform/base/StaticAccessPoint.h"
 #include "platform/engine/World.h"
 #include "run/controller/GameSequenceSteps.h"
+#include "catalog/lookup/SpecLookup.h"
 #include "run/controller/RunController.h"
 
 namespace cb::run {
@@ -111,6 +112,7 @@ platform::async::Task<void> InGameController::GameStart() {
             ConsumeEntryReveal();
         }
     });
+    ApplyDungeonExitGate();
     ArmEntryReveal();
     run->Begin();
     startupDone_ = true;
@@ -181,6 +183,16 @@ platform::async::Task<void> InGameController::WatchdogEntryRevealAsync() {
 }
 
 // ---- the buttons
+
+void InGameController::ApplyDungeonExitGate() {
+    const catalog::SpecLookup* lookup = run_ ? run_->Context().Spec() : nullptr;
+    if (!services_.MaxClearedOrderIndex || !lookup) {
+        log::Warning("[InGameController] 나가기 게이트 판정 불가(UserData/Spec 없음) — 버튼을 노출한다.");
+        backButtonShown_ = true;
+        return;
+    }
+    backButtonShown_ = IsDungeonExitUnlocked(services_.MaxClearedOrderIndex(), lookup->ConfigInt(ConfigDungeonExitMinCleared, 0));
+}
 
 void InGameController::OnClickMap() { core::TaskExtensions::FireAndLog(ShowMapAsync()); }
 void InGameController::OnClickDeck() { core::TaskExtensions::FireAndLog(ShowDeckAsync()); }

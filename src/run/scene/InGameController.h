@@ -66,12 +66,20 @@ struct InGameServices {
     IInGamePopups* Popups = nullptr;
     // Leaves the scene after an entry failure (the game loads the lobby here).
     std::function<void()> LeaveScene;
+    // The order index of the highest campaign chapter the player has cleared (empty: the
+    // player's campaign record is not at hand).
+    std::function<int32_t()> MaxClearedOrderIndex;
 };
 
 class InGameController final : public platform::engine::Component {
 public:
     // Seconds of unscaled time the entry cover may stay once armed or last postponed.
     static constexpr float EntryRevealWatchdogSeconds = 5.0f;
+    // The configuration integer of the lowest cleared chapter that lets a player leave a run.
+    static constexpr const char* ConfigDungeonExitMinCleared = "DungeonExit_MinClearedChapter";
+
+    // The back button (leaving the dungeon) is offered once the player has cleared that far.
+    static bool IsDungeonExitUnlocked(int32_t maxClearedOrderIndex, int32_t minRequired) { return maxClearedOrderIndex >= minRequired; }
 
     explicit InGameController(InGameServices services);
     ~InGameController() override;
@@ -89,6 +97,11 @@ public:
     int32_t EntryRevealPostponeCount() const { return entryRevealPostponeCount_; }
 
     // ---- the buttons (bound by the scene's view)
+    // Decides whether the back button shows: with the player's campaign record and the tables,
+    // exactly when the highest cleared chapter reaches the configured minimum (default 0);
+    // without either it shows (and a warning says why). The view shows the button by it.
+    void ApplyDungeonExitGate();
+    bool BackButtonShown() const { return backButtonShown_; }
     void OnClickMap();
     void OnClickDeck();
     void OnClickBack();
@@ -135,6 +148,7 @@ private:
     double entryRevealArmedAt_ = 0.0;
     int32_t entryRevealPostponeCount_ = 0;
     bool revealOnRoomReady_ = false;
+    bool backButtonShown_ = true;
 };
 
 }  // namespace cb::run

@@ -376,5 +376,45 @@ TEST_F(InGameControllerTest, ASecondControllerGivesWayToTheFirst) {
     EXPECT_FALSE(made);
 }
 
+TEST(InGameControllerGate, TheDungeonExitOpensOnceTheClearedChapterReachesTheMinimum) {
+    struct Case {
+        int32_t Cleared, Minimum;
+        bool Unlocked;
+    };
+    for (const Case c : {Case{0, 0, true}, Case{2, 3, false}, Case{3, 3, true}, Case{5, 3, true}, Case{0, 1, false}})
+        EXPECT_EQ(InGameController::IsDungeonExitUnlocked(c.Cleared, c.Minimum), c.Unlocked) << c.Cleared << " of " << c.Minimum;
+}
+
+// Without the configured minimum (the tables have none) a player who has cleared nothing may
+// leave; without the player's record the button shows too, and a warning says why.
+TEST_F(InGameControllerTest, TheBackButtonShowsWithoutAMinimumAndWithoutTheRecordWithAWarning) {
+    log::LogCapture log;
+    InGameController& controller = Enter(Services(7, std::make_pair(1234, 5678)), true);
+    EXPECT_TRUE(controller.BackButtonShown());
+    EXPECT_EQ(log.Count(log::Level::Warning, "나가기 게이트 판정 불가"), 1);
+}
+
+TEST_F(InGameControllerTest, WithTheRecordTheGateReadsTheConfiguredMinimum) {
+    log::LogCapture log;
+    InGameServices scene;
+    RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+    services.PathChooser = &silent_;
+    scene.SetUpRun = [&]() -> RunController* {
+        run_ = std::make_unique<RunController>(std::move(services));
+        return run_->Initialize(Lobby()) ? run_.get() : nullptr;
+    };
+    int reads = 0;
+    scene.MaxClearedOrderIndex = [&reads] {
+        ++reads;
+        return 0;
+    };
+    scene_ = &world_.CreateGameObject("InGame");
+    InGameController& controller = scene_->AddComponent<InGameController>(std::move(scene));
+    Advance(0.5);
+    EXPECT_EQ(reads, 1);
+    EXPECT_TRUE(controller.BackButtonShown());
+    EXPECT_EQ(log.Count(log::Level::Warning, "나가기 게이트"), 0);
+}
+
 }  // namespace
 }  // namespace cb::run
