@@ -61,7 +61,7 @@ domain::IBuffBar* BattleHud::CreateBuffBar() {
     rect.SetSizeDelta({0.0f, static_cast<float>(BuffBar::DefaultMaxIconSize)});
     BuffBar& bar = go.AddComponent<BuffBar>();
     // Hidden until its creature's card stands.
-    go.SetActive(false);
+    bar.SetPlaced(false);
     std::erase_if(bars_, [](const platform::engine::Ref<BuffBar>& held) { return !held || !held->IsAlive(); });
     bars_.emplace_back(&bar);
     return &bar;
@@ -85,7 +85,7 @@ void BattleHud::LateUpdate() {
             const Vector2 at = platform::ui::RectTransform::Of(*card->Root).AnchoredPosition();
             bar->SetAnchor(at.x, at.y - InGameSceneView::CardHeight * 0.5f - BarGap);
         }
-        bar->SetVisible(shown);
+        bar->SetPlaced(shown);
     }
 }
 

@@ -105,9 +105,20 @@ void BuffBar::Initialize(domain::Creature& creature) {
 }
 
 void BuffBar::SetVisible(bool visible) {
+    visible_ = visible;
+    ApplyShown();
+}
+
+void BuffBar::SetPlaced(bool placed) {
+    placed_ = placed;
+    ApplyShown();
+}
+
+void BuffBar::ApplyShown() {
     if (destroyed_) return;
     platform::engine::GameObject& go = GetGameObject();
-    if (go.ActiveSelf() != visible) go.SetActive(visible);
+    const bool shown = visible_ && placed_;
+    if (go.ActiveSelf() != shown) go.SetActive(shown);
 }
 
 void BuffBar::SetAnchor(float x, float y) {

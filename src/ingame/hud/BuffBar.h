@@ -86,6 +86,9 @@ public:
     void SetMaxIconSize(int32_t size) { maxIconSize_ = size; }
     // Where the bar stands on its canvas (its centre); set only when it moved.
     void SetAnchor(float x, float y);
+    // Whether the HUD has a place for the bar now (its creature's card stands). The bar shows
+    // while it has a place and its creature has not hidden its overhead interface (SetVisible).
+    void SetPlaced(bool placed);
 
     // Destroyed or freed (a world freed without callbacks) while still bound, the bar lets its
     // creature drop it, so the creature never keeps a freed bar.
@@ -100,6 +103,7 @@ private:
     void OnCrash(domain::Buff& buff);
     void Unbind();
     void LayOut();
+    void ApplyShown();
 
     // Weak: a creature freed without its destroy event leaves the bar nothing to call.
     platform::engine::Ref<domain::Creature> creature_;
@@ -108,6 +112,8 @@ private:
     int32_t maxIconSize_ = DefaultMaxIconSize;
     bool cleanedUp_ = false;
     bool destroyed_ = false;
+    bool visible_ = true;
+    bool placed_ = true;
 };
 
 }  // namespace cb::ingame

@@ -35,6 +35,16 @@ TEST(BattleHudScene, TheBarsStandUnderTheirCardsAndOnlyWithIcons) {
     }
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(bars[0]->Icons().size(), 3u);
+
+    // The creature hiding its overhead interface (as it tells its bar) hides its bar, though its
+    // card stands, until it shows it again.
+    bars[0]->SetVisible(false);
+    scene.Frame();
+    EXPECT_FALSE(bars[0]->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(bars[3]->GetGameObject().ActiveSelf());
+    bars[0]->SetVisible(true);
+    scene.Frame();
+    EXPECT_TRUE(bars[0]->GetGameObject().ActiveSelf());
 }
 
 TEST(BattleHudScene, AFirstTurnWithBuffsMatchesItsGolden) {
