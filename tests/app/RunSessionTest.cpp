@@ -21,6 +21,10 @@
 #include "domain/creature/Creature.h"
 #include "ingame/hud/BattleHud.h"
 #include "ingame/hud/BuffBar.h"
+#include "ingame/hud/UIRelics.h"
+#include "domain/relic/RelicsBattleBonus.h"
+#include "run/data/GameUserData.h"
+#include "run/data/GameUserRuntime.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Engine.h"
@@ -270,8 +274,21 @@ TEST_F(InGameSceneTest, TheBuffBarsFollowTheCreaturesBuffsThroughTheRun) {
     run::RunController& run = played_->Controller();
     int32_t framesWithIcons = 0, mostIcons = 0;
     std::set<std::string> codesSeen;
+    size_t mostRelics = 0;
     for (int frame = 0; frame < 400000 && !run.Ended(); ++frame) {
         clock_->StepFrame();
+        // The relic bar holds the run's relics (risen ones move to the front), each with its
+        // battle counter.
+        const auto& relics = run.Context().GameUserData()->Runtime().Relics();
+        const auto& buttons = hud_->Relics()->Buttons();
+        ASSERT_EQ(buttons.size(), relics.size()) << "frame " << frame;
+        for (const ingame::UIRelicButton* button : buttons) {
+            const auto held = std::find_if(relics.begin(), relics.end(), [&](const auto& relic) { return relic.get() == button->Relic(); });
+            ASSERT_NE(held, relics.end()) << "frame " << frame;
+            const int32_t steps = domain::RelicsBattleBonus::CurrentSteps(**held, &run.Context());
+            EXPECT_EQ(button->Badge()->Text(), domain::RelicsBattleBonus::FormatBadge(steps)) << "frame " << frame;
+        }
+        mostRelics = std::max(mostRelics, relics.size());
         for (const ingame::CreatureCard* card : view_->ShownCards()) {
             auto* creature = const_cast<domain::Creature*>(card->Shown);
             auto* bar = dynamic_cast<ingame::BuffBar*>(creature->BuffBar());
@@ -307,6 +324,7 @@ TEST_F(InGameSceneTest, TheBuffBarsFollowTheCreaturesBuffsThroughTheRun) {
     EXPECT_GT(framesWithIcons, 0);
     EXPECT_GE(mostIcons, 2);
     EXPECT_GE(codesSeen.size(), 2u);
+    EXPECT_GE(mostRelics, 1u);
 }
 
 // The views only read: the run played under the scene is the headless run.

@@ -1,4 +1,4 @@
-// The in-game scene ("Common/InGame" with its creature cards and the battle HUD's buff bars) drawn by the one frame pass at
+// The in-game scene ("Common/InGame" with its creature cards and the battle HUD's buff and relic bars) drawn by the one frame pass at
 // 1080 x 2160 into a software surface, the field holding the hero, two buddies and three
 // enemies. Items are frames; each frame is the views' mirror of the field and the draw.
 //   InGameFrame      one enemy's HP changes every frame (its label is rebuilt); CPU per frame
@@ -25,10 +25,10 @@ namespace {
 using namespace cb;
 
 // The scene with its views and the HUD at a first turn (the hero with three buffs, two enemies
-// with one each).
+// with one each, two relics).
 struct Scene : testfixtures::InGameHudScene {
     Scene() : InGameHudScene(CB_CONTENT_DIR) {
-        if (InGameHudScene::Ready()) FirstTurnBuffs();
+        if (InGameHudScene::Ready()) FirstTurn();
     }
     bool Ready(benchmark::State& state) {
         if (!InGameHudScene::Ready()) state.SkipWithError(Error().c_str());

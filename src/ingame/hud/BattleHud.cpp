@@ -4,7 +4,12 @@
 
 #include "domain/creature/Creature.h"
 #include "domain/creature/IOverheadBars.h"
+#include "managers/observer/IObserverService.h"
+#include "domain/relic/RelicsBattleBonus.h"
 #include "ingame/hud/BuffBar.h"
+#include "ingame/hud/UIRelics.h"
+#include "run/data/GameUserData.h"
+#include "run/data/GameUserRuntime.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -39,10 +44,31 @@ void BattleHud::Awake() {
     rect.SetAnchoredPosition({0.0f, 0.0f});
     rect.SetSizeDelta({0.0f, 0.0f});
     bars_.reserve(16);
+    platform::engine::GameObject& relicsGo = GetWorld().CreateGameObject("Relics", hud);
+    platform::ui::RectTransform& relicsRect = platform::ui::RectTransform::Of(relicsGo);
+    relicsRect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    relicsRect.SetPivot({0.0f, 1.0f});
+    relicsRect.SetAnchoredPosition(RelicsAt);
+    relicsRect.SetSizeDelta({UIRelics::CellSize * 8.0f, UIRelics::CellSize});
+    relics_ = &relicsGo.AddComponent<UIRelics>();
+    relicsGo.SetActive(false);
 }
 
 void BattleHud::Serve(run::HeadlessBattleContext& context) {
     context.SetBuffBarFactory(maker_);
+    context_ = &context;
+    counterSources_.clear();
+    if (relics_) {
+        relics_->SetStepsOf([&context](const domain::Relics& relic) { return domain::RelicsBattleBonus::CurrentSteps(relic, &context); });
+        UIRelics* relics = relics_;
+        if (domain::Creature* hero = context.Player()) {
+            counterSources_.push_back(hero->OnTakeBuff.Subscribe([relics](domain::Buff&, domain::Creature*, domain::Creature*) { relics->RefreshBadges(); }));
+            counterSources_.push_back(hero->OnEndBuff.Subscribe([relics](domain::Buff&) { relics->RefreshBadges(); }));
+            counterSources_.push_back(hero->OnChangeStackBuff.Subscribe([relics](domain::Buff&, int32_t) { relics->RefreshBadges(); }));
+        }
+        if (managers::IObserverService* observer = context.Observer())
+            counterSources_.push_back(observer->OnDynamicCountChangedObs([relics](domain::CardBhCountType) { relics->RefreshBadges(); }));
+    }
     const auto respawn = [](domain::Creature* creature) {
         // The maker answers at once, so the bar is bound when this returns.
         if (creature && creature->IsAlive()) (void)creature->RespawnBars();
@@ -75,6 +101,8 @@ std::vector<BuffBar*> BattleHud::Bars() const {
 }
 
 void BattleHud::LateUpdate() {
+    if (relics_ && context_)
+        if (const run::GameUserData* data = context_->GameUserData(); data && data->IsInitialized()) relics_->Mirror(data->Runtime().Relics());
     for (const auto& held : bars_) {
         BuffBar* bar = held.Get();
         if (!bar || !bar->IsAlive()) continue;
@@ -89,6 +117,10 @@ void BattleHud::LateUpdate() {
     }
 }
 
-void BattleHud::OnDestroy() { maker_.reset(); }
+void BattleHud::OnDestroy() {
+    maker_.reset();
+    counterSources_.clear();
+    context_ = nullptr;
+}
 
 }  // namespace cb::ingame

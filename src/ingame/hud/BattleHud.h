@@ -1,12 +1,15 @@
 #pragma once
-// The battle's HUD on the in-game scene: today the creatures' buff bars. It makes the bars the
-// battle context asks for (its IBuffBarFactory), keeps them in "UIRoot/HUD/BuffBars" and stands
-// each under its creature's card on the scene. It only reads the battle: the bars follow the
-// creatures' events and decide nothing.
+// The battle's HUD on the in-game scene: the creatures' buff bars and the relic bar. It makes
+// the bars the battle context asks for (its IBuffBarFactory), keeps them in "UIRoot/HUD/BuffBars"
+// and stands each under its creature's card on the scene; the relic bar ("UIRoot/HUD/Relics",
+// below the back button) mirrors the run's relics and re-reads their counters when the hero's
+// buffs or the battle's dynamic counts change. It only reads the battle: it decides nothing.
 
 #include <memory>
 #include <vector>
 
+#include "platform/base/Subscription.h"
+#include "platform/base/Vector.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
@@ -23,11 +26,14 @@ namespace cb::ingame {
 
 class BuffBar;
 class InGameSceneView;
+class UIRelics;
 
 class BattleHud final : public platform::engine::Component {
 public:
     // How far below its card's lower edge a bar's centre stands.
     static constexpr float BarGap = 44.0f;
+    // The relic bar's top-left corner from the canvas's top-left, below the back button.
+    static constexpr Vector2 RelicsAt{40.0f, -190.0f};
 
     BattleHud();
     ~BattleHud() override;
@@ -39,6 +45,8 @@ public:
     domain::IBuffBar* CreateBuffBar();
     // The bars standing now, in the order they were made.
     std::vector<BuffBar*> Bars() const;
+    // The relic bar; none before Awake or without "UIRoot/HUD".
+    UIRelics* Relics() const { return relics_; }
 
     void Awake() override;
     void LateUpdate() override;
@@ -50,6 +58,9 @@ private:
     platform::engine::GameObject* container_ = nullptr;
     InGameSceneView* view_ = nullptr;
     std::vector<platform::engine::Ref<BuffBar>> bars_;
+    UIRelics* relics_ = nullptr;
+    run::HeadlessBattleContext* context_ = nullptr;
+    std::vector<Subscription> counterSources_;
 };
 
 }  // namespace cb::ingame

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ingame/hud/HudPlacement.h"
 #include "core/format/NumberFormatExtensions.h"
 #include "core/pool/IconSprite.h"
 #include "core/sceneutils/EngineHelperScene.h"
@@ -17,14 +18,6 @@ namespace cb::ingame {
 namespace {
 
 using platform::ui::RectTransform;
-
-void Centre(platform::engine::GameObject& go, Vector2 position, Vector2 size) {
-    RectTransform& rect = RectTransform::Of(go);
-    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-}
 
 // The buff's art: the atlas sprite's name when the atlas has it, the icon key otherwise, which
 // the renderer draws as a labelled placeholder until the "Buff" atlas holds a picture for it.
@@ -59,7 +52,7 @@ void BuffBarIcon::Initialize(domain::Buff& buff, int32_t maxIconSize) {
     maxIconSize_ = maxIconSize;
     platform::engine::GameObject& go = GetGameObject();
     const float size = static_cast<float>(maxIconSize);
-    Centre(go, {0.0f, 0.0f}, {size, size});
+    PlaceCentred(go, {0.0f, 0.0f}, {size, size});
     go.GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
     if (!image_) {
         platform::engine::World& world = GetWorld();
@@ -67,7 +60,7 @@ void BuffBarIcon::Initialize(domain::Buff& buff, int32_t maxIconSize) {
         image_->SetRaycastTarget(false);
         platform::engine::GameObject& countGo = world.CreateGameObject("Count", &go);
         // The count stands inside the icon's lower right corner, so the next icon never covers it.
-        Centre(countGo, {0.0f, -size * 0.28f}, {size - 4.0f, size * 0.45f});
+        PlaceCentred(countGo, {0.0f, -size * 0.28f}, {size - 4.0f, size * 0.45f});
         count_ = &countGo.AddComponent<platform::ui::Label>();
         count_->SetFontSize(size * 0.42f);
         count_->SetBold(true);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "support/SourceTree.h"
 #include "tests/fixtures/InGameHudScene.h"
@@ -17,7 +19,7 @@ constexpr const char* kGoldens = "tests/ingame/hud/golden";
 TEST(BattleHudScene, TheBarsStandUnderTheirCardsAndOnlyWithIcons) {
     testfixtures::InGameHudScene scene(testsupport::SourcePath("content"));
     ASSERT_TRUE(scene.Ready()) << scene.Error();
-    scene.FirstTurnBuffs();
+    scene.FirstTurn();
     scene.Frame();
     const auto bars = scene.hud->Bars();
     ASSERT_EQ(bars.size(), 6u);
@@ -50,7 +52,7 @@ TEST(BattleHudScene, TheBarsStandUnderTheirCardsAndOnlyWithIcons) {
 TEST(BattleHudScene, AFirstTurnWithBuffsMatchesItsGolden) {
     testfixtures::InGameHudScene scene(testsupport::SourcePath("content"));
     ASSERT_TRUE(scene.Ready()) << scene.Error();
-    scene.FirstTurnBuffs();
+    scene.FirstTurn();
     scene.Frame();
     EXPECT_EQ(platform::render::test::CheckGolden(scene.surface.ReadPixels(), "hud_first_turn_buffs", 24, 0.002, kGoldens), "");
     // A stack spent and a buff ended: the counts and the row follow.
@@ -61,6 +63,20 @@ TEST(BattleHudScene, AFirstTurnWithBuffsMatchesItsGolden) {
     scene.field.enemies[2].OnEndBuff.Raise(*scene.held[4]);
     scene.Frame();
     EXPECT_EQ(platform::render::test::CheckGolden(scene.surface.ReadPixels(), "hud_buffs_spent", 24, 0.002, kGoldens), "");
+}
+
+// The relic bar below the back button, its counter shown on the relic that has one.
+TEST(BattleHudScene, TheRelicBarShowsTheRunsRelicsWithTheirCounters) {
+    testfixtures::InGameHudScene scene(testsupport::SourcePath("content"));
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    scene.FirstTurn();
+    scene.Frame();
+    const auto& buttons = scene.hud->Relics()->Buttons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_TRUE(scene.hud->Relics()->GetGameObject().ActiveSelf());
+    EXPECT_EQ(buttons[0]->Badge()->Text(), "");
+    EXPECT_EQ(buttons[1]->Badge()->Text(), "2");
+    EXPECT_EQ(buttons[1]->Icon()->GetSprite().address, "Relic/WarDrum");
 }
 
 }  // namespace
