@@ -21,7 +21,9 @@
 #include "domain/creature/Creature.h"
 #include "ingame/hud/BattleHud.h"
 #include "ingame/hud/BuffBar.h"
+#include "ingame/hud/TurnBanner.h"
 #include "ingame/hud/UIRelics.h"
+#include "battle/queue/GameBattleHandler.h"
 #include "domain/relic/RelicsBattleBonus.h"
 #include "run/data/GameUserData.h"
 #include "run/data/GameUserRuntime.h"
@@ -268,13 +270,14 @@ std::vector<std::string> ExpectedIcons(const domain::Creature& creature) {
 
 // The buff bars follow the creatures' buff lists through a whole run: every standing creature
 // with a card has its bar, showing one icon per buff shown, with its count, under its card.
-TEST_F(InGameSceneTest, TheBuffBarsFollowTheCreaturesBuffsThroughTheRun) {
+TEST_F(InGameSceneTest, TheHudFollowsTheRunsBuffsRelicsAndTurnsThroughTheRun) {
     for (int frame = 0; frame < 200000 && !played_; ++frame) clock_->StepFrame();
     ASSERT_TRUE(played_ && played_->Started());
     run::RunController& run = played_->Controller();
     int32_t framesWithIcons = 0, mostIcons = 0;
     std::set<std::string> codesSeen;
     size_t mostRelics = 0;
+    std::set<int32_t> turnsShown;
     for (int frame = 0; frame < 400000 && !run.Ended(); ++frame) {
         clock_->StepFrame();
         // The relic bar holds the run's relics (risen ones move to the front), each with its
@@ -289,6 +292,14 @@ TEST_F(InGameSceneTest, TheBuffBarsFollowTheCreaturesBuffsThroughTheRun) {
             EXPECT_EQ(button->Badge()->Text(), domain::RelicsBattleBonus::FormatBadge(steps)) << "frame " << frame;
         }
         mostRelics = std::max(mostRelics, relics.size());
+        // The banner shows the battle's turn while a battle runs, and nothing between battles.
+        const battle::GameBattleHandler* battle = run.Context().BattleHandler();
+        const bool fighting = battle && battle->IsBattleRunning();
+        ASSERT_EQ(hud_->Banner()->IsShown(), fighting) << "frame " << frame;
+        if (fighting) {
+            ASSERT_EQ(hud_->Banner()->ShownTurn(), battle->TurnCount()) << "frame " << frame;
+            turnsShown.insert(battle->TurnCount());
+        }
         for (const ingame::CreatureCard* card : view_->ShownCards()) {
             auto* creature = const_cast<domain::Creature*>(card->Shown);
             auto* bar = dynamic_cast<ingame::BuffBar*>(creature->BuffBar());
@@ -325,6 +336,7 @@ TEST_F(InGameSceneTest, TheBuffBarsFollowTheCreaturesBuffsThroughTheRun) {
     EXPECT_GE(mostIcons, 2);
     EXPECT_GE(codesSeen.size(), 2u);
     EXPECT_GE(mostRelics, 1u);
+    EXPECT_GE(turnsShown.size(), 2u);
 }
 
 // The views only read: the run played under the scene is the headless run.

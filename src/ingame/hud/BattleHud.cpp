@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "battle/queue/GameBattleHandler.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/IOverheadBars.h"
 #include "managers/observer/IObserverService.h"
 #include "domain/relic/RelicsBattleBonus.h"
 #include "ingame/hud/BuffBar.h"
+#include "ingame/hud/HudPlacement.h"
+#include "ingame/hud/TurnBanner.h"
 #include "ingame/hud/UIRelics.h"
 #include "run/data/GameUserData.h"
 #include "run/data/GameUserRuntime.h"
@@ -52,6 +55,9 @@ void BattleHud::Awake() {
     relicsRect.SetSizeDelta({UIRelics::CellSize * 8.0f, UIRelics::CellSize});
     relics_ = &relicsGo.AddComponent<UIRelics>();
     relicsGo.SetActive(false);
+    platform::engine::GameObject& bannerGo = GetWorld().CreateGameObject("TurnBanner", hud);
+    PlaceCentred(bannerGo, BannerAt, {900.0f, 140.0f});
+    banner_ = &bannerGo.AddComponent<TurnBanner>();
 }
 
 void BattleHud::Serve(run::HeadlessBattleContext& context) {
@@ -101,6 +107,14 @@ std::vector<BuffBar*> BattleHud::Bars() const {
 }
 
 void BattleHud::LateUpdate() {
+    if (banner_ && context_) {
+        const battle::GameBattleHandler* battle = context_->BattleHandler();
+        if (battle && battle->IsBattleRunning()) {
+            if (const int32_t turn = battle->TurnCount(); turn != banner_->ShownTurn()) banner_->Refresh(turn);
+        } else if (banner_->IsShown()) {
+            banner_->Hide();
+        }
+    }
     if (relics_ && context_)
         if (const run::GameUserData* data = context_->GameUserData(); data && data->IsInitialized()) relics_->Mirror(data->Runtime().Relics());
     for (const auto& held : bars_) {

@@ -3,7 +3,8 @@
 // the bars the battle context asks for (its IBuffBarFactory), keeps them in "UIRoot/HUD/BuffBars"
 // and stands each under its creature's card on the scene; the relic bar ("UIRoot/HUD/Relics",
 // below the back button) mirrors the run's relics and re-reads their counters when the hero's
-// buffs or the battle's dynamic counts change. It only reads the battle: it decides nothing.
+// buffs or the battle's dynamic counts change; the turn banner shows the battle's turn while a
+// battle runs. It only reads the battle: it decides nothing.
 
 #include <memory>
 #include <vector>
@@ -26,6 +27,7 @@ namespace cb::ingame {
 
 class BuffBar;
 class InGameSceneView;
+class TurnBanner;
 class UIRelics;
 
 class BattleHud final : public platform::engine::Component {
@@ -34,6 +36,8 @@ public:
     static constexpr float BarGap = 44.0f;
     // The relic bar's top-left corner from the canvas's top-left, below the back button.
     static constexpr Vector2 RelicsAt{40.0f, -190.0f};
+    // The turn banner's centre from the canvas's centre, between the two rows of cards.
+    static constexpr Vector2 BannerAt{0.0f, 25.0f};
 
     BattleHud();
     ~BattleHud() override;
@@ -47,6 +51,8 @@ public:
     std::vector<BuffBar*> Bars() const;
     // The relic bar; none before Awake or without "UIRoot/HUD".
     UIRelics* Relics() const { return relics_; }
+    // The turn banner; none before Awake or without "UIRoot/HUD".
+    TurnBanner* Banner() const { return banner_; }
 
     void Awake() override;
     void LateUpdate() override;
@@ -59,6 +65,7 @@ private:
     InGameSceneView* view_ = nullptr;
     std::vector<platform::engine::Ref<BuffBar>> bars_;
     UIRelics* relics_ = nullptr;
+    TurnBanner* banner_ = nullptr;
     run::HeadlessBattleContext* context_ = nullptr;
     std::vector<Subscription> counterSources_;
 };
