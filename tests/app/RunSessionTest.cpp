@@ -21,7 +21,10 @@
 #include "domain/creature/Creature.h"
 #include "ingame/hud/BattleHud.h"
 #include "ingame/hud/BuffBar.h"
+#include "ingame/hud/PlayerShieldView.h"
 #include "ingame/hud/TurnBanner.h"
+#include "core/stat/Stat.h"
+#include "domain/creature/Stats.h"
 #include "ingame/hud/UIRelics.h"
 #include "battle/queue/GameBattleHandler.h"
 #include "domain/relic/RelicsBattleBonus.h"
@@ -278,6 +281,7 @@ TEST_F(InGameSceneTest, TheHudFollowsTheRunsBuffsRelicsAndTurnsThroughTheRun) {
     std::set<std::string> codesSeen;
     size_t mostRelics = 0;
     std::set<int32_t> turnsShown;
+    std::set<std::string> shieldsShown;
     for (int frame = 0; frame < 400000 && !run.Ended(); ++frame) {
         clock_->StepFrame();
         // The relic bar holds the run's relics (risen ones move to the front), each with its
@@ -292,6 +296,15 @@ TEST_F(InGameSceneTest, TheHudFollowsTheRunsBuffsRelicsAndTurnsThroughTheRun) {
             EXPECT_EQ(button->Badge()->Text(), domain::RelicsBattleBonus::FormatBadge(steps)) << "frame " << frame;
         }
         mostRelics = std::max(mostRelics, relics.size());
+        // The shield panel shows the hero's shield (no card is aimed in an auto-played run).
+        if (const domain::Stats* stats = run.Hero().GetStats(); stats && stats->shieldStat) {
+            const std::string shield = ingame::PlayerShieldView::ShownText(stats->shieldStat->Value(), 0);
+            ASSERT_EQ(hud_->Shield()->IsShown(), !shield.empty()) << "frame " << frame;
+            if (!shield.empty()) {
+                ASSERT_EQ(hud_->Shield()->ValueText()->Text(), shield) << "frame " << frame;
+                shieldsShown.insert(shield);
+            }
+        }
         // The banner shows the battle's turn while a battle runs, and nothing between battles.
         const battle::GameBattleHandler* battle = run.Context().BattleHandler();
         const bool fighting = battle && battle->IsBattleRunning();
@@ -337,6 +350,7 @@ TEST_F(InGameSceneTest, TheHudFollowsTheRunsBuffsRelicsAndTurnsThroughTheRun) {
     EXPECT_GE(codesSeen.size(), 2u);
     EXPECT_GE(mostRelics, 1u);
     EXPECT_GE(turnsShown.size(), 2u);
+    EXPECT_FALSE(shieldsShown.empty());
 }
 
 // The views only read: the run played under the scene is the headless run.

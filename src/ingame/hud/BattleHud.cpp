@@ -9,6 +9,7 @@
 #include "domain/relic/RelicsBattleBonus.h"
 #include "ingame/hud/BuffBar.h"
 #include "ingame/hud/HudPlacement.h"
+#include "ingame/hud/PlayerShieldView.h"
 #include "ingame/hud/TurnBanner.h"
 #include "ingame/hud/UIRelics.h"
 #include "run/data/GameUserData.h"
@@ -58,11 +59,15 @@ void BattleHud::Awake() {
     platform::engine::GameObject& bannerGo = GetWorld().CreateGameObject("TurnBanner", hud);
     PlaceCentred(bannerGo, BannerAt, {900.0f, 140.0f});
     banner_ = &bannerGo.AddComponent<TurnBanner>();
+    platform::engine::GameObject& shieldGo = GetWorld().CreateGameObject("PlayerShieldView", hud);
+    PlaceCentred(shieldGo, ShieldAt, {120.0f, 120.0f});
+    shield_ = &shieldGo.AddComponent<PlayerShieldView>();
 }
 
 void BattleHud::Serve(run::HeadlessBattleContext& context) {
     context.SetBuffBarFactory(maker_);
     context_ = &context;
+    if (shield_) shield_->Initialize(context.Player());
     counterSources_.clear();
     if (relics_) {
         relics_->SetStepsOf([&context](const domain::Relics& relic) { return domain::RelicsBattleBonus::CurrentSteps(relic, &context); });

@@ -4,7 +4,7 @@
 // and stands each under its creature's card on the scene; the relic bar ("UIRoot/HUD/Relics",
 // below the back button) mirrors the run's relics and re-reads their counters when the hero's
 // buffs or the battle's dynamic counts change; the turn banner shows the battle's turn while a
-// battle runs. It only reads the battle: it decides nothing.
+// battle runs; the shield panel follows the hero's shield. It only reads the battle: it decides nothing.
 
 #include <memory>
 #include <vector>
@@ -27,6 +27,7 @@ namespace cb::ingame {
 
 class BuffBar;
 class InGameSceneView;
+class PlayerShieldView;
 class TurnBanner;
 class UIRelics;
 
@@ -38,6 +39,8 @@ public:
     static constexpr Vector2 RelicsAt{40.0f, -190.0f};
     // The turn banner's centre from the canvas's centre, between the two rows of cards.
     static constexpr Vector2 BannerAt{0.0f, 25.0f};
+    // The shield panel's centre from the canvas's centre, left of the hero's row.
+    static constexpr Vector2 ShieldAt{-440.0f, -330.0f};
 
     BattleHud();
     ~BattleHud() override;
@@ -53,6 +56,8 @@ public:
     UIRelics* Relics() const { return relics_; }
     // The turn banner; none before Awake or without "UIRoot/HUD".
     TurnBanner* Banner() const { return banner_; }
+    // The hero's shield panel; none before Awake or without "UIRoot/HUD".
+    PlayerShieldView* Shield() const { return shield_; }
 
     void Awake() override;
     void LateUpdate() override;
@@ -66,6 +71,7 @@ private:
     std::vector<platform::engine::Ref<BuffBar>> bars_;
     UIRelics* relics_ = nullptr;
     TurnBanner* banner_ = nullptr;
+    PlayerShieldView* shield_ = nullptr;
     run::HeadlessBattleContext* context_ = nullptr;
     std::vector<Subscription> counterSources_;
 };
