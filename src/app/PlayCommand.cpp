@@ -23,6 +23,7 @@
 #include "app/UiStartup.h"
 #include "catalog/lookup/SpecManager.h"
 #include "ingame/scene/InGamePopups.h"
+#include "ingame/hud/BattleHud.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "managers/assets/PackagedContent.h"
 #include "platform/anim/Camera.h"
@@ -243,6 +244,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     platform::di::Container root;
     std::unique_ptr<platform::di::Container> scope;
     std::unique_ptr<PlayedRun> played;
+    ingame::BattleHud* hud = nullptr;
     run::InGameServices services;
     services.Popups = &buttonPopups;
     services.LeaveScene = [&frames] { frames.RequestQuit(); };
@@ -261,6 +263,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         // The counters that subscribed before the run existed get its amounts now.
         if (auto* source = dynamic_cast<run::InGameCurrencyChangeSource*>(scope->TryResolve<profile::ICurrencyChangeSource>()))
             source->ReplayAll();
+        if (hud) hud->Serve(run.Context());
         return &run;
     };
     run::InGameController& controller = scene.AddComponent<run::InGameController>(std::move(services));
@@ -269,6 +272,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         err << "cardbattle play: " << failed << "\n";
         return kExitFailure;
     }
+    hud = &scene.AddComponent<ingame::BattleHud>();
 
     std::vector<platform::ui::Canvas*> canvases;
     platform::ui::Canvas::SortingCanvases(world, canvases);

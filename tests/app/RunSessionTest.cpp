@@ -1,3 +1,4 @@
+#include "app/LogLanguage.h"
 #include "app/RunSession.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,7 +18,19 @@
 #include "catalog/lookup/SpecManager.h"
 #include "app/InGameLifetimeScope.h"
 #include "battle/table/UICardHands.h"
+#include "domain/buff/CreatureBuffHandler.h"
 #include "domain/creature/Creature.h"
+#include "ingame/hud/BattleHud.h"
+#include "ingame/hud/BuffBar.h"
+#include "ingame/hud/PlayerShieldView.h"
+#include "ingame/hud/TurnBanner.h"
+#include "core/stat/Stat.h"
+#include "domain/creature/Stats.h"
+#include "ingame/hud/UIRelics.h"
+#include "battle/queue/GameBattleHandler.h"
+#include "domain/relic/RelicsBattleBonus.h"
+#include "run/data/GameUserData.h"
+#include "run/data/GameUserRuntime.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "managers/assets/PackagedContent.h"
 #include "platform/anim/Animator.h"
@@ -31,6 +45,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "profile/currency/ICurrencyChangeSource.h"
 #include "run/context/IGameContext.h"
 #include "run/controller/RunController.h"
@@ -162,6 +177,10 @@ class InGameSceneTest : public RunSessionTest {
 protected:
     void SetUp() override {
         RunSessionTest::SetUp();
+        // The screen's texts in English, as `play` shows them.
+        std::ostringstream languageErrors;
+        language_ = LogLanguage::Bind(*tables_, "en", languageErrors);
+        ASSERT_NE(language_, nullptr) << languageErrors.str();
         world_ = std::make_unique<RunWorld>(*tables_->Service().Lookup(), *inputs_);
         ASSERT_TRUE(world_->PrimeChapterGraphs());
         clock_.emplace(world_->Frames(), 100.0);
@@ -170,18 +189,22 @@ protected:
         platform::engine::GameObject& ui = scene_.CreateGameObject("UIRoot", root_);
         creatures_ = &scene_.CreateGameObject("Creatures", &ui);
         creatures_->AddComponent<platform::ui::Canvas>();
+        scene_.CreateGameObject("HUD", &ui).AddComponent<platform::ui::Canvas>();
         run::InGameServices services;
         services.SetUpRun = [this]() -> run::RunController* {
             RunParams params;
             params.Seed = seed_;
             played_ = world_->Prepare(params);
-            return played_->Started() ? &played_->Controller() : nullptr;
+            if (!played_->Started()) return nullptr;
+            hud_->Serve(played_->Controller().Context());
+            return &played_->Controller();
         };
         controller_ = &root_->AddComponent<run::InGameController>(std::move(services));
         view_ = &root_->AddComponent<ingame::InGameSceneView>(*controller_);
         // The cards play the shipped creature motions, as in the window.
         const managers::PackagedContent documents(CB_APP_TEST_PACKAGE);
         ASSERT_EQ(view_->LoadMotions([&](const std::string& address) { return documents.ReadDocument(address); }), "");
+        hud_ = &root_->AddComponent<ingame::BattleHud>();
     }
     void TearDown() override {
         scene_.Destroy(*root_);
@@ -192,6 +215,7 @@ protected:
         RunSessionTest::TearDown();
     }
 
+    std::unique_ptr<LogLanguage> language_;
     std::unique_ptr<RunWorld> world_;
     std::optional<platform::loop::VirtualClock> clock_;
     platform::engine::World scene_;
@@ -200,6 +224,7 @@ protected:
     platform::engine::GameObject* creatures_ = nullptr;
     run::InGameController* controller_ = nullptr;
     ingame::InGameSceneView* view_ = nullptr;
+    ingame::BattleHud* hud_ = nullptr;
     std::unique_ptr<PlayedRun> played_;
     int32_t seed_ = SimulatedRunSeed(1, 0);
 };
@@ -242,6 +267,108 @@ TEST_F(InGameSceneTest, TheCardsMirrorTheFieldEveryFrame) {
     EXPECT_TRUE(sawChange);
     EXPECT_EQ(view_->ShownCards().front()->Name->Text(), "Hero");
     EXPECT_EQ(view_->ShownCards().front()->Face->GetColor(), ingame::InGameSceneView::TintOf(ingame::CreatureCardKind::Hero));
+}
+
+// What a bar should show for its creature: one entry per icon, in the buff list's order (the
+// first buff of a stack code stands for its code), each the buff's code and count.
+std::vector<std::string> ExpectedIcons(const domain::Creature& creature) {
+    std::vector<std::string> icons;
+    std::vector<std::string> stackCodes;
+    const auto* list = dynamic_cast<const domain::CreatureBuffHandler*>(&creature.BuffHandler());
+    if (!list) return icons;
+    for (const auto& buff : list->Buffs()) {
+        if (buff->IsEnding()) continue;
+        const std::string code = buff->CodeName().str();
+        if (!buff->IsIndependent() && !buff->IsCharge()) {
+            if (std::find(stackCodes.begin(), stackCodes.end(), code) != stackCodes.end()) continue;
+            stackCodes.push_back(code);
+            if (buff->Stack() <= 0) continue;
+        }
+        icons.push_back(code + " " + ingame::BuffBarIcon::CountText(buff->IsIndependent(), buff->Stack()));
+    }
+    return icons;
+}
+
+// The buff bars follow the creatures' buff lists through a whole run: every standing creature
+// with a card has its bar, showing one icon per buff shown, with its count, under its card.
+TEST_F(InGameSceneTest, TheHudFollowsTheRunsBuffsRelicsAndTurnsThroughTheRun) {
+    for (int frame = 0; frame < 200000 && !played_; ++frame) clock_->StepFrame();
+    ASSERT_TRUE(played_ && played_->Started());
+    run::RunController& run = played_->Controller();
+    int32_t framesWithIcons = 0, mostIcons = 0;
+    std::set<std::string> codesSeen;
+    size_t mostRelics = 0;
+    std::set<int32_t> turnsShown;
+    std::set<std::string> shieldsShown;
+    for (int frame = 0; frame < 400000 && !run.Ended(); ++frame) {
+        clock_->StepFrame();
+        // The relic bar holds the run's relics (risen ones move to the front), each with its
+        // battle counter.
+        const auto& relics = run.Context().GameUserData()->Runtime().Relics();
+        const auto& buttons = hud_->Relics()->Buttons();
+        ASSERT_EQ(buttons.size(), relics.size()) << "frame " << frame;
+        for (const ingame::UIRelicButton* button : buttons) {
+            const auto held = std::find_if(relics.begin(), relics.end(), [&](const auto& relic) { return relic.get() == button->Relic(); });
+            ASSERT_NE(held, relics.end()) << "frame " << frame;
+            const int32_t steps = domain::RelicsBattleBonus::CurrentSteps(**held, &run.Context());
+            EXPECT_EQ(button->Badge()->Text(), domain::RelicsBattleBonus::FormatBadge(steps)) << "frame " << frame;
+        }
+        mostRelics = std::max(mostRelics, relics.size());
+        // The shield panel shows the hero's shield (no card is aimed in an auto-played run).
+        if (const domain::Stats* stats = run.Hero().GetStats(); stats && stats->shieldStat) {
+            const std::string shield = ingame::PlayerShieldView::ShownText(stats->shieldStat->Value(), 0);
+            ASSERT_EQ(hud_->Shield()->IsShown(), !shield.empty()) << "frame " << frame;
+            if (!shield.empty()) {
+                ASSERT_EQ(hud_->Shield()->ValueText()->Text(), shield) << "frame " << frame;
+                shieldsShown.insert(shield);
+            }
+        }
+        // The banner shows the battle's turn while a battle runs, and nothing between battles.
+        const battle::GameBattleHandler* battle = run.Context().BattleHandler();
+        const bool fighting = battle && battle->IsBattleRunning();
+        ASSERT_EQ(hud_->Banner()->IsShown(), fighting) << "frame " << frame;
+        if (fighting) {
+            ASSERT_EQ(hud_->Banner()->ShownTurn(), battle->TurnCount()) << "frame " << frame;
+            turnsShown.insert(battle->TurnCount());
+        }
+        for (const ingame::CreatureCard* card : view_->ShownCards()) {
+            auto* creature = const_cast<domain::Creature*>(card->Shown);
+            auto* bar = dynamic_cast<ingame::BuffBar*>(creature->BuffBar());
+            if (!creature->IsAlive()) {
+                // A fallen creature's bar went with its death.
+                EXPECT_EQ(bar, nullptr) << "frame " << frame;
+                continue;
+            }
+            ASSERT_NE(bar, nullptr) << "frame " << frame << " kind " << static_cast<int>(card->Kind);
+            ASSERT_EQ(bar->BoundCreature(), creature);
+            std::vector<std::string> shown;
+            for (const ingame::BuffBarIcon* icon : bar->Icons()) {
+                shown.push_back(icon->CodeName() + " " + icon->CountLabel()->Text());
+                codesSeen.insert(icon->CodeName());
+            }
+            // Stack-type duplicates are ordered by their first instance in both lists.
+            std::vector<std::string> expected = ExpectedIcons(*creature);
+            std::sort(shown.begin(), shown.end());
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(shown, expected) << "frame " << frame;
+            mostIcons = std::max(mostIcons, static_cast<int32_t>(shown.size()));
+            if (!shown.empty()) {
+                ++framesWithIcons;
+                // A frame after the views placed the card, the bar stands under it.
+                const Vector2 at = platform::ui::RectTransform::Of(bar->GetGameObject()).AnchoredPosition();
+                const Vector2 cardAt = platform::ui::RectTransform::Of(*card->Root).AnchoredPosition();
+                EXPECT_FLOAT_EQ(at.x, cardAt.x);
+                EXPECT_FLOAT_EQ(at.y, cardAt.y - ingame::InGameSceneView::CardHeight * 0.5f - ingame::BattleHud::BarGap);
+            }
+        }
+    }
+    EXPECT_TRUE(run.Ended());
+    EXPECT_GT(framesWithIcons, 0);
+    EXPECT_GE(mostIcons, 2);
+    EXPECT_GE(codesSeen.size(), 2u);
+    EXPECT_GE(mostRelics, 1u);
+    EXPECT_GE(turnsShown.size(), 2u);
+    EXPECT_FALSE(shieldsShown.empty());
 }
 
 // The views only read: the run played under the scene is the headless run.

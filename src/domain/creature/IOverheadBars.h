@@ -22,4 +22,13 @@ public:
     virtual void SetVisible(bool visible) = 0;
 };
 
+// Makes buff bars for the battle's creatures: the HUD's maker, handed to the battle context.
+// A bar it makes is unbound; the creature binds it with Initialize.
+class IBuffBarFactory {
+public:
+    virtual ~IBuffBarFactory() = default;
+    // A new bar, or null when none can be made.
+    virtual IBuffBar* CreateBuffBar() = 0;
+};
+
 }  // namespace cb::domain

@@ -375,4 +375,11 @@ std::vector<const CreatureCard*> InGameSceneView::ShownCards() const {
     return shown;
 }
 
+const CreatureCard* InGameSceneView::CardOf(const domain::Creature& creature) const {
+    for (const auto* row : {&friends_, &foes_})
+        for (const CreatureCard& card : *row)
+            if (card.Shown == &creature && card.Root->ActiveSelf()) return &card;
+    return nullptr;
+}
+
 }  // namespace cb::ingame

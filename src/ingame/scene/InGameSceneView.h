@@ -132,6 +132,8 @@ public:
     std::vector<const CreatureCard*> ShownCards() const;
     // The cards still playing the death of a creature that left the field.
     size_t LeavingCards() const;
+    // The card showing the creature now, or none (allocates nothing).
+    const CreatureCard* CardOf(const domain::Creature& creature) const;
     // Mirrors the run now (each frame does so in LateUpdate).
     void Refresh();
 

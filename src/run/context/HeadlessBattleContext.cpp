@@ -263,4 +263,9 @@ void HeadlessBattleContext::EmitPlayerDying(std::optional<std::string> chapterDu
     services_.Observer->EmitMetaTrigger(managers::MetaTrigger::PlayerDying, std::move(payload));
 }
 
+platform::async::Task<domain::IBuffBar*> HeadlessBattleContext::CreateBuffBar(platform::async::CancellationToken) {
+    const std::shared_ptr<domain::IBuffBarFactory> factory = buffBars_.lock();
+    return platform::async::Task<domain::IBuffBar*>::FromResult(factory ? factory->CreateBuffBar() : nullptr);
+}
+
 }  // namespace cb::run

@@ -27,6 +27,7 @@
 #include "domain/battlelog/BattleLog.h"
 #include "domain/card/CardInsertHandler.h"
 #include "domain/creature/BattleRandom.h"
+#include "domain/creature/IOverheadBars.h"
 #include "domain/context/IEnemyField.h"
 #include "domain/dungeon/DungeonRandom.h"
 #include "platform/async/CancellationTokenSource.h"
@@ -108,6 +109,10 @@ public:
     void Reseed(int32_t seed);
     // The ally roster and the auto-play driver the battle loop uses (null: none).
     void SetAllyRoster(battle::IAllyRoster* roster) { roster_ = roster; }
+    // The HUD's buff-bar maker, held weakly (the HUD may go first); without one the creatures
+    // get no bar, as headless.
+    void SetBuffBarFactory(std::weak_ptr<domain::IBuffBarFactory> factory) { buffBars_ = std::move(factory); }
+    platform::async::Task<domain::IBuffBar*> CreateBuffBar(platform::async::CancellationToken ct) override;
     void SetAutoPlay(battle::IAutoPlayDriver* driver) { autoPlay_ = driver; }
     platform::async::CancellationToken Lifetime() const { return lifetime_.Token(); }
     HeadlessCasePorts& CasePorts() const;
@@ -218,6 +223,7 @@ private:
     bool defeatHandled_ = false;
     std::function<void()> defeatHook_;
     battle::IAllyRoster* roster_ = nullptr;
+    std::weak_ptr<domain::IBuffBarFactory> buffBars_;
     battle::IAutoPlayDriver* autoPlay_ = nullptr;
     HeadlessBattleEnd lastEnd_ = HeadlessBattleEnd::None;
     // The spirits made, with their views: each freed once it has gone and its battle ended.

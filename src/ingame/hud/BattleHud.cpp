@@ -1,0 +1,145 @@
+#include "ingame/hud/BattleHud.h"
+
+#include <algorithm>
+
+#include "battle/queue/GameBattleHandler.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/IOverheadBars.h"
+#include "managers/observer/IObserverService.h"
+#include "domain/relic/RelicsBattleBonus.h"
+#include "ingame/hud/BuffBar.h"
+#include "ingame/hud/HudPlacement.h"
+#include "ingame/hud/PlayerShieldView.h"
+#include "ingame/hud/TurnBanner.h"
+#include "ingame/hud/UIRelics.h"
+#include "run/data/GameUserData.h"
+#include "run/data/GameUserRuntime.h"
+#include "ingame/scene/InGameSceneView.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/ui/RectTransform.h"
+#include "run/context/HeadlessBattleContext.h"
+
+namespace cb::ingame {
+
+// The factory the context holds weakly: it ends with the HUD.
+class BattleHud::Maker final : public domain::IBuffBarFactory {
+public:
+    explicit Maker(BattleHud& hud) : hud_(hud) {}
+    domain::IBuffBar* CreateBuffBar() override { return hud_.CreateBuffBar(); }
+
+private:
+    BattleHud& hud_;
+};
+
+BattleHud::BattleHud() : maker_(std::make_shared<Maker>(*this)) {}
+
+BattleHud::~BattleHud() = default;
+
+void BattleHud::Awake() {
+    platform::engine::GameObject& root = GetGameObject();
+    view_ = root.GetComponent<InGameSceneView>();
+    platform::engine::GameObject* hud = FindPath(root, "UIRoot/HUD");
+    if (!hud) return;
+    container_ = &GetWorld().CreateGameObject("BuffBars", hud);
+    platform::ui::RectTransform& rect = platform::ui::RectTransform::Of(*container_);
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    bars_.reserve(16);
+    platform::engine::GameObject& relicsGo = GetWorld().CreateGameObject("Relics", hud);
+    platform::ui::RectTransform& relicsRect = platform::ui::RectTransform::Of(relicsGo);
+    relicsRect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    relicsRect.SetPivot({0.0f, 1.0f});
+    relicsRect.SetAnchoredPosition(RelicsAt);
+    relicsRect.SetSizeDelta({UIRelics::CellSize * 8.0f, UIRelics::CellSize});
+    relics_ = &relicsGo.AddComponent<UIRelics>();
+    relicsGo.SetActive(false);
+    platform::engine::GameObject& bannerGo = GetWorld().CreateGameObject("TurnBanner", hud);
+    PlaceCentred(bannerGo, BannerAt, {900.0f, 140.0f});
+    banner_ = &bannerGo.AddComponent<TurnBanner>();
+    platform::engine::GameObject& shieldGo = GetWorld().CreateGameObject("PlayerShieldView", hud);
+    PlaceCentred(shieldGo, ShieldAt, {120.0f, 120.0f});
+    shield_ = &shieldGo.AddComponent<PlayerShieldView>();
+}
+
+void BattleHud::Serve(run::HeadlessBattleContext& context) {
+    context.SetBuffBarFactory(maker_);
+    context_ = &context;
+    if (shield_) shield_->Initialize(context.Player());
+    counterSources_.clear();
+    if (relics_) {
+        relics_->SetStepsOf([&context](const domain::Relics& relic) { return domain::RelicsBattleBonus::CurrentSteps(relic, &context); });
+        UIRelics* relics = relics_;
+        if (domain::Creature* hero = context.Player()) {
+            counterSources_.push_back(hero->OnTakeBuff.Subscribe([relics](domain::Buff&, domain::Creature*, domain::Creature*) { relics->RefreshBadges(); }));
+            counterSources_.push_back(hero->OnEndBuff.Subscribe([relics](domain::Buff&) { relics->RefreshBadges(); }));
+            counterSources_.push_back(hero->OnChangeStackBuff.Subscribe([relics](domain::Buff&, int32_t) { relics->RefreshBadges(); }));
+        }
+        if (managers::IObserverService* observer = context.Observer())
+            counterSources_.push_back(observer->OnDynamicCountChangedObs([relics](domain::CardBhCountType) { relics->RefreshBadges(); }));
+    }
+    const auto respawn = [](domain::Creature* creature) {
+        // The maker answers at once, so the bar is bound when this returns.
+        if (creature && creature->IsAlive()) (void)creature->RespawnBars();
+    };
+    respawn(context.Player());
+    for (domain::Creature* buddy : context.AllyBuddies()) respawn(buddy);
+    for (domain::Creature* enemy : context.AliveEnemies()) respawn(enemy);
+}
+
+domain::IBuffBar* BattleHud::CreateBuffBar() {
+    if (!container_) return nullptr;
+    platform::engine::GameObject& go = GetWorld().CreateGameObject("BuffBar", container_);
+    platform::ui::RectTransform& rect = platform::ui::RectTransform::Of(go);
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta({0.0f, static_cast<float>(BuffBar::DefaultMaxIconSize)});
+    BuffBar& bar = go.AddComponent<BuffBar>();
+    // Hidden until its creature's card stands.
+    bar.SetPlaced(false);
+    std::erase_if(bars_, [](const platform::engine::Ref<BuffBar>& held) { return !held || !held->IsAlive(); });
+    bars_.emplace_back(&bar);
+    return &bar;
+}
+
+std::vector<BuffBar*> BattleHud::Bars() const {
+    std::vector<BuffBar*> bars;
+    for (const auto& held : bars_)
+        if (BuffBar* bar = held.Get(); bar && bar->IsAlive()) bars.push_back(bar);
+    return bars;
+}
+
+void BattleHud::LateUpdate() {
+    if (banner_ && context_) {
+        const battle::GameBattleHandler* battle = context_->BattleHandler();
+        if (battle && battle->IsBattleRunning()) {
+            if (const int32_t turn = battle->TurnCount(); turn != banner_->ShownTurn()) banner_->Refresh(turn);
+        } else if (banner_->IsShown()) {
+            banner_->Hide();
+        }
+    }
+    if (relics_ && context_)
+        if (const run::GameUserData* data = context_->GameUserData(); data && data->IsInitialized()) relics_->Mirror(data->Runtime().Relics());
+    for (const auto& held : bars_) {
+        BuffBar* bar = held.Get();
+        if (!bar || !bar->IsAlive()) continue;
+        domain::Creature* creature = bar->BoundCreature();
+        const CreatureCard* card = creature && view_ ? view_->CardOf(*creature) : nullptr;
+        const bool shown = card != nullptr && !bar->Icons().empty();
+        if (shown) {
+            const Vector2 at = platform::ui::RectTransform::Of(*card->Root).AnchoredPosition();
+            bar->SetAnchor(at.x, at.y - InGameSceneView::CardHeight * 0.5f - BarGap);
+        }
+        bar->SetPlaced(shown);
+    }
+}
+
+void BattleHud::OnDestroy() {
+    maker_.reset();
+    counterSources_.clear();
+    context_ = nullptr;
+}
+
+}  // namespace cb::ingame
