@@ -12,6 +12,19 @@
 namespace cb::bench {
 inline std::atomic<int64_t> gAllocationCount{0};
 inline int64_t Allocations() { return gAllocationCount.load(std::memory_order_relaxed); }
+
+// The steady-state heap allocations of one frame: `frame` runs `warm` times untimed, then once a
+// benchmark iteration. The count is read before anything is written to the state (writing a
+// counter allocates); the items are the frames, the counter "allocs_per_frame".
+template <class State, class Frame>
+void ReportFrameAllocations(State& state, Frame&& frame, int warm = 1) {
+    for (int i = 0; i < warm; ++i) frame();
+    const int64_t before = Allocations();
+    for (auto _ : state) frame();
+    const int64_t allocations = Allocations() - before;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
 }  // namespace cb::bench
 
 void* operator new(std::size_t size) {

@@ -164,13 +164,7 @@ void BM_InGameFrame(benchmark::State& state) {
 void BM_InGameIdleFrame(benchmark::State& state) {
     Scene scene;
     if (!scene.Ready(state)) return;
-    for (int i = 0; i < 3; ++i) scene.Frame();
-    const int64_t before = bench::Allocations();
-    for (auto _ : state) scene.Frame();
-    // Read before the counters are written: those allocate.
-    const int64_t allocations = bench::Allocations() - before;
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    bench::ReportFrameAllocations(state, [&] { scene.Frame(); }, 3);
 }
 
 }  // namespace

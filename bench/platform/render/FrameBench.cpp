@@ -151,13 +151,7 @@ void BM_InGameIdleFrame(benchmark::State& state) {
     if (!b.Ready(state)) return;
     InGameFrame& frame = b.frame;
     render::SurfaceFrame& surface = b.surface;
-    for (int i = 0; i < 3; ++i) surface.Draw(frame.world);
-    const int64_t before = bench::Allocations();
-    for (auto _ : state) surface.Draw(frame.world);
-    // Read before the counters are written: those allocate.
-    const int64_t allocations = bench::Allocations() - before;
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    bench::ReportFrameAllocations(state, [&] { surface.Draw(frame.world); }, 3);
 }
 
 }  // namespace

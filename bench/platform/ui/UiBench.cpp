@@ -84,11 +84,7 @@ void BM_UiFrame2000(benchmark::State& state) {
 
 void BM_UiIdleFrame(benchmark::State& state) {
     Screen screen;
-    screen.canvas->Frame();
-    const int64_t before = bench::Allocations();
-    for (auto _ : state) benchmark::DoNotOptimize(screen.canvas->Frame());
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+    bench::ReportFrameAllocations(state, [&] { benchmark::DoNotOptimize(screen.canvas->Frame()); });
 }
 
 void BM_RenderScreen2000(benchmark::State& state) {

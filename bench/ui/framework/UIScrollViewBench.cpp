@@ -87,11 +87,7 @@ BENCHMARK(BM_ScrollViewScroll);
 void BM_ScrollViewIdle(benchmark::State& state) {
     List list;
     list.scroll->SetContentAnchoredPosition({0, 5000});
-    list.Frame();
-    const int64_t before = bench::Allocations();
-    for (auto _ : state) list.Frame();
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+    bench::ReportFrameAllocations(state, [&] { list.Frame(); });
 }
 BENCHMARK(BM_ScrollViewIdle);
 
