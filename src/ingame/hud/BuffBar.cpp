@@ -20,11 +20,11 @@ namespace {
 using platform::ui::RectTransform;
 
 // The buff's art: the atlas sprite's name when the atlas has it, the icon key otherwise, which
-// the renderer draws as a labelled placeholder until the "Buff" atlas holds a picture for it.
+// a build without placeholders leaves out until the "Common/Buff" atlas holds a picture for it.
 platform::ui::Sprite SpriteOf(const domain::Buff& buff) {
     const core::IconSpritePtr icon = buff.Icon();
     std::string name = icon ? std::string(icon->Name()) : std::string(buff.IconKey().view());
-    return platform::ui::Sprite{std::string(domain::Buff::SpecTableName) + "/" + name, {}};
+    return platform::ui::Sprite{"Common/" + std::string(domain::Buff::SpecTableName) + "/" + name, {}};
 }
 
 // Destroyed at the frame's end, hidden at once: a draw earlier in the frame no longer shows it.

@@ -20,12 +20,12 @@ namespace {
 
 using platform::ui::RectTransform;
 
-// The relic's art in the "Relic" atlas; its icon key as a labelled placeholder while the atlas
+// The relic's art in the "Common/Relic" atlas; its icon key, left out of a shipped build, while the atlas
 // has no picture for it.
 platform::ui::Sprite SpriteOf(const domain::Relics& relic) {
     const core::IconSpritePtr icon = relic.Icon();
     const std::string name = icon ? std::string(icon->Name()) : (relic.Row().IconKey.empty() ? relic.CodeName().str() : relic.Row().IconKey.str());
-    return platform::ui::Sprite{"Relic/" + name, {}};
+    return platform::ui::Sprite{"Common/Relic/" + name, {}};
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ constexpr const char* kGoldens = "tests/ingame/hud/golden";
 
 // Each bar stands under its creature's card and is shown only while it holds an icon.
 TEST(BattleHudScene, TheBarsStandUnderTheirCardsAndOnlyWithIcons) {
-    testfixtures::InGameHudScene scene(testsupport::SourcePath("content"));
+    testfixtures::InGameHudScene scene(CB_HUD_TEST_PACKAGE);
     ASSERT_TRUE(scene.Ready()) << scene.Error();
     scene.FirstTurn();
     scene.Frame();
@@ -50,7 +50,7 @@ TEST(BattleHudScene, TheBarsStandUnderTheirCardsAndOnlyWithIcons) {
 }
 
 TEST(BattleHudScene, AFirstTurnWithBuffsMatchesItsGolden) {
-    testfixtures::InGameHudScene scene(testsupport::SourcePath("content"));
+    testfixtures::InGameHudScene scene(CB_HUD_TEST_PACKAGE);
     ASSERT_TRUE(scene.Ready()) << scene.Error();
     scene.FirstTurn();
     scene.Frame();
@@ -67,7 +67,7 @@ TEST(BattleHudScene, AFirstTurnWithBuffsMatchesItsGolden) {
 
 // The relic bar below the back button, its counter shown on the relic that has one.
 TEST(BattleHudScene, TheRelicBarShowsTheRunsRelicsWithTheirCounters) {
-    testfixtures::InGameHudScene scene(testsupport::SourcePath("content"));
+    testfixtures::InGameHudScene scene(CB_HUD_TEST_PACKAGE);
     ASSERT_TRUE(scene.Ready()) << scene.Error();
     scene.FirstTurn();
     scene.Frame();
@@ -76,7 +76,7 @@ TEST(BattleHudScene, TheRelicBarShowsTheRunsRelicsWithTheirCounters) {
     EXPECT_TRUE(scene.hud->Relics()->GetGameObject().ActiveSelf());
     EXPECT_EQ(buttons[0]->Badge()->Text(), "");
     EXPECT_EQ(buttons[1]->Badge()->Text(), "2");
-    EXPECT_EQ(buttons[1]->Icon()->GetSprite().address, "Relic/WarDrum");
+    EXPECT_EQ(buttons[1]->Icon()->GetSprite().address, "Common/Relic/WarDrum");
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(BuffBarTest, APushShowsAnIconWhenTheBuffHasStacksOrIsACharge) {
         ASSERT_EQ(bar->Icons().size(), c.icon ? 1u : 0u) << static_cast<int>(c.type) << " " << c.stack;
         if (c.icon) {
             EXPECT_EQ(bar->Icons()[0]->CountLabel()->Text(), c.count);
-            EXPECT_EQ(bar->Icons()[0]->IconImage()->GetSprite().address, "Buff/Might");
+            EXPECT_EQ(bar->Icons()[0]->IconImage()->GetSprite().address, "Common/Buff/Might");
         }
         creature.OnEndBuff.Raise(*buff);
         EXPECT_TRUE(bar->Icons().empty());
