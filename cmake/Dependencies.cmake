@@ -32,3 +32,8 @@ pkg_check_modules(RSVG REQUIRED librsvg-2.0)
 add_library(cb_rsvg INTERFACE)
 target_include_directories(cb_rsvg SYSTEM INTERFACE ${RSVG_INCLUDE_DIRS})
 target_link_libraries(cb_rsvg INTERFACE ${RSVG_LINK_LIBRARIES})
+# libvorbis (encoder and file reader) for the content build's sounds, on its own so only that tool links it.
+pkg_check_modules(VORBIS REQUIRED vorbisenc vorbisfile vorbis ogg)
+add_library(cb_vorbis INTERFACE)
+target_include_directories(cb_vorbis SYSTEM INTERFACE ${VORBIS_INCLUDE_DIRS})
+target_link_libraries(cb_vorbis INTERFACE ${VORBIS_LINK_LIBRARIES})
