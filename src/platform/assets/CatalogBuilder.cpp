@@ -63,14 +63,14 @@ CatalogBuild BuildContentCatalog(const fs::path& contentRoot, const std::vector<
         files.push_back(rel);
     }
     if (ec) out.errors.push_back(contentRoot.string() + ": cannot be listed");
-    // The atlases the content build drew, which ship at the same place in the built folder.
+    // The atlases and sounds the content build made, which ship at the same place in the built folder.
     std::set<std::string> built;
     if (!builtRoot.empty()) {
         std::error_code bec;
         for (fs::recursive_directory_iterator it(builtRoot, bec), end; !bec && it != end; it.increment(bec)) {
             if (!it->is_regular_file()) continue;
             const std::string rel = fs::relative(it->path(), builtRoot).generic_string();
-            if (!EndsWith(rel, ".atlas.json") || std::find(files.begin(), files.end(), rel) != files.end()) continue;
+            if (!(EndsWith(rel, ".atlas.json") || EndsWith(rel, ".ogg")) || std::find(files.begin(), files.end(), rel) != files.end()) continue;
             files.push_back(rel);
             built.insert(rel);
         }

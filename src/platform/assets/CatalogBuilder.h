@@ -36,7 +36,8 @@ struct CatalogBuild {
 };
 
 // builtRoot, when given, is the built content folder: its X.atlas.json files (the atlases the
-// content build draws) are entries too, at the same relative place.
+// content build draws) and its .ogg files (the sounds it makes) are entries too, at the same
+// relative place.
 CatalogBuild BuildContentCatalog(const std::filesystem::path& contentRoot, const std::vector<std::string>& prefabFolders,
                                  const std::filesystem::path& builtRoot = {});
 
