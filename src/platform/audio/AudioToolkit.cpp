@@ -1,6 +1,7 @@
 #include "platform/audio/AudioToolkit.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/base/Log.h"
 
@@ -27,6 +28,18 @@ AudioToolkit::AudioToolkit(IAudioBackend& backend) : backend_(backend) {
 
 void AudioToolkit::AddItem(std::string name, std::string path) {
     items_[std::move(name)] = Item{std::move(path), -2};
+}
+
+int AudioToolkit::AddFolder(const std::string& folder) {
+    int added = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& file = it->path();
+        if (!it->is_regular_file(ec) || (file.extension() != ".ogg" && file.extension() != ".wav")) continue;
+        AddItem(file.stem().string(), file.string());
+        ++added;
+    }
+    return added;
 }
 
 void AudioToolkit::SetCategoryVolume(std::string_view category, float volume) {

@@ -29,6 +29,10 @@ public:
     // Names an item by its file; a name given again takes the new file.
     void AddItem(std::string name, std::string path);
     bool HasItem(std::string_view name) const { return items_.count(name) > 0; }
+    // Names every WAV or OGG file directly in the folder by its file name without the extension
+    // ("Sound/sfx_click.ogg" is the item "sfx_click"); the number of items named, 0 when the
+    // folder is missing.
+    int AddFolder(const std::string& folder);
 
     // 0 to 1 (clamped); voices of the category follow at once.
     void SetCategoryVolume(std::string_view category, float volume);

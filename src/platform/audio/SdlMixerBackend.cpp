@@ -62,6 +62,11 @@ void SdlMixerBackend::Stop(int voice) {
     if (open_ && voice >= 0) Mix_HaltChannel(voice);
 }
 
+float SdlMixerBackend::VolumeOf(int voice) const {
+    if (!open_ || voice < 0) return 0.0f;
+    return static_cast<float>(Mix_Volume(voice, -1)) / MIX_MAX_VOLUME;
+}
+
 bool SdlMixerBackend::IsPlaying(int voice) const { return open_ && voice >= 0 && Mix_Playing(voice) != 0; }
 
 void SdlMixerBackend::PauseAll() {

@@ -26,6 +26,8 @@ public:
     bool IsPlaying(int voice) const override;
     void PauseAll() override;
     void ResumeAll() override;
+    // The mixer's volume of a voice now (0 to 1), as the mixer holds it.
+    float VolumeOf(int voice) const;
 
 private:
     bool open_ = false;
