@@ -53,6 +53,7 @@ public:
         // The shipped icons and the tables their frames read.
         fs::copy(testsupport::SourcePath("content/icons"), content / "icons", fs::copy_options::recursive);
         fs::copy(testsupport::SourcePath("content/tables"), content / "tables", fs::copy_options::recursive);
+        fs::copy(testsupport::SourcePath("content/Maps"), content / "Maps", fs::copy_options::recursive);
     }
     void TearDown() override { fs::remove_all(root); }
     std::string Stamp(const std::string& atlas) { return Read(out / (atlas + ".atlas.sha256")); }
@@ -165,6 +166,28 @@ TEST_F(IconAtlasTest, EveryMissingAddressIsNamedWithItsFile) {
         "config/RoomIconConfig.json: _entries[0].Icons.Dark: no sprite \"Map/Icon_Camp_Dark\"",
         "config/CreaturePrefabConfig.json: _enemyPrefabRef: no prefab document \"Samples/Enemy\"",
         "Samples/Panel.json: /children/0/components/0/sprite: no sprite \"Ui/Gone\"",
+    };
+    EXPECT_EQ(check.errors, expected);
+}
+
+TEST_F(IconAtlasTest, ADungeonCodeNamesAMapGraphInItsExactSpelling) {
+    // The creatures' animators have a test of their own.
+    fs::remove(content / "tables" / "Buddy.json");
+    fs::remove(content / "tables" / "Spirit.json");
+    Write(content / "tables" / "LobbyDungeonFloor.json", R"([{"Id": 1, "LobbyCode": "Tower_01", "Floor": 1, "DungeonCode": "Chapter_01"},
+        {"Id": 2, "LobbyCode": "Tower_01", "Floor": 2, "DungeonCode": "Chapter_09"},
+        {"Id": 3, "LobbyCode": "Tower_01", "Floor": 3, "DungeonCode": "chapter_01"},
+        {"Id": 4, "LobbyCode": "Tower_01", "Floor": 4, "DungeonCode": ""}])");
+    // A chapter without a map graph is generated; only a near miss of an authored map is a fault.
+    Write(content / "tables" / "Campaign.json",
+          R"([{"Id": 1, "CampaignCodeName": "Campaign_01", "DungeonCodes": " Chapter_01 , ,Chapter_07, CHAPTER_01 "}])");
+    std::vector<std::string> errors;
+    const AddressCheck check = CheckAssetAddresses(content, ReadIconManifest(content, errors));
+    const std::vector<std::string> expected{
+        "tables/LobbyDungeonFloor.json: row 2 (Id 2), column \"DungeonCode\": no dungeon map \"Maps/Chapter_09\"",
+        "tables/LobbyDungeonFloor.json: row 3 (Id 3), column \"DungeonCode\": \"chapter_01\" names no dungeon map (the map is \"Maps/Chapter_01\")",
+        "tables/LobbyDungeonFloor.json: row 4 (Id 4), column \"DungeonCode\": no dungeon map \"Maps/\"",
+        "tables/Campaign.json: row 1 (Campaign_01), column \"DungeonCodes\": \"CHAPTER_01\" names no dungeon map (the map is \"Maps/Chapter_01\")",
     };
     EXPECT_EQ(check.errors, expected);
 }

@@ -1,6 +1,7 @@
 #include "AssetAddressCheck.h"
 
 #include <array>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <set>
@@ -78,6 +79,54 @@ void PrefabSprites(const nlohmann::json& node, const std::string& path, std::vec
         }
     } else if (node.is_array()) {
         for (size_t i = 0; i < node.size(); ++i) PrefabSprites(node[i], fmt::format("{}/{}", path, i), out);
+    }
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The dungeon codes of the tables against the map graphs of Maps/: a lobby dungeon floor plays
+// the authored graph its DungeonCode names, so that graph must exist; a campaign chapter without
+// a graph is generated (its encounter groups are the content builder's to check), but a code
+// that names a graph in another letter case would be generated in place of the authored map.
+void CheckDungeonCodes(const std::filesystem::path& contentRoot, AddressCheck& check) {
+    std::map<std::string, std::string> maps;  // lower-case code -> code of each Maps/ graph
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(contentRoot / "Maps", ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".json") maps[Lower(it->path().stem().string())] = it->path().stem().string();
+    auto graph = [&](const std::string& code) -> const std::string* {
+        const auto it = maps.find(Lower(code));
+        return it == maps.end() ? nullptr : &it->second;
+    };
+    auto misnamed = [](const std::string& code, const std::string& map) { return fmt::format("\"{}\" names no dungeon map (the map is \"Maps/{}\")", code, map); };
+
+    if (const auto floors = ReadJson(contentRoot / "tables/LobbyDungeonFloor.json"); floors && floors->is_array()) {
+        for (size_t i = 0; i < floors->size(); ++i) {
+            const nlohmann::json& row = (*floors)[i];
+            if (!row.is_object()) continue;
+            const std::string code = Text(row, "DungeonCode");
+            const std::string where = fmt::format("tables/LobbyDungeonFloor.json: row {} (Id {}), column \"DungeonCode\"", i + 1, row.value("Id", nlohmann::json()).dump());
+            const std::string* map = graph(code);
+            if (!map) check.errors.push_back(fmt::format("{}: no dungeon map \"Maps/{}\"", where, code));
+            else if (*map != code) check.errors.push_back(fmt::format("{}: {}", where, misnamed(code, *map)));
+        }
+    }
+    if (const auto campaigns = ReadJson(contentRoot / "tables/Campaign.json"); campaigns && campaigns->is_array()) {
+        for (size_t i = 0; i < campaigns->size(); ++i) {
+            const nlohmann::json& row = (*campaigns)[i];
+            if (!row.is_object()) continue;
+            std::stringstream cell(Text(row, "DungeonCodes"));
+            for (std::string code; std::getline(cell, code, ',');) {
+                code.erase(0, code.find_first_not_of(" \t"));
+                code.erase(code.find_last_not_of(" \t") + 1);
+                const std::string* map = code.empty() ? nullptr : graph(code);
+                if (map && *map != code)
+                    check.errors.push_back(fmt::format("tables/Campaign.json: row {} ({}), column \"DungeonCodes\": {}", i + 1,
+                                                       Text(row, "CampaignCodeName"), misnamed(code, *map)));
+            }
+        }
     }
 }
 
@@ -162,6 +211,8 @@ AddressCheck CheckAssetAddresses(const std::filesystem::path& contentRoot, const
             check.errors.push_back(fmt::format("config/CreaturePrefabConfig.json: {}: no prefab document \"{}\"", member, address));
         }
     }
+
+    CheckDungeonCodes(contentRoot, check);
 
     for (const char* folder : {"Samples", "Common", "Title"}) {
         const std::filesystem::path dir = contentRoot / folder;

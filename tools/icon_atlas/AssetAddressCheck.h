@@ -5,7 +5,9 @@
 // the sprites of the prefab documents (Samples/, Common/, Title/) against the sprite files and
 // atlases, the creature templates (config/CreaturePrefabConfig.json) against the prefab
 // documents, and the creatures' animator addresses (Buddy and Spirit "AnimatorAddress") against
-// animator documents that read, with every sprite their clips show. A sprite address is a PNG under content/ ("Ui/Frame") or "<atlas>/<sprite>" of a
+// animator documents that read, with every sprite their clips show, and the dungeon codes of
+// the lobby dungeon floors (LobbyDungeonFloor "DungeonCode") and campaigns (Campaign
+// "DungeonCodes") against the map graphs of Maps/. A sprite address is a PNG under content/ ("Ui/Frame") or "<atlas>/<sprite>" of a
 // built atlas ("Map/Icon_Battle_Dim"). Each miss names the file and the address.
 
 #include <filesystem>
