@@ -43,6 +43,8 @@ class ItemBoxTest : public ::testing::Test {
 protected:
     platform::engine::World world;
     PlaceholderAtlas atlas;
+    // What the screenshots draw their icons with: the atlases the build ships.
+    ShippedAtlas shipped{CB_REWARD_TEST_PACKAGE};
     FakeLookup lookup;
     FakeAssets assets{world};
     SpeachRecorder bubble;
@@ -64,6 +66,7 @@ protected:
         };
         lookup.Add(K::Currency, "Gold", Grade::C, {"Currency", "Gold"}, "Gold");
         lookup.Add(K::Currency, "Gem", Grade::A, {"Currency", "Gem"}, "Gem");
+        lookup.Add(K::Currency, "Dia", Grade::A, {"Currency", "Dia"}, "Dia");
         lookup.AddCurrency("Gold", "골드", "");
         platform::engine::GameObject& go = world.CreateGameObject("Box");
         platform::ui::RectTransform::Of(go).SetSizeDelta({1000, 300});
@@ -72,6 +75,7 @@ protected:
     }
     static text::ObtainableItem Gold(int n) { return text::ObtainableItem(text::CurrencyObtain("Gold", n)); }
     static text::ObtainableItem Gem(int n) { return text::ObtainableItem(text::CurrencyObtain("Gem", n)); }
+    static text::ObtainableItem Dia(int n) { return text::ObtainableItem(text::CurrencyObtain("Dia", n)); }
     static constexpr int ScreenW = 540, ScreenH = 270;
     // The box on a half-size screen, its slots in a row below it.
     void PutOnScreen() {
@@ -86,7 +90,7 @@ protected:
         const std::vector<ItemBox::Slot>& slots = box->Slots();
         for (size_t i = 0; i < slots.size(); ++i)
             platform::ui::RectTransform::Find(*slots[i].Go)->SetAnchoredPosition({-300.0f + 200.0f * static_cast<float>(i), 0});
-        return CheckRewardGolden(world, ScreenW, ScreenH, golden);
+        return CheckRewardGolden(world, ScreenW, ScreenH, golden, RewardIcons::Shipped);
     }
     static bool Shows(ItemSlotView* v, const char* part) {
         for (int i = 0; i < v->Content().ChildCount(); ++i)
@@ -162,9 +166,10 @@ TEST_F(ItemBoxTest, ADisplayEntryWithATitleShowsItsBubbleAndOneWithNeitherNothin
 
 // A fund's reward track: locked, claimable, claimed and in-progress rungs.
 TEST_F(ItemBoxTest, ScreenshotOfALadder) {
+    box->Construct(&assets, &shipped, {nullptr, &bubble, &lookup});
     PutOnScreen();
-    box->SetLadder({{Gold(100), RewardSlotState::Claimed}, {Gem(20), RewardSlotState::Claimable},
-                    {Gold(300), RewardSlotState::InProgress}, {Gem(50), RewardSlotState::Locked}},
+    box->SetLadder({{Gold(100), RewardSlotState::Claimed}, {Dia(20), RewardSlotState::Claimable},
+                    {Gold(300), RewardSlotState::InProgress}, {Dia(50), RewardSlotState::Locked}},
                    [] {});
     EXPECT_EQ(CheckScreen("item_box_ladder"), "");
 }
@@ -299,8 +304,10 @@ TEST_F(ItemBoxCardTest, TheRevealShowsItemsAndCardsOneByOne) {
 
 // Card cells beside item slots, as a quest reward list shows them.
 TEST_F(ItemBoxCardTest, ScreenshotOfCardsAmongItems) {
+    box->Construct(&assets, &shipped, {&popups, &bubble, &lookup});
+    box->SetCardSlotAddress("Common/CardMini");
     PutOnScreen();
-    box->Set({Gold(100), Card("Strike", 2), Gem(20), Card("Strike", 1)}, true, false, false);
+    box->Set({Gold(100), Card("Strike", 2), Dia(20), Card("Strike", 1)}, true, false, false);
     EXPECT_EQ(CheckScreen("item_box_cards_and_items"), "");
 }
 

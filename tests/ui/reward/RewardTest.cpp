@@ -98,7 +98,9 @@ protected:
     void TearDown() override { CurrencyEffectContext::ResetStatics(); }
 
     // The world drawn with the shipped content, against its golden ("" when it matches).
-    std::string CheckScreen(int w, int h, const std::string& golden) { return CheckRewardGolden(world, w, h, golden); }
+    std::string CheckScreen(int w, int h, const std::string& golden, RewardIcons icons = RewardIcons::Placeholders) {
+        return CheckRewardGolden(world, w, h, golden, icons);
+    }
 
     std::vector<ItemSlotView*> Slots(int n, platform::engine::GameObject& parent) {
         std::vector<ItemSlotView*> out;
@@ -226,22 +228,32 @@ TEST_F(UIRewardTest, ANewSetRestartsTheRevealAndWithoutAnEffectServiceNothingFli
 }
 
 
-// The popup after its reveal, drawn at half the reference resolution at a fixed virtual time.
+// The popup after its reveal, drawn at half the reference resolution at a fixed virtual time,
+// with the icons of the shipped atlases (codes the shipped content has).
 TEST_F(UIRewardTest, ScreenshotAfterTheReveal) {
+    lookup.Add(K::Currency, "Dia", Grade::A, {"Currency", "Dia"}, "Dia");
+    lookup.Add(K::Buddy, "Kitsu", Grade::S, {"Buddy", "Kitsu"}, "Kitsu");
+    lookup.AddCurrency("Dia", "Dia", "");
     std::vector<text::ObtainableItem> rewards;
-    for (int i = 0; i < 6; ++i) rewards.push_back(text::ObtainableItem(text::CurrencyObtain(i % 2 ? "Gem" : "Gold", 100 * (i + 1))));
-    rewards.push_back(text::ObtainableItem(text::BuddyObtain("Cat", 2)));
-    PlaceholderAtlas icons;
+    for (int i = 0; i < 6; ++i) rewards.push_back(text::ObtainableItem(text::CurrencyObtain(i % 2 ? "Dia" : "Gold", 100 * (i + 1))));
+    rewards.push_back(text::ObtainableItem(text::BuddyObtain("Kitsu", 2)));
+    ShippedAtlas icons(CB_REWARD_TEST_PACKAGE);
     popup->Construct(&sound, &assets, &icons);
     popup->UISet(rewards);
     clock.AdvanceSeconds(1.5);
     ASSERT_FALSE(popup->IsShowing());
+    // Every slot shows its icon from a shipped atlas: nothing is left for a placeholder.
+    std::vector<std::string> shown;
+    for (ItemSlotView* v : popup->Populator()->Views())
+        if (v->GetGameObject().ActiveSelf()) shown.push_back(v->IconImage() ? v->IconImage()->GetSprite().address : "no icon");
+    EXPECT_EQ(shown, (std::vector<std::string>{"Common/Currency/Gold", "Common/Currency/Dia", "Common/Currency/Gold", "Common/Currency/Dia",
+                                               "Common/Currency/Gold", "Common/Currency/Dia", "Common/Buddy/Kitsu"}));
     constexpr int W = 540, H = 1080;
     std::vector<platform::ui::Canvas*> canvases;
     platform::ui::Canvas::SortingCanvases(world, canvases);
     for (platform::ui::Canvas* c : canvases)
         if (c->IsRootCanvas()) c->SetScreenSize({W, H});
-    EXPECT_EQ(CheckScreen(W, H, "ui_reward_revealed"), "");
+    EXPECT_EQ(CheckScreen(W, H, "ui_reward_revealed", RewardIcons::Shipped), "");
 }
 
 // A counter that only marks where the coins land.
