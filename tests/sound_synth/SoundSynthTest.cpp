@@ -102,12 +102,17 @@ TEST_F(SoundSynthTest, OnlyWhatChangedIsMadeAgainAndWhatIsGoneIsRemoved) {
     EXPECT_FALSE(fs::exists(Ogg("sfx_b")));
     EXPECT_FALSE(fs::exists(out / "Sound/sfx_b.ogg.sha256"));
 
-    // A file gone from the output is made again even though its record is there.
+    // A file gone from the output, or damaged there, is made again even though its record is there.
+    const std::string track = Read(Ogg("bgm_a"));
     fs::remove(Ogg("bgm_a"));
+    std::string damaged = Read(Ogg("sfx_c"));
+    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x20);
+    Write(Ogg("sfx_c"), damaged);
     const SoundBuild third = BuildSounds(content, out);
-    EXPECT_EQ(third.made, 1);
-    std::string reason;
-    EXPECT_TRUE(DecodesAsOgg(Ogg("bgm_a"), reason)) << reason;
+    EXPECT_EQ(third.made, 2);
+    EXPECT_EQ(third.cached, 1);
+    EXPECT_EQ(Read(Ogg("bgm_a")), track);
+    EXPECT_TRUE(CheckSounds(content, out).empty()) << Joined(CheckSounds(content, out));
 }
 
 TEST_F(SoundSynthTest, TheSamplesFollowTheParameters) {

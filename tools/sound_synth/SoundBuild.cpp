@@ -36,6 +36,10 @@ std::string Hex(const platform::io::Sha256::Digest& d) {
     return out;
 }
 
+std::string Digest(const std::string& bytes) {
+    return Hex(platform::io::Sha256::Hash({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}));
+}
+
 uint32_t Serial(const std::string& id) {
     uint32_t h = 2166136261u;
     for (unsigned char c : id) h = (h ^ c) * 16777619u;
@@ -60,12 +64,15 @@ SoundBuild BuildSounds(const fs::path& contentRoot, const fs::path& outputRoot) 
     for (const SoundSpec& spec : doc.sounds) {
         const std::string inputs = fmt::format("{}\n{}\n{}:{}\n{}\n{}", kRulesVersion, doc.sampleRate, spec.music ? "music" : "effect", spec.id,
                                                spec.canonical.size(), spec.canonical);
-        const std::string digest = Hex(platform::io::Sha256::Hash({reinterpret_cast<const uint8_t*>(inputs.data()), inputs.size()}));
+        const std::string digest = Digest(inputs);
         const fs::path ogg = folder / (spec.id + ".ogg"), stamp = ogg.string() + std::string(kStampSuffix);
         kept.insert(ogg.filename().string());
         kept.insert(stamp.filename().string());
-        bool ok = false;
-        if (ReadFile(stamp, ok) == digest && ok && fs::is_regular_file(ogg)) {
+        // The record holds the inputs' digest and the file's own: a file changed or damaged since
+        // it was made is made again.
+        bool ok = false, fileOk = false;
+        const std::string recorded = ReadFile(stamp, ok), existing = ReadFile(ogg, fileOk);
+        if (ok && fileOk && recorded == digest + "\n" + Digest(existing)) {
             ++build.cached;
             continue;
         }
@@ -76,7 +83,8 @@ SoundBuild BuildSounds(const fs::path& contentRoot, const fs::path& outputRoot) 
             continue;
         }
         // The digest goes last: an interrupted write leaves no record that matches.
-        if (!platform::engine::AtomicFile::Write(files, ogg, bytes, &error) || !platform::engine::AtomicFile::Write(files, stamp, digest, &error)) {
+        if (!platform::engine::AtomicFile::Write(files, ogg, bytes, &error) ||
+            !platform::engine::AtomicFile::Write(files, stamp, digest + "\n" + Digest(bytes), &error)) {
             build.errors.push_back(error);
             continue;
         }

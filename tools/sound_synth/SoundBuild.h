@@ -1,7 +1,7 @@
 #pragma once
 // The content build's sounds: every item of content/sound/Sounds.json synthesized into
 // <output>/Sound/<id>.ogg (the audio address "Sound/<id>"), cached by the SHA-256 of its inputs
-// recorded beside it (<id>.ogg.sha256), and the checks that what the content names ships: every
+// and of the file recorded beside it (<id>.ogg.sha256), and the checks that what the content names ships: every
 // item's file decodes, and every track config/BgmConfig.json names has a file.
 
 #include <filesystem>
@@ -23,7 +23,7 @@ struct SoundBuild {
     bool Ok() const { return errors.empty(); }
 };
 
-// Synthesizes the items whose inputs changed (or whose file is gone) and removes the files of
+// Synthesizes the items whose inputs changed (or whose file is gone or not the one made) and removes the files of
 // items that are no longer there; nothing is written for a document with mistakes.
 SoundBuild BuildSounds(const std::filesystem::path& contentRoot, const std::filesystem::path& outputRoot);
 
