@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/audio/AudioToolkit.h"
 #include "platform/audio/RecordingAudioBackend.h"
@@ -92,6 +93,26 @@ TEST_F(AudioToolkitTest, MissingAudioIsSilenceAndOneWarningPerName) {
     EXPECT_EQ(logs.Count(log::Level::Warning, "No audio item: sfx_none"), 1);
     EXPECT_EQ(logs.Count(log::Level::Warning, "Audio file does not load: sfx_broken"), 1);
     EXPECT_TRUE(backend.Playing().empty());
+}
+
+TEST_F(AudioToolkitTest, AFolderNamesEachOfItsSoundFilesByItsName) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("cb_audio_folder_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nested");
+    for (const char* f : {"sfx_click.ogg", "bgm_intro.wav", "sfx_click.ogg.sha256", "notes.txt", "nested/sfx_deep.ogg"}) std::ofstream(dir / f) << "x";
+    RecordingAudioBackend recorder;
+    AudioToolkit folder(recorder);
+    EXPECT_EQ(folder.AddFolder(dir.string()), 2);
+    EXPECT_TRUE(folder.HasItem("sfx_click"));
+    EXPECT_TRUE(folder.HasItem("bgm_intro"));
+    EXPECT_FALSE(folder.HasItem("sfx_click.ogg"));
+    EXPECT_FALSE(folder.HasItem("sfx_deep"));
+    EXPECT_FALSE(folder.HasItem("notes"));
+    ASSERT_TRUE(folder.Play("sfx_click", AudioChannel::Default));
+    EXPECT_EQ(recorder.calls.front(), "Load sfx_click.ogg");
+    EXPECT_EQ(folder.AddFolder((dir / "missing").string()), 0);
+    fs::remove_all(dir);
 }
 
 TEST_F(AudioToolkitTest, WithoutAnOutputNothingPlays) {
