@@ -122,11 +122,11 @@ TEST_F(SoundSynthTest, TheSamplesFollowTheParameters) {
     ASSERT_TRUE(errors.empty()) << Joined(errors);
     ASSERT_EQ(doc.sounds.size(), 3u);
     EXPECT_EQ(doc.sampleRate, 16000);
-    for (const SoundSpec& spec : doc.sounds) {
-        const std::vector<float> samples = Synthesize(spec, doc.sampleRate);
+    for (const SoundItem& sound : doc.sounds) {
+        const std::vector<float> samples = Synthesize(sound, doc.sampleRate);
         float peak = 0;
         for (float s : samples) peak = std::max(peak, std::abs(s));
-        if (spec.id == "sfx_a") {
+        if (sound.id == "sfx_a") {
             EXPECT_EQ(samples.size(), 1600u);  // 0.1 s
             EXPECT_LE(peak, 0.5f + 1e-4f);
             EXPECT_GT(peak, 0.45f);
@@ -139,7 +139,7 @@ TEST_F(SoundSynthTest, TheSamplesFollowTheParameters) {
             };
             EXPECT_GT(crossings(0, 800), crossings(800, 1600) + 5);
         }
-        if (spec.id == "bgm_a") {
+        if (sound.id == "bgm_a") {
             // 8 steps at 120 beats a minute, 2 steps a beat: a 2 s loop.
             EXPECT_EQ(samples.size(), 32000u);
             EXPECT_GT(peak, 0.1f);
@@ -149,7 +149,7 @@ TEST_F(SoundSynthTest, TheSamplesFollowTheParameters) {
             for (size_t i = 28000; i < 32000; ++i) lastStep = std::max(lastStep, std::abs(samples[i]));
             EXPECT_LT(lastStep, 1e-6f);
         }
-        EXPECT_EQ(Synthesize(spec, doc.sampleRate), samples) << spec.id << ": the same item sounds the same";
+        EXPECT_EQ(Synthesize(sound, doc.sampleRate), samples) << sound.id << ": the same item sounds the same";
     }
 }
 
@@ -222,7 +222,7 @@ TEST(ShippedSoundIdsTest, EveryIdTheCodePlaysIsInTheSoundDocument) {
     const SoundDocument doc = ReadSoundDocument(testsupport::SourcePath("content/sound/Sounds.json"), kSoundDocument, errors);
     ASSERT_TRUE(errors.empty()) << Joined(errors);
     std::set<std::string> ids;
-    for (const SoundSpec& s : doc.sounds) ids.insert(s.id);
+    for (const SoundItem& s : doc.sounds) ids.insert(s.id);
     const std::regex literal(R"re("((?:sfx|bgm)_[A-Za-z0-9_]+)")re");
     std::set<std::string> used, missing;
     for (const auto& entry : fs::recursive_directory_iterator(testsupport::SourcePath("src"))) {

@@ -61,11 +61,11 @@ SoundBuild BuildSounds(const fs::path& contentRoot, const fs::path& outputRoot) 
     }
     platform::engine::PosixFileSystem files;
     std::set<std::string> kept;
-    for (const SoundSpec& spec : doc.sounds) {
-        const std::string inputs = fmt::format("{}\n{}\n{}:{}\n{}\n{}", kRulesVersion, doc.sampleRate, spec.music ? "music" : "effect", spec.id,
-                                               spec.canonical.size(), spec.canonical);
+    for (const SoundItem& sound : doc.sounds) {
+        const std::string inputs = fmt::format("{}\n{}\n{}:{}\n{}\n{}", kRulesVersion, doc.sampleRate, sound.music ? "music" : "effect", sound.id,
+                                               sound.canonical.size(), sound.canonical);
         const std::string digest = Digest(inputs);
-        const fs::path ogg = folder / (spec.id + ".ogg"), stamp = ogg.string() + std::string(kStampSuffix);
+        const fs::path ogg = folder / (sound.id + ".ogg"), stamp = ogg.string() + std::string(kStampSuffix);
         kept.insert(ogg.filename().string());
         kept.insert(stamp.filename().string());
         // The record holds the inputs' digest and the file's own: a file changed or damaged since
@@ -77,9 +77,9 @@ SoundBuild BuildSounds(const fs::path& contentRoot, const fs::path& outputRoot) 
             continue;
         }
         std::string error;
-        const std::string bytes = EncodeOgg(Synthesize(spec, doc.sampleRate), doc.sampleRate, Serial(spec.id), error);
+        const std::string bytes = EncodeOgg(Synthesize(sound, doc.sampleRate), doc.sampleRate, Serial(sound.id), error);
         if (bytes.empty()) {
-            build.errors.push_back(fmt::format("{}: /{}/{}: cannot be encoded ({})", kSoundDocument, spec.music ? "music" : "effects", spec.id, error));
+            build.errors.push_back(fmt::format("{}: /{}/{}: cannot be encoded ({})", kSoundDocument, sound.music ? "music" : "effects", sound.id, error));
             continue;
         }
         // The digest goes last: an interrupted write leaves no record that matches.
@@ -106,11 +106,11 @@ std::vector<std::string> CheckSounds(const fs::path& contentRoot, const fs::path
     if (!errors.empty()) return errors;
     const fs::path folder = outputRoot / kSoundFolder;
     std::set<std::string> shipped;
-    for (const SoundSpec& spec : doc.sounds) {
-        const std::string file = fmt::format("{}/{}.ogg", kSoundFolder, spec.id);
+    for (const SoundItem& sound : doc.sounds) {
+        const std::string file = fmt::format("{}/{}.ogg", kSoundFolder, sound.id);
         std::string reason;
-        if (!DecodesAsOgg(folder / (spec.id + ".ogg"), reason)) errors.push_back(fmt::format("{}: {}", file, reason));
-        else shipped.insert(spec.id);
+        if (!DecodesAsOgg(folder / (sound.id + ".ogg"), reason)) errors.push_back(fmt::format("{}: {}", file, reason));
+        else shipped.insert(sound.id);
     }
 
     const std::string bgmFile = "config/BgmConfig.json";

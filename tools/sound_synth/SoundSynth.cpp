@@ -333,9 +333,9 @@ SoundDocument ReadSoundDocument(const std::filesystem::path& file, const std::st
     return doc;
 }
 
-std::vector<float> Synthesize(const SoundSpec& spec, int sampleRate) {
-    const Json item = Json::parse(spec.canonical);
-    return spec.music ? SynthesizeTrack(item, spec.id, sampleRate) : SynthesizeEffect(item, spec.id, sampleRate);
+std::vector<float> Synthesize(const SoundItem& sound, int sampleRate) {
+    const Json item = Json::parse(sound.canonical);
+    return sound.music ? SynthesizeTrack(item, sound.id, sampleRate) : SynthesizeEffect(item, sound.id, sampleRate);
 }
 
 std::string EncodeOgg(const std::vector<float>& samples, int sampleRate, uint32_t serial, std::string& error) {

@@ -20,7 +20,7 @@
 
 namespace cb::content {
 
-struct SoundSpec {
+struct SoundItem {
     std::string id;
     bool music = false;
     // The item's members as written, in a canonical text: what the cache digest covers.
@@ -29,14 +29,14 @@ struct SoundSpec {
 
 struct SoundDocument {
     int sampleRate = 22050;
-    std::vector<SoundSpec> sounds;  // effects, then music, each in id order
+    std::vector<SoundItem> sounds;  // effects, then music, each in id order
 };
 
 // Reads and checks the document; every mistake is "<file>: <member path>: <what is wrong>".
 SoundDocument ReadSoundDocument(const std::filesystem::path& file, const std::string& shownName, std::vector<std::string>& errors);
 
 // The mono samples (-1 to 1) of one checked item; the same item always gives the same samples.
-std::vector<float> Synthesize(const SoundSpec& spec, int sampleRate);
+std::vector<float> Synthesize(const SoundItem& sound, int sampleRate);
 
 // Ogg Vorbis bytes of mono samples; empty with `error` set when the encoder refuses.
 std::string EncodeOgg(const std::vector<float>& samples, int sampleRate, uint32_t serial, std::string& error);
