@@ -92,13 +92,19 @@ std::string Lower(std::string text) {
 // a graph is generated (its encounter groups are the content builder's to check), but a code
 // that names a graph in another letter case would be generated in place of the authored map.
 void CheckDungeonCodes(const std::filesystem::path& contentRoot, AddressCheck& check) {
-    std::map<std::string, std::string> maps;  // lower-case code -> code of each Maps/ graph
+    std::set<std::string> maps;                   // the code of each Maps/ graph
+    std::map<std::string, std::string> lowerMaps;  // the same by its lower-case spelling
     std::error_code ec;
     for (std::filesystem::directory_iterator it(contentRoot / "Maps", ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".json") maps[Lower(it->path().stem().string())] = it->path().stem().string();
+        if (it->is_regular_file() && it->path().extension() == ".json") {
+            maps.insert(it->path().stem().string());
+            lowerMaps[Lower(it->path().stem().string())] = it->path().stem().string();
+        }
+    // The graph a code names: itself, the graph it names in another letter case, or none.
     auto graph = [&](const std::string& code) -> const std::string* {
-        const auto it = maps.find(Lower(code));
-        return it == maps.end() ? nullptr : &it->second;
+        if (const auto exact = maps.find(code); exact != maps.end()) return &*exact;
+        const auto it = lowerMaps.find(Lower(code));
+        return it == lowerMaps.end() ? nullptr : &it->second;
     };
     auto misnamed = [](const std::string& code, const std::string& map) { return fmt::format("\"{}\" names no dungeon map (the map is \"Maps/{}\")", code, map); };
 

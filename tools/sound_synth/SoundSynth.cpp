@@ -105,12 +105,8 @@ private:
 struct Checker {
     const std::string& file;
     std::vector<std::string>& errors;
-    bool ok = true;
 
-    void Fail(const std::string& path, const std::string& what) {
-        errors.push_back(fmt::format("{}: {}: {}", file, path, what));
-        ok = false;
-    }
+    void Fail(const std::string& path, const std::string& what) { errors.push_back(fmt::format("{}: {}: {}", file, path, what)); }
     void Number(const Json& item, const std::string& path, const char* key, double low, double high, bool required = false) {
         const auto it = item.find(key);
         if (it == item.end()) {
@@ -164,6 +160,7 @@ void CheckEffect(const Json& e, const std::string& path, Checker& c) {
 
 void CheckTrack(const Json& t, const std::string& path, Checker& c) {
     if (!t.is_object()) return c.Fail(path, "not an object");
+    const size_t before = c.errors.size();
     c.Members(t, path, {"tempo", "stepsPerBeat", "voices"});
     c.Number(t, path, "tempo", 30, 300, true);
     c.Number(t, path, "stepsPerBeat", 1, 8);
@@ -194,7 +191,7 @@ void CheckTrack(const Json& t, const std::string& path, Checker& c) {
                 c.Fail(at + "/notes", fmt::format("step {}: \"{}\" is no note, \"-\", \".\" or \"x\"", k + 1, tokens[k]));
         longest = std::max(longest, tokens.size());
     }
-    if (c.ok && t.contains("tempo")) {
+    if (c.errors.size() == before) {
         const double step = 60.0 / t["tempo"].get<double>() / t.value("stepsPerBeat", 2.0);
         if (longest * step > kMaxTrackSeconds) c.Fail(path, fmt::format("the loop lasts {:.1f} s, more than {} s", longest * step, kMaxTrackSeconds));
     }
