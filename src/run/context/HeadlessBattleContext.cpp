@@ -17,6 +17,7 @@
 #include "domain/creature/HeadlessCreatureView.h"
 #include "domain/creature/Player.h"
 #include "managers/observer/MetaTrigger.h"
+#include "managers/sound/ISoundService.h"
 #include "platform/base/Log.h"
 
 namespace cb::run {
@@ -101,6 +102,10 @@ HeadlessBattleContext::~HeadlessBattleContext() {
     // The spirits go while what they reach is still here.
     spirits_.Clear();
     madeSpirits_.clear();
+}
+
+void HeadlessBattleContext::PlaySfx(std::string_view audioId) {
+    if (services_.Sound) services_.Sound->PlaySFX(audioId);
 }
 
 void HeadlessBattleContext::InitializeRunData(domain::Player* hero, bool skipUserData) {

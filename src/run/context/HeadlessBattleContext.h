@@ -39,6 +39,9 @@
 namespace cb::domain {
 class CreaturePrefabConfig;
 }
+namespace cb::managers {
+class ISoundService;
+}
 
 namespace cb::run {
 
@@ -68,6 +71,9 @@ struct HeadlessBattleServices {
     // no references, and every effect lands its hits at once.
     const domain::IInGameEffectSettings* EffectSettings = nullptr;
     domain::IEffectObjectSource* EffectObjects = nullptr;
+    // Where the battle's sound effects and the run's music go; null: silence. Sound never feeds
+    // back into the rules, so a battle plays the same with or without it.
+    managers::ISoundService* Sound = nullptr;
 };
 
 // How a headless battle ended.
@@ -161,6 +167,8 @@ public:
     domain::IAddressableService* Addressable() const override { return services_.Addressable; }
     const domain::IInGameEffectSettings* EffectSettings() const override { return services_.EffectSettings; }
     domain::IEffectObjectSource* EffectObjects() const override { return services_.EffectObjects; }
+    void PlaySfx(std::string_view audioId) override;
+    managers::ISoundService* Sound() const { return services_.Sound; }
 
     // ---- streams, log, services
     domain::DungeonRandom* DungeonRandom() const override { return &dungeonRandom_; }

@@ -150,6 +150,7 @@ platform::async::Task<void> GameSequencePath::EnterAsync(RunController& controll
 // ---- room set-up
 
 void GameSequenceRoomSetup::OnEnter(RunController& controller) {
+    controller.PlayRoomMusic();
     RunEntryAsync(
         [this, &controller]() -> platform::async::Task<void> {
             auto setting = controller.SettingAsync();
@@ -264,6 +265,11 @@ platform::async::Task<void> GameSequenceShop::EnterAsync(RunController& controll
 }
 
 // ---- room end
+
+void GameSequenceDungeonRoomEnd::OnEnter(RunController& controller) {
+    controller.ResumeMapMusic();
+    Next(controller);
+}
 
 void GameSequenceDungeonRoomEnd::Next(RunController& controller) {
     controller.NotifyRoomEnded();

@@ -123,7 +123,7 @@ public:
 // step when the composition has one (and the run is not bounded to end at this room).
 class GameSequenceDungeonRoomEnd : public GameSequenceState {
 public:
-    void OnEnter(RunController& controller) override { Next(controller); }
+    void OnEnter(RunController& controller) override;
     void OnExit(RunController&) override {}
     void OnUpdate(RunController&) override {}
     virtual void Next(RunController& controller);

@@ -15,6 +15,7 @@
 #include "domain/creature/Stats.h"
 #include "domain/dungeon/Campaign.h"
 #include "domain/dungeon/CardSaveMapper.h"
+#include "domain/dungeon/DungeonData.h"
 #include "domain/dungeon/DungeonMap.h"
 #include "domain/dungeon/MapGenerationConfig.h"
 #include "domain/dungeon/MapNode.h"
@@ -38,6 +39,7 @@
 #include "domain/relic/RelicsBhHands.h"
 #include "domain/relic/RelicsPlayerAmplify.h"
 #include "managers/config/DungeonGoldValidator.h"
+#include "managers/sound/ISoundService.h"
 #include "managers/time/ITimeService.h"
 #include "platform/async/WhenAll.h"
 #include "platform/base/Log.h"
@@ -173,6 +175,7 @@ bool RunController::Initialize(const RunStart& start) {
         return false;
     }
     (void)freshEntry;
+    PlayMapMusic();
     field.SetRunUsesGold(managers::DungeonGoldValidator::RunUsesGold(lookup, goldCodes));
     RebuildMapService();
     if (!mapService_) return false;
@@ -691,6 +694,7 @@ Result<void> RunController::PrepareNextChapter() {
     field.SetCampaign(start_.Campaign, next);
     field.SetCurrentChapterDungeon(std::move(chapter));
     RefreshStageOffset();
+    PlayMapMusic();
     RebuildMapService();
     if (!mapService_) return Result<void>::Failure(ErrorKind::Unavailable, "no map service for chapter " + std::to_string(next));
     std::unique_ptr<domain::ProceduralMapSession> session = mapService_->CreateSession(next, seeds.first, seeds.second, &previous);
@@ -722,6 +726,22 @@ platform::async::Task<void> RunController::PresentResultAsync(bool isSuccess, bo
 }
 
 // ---- the revive flow's host
+
+void RunController::PlayMapMusic() {
+    managers::ISoundService* sound = context_->Sound();
+    const domain::DungeonData* dungeon = Field().CurrentChapterDungeon();
+    if (sound && dungeon && !dungeon->MapAddressableKey.empty()) sound->PlayMapBGM(dungeon->MapAddressableKey);
+}
+
+void RunController::PlayRoomMusic() {
+    managers::ISoundService* sound = context_->Sound();
+    const domain::MapNode* node = Field().CurrentNode();
+    if (sound && node && node->RoomType() != domain::MapRoomType::Start) sound->PlayRoomBGM(domain::MapRoomTypeMapper::ToLegacy(node));
+}
+
+void RunController::ResumeMapMusic() {
+    if (managers::ISoundService* sound = context_->Sound()) sound->ResumeMapBGM();
+}
 
 bool RunController::ReviveHost::HasComposition() const { return run_.sequence_.Config() != nullptr; }
 

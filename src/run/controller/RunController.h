@@ -160,6 +160,12 @@ public:
     void ReseedForBattle();
     int32_t BattleSeed() const;
     void NotifyRoomEnded() { ++roomsEnded_; }
+    // The run's music through the battle's sound service (nothing without one): the current
+    // chapter's map music, named by its map address (none for a map without one); the current
+    // room's music by its room type (none for a Start node); the map music again after a room.
+    void PlayMapMusic();
+    void PlayRoomMusic();
+    void ResumeMapMusic();
     bool RoomLimitReached() const { return services_.RoomLimit > 0 && roomsEnded_ >= services_.RoomLimit; }
     // The current room's rewards: the node's authored ones (or, without any on a generated map,
     // every table reward its room type allows), then, after a battle room, the relics' extras.
@@ -235,7 +241,7 @@ private:
         bool IsResultStepCurrent() const override;
         bool IsBattleStepCurrent() const override;
         void NotifyDefeat() override;
-        void PlaySfx(std::string_view) override {}
+        void PlaySfx(std::string_view key) override { run_.context_->PlaySfx(key); }
         void AbortEventRoomForDeath() override { run_.AbortEventRoomForDeath(); }
         bool HasRunData() const override;
         bool ReviveUsed() const override;

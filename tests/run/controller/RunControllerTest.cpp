@@ -15,6 +15,9 @@
 #include "domain/dungeon/Campaign.h"
 #include "domain/dungeon/IDungeonSource.h"
 #include "domain/dungeon/MapNode.h"
+#include "domain/dungeon/RoomType.h"
+#include "core/common/EnumTraits.h"
+#include "managers/sound/ISoundService.h"
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "platform/async/Async.h"
 #include "platform/base/Log.h"
@@ -473,6 +476,81 @@ TEST(SaveStoreTest, AnOlderSnapshotNeverReplacesANewerOne) {
     store.Delete();
     EXPECT_FALSE(store.Load().has_value());
     EXPECT_TRUE(store.Save("fresh", 0, "1.0"));
+}
+
+
+// What a run asked its sound service for, in order.
+class HeardSounds final : public managers::ISoundService {
+public:
+    std::vector<std::string> heard;
+    float BgmVolume() const override { return 1; }
+    void SetBgmVolume(float) override {}
+    float SfxVolume() const override { return 1; }
+    void SetSfxVolume(float) override {}
+    bool IsBgmMuted() const override { return false; }
+    void SetIsBgmMuted(bool) override {}
+    bool IsSfxMuted() const override { return false; }
+    void SetIsSfxMuted(bool) override {}
+    void Initialize(managers::IPopupEvents*, const domain::IIODatabaseService*) override {}
+    void Cleanup(managers::IPopupEvents*) override {}
+    void PlayBGM(std::string_view id) override { heard.push_back("bgm " + std::string(id)); }
+    void StopBGM(float) override { heard.push_back("stop"); }
+    void PlaySceneBGM(managers::SceneType) override { heard.push_back("scene"); }
+    void PlayRoomBGM(domain::RoomType room) override { heard.push_back("room " + std::string(core::EnumName(room))); }
+    void PlayMapBGM(std::string_view key) override { heard.push_back("map " + std::string(key)); }
+    void ResumeMapBGM() override { heard.push_back("resume"); }
+    void PlaySFX(std::string_view id) override { heard.push_back("sfx " + std::string(id)); }
+    void StopSFX(std::string_view) override {}
+    void PauseAll() override {}
+    void UnpauseAll() override {}
+};
+
+// The run asks for its map's music when the map is made, for the room's music when a room is
+// set up and for the map's music again when the room ends; the battle's effects go to the same
+// service. None of it changes the run.
+TEST_F(RunControllerTest, TheRunAsksForTheMapsAndTheRoomsMusicAndTheBattlesEffectsWithoutChangingTheRun) {
+    const Outcome silent = Play(Services(7, std::make_pair(1234, 5678)));
+    saves.Delete();
+    struct Case {
+        const char* name;
+        std::string mapAddress;
+        std::vector<std::string> mapCalls;
+    };
+    for (const Case& c : {Case{"a map with an address", "Chapter_01", {"map Chapter_01"}}, Case{"a map without one", "", {}}}) {
+        SCOPED_TRACE(c.name);
+        dungeon->MapAddressableKey = c.mapAddress;
+        HeardSounds sounds;
+        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+        services.Battle.Sound = &sounds;
+        std::string roomType;
+        {
+            RunController controller(std::move(services));
+            ASSERT_TRUE(controller.Initialize(Lobby()));
+            controller.Begin();
+            ASSERT_TRUE(clock.RunUntil([&] { return controller.RoomsEnded() >= 1 || controller.Ended(); }, 500000));
+            ASSERT_EQ(controller.RoomsEnded(), 1);
+            roomType = core::EnumName(domain::MapRoomTypeMapper::ToLegacy(controller.Field().CurrentNode()));
+            EXPECT_EQ(controller.Trace(), silent.trace);
+            text::ValueHash hash("run");
+            for (const auto& entry : controller.Context().BattleLog().Entries()) hash.Add(std::string_view(entry->Text()));
+            EXPECT_EQ(hash.Value(), silent.battleHash);
+        }
+        saves.Delete();
+        std::vector<std::string> music, effects;
+        for (const std::string& h : sounds.heard) (h.starts_with("sfx ") ? effects : music).push_back(h);
+        std::vector<std::string> expected = c.mapCalls;
+        expected.push_back("room " + roomType);
+        expected.push_back("resume");
+        EXPECT_EQ(music, expected);
+        const auto hit = [](const std::string& h) { return h == "sfx sfx_common_hit_1" || h == "sfx sfx_hero_attack_critical"; };
+        EXPECT_TRUE(std::any_of(effects.begin(), effects.end(), hit)) << ::testing::PrintToString(effects);
+        // The effects are the battle's: between the room's music and the room's end.
+        const auto room = std::find(sounds.heard.begin(), sounds.heard.end(), "room " + roomType);
+        const auto firstEffect = std::find_if(sounds.heard.begin(), sounds.heard.end(), [](const std::string& h) { return h.starts_with("sfx "); });
+        EXPECT_LT(room - sounds.heard.begin(), firstEffect - sounds.heard.begin());
+        EXPECT_EQ(sounds.heard.back(), "resume");
+    }
+    dungeon->MapAddressableKey.clear();
 }
 
 }  // namespace
