@@ -48,7 +48,8 @@ void SpeachView::ShowAt(const platform::ui::RectTransform* at, const std::option
         return;
     }
     std::optional<platform::ui::Sprite> sprite;
-    if (icon) sprite = platform::ui::Sprite{icon->ToString(), {}};
+    // The icon atlases ship under "Common/<Atlas>", each sprite by its name in the atlas.
+    if (icon) sprite = platform::ui::Sprite{"Common/" + icon->ToString(), {}};
     SetContent(sprite, title, description, true);
     Place(at, {}, 0, 0);
     PlayIntro();

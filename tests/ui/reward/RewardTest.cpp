@@ -1,5 +1,6 @@
 // The reward grid and the reward popup, built from the shipped slot and popup documents.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -326,12 +327,17 @@ TEST_F(UIRewardTest, ATappedCurrencyShowsTheBubbleBesideItsSlot) {
     bubble->GetGameObject().GetComponent<platform::ui::Canvas>()->SetScreenSize({W, H});
     popup->Populator()->Views()[0]->ViewModel()->Command.Execute();
     ASSERT_TRUE(bubble->IsShown());
+    // The icon is the currency atlas's sprite, by the address the shipped atlas has.
+    std::vector<std::string> sprites;
+    for (const platform::ui::Image* image : bubble->GetGameObject().GetComponentsInChildren<platform::ui::Image>())
+        if (image->GetGameObject().ActiveInHierarchy() && !image->GetSprite().Empty()) sprites.push_back(image->GetSprite().address);
+    EXPECT_NE(std::find(sprites.begin(), sprites.end(), "Common/Currency/Gold"), sprites.end()) << ::testing::PrintToString(sprites);
     // Above the slot: the body's centre is over the slot's, 24 units (12 pixels) above its top.
     const auto slot = platform::ui::RectTransform::Find(popup->Populator()->Views()[0]->GetGameObject())->GetWorldCorners();
     const auto body = bubble->Body()->GetWorldCorners();
     EXPECT_NEAR(body[0].y, slot[1].y + 12, 0.5f);
     EXPECT_NEAR((body[0].x + body[2].x) / 2, (slot[0].x + slot[2].x) / 2, 0.5f);
-    EXPECT_EQ(CheckScreen(W, H, "speach_bubble_over_slot"), "");
+    EXPECT_EQ(CheckScreen(W, H, "speach_bubble_over_slot", RewardIcons::Shipped), "");
     bubble->Hide();
     EXPECT_FALSE(bubble->IsShown());
     for (const std::string& p : problems) ADD_FAILURE() << p;
