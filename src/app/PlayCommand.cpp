@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/GameAudio.h"
 #include "app/InGameLifetimeScope.h"
 #include "app/LogLanguage.h"
 #include "app/RenderCommand.h"
@@ -234,6 +235,10 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         return false;
     };
     ingame::InGamePopups buttonPopups(popups, popupExists, text);
+    // The game's sound: the run's music and the battles' and the UI's effects, at the player's
+    // saved volumes. The run plays the same with or without it.
+    const std::unique_ptr<GameAudio> audio = GameAudio::Open(GameAudio::MixerBackend(), line.Options.Package, loaded->Preferences(), frames, &popups);
+    params.Sound = &audio->Sound();
 
     const platform::assets::PrefabBuild built = platform::assets::BuildPrefab(world, kSceneAddress, context);
     for (const platform::assets::PrefabError& e : built.errors) err << e.Text() << "\n";

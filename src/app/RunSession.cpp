@@ -251,6 +251,7 @@ std::unique_ptr<PlayedRun> RunWorld::Prepare(const RunParams& params) {
     services.Battle.Addressable = &world.Documents;
     services.Battle.CreaturePrefabs = world.Prefabs.get();
     services.Battle.Seed = params.Seed;
+    services.Battle.Sound = params.Sound;
     // The sample player's formation: its buddies fight beside the hero.
     services.Battle.Records = world.Records ? &*world.Records : nullptr;
     services.Saves = parts->Saves;

@@ -23,6 +23,7 @@ class EncounterPoolConfig;
 class MapGenerationConfig;
 }  // namespace cb::domain
 namespace cb::managers {
+class ISoundService;
 class TimeManager;
 }  // namespace cb::managers
 namespace cb::platform::loop {
@@ -84,6 +85,9 @@ struct RunParams {
     run::IRunSaveStore* Saves = nullptr;
     // A new run even where the store holds a save (its first save replaces that one).
     bool FreshRestart = false;
+    // Where the run's music and the battles' sound effects go (null: silence; the run is the
+    // same either way).
+    managers::ISoundService* Sound = nullptr;
 };
 
 // One run in play: set up and in its first step; its driver runs frames until Ended().

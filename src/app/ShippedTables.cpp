@@ -54,6 +54,7 @@ ShippedTables::~ShippedTables() = default;
 catalog::SpecManager& ShippedTables::Service() { return *parts_->service; }
 tables::SpecDataResourceLoader& ShippedTables::Shipped() { return *tables::SpecDataResourceLoader::Instance(); }
 const std::string& ShippedTables::AppVersion() const { return parts_->application.Version(); }
+IPreferences& ShippedTables::Preferences() { return parts_->application.Preferences(); }
 
 std::unique_ptr<ShippedTables> ShippedTables::Open(const ProgramOptions& options, std::ostream& err, int& code) {
     const auto data = options.Data ? options.Data : DefaultDataFolder();

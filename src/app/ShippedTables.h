@@ -11,6 +11,9 @@
 
 #include "app/CommandLine.h"
 
+namespace cb {
+class IPreferences;
+}
 namespace cb::tables {
 class SpecDataResourceLoader;
 }  // namespace cb::tables
@@ -32,6 +35,8 @@ public:
     catalog::SpecManager& Service();
     tables::SpecDataResourceLoader& Shipped();
     const std::string& AppVersion() const;
+    // The device preferences of the data folder (where the player's volumes are kept).
+    IPreferences& Preferences();
 
 private:
     struct Parts;

@@ -162,7 +162,8 @@ protected:
         // the in-process tests' to find.
         const char* asan = std::getenv("ASAN_OPTIONS");
         const std::string sanitizer = std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-        return {"DISPLAY=" + *display_, "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY=", sanitizer};
+        // The game's sound on SDL's silent audio driver, which mixes as a device would.
+        return {"DISPLAY=" + *display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY=", sanitizer};
     }
 
     std::unique_ptr<Process> Play(std::vector<std::string> args, const std::string& name) {
@@ -207,6 +208,9 @@ TEST_F(PlayWindow, AnAutoPlayedRunInTheWindowEndsWithTheSimulatedSummary) {
     ASSERT_EQ(*code, 0) << Err("auto");
     EXPECT_NE(Out("auto").find("play: seed 3, in a 540x1080 window"), std::string::npos) << Out("auto");
     EXPECT_EQ(LastLine(Out("auto")), Simulated(3));
+    // The sound opened and played what the run asked for: no warning about the device or a sound.
+    EXPECT_EQ(Err("auto").find("[SdlMixerBackend]"), std::string::npos) << Err("auto");
+    EXPECT_EQ(Err("auto").find("[AudioToolkit]"), std::string::npos) << Err("auto");
     // A finished run leaves no save behind.
     EXPECT_FALSE(fs::exists(SavePath()));
 }

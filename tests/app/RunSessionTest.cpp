@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "app/RunSimulateCommand.h"
+#include "app/GameAudio.h"
 #include "app/ShippedTables.h"
 #include "catalog/lookup/SpecManager.h"
 #include "app/InGameLifetimeScope.h"
@@ -54,6 +57,10 @@
 #include "run/scene/InGameController.h"
 #include "platform/loop/VirtualClock.h"
 #include "platform/base/Log.h"
+#include "platform/base/MemoryPreferences.h"
+#include "managers/sound/SoundManager.h"
+#include "platform/audio/SdlMixerBackend.h"
+#include "domain/dungeon/RoomType.h"
 #include "support/Corpus.h"
 
 namespace cb::app {
@@ -477,6 +484,186 @@ TEST_P(InGameSceneSeedTest, TheWatchedRunIsTheHeadlessRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, InGameSceneSeedTest, ::testing::Values(2, 7, 42));
+
+
+// ---- the game's sound
+
+// The mixer the program opens (SDL2_mixer, here on SDL's dummy driver), noting what it is asked
+// for: each voice started, by its sound's id, and the volume the mixer then holds for it.
+class NotingMixer final : public platform::audio::IAudioBackend {
+public:
+    struct Started {
+        std::string Id;
+        bool Loop = false;
+        float MixerVolume = 0;
+    };
+    bool Open() override { return mixer.Open(); }
+    bool IsOpen() const override { return mixer.IsOpen(); }
+    int Load(const std::string& path) override {
+        const int sample = mixer.Load(path);
+        if (sample >= 0) ids[sample] = std::filesystem::path(path).stem().string();
+        return sample;
+    }
+    int Play(int sample, bool loop, float volume) override {
+        const int voice = mixer.Play(sample, loop, volume);
+        if (voice >= 0) started.push_back({ids[sample], loop, mixer.VolumeOf(voice)});
+        return voice;
+    }
+    void SetVolume(int voice, float volume) override { mixer.SetVolume(voice, volume); }
+    void Stop(int voice) override { mixer.Stop(voice); }
+    bool IsPlaying(int voice) const override { return mixer.IsPlaying(voice); }
+    void PauseAll() override { mixer.PauseAll(); }
+    void ResumeAll() override { mixer.ResumeAll(); }
+
+    // The volumes each id started at, in start order.
+    std::vector<float> VolumesOf(std::string_view id, bool loop) const {
+        std::vector<float> out;
+        for (const Started& s : started)
+            if (s.Id == id && s.Loop == loop) out.push_back(s.MixerVolume);
+        return out;
+    }
+
+    platform::audio::SdlMixerBackend mixer;
+    std::map<int, std::string> ids;
+    std::vector<Started> started;
+};
+
+// What the battles ask to hear.
+const std::vector<std::string> kBattleEffects = {"sfx_common_hit_1", "sfx_hero_attack_critical", "sfx_monster_death_01",
+                                                 "sfx_card_draw", "sfx_shield_effect"};
+
+class GameAudioTest : public RunSessionTest {
+protected:
+    void SetUp() override {
+        RunSessionTest::SetUp();
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    // The first run of `simulate --runs 1 --seed 1` with play's sound over the saved preferences;
+    // its summary.
+    std::string PlayWithSound(MemoryPreferences& saved, NotingMixer*& mixer) {
+        RunWorld world(*tables_->Service().Lookup(), *inputs_);
+        EXPECT_TRUE(world.PrimeChapterGraphs());
+        auto backend = std::make_unique<NotingMixer>();
+        mixer = backend.get();
+        audio_ = GameAudio::Open(std::move(backend), CB_APP_TEST_PACKAGE, saved, world.Frames(), nullptr);
+        EXPECT_NE(audio_->Toolkit(), nullptr) << "the dummy driver gives an output";
+        EXPECT_GT(audio_->Items(), 40) << "the package's sounds are named";
+        RunParams params;
+        params.Seed = SimulatedRunSeed(1, 0);
+        params.Sound = &audio_->Sound();
+        std::ostringstream out, err;
+        RunSummary summary(1, out, err);
+        EXPECT_TRUE(summary.Take(0, params.Seed, world.PlayHeadless(params)));
+        summary.Print();
+        return out.str();
+    }
+    void TearDown() override {
+        audio_.reset();
+        RunSessionTest::TearDown();
+    }
+    std::unique_ptr<GameAudio> audio_;
+};
+
+// The run's music (the chapter's map, then each room's) and the battles' effects reach the mixer
+// at the volumes the player saved, and the run is the one `simulate` plays.
+TEST_F(GameAudioTest, AnAutoPlayedRunAsksTheMixerForTheChaptersMusicAndItsEffectsAtTheSavedVolumes) {
+    MemoryPreferences saved;
+    saved.SetFloat(managers::SoundManager::PREF_BGM_VOLUME, 0.5f);
+    saved.SetFloat(managers::SoundManager::PREF_SFX_VOLUME, 0.25f);
+    NotingMixer* mixer = nullptr;
+    EXPECT_EQ(PlayWithSound(saved, mixer), *headlessFirst_);
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_FALSE(mixer->started.empty());
+    // The chapter's map music first, with its ambience, then the first battle room's music.
+    EXPECT_EQ(mixer->started.front().Id, "AMB_Forest");
+    for (const char* music : {"BGM_Ch01_Explore", "BGM_Ch01_Battle", "AMB_Forest"}) {
+        const std::vector<float> volumes = mixer->VolumesOf(music, true);
+        ASSERT_FALSE(volumes.empty()) << music;
+        for (float v : volumes) EXPECT_NEAR(v, 0.5f, 0.01f) << music;
+    }
+    int effects = 0;
+    for (const std::string& id : kBattleEffects)
+        for (float v : mixer->VolumesOf(id, false)) {
+            ++effects;
+            EXPECT_NEAR(v, 0.25f, 0.01f) << id;
+        }
+    EXPECT_GT(effects, 0);
+    // A sound is a voice of its own kind: music loops, effects play once.
+    for (const NotingMixer::Started& s : mixer->started) EXPECT_EQ(s.Loop, s.Id.starts_with("BGM_") || s.Id.starts_with("AMB_")) << s.Id;
+}
+
+// A saved mute silences its side at start; the other side plays at its saved volume.
+TEST_F(GameAudioTest, ASavedMuteSilencesItsSideFromTheStart) {
+    struct Case {
+        const char* name;
+        bool musicMuted;
+        bool effectsMuted;
+    };
+    for (const Case& c : {Case{"music muted", true, false}, Case{"effects muted", false, true}}) {
+        SCOPED_TRACE(c.name);
+        MemoryPreferences saved;
+        saved.SetInt(managers::SoundManager::PREF_BGM_MUTED, c.musicMuted ? 1 : 0);
+        saved.SetInt(managers::SoundManager::PREF_SFX_MUTED, c.effectsMuted ? 1 : 0);
+        saved.SetFloat(managers::SoundManager::PREF_SFX_VOLUME, 0.75f);
+        NotingMixer* mixer = nullptr;
+        EXPECT_EQ(PlayWithSound(saved, mixer), *headlessFirst_);
+        ASSERT_NE(mixer, nullptr);
+        int music = 0, effects = 0;
+        for (const NotingMixer::Started& s : mixer->started) {
+            (s.Loop ? music : effects) += 1;
+            if (s.Loop) EXPECT_NEAR(s.MixerVolume, 1.0f, 0.01f) << s.Id;
+            else EXPECT_NEAR(s.MixerVolume, 0.75f, 0.01f) << s.Id;
+        }
+        EXPECT_EQ(music > 0, !c.musicMuted);
+        EXPECT_EQ(effects > 0, !c.effectsMuted);
+        audio_.reset();
+    }
+}
+
+// A volume changed while the game plays applies to what plays and is kept for the next start.
+TEST_F(GameAudioTest, AVolumeChangedWhilePlayingAppliesAtOnceAndIsSaved) {
+    platform::loop::FrameLoop frames{30};
+    MemoryPreferences saved;
+    auto backend = std::make_unique<NotingMixer>();
+    NotingMixer& mixer = *backend;
+    auto audio = GameAudio::Open(std::move(backend), CB_APP_TEST_PACKAGE, saved, frames, nullptr);
+    ASSERT_NE(audio->Toolkit(), nullptr);
+    audio->Sound().PlayMapBGM("Chapter_01");
+    ASSERT_EQ(mixer.VolumesOf("BGM_Ch01_Explore", true), (std::vector<float>{1.0f}));
+    audio->Sound().SetBgmVolume(0.25f);
+    EXPECT_NEAR(mixer.mixer.VolumeOf(0) + mixer.mixer.VolumeOf(1), 0.5f, 0.02f) << "the music and the ambience follow";
+    audio->Sound().SetIsBgmMuted(true);
+    EXPECT_EQ(saved.GetInt(managers::SoundManager::PREF_BGM_MUTED, 0), 1);
+    EXPECT_FLOAT_EQ(saved.GetFloat(managers::SoundManager::PREF_BGM_VOLUME, 1.0f), 0.25f);
+    audio.reset();
+    // The next start reads them back: muted, nothing plays; unmuted, at the saved volume.
+    auto next = std::make_unique<NotingMixer>();
+    NotingMixer& nextMixer = *next;
+    audio = GameAudio::Open(std::move(next), CB_APP_TEST_PACKAGE, saved, frames, nullptr);
+    audio->Sound().PlayMapBGM("Chapter_01");
+    EXPECT_TRUE(nextMixer.started.empty());
+    audio->Sound().SetIsBgmMuted(false);
+    EXPECT_EQ(nextMixer.VolumesOf("BGM_Ch01_Explore", true), (std::vector<float>{0.25f}));
+}
+
+// Where no audio device opens the game plays on in silence, saying so once.
+TEST_F(GameAudioTest, WithoutAnAudioDeviceTheGamePlaysSilentlyWithOneWarning) {
+    ::setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    platform::loop::FrameLoop frames{30};
+    MemoryPreferences saved;
+    const log::LogCapture capture;
+    auto audio = GameAudio::Open(GameAudio::MixerBackend(), CB_APP_TEST_PACKAGE, saved, frames, nullptr);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(audio->Toolkit(), nullptr);
+    audio->Sound().PlayMapBGM("Chapter_01");
+    audio->Sound().PlayRoomBGM(domain::RoomType::Normal);
+    audio->Sound().PlaySFX("sfx_common_hit_1");
+    std::string lines;
+    for (const log::Entry& e : capture.Entries()) lines += e.Message + "\n";
+    EXPECT_EQ(capture.Count(log::Level::Warning), 1) << lines;
+    EXPECT_EQ(capture.Count(log::Level::Error), 0);
+}
 
 }  // namespace
 }  // namespace cb::app
