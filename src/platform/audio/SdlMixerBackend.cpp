@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <iostream>
 
 #include "platform/base/Log.h"
 
@@ -12,6 +17,33 @@ namespace cb::platform::audio {
 
 namespace {
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// While SDL tries its audio drivers, the sound libraries under it (ALSA above all) write their
+// own complaints to standard error when a machine has no device; the reason SDL gives is logged
+// in one line instead. Holds the process's standard error on /dev/null while it lives (opening
+// happens at start-up, on the main thread, before anything else writes).
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::cerr.flush();
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
 }  // namespace
 
 SdlMixerBackend::~SdlMixerBackend() {
@@ -25,13 +57,18 @@ SdlMixerBackend::~SdlMixerBackend() {
 
 bool SdlMixerBackend::Open() {
     if (open_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log::Warning(std::string("[SdlMixerBackend] No audio: ") + SDL_GetError());
-        return false;
+    std::string failure;
+    {
+        const QuietStandardError quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = std::string("[SdlMixerBackend] No audio: ") + SDL_GetError();
+        } else {
+            sdlStarted_ = true;
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) failure = std::string("[SdlMixerBackend] No audio device: ") + Mix_GetError();
+        }
     }
-    sdlStarted_ = true;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log::Warning(std::string("[SdlMixerBackend] No audio device: ") + Mix_GetError());
+    if (!failure.empty()) {
+        log::Warning(failure);
         return false;
     }
     Mix_AllocateChannels(Voices);

@@ -1,8 +1,11 @@
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/audio/AudioToolkit.h"
@@ -160,6 +163,45 @@ TEST(SdlMixerBackendTest, PlaysAWavOnTheDummyDriver) {
     toolkit.StopChannel(AudioChannel::Music, 0.0f);
     EXPECT_TRUE(toolkit.PlayingOn(AudioChannel::Music).empty());
     std::filesystem::remove(path);
+}
+
+
+// A machine without an audio device: what the sound libraries under SDL would print is kept off
+// standard error, and the reason is one warning in the log. ALSA with an empty configuration
+// knows no device on any machine.
+TEST(SdlMixerBackendTest, WithoutADeviceItSaysSoInOneWarningAndNothingElseOnStandardError) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("cb_audio_quiet_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    { std::ofstream(dir / "alsa.conf") << ""; }
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("ALSA_CONFIG_PATH", (dir / "alsa.conf").c_str(), 1);
+    // Standard error into a file while the backend opens.
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int file = ::open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    bool opened = true;
+    int warnings = 0;
+    {
+        const log::LogCapture capture;
+        SdlMixerBackend backend;
+        opened = backend.Open();
+        warnings = capture.Count(log::Level::Warning, "[SdlMixerBackend]");
+    }
+    // What the test itself prints from here goes to the real standard error again.
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::unsetenv("ALSA_CONFIG_PATH");
+    std::ifstream in(dir / "stderr.txt");
+    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(printed, "");
 }
 
 }  // namespace
