@@ -12,6 +12,8 @@
 // <data>/runs/sample-run.json as it goes; closing the window keeps that save, and --resume
 // continues it (without --resume a new run starts and its first save replaces the old one).
 // --screenshot FILE: the window's last picture is written as a PNG when the program leaves.
+// The game plays its sound (GameAudio.h) at the volumes saved in the data folder's preferences;
+// without an audio device it says so in one warning and plays on in silence.
 //
 // Without a display (no DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=dummy) it says so and
 // exits 2, naming the headless way: `cardbattle simulate --runs 1 --seed S --log`.
