@@ -730,7 +730,10 @@ platform::async::Task<void> RunController::PresentResultAsync(bool isSuccess, bo
 void RunController::PlayMapMusic() {
     managers::ISoundService* sound = context_->Sound();
     const domain::DungeonData* dungeon = Field().CurrentChapterDungeon();
-    if (sound && dungeon && !dungeon->MapAddressableKey.empty()) sound->PlayMapBGM(dungeon->MapAddressableKey);
+    if (!sound || !dungeon) return;
+    // A generated chapter has no map document; the music configuration names it by its code.
+    const std::string& key = dungeon->MapAddressableKey.empty() ? dungeon->CodeName : dungeon->MapAddressableKey;
+    if (!key.empty()) sound->PlayMapBGM(key);
 }
 
 void RunController::PlayRoomMusic() {

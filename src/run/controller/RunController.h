@@ -161,7 +161,7 @@ public:
     int32_t BattleSeed() const;
     void NotifyRoomEnded() { ++roomsEnded_; }
     // The run's music through the battle's sound service (nothing without one): the current
-    // chapter's map music, named by its map address (none for a map without one); the current
+    // chapter's map music, named by its map address (a generated map by its chapter's code); the current
     // room's music by its room type (none for a Start node); the map music again after a room.
     void PlayMapMusic();
     void PlayRoomMusic();

@@ -516,7 +516,9 @@ TEST_F(RunControllerTest, TheRunAsksForTheMapsAndTheRoomsMusicAndTheBattlesEffec
         std::string mapAddress;
         std::vector<std::string> mapCalls;
     };
-    for (const Case& c : {Case{"a map with an address", "Chapter_01", {"map Chapter_01"}}, Case{"a map without one", "", {}}}) {
+    ASSERT_NE(dungeon->CodeName, "Chapter_01");
+    for (const Case& c : {Case{"a map with an address", "Chapter_01", {"map Chapter_01"}},
+                          Case{"a generated map, by its chapter's code", "", {"map " + dungeon->CodeName}}}) {
         SCOPED_TRACE(c.name);
         dungeon->MapAddressableKey = c.mapAddress;
         HeardSounds sounds;
