@@ -14,8 +14,8 @@
 namespace cb::ingame {
 namespace {
 
-constexpr platform::ui::Color kSlotPlate{0.16f, 0.18f, 0.24f, 0.92f};
-constexpr platform::ui::Color kSlotPlateLit{0.50f, 0.40f, 0.16f, 0.96f};
+constexpr platform::ui::Color kSlotPlate{0.16f, 0.18f, 0.24f, 1.0f};
+constexpr platform::ui::Color kSlotPlateLit{0.50f, 0.40f, 0.16f, 1.0f};
 constexpr float kSlotIcon = 84.0f;
 constexpr float kSlotGap = 10.0f;
 

@@ -1,12 +1,12 @@
 #include "ingame/map/PathFindLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "platform/base/Vector.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "platform/base/Vector.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 namespace cb::ingame {
@@ -14,16 +14,7 @@ namespace cb::ingame {
 void PathFindLine::UISet(platform::ui::RectTransform* start, platform::ui::RectTransform* end) {
     start_ = start;
     end_ = end;
-    if (!image_) {
-        image_ = GetGameObject().GetComponent<platform::ui::Image>();
-        if (!image_) image_ = &GetGameObject().AddComponent<platform::ui::Image>();
-        image_->SetRaycastTarget(false);
-    }
     Refresh();
-}
-
-void PathFindLine::SetColor(platform::ui::Color color) {
-    if (image_) image_->SetColor(color);
 }
 
 void PathFindLine::Refresh() {
@@ -42,6 +33,15 @@ void PathFindLine::Refresh() {
     rt.SetSizeDelta({Width, length});
     const float degrees = std::atan2(uy, ux) * 180.0f / std::numbers::pi_v<float> + 90.0f;
     GetGameObject().GetTransform().SetLocalEulerAngles({0, 0, degrees});
+    SetVerticesDirty();
+}
+
+void PathFindLine::PopulateMesh(platform::ui::UiMesh& mesh) {
+    const platform::ui::Rect r = GetRectTransform().GetRect();
+    mesh.Use(platform::ui::TextureRef{});
+    const platform::ui::Color c = GetColor();
+    for (float y = r.y; y < r.y + r.height; y += Dash + Gap)
+        mesh.AddRectQuad({r.x, y, r.width, std::min(Dash, r.y + r.height - y)}, c);
 }
 
 }  // namespace cb::ingame

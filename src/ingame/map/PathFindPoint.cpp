@@ -27,19 +27,16 @@ platform::ui::Image& MakePointImage(platform::engine::World& world, platform::en
 }  // namespace
 
 void PathFindPoint::Initialize() {
-    if (hit_) return;
+    if (icon_) return;
     platform::engine::World& world = GetWorld();
     platform::engine::GameObject& self = GetGameObject();
     platform::ui::RectTransform::Of(self).SetSizeDelta({Size, Size});
-    // The tap target: the whole cell, drawn clear.
-    hit_ = &self.AddComponent<platform::ui::Image>();
-    hit_->SetColor(Color::Clear());
     ring_ = &MakePointImage(world, self, "Ring", Size);
     ring_->SetSprite(platform::ui::Sprite{"Ui/Frame", {24, 24}, 6, 6, 6, 6});
     ring_->SetType(platform::ui::Image::Type::Sliced);
     ring_->SetRaycastTarget(false);
+    // The icon is the tap target (the point's own object draws nothing).
     icon_ = &MakePointImage(world, self, "Icon", IconSize);
-    icon_->SetRaycastTarget(false);
     PaintRing();
 }
 

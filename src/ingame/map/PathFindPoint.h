@@ -24,7 +24,7 @@ class PathFindPoint final : public platform::engine::Component, public platform:
 public:
     using ClickHandler = std::function<void(PathFindPoint& point, domain::MapNode& node)>;
 
-    // The tap target's and the ring's side; the icon takes its sprite's native size.
+    // The ring's side; the icon, which takes the taps, has its sprite's native size.
     static constexpr float Size = 132.0f;
     static constexpr float IconSize = 96.0f;
     // Seconds the ring takes to fill once the room is chosen.
@@ -61,7 +61,6 @@ private:
     void ShowSprite(domain::PathIconState state);
     void PaintRing();
 
-    platform::ui::Image* hit_ = nullptr;
     platform::ui::Image* ring_ = nullptr;
     platform::ui::Image* icon_ = nullptr;
     domain::MapNode* node_ = nullptr;

@@ -29,11 +29,12 @@ using platform::ui::Color;
 
 constexpr float kScreenWidth = 1080.0f;
 constexpr float kScreenHeight = 2160.0f;
-constexpr Color kBackdrop{0.06f, 0.07f, 0.10f, 0.97f};
+// Opaque: the software frame fills an opaque rectangle instead of blending it.
+constexpr Color kBackdrop{0.06f, 0.07f, 0.10f, 1.0f};
 constexpr Color kLineWalked{0.78f, 0.81f, 0.88f, 0.95f};
 constexpr Color kLineOpen{1.0f, 0.82f, 0.36f, 1.0f};
 constexpr Color kLineAhead{0.34f, 0.37f, 0.46f, 0.75f};
-constexpr Color kMapPlate{0.12f, 0.13f, 0.18f, 0.94f};
+constexpr Color kMapPlate{0.12f, 0.13f, 0.18f, 1.0f};
 constexpr Color kReasonText{1.0f, 0.86f, 0.62f, 1.0f};
 
 platform::engine::GameObject& Child(platform::engine::World& world, platform::engine::GameObject& parent, const char* name) {
@@ -98,7 +99,7 @@ void UIProceduralMap::Build(const domain::RoomIconConfig* icons) {
     platform::engine::GameObject& scroll = Child(world, self, "Scroll");
     Stretch(scroll, 0, LegendHeight, 0, TopBar);
     viewport_ = &platform::ui::RectTransform::Of(scroll);
-    scroll.AddComponent<platform::ui::Image>().SetColor(Color::Clear());  // takes the drags
+    scroll.AddComponent<platform::ui::Image>().SetColor(kBackdrop);  // takes the drags
     scroll.AddComponent<platform::ui::RectMask2D>();
     scroll_ = &scroll.AddComponent<platform::ui::ScrollRect>();
     scroll_->horizontal = false;

@@ -205,7 +205,7 @@ TEST_F(UIProceduralMapTest, EachRoomShowsTheIconOfItsStateAndTheOpenWaysAreGold)
         for (PathFindLine* line : map->Lines()) {
             const auto* s = &platform::ui::RectTransform::Of(map->PointOf(a)->GetGameObject());
             const auto* e = &platform::ui::RectTransform::Of(map->PointOf(b)->GetGameObject());
-            if ((line->Start() == s && line->End() == e) || (line->Start() == e && line->End() == s)) return line->Image()->GetColor();
+            if ((line->Start() == s && line->End() == e) || (line->Start() == e && line->End() == s)) return line->GetColor();
         }
         ADD_FAILURE() << "no line " << a << "-" << b;
         return platform::ui::Color{};
