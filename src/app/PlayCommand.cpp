@@ -23,7 +23,9 @@
 #include "app/UiStartup.h"
 #include "catalog/lookup/SpecManager.h"
 #include "ingame/scene/InGamePopups.h"
+#include "domain/dungeon/RoomIconConfig.h"
 #include "ingame/hud/BattleHud.h"
+#include "ingame/map/UIProceduralMap.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "managers/assets/PackagedContent.h"
 #include "platform/anim/Camera.h"
@@ -273,6 +275,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         return kExitFailure;
     }
     hud = &scene.AddComponent<ingame::BattleHud>();
+    // The person chooses the rooms on the run map; --auto leaves the choice to the seeded bot.
+    const domain::RoomIconConfig roomIcons = domain::RoomIconConfig::Load(line.Options.Package / "config" / "RoomIconConfig.json");
+    if (!request.Auto) params.PathChooser = &ingame::UIProceduralMap::Create(world, &roomIcons);
 
     std::vector<platform::ui::Canvas*> canvases;
     platform::ui::Canvas::SortingCanvases(world, canvases);

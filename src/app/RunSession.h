@@ -29,6 +29,7 @@ namespace cb::platform::loop {
 class FrameLoop;
 }  // namespace cb::platform::loop
 namespace cb::run {
+class IPathChooser;
 class IRunSaveStore;
 class RunController;
 }  // namespace cb::run
@@ -84,6 +85,8 @@ struct RunParams {
     run::IRunSaveStore* Saves = nullptr;
     // A new run even where the store holds a save (its first save replaces that one).
     bool FreshRestart = false;
+    // Who chooses the next room on the map (null: the seeded bot).
+    run::IPathChooser* PathChooser = nullptr;
 };
 
 // One run in play: set up and in its first step; its driver runs frames until Ended().
