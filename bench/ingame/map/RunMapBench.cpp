@@ -1,9 +1,13 @@
 // The run map over a chapter map of 60 rooms (15 rows of 4, each room linked to two above it, 110
 // lines), the run standing in the fifth row, drawn by the one frame pass at 1080 x 2160 into a
 // software surface. Items are frames; each frame is a world frame and the draw.
-//   RunMapFrame      the map scrolls a little every frame (every room and line moves); CPU per
-//                    frame under 2 ms.
-//   RunMapIdleFrame  nothing changes; allocs_per_frame 0 once warm.
+//   RunMapFrame       the map scrolls a little every frame (every room and line moves) and is
+//                     drawn; bare_ms is the same SDL calls replayed straight through SDL (the
+//                     software rasterizer's share, a hardware renderer's in the window), over_bare
+//                     the frame over that replay.
+//   RunMapWorldFrame  the same frames without the picture: the map's updates and the canvas's
+//                     layout and draw list; CPU per frame under 2 ms.
+//   RunMapIdleFrame   nothing changes; allocs_per_frame 0 once warm.
 // Run: build/bench/ingame/map/ingame_map_bench
 
 #include <benchmark/benchmark.h>
@@ -28,6 +32,7 @@
 #include "platform/engine/World.h"
 #include "platform/render/FramePass.h"
 #include "platform/render/Fonts.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace {
@@ -119,6 +124,24 @@ void BM_RunMapFrame(benchmark::State& state) {
     state.counters["ms_per_frame"] = state.iterations() ? ours * 1000 / static_cast<double>(state.iterations()) : 0;
 }
 
+// The map's own work of a scrolling frame without the picture: the frame's updates and the
+// canvas's layout and draw list (what the window's frame costs the CPU besides the renderer).
+void BM_RunMapWorldFrame(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Ready(state)) return;
+    scene.Frame();
+    platform::ui::Canvas& canvas = *scene.map->GetGameObject().GetComponent<platform::ui::Canvas>();
+    int k = 0;
+    for (auto _ : state) {
+        scene.map->ScrollView()->SetVerticalNormalizedPosition(0.2f + 0.01f * static_cast<float>(k++ % 20));
+        scene.map->Update();
+        scene.map->ScrollView()->Tick(1.0f / 60.0f);
+        benchmark::DoNotOptimize(canvas.Frame());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.counters["draw_commands"] = static_cast<double>(canvas.DrawList().size());
+}
+
 void BM_RunMapIdleFrame(benchmark::State& state) {
     Scene scene;
     if (!scene.Ready(state)) return;
@@ -128,4 +151,5 @@ void BM_RunMapIdleFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RunMapFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunMapWorldFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunMapIdleFrame)->Unit(benchmark::kMillisecond);
