@@ -276,8 +276,11 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     }
     hud = &scene.AddComponent<ingame::BattleHud>();
     // The person chooses the rooms on the run map; --auto leaves the choice to the seeded bot.
+    // The map button shows the run's map either way.
     const domain::RoomIconConfig roomIcons = domain::RoomIconConfig::Load(line.Options.Package / "config" / "RoomIconConfig.json");
-    if (!request.Auto) params.PathChooser = &ingame::UIProceduralMap::Create(world, &roomIcons);
+    ingame::UIProceduralMap& runMap = ingame::UIProceduralMap::Create(world, &roomIcons);
+    if (!request.Auto) params.PathChooser = &runMap;
+    buttonPopups.SetMapView([&runMap](run::RunController& run, platform::async::CancellationToken ct) { return runMap.ShowViewAsync(run, ct); });
 
     std::vector<platform::ui::Canvas*> canvases;
     platform::ui::Canvas::SortingCanvases(world, canvases);

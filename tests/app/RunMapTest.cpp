@@ -121,9 +121,10 @@ protected:
         std::string Summary;
         int32_t Choices = 0;
         int32_t Refused = 0;
+        int32_t Viewed = 0;
     };
     template <class AtChoice>
-    static Tapped ByTaps(int32_t seed, bool refuseFirst, AtChoice atChoice) {
+    static Tapped ByTaps(int32_t seed, bool refuseFirst, AtChoice atChoice, bool viewBetweenRooms = false) {
         RunWorld world(*tables_->Service().Lookup(), *inputs_);
         EXPECT_TRUE(world.PrimeChapterGraphs());
         platform::engine::World screen;
@@ -139,11 +140,11 @@ protected:
         Tapped tapped;
         bool ended = false;
         for (int guard = 0; guard < 1000; ++guard) {
-            ended = clock.RunUntil([&] { return run->Ended() || (map.AwaitingChoice() && !map.SelectedNode()); }, 2000000);
+            ended = clock.RunUntil([&] { return run->Ended() || map.AwaitingChoice(); }, 2000000);
             if (!ended || run->Ended()) break;
             const domain::ProceduralMapSession& session = *run->Controller().Field().Session();
             const std::vector<domain::MapNode*> offered = run->Controller().GetAvailableNextNodes();
-            atChoice(map, tapped.Choices, screen);
+            atChoice(map, tapped.Choices, screen, run->Controller());
             if (refuseFirst) {
                 // The first room on the screen that cannot be chosen.
                 for (const auto& node : session.Map()->Nodes()) {
@@ -165,6 +166,33 @@ protected:
             events.Tap(0, *at);
             EXPECT_EQ(map.SelectedNode(), pick) << "seed " << seed;
             ++tapped.Choices;
+            if (viewBetweenRooms) {
+                // Once the choice has closed the map, the map button shows it in View mode
+                // until its close button is tapped; the room the run entered is the current one.
+                ended = clock.RunUntil([&] {
+                    return run->Ended() || (!map.Shown() && run->Controller().Field().Session()->CurrentNodeId() == pick->Id());
+                }, 100000);
+                if (!ended || run->Ended()) break;
+                auto view = map.ShowViewAsync(run->Controller(), {});
+                EXPECT_TRUE(map.Shown());
+                EXPECT_EQ(map.Mode(), ingame::PathFindMode::View);
+                EXPECT_TRUE(map.CloseButton()->ActiveSelf());
+                EXPECT_TRUE(map.PointOf(pick->Id()) && map.PointOf(pick->Id())->IsCurrent());
+                (void)clock.StepFrame();
+                if (map.Mode() == ingame::PathFindMode::View) {
+                    EXPECT_FALSE(view.IsCompleted());
+                    events.Tap(0, testfixtures::ScreenCentre(map, *map.CloseButton()));
+                    (void)clock.StepFrame();
+                    EXPECT_TRUE(view.IsCompleted() && view.Result());
+                    EXPECT_FALSE(map.Shown());
+                    ++tapped.Viewed;
+                } else {
+                    // A room that ends at once (a rest, a treasure) led to the next choice: the
+                    // choice took the map over and the view ended.
+                    EXPECT_TRUE(view.IsCompleted());
+                    EXPECT_TRUE(map.AwaitingChoice());
+                }
+            }
         }
         tapped.Summary = Summary(seed, run->Finish(ended && run->Ended()));
         return tapped;
@@ -182,8 +210,9 @@ ShippedTables* RunMapTest::tables_ = nullptr;
 RunInputs* RunMapTest::inputs_ = nullptr;
 domain::RoomIconConfig* RunMapTest::icons_ = nullptr;
 
-// Sixteen runs chosen by taps, every other one with a refused tap before each choice: each ends
-// with the summary line (and its hash) of the headless run making the same choices.
+// Sixteen runs chosen by taps, every other one with a refused tap before each choice and every
+// fourth one with the map looked at in View mode after each choice: each ends with the summary
+// line (and its hash) of the headless run making the same choices.
 TEST_F(RunMapTest, ARunChosenByTapsOnTheMapPlaysAsTheHeadlessRunWithTheSameChoices) {
     int32_t differentFromBot = 0;
     for (int32_t i = 0; i < 16; ++i) {
@@ -191,12 +220,21 @@ TEST_F(RunMapTest, ARunChosenByTapsOnTheMapPlaysAsTheHeadlessRunWithTheSameChoic
         SCOPED_TRACE(seed);
         int32_t headlessChoices = 0;
         const std::string headless = Headless(seed, headlessChoices);
-        const Tapped tapped = ByTaps(seed, i % 2 == 1, [](ingame::UIProceduralMap&, int32_t, platform::engine::World&) {});
+        const Tapped tapped = ByTaps(seed, i % 2 == 1, [](ingame::UIProceduralMap& map, int32_t, platform::engine::World&, run::RunController& run) {
+            // The map button while the run waits for a choice: the map stays as it is.
+            auto view = map.ShowViewAsync(run, {});
+            EXPECT_TRUE(view.IsCompleted() && view.Result());
+            EXPECT_EQ(map.Mode(), ingame::PathFindMode::Select);
+            EXPECT_TRUE(map.AwaitingChoice());
+        }, i % 4 == 2);
         EXPECT_EQ(tapped.Summary, headless);
         EXPECT_EQ(tapped.Choices, headlessChoices);
         EXPECT_GT(tapped.Choices, 1);
         if (i % 2 == 1) {
             EXPECT_GT(tapped.Refused, 0);
+        }
+        if (i % 4 == 2) {
+            EXPECT_GT(tapped.Viewed, 0);
         }
         RunWorld bot(*tables_->Service().Lookup(), *inputs_);
         ASSERT_TRUE(bot.PrimeChapterGraphs());
@@ -213,7 +251,7 @@ TEST_F(RunMapTest, TheFirstChaptersMapAtItsStartAndAfterTwoRoomsMatchesItsGolden
     const int32_t seed = SimulatedRunSeed(100, 0);
     platform::render::Fonts fonts;
     int32_t shots = 0;
-    (void)ByTaps(seed, false, [&](ingame::UIProceduralMap& map, int32_t choice, platform::engine::World& screen) {
+    (void)ByTaps(seed, false, [&](ingame::UIProceduralMap& map, int32_t choice, platform::engine::World& screen, run::RunController&) {
         if (choice != 0 && choice != 2) return;
         EXPECT_TRUE(map.Shown());
         platform::render::RenderOptions o;

@@ -19,6 +19,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "run/controller/RunController.h"
+#include "run/field/GameProceduralMapHandler.h"
 #include "text/language/ExtensionLocalization.h"
 
 namespace cb::ingame {
@@ -153,23 +155,42 @@ platform::async::Task<domain::MapNode*> UIProceduralMap::ChooseAsync(const domai
                                                                     const std::vector<domain::MapNode*>& offered,
                                                                     platform::async::CancellationToken ct) {
     UISet(session, offered, PathFindMode::Select);
+    chosen_ = nullptr;
     awaiting_ = true;
     // A cancelled wait (the run ends) leaves the map hidden and waiting for nothing.
     struct Settle {
         UIProceduralMap& map;
         ~Settle() {
+            const bool cancelled = map.awaiting_;
             map.awaiting_ = false;
-            if (map.closing_ || !map.selectedNode_) map.Hide();
+            if (map.mode_ == PathFindMode::Select && (cancelled || map.closing_)) map.Hide();
         }
     } settle{*this};
-    while (awaiting_ || closing_) {
-        {
-            auto frame = platform::async::NextFrame(ct);
-            co_await frame;
-        }
-        if (selectedNode_) awaiting_ = false;
+    // The choice is made by the tap; the answer waits for the ring and the fade.
+    while (!chosen_ || closing_) {
+        auto frame = platform::async::NextFrame(ct);
+        co_await frame;
     }
-    co_return selectedNode_;
+    co_return chosen_;
+}
+
+platform::async::Task<bool> UIProceduralMap::ShowViewAsync(run::RunController& run, platform::async::CancellationToken ct) {
+    if (awaiting_ || closing_) co_return true;
+    const domain::ProceduralMapSession* session = run.Field().Session();
+    if (!session || !session->Map()) co_return false;
+    UISet(*session, run.GetAvailableNextNodes(), PathFindMode::View);
+    // A cancelled wait (the scene goes) closes the view.
+    struct Close {
+        UIProceduralMap& map;
+        ~Close() {
+            if (map.mode_ == PathFindMode::View) map.Hide();
+        }
+    } close{*this};
+    while (Shown() && mode_ == PathFindMode::View) {
+        auto frame = platform::async::NextFrame(ct);
+        co_await frame;
+    }
+    co_return true;
 }
 
 void UIProceduralMap::UISet(const domain::ProceduralMapSession& session, const std::vector<domain::MapNode*>& offered, PathFindMode mode) {
@@ -372,6 +393,10 @@ void UIProceduralMap::OnClickPoint(PathFindPoint& point, domain::MapNode& node) 
     // The tap is the choice: the ring fills, then the map fades out.
     selectedPoint_ = &point;
     selectedNode_ = &node;
+    if (awaiting_) {
+        chosen_ = &node;
+        awaiting_ = false;
+    }
     point.SetSelected(true);
     point.SetIconState(PathIconState::Highlighted);
     reason_->SetText({});

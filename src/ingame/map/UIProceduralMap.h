@@ -33,6 +33,9 @@ class ProceduralMapSession;
 namespace cb::platform::engine {
 class World;
 }  // namespace cb::platform::engine
+namespace cb::run {
+class RunController;
+}  // namespace cb::run
 namespace cb::platform::ui {
 class CanvasGroup;
 class Label;
@@ -78,8 +81,12 @@ public:
     platform::async::Task<domain::MapNode*> ChooseAsync(const domain::ProceduralMapSession& session,
                                                         const std::vector<domain::MapNode*>& offered,
                                                         platform::async::CancellationToken ct) override;
-    // Whether a choice is awaited now (the map is up in Select mode and no room was chosen).
+    // Whether a choice is awaited now (the map is up in Select mode and no room was tapped yet).
     bool AwaitingChoice() const { return awaiting_; }
+    // The in-run screen's map button: the run's map in View mode until it is closed (or a choice
+    // takes the map over). While the run waits for a choice the map is up already: nothing
+    // changes. False when the run has no map.
+    platform::async::Task<bool> ShowViewAsync(run::RunController& run, platform::async::CancellationToken ct);
 
     // ---- the screen
     // Fills the map from the session and shows it; `offered` are the rooms open for choice (in
@@ -138,6 +145,9 @@ private:
     std::vector<PathFindLine*> lines_;
     PathFindPoint* selectedPoint_ = nullptr;
     domain::MapNode* selectedNode_ = nullptr;
+    // The answer of the choice awaited, kept apart from the screen's selection (a View showing
+    // during the fade-out starts the screen afresh).
+    domain::MapNode* chosen_ = nullptr;
     std::optional<domain::RoomType> highlighted_;
     float rowCellHeight_ = CellHeight;
     bool awaiting_ = false;
