@@ -132,13 +132,16 @@ void BM_RunMapWorldFrame(benchmark::State& state) {
     scene.Frame();
     platform::ui::Canvas& canvas = *scene.map->GetGameObject().GetComponent<platform::ui::Canvas>();
     int k = 0;
+    int64_t rebuilt = 0;
     for (auto _ : state) {
         scene.map->ScrollView()->SetVerticalNormalizedPosition(0.2f + 0.01f * static_cast<float>(k++ % 20));
         scene.map->Update();
         scene.map->ScrollView()->Tick(1.0f / 60.0f);
-        benchmark::DoNotOptimize(canvas.Frame());
+        if (canvas.Frame()) ++rebuilt;
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    // Every frame moved the content: each must have rebuilt the draw list.
+    state.counters["rebuilt"] = static_cast<double>(rebuilt) / static_cast<double>(state.iterations());
     state.counters["draw_commands"] = static_cast<double>(canvas.DrawList().size());
 }
 
