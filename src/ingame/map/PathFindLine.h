@@ -16,8 +16,8 @@ namespace cb::ingame {
 class PathFindLine final : public platform::ui::Graphic {
 public:
     static constexpr float Width = 8.0f;
-    static constexpr float Dash = 18.0f;
-    static constexpr float Gap = 10.0f;
+    static constexpr float Dash = 24.0f;
+    static constexpr float Gap = 12.0f;
 
     PathFindLine() { SetRaycastTarget(false); }
 

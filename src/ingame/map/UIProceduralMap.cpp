@@ -114,6 +114,7 @@ void UIProceduralMap::Build(const domain::RoomIconConfig* icons) {
     contents_->SetSizeDelta({kScreenWidth, kScreenHeight - TopBar - LegendHeight});
     scroll_->SetContent(contents_);
     scroll_->SetViewport(viewport_);
+    scroll_->onValueChanged = [this](Vector2) { Cull(); };
     // Both containers sit at the content's centre: positions are measured from there.
     lineParent_ = &Child(world, contents, "Lines");
     pointParent_ = &Child(world, contents, "Points");
@@ -358,6 +359,29 @@ void UIProceduralMap::ScrollToTarget() {
     scroll_->StopMovement();
     if (const auto target = TargetNormalized()) scroll_->SetVerticalNormalizedPosition(*target);
     else scroll_->SetVerticalNormalizedPosition(1.0f);
+    Cull();
+}
+
+void UIProceduralMap::Cull() {
+    if (points_.empty()) return;
+    // The viewport's span in the containers' space (the content's centre the origin), widened
+    // by a cell so that a room half in view and its ring stay.
+    const float h = ContentHeight(), v = ViewportHeight();
+    const float top = h * 0.5f - contents_->AnchoredPosition().y + CullMargin;
+    const float bottom = top - v - 2.0f * CullMargin;
+    const auto inView = [&](float lo, float hi) { return hi >= bottom && lo <= top; };
+    for (auto& [id, point] : points_) {
+        const float y = platform::ui::RectTransform::Of(point->GetGameObject()).AnchoredPosition().y;
+        platform::engine::GameObject& go = point->GetGameObject();
+        const bool shown = inView(y, y);
+        if (go.ActiveSelf() != shown) go.SetActive(shown);
+    }
+    for (PathFindLine* line : lines_) {
+        const float a = line->Start()->AnchoredPosition().y, b = line->End()->AnchoredPosition().y;
+        platform::engine::GameObject& go = line->GetGameObject();
+        const bool shown = inView(std::min(a, b), std::max(a, b));
+        if (go.ActiveSelf() != shown) go.SetActive(shown);
+    }
 }
 
 void UIProceduralMap::HighlightByRoomType(domain::RoomType type) {

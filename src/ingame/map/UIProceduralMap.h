@@ -65,6 +65,8 @@ public:
     static constexpr float LegendHeight = 240.0f;
     // The sorting order of the map's canvas: over the HUD, under the scene's popups.
     static constexpr int32_t SortingOrder = 50;
+    // How far beyond the viewport's edges rooms and lines are still drawn.
+    static constexpr float CullMargin = 150.0f;
     // Seconds of unscaled time the map takes to fade out after a choice.
     static constexpr float FadeOutSeconds = 0.35f;
     // The start node's icon, also every room's when its sprite is missing.
@@ -134,6 +136,9 @@ private:
     void SpawnPoints();
     void DrawLines();
     void ScrollToTarget();
+    // Rooms and lines wholly outside the viewport are switched off while they are, so that the
+    // frame draws only what can be seen.
+    void Cull();
     void Refuse(const PathFindPoint& point);
     static domain::PathIconState DetermineIconState(bool isCurrent, bool isVisited, bool isAvailable);
 

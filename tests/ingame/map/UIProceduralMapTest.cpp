@@ -372,6 +372,34 @@ TEST_F(UIProceduralMapTest, ATallMapOpensScrolledToTheRoomsOpenForChoice) {
     }
 }
 
+// Only what the viewport can show is drawn: scrolling switches the rooms and lines that come
+// into view on and those that leave it off.
+TEST_F(UIProceduralMapTest, RoomsAndLinesOutsideTheViewportAreNotDrawn) {
+    auto session = MakeSession(TallMap(15), {0});
+    map->UISet(*session, session->GetAvailableNextNodes(), PathFindMode::Select);
+    Frames(1);
+    const auto shownLines = [&] {
+        return std::count_if(map->Lines().begin(), map->Lines().end(), [](PathFindLine* l) { return l->GetGameObject().ActiveSelf(); });
+    };
+    EXPECT_TRUE(map->PointOf(0)->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(map->PointOf(3)->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(map->PointOf(44)->GetGameObject().ActiveSelf());
+    const auto atBottom = shownLines();
+    EXPECT_GT(atBottom, 0);
+    EXPECT_LT(atBottom, static_cast<long>(map->Lines().size()));
+    map->ScrollView()->SetVerticalNormalizedPosition(1.0f);
+    EXPECT_TRUE(map->PointOf(44)->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(map->PointOf(0)->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(testfixtures::VisiblePoint(*map, 44));
+    EXPECT_GT(shownLines(), 0);
+    // Every room whose centre the viewport shows is drawn.
+    for (int32_t id = 0; id < 45; ++id) {
+        if (testfixtures::VisiblePoint(*map, id)) {
+            EXPECT_TRUE(map->PointOf(id)->GetGameObject().ActiveSelf()) << id;
+        }
+    }
+}
+
 // A second showing replaces the first's rooms and lines.
 TEST_F(UIProceduralMapTest, ShowingAgainLeavesOnlyTheNewMapsRooms) {
     auto small = MakeSession(SmallMap(), {0});
