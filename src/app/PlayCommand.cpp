@@ -24,7 +24,9 @@
 #include "app/UiStartup.h"
 #include "catalog/lookup/SpecManager.h"
 #include "ingame/scene/InGamePopups.h"
+#include "domain/dungeon/RoomIconConfig.h"
 #include "ingame/hud/BattleHud.h"
+#include "ingame/map/UIProceduralMap.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "managers/assets/PackagedContent.h"
 #include "platform/anim/Camera.h"
@@ -278,6 +280,12 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         return kExitFailure;
     }
     hud = &scene.AddComponent<ingame::BattleHud>();
+    // The person chooses the rooms on the run map; --auto leaves the choice to the seeded bot.
+    // The map button shows the run's map either way.
+    const domain::RoomIconConfig roomIcons = domain::RoomIconConfig::Load(line.Options.Package / "config" / "RoomIconConfig.json");
+    ingame::UIProceduralMap& runMap = ingame::UIProceduralMap::Create(world, &roomIcons);
+    if (!request.Auto) params.PathChooser = &runMap;
+    buttonPopups.SetMapView([&runMap](run::RunController& run, platform::async::CancellationToken ct) { return runMap.ShowViewAsync(run, ct); });
 
     std::vector<platform::ui::Canvas*> canvases;
     platform::ui::Canvas::SortingCanvases(world, canvases);

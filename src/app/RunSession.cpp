@@ -260,6 +260,7 @@ std::unique_ptr<PlayedRun> RunWorld::Prepare(const RunParams& params) {
     services.SeedPair = run::RunController::GenerateSeedPair(params.Seed);
     services.ReviveOffer = params.ReviveByAd ? &parts->Offer : nullptr;
     services.Results = &parts->Results;
+    services.PathChooser = params.PathChooser;
     run::RunController& controller = parts->Controller.emplace(std::move(services));
     run::RunStart start;
     start.Campaign = world.Campaign;

@@ -30,6 +30,7 @@ namespace cb::platform::loop {
 class FrameLoop;
 }  // namespace cb::platform::loop
 namespace cb::run {
+class IPathChooser;
 class IRunSaveStore;
 class RunController;
 }  // namespace cb::run
@@ -88,6 +89,8 @@ struct RunParams {
     // Where the run's music and the battles' sound effects go (null: silence; the run is the
     // same either way).
     managers::ISoundService* Sound = nullptr;
+    // Who chooses the next room on the map (null: the seeded bot).
+    run::IPathChooser* PathChooser = nullptr;
 };
 
 // One run in play: set up and in its first step; its driver runs frames until Ended().

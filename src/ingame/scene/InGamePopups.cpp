@@ -23,7 +23,11 @@ std::string InGamePopups::TextOf(const std::string& key, std::string_view fallba
     return std::string(fallback);
 }
 
-platform::async::Task<bool> InGamePopups::ShowMapAsync(run::RunController&, platform::async::CancellationToken ct) {
+platform::async::Task<bool> InGamePopups::ShowMapAsync(run::RunController& run, platform::async::CancellationToken ct) {
+    if (mapView_) {
+        auto shown = mapView_(run, ct);
+        co_return co_await shown;
+    }
     if (!exists_ || !exists_("UIProceduralMap")) co_return false;
     ui::UIPopup* popup = co_await ui_.ShowPopupAsync("UIProceduralMap", ui::CanvasOrderType::Top, nullptr, ct);
     co_return popup != nullptr;

@@ -1,14 +1,15 @@
 #pragma once
 // The in-game buttons' popups over the UI service: the abandon question ("UIYesNoMessage") and
-// the entry failure message ("UIOkMessage"), whose documents exist; the map ("UIProceduralMap")
-// and the deck ("UICardView") open when their documents exist and answer false otherwise
-// (those screens are built with the in-run map and deck issues). Texts come from the text
+// the entry failure message ("UIOkMessage"), whose documents exist; the map through the map view
+// the scene is given (its own screen), else "UIProceduralMap" when its document exists; the deck
+// ("UICardView") when its document exists; each answers false otherwise. Texts come from the text
 // lookup, each with a fallback for a key the table lacks.
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "run/scene/InGameController.h"
 
@@ -23,7 +24,11 @@ public:
     using Exists = std::function<bool(std::string_view key)>;
     using Text = std::function<std::optional<std::string>(const std::string& key)>;
 
+    // Shows the run's map until it is closed; false when it cannot.
+    using MapView = std::function<platform::async::Task<bool>(run::RunController& run, platform::async::CancellationToken ct)>;
+
     InGamePopups(ui::IUIService& ui, Exists exists, Text text);
+    void SetMapView(MapView view) { mapView_ = std::move(view); }
 
     platform::async::Task<bool> ShowMapAsync(run::RunController& run, platform::async::CancellationToken ct) override;
     platform::async::Task<bool> ShowDeckAsync(run::RunController& run, platform::async::CancellationToken ct) override;
@@ -37,6 +42,7 @@ private:
     ui::IUIService& ui_;
     Exists exists_;
     Text text_;
+    MapView mapView_;
 };
 
 }  // namespace cb::ingame
