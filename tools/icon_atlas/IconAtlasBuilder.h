@@ -3,7 +3,8 @@
 // the sprite atlases the asset service loads: for each atlas address A the build folder gets
 // A.png and A.atlas.json (the form platform/assets reads), tinted and framed by this file's rules
 // (card frames by category, relic frames by grade, buff badges by debuff, enemy and buddy
-// portraits, room icons by path state). Each atlas records the SHA-256 of everything it is made
+// portraits, room icons by path state), and the glyph atlases of its "glyphAtlases" (each glyph
+// white with a dark outline in a square cell, centred on the cell, on one baseline). Each atlas records the SHA-256 of everything it is made
 // of beside it (A.atlas.sha256); an atlas whose inputs did not change is not drawn again.
 
 #include <filesystem>
@@ -30,6 +31,20 @@ struct IconManifest {
         std::vector<Sprite> sprites;
     };
     std::vector<Atlas> atlases;
+    // An atlas of text glyphs (a damage number's digits and signs) drawn from a system font
+    // once at content build, so showing a number draws sprites rather than text.
+    struct Glyph {
+        std::string name;  // the sprite's name ("0", "Dot")
+        std::string text;  // what the cell shows (".")
+    };
+    struct GlyphAtlas {
+        std::string address;
+        std::string font = "NanumGothic";
+        bool bold = true;
+        int size = 64;
+        std::vector<Glyph> glyphs;
+    };
+    std::vector<GlyphAtlas> glyphAtlases;
 };
 
 struct IconBuild {

@@ -402,7 +402,9 @@ TEST_F(EnemyTest, TheShownIntentsFollowTheDisplayWithOrWithoutMarkers) {
                 EXPECT_EQ(watched->ShownIntents()[0], &a);
                 EXPECT_EQ(watched->ShownIntents()[1], &b);
             }
-            if (std::string_view(step.what) != "clear") EXPECT_NE(watched->ProphesyToken(), before);
+            if (std::string_view(step.what) != "clear") {
+                EXPECT_NE(watched->ProphesyToken(), before);
+            }
         }
     }
     // Nothing to pick: nothing shown.

@@ -123,7 +123,7 @@ TEST_F(TargetingTest, EveryFloatingTextIsToldOnItsCreature) {
         FloatingText text;
         int32_t value;
         DamageKind kind;
-        friend bool operator==(const Told&, const Told&) = default;
+        bool operator==(const Told&) const = default;
     };
     for (const bool makesObjects : {false, true}) {
         SCOPED_TRACE(makesObjects ? "with text objects" : "without text objects");
