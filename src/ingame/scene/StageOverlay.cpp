@@ -35,10 +35,9 @@ StageOverlay::StageOverlay(platform::engine::World& world, platform::engine::Gam
     for (size_t i = 0; i < 8; ++i) rows_.emplace_back().markers.reserve(4);
 }
 
-StageOverlay::~StageOverlay() {
-    // The markers first: they unhook from their creatures.
-    for (IntentRow& row : rows_) ReleaseRow(row);
-}
+// The markers' subscriptions end with them. The objects are left alone: the overlay goes with
+// its scene, whose objects may be going too.
+StageOverlay::~StageOverlay() = default;
 
 void StageOverlay::SetFloatingMotions(std::shared_ptr<const platform::anim::AnimatorController> motions) {
     floats_->SetMotions(std::move(motions));
