@@ -4,7 +4,8 @@
 // A.png and A.atlas.json (the form platform/assets reads), tinted and framed by this file's rules
 // (card frames by category, relic frames by grade, buff badges by debuff, enemy and buddy
 // portraits, room icons by path state), and the glyph atlases of its "glyphAtlases" (each glyph
-// white with a dark outline in a square cell, centred on the cell, on one baseline). Each atlas records the SHA-256 of everything it is made
+// at each of the atlas's sizes, white with a dark outline in a square cell, centred across the
+// cell, the glyphs of one size on one baseline). Each atlas records the SHA-256 of everything it is made
 // of beside it (A.atlas.sha256); an atlas whose inputs did not change is not drawn again.
 
 #include <filesystem>
@@ -41,7 +42,9 @@ struct IconManifest {
         std::string address;
         std::string font = "NanumGothic";
         bool bold = true;
-        int size = 64;
+        // The cell sizes drawn: every glyph at each, named "<glyph>_<size>" ("5_64"), so a text
+        // shown at one of them is drawn pixel for pixel.
+        std::vector<int> sizes{64};
         std::vector<Glyph> glyphs;
     };
     std::vector<GlyphAtlas> glyphAtlases;

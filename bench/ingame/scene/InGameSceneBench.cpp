@@ -142,7 +142,8 @@ struct Scene {
         if (!overlay) return;
         for (size_t flying = overlay->Floats().InFlight(); flying < count; ++flying) {
             domain::Enemy& target = field.enemies[static_cast<size_t>(told % 3)];
-            const int32_t value = 7 + (told * 37) % 1400;
+            // Mostly below a thousand, as hits are; now and then a short-unit one ("1.26K").
+            const int32_t value = told % 10 == 9 ? 1000 + (told * 37) % 9000 : 3 + (told * 37) % 400;
             const auto kind = static_cast<domain::DamageKind>(told % 5);
             if (told % 7 == 0) domain::CreatureFloatingSpawner::SpawnCriticalDamage(&target, value, kind);
             else domain::CreatureFloatingSpawner::SpawnDamage(&target, value, kind);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "core/format/NumberFormatExtensions.h"
@@ -49,7 +51,6 @@ void PlaceCentred(platform::engine::GameObject& go, Vector2 size) {
 constexpr std::array<std::string_view, DamageDigits::Characters.size()> kGlyphNames = {"0", "1", "2", "3",    "4",    "5",     "6", "7",
                                                                                      "8", "9", "Dot", "Plus", "Minus", "K", "M", "B"};
 
-constexpr float kCellSize = 64.0f;
 constexpr Vector2 kTextSize{360.0f, 80.0f};
 
 }  // namespace
@@ -112,10 +113,28 @@ const FloatingGradient& DamageFloatingPaletteSO::Damage(domain::DamageKind kind,
 
 // ---- DamageDigits
 
-DamageDigits::DamageDigits() {
-    for (size_t i = 0; i < sprites_.size(); ++i)
-        sprites_[i] = platform::ui::Sprite{std::string(AtlasAddress) + "/" + std::string(kGlyphNames[i]), {kCellSize, kCellSize}};
+namespace {
+
+// Every character's sprite at every size, made once and shared (the meshes point at them).
+const platform::ui::Sprite& GlyphSprite(size_t level, size_t glyph) {
+    static const auto sprites = [] {
+        std::array<std::array<platform::ui::Sprite, DamageDigits::Characters.size()>, DamageDigits::Sizes.size()> all;
+        for (size_t l = 0; l < all.size(); ++l)
+            for (size_t g = 0; g < all[l].size(); ++g) {
+                const float size = static_cast<float>(DamageDigits::Sizes[l]);
+                all[l][g] = platform::ui::Sprite{std::string(DamageDigits::AtlasAddress) + "/" + std::string(kGlyphNames[g]) + "_" +
+                                                     std::to_string(DamageDigits::Sizes[l]),
+                                                 {size, size}};
+            }
+        return all;
+    }();
+    return sprites[level][glyph];
 }
+
+// The i-th of n whole-pixel parts of length.
+int32_t PartStart(int32_t length, int32_t i, int32_t n) { return length * i / n; }
+
+}  // namespace
 
 void DamageDigits::SetText(std::string_view text) {
     const size_t length = std::min(text.size(), text_.size() - 1);
@@ -132,8 +151,11 @@ void DamageDigits::SetGradient(const std::optional<platform::ui::VertexGradient>
 }
 
 void DamageDigits::SetCellSize(float size) {
-    if (size == cellSize_) return;
-    cellSize_ = size;
+    size_t level = 0;
+    for (size_t i = 1; i < Sizes.size(); ++i)
+        if (std::fabs(static_cast<float>(Sizes[i]) - size) < std::fabs(static_cast<float>(Sizes[level]) - size)) level = i;
+    if (level == level_) return;
+    level_ = level;
     SetVerticesDirty();
 }
 
@@ -152,7 +174,7 @@ float DamageDigits::Advance(char c) {
 float DamageDigits::TextWidth() const {
     float width = 0;
     for (size_t i = 0; i < length_; ++i)
-        if (Characters.find(text_[i]) != std::string_view::npos) width += Advance(text_[i]) * cellSize_;
+        if (Characters.find(text_[i]) != std::string_view::npos) width += std::round(Advance(text_[i]) * CellSize());
     return width;
 }
 
@@ -160,19 +182,43 @@ void DamageDigits::PopulateMesh(platform::ui::UiMesh& mesh) {
     const platform::ui::Rect r = GetRectTransform().GetRect();
     const Color tint = GetColor();
     const platform::ui::VertexGradient corners = gradient_.value_or(platform::ui::VertexGradient{Color::White(), Color::White(), Color::White(), Color::White()});
-    const float y = r.y + (r.height - cellSize_) * 0.5f;
-    float x = r.x + (r.width - TextWidth()) * 0.5f;
+    const bool rows = !(corners.topLeft == corners.bottomLeft && corners.topRight == corners.bottomRight);
+    const bool columns = !(corners.topLeft == corners.topRight && corners.bottomLeft == corners.bottomRight);
+    const int32_t rowCount = rows ? Bands : 1;
+    const int32_t columnCount = columns ? Bands : 1;
+    const int32_t cell = Sizes[level_];
+    // The ink keeps inside this much of the cell's height.
+    const int32_t marginY = cell / 8;
+    const float bottom = std::round(r.y + (r.height - static_cast<float>(cell)) * 0.5f);
+    float x = std::round(r.x + (r.width - TextWidth()) * 0.5f);
     for (size_t i = 0; i < length_; ++i) {
         const size_t glyph = Characters.find(text_[i]);
         if (glyph == std::string_view::npos) continue;
-        const float advance = Advance(text_[i]) * cellSize_;
-        // The glyph is centred in its square cell: the cell is centred on the advance.
-        const float left = std::round(x + (advance - cellSize_) * 0.5f);
-        const float bottom = std::round(y);
-        mesh.Use({platform::ui::TextureRef::Kind::Sprite, &sprites_[glyph]});
-        mesh.AddQuad({{left, bottom}, corners.bottomLeft * tint, {0, 1}}, {{left, bottom + cellSize_}, corners.topLeft * tint, {0, 0}},
-                     {{left + cellSize_, bottom + cellSize_}, corners.topRight * tint, {1, 0}},
-                     {{left + cellSize_, bottom}, corners.bottomRight * tint, {1, 1}});
+        const float advance = std::round(Advance(text_[i]) * static_cast<float>(cell));
+        // The cell is centred on the advance; its sides beyond the ink are left out.
+        const float cellLeft = std::round(x + (advance - static_cast<float>(cell)) * 0.5f);
+        const int32_t marginX = std::max(0, static_cast<int32_t>(static_cast<float>(cell) * (1.0f - Advance(text_[i]) - 0.1f) * 0.5f));
+        const int32_t width = cell - 2 * marginX, height = cell - 2 * marginY;
+        mesh.Use({platform::ui::TextureRef::Kind::Sprite, &GlyphSprite(level_, glyph)});
+        for (int32_t row = 0; row < rowCount; ++row) {
+            // Rows from the top; texture v runs downward.
+            const int32_t top = marginY + PartStart(height, row, rowCount), below = marginY + PartStart(height, row + 1, rowCount);
+            const float v = (static_cast<float>(top + below) * 0.5f) / static_cast<float>(cell);
+            for (int32_t column = 0; column < columnCount; ++column) {
+                const int32_t left = marginX + PartStart(width, column, columnCount), right = marginX + PartStart(width, column + 1, columnCount);
+                const float u = (static_cast<float>(left + right) * 0.5f) / static_cast<float>(cell);
+                const float t = std::clamp((v - static_cast<float>(marginY) / static_cast<float>(cell)) /
+                                               (static_cast<float>(height) / static_cast<float>(cell)), 0.0f, 1.0f);
+                const float s = std::clamp((u - static_cast<float>(marginX) / static_cast<float>(cell)) /
+                                               (static_cast<float>(width) / static_cast<float>(cell)), 0.0f, 1.0f);
+                const Color colour = Color::Lerp(Color::Lerp(corners.topLeft, corners.topRight, s), Color::Lerp(corners.bottomLeft, corners.bottomRight, s), t) * tint;
+                const platform::ui::Rect quad{cellLeft + static_cast<float>(left), bottom + static_cast<float>(cell - below), static_cast<float>(right - left),
+                                              static_cast<float>(below - top)};
+                const float c = static_cast<float>(cell);
+                mesh.AddRectQuad(quad, colour, {static_cast<float>(left) / c, static_cast<float>(top) / c, static_cast<float>(right - left) / c,
+                                                static_cast<float>(below - top) / c});
+            }
+        }
         x += advance;
     }
 }
@@ -184,6 +230,33 @@ int32_t DamageFloating::PickNext(int32_t count, int32_t last, const std::functio
     if (last < 0) return roll(count);
     const int32_t a = roll(count - 1);
     return a >= last ? a + 1 : a;
+}
+
+size_t DamageFloating::UnitText(int32_t value, std::array<char, 16>& out) {
+    const double magnitude = std::fabs(static_cast<double>(value));
+    const char* sign = value < 0 ? "-" : "";
+    int written = 0;
+    if (magnitude < 1000.0) {
+        written = std::snprintf(out.data(), out.size(), "%s%d", sign, static_cast<int32_t>(magnitude));
+    } else {
+        // The same steps as the shared formatter: the group of thousands, the mantissa as a
+        // double, two decimals rounded half away from zero on the double's exact value.
+        const auto group = static_cast<int64_t>(std::log10(magnitude) / 3.0);
+        const double mantissa = magnitude / std::pow(10.0, static_cast<double>(3 * group));
+        char digits[96];
+        // The exact expansion (a double has at most 52 binary places, so 60 decimals hold it).
+        std::snprintf(digits, sizeof digits, "%.60f", mantissa);
+        const std::string_view exact(digits);
+        const size_t point = exact.find('.');
+        int64_t whole = 0;
+        for (size_t i = 0; i < point; ++i) whole = whole * 10 + (exact[i] - '0');
+        int64_t hundredths = whole * 100 + (exact[point + 1] - '0') * 10 + (exact[point + 2] - '0');
+        if (exact[point + 3] >= '5') ++hundredths;
+        const std::string_view suffix = core::NumberFormatExtensions::ShortSuffixes[static_cast<size_t>(std::min<int64_t>(group, 11))];
+        written = std::snprintf(out.data(), out.size(), "%s%lld.%02lld%.*s", sign, static_cast<long long>(hundredths / 100),
+                                static_cast<long long>(hundredths % 100), static_cast<int>(suffix.size()), suffix.data());
+    }
+    return written < 0 ? 0 : std::min(static_cast<size_t>(written), out.size() - 1);
 }
 
 std::vector<int32_t> DamageFloating::StateHashes(std::string_view prefix, int32_t count) {
@@ -198,6 +271,7 @@ DamageFloating::DamageFloating(DamageFloatingPool& pool, platform::engine::World
     PlaceCentred(*root_, kTextSize);
     platform::engine::GameObject& motion = world.CreateGameObject("Motion", root_);
     PlaceCentred(motion, kTextSize);
+    motion_ = &motion;
     platform::engine::GameObject& text = world.CreateGameObject("Text", &motion);
     PlaceCentred(text, kTextSize);
     digits_ = &text.AddComponent<DamageDigits>();
@@ -213,7 +287,6 @@ DamageFloating::DamageFloating(DamageFloatingPool& pool, platform::engine::World
     // The pool advances the motion on the game clock; the world's own tick leaves it alone.
     animator_->SetEnabled(false);
     if (pool_.motions_) animator_->SetController(pool_.motions_);
-    root_->SetActive(false);
 }
 
 void DamageFloating::SetScale(float multiplier) {
@@ -233,20 +306,26 @@ void DamageFloating::Paint(const FloatingGradient* gradient) {
     word_->SetGradient(corners);
 }
 
-void DamageFloating::ShowNumber(std::string text) {
+// The objects stay active for good (switching objects on and off costs the world a walk over
+// its components): what is not shown has no text.
+void DamageFloating::ShowNumber(std::string_view text) {
     digits_->SetText(text);
-    if (!digits_->GetGameObject().ActiveSelf()) digits_->GetGameObject().SetActive(true);
-    if (word_->GetGameObject().ActiveSelf()) word_->GetGameObject().SetActive(false);
+    if (!word_->Text().empty()) word_->SetText({});
 }
 
 void DamageFloating::ShowWord(const char* key) {
     word_->SetText(text::LocalizationManager::GetLocalizedString(key));
-    if (!word_->GetGameObject().ActiveSelf()) word_->GetGameObject().SetActive(true);
-    if (digits_->GetGameObject().ActiveSelf()) digits_->GetGameObject().SetActive(false);
+    digits_->SetText({});
+}
+
+void DamageFloating::Hide() {
+    digits_->SetText({});
+    if (!word_->Text().empty()) word_->SetText({});
 }
 
 void DamageFloating::SetDamage(int32_t value, domain::DamageKind kind) {
-    ShowNumber(core::NumberFormatExtensions::ToUnitString(value));
+    std::array<char, 16> text;
+    ShowNumber({text.data(), UnitText(value, text)});
     const DamageFloatingPaletteSO* palette = pool_.Palette();
     Paint(palette ? &palette->Damage(kind, false) : nullptr);
     pool_.lastPop_ = PickNext(PopCount, pool_.lastPop_, pool_.roll_);
@@ -254,7 +333,8 @@ void DamageFloating::SetDamage(int32_t value, domain::DamageKind kind) {
 }
 
 void DamageFloating::SetCriticalDamage(int32_t value, domain::DamageKind kind) {
-    ShowNumber(core::NumberFormatExtensions::ToUnitString(value));
+    std::array<char, 16> text;
+    ShowNumber({text.data(), UnitText(value, text)});
     const DamageFloatingPaletteSO* palette = pool_.Palette();
     Paint(palette ? &palette->Damage(kind, true) : nullptr);
     pool_.lastCrit_ = PickNext(CritCount, pool_.lastCrit_, pool_.roll_);
@@ -262,9 +342,12 @@ void DamageFloating::SetCriticalDamage(int32_t value, domain::DamageKind kind) {
 }
 
 void DamageFloating::SetHeal(int32_t value) {
-    std::string text = core::NumberFormatExtensions::ToUnitString(value);
-    text.insert(text.begin(), '+');
-    ShowNumber(std::move(text));
+    std::array<char, 16> unit;
+    const size_t length = UnitText(value, unit);
+    std::array<char, 17> text;
+    text[0] = '+';
+    std::copy(unit.begin(), unit.begin() + static_cast<std::ptrdiff_t>(length), text.begin() + 1);
+    ShowNumber({text.data(), length + 1});
     const DamageFloatingPaletteSO* palette = pool_.Palette();
     Paint(palette ? &palette->Heal() : nullptr);
     Play(pool_.healState_);
@@ -294,16 +377,22 @@ void DamageFloating::SetImmune() {
 void DamageFloating::Play(int32_t state) {
     played_ = state;
     animator_->Play(state, 0, 0.0f);
-    // Sample the first pose now, so the text never shows a frame at rest before its motion.
-    animator_->Advance(0.0f);
     // A state without a clip of its name keeps the shortest life a text has.
     remaining_ = 1.0f;
     for (const auto& [id, length] : pool_.clipLengths_)
         if (id == state) remaining_ = length;
+    // The first pose now, so the text never shows a frame at rest before its motion.
+    (void)Advance(0.0f);
 }
 
 bool DamageFloating::Advance(float seconds) {
     animator_->Advance(seconds);
+    // The digits at their size, on whole pixels, so they draw as plain copies.
+    if (const std::optional<float> size = animator_->AnimatedFloat("Size")) digits_->SetCellSize(BaseCellSize * *size);
+    platform::engine::Transform& transform = motion_->GetTransform();
+    const Vector3 at = transform.LocalPosition();
+    const Vector3 whole{std::round(at.x), std::round(at.y), at.z};
+    if (!(whole == at)) transform.SetLocalPosition(whole);
     remaining_ -= seconds;
     return remaining_ > 0;
 }
@@ -340,7 +429,16 @@ void DamageFloatingPool::SetMotions(std::shared_ptr<const platform::anim::Animat
 
 DamageFloating& DamageFloatingPool::Make() {
     floats_.push_back(std::make_unique<DamageFloating>(*this, world_, parent_));
-    return *floats_.back();
+    DamageFloating& made = *floats_.back();
+    // Its mesh once at the most a number takes (the longest text, every band), so showing one
+    // later never grows it.
+    const platform::ui::Color a{1, 0, 0, 1}, b{0, 1, 0, 1}, c{0, 0, 1, 1}, d{1, 1, 1, 1};
+    made.digits_->SetText("-2.14B+-");
+    made.digits_->SetGradient(platform::ui::VertexGradient{a, b, c, d});
+    (void)made.digits_->Mesh();
+    made.digits_->SetGradient(std::nullopt);
+    made.Hide();
+    return made;
 }
 
 void DamageFloatingPool::Warm(size_t count) {
@@ -357,9 +455,6 @@ DamageFloating& DamageFloatingPool::Take(Vector2 at) {
     DamageFloating& floating = free ? *free : Make();
     floating.inUse_ = true;
     platform::ui::RectTransform::Of(*floating.root_).SetAnchoredPosition(at);
-    // The newest text draws over the older ones.
-    floating.root_->SetSiblingIndex(floating.root_->Parent() ? floating.root_->Parent()->ChildCount() - 1 : 0);
-    if (!floating.root_->ActiveSelf()) floating.root_->SetActive(true);
     return floating;
 }
 
@@ -368,7 +463,7 @@ void DamageFloatingPool::Tick(float seconds) {
         if (!floating->inUse_) continue;
         if (floating->Advance(seconds)) continue;
         floating->inUse_ = false;
-        floating->root_->SetActive(false);
+        floating->Hide();
     }
 }
 

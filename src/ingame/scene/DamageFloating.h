@@ -72,23 +72,32 @@ private:
         _hitFail, _immune;
 };
 
-// A short text of digit sprites ("1.50K", "+30", "-5"): one quad per character from the
-// digit atlas, centred in the rectangle, each character coloured by the gradient's corners.
+// A short text of digit sprites ("1.50K", "+30", "-5") from the digit atlas, centred in the
+// rectangle on whole pixels, at the atlas size nearest the cell size asked for, so it is drawn
+// pixel for pixel (plain copies of the atlas, never stretched). Each character is coloured by
+// the gradient's corners in bands of one colour each (two rows for a vertical gradient, two
+// columns for a horizontal one, two by two for four corners), which keeps every quad a plain
+// copy; the transparent margin of its cell is left out.
 class DamageDigits final : public platform::engine::CloneableComponent<DamageDigits, platform::ui::Graphic> {
 public:
     static constexpr const char* AtlasAddress = "Common/DamageDigits";
     // The characters the atlas holds; any other character is skipped.
     static constexpr std::string_view Characters = "0123456789.+-KMB";
+    // The cell sizes the atlas draws every character at.
+    static constexpr std::array<int32_t, 10> Sizes = {32, 40, 48, 56, 64, 72, 80, 88, 96, 112};
+    // The bands of one colour a gradient is drawn in, per axis: each band is a plain copy of
+    // its own, and the software pass pays for every copy.
+    static constexpr int32_t Bands = 2;
 
-    DamageDigits();
 
     // At most 15 characters are kept (no int32 value needs more).
     void SetText(std::string_view text);
     std::string_view Text() const { return {text_.data(), length_}; }
     void SetGradient(const std::optional<platform::ui::VertexGradient>& gradient);
     const std::optional<platform::ui::VertexGradient>& Gradient() const { return gradient_; }
-    // The height of a character cell; the widths follow from it.
+    // The height of a character cell: the atlas size nearest it. The widths follow from it.
     void SetCellSize(float size);
+    float CellSize() const { return static_cast<float>(Sizes[level_]); }
     // The width the text takes.
     float TextWidth() const;
     // A character's advance as a fraction of the cell size.
@@ -102,10 +111,8 @@ protected:
 private:
     std::array<char, 16> text_{};
     size_t length_ = 0;
-    float cellSize_ = 64.0f;
+    size_t level_ = 4;
     std::optional<platform::ui::VertexGradient> gradient_;
-    // One sprite per character of Characters, addressed into the atlas.
-    std::array<platform::ui::Sprite, Characters.size()> sprites_;
 };
 
 class DamageFloatingPool;
@@ -121,10 +128,16 @@ public:
     static constexpr const char* EvadeKey = "Code.DamageFloating.Evade";
     static constexpr const char* HitFailKey = "Code.DamageFloating.Miss";
     static constexpr const char* ImmuneKey = "Code.DamageFloating.Immune";
+    // The digits' cell size at a motion's "Size" of 1 (the motions animate "Size", not the
+    // scale, so the digits stay pixel for pixel).
+    static constexpr float BaseCellSize = 48.0f;
 
     // The next pop motion of count: 0 below two; any while nothing played yet (last below 0);
     // otherwise any but last, each as likely. roll(n) is a uniform integer of [0, n).
     static int32_t PickNext(int32_t count, int32_t last, const std::function<int32_t(int32_t)>& roll);
+    // The short unit text of the value, as NumberFormatExtensions::ToUnitString gives it ("12",
+    // "1.50K", "-2.15B"), written into out without allocating; its length.
+    static size_t UnitText(int32_t value, std::array<char, 16>& out);
     // The state ids of prefix + "1" to prefix + count.
     static std::vector<int32_t> StateHashes(std::string_view prefix, int32_t count);
 
@@ -150,14 +163,16 @@ public:
 private:
     friend class DamageFloatingPool;
     void Paint(const FloatingGradient* gradient);
-    void ShowNumber(std::string text);
+    void ShowNumber(std::string_view text);
     void ShowWord(const char* key);
+    void Hide();
     void Play(int32_t state);
     // Advances the motion; false once its time is over.
     bool Advance(float seconds);
 
     DamageFloatingPool& pool_;
     platform::engine::GameObject* root_ = nullptr;
+    platform::engine::GameObject* motion_ = nullptr;
     DamageDigits* digits_ = nullptr;
     platform::ui::Label* word_ = nullptr;
     platform::anim::Animator* animator_ = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/format/NumberFormatExtensions.h"
 #include "core/pool/IconSprite.h"
 #include "domain/creature/CreatureFloatingSpawner.h"
 #include "domain/creature/Enemy.h"
@@ -509,13 +510,11 @@ TEST_F(StageOverlayTest, EachFloatingTextShowsItsTextColoursAndMotion) {
         const platform::ui::VertexGradient expected = c.entry(palette.Value).ToVertexGradient();
         if (*c.digits) {
             EXPECT_EQ(text.Digits().Text(), c.digits);
-            EXPECT_TRUE(text.Digits().GetGameObject().ActiveSelf());
-            EXPECT_FALSE(text.Word().GetGameObject().ActiveSelf());
+            EXPECT_EQ(text.Word().Text(), "");
             EXPECT_EQ(text.Digits().Gradient(), expected);
         } else {
             EXPECT_EQ(text.Word().Text(), text::LocalizationManager::GetLocalizedString(c.word));
-            EXPECT_TRUE(text.Word().GetGameObject().ActiveSelf());
-            EXPECT_FALSE(text.Digits().GetGameObject().ActiveSelf());
+            EXPECT_EQ(text.Digits().Text(), "");
             EXPECT_EQ(text.Word().Gradient(), expected);
         }
         const std::vector<int32_t>& group = c.motion == Motion::Pop ? pops : c.motion == Motion::Crit ? crits : std::vector<int32_t>{heal};
@@ -558,6 +557,11 @@ TEST_F(StageOverlayTest, TextsLiveForTheirClipOnTheGameClockAndAreReused) {
     EXPECT_EQ(InFlight().size(), 1u);
     StepFor(0.08f);
     EXPECT_TRUE(InFlight().empty());
+    // An ended text shows nothing.
+    for (const auto& text : Overlay().Floats().All()) {
+        EXPECT_EQ(text->Digits().Text(), "");
+        EXPECT_EQ(text->Word().Text(), "");
+    }
 
     for (int i = 0; i < 20; ++i) domain::CreatureFloatingSpawner::SpawnDamage(&enemy, i, domain::DamageKind::Normal);
     Step(0.02f);
@@ -573,41 +577,71 @@ TEST_F(StageOverlayTest, TextsLiveForTheirClipOnTheGameClockAndAreReused) {
     for (const DamageFloating* text : InFlight()) EXPECT_EQ(text->Object().GetTransform().LocalScale(), (Vector3{1, 1, 1}));
 }
 
-// The digits: one quad per character from the digit atlas, centred, each cornered by the
-// gradient times the graphic's colour; characters the atlas lacks are skipped.
-TEST(DamageDigitsTest, EachCharacterIsOneSpriteQuadCentredInTheRectangle) {
+// The numbers' text is the shared short unit text, written without allocating: every value
+// from 0 to 200000, and samples of the millions and billions, both signs.
+TEST(DamageFloatingTest, TheUnitTextIsTheSharedShortUnitText) {
+    std::array<char, 16> out;
+    const auto check = [&out](int32_t value) {
+        const size_t length = DamageFloating::UnitText(value, out);
+        const std::string expected = core::NumberFormatExtensions::ToUnitString(value);
+        if (std::string_view(out.data(), length) != expected) {
+            ADD_FAILURE() << value << ": " << std::string_view(out.data(), length) << " against " << expected;
+            return false;
+        }
+        return true;
+    };
+    for (int32_t v = 0; v <= 200000; ++v)
+        if (!check(v) || !check(-v)) break;
+    for (int32_t v : {999999, 1000000, 1004999, 1005000, 1125000, 123456789, 999994999, 999995000, 2147483647, -2147483647 - 1}) check(v);
+    EXPECT_EQ(std::string_view(out.data(), DamageFloating::UnitText(1500, out)), "1.50K");
+}
+
+// The digits: each character a sprite of the digit atlas at the size asked for, drawn in bands
+// of one colour on whole pixels (so each band is a plain copy), centred; a vertical gradient
+// takes two rows per character, coloured at their middles, times the graphic's colour;
+// characters the atlas lacks are skipped.
+TEST(DamageDigitsTest, EachCharacterIsBandsOfItsSpriteOnWholePixelsCentred) {
     platform::engine::World world;
     platform::engine::GameObject& go = world.CreateGameObject("Digits");
     RectTransform& rect = RectTransform::Of(go);
     rect.SetSizeDelta({400, 100});
     ingame::DamageDigits& digits = go.AddComponent<ingame::DamageDigits>();
     digits.SetText("-1.5Kq");
+    digits.SetCellSize(61);  // the nearest size the atlas has
+    EXPECT_EQ(digits.CellSize(), 64.0f);
     const Color top{1, 0, 0, 1}, bottom{0, 0, 1, 1};
     digits.SetGradient(platform::ui::VertexGradient{top, top, bottom, bottom});
     digits.SetColor({1, 1, 1, 0.5f});
     const platform::ui::UiMesh& mesh = digits.Mesh();
     ASSERT_EQ(mesh.Runs().size(), 5u);
-    ASSERT_EQ(mesh.Vertices().size(), 20u);
+    ASSERT_EQ(mesh.Vertices().size(), 5u * 2 * 4);
     const char* names[] = {"Minus", "1", "Dot", "5", "K"};
     for (size_t i = 0; i < 5; ++i) {
         ASSERT_NE(mesh.Runs()[i].texture.sprite, nullptr);
-        EXPECT_EQ(mesh.Runs()[i].texture.sprite->address, std::string("Common/DamageDigits/") + names[i]);
+        EXPECT_EQ(mesh.Runs()[i].texture.sprite->address, std::string("Common/DamageDigits/") + names[i] + "_64");
     }
-    EXPECT_EQ(mesh.Vertices()[0].color, (Color{0, 0, 1, 0.5f}));  // bottom left
-    EXPECT_EQ(mesh.Vertices()[1].color, (Color{1, 0, 0, 0.5f}));  // top left
+    for (size_t q = 0; q < mesh.Vertices().size() / 4; ++q) {
+        SCOPED_TRACE(q);
+        const Color expected = Color::Lerp(top, bottom, q % 2 == 0 ? 0.25f : 0.75f) * Color{1, 1, 1, 0.5f};
+        for (size_t k = 0; k < 4; ++k) {
+            const auto& v = mesh.Vertices()[q * 4 + k];
+            EXPECT_NEAR(v.color.r, expected.r, 0.02f);
+            EXPECT_NEAR(v.color.b, expected.b, 0.02f);
+            EXPECT_EQ(v.color.a, 0.5f);
+            EXPECT_EQ(v.position.x, std::round(v.position.x));
+            EXPECT_EQ(v.position.y, std::round(v.position.y));
+        }
+    }
     float left = 1e9f, right = -1e9f;
     for (const auto& v : mesh.Vertices()) {
         left = std::min(left, v.position.x);
         right = std::max(right, v.position.x);
     }
-    // The text runs from the first character's advance to the last one's, centred; each cell
-    // is centred on its advance.
-    const float cell = 64.0f;
-    const float start = left + (cell - ingame::DamageDigits::Advance('-') * cell) * 0.5f;
-    const float end = right - (cell - ingame::DamageDigits::Advance('K') * cell) * 0.5f;
-    EXPECT_NEAR(end - start, digits.TextWidth(), 1.0f);
     const Rect r = rect.GetRect();
-    EXPECT_NEAR((start + end) * 0.5f, r.x + r.width * 0.5f, 1.0f);
+    EXPECT_NEAR((left + right) * 0.5f, r.x + r.width * 0.5f, 2.0f);
+    // A single colour: one quad a character.
+    digits.SetGradient(platform::ui::VertexGradient{top, top, top, top});
+    EXPECT_EQ(digits.Mesh().Vertices().size(), 5u * 4);
 }
 
 }  // namespace overlay_test
