@@ -190,37 +190,38 @@ void DamageDigits::PopulateMesh(platform::ui::UiMesh& mesh) {
     // The ink keeps inside this much of the cell's height.
     const int32_t marginY = cell / 8;
     const float bottom = std::round(r.y + (r.height - static_cast<float>(cell)) * 0.5f);
-    float x = std::round(r.x + (r.width - TextWidth()) * 0.5f);
-    for (size_t i = 0; i < length_; ++i) {
-        const size_t glyph = Characters.find(text_[i]);
-        if (glyph == std::string_view::npos) continue;
-        const float advance = std::round(Advance(text_[i]) * static_cast<float>(cell));
-        // The cell is centred on the advance; its sides beyond the ink are left out.
-        const float cellLeft = std::round(x + (advance - static_cast<float>(cell)) * 0.5f);
-        const int32_t marginX = std::max(0, static_cast<int32_t>(static_cast<float>(cell) * (1.0f - Advance(text_[i]) - 0.1f) * 0.5f));
-        const int32_t width = cell - 2 * marginX, height = cell - 2 * marginY;
-        mesh.Use({platform::ui::TextureRef::Kind::Sprite, &GlyphSprite(level_, glyph)});
-        for (int32_t row = 0; row < rowCount; ++row) {
-            // Rows from the top; texture v runs downward.
-            const int32_t top = marginY + PartStart(height, row, rowCount), below = marginY + PartStart(height, row + 1, rowCount);
-            const float v = (static_cast<float>(top + below) * 0.5f) / static_cast<float>(cell);
-            for (int32_t column = 0; column < columnCount; ++column) {
+    const float start = std::round(r.x + (r.width - TextWidth()) * 0.5f);
+    const float c = static_cast<float>(cell);
+    // Band by band across the whole text, so the bands of one colour follow each other: the
+    // software pass changes a texture's tint only between them.
+    for (int32_t row = 0; row < rowCount; ++row)
+        for (int32_t column = 0; column < columnCount; ++column) {
+            float x = start;
+            for (size_t i = 0; i < length_; ++i) {
+                const size_t glyph = Characters.find(text_[i]);
+                if (glyph == std::string_view::npos) continue;
+                const float advance = std::round(Advance(text_[i]) * c);
+                // The cell is centred on the advance; its sides beyond the ink are left out.
+                const float cellLeft = std::round(x + (advance - c) * 0.5f);
+                x += advance;
+                const int32_t marginX = std::max(0, static_cast<int32_t>(c * (1.0f - Advance(text_[i]) - 0.1f) * 0.5f));
+                const int32_t width = cell - 2 * marginX, height = cell - 2 * marginY;
+                // Rows from the top; texture v runs downward.
+                const int32_t top = marginY + PartStart(height, row, rowCount), below = marginY + PartStart(height, row + 1, rowCount);
                 const int32_t left = marginX + PartStart(width, column, columnCount), right = marginX + PartStart(width, column + 1, columnCount);
-                const float u = (static_cast<float>(left + right) * 0.5f) / static_cast<float>(cell);
-                const float t = std::clamp((v - static_cast<float>(marginY) / static_cast<float>(cell)) /
-                                               (static_cast<float>(height) / static_cast<float>(cell)), 0.0f, 1.0f);
-                const float s = std::clamp((u - static_cast<float>(marginX) / static_cast<float>(cell)) /
-                                               (static_cast<float>(width) / static_cast<float>(cell)), 0.0f, 1.0f);
-                const Color colour = Color::Lerp(Color::Lerp(corners.topLeft, corners.topRight, s), Color::Lerp(corners.bottomLeft, corners.bottomRight, s), t) * tint;
-                const platform::ui::Rect quad{cellLeft + static_cast<float>(left), bottom + static_cast<float>(cell - below), static_cast<float>(right - left),
-                                              static_cast<float>(below - top)};
-                const float c = static_cast<float>(cell);
-                mesh.AddRectQuad(quad, colour, {static_cast<float>(left) / c, static_cast<float>(top) / c, static_cast<float>(right - left) / c,
-                                                static_cast<float>(below - top) / c});
+                // The band's colour at its middle, across the character's ink.
+                const float t = (static_cast<float>(top + below) * 0.5f - static_cast<float>(marginY)) / static_cast<float>(height);
+                const float u = (static_cast<float>(left + right) * 0.5f - static_cast<float>(marginX)) / static_cast<float>(width);
+                const Color colour =
+                    Color::Lerp(Color::Lerp(corners.topLeft, corners.topRight, u), Color::Lerp(corners.bottomLeft, corners.bottomRight, u), t) * tint;
+                mesh.Use({platform::ui::TextureRef::Kind::Sprite, &GlyphSprite(level_, glyph)});
+                mesh.AddRectQuad({cellLeft + static_cast<float>(left), bottom + static_cast<float>(cell - below), static_cast<float>(right - left),
+                                  static_cast<float>(below - top)},
+                                 colour,
+                                 {static_cast<float>(left) / c, static_cast<float>(top) / c, static_cast<float>(right - left) / c,
+                                  static_cast<float>(below - top) / c});
             }
         }
-        x += advance;
-    }
 }
 
 // ---- DamageFloating

@@ -613,16 +613,18 @@ TEST(DamageDigitsTest, EachCharacterIsBandsOfItsSpriteOnWholePixelsCentred) {
     digits.SetGradient(platform::ui::VertexGradient{top, top, bottom, bottom});
     digits.SetColor({1, 1, 1, 0.5f});
     const platform::ui::UiMesh& mesh = digits.Mesh();
-    ASSERT_EQ(mesh.Runs().size(), 5u);
-    ASSERT_EQ(mesh.Vertices().size(), 5u * 2 * 4);
+    // The top bands of every character, then the bottom ones: one run and one quad each.
+    ASSERT_EQ(mesh.Runs().size(), 10u);
+    ASSERT_EQ(mesh.Vertices().size(), 10u * 4);
     const char* names[] = {"Minus", "1", "Dot", "5", "K"};
-    for (size_t i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < 10; ++i) {
         ASSERT_NE(mesh.Runs()[i].texture.sprite, nullptr);
-        EXPECT_EQ(mesh.Runs()[i].texture.sprite->address, std::string("Common/DamageDigits/") + names[i] + "_64");
+        EXPECT_EQ(mesh.Runs()[i].texture.sprite->address, std::string("Common/DamageDigits/") + names[i % 5] + "_64");
     }
     for (size_t q = 0; q < mesh.Vertices().size() / 4; ++q) {
         SCOPED_TRACE(q);
-        const Color expected = Color::Lerp(top, bottom, q % 2 == 0 ? 0.25f : 0.75f) * Color{1, 1, 1, 0.5f};
+        const bool topBand = q < 5;
+        const Color expected = Color::Lerp(top, bottom, topBand ? 0.25f : 0.75f) * Color{1, 1, 1, 0.5f};
         for (size_t k = 0; k < 4; ++k) {
             const auto& v = mesh.Vertices()[q * 4 + k];
             EXPECT_NEAR(v.color.r, expected.r, 0.02f);
@@ -630,6 +632,15 @@ TEST(DamageDigitsTest, EachCharacterIsBandsOfItsSpriteOnWholePixelsCentred) {
             EXPECT_EQ(v.color.a, 0.5f);
             EXPECT_EQ(v.position.x, std::round(v.position.x));
             EXPECT_EQ(v.position.y, std::round(v.position.y));
+        }
+        // A character's two bands meet: the top one stands on the bottom one.
+        if (topBand) {
+            float topLow = 1e9f, bottomHigh = -1e9f;
+            for (size_t k = 0; k < 4; ++k) {
+                topLow = std::min(topLow, mesh.Vertices()[q * 4 + k].position.y);
+                bottomHigh = std::max(bottomHigh, mesh.Vertices()[(q + 5) * 4 + k].position.y);
+            }
+            EXPECT_EQ(topLow, bottomHigh);
         }
     }
     float left = 1e9f, right = -1e9f;
@@ -642,6 +653,9 @@ TEST(DamageDigitsTest, EachCharacterIsBandsOfItsSpriteOnWholePixelsCentred) {
     // A single colour: one quad a character.
     digits.SetGradient(platform::ui::VertexGradient{top, top, top, top});
     EXPECT_EQ(digits.Mesh().Vertices().size(), 5u * 4);
+    // Four corners: two by two bands a character.
+    digits.SetGradient(platform::ui::VertexGradient{top, bottom, bottom, top});
+    EXPECT_EQ(digits.Mesh().Vertices().size(), 5u * 4 * 4);
 }
 
 }  // namespace overlay_test
