@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,10 @@
 #include "core/stat/Stat.h"
 #include "domain/creature/Stats.h"
 #include "ingame/hud/UIRelics.h"
+#include "ingame/scene/BehavioralProphesy.h"
+#include "ingame/scene/DamageFloating.h"
+#include "ingame/scene/StageOverlay.h"
+#include "tests/fixtures/NamedIcons.h"
 #include "battle/queue/GameBattleHandler.h"
 #include "domain/relic/RelicsBattleBonus.h"
 #include "run/data/GameUserData.h"
@@ -415,9 +420,18 @@ TEST_F(InGameSceneTest, TheScopeResolvesTheRunsContextAsBothContextsAndOneCurren
     EXPECT_EQ(refused.Kind, ErrorKind::NotFound);
 }
 
-// The stage pictured headless on the virtual clock: the first battle at the hero's first turn,
-// then three frames into the first hit an enemy takes.
+// The intent markers standing for the enemy now (allocates).
+std::vector<const ingame::BehavioralProphesy*> MarkersOf(const ingame::InGameSceneView& view, const domain::Creature& enemy) {
+    std::array<const ingame::BehavioralProphesy*, 8> out{};
+    const size_t count = view.Overlay() ? view.Overlay()->MarkersOf(enemy, out) : 0;
+    return {out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
+// The stage pictured headless on the virtual clock: the first battle at the hero's first turn
+// with every enemy's intent markers (their icons from the shipped atlases), then three frames
+// into the first hit an enemy takes, its number floating.
 TEST_F(InGameSceneTest, TheStageMatchesItsGoldensAtTheFirstTurnAndMidHit) {
+    const testfixtures::NamedIconsScope icons;
     const auto battle = [this]() -> battle::GameBattleHandler* {
         return played_ && played_->Started() ? played_->Controller().Context().BattleHandler() : nullptr;
     };
@@ -438,6 +452,14 @@ TEST_F(InGameSceneTest, TheStageMatchesItsGoldensAtTheFirstTurnAndMidHit) {
         clock_->StepFrame();
     ASSERT_TRUE(battle() && battle()->IsPlayerTurn());
     EXPECT_EQ(battle()->TurnCount(), 1);
+    for (domain::Creature* enemy : played_->Controller().Context().AliveEnemies()) {
+        const auto markers = MarkersOf(*view_, *enemy);
+        ASSERT_FALSE(markers.empty());
+        for (const ingame::BehavioralProphesy* marker : markers) {
+            EXPECT_TRUE(marker->Icon().GetSprite().address.starts_with("Common/")) << marker->Icon().GetSprite().address;
+            EXPECT_FALSE(marker->Value().Text().empty());
+        }
+    }
     EXPECT_EQ(platform::render::test::CheckGolden(picture(), "stage_first_turn", 24, 0.002, "tests/app/golden"), "");
 
     const auto hitEnemy = [this]() -> const ingame::CreatureCard* {
@@ -451,7 +473,48 @@ TEST_F(InGameSceneTest, TheStageMatchesItsGoldensAtTheFirstTurnAndMidHit) {
     for (int i = 0; i < 3; ++i) clock_->StepFrame();
     ASSERT_NE(hitEnemy(), nullptr);
     EXPECT_NE(hitEnemy()->Stage->Visual().LocalPosition().x, 0.0f);
+    // The hit's number is in flight over the enemy's card.
+    ASSERT_GT(view_->Overlay()->Floats().InFlight(), 0u);
     EXPECT_EQ(platform::render::test::CheckGolden(picture(), "stage_mid_hit", 24, 0.002, "tests/app/golden"), "");
+}
+
+// After the first enemy's death, once its card has played its death: its markers and its bar
+// are back in their pools (no marker stands for it, every marker in use is a standing enemy's),
+// pictured headless on the virtual clock.
+TEST_F(InGameSceneTest, TheStageMatchesItsGoldenAfterAnEnemysDeath) {
+    const testfixtures::NamedIconsScope icons;
+    const auto picture = [this] {
+        static const platform::render::Fonts fonts;
+        platform::render::RenderOptions options;
+        options.width = 540;
+        options.height = 1080;
+        options.referenceWidth = 1080;
+        options.referenceHeight = 2160;
+        options.background = ingame::InGameSceneView::Background();
+        options.contentDir = CB_APP_TEST_PACKAGE;
+        return platform::render::RenderToPixels(scene_, fonts, options).pixels;
+    };
+    int frame = 0;
+    for (; frame < 800000 && view_->LeavingCards() == 0 && !(played_ && played_->Ended()); ++frame) clock_->StepFrame();
+    ASSERT_EQ(view_->LeavingCards(), 1u);
+    for (int i = 0; i < 600 && view_->LeavingCards() > 0; ++i) clock_->StepFrame();
+    ASSERT_EQ(view_->LeavingCards(), 0u);
+    const auto enemies = played_->Controller().Context().AliveEnemies();
+    size_t markers = 0;
+    for (domain::Creature* enemy : enemies) markers += MarkersOf(*view_, *enemy).size();
+    EXPECT_EQ(view_->Overlay()->Markers().InUse(), markers);
+    for (const ingame::BehavioralProphesy* marker : view_->Overlay()->Markers().Registered())
+        EXPECT_NE(std::find(enemies.begin(), enemies.end(), marker->Owner()), enemies.end());
+    // Every bar showing is the bar of a card showing a creature.
+    size_t bars = 0;
+    for (const ingame::CreatureCard* card : view_->ShownCards()) bars += card->Bar->Visible() ? 1 : 0;
+    size_t shownBars = 0;
+    for (int i = 0; i < creatures_->ChildCount(); ++i)
+        if (const platform::engine::GameObject* bar = ingame::FindPath(*creatures_->Child(i), "HpBar"))
+            shownBars += bar->ActiveInHierarchy() ? 1 : 0;
+    EXPECT_EQ(shownBars, bars);
+    EXPECT_EQ(bars, view_->ShownCards().size());
+    EXPECT_EQ(platform::render::test::CheckGolden(picture(), "stage_enemy_death", 24, 0.002, "tests/app/golden"), "");
 }
 
 // Runs of other seeds, watched with the creature motions playing, are their headless runs
@@ -471,7 +534,17 @@ protected:
 };
 
 TEST_P(InGameSceneSeedTest, TheWatchedRunIsTheHeadlessRun) {
-    for (int frame = 0; frame < 2000000 && !(played_ && played_->Ended()); ++frame) clock_->StepFrame();
+    // The stage showed intents and numbers all along: the run below is watched, not idle.
+    size_t framesWithMarkers = 0, mostNumbers = 0;
+    for (int frame = 0; frame < 2000000 && !(played_ && played_->Ended()); ++frame) {
+        clock_->StepFrame();
+        if (const ingame::StageOverlay* overlay = view_->Overlay()) {
+            framesWithMarkers += overlay->Markers().InUse() > 0 ? 1 : 0;
+            mostNumbers = std::max(mostNumbers, overlay->Floats().InFlight());
+        }
+    }
+    EXPECT_GT(framesWithMarkers, 0u);
+    EXPECT_GT(mostNumbers, 0u);
     ASSERT_TRUE(played_ && played_->Ended());
     std::ostringstream out, err;
     RunSummary summary(1, out, err);

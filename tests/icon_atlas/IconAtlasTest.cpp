@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -64,9 +66,10 @@ TEST_F(IconAtlasTest, DrawsEveryAtlasOfTheManifestOnceAndRedrawsOnlyWhatChanged)
     const IconManifest manifest = ReadIconManifest(content, errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
     ASSERT_EQ(manifest.atlases.size(), 11u);
+    ASSERT_EQ(manifest.glyphAtlases.size(), 1u);
     IconBuild first = BuildIconAtlases(content, out);
     ASSERT_TRUE(first.Ok()) << first.errors.front();
-    EXPECT_EQ(first.drawn, 11);
+    EXPECT_EQ(first.drawn, 12);
     for (const IconManifest::Atlas& a : manifest.atlases) {
         const std::string file = a.address + ".atlas.json";
         auto atlas = platform::assets::ParseAtlas(a.address, file, Read(out / file), out.string());
@@ -78,12 +81,12 @@ TEST_F(IconAtlasTest, DrawsEveryAtlasOfTheManifestOnceAndRedrawsOnlyWhatChanged)
             EXPECT_EQ(sprite->width, a.size);
         }
     }
-    const std::string mapStamp = Stamp("Map"), cardStamp = Stamp("Common/Card");
+    const std::string mapStamp = Stamp("Map"), cardStamp = Stamp("Common/Card"), digitStamp = Stamp("Common/DamageDigits");
 
     IconBuild again = BuildIconAtlases(content, out);
     ASSERT_TRUE(again.Ok());
     EXPECT_EQ(again.drawn, 0);
-    EXPECT_EQ(again.cached, 11);
+    EXPECT_EQ(again.cached, 12);
 
     // An SVG only the map uses, and a card's category (its frame), each redraw their atlas only.
     Write(content / "icons" / "camping-tent.svg", Read(content / "icons" / "camping-tent.svg") + "\n");
@@ -97,12 +100,74 @@ TEST_F(IconAtlasTest, DrawsEveryAtlasOfTheManifestOnceAndRedrawsOnlyWhatChanged)
     EXPECT_EQ(changed.drawn, 2);
     EXPECT_NE(Stamp("Map"), mapStamp);
     EXPECT_NE(Stamp("Common/Card"), cardStamp);
+    EXPECT_EQ(Stamp("Common/DamageDigits"), digitStamp);
 
     // A deleted output is drawn again even though its record matches.
     fs::remove(out / "Common/Buff.png");
     IconBuild repaired = BuildIconAtlases(content, out);
     EXPECT_EQ(repaired.drawn, 1);
     EXPECT_TRUE(fs::exists(out / "Common/Buff.png"));
+}
+
+// The damage digits: one square cell per glyph and size, each white inside a dark outline and
+// centred across its cell, the digits of a size on one baseline; a glyph without text is refused.
+TEST_F(IconAtlasTest, TheGlyphAtlasDrawsEveryGlyphAtEverySizeCentredOnOneBaseline) {
+    IconBuild build = BuildIconAtlases(content, out);
+    ASSERT_TRUE(build.Ok()) << build.errors.front();
+    std::vector<std::string> errors;
+    const IconManifest manifest = ReadIconManifest(content, errors);
+    ASSERT_EQ(manifest.glyphAtlases.size(), 1u);
+    const IconManifest::GlyphAtlas& glyphs = manifest.glyphAtlases.front();
+    const std::string file = "Common/DamageDigits.atlas.json";
+    auto atlas = platform::assets::ParseAtlas("Common/DamageDigits", file, Read(out / file), out.string());
+    ASSERT_TRUE(atlas.Ok()) << atlas.Error;
+    EXPECT_EQ(atlas.Value->SpriteCount(), glyphs.glyphs.size() * glyphs.sizes.size());
+    std::string loadError;
+    const std::optional<platform::render::Pixels> pixels = platform::render::LoadPng((out / "Common/DamageDigits.png").string(), &loadError);
+    ASSERT_TRUE(pixels) << loadError;
+    for (const int size : {32, 64, 112}) {
+        // The ink's columns and rows of a cell: white and dark both present, centred within a
+        // few pixels; every digit's ink ends on the same bottom row.
+        int digitBottom = -1;
+        for (const char* glyph : {"0", "1", "4", "7", "Dot", "Plus", "K"}) {
+            const std::string name = std::string(glyph) + "_" + std::to_string(size);
+            SCOPED_TRACE(name);
+            auto sprite = atlas.Value->GetSprite(name);
+            ASSERT_TRUE(sprite);
+            EXPECT_EQ(sprite->width, size);
+            EXPECT_EQ(sprite->height, size);
+            int left = sprite->width, right = -1, bottom = -1, white = 0, dark = 0;
+            for (int y = 0; y < sprite->height; ++y)
+                for (int x = 0; x < sprite->width; ++x) {
+                    const uint32_t rgba = pixels->At(sprite->x + x, sprite->y + y);
+                    const uint32_t r = rgba >> 24, a = rgba & 0xFFu;
+                    if (a < 128) continue;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                    if (r > 230) ++white;
+                    if (r < 40) ++dark;
+                }
+            ASSERT_GE(right, left);
+            EXPECT_GT(white, 0);
+            EXPECT_GT(dark, 0);
+            EXPECT_NEAR(left, sprite->width - 1 - right, 3);
+            if (std::isdigit(static_cast<unsigned char>(glyph[0]))) {
+                if (digitBottom < 0) digitBottom = bottom;
+                EXPECT_NEAR(bottom, digitBottom, 1);
+            }
+        }
+    }
+
+    std::string m = Read(content / "icons" / "manifest.json");
+    const size_t dot = m.find("\"Dot\": \".\"");
+    ASSERT_NE(dot, std::string::npos);
+    m.replace(dot, 10, "\"Dot\": \"\"");
+    Write(content / "icons" / "manifest.json", m);
+    std::vector<std::string> refused;
+    (void)ReadIconManifest(content, refused);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused.front(), "icons/manifest.json: glyph atlas \"Common/DamageDigits\", glyph \"Dot\": needs the text it shows");
 }
 
 TEST_F(IconAtlasTest, AFaultyIconOrManifestNamesItsFileAndWritesNoAtlas) {

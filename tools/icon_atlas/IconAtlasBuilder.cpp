@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -187,6 +188,60 @@ cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int 
     return CAIRO_STATUS_SUCCESS;
 }
 
+// Draws a glyph atlas: each glyph at each size white over a dark outline, centred across its
+// cell, the glyphs of a size on the baseline that centres a digit's height in the cell. Gives
+// the PNG and the description, or the reason it cannot be drawn.
+bool DrawGlyphAtlas(const IconManifest::GlyphAtlas& atlas, const std::string& textureName, std::string& png, nlohmann::ordered_json& description,
+                    std::string& error) {
+    const int count = static_cast<int>(atlas.glyphs.size() * atlas.sizes.size());
+    const int largest = *std::max_element(atlas.sizes.begin(), atlas.sizes.end());
+    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count)))));
+    const int rowsCount = std::max(1, (count + columns - 1) / columns);
+    const int pitch = largest + kPadding;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns * pitch, rowsCount * pitch);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, atlas.font.c_str(), CAIRO_FONT_SLANT_NORMAL, atlas.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    description["texture"] = textureName;
+    description["sprites"] = nlohmann::ordered_json::object();
+    int cell = 0;
+    for (const int size : atlas.sizes) {
+        const double outline = size * 0.09;
+        cairo_set_font_size(cr, size * 0.78);
+        cairo_text_extents_t digit;
+        cairo_text_extents(cr, "0", &digit);
+        const double baseline = std::round((size - digit.height) / 2.0 - digit.y_bearing);
+        for (const IconManifest::Glyph& glyph : atlas.glyphs) {
+            const int x = (cell % columns) * pitch, y = (cell / columns) * pitch;
+            ++cell;
+            cairo_text_extents_t e;
+            cairo_text_extents(cr, glyph.text.c_str(), &e);
+            cairo_save(cr);
+            cairo_rectangle(cr, x, y, size, size);
+            cairo_clip(cr);
+            cairo_move_to(cr, x + (size - e.width) / 2.0 - e.x_bearing, y + baseline);
+            cairo_text_path(cr, glyph.text.c_str());
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_set_line_width(cr, outline * 2);
+            cairo_set_source_rgba(cr, 0.07, 0.07, 0.09, 1.0);
+            cairo_stroke_preserve(cr);
+            cairo_set_source_rgba(cr, 1, 1, 1, 1);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            description["sprites"][fmt::format("{}_{}", glyph.name, size)] = {x, y, size, size};
+        }
+    }
+    const cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = cairo_status_to_string(status);
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_write_to_png_stream(surface, AppendPng, &png);
+    cairo_surface_destroy(surface);
+    return true;
+}
+
 }  // namespace
 
 IconManifest ReadIconManifest(const std::filesystem::path& contentRoot, std::vector<std::string>& errors) {
@@ -259,6 +314,45 @@ IconManifest ReadIconManifest(const std::filesystem::path& contentRoot, std::vec
             atlas.sprites.push_back(std::move(sprite));
         }
         manifest.atlases.push_back(std::move(atlas));
+    }
+    if (doc.contains("glyphAtlases")) {
+        if (!doc["glyphAtlases"].is_object()) {
+            errors.push_back(file + ": \"glyphAtlases\" must be an object");
+            return manifest;
+        }
+        for (const auto& [address, a] : doc["glyphAtlases"].items()) {
+            const std::string where = fmt::format("{}: glyph atlas \"{}\"", file, address);
+            if (!a.is_object() || !a.contains("glyphs") || !a["glyphs"].is_object()) {
+                errors.push_back(where + ": needs an object \"glyphs\"");
+                continue;
+            }
+            IconManifest::GlyphAtlas atlas;
+            atlas.address = address;
+            if (a.contains("font") && a["font"].is_string()) atlas.font = a["font"].get<std::string>();
+            if (a.contains("bold") && a["bold"].is_boolean()) atlas.bold = a["bold"].get<bool>();
+            bool ok = true;
+            if (a.contains("sizes")) {
+                atlas.sizes.clear();
+                if (a["sizes"].is_array())
+                    for (const auto& size : a["sizes"]) {
+                        if (!size.is_number_integer() || size.get<int>() < 8 || size.get<int>() > 256) ok = false;
+                        else atlas.sizes.push_back(size.get<int>());
+                    }
+                if (!ok || atlas.sizes.empty()) {
+                    errors.push_back(where + ": \"sizes\" must list whole numbers of pixels from 8 to 256");
+                    continue;
+                }
+            }
+            for (const auto& [name, text] : a["glyphs"].items()) {
+                if (!text.is_string() || text.get<std::string>().empty()) {
+                    errors.push_back(fmt::format("{}, glyph \"{}\": needs the text it shows", where, name));
+                    ok = false;
+                    continue;
+                }
+                atlas.glyphs.push_back({name, text.get<std::string>()});
+            }
+            if (ok) manifest.glyphAtlases.push_back(std::move(atlas));
+        }
     }
     return manifest;
 }
@@ -368,6 +462,40 @@ IconBuild BuildIconAtlases(const std::filesystem::path& contentRoot, const std::
         std::filesystem::create_directories(base.parent_path(), ec);
         std::string error;
         // The digest goes last: an interrupted write leaves no record that matches.
+        if (!platform::engine::AtomicFile::Write(fs, png, pngBytes, &error) ||
+            !platform::engine::AtomicFile::Write(fs, json, description.dump(2) + "\n", &error) ||
+            !platform::engine::AtomicFile::Write(fs, stamp, digest, &error)) {
+            build.errors.push_back(error);
+            continue;
+        }
+        ++build.drawn;
+    }
+    for (const IconManifest::GlyphAtlas& atlas : manifest.glyphAtlases) {
+        std::string inputs = fmt::format("{}\nglyphs\n{}\n{}\n{}\n", kRulesVersion, atlas.address, atlas.font, atlas.bold);
+        for (const int size : atlas.sizes) inputs += fmt::format("{} ", size);
+        inputs += "\n";
+        for (const IconManifest::Glyph& glyph : atlas.glyphs)
+            inputs += fmt::format("{}:{}\n{}:{}\n", glyph.name.size(), glyph.name, glyph.text.size(), glyph.text);
+        const std::string digest = Hex(platform::io::Sha256::Hash({reinterpret_cast<const uint8_t*>(inputs.data()), inputs.size()}));
+        const std::filesystem::path base = outputRoot / atlas.address;
+        const std::filesystem::path png = base.string() + ".png", json = base.string() + ".atlas.json",
+                                    stamp = base.string() + ".atlas.sha256";
+        {
+            bool ok = false;
+            const std::string recorded = ReadFile(stamp, ok);
+            if (ok && recorded == digest && std::filesystem::exists(png) && std::filesystem::exists(json)) {
+                ++build.cached;
+                continue;
+            }
+        }
+        std::string pngBytes, error;
+        nlohmann::ordered_json description;
+        if (!DrawGlyphAtlas(atlas, base.filename().string() + ".png", pngBytes, description, error)) {
+            build.errors.push_back(fmt::format("icons/manifest.json: glyph atlas \"{}\" cannot be drawn ({})", atlas.address, error));
+            continue;
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(base.parent_path(), ec);
         if (!platform::engine::AtomicFile::Write(fs, png, pngBytes, &error) ||
             !platform::engine::AtomicFile::Write(fs, json, description.dump(2) + "\n", &error) ||
             !platform::engine::AtomicFile::Write(fs, stamp, digest, &error)) {

@@ -3,7 +3,9 @@
 // the sprite atlases the asset service loads: for each atlas address A the build folder gets
 // A.png and A.atlas.json (the form platform/assets reads), tinted and framed by this file's rules
 // (card frames by category, relic frames by grade, buff badges by debuff, enemy and buddy
-// portraits, room icons by path state). Each atlas records the SHA-256 of everything it is made
+// portraits, room icons by path state), and the glyph atlases of its "glyphAtlases" (each glyph
+// at each of the atlas's sizes, white with a dark outline in a square cell, centred across the
+// cell, the glyphs of one size on one baseline). Each atlas records the SHA-256 of everything it is made
 // of beside it (A.atlas.sha256); an atlas whose inputs did not change is not drawn again.
 
 #include <filesystem>
@@ -30,6 +32,22 @@ struct IconManifest {
         std::vector<Sprite> sprites;
     };
     std::vector<Atlas> atlases;
+    // An atlas of text glyphs (a damage number's digits and signs) drawn from a system font
+    // once at content build, so showing a number draws sprites rather than text.
+    struct Glyph {
+        std::string name;  // the sprite's name ("0", "Dot")
+        std::string text;  // what the cell shows (".")
+    };
+    struct GlyphAtlas {
+        std::string address;
+        std::string font = "NanumGothic";
+        bool bold = true;
+        // The cell sizes drawn: every glyph at each, named "<glyph>_<size>" ("5_64"), so a text
+        // shown at one of them is drawn pixel for pixel.
+        std::vector<int> sizes{64};
+        std::vector<Glyph> glyphs;
+    };
+    std::vector<GlyphAtlas> glyphAtlases;
 };
 
 struct IconBuild {

@@ -3,10 +3,13 @@
 // enemies. Items are frames; each frame is a world frame (the cards' motions and the views'
 // mirror of the field) and the draw.
 //   InGameFrame      one enemy's HP changes every frame (its label is rebuilt, it plays its hit
-//                    motion and blinks, the others idle); CPU per frame
-//                    under 4 ms; over_bare (against the same SDL calls, recorded from the pass
-//                    once and replayed straight through SDL) under 1.3.
+//                    motion and blinks, the others idle) and twenty damage numbers are in flight
+//                    over the enemies (one more each time one ends); CPU per frame under 4 ms;
+//                    over_bare (against the same SDL calls, recorded from the pass once and
+//                    replayed straight through SDL) under 1.3.
 //   InGameIdleFrame  nothing changes; allocs_per_frame 0 once warm.
+//   InGameFloatingFrame  only the twenty numbers in flight move (the pools warm); allocs_per_frame
+//                    0 once warm.
 // Run: build/bench/ingame/scene/ingame_scene_bench
 
 #include <benchmark/benchmark.h>
@@ -21,9 +24,11 @@
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/GeometryRecording.h"
 #include "domain/creature/Creature.h"
+#include "domain/creature/CreatureFloatingSpawner.h"
 #include "domain/creature/Enemy.h"
 #include "domain/creature/Player.h"
 #include "ingame/scene/InGameSceneView.h"
+#include "ingame/scene/StageOverlay.h"
 #include "managers/assets/PackagedContent.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/Prefab.h"
@@ -36,6 +41,9 @@
 namespace {
 
 using namespace cb;
+
+// The damage numbers in flight in the frames that have them.
+constexpr size_t Numbers = 20;
 
 // An enemy whose HP the benchmark sets (out of 60), with no battle behind it.
 class BenchEnemy final : public domain::Enemy {
@@ -87,7 +95,8 @@ struct Scene {
     BenchField field;
     ingame::InGameSceneView* view = nullptr;
     platform::render::Fonts fonts;
-    platform::render::SurfaceFrame surface{1080, 2160, fonts, CB_CONTENT_DIR};
+    // The content build's folder: it holds the digit atlas the numbers are drawn from.
+    platform::render::SurfaceFrame surface{1080, 2160, fonts, CB_BUILT_CONTENT_DIR};
     std::string error;
 
     Scene() {
@@ -126,6 +135,22 @@ struct Scene {
         view->Refresh();
         surface.Draw(world, options);
     }
+    // Keeps that many numbers in flight over the enemies: a new one (of a kind and size by
+    // turn, a critical one now and then) for each that ended.
+    void KeepNumbers(size_t count) {
+        const ingame::StageOverlay* overlay = view->Overlay();
+        if (!overlay) return;
+        for (size_t flying = overlay->Floats().InFlight(); flying < count; ++flying) {
+            domain::Enemy& target = field.enemies[static_cast<size_t>(told % 3)];
+            // Mostly below a thousand, as hits are; now and then a short-unit one ("1.26K").
+            const int32_t value = told % 10 == 9 ? 1000 + (told * 37) % 9000 : 3 + (told * 37) % 400;
+            const auto kind = static_cast<domain::DamageKind>(told % 5);
+            if (told % 7 == 0) domain::CreatureFloatingSpawner::SpawnCriticalDamage(&target, value, kind);
+            else domain::CreatureFloatingSpawner::SpawnDamage(&target, value, kind);
+            ++told;
+        }
+    }
+    int32_t told = 0;
     FrameTime time;
     std::vector<platform::anim::Animator*> animators;
     platform::render::FrameOptions options{ingame::InGameSceneView::Background()};
@@ -134,6 +159,7 @@ struct Scene {
 void BM_InGameFrame(benchmark::State& state) {
     Scene scene;
     if (!scene.Ready(state)) return;
+    scene.KeepNumbers(Numbers);
     scene.Frame();  // warms the textures, the glyphs and the labels' layout
     bench::GeometryRecording recording;
     scene.surface.Pass().SetRecorder(&recording);
@@ -145,6 +171,7 @@ void BM_InGameFrame(benchmark::State& state) {
     for (auto _ : state) {
         scene.field.enemies[static_cast<size_t>(k % 3)].SetCurrentHp(static_cast<float>(40 - (k / 3) % 2));
         ++k;
+        scene.KeepNumbers(Numbers);
         const auto t0 = Clock::now();
         scene.Frame();
         const auto t1 = Clock::now();
@@ -158,7 +185,24 @@ void BM_InGameFrame(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
     state.counters["over_bare"] = bare > 0 ? ours / bare : 0;
     state.counters["cards"] = static_cast<double>(scene.view->ShownCards().size());
+    state.counters["numbers"] = static_cast<double>(scene.view->Overlay() ? scene.view->Overlay()->Floats().InFlight() : 0);
     state.counters["ms_per_frame"] = state.iterations() ? ours * 1000 / static_cast<double>(state.iterations()) : 0;
+}
+
+void BM_InGameFloatingFrame(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Ready(state)) return;
+    // Warm: the pool holds more texts than are ever in flight at once, every motion has played.
+    if (ingame::StageOverlay* overlay = scene.view->Overlay()) overlay->Floats().Warm(Numbers + 8);
+    for (int i = 0; i < 240; ++i) {
+        scene.KeepNumbers(Numbers);
+        scene.Frame();
+    }
+    bench::ReportFrameAllocations(state, [&] {
+        scene.KeepNumbers(Numbers);
+        scene.Frame();
+    }, 3);
+    state.counters["numbers"] = static_cast<double>(scene.view->Overlay() ? scene.view->Overlay()->Floats().InFlight() : 0);
 }
 
 void BM_InGameIdleFrame(benchmark::State& state) {
@@ -171,3 +215,4 @@ void BM_InGameIdleFrame(benchmark::State& state) {
 
 BENCHMARK(BM_InGameFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InGameIdleFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InGameFloatingFrame)->Unit(benchmark::kMillisecond);

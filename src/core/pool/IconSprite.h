@@ -12,6 +12,8 @@ class IIconSprite {
 public:
     virtual ~IIconSprite() = default;
     virtual std::string_view Name() const = 0;
+    // The address of the atlas that holds it ("Common/EnemyBehavior"); empty when not known.
+    virtual std::string_view AtlasAddress() const { return {}; }
 };
 
 using IconSpritePtr = std::shared_ptr<const IIconSprite>;

@@ -25,6 +25,7 @@
 #include "domain/creature/CreatureState.h"
 #include "domain/creature/CreatureView.h"
 #include "domain/creature/DamageKind.h"
+#include "domain/creature/FloatingText.h"
 #include "domain/creature/ICombatant.h"
 #include "domain/creature/ICreatureBuffList.h"
 #include "domain/creature/RTDHandler.h"
@@ -237,6 +238,10 @@ public:
     Event<Buff&> OnEndBuff;
     Event<Buff&, int32_t> OnChangeStackBuff;
     Event<Buff&> OnCrashBuff;
+    // (creature, text, value, kind): every floating text the creature shows, raised whether or
+    // not its battle makes text objects, so a stage that only watches the battle shows the same
+    // texts. Watching it changes nothing of the creature, hence mutable.
+    mutable Event<Creature&, FloatingText, int32_t, DamageKind> OnFloatingText;
 
 protected:
     // The creature's rule on an HP change: a rise to 1 or more while dying revives; a fall

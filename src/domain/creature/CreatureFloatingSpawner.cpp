@@ -48,6 +48,7 @@ platform::async::Task<void> CreatureFloatingSpawner::SpawnAsync(Creature* creatu
 
 namespace {
 void Start(Creature* creature, CreatureFloatingSpawner::Text text, int32_t value, DamageKind kind) {
+    if (creature) creature->OnFloatingText.Raise(*creature, text, value, kind);
     IBattleContext* context = CreatureFloatingSpawner::ResolveContext(creature);
     if (!context || !context->HasDamageFloating()) return;  // no task, no allocation
     core::TaskExtensions::FireAndLog(CreatureFloatingSpawner::SpawnAsync(creature, text, value, kind));

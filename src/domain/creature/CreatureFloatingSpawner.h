@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "domain/creature/DamageKind.h"
+#include "domain/creature/FloatingText.h"
 #include "platform/async/Task.h"
 
 namespace cb::domain {
@@ -31,7 +32,7 @@ public:
     // PerspectiveScale x |the creature object's world scale in y|.
     static float FloatingScale(const Creature* creature);
 
-    enum class Text { Damage, CriticalDamage, Heal, Miss, HitFail, Immune };
+    using Text = FloatingText;
     // The text as a task (what every Spawn... starts); completes at once without floating texts.
     static platform::async::Task<void> SpawnAsync(Creature* creature, Text text, int32_t value, DamageKind kind);
 };

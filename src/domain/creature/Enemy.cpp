@@ -47,6 +47,7 @@ platform::async::Task<void> Enemy::SetProphesy() {
 
         _prophesyActions.clear();
         _currentBehavior->AppendBehaviors(_prophesyActions);
+        _intentShown = true;
         IEnemyIntentFactory* factory = context ? context->IntentFactory() : nullptr;
         if (!factory) return platform::async::Task<void>::CompletedTask();
         return ShowProphesyMarkers(token, factory);
@@ -84,7 +85,13 @@ void Enemy::RemoveProphesy() {
     ClearProphesies();
 }
 
+const std::vector<IEnemyAction*>& Enemy::ShownIntents() const {
+    static const std::vector<IEnemyAction*> kNone;
+    return _intentShown ? _prophesyActions : kNone;
+}
+
 void Enemy::ClearProphesies() {
+    _intentShown = false;
     auto markers = std::move(_behavioralProphesies);
     _behavioralProphesies.clear();
     for (IEnemyIntent* marker : markers)

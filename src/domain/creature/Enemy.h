@@ -46,6 +46,10 @@ public:
     std::string DisplayName() const override;
     MoveRuntimeState& MoveState() { return _moveState; }
     int32_t ProphesyToken() const { return _prophesyToken; }
+    // The actions the enemy shows as intents now, one marker each in order: those of the action
+    // SetProphesy picked, until the intent is withdrawn or cleared; empty otherwise. A stage that
+    // only watches the battle reads it (with ProphesyToken, which every change raises).
+    const std::vector<IEnemyAction*>& ShownIntents() const;
 
     // The graph root (CloneForInstance of the definition's root, or null); forgets the current
     // action and the runtime state.
@@ -95,6 +99,8 @@ private:
     // The current move's intents while SetProphesy places them; a newer display (which bumps the
     // token) refills it, so a display resumed after that reads nothing more from it.
     std::vector<IEnemyAction*> _prophesyActions;
+    // Whether _prophesyActions is what the enemy shows now.
+    bool _intentShown = false;
     std::map<std::string, int32_t> _runtimeData;
     Subscription _applyBuffRelay, _takeBuffRelay;
 };

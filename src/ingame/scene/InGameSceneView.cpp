@@ -9,6 +9,7 @@
 #include "domain/creature/Creature.h"
 #include "domain/creature/Enemy.h"
 #include "domain/creature/Player.h"
+#include "ingame/scene/StageOverlay.h"
 #include "platform/anim/AnimationJson.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -125,6 +126,8 @@ InGameSceneView::InGameSceneView(run::InGameController& controller)
 
 InGameSceneView::InGameSceneView(const IFieldSource& field) : field_(field) {}
 
+InGameSceneView::~InGameSceneView() = default;
+
 platform::ui::Color InGameSceneView::TintOf(CreatureCardKind kind) {
     switch (kind) {
         case CreatureCardKind::Hero: return Color::FromRgba(0x3D6FB8FFu);
@@ -141,6 +144,20 @@ std::string InGameSceneView::LoadMotions(const std::function<std::optional<std::
     auto motions = platform::anim::ParseController(*text, "CreatureMotions.json");
     if (!motions.Ok()) return motions.Error;
     SetMotions(std::move(motions.Value));
+    const std::optional<std::string> floating = load(StageOverlay::MotionsAddress);
+    if (!floating) return std::string("no floating text motions at \"") + StageOverlay::MotionsAddress + "\"";
+    auto floatingMotions = platform::anim::ParseController(*floating, "DamageFloatingMotions.json");
+    if (!floatingMotions.Ok()) return floatingMotions.Error;
+    floatingMotions_ = std::move(floatingMotions.Value);
+    const std::optional<std::string> colours = load(DamageFloatingPaletteSO::Address);
+    if (!colours) return std::string("no floating text palette at \"") + DamageFloatingPaletteSO::Address + "\"";
+    auto palette = DamageFloatingPaletteSO::Parse(*colours, "DamageFloatingPalette.json");
+    if (!palette.Ok()) return palette.Error;
+    palette_ = std::make_shared<const DamageFloatingPaletteSO>(std::move(palette.Value));
+    if (overlay_) {
+        overlay_->SetFloatingMotions(floatingMotions_);
+        overlay_->SetPalette(*palette_);
+    }
     return {};
 }
 
@@ -158,6 +175,13 @@ void InGameSceneView::Awake() {
     foeList_.reserve(8);
     clusterMembers_.reserve(8);
     clusterPositions_.reserve(8);
+    if (creatures_) {
+        overlay_ = std::make_unique<StageOverlay>(GetWorld(), *creatures_);
+        overlay_->SetFloatingMotions(floatingMotions_);
+        if (palette_) overlay_->SetPalette(*palette_);
+        if (platform::engine::GameObject* ceiling = FindPath(root, "UIRoot/Creatures/ProphesyCeiling"))
+            overlay_->SetCeiling(RectTransform::Of(*ceiling).AnchoredPosition().y);
+    }
     BindButtons();
 }
 
@@ -240,6 +264,7 @@ CreatureCard& InGameSceneView::CardFor(std::vector<CreatureCard>& row, const dom
         const size_t index = static_cast<size_t>(at - row.data());
         card.AttackWatch = creature.AttackState->OnAttackAction.Subscribe([in, index](domain::Creature&) { ++(*in)[index].Attacks; });
     }
+    if (overlay_) card.FloatWatch = overlay_->Watch(creature, *card.Root);
     card.Stage->Controller().Play(StageMotion::Spawn, false, true, 0);
     return card;
 }
@@ -293,6 +318,7 @@ void InGameSceneView::LeaveAbsent(std::vector<CreatureCard>& row, const List& li
         // Its creature may be gone already: the card never reads it again.
         card.Shown = nullptr;
         card.AttackWatch.Dispose();
+        card.FloatWatch.Dispose();
         card.Bar->SetVisible(false);
         StageAniController& motions = card.Stage->Controller();
         if (card.Down || !motions.HasState(StageMotion::Death, 0)) {
@@ -331,16 +357,18 @@ void InGameSceneView::Refresh() {
     cluster.OverlapDepth = 0.0f;
     CalculateClusterPositions(clusterMembers_, cluster, clusterPositions_);
     size_t shown = 0;
-    for (const domain::Creature* foe : foeList_) {
+    for (domain::Creature* foe : foeList_) {
         if (!foe) continue;
         const Vector3& at = clusterPositions_[shown];
         Show(CardFor(foes_, *foe, CreatureCardKind::Enemy), *foe, CreatureCardKind::Enemy, at.x, at.y);
+        if (overlay_) overlay_->ShowIntents(*foe, {at.x, at.y + IntentRowY});
         ++shown;
     }
     const float dt = GetWorld().Time().DeltaTime;
     for (auto* row : {&friends_, &foes_})
         for (size_t i = 0; i < row->size(); ++i)
             if ((*row)[i].Shown || (*row)[i].Leaving) (*row)[i].Stage->Tick(dt);
+    if (overlay_) overlay_->EndFrame(dt, foeList_);
 
     if (deckCount_) {
         const int64_t deck = field_.DeckSize();

@@ -42,6 +42,9 @@ class InGameController;
 
 namespace cb::ingame {
 
+class DamageFloatingPaletteSO;
+class StageOverlay;
+
 // Which side of the field a card shows.
 enum class CreatureCardKind : int32_t { Hero = 0, Enemy = 1, Buddy = 2, Spirit = 3 };
 
@@ -67,6 +70,8 @@ struct CreatureCard {
     // Hits the creature struck since the last frame, told by its attack.
     int32_t Attacks = 0;
     Subscription AttackWatch;
+    // The floating texts its creature tells show over the card.
+    Subscription FloatWatch;
 };
 
 // What the cards show: the field of the run in play (RunFieldSource), or a fixed one.
@@ -116,15 +121,23 @@ public:
     explicit InGameSceneView(run::InGameController& controller);
     // Over another field (the buttons stay unbound); the source must outlive the view.
     explicit InGameSceneView(const IFieldSource& field);
+    ~InGameSceneView() override;
 
     static platform::ui::Color TintOf(CreatureCardKind kind);
     // The creature motions the cards play (none: the cards stand still). Set before the first
     // frame; "Common/Stage/CreatureMotions" is the shipped document.
     void SetMotions(std::shared_ptr<const platform::anim::AnimatorController> motions) { motions_ = std::move(motions); }
     static constexpr const char* MotionsAddress = "Common/Stage/CreatureMotions";
-    // Reads the motions document at MotionsAddress through the loader and sets it; the reason
-    // when it is missing or wrong (the cards then stand still).
+    // Reads the motions document at MotionsAddress through the loader and sets it, and the
+    // floating texts' motions and palette (StageOverlay::MotionsAddress,
+    // DamageFloatingPaletteSO::Address); the first reason one is missing or wrong (the cards
+    // then stand still, the texts stay white).
     std::string LoadMotions(const std::function<std::optional<std::string>(const std::string&)>& load);
+    // The intent markers and floating texts over the cards; none before Awake or without
+    // "UIRoot/Creatures".
+    StageOverlay* Overlay() const { return overlay_.get(); }
+    // Above the centre of an enemy's card: the centre of its intent row.
+    static constexpr float IntentRowY = CardHeight * 0.5f + 52.0f;
     // The colour behind the scene (the frame pass fills the reference area with it).
     static constexpr platform::ui::Color Background() { return platform::ui::Color::FromRgba(0x1B2133FFu); }
 
@@ -155,6 +168,9 @@ private:
     std::unique_ptr<RunFieldSource> ownField_;
     const IFieldSource& field_;
     std::shared_ptr<const platform::anim::AnimatorController> motions_;
+    std::shared_ptr<const platform::anim::AnimatorController> floatingMotions_;
+    std::shared_ptr<const DamageFloatingPaletteSO> palette_;
+    std::unique_ptr<StageOverlay> overlay_;
     platform::engine::GameObject* creatures_ = nullptr;
     platform::engine::GameObject* backButton_ = nullptr;
     platform::ui::Label* floor_ = nullptr;

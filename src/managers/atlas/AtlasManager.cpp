@@ -12,6 +12,7 @@ class AtlasIcon final : public core::IIconSprite {
 public:
     explicit AtlasIcon(SpritePtr sprite) : sprite_(std::move(sprite)) {}
     std::string_view Name() const override { return sprite_->name; }
+    std::string_view AtlasAddress() const override { return sprite_->atlasAddress; }
 
 private:
     SpritePtr sprite_;

@@ -367,6 +367,52 @@ TEST_F(EnemyTest, RoundCycleAdvancesOnlyWhenTold) {
     EXPECT_EQ(enemy->CurrentBehavior(), &second);
 }
 
+// What the enemy shows as intents, read by a stage that only watches: the picked action's
+// steps from SetProphesy on, nothing once withdrawn, by death, or when nothing is picked; the
+// token moves with every change. It reads the same without a marker factory.
+TEST_F(EnemyTest, TheShownIntentsFollowTheDisplayWithOrWithoutMarkers) {
+    FakeAction a("a", log), b("b", log), combo("combo", log);
+    combo.children = {&a, &b};
+    picker.actions = {&combo};
+    struct Step {
+        const char* what;
+        void (*act)(Enemy&);
+        size_t shown;
+    };
+    const Step steps[] = {
+        {"set", [](Enemy& e) { (void)e.SetProphesy(); }, 2},
+        {"remove", [](Enemy& e) { e.RemoveProphesy(); }, 0},
+        {"set again", [](Enemy& e) { (void)e.SetProphesy(); }, 2},
+        {"clear", [](Enemy& e) { e.ClearProphesies(); }, 0},
+        {"set once more", [](Enemy& e) { (void)e.SetProphesy(); }, 2},
+        {"death", [](Enemy& e) { e.Death(); }, 0},
+    };
+    for (const bool markers : {true, false}) {
+        SCOPED_TRACE(markers ? "with markers" : "headless");
+        RecordingBattle headless;
+        auto watched = MakeEnemy();
+        if (!markers) watched->Construct(&headless);
+        battle.factory.immediate = true;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            const int32_t before = watched->ProphesyToken();
+            step.act(*watched);
+            ASSERT_EQ(watched->ShownIntents().size(), step.shown);
+            if (step.shown > 0) {
+                EXPECT_EQ(watched->ShownIntents()[0], &a);
+                EXPECT_EQ(watched->ShownIntents()[1], &b);
+            }
+            if (std::string_view(step.what) != "clear") {
+                EXPECT_NE(watched->ProphesyToken(), before);
+            }
+        }
+    }
+    // Nothing to pick: nothing shown.
+    enemy->SetRootSelector(nullptr);
+    (void)enemy->SetProphesy();
+    EXPECT_TRUE(enemy->ShownIntents().empty());
+}
+
 TEST_F(EnemyTest, WithoutAGraphTheEnemyIdles) {
     enemy->SetRootSelector(nullptr);
     (void)enemy->SetProphesy();

@@ -116,6 +116,43 @@ TEST_F(TargetingTest, FloatingTextKeepsItsScreenSize) {
     EXPECT_FLOAT_EQ(CreatureFloatingSpawner::PerspectiveScale(nullptr), 1.0f);
 }
 
+// Every floating text is also told on the creature, with or without a battle that makes text
+// objects, and told as the objects are set: the damage with its kind, a heal, each word.
+TEST_F(TargetingTest, EveryFloatingTextIsToldOnItsCreature) {
+    struct Told {
+        FloatingText text;
+        int32_t value;
+        DamageKind kind;
+        bool operator==(const Told&) const = default;
+    };
+    for (const bool makesObjects : {false, true}) {
+        SCOPED_TRACE(makesObjects ? "with text objects" : "without text objects");
+        RecordingBattle with;
+        with.withFloating = makesObjects;
+        auto creature = MakeCreature("a", &with);
+        std::vector<Told> told;
+        Subscription watch = creature->OnFloatingText.Subscribe(
+            [&told, &creature](Creature& who, FloatingText text, int32_t value, DamageKind kind) {
+                EXPECT_EQ(&who, creature.get());
+                told.push_back({text, value, kind});
+            });
+        CreatureFloatingSpawner::SpawnDamage(creature.get(), 12, DamageKind::Burn);
+        CreatureFloatingSpawner::SpawnCriticalDamage(creature.get(), 30, DamageKind::Normal);
+        CreatureFloatingSpawner::SpawnHeal(creature.get(), 5);
+        CreatureFloatingSpawner::SpawnMiss(creature.get());
+        CreatureFloatingSpawner::SpawnHitFail(creature.get());
+        CreatureFloatingSpawner::SpawnImmune(creature.get());
+        const std::vector<Told> expected{{FloatingText::Damage, 12, DamageKind::Burn},   {FloatingText::CriticalDamage, 30, DamageKind::Normal},
+                                         {FloatingText::Heal, 5, DamageKind::Normal},    {FloatingText::Miss, 0, DamageKind::Normal},
+                                         {FloatingText::HitFail, 0, DamageKind::Normal}, {FloatingText::Immune, 0, DamageKind::Normal}};
+        EXPECT_EQ(told, expected);
+        EXPECT_EQ(with.floatings.size(), makesObjects ? 6u : 0u);
+        // No creature: nothing told, nothing made.
+        CreatureFloatingSpawner::SpawnDamage(nullptr, 1, DamageKind::Normal);
+        EXPECT_EQ(told.size(), expected.size());
+    }
+}
+
 TEST_F(TargetingTest, VisualScaleWorksFromTheAuthoredBox) {
     HeadlessCreatureView view;
     view.collider.size = {2, 4};

@@ -70,6 +70,7 @@ TEST_F(AtlasManagerTest, TheSynchronousLookupFindsAtlasesPreloadedByLabel) {
     const core::IconSpritePtr icon = atlases.IconFor("Card", "Gold");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->Name(), "Gold");
+    EXPECT_EQ(icon->AtlasAddress(), "Common/Card");
     EXPECT_EQ(atlases.IconFor("Card", "Silver"), nullptr);
 }
 
