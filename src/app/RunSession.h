@@ -19,6 +19,8 @@ class SpecLookup;
 }  // namespace cb::catalog
 namespace cb::domain {
 class CreaturePrefabConfig;
+class ICameraController;
+class IEffectObjectSource;
 class EncounterPoolConfig;
 class MapGenerationConfig;
 }  // namespace cb::domain
@@ -84,6 +86,10 @@ struct RunParams {
     run::IRunSaveStore* Saves = nullptr;
     // A new run even where the store holds a save (its first save replaces that one).
     bool FreshRestart = false;
+    // The stage that watches the run: the effect objects its battles play and the camera their
+    // hits shake (null: every hit lands at once and nothing shakes, as headless).
+    domain::IEffectObjectSource* EffectObjects = nullptr;
+    domain::ICameraController* Camera = nullptr;
 };
 
 // One run in play: set up and in its first step; its driver runs frames until Ended().

@@ -34,7 +34,7 @@ public:
 };
 const NoBoxes kNoBoxes;
 
-bool Alive(const domain::Creature* c) { return domain::EffectHits::IsHittable(c); }
+bool Hittable(const domain::Creature* c) { return domain::EffectHits::IsHittable(c); }
 
 // Waits on the frame clock; false when the wait ended by cancellation.
 Task<bool> FrameWait(float seconds, DelayType type, CancellationToken token) {
@@ -52,9 +52,12 @@ Task<void> CombatEffect::PlayAsync(domain::Creature* source, std::vector<domain:
                                    CancellationToken token) {
     ++plays_;
     struct Count {
+        std::shared_ptr<const bool> alive;
         int32_t& plays;
-        ~Count() { --plays; }
-    } count{plays_};
+        ~Count() {
+            if (*alive) --plays;
+        }
+    } count{Alive(), plays_};
     Task<void> play = PlayCoreAsync(source, std::move(targets), hitCount, std::move(onHit), std::move(token));
     co_await play;
 }
@@ -189,9 +192,12 @@ Task<void> ProjectileEffect::ShootOneAsync(size_t index, Vector2 launch, domain:
     flights_[index].Flying = true;  // taken: no other shot of this play takes the slot
     if (flights_[index].Object && flights_[index].Object->ActiveSelf()) flights_[index].Object->SetActive(false);
     const platform::engine::Ref<domain::Creature> aim(target);
+    const std::shared_ptr<const bool> alive = Alive();
     if (startDelay > 0) {
         Task<bool> wait = FrameWait(startDelay, DelayType::Scaled, token);
-        if (!co_await wait) {
+        const bool waited = co_await wait;
+        if (!*alive) co_return;
+        if (!waited) {
             Release(index);
             co_return;
         }
@@ -204,13 +210,14 @@ Task<void> ProjectileEffect::ShootOneAsync(size_t index, Vector2 launch, domain:
     if (flight.Object) flight.Object->SetActive(true);
     Task<bool> fly = FrameWait(Duration, Kind == ProjectileKind::Laser ? DelayType::Unscaled : DelayType::Scaled, token);
     const bool arrived = co_await fly;
+    if (!*alive) co_return;
     if (!arrived) {
         Release(index);
         co_return;
     }
     domain::Creature* hit = aim.Get();
     Task<void> impact = Task<void>::CompletedTask();
-    if (Alive(hit)) {
+    if (Hittable(hit)) {
         impact = PlayImpactAsync(source, hit, token);
         if (onHit) onHit(*hit);
     }
@@ -247,7 +254,7 @@ Task<void> TargetAttachEffect::PlayCoreAsync(domain::Creature*, std::vector<doma
     target_ = platform::engine::Ref<domain::Creature>(target);
     ShowAt(AttachPosition.Resolve(target, Boxes()));
     if (onHit)
-        for (int32_t i = 0; i < hitCount && Alive(target); ++i) onHit(*target);
+        for (int32_t i = 0; i < hitCount && Hittable(target); ++i) onHit(*target);
     Task<void> wait = WaitPlayAsync(token);
     co_await wait;
 }
@@ -288,12 +295,13 @@ void TimelineEffect::FireOneHit() {
     ++fired_;
     if (!onHit_) return;
     for (domain::Creature* target : targets_)
-        if (Alive(target)) onHit_(*target);
+        if (Hittable(target)) onHit_(*target);
 }
 
 Task<void> TimelineEffect::DrainAsync(int32_t count, CancellationToken token) {
+    const std::shared_ptr<const bool> alive = Alive();
     for (int32_t i = 0; i < count; ++i) {
-        if (token.IsCancellationRequested()) co_return;
+        if (!*alive || token.IsCancellationRequested()) co_return;
         FireOneHit();
         if (DrainInterval > 0 && i + 1 < count) {
             if (Services() && Services()->Time) {
@@ -336,15 +344,19 @@ Task<void> TimelineEffect::PlayCoreAsync(domain::Creature*, std::vector<domain::
     platform::async::CancellationRegistration stop = token.Register([director] {
         if (director) director->Stop();
     });
+    const std::shared_ptr<const bool> alive = Alive();
     Task<void> wait = WaitPlayAsync(token);
     auto waited = platform::async::Settled(wait);
     co_await waited;
+    if (!*alive) co_return;
     auto drained = platform::async::Settled(drain_);
     co_await drained;
+    if (!*alive) co_return;
     if (!token.IsCancellationRequested() && hitCount_ - fired_ > 0) {
         Task<void> rest = DrainAsync(hitCount_ - fired_, token);
         auto settled = platform::async::Settled(rest);
         co_await settled;
+        if (!*alive) co_return;
     }
     targets_.clear();
     onHit_ = {};

@@ -74,6 +74,9 @@ public:
     void SetVisuals(EffectVisuals* visuals) { visuals_ = visuals; }
     // Plays are running on it now.
     bool Playing() const { return plays_ > 0; }
+    // False once the component is destroyed: a play resumed after that (a scheduler ending its
+    // waits) touches nothing of it.
+    std::shared_ptr<const bool> Alive() const { return alive_; }
 
 protected:
     virtual platform::async::Task<void> PlayCoreAsync(domain::Creature* source, std::vector<domain::Creature*> targets, int32_t hitCount,
@@ -82,8 +85,10 @@ protected:
     const EffectServices* Services() const { return services_; }
     // Puts the object at the point (the effect layer's reference pixels) and shows its visuals.
     void ShowAt(Vector2 point);
+    void OnDestroy() override { *alive_ = false; }
 
 private:
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     float playDuration_ = 0;
     const EffectServices* services_ = nullptr;
     EffectVisuals* visuals_ = nullptr;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ingame/scene/InGameSceneView.h"
+#include "ingame/stage/BattleCameraView.h"
 #include "platform/anim/AnimationJson.h"
 #include "platform/anim/EffectsSampler.h"
 #include "platform/anim/Timeline.h"
@@ -397,6 +398,37 @@ void StageEffectLibrary::LateUpdate() {
         if (!instance.AutoRelease || instance.Effect->Playing()) continue;
         if (instance.Visuals && !instance.Visuals->Done()) continue;
         Release(i);
+    }
+}
+
+// ---- BattleStageView
+
+void BattleStageView::Awake() {
+    platform::engine::World& world = GetWorld();
+    platform::engine::GameObject& root = GetGameObject();
+    platform::engine::GameObject* ui = FindPath(root, "UIRoot");
+    effects_ = &StageEffectLibrary::CreateLayer(world, ui ? *ui : root);
+    platform::engine::GameObject& rig = world.CreateGameObject("StageCamera", &root);
+    camera_ = &rig.AddComponent<BattleCameraView>();
+    camera_->SetTime(time_);
+    if (platform::engine::GameObject* creatures = FindPath(root, "UIRoot/Creatures")) camera_->AddStageLayer(*creatures);
+    camera_->AddStageLayer(effects_->GetGameObject());
+    EffectServices services;
+    services.Boxes = &boxes_;
+    services.Time = time_;
+    services.Brain = &camera_->Brain();
+    effects_->SetServices(services);
+}
+
+void BattleStageView::SetLoader(StageEffectLibrary::Loader loader) { effects_->SetLoader(std::move(loader)); }
+
+void BattleStageView::SetTime(managers::ITimeService* time) {
+    time_ = time;
+    if (camera_) camera_->SetTime(time);
+    if (effects_) {
+        EffectServices services = effects_->Services();
+        services.Time = time;
+        effects_->SetServices(services);
     }
 }
 

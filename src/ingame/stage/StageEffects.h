@@ -37,6 +37,7 @@ class Image;
 
 namespace cb::ingame {
 
+class BattleCameraView;
 class InGameSceneView;
 
 enum class EffectKind : int32_t { Instant = 0, Projectile = 1, Attach = 2, Timeline = 3 };
@@ -170,6 +171,27 @@ private:
     std::map<std::string, Kind, std::less<>> kinds_;
     std::vector<Instance> live_;
     platform::async::CancellationRegistration lifetime_;
+};
+
+// The battle stage over the in-game scene's view: the camera rig ("StageCamera" under the scene
+// root), the effect layer under "UIRoot" (over the cards), the effects' services over the
+// scene's cards, and the camera moving "UIRoot/Creatures" and the effect layer. Built when the
+// component wakes, on the scene root beside the view. The run's battles take Effects() as their
+// effect objects and Camera() as their camera.
+class BattleStageView final : public platform::engine::Component {
+public:
+    explicit BattleStageView(const InGameSceneView& view) : boxes_(view) {}
+    void Awake() override;
+    void SetLoader(StageEffectLibrary::Loader loader);
+    void SetTime(managers::ITimeService* time);
+    StageEffectLibrary& Effects() const { return *effects_; }
+    BattleCameraView& Camera() const { return *camera_; }
+
+private:
+    SceneCreatureBoxes boxes_;
+    StageEffectLibrary* effects_ = nullptr;
+    BattleCameraView* camera_ = nullptr;
+    managers::ITimeService* time_ = nullptr;
 };
 
 }  // namespace cb::ingame

@@ -68,6 +68,8 @@ struct HeadlessBattleServices {
     // no references, and every effect lands its hits at once.
     const domain::IInGameEffectSettings* EffectSettings = nullptr;
     domain::IEffectObjectSource* EffectObjects = nullptr;
+    // The battle camera a watched battle shakes on its hits; null: none, as headless.
+    domain::ICameraController* Camera = nullptr;
 };
 
 // How a headless battle ended.
@@ -161,6 +163,7 @@ public:
     domain::IAddressableService* Addressable() const override { return services_.Addressable; }
     const domain::IInGameEffectSettings* EffectSettings() const override { return services_.EffectSettings; }
     domain::IEffectObjectSource* EffectObjects() const override { return services_.EffectObjects; }
+    domain::ICameraController* Camera() const override { return services_.Camera; }
 
     // ---- streams, log, services
     domain::DungeonRandom* DungeonRandom() const override { return &dungeonRandom_; }
