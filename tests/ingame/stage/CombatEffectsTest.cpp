@@ -344,6 +344,29 @@ TEST_F(EffectStage, ACancelledBattleGivesEveryObjectBackAndLandsNoFlyingHit) {
     EXPECT_TRUE(hits.empty());
 }
 
+// The stage goes (the scene closes) while a projectile flies and a timeline plays; when the
+// scheduler then ends their waits, nothing of the gone objects is touched and no hit lands.
+TEST_F(EffectStage, PlaysResumedAfterTheirObjectsAreGoneTouchNothing) {
+    EffectDocument bolt;
+    bolt.Kind = EffectKind::Projectile;
+    bolt.Duration = 0.5f;
+    bolt.Interval = 0.1f;
+    EffectDocument cut;
+    cut.Kind = EffectKind::Timeline;
+    cut.PlayDuration = 1;
+    cut.DrainInterval = 0.1f;
+    cut.Timeline = Cues(0);
+    const domain::EffectInstance a = Make("Bolt", bolt);
+    const domain::EffectInstance b = Make("Cut", cut);
+    Task<void> flying = a.Effect->PlayAsync(&hero, {&creatures[0]}, 2, Record(), {});
+    Task<void> playing = b.Effect->PlayAsync(&hero, {&creatures[0]}, 3, Record(), {});
+    clock.AdvanceSeconds(0.05);
+    world.Destroy(library->GetGameObject());
+    clock.StepFrame();
+    loop.Scheduler().Shutdown();
+    EXPECT_TRUE(hits.empty());
+}
+
 TEST_F(EffectStage, AnObjectGoesBackToItsPoolOnceItsPlayAndFlashHaveEnded) {
     EffectDocument doc;
     doc.PlayDuration = 0.2f;
