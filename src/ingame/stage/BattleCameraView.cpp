@@ -142,8 +142,14 @@ Vector2 BattleCameraView::ShakeDisplacement() const {
     return {newest->offset.x * f, newest->offset.y * f};
 }
 
-void BattleCameraView::Update() {
-    const float dt = GetWorld().Time().DeltaTime;
+void BattleCameraView::Update() { StepShakes(GetWorld().Time().DeltaTime); }
+
+void BattleCameraView::Advance(float dt) {
+    StepShakes(dt);
+    PlaceLayers();
+}
+
+void BattleCameraView::StepShakes(float dt) {
     for (RunningShake& s : shakes_) {
         if (!s.running) continue;
         s.age += dt;
@@ -172,7 +178,9 @@ Vector2 BattleCameraView::StageOffset() const {
 
 void BattleCameraView::AddStageLayer(platform::engine::GameObject& layer) { layers_.push_back(Layer{platform::engine::Ref<platform::engine::GameObject>(&layer)}); }
 
-void BattleCameraView::LateUpdate() {
+void BattleCameraView::LateUpdate() { PlaceLayers(); }
+
+void BattleCameraView::PlaceLayers() {
     const Vector2 offset = StageOffset();
     const float k = StageScale();
     for (Layer& layer : layers_) {

@@ -112,6 +112,10 @@ public:
     Vector2 StageOffset() const;
     float StageScale() const;
 
+    // One frame of the shakes, the zoom's hold and the stage layers (Update and LateUpdate do this
+    // with the frame's time).
+    void Advance(float deltaTime);
+
     Vector2 ShakeOffsetRight{0.15f, -0.15f};
     Vector2 ShakeOffsetLeft{-0.15f, -0.15f};
 
@@ -135,6 +139,8 @@ private:
         bool placed = false;
     };
     void Activate(platform::anim::VirtualCamera* chosen);
+    void StepShakes(float deltaTime);
+    void PlaceLayers();
     static int Strength(tables::CameraZoomIntensity intensity);
 
     platform::anim::OrthographicCamera* camera_ = nullptr;

@@ -155,9 +155,9 @@ void ProjectileEffect::Release(size_t index) {
     if (flight.Object && flight.Object->ActiveSelf()) flight.Object->SetActive(false);
 }
 
-void ProjectileEffect::Update() {
-    const float dt = GetWorld().Time().DeltaTime;
-    const float unscaled = GetWorld().Time().UnscaledDeltaTime;
+void ProjectileEffect::Update() { Advance(GetWorld().Time().DeltaTime, GetWorld().Time().UnscaledDeltaTime); }
+
+void ProjectileEffect::Advance(float dt, float unscaled) {
     for (ProjectileFlight& flight : flights_) {
         if (!flight.Flying) continue;
         // A beam holds on real time; a flying projectile follows the game's time.

@@ -61,6 +61,8 @@ struct EffectServices {
 
 class CombatEffect : public platform::engine::Component, public domain::ICombatEffect {
 public:
+    // A world torn down frees its components without their destroy step: the flag falls here too.
+    ~CombatEffect() override { *alive_ = false; }
     // Counts the play while it runs (Playing), then plays the kind's own play.
     platform::async::Task<void> PlayAsync(domain::Creature* source, std::vector<domain::Creature*> targets, int32_t hitCount,
                                           HitAction onHit, platform::async::CancellationToken token) override;
@@ -141,6 +143,8 @@ public:
     int32_t FlyingCount() const;
     // Where a flight's head is now.
     Vector2 HeadOf(const ProjectileFlight& flight) const;
+    // Moves the flights on by a frame (Update does this with the frame's times).
+    void Advance(float deltaTime, float unscaledDeltaTime);
 
 protected:
     platform::async::Task<void> PlayCoreAsync(domain::Creature* source, std::vector<domain::Creature*> targets, int32_t hitCount,

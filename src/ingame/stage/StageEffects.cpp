@@ -180,9 +180,11 @@ float EffectVisuals::FlashAlpha() const { return flash_ ? flash_->GetColor().a :
 
 bool EffectVisuals::Done() const { return remaining_ <= 0 && (!particles_ || !particles_->IsAlive()); }
 
-void EffectVisuals::Update() {
+void EffectVisuals::Update() { Advance(GetWorld().Time().DeltaTime); }
+
+void EffectVisuals::Advance(float dt) {
     if (remaining_ <= 0) return;
-    remaining_ -= GetWorld().Time().DeltaTime;
+    remaining_ -= dt;
     if (!flash_) return;
     Color c = color_;
     c.a = remaining_ > 0 && seconds_ > 0 ? color_.a * remaining_ / seconds_ : 0.0f;
@@ -275,7 +277,11 @@ StageEffectLibrary::Instance StageEffectLibrary::Build(const std::string& key, c
     platform::engine::GameObject& go = world.CreateGameObject("Effect " + key, &GetGameObject());
     go.SetActive(false);
     Centre(go, {0, 0});
-    Instance made{&go, nullptr, &go.AddComponent<EffectVisuals>(), key, d.Kind != EffectKind::Attach};
+    Instance made;
+    made.Object = &go;
+    made.Visuals = &go.AddComponent<EffectVisuals>();
+    made.Key = key;
+    made.AutoRelease = d.Kind != EffectKind::Attach;
     platform::ui::Image* flash = nullptr;
     if (d.HasFlash) {
         Color hidden = d.FlashColor;
@@ -289,7 +295,8 @@ StageEffectLibrary::Instance StageEffectLibrary::Build(const std::string& key, c
         platform::engine::GameObject& p = world.CreateGameObject("Particles", &go);
         Centre(p, {0, 0});
         particles = &p.AddComponent<platform::anim::ParticleEmitter>(d.Particles, d.Seed);
-        p.AddComponent<platform::anim::UiParticleGraphic>();
+        made.Particles = particles;
+        made.ParticleGraphic = &p.AddComponent<platform::anim::UiParticleGraphic>();
     }
     made.Visuals->Set(d.Kind == EffectKind::Timeline ? nullptr : flash, d.FlashColor, d.FlashSeconds, d.Kind == EffectKind::Timeline ? nullptr : particles);
     switch (d.Kind) {
@@ -312,6 +319,7 @@ StageEffectLibrary::Instance StageEffectLibrary::Build(const std::string& key, c
             e.Interval = d.Interval;
             e.ArcHeight = d.ArcHeight;
             e.HitEffect = d.HitEffect;
+            made.Projectile = &e;
             platform::ui::Image& head = Box(world, go, "Projectile", d.HeadSize, d.HeadColor);
             head.GetGameObject().SetActive(false);
             if (d.Path == ProjectileKind::Laser) {
@@ -331,6 +339,7 @@ StageEffectLibrary::Instance StageEffectLibrary::Build(const std::string& key, c
         }
         case EffectKind::Timeline: {
             auto& director = go.AddComponent<platform::anim::PlayableDirector>();
+            made.Director = &director;
             director.SetAsset(d.Timeline);
             for (const platform::anim::TimelineTrack& track : d.Timeline->tracks)
                 for (int c = 0; c < go.ChildCount(); ++c)
@@ -375,8 +384,8 @@ void StageEffectLibrary::Release(size_t index) {
     Instance instance = std::move(live_[index]);
     live_.erase(live_.begin() + static_cast<std::ptrdiff_t>(index));
     if (instance.Object->ActiveSelf()) instance.Object->SetActive(false);
-    for (platform::anim::ParticleEmitter* e : instance.Object->GetComponentsInChildren<platform::anim::ParticleEmitter>(true)) e->Stop(false, true);
-    if (auto* director = instance.Object->GetComponent<platform::anim::PlayableDirector>()) director->Stop();
+    if (instance.Particles) instance.Particles->Stop(false, true);
+    if (instance.Director) instance.Director->Stop();
     KindOf(instance.Key).Free.push_back(std::move(instance));
 }
 
@@ -392,7 +401,22 @@ void StageEffectLibrary::ReleaseAll() {
     while (!live_.empty()) Release(live_.size() - 1);
 }
 
-void StageEffectLibrary::LateUpdate() {
+void StageEffectLibrary::LateUpdate() { Sweep(); }
+
+void StageEffectLibrary::Advance(float dt, float unscaled) {
+    for (const Instance& i : live_) {
+        if (i.Visuals) i.Visuals->Advance(dt);
+        if (i.Projectile) i.Projectile->Advance(dt, unscaled);
+        if (i.Director) i.Director->Advance(dt);
+        if (i.Particles) {
+            i.Particles->Simulate(dt);
+            if (i.ParticleGraphic) i.ParticleGraphic->SetVerticesDirty();
+        }
+    }
+    Sweep();
+}
+
+void StageEffectLibrary::Sweep() {
     for (size_t i = live_.size(); i-- > 0;) {
         const Instance& instance = live_[i];
         if (!instance.AutoRelease || instance.Effect->Playing()) continue;
@@ -430,6 +454,12 @@ void BattleStageView::SetTime(managers::ITimeService* time) {
         services.Time = time;
         effects_->SetServices(services);
     }
+}
+
+void BattleStageView::Advance(float dt, float unscaled) {
+    effects_->Advance(dt, unscaled);
+    camera_->Brain().Step(dt);
+    camera_->Advance(dt);
 }
 
 }  // namespace cb::ingame

@@ -29,9 +29,11 @@
 #include "platform/ui/UiTypes.h"
 
 namespace cb::platform::anim {
+class PlayableDirector;
 struct TimelineAsset;
 }  // namespace cb::platform::anim
 namespace cb::platform::ui {
+class Graphic;
 class Image;
 }  // namespace cb::platform::ui
 
@@ -89,6 +91,8 @@ public:
     void Show();
     bool Done() const;
     float FlashAlpha() const;
+    // The flash fades by a frame (Update does this with the frame's time).
+    void Advance(float deltaTime);
 
 protected:
     void Update() override;
@@ -135,6 +139,9 @@ public:
     void DestroyEffect(platform::engine::GameObject& object) override;
     // Every object handed out goes back to its pool.
     void ReleaseAll();
+    // One frame of the live objects without the engine's walk over the components (what their
+    // updates do: flights, flashes, timelines, particles), then the sweep back to the pools.
+    void Advance(float deltaTime, float unscaledDeltaTime);
 
     size_t LiveCount() const { return live_.size(); }
     size_t PooledCount() const;
@@ -155,6 +162,10 @@ private:
         platform::engine::GameObject* Object = nullptr;
         CombatEffect* Effect = nullptr;
         EffectVisuals* Visuals = nullptr;
+        ProjectileEffect* Projectile = nullptr;
+        platform::anim::PlayableDirector* Director = nullptr;
+        platform::anim::ParticleEmitter* Particles = nullptr;
+        platform::ui::Graphic* ParticleGraphic = nullptr;
         std::string Key;
         bool AutoRelease = true;
     };
@@ -165,6 +176,7 @@ private:
     Kind& KindOf(const std::string& key);
     Instance Build(const std::string& key, const EffectDocument& document);
     void Release(size_t liveIndex);
+    void Sweep();
 
     Loader loader_;
     EffectServices services_;
@@ -186,6 +198,8 @@ public:
     void SetTime(managers::ITimeService* time);
     StageEffectLibrary& Effects() const { return *effects_; }
     BattleCameraView& Camera() const { return *camera_; }
+    // One frame of the effects and the camera without the engine's walk over the components.
+    void Advance(float deltaTime, float unscaledDeltaTime);
 
 private:
     SceneCreatureBoxes boxes_;
