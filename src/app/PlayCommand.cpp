@@ -257,7 +257,10 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     services.SetUpRun = [&]() -> run::RunController* {
         played = runs.Prepare(params);
         if (!played->Started()) return nullptr;
-        if (stage) stage->Effects().BindLifetime(played->Controller().Context().Lifetime());
+        if (stage) {
+            stage->Effects().BindLifetime(played->Controller().Context().Lifetime());
+            stage->FollowCardPlays(played->Controller().Context().CardTable());
+        }
         run::RunController& run = played->Controller();
         auto built = InGameLifetimeScope::Build(root, scene, run);
         if (!built.Ok()) {

@@ -204,6 +204,7 @@ protected:
             played_ = world_->Prepare(params);
             if (!played_->Started()) return nullptr;
             stage_->Effects().BindLifetime(played_->Controller().Context().Lifetime());
+            stage_->FollowCardPlays(played_->Controller().Context().CardTable());
             hud_->Serve(played_->Controller().Context());
             return &played_->Controller();
         };
@@ -485,6 +486,9 @@ TEST_F(InGameSceneTest, TheStageShowsAProjectileInFlightAndTheShakeMidHit) {
     EXPECT_NE(head, flight.Start);
     EXPECT_NE(head, flight.End) << "between the thrower and its target";
     EXPECT_NE(stage_->Camera().StageOffset(), (Vector2{})) << "the shake moves the stage";
+    // The card thrown is Bash, whose play zooms towards the enemies.
+    EXPECT_EQ(stage_->Camera().Zoom().Current(), tables::CameraZoomIntensity::Medium);
+    EXPECT_GT(stage_->Camera().StageScale(), 1.0f);
     EXPECT_EQ(platform::render::test::CheckGolden(picture(), "stage_projectile_in_flight", 24, 0.002, "tests/app/golden"), "");
 }
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/table/UICardHands.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "ingame/stage/BattleCameraView.h"
 #include "platform/anim/AnimationJson.h"
@@ -444,6 +445,10 @@ void BattleStageView::Awake() {
     effects_->SetServices(services);
 }
 
+void BattleStageView::Start() {
+    if (platform::engine::GameObject* bars = FindPath(GetGameObject(), "UIRoot/HUD/BuffBars")) camera_->AddStageLayer(*bars);
+}
+
 void BattleStageView::SetLoader(StageEffectLibrary::Loader loader) { effects_->SetLoader(std::move(loader)); }
 
 void BattleStageView::SetTime(managers::ITimeService* time) {
@@ -454,6 +459,12 @@ void BattleStageView::SetTime(managers::ITimeService* time) {
         services.Time = time;
         effects_->SetServices(services);
     }
+}
+
+void BattleStageView::FollowCardPlays(battle::UICardHands& table) {
+    BattleCameraView* camera = camera_;
+    cardPlays_ = table.ExecuteHandler().OnHandsExecute().Subscribe(
+        [camera](domain::Card* card, std::span<domain::Creature* const>) { camera->OnCardUsed(card); });
 }
 
 void BattleStageView::Advance(float dt, float unscaled) {

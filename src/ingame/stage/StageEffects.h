@@ -25,9 +25,13 @@
 #include "platform/anim/ParticleEmitter.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/base/Result.h"
+#include "platform/base/Subscription.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/UiTypes.h"
 
+namespace cb::battle {
+class UICardHands;
+}  // namespace cb::battle
 namespace cb::platform::anim {
 class PlayableDirector;
 struct TimelineAsset;
@@ -187,22 +191,28 @@ private:
 
 // The battle stage over the in-game scene's view: the camera rig ("StageCamera" under the scene
 // root), the effect layer under "UIRoot" (over the cards), the effects' services over the
-// scene's cards, and the camera moving "UIRoot/Creatures" and the effect layer. Built when the
+// scene's cards, and the camera moving "UIRoot/Creatures", the effect layer and the buff bars
+// over the cards. Built when the
 // component wakes, on the scene root beside the view. The run's battles take Effects() as their
 // effect objects and Camera() as their camera.
 class BattleStageView final : public platform::engine::Component {
 public:
     explicit BattleStageView(const InGameSceneView& view) : boxes_(view) {}
     void Awake() override;
+    // The HUD's buff bars ("UIRoot/HUD/BuffBars", made when the HUD wakes) follow the stage too.
+    void Start() override;
     void SetLoader(StageEffectLibrary::Loader loader);
     void SetTime(managers::ITimeService* time);
     StageEffectLibrary& Effects() const { return *effects_; }
     BattleCameraView& Camera() const { return *camera_; }
     // One frame of the effects and the camera without the engine's walk over the components.
     void Advance(float deltaTime, float unscaledDeltaTime);
+    // Every card the table plays reaches the camera's card zoom (until the next table or the end).
+    void FollowCardPlays(battle::UICardHands& table);
 
 private:
     SceneCreatureBoxes boxes_;
+    Subscription cardPlays_;
     StageEffectLibrary* effects_ = nullptr;
     BattleCameraView* camera_ = nullptr;
     managers::ITimeService* time_ = nullptr;
