@@ -104,6 +104,28 @@ TEST_F(CameraRig, AShakeGoesOutAndBackInATenthOfASecond) {
     EXPECT_NEAR(view.ShakeDisplacement().x, -0.15f, 1e-4) << "the left offset";
 }
 
+TEST_F(CameraRig, TheStageLayersMoveWithTheShakeAndComeBackToTheirPlace) {
+    platform::engine::GameObject& layer = world.CreateGameObject("Layer");
+    layer.GetTransform().SetLocalPosition({540, 1080, 0});
+    view.AddStageLayer(layer);
+    Frame();
+    EXPECT_EQ(layer.GetTransform().LocalPosition(), (Vector3{540, 1080, 0})) << "at rest the layer stays";
+    view.Shake(false);
+    Frame(0.05f);
+    EXPECT_NEAR(layer.GetTransform().LocalPosition().x, 540 - 0.15f * 216, 0.01);
+    EXPECT_NEAR(layer.GetTransform().LocalPosition().y, 1080 + 0.15f * 216, 0.01);
+    // A place someone else sets meanwhile becomes the layer's new rest.
+    layer.GetTransform().SetLocalPosition({500, 1000, 0});
+    Frame(0.06f);
+    EXPECT_EQ(layer.GetTransform().LocalPosition(), (Vector3{500, 1000, 0}));
+    view.ZoomToEnemy(CameraZoomIntensity::Strong);
+    Frame();
+    EXPECT_NEAR(layer.GetTransform().LocalScale().x, 5.0f / 4.2f, 1e-4) << "the zoom scales the stage";
+    view.ResetZoom();
+    Frame();
+    EXPECT_EQ(layer.GetTransform().LocalScale(), (Vector3{1, 1, 1}));
+}
+
 TEST_F(CameraRig, AnImpulseDecaysToNothing) {
     view.Brain().GenerateImpulse({0.1f, 0.1f}, 0.3f);
     float first = 0;
