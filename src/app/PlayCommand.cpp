@@ -28,6 +28,9 @@
 #include "ingame/hud/BattleHud.h"
 #include "ingame/map/UIProceduralMap.h"
 #include "ingame/scene/InGameSceneView.h"
+#include "ingame/stage/BattleCameraView.h"
+#include "ingame/stage/StageEffects.h"
+#include "managers/time/TimeManager.h"
 #include "managers/assets/PackagedContent.h"
 #include "platform/anim/Camera.h"
 #include "platform/assets/Prefab.h"
@@ -252,6 +255,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     std::unique_ptr<platform::di::Container> scope;
     std::unique_ptr<PlayedRun> played;
     ingame::BattleHud* hud = nullptr;
+    ingame::BattleStageView* stage = nullptr;
     run::InGameServices services;
     services.Popups = &buttonPopups;
     services.LeaveScene = [&frames] { frames.RequestQuit(); };
@@ -260,6 +264,10 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     services.SetUpRun = [&]() -> run::RunController* {
         played = runs.Prepare(params);
         if (!played->Started()) return nullptr;
+        if (stage) {
+            stage->Effects().BindLifetime(played->Controller().Context().Lifetime());
+            stage->FollowCardPlays(played->Controller().Context().CardTable());
+        }
         run::RunController& run = played->Controller();
         auto built = InGameLifetimeScope::Build(root, scene, run);
         if (!built.Ok()) {
@@ -279,6 +287,12 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         err << "cardbattle play: " << failed << "\n";
         return kExitFailure;
     }
+    // The battles play their effects on the stage and shake its camera; the run decides as headless.
+    stage = &scene.AddComponent<ingame::BattleStageView>(sceneView);
+    stage->SetLoader(context.load);
+    stage->SetTime(&runs.Time());
+    params.EffectObjects = &stage->Effects();
+    params.Camera = &stage->Camera();
     hud = &scene.AddComponent<ingame::BattleHud>();
     // The person chooses the rooms on the run map; --auto leaves the choice to the seeded bot.
     // The map button shows the run's map either way.

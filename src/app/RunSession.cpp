@@ -252,6 +252,8 @@ std::unique_ptr<PlayedRun> RunWorld::Prepare(const RunParams& params) {
     services.Battle.CreaturePrefabs = world.Prefabs.get();
     services.Battle.Seed = params.Seed;
     services.Battle.Sound = params.Sound;
+    services.Battle.EffectObjects = params.EffectObjects;
+    services.Battle.Camera = params.Camera;
     // The sample player's formation: its buddies fight beside the hero.
     services.Battle.Records = world.Records ? &*world.Records : nullptr;
     services.Saves = parts->Saves;

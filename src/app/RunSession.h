@@ -19,6 +19,8 @@ class SpecLookup;
 }  // namespace cb::catalog
 namespace cb::domain {
 class CreaturePrefabConfig;
+class ICameraController;
+class IEffectObjectSource;
 class EncounterPoolConfig;
 class MapGenerationConfig;
 }  // namespace cb::domain
@@ -91,6 +93,10 @@ struct RunParams {
     managers::ISoundService* Sound = nullptr;
     // Who chooses the next room on the map (null: the seeded bot).
     run::IPathChooser* PathChooser = nullptr;
+    // The stage that watches the run: the effect objects its battles play and the camera their
+    // hits shake (null: every hit lands at once and nothing shakes, as headless).
+    domain::IEffectObjectSource* EffectObjects = nullptr;
+    domain::ICameraController* Camera = nullptr;
 };
 
 // One run in play: set up and in its first step; its driver runs frames until Ended().

@@ -44,6 +44,10 @@
 #include "platform/anim/Animator.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Screenshot.h"
+#include "ingame/stage/BattleCameraView.h"
+#include "ingame/stage/CombatEffects.h"
+#include "ingame/stage/StageEffects.h"
+#include "managers/time/TimeManager.h"
 #include "tests/fixtures/render/Golden.h"
 #include "battle/queue/GameBattleHandler.h"
 #include "platform/di/Container.h"
@@ -206,8 +210,13 @@ protected:
         services.SetUpRun = [this]() -> run::RunController* {
             RunParams params;
             params.Seed = seed_;
+            // The battles play their effects on the stage and shake its camera, as in the window.
+            params.EffectObjects = &stage_->Effects();
+            params.Camera = &stage_->Camera();
             played_ = world_->Prepare(params);
             if (!played_->Started()) return nullptr;
+            stage_->Effects().BindLifetime(played_->Controller().Context().Lifetime());
+            stage_->FollowCardPlays(played_->Controller().Context().CardTable());
             hud_->Serve(played_->Controller().Context());
             return &played_->Controller();
         };
@@ -216,6 +225,9 @@ protected:
         // The cards play the shipped creature motions, as in the window.
         const managers::PackagedContent documents(CB_APP_TEST_PACKAGE);
         ASSERT_EQ(view_->LoadMotions([&](const std::string& address) { return documents.ReadDocument(address); }), "");
+        stage_ = &root_->AddComponent<ingame::BattleStageView>(*view_);
+        stage_->SetLoader([documents](const std::string& address) { return documents.ReadDocument(address); });
+        stage_->SetTime(&world_->Time());
         hud_ = &root_->AddComponent<ingame::BattleHud>();
     }
     void TearDown() override {
@@ -237,6 +249,7 @@ protected:
     run::InGameController* controller_ = nullptr;
     ingame::InGameSceneView* view_ = nullptr;
     ingame::BattleHud* hud_ = nullptr;
+    ingame::BattleStageView* stage_ = nullptr;
     std::unique_ptr<PlayedRun> played_;
     int32_t seed_ = SimulatedRunSeed(1, 0);
 };
@@ -515,6 +528,39 @@ TEST_F(InGameSceneTest, TheStageMatchesItsGoldenAfterAnEnemysDeath) {
     EXPECT_EQ(shownBars, bars);
     EXPECT_EQ(bars, view_->ShownCards().size());
     EXPECT_EQ(platform::render::test::CheckGolden(picture(), "stage_enemy_death", 24, 0.002, "tests/app/golden"), "");
+}
+
+// The stage mid-hit with an effect in flight: a thrown projectile on its way to an enemy while
+// the camera's shake has moved the stage; the run beneath decides as headless.
+TEST_F(InGameSceneTest, TheStageShowsAProjectileInFlightAndTheShakeMidHit) {
+    const testfixtures::NamedIconsScope icons;
+    const auto picture = [this] {
+        static const platform::render::Fonts fonts;
+        platform::render::RenderOptions options;
+        options.width = 540;
+        options.height = 1080;
+        options.referenceWidth = 1080;
+        options.referenceHeight = 2160;
+        options.background = ingame::InGameSceneView::Background();
+        options.contentDir = CB_APP_TEST_PACKAGE;
+        return platform::render::RenderToPixels(scene_, fonts, options).pixels;
+    };
+    const auto flying = [this]() -> const ingame::ProjectileEffect* {
+        const ingame::ProjectileEffect* p = stage_->Effects().FindLive<ingame::ProjectileEffect>();
+        return p && p->FlyingCount() > 0 ? p : nullptr;
+    };
+    int frame = 0;
+    for (; frame < 800000 && !(flying() && stage_->Camera().IsShaking()) && !(played_ && played_->Ended()); ++frame) clock_->StepFrame();
+    ASSERT_NE(flying(), nullptr) << "no projectile flew while the camera shook";
+    const ingame::ProjectileFlight& flight = flying()->Flights().front();
+    const Vector2 head = flying()->HeadOf(flight);
+    EXPECT_NE(head, flight.Start);
+    EXPECT_NE(head, flight.End) << "between the thrower and its target";
+    EXPECT_NE(stage_->Camera().StageOffset(), (Vector2{})) << "the shake moves the stage";
+    // The card thrown is Bash, whose play zooms towards the enemies.
+    EXPECT_EQ(stage_->Camera().Zoom().Current(), tables::CameraZoomIntensity::Medium);
+    EXPECT_GT(stage_->Camera().StageScale(), 1.0f);
+    EXPECT_EQ(platform::render::test::CheckGolden(picture(), "stage_projectile_in_flight", 24, 0.002, "tests/app/golden"), "");
 }
 
 // Runs of other seeds, watched with the creature motions playing, are their headless runs

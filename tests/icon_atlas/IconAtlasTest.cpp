@@ -56,6 +56,8 @@ public:
         fs::copy(testsupport::SourcePath("content/icons"), content / "icons", fs::copy_options::recursive);
         fs::copy(testsupport::SourcePath("content/tables"), content / "tables", fs::copy_options::recursive);
         fs::copy(testsupport::SourcePath("content/Maps"), content / "Maps", fs::copy_options::recursive);
+        // The effect documents the cards name.
+        fs::copy(testsupport::SourcePath("content/effects"), content / "effects", fs::copy_options::recursive);
     }
     void TearDown() override { fs::remove_all(root); }
     std::string Stamp(const std::string& atlas) { return Read(out / (atlas + ".atlas.sha256")); }
@@ -255,6 +257,28 @@ TEST_F(IconAtlasTest, ADungeonCodeNamesAMapGraphInItsExactSpelling) {
         "tables/Campaign.json: row 1 (Campaign_01), column \"DungeonCodes\": \"CHAPTER_01\" names no dungeon map (the map is \"Maps/Chapter_01\")",
     };
     EXPECT_EQ(check.errors, expected);
+}
+
+TEST_F(IconAtlasTest, EveryNamedEffectMustResolveToAnEffectDocument) {
+    Write(content / "tables" / "Card.json", R"([{"Id": 1, "CardCode": "Strike", "UseEffectRef": "Effect_Slash"},
+        {"Id": 2, "CardCode": "Zap", "UseEffectRef": "Effect_Zap"}, {"Id": 3, "CardCode": "Lob", "UseEffectRef": "Effect_Lob"},
+        {"Id": 4, "CardCode": "Odd", "UseEffectRef": "Effect_Odd"}, {"Id": 5, "CardCode": "Up", "UseEffectRef": "../Effect_Slash"}])");
+    Write(content / "effects" / "Effect_Lob.json", R"({"kind": "Projectile", "projectile": {"impact": "Effect_Boom"}})");
+    Write(content / "effects" / "Effect_Odd.json", R"({"kind": "Sparkle"})");
+    Write(content / "Common" / "Imp.json", R"({"nodes": [{"id": "a", "$type": "AttackNode", "EffectKey": "Effect_Claw"}]})");
+    std::vector<std::string> errors;
+    const AddressCheck check = CheckAssetAddresses(content, ReadIconManifest(content, errors));
+    const std::vector<std::string> expected{
+        "tables/Card.json: row 2 (Zap), column \"UseEffectRef\": effect \"Effect_Zap\": no effect document (effects/Effect_Zap.json)",
+        "tables/Card.json: row 4 (Odd), column \"UseEffectRef\": effect \"Effect_Odd\": its effect document has no known kind (\"Sparkle\") (effects/Effect_Odd.json)",
+        "tables/Card.json: row 5 (Up), column \"UseEffectRef\": effect \"../Effect_Slash\": not an effect key (effects/../Effect_Slash.json)",
+        "Common/Imp.json: /nodes/0/EffectKey: effect \"Effect_Claw\": no effect document (effects/Effect_Claw.json)",
+        "effects/Effect_Lob.json: /projectile/impact: effect \"Effect_Boom\": no effect document (effects/Effect_Boom.json)",
+    };
+    std::vector<std::string> effects;
+    for (const std::string& e : check.errors)
+        if (e.find("effect \"") != std::string::npos) effects.push_back(e);
+    EXPECT_EQ(effects, expected);
 }
 
 TEST_F(IconAtlasTest, ACreatureAnimatorMustExistReadAndShowShippedSprites) {

@@ -1,5 +1,6 @@
 #include "AssetAddressCheck.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <fstream>
@@ -136,6 +137,34 @@ void CheckDungeonCodes(const std::filesystem::path& contentRoot, AddressCheck& c
     }
 }
 
+// The effect keys the content names: a card's use effect, an enemy attack's effect key, an
+// effect's impact. Each is a document content/effects/<key>.json of a known kind.
+constexpr std::array<const char*, 4> kEffectKinds{"Instant", "Projectile", "Attach", "Timeline"};
+
+void GraphEffectKeys(const nlohmann::json& node, const std::string& path, std::vector<std::pair<std::string, std::string>>& out) {
+    if (node.is_object()) {
+        const auto key = node.find("EffectKey");
+        if (key != node.end() && key->is_string() && !key->get<std::string>().empty()) out.emplace_back(path + "/EffectKey", key->get<std::string>());
+        for (const auto& [k, v] : node.items())
+            if (k != "EffectKey") GraphEffectKeys(v, path + "/" + k, out);
+    } else if (node.is_array()) {
+        for (size_t i = 0; i < node.size(); ++i) GraphEffectKeys(node[i], fmt::format("{}/{}", path, i), out);
+    }
+}
+
+// Why the key's effect document does not resolve, or empty.
+std::string EffectProblem(const std::filesystem::path& root, const std::string& key, std::string* impact) {
+    if (!SafeAddress(key) || key.find('/') != std::string::npos) return "not an effect key";
+    const auto doc = ReadJson(root / "effects" / (key + ".json"));
+    if (!std::filesystem::is_regular_file(root / "effects" / (key + ".json"))) return "no effect document";
+    if (!doc || !doc->is_object()) return "its effect document does not read";
+    const std::string kind = doc->value("kind", "");
+    if (std::find(kEffectKinds.begin(), kEffectKinds.end(), kind) == kEffectKinds.end())
+        return fmt::format("its effect document has no known kind (\"{}\")", kind);
+    if (impact && doc->contains("projectile") && (*doc)["projectile"].is_object()) *impact = (*doc)["projectile"].value("impact", "");
+    return {};
+}
+
 }  // namespace
 
 AddressCheck CheckAssetAddresses(const std::filesystem::path& contentRoot, const IconManifest& manifest) {
@@ -237,7 +266,43 @@ AddressCheck CheckAssetAddresses(const std::filesystem::path& contentRoot, const
                     check.errors.push_back(fmt::format("{}/{}: {}: no sprite \"{}\"", folder, f.filename().string(), path, address));
         }
     }
+    // Every effect named resolves to its document.
+    {
+        std::vector<std::pair<std::string, std::string>> named;  // where, key
+        if (const auto cards = ReadJson(contentRoot / "tables/Card.json"); cards && cards->is_array())
+            for (size_t i = 0; i < cards->size(); ++i)
+                if ((*cards)[i].is_object() && !Text((*cards)[i], "UseEffectRef").empty())
+                    named.emplace_back(fmt::format("tables/Card.json: row {} ({}), column \"UseEffectRef\"", i + 1, Text((*cards)[i], "CardCode")),
+                                       Text((*cards)[i], "UseEffectRef"));
+        for (const char* folder : {"Common", "Maps", "Samples"}) {
+            const std::filesystem::path dir = contentRoot / folder;
+            if (!std::filesystem::is_directory(dir)) continue;
+            std::vector<std::filesystem::path> files;
+            for (const auto& e : std::filesystem::directory_iterator(dir))
+                if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+            std::sort(files.begin(), files.end());
+            for (const std::filesystem::path& f : files) {
+                const auto doc = ReadJson(f);
+                if (!doc) continue;
+                std::vector<std::pair<std::string, std::string>> keys;
+                GraphEffectKeys(*doc, "", keys);
+                for (const auto& [path, key] : keys) named.emplace_back(fmt::format("{}/{}: {}", folder, f.filename().string(), path), key);
+            }
+        }
+        std::set<std::string> seen;
+        for (size_t i = 0; i < named.size(); ++i) {
+            const auto [where, key] = named[i];
+            std::string impact;
+            const std::string problem = EffectProblem(contentRoot, key, &impact);
+            if (!problem.empty()) {
+                check.errors.push_back(fmt::format("{}: effect \"{}\": {} (effects/{}.json)", where, key, problem, key));
+                continue;
+            }
+            if (!impact.empty() && seen.insert(key).second) named.emplace_back(fmt::format("effects/{}.json: /projectile/impact", key), impact);
+        }
+    }
     return check;
 }
+
 
 }  // namespace cb::content

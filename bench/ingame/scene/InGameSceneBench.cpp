@@ -10,6 +10,9 @@
 //   InGameIdleFrame  nothing changes; allocs_per_frame 0 once warm.
 //   InGameFloatingFrame  only the twenty numbers in flight move (the pools warm); allocs_per_frame
 //                    0 once warm.
+// In each, one thrown projectile and one timeline effect (its flash on, its particles streaming)
+// stay in flight on the stage's effect layer the whole run, and the camera's impulse and shake
+// run out.
 // Run: build/bench/ingame/scene/ingame_scene_bench
 
 #include <benchmark/benchmark.h>
@@ -29,10 +32,16 @@
 #include "domain/creature/Player.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "ingame/scene/StageOverlay.h"
+#include "ingame/stage/BattleCameraView.h"
+#include "platform/anim/Camera.h"
+#include "ingame/stage/CombatEffects.h"
+#include "ingame/stage/StageEffects.h"
 #include "managers/assets/PackagedContent.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/Prefab.h"
+#include "platform/async/Task.h"
 #include "platform/engine/World.h"
+#include "platform/loop/FrameLoop.h"
 #include "platform/render/FramePass.h"
 #include "platform/render/Fonts.h"
 #include "platform/ui/Canvas.h"
@@ -89,8 +98,25 @@ public:
     BenchEnemy enemies[3];
 };
 
+// A projectile thrown over the whole benchmark, and a timeline as long, with its flash shown
+// and its particles streaming from the start.
+constexpr const char* kBenchProjectile = R"({"kind": "Projectile",
+  "projectile": {"path": "Grenade", "duration": 600, "arcHeight": 220, "start": {"anchor": "Top"},
+                 "size": [40, 40], "color": [1, 0.78, 0.32, 1]}})";
+constexpr const char* kBenchTimeline = R"({"kind": "Timeline", "playDuration": 600, "position": [0, 380],
+  "flash": {"color": [1, 0.45, 0.15, 0.45], "size": [640, 200]},
+  "particles": {"duration": 600, "rate": 90, "lifetimeMin": 0.3, "lifetimeMax": 0.6, "speedMin": 80, "speedMax": 240,
+                "angleMin": 60, "angleMax": 120, "startSize": 22, "endSize": 6,
+                "startColor": [1, 0.75, 0.2, 1], "endColor": [0.9, 0.2, 0.05, 0]},
+  "timeline": {"duration": 600,
+               "tracks": [{"kind": "Activation", "binding": "Flash", "items": [{"start": 0, "duration": 600}]},
+                          {"kind": "Particle", "binding": "Particles", "items": [{"start": 0, "duration": 600}]}],
+               "markers": [{"time": 300, "name": "Hit"}]}})";
+
 // The scene built from its document, its view over the field, and the surface.
 struct Scene {
+    // The effects' waits are timers of this loop, never stepped: the plays stay in flight.
+    platform::loop::FrameLoop loop{60};
     platform::engine::World world;
     BenchField field;
     ingame::InGameSceneView* view = nullptr;
@@ -108,12 +134,29 @@ struct Scene {
         if (!built.Ok()) error = built.errors.front().Text();
         view = &built.root->AddComponent<ingame::InGameSceneView>(field);
         if (const std::string failed = view->LoadMotions(context.load); !failed.empty() && error.empty()) error = failed;
+        stage = &built.root->AddComponent<ingame::BattleStageView>(*view);
         std::vector<platform::ui::Canvas*> canvases;
         platform::ui::Canvas::SortingCanvases(world, canvases);
         for (platform::ui::Canvas* canvas : canvases)
             if (canvas->IsRootCanvas()) canvas->SetScreenSize({1080, 2160});
         FrameTime first;
         world.Tick(first);  // wakes the view
+        StartEffects();
+    }
+    void StartEffects() {
+        for (const auto& [key, text] : {std::pair{"BenchProjectile", kBenchProjectile}, std::pair{"BenchTimeline", kBenchTimeline}}) {
+            Result<ingame::EffectDocument> doc = ingame::ParseEffectDocument(text, key);
+            if (!doc.Ok()) {
+                error = doc.Error;
+                return;
+            }
+            stage->Effects().AddDocument(key, std::move(doc.Value));
+            platform::async::Task<domain::EffectInstance> made = stage->Effects().InstantiateEffectAsync(key, {});
+            domain::ICombatEffect* effect = made.Result().Effect;
+            plays.push_back(effect->PlayAsync(&field.hero, {&field.enemies[1]}, 1, {}, {}));
+        }
+        stage->Camera().Shake(false);
+        stage->Camera().Brain().GenerateImpulse({0.08f, 0.08f}, 0.3f);
     }
     bool Ready(benchmark::State& state) {
         if (!error.empty()) state.SkipWithError(error.c_str());
@@ -132,6 +175,7 @@ struct Scene {
         if (animators.empty())
             for (const ingame::CreatureCard* card : view->ShownCards()) animators.push_back(&card->Stage->Animator());
         for (platform::anim::Animator* animator : animators) animator->Advance(time.DeltaTime);
+        stage->Advance(time.DeltaTime, time.UnscaledDeltaTime);
         view->Refresh();
         surface.Draw(world, options);
     }
@@ -151,6 +195,13 @@ struct Scene {
         }
     }
     int32_t told = 0;
+    // In flight while the effects are: the projectile and the timeline.
+    bool EffectsInFlight() const {
+        const auto* projectile = stage->Effects().FindLive<ingame::ProjectileEffect>();
+        return projectile && projectile->FlyingCount() == 1 && stage->Effects().FindLive<ingame::TimelineEffect>();
+    }
+    ingame::BattleStageView* stage = nullptr;
+    std::vector<platform::async::Task<void>> plays;
     FrameTime time;
     std::vector<platform::anim::Animator*> animators;
     platform::render::FrameOptions options{ingame::InGameSceneView::Background()};
@@ -186,6 +237,7 @@ void BM_InGameFrame(benchmark::State& state) {
     state.counters["over_bare"] = bare > 0 ? ours / bare : 0;
     state.counters["cards"] = static_cast<double>(scene.view->ShownCards().size());
     state.counters["numbers"] = static_cast<double>(scene.view->Overlay() ? scene.view->Overlay()->Floats().InFlight() : 0);
+    state.counters["effects_in_flight"] = scene.EffectsInFlight() ? 2 : 0;
     state.counters["ms_per_frame"] = state.iterations() ? ours * 1000 / static_cast<double>(state.iterations()) : 0;
 }
 
@@ -209,6 +261,7 @@ void BM_InGameIdleFrame(benchmark::State& state) {
     Scene scene;
     if (!scene.Ready(state)) return;
     bench::ReportFrameAllocations(state, [&] { scene.Frame(); }, 3);
+    state.counters["effects_in_flight"] = scene.EffectsInFlight() ? 2 : 0;
 }
 
 }  // namespace

@@ -39,12 +39,24 @@ Vector3 VirtualCamera::LookAt() const {
     return {sum.x / weight, sum.y / weight, GetTransform().Position().z};
 }
 
+namespace {
+
+// The active subtree in pre-order (scene order), without building a list: the brain asks every frame.
+void FindLive(const engine::GameObject& go, VirtualCamera*& best) {
+    if (!go.ActiveInHierarchy()) return;
+    for (int i = 0; i < go.ComponentCount(); ++i)
+        if (auto* v = dynamic_cast<VirtualCamera*>(&go.ComponentAt(i)); v && v->IsActiveAndEnabled() && (!best || v->Priority() > best->Priority()))
+            best = v;
+    for (int c = 0; c < go.ChildCount(); ++c) FindLive(*go.Child(c), best);
+}
+
+}  // namespace
+
 VirtualCamera* CameraBrain::Live() const {
     VirtualCamera* best = nullptr;
-    for (engine::Scene* scene : GetWorld().LoadedScenes())
-        for (engine::GameObject* root : scene->Roots())
-            for (VirtualCamera* v : root->GetComponentsInChildren<VirtualCamera>())
-                if (v->IsActiveAndEnabled() && (!best || v->Priority() > best->Priority())) best = v;
+    GetWorld().ForEachLoadedScene([&](const engine::Scene& scene) {
+        for (int r = 0; r < scene.RootCount(); ++r) FindLive(*scene.Root(r), best);
+    });
     return best;
 }
 

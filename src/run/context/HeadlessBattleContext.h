@@ -74,6 +74,8 @@ struct HeadlessBattleServices {
     // Where the battle's sound effects and the run's music go; null: silence. Sound never feeds
     // back into the rules, so a battle plays the same with or without it.
     managers::ISoundService* Sound = nullptr;
+    // The battle camera a watched battle shakes on its hits; null: none, as headless.
+    domain::ICameraController* Camera = nullptr;
 };
 
 // How a headless battle ended.
@@ -169,6 +171,7 @@ public:
     domain::IEffectObjectSource* EffectObjects() const override { return services_.EffectObjects; }
     void PlaySfx(std::string_view audioId) override;
     managers::ISoundService* Sound() const { return services_.Sound; }
+    domain::ICameraController* Camera() const override { return services_.Camera; }
 
     // ---- streams, log, services
     domain::DungeonRandom* DungeonRandom() const override { return &dungeonRandom_; }
