@@ -368,8 +368,9 @@ TEST_F(AppMap, RefusesBadArgumentsAndAConfigWithMistakes) {
         EXPECT_EQ(r.Code, 2) << args.size();
         EXPECT_NE(r.Err.find("usage: cardbattle map"), std::string::npos);
     }
-    const auto dir = std::filesystem::temp_directory_path() / "cb_app_map_config";
-    std::filesystem::create_directories(dir);
+    // A folder of its own: two test programs running at once must not share it.
+    const testsupport::TempDir temp;
+    const std::filesystem::path& dir = temp.Path();
     const auto bad = dir / "bad.json";
     std::ofstream(bad) << R"({"_gridWidth": 42})";
     const RunResult refused = RunApp({"map", "0", "1", "--config", bad.string()});
@@ -383,7 +384,6 @@ TEST_F(AppMap, RefusesBadArgumentsAndAConfigWithMistakes) {
     const RunResult wide = RunApp({"map", "0", "1", "--config", good.string(), "--first-run"});
     EXPECT_EQ(wide.Code, 0) << wide.Err;
     EXPECT_NE(wide.Out.find(", first run"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(AppMap, TakesAChapterCodeOfTheSampleCampaignOrItsIndex) {
