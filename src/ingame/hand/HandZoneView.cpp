@@ -20,6 +20,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "text/language/ExtensionLocalization.h"
+#include "ui/framework/UIEventHandler.h"
 
 namespace cb::ingame {
 
@@ -53,17 +54,6 @@ platform::ui::Label& AddLabel(platform::engine::World& world, const char* name, 
     return label;
 }
 }  // namespace
-
-// The press on a card face: the hand decides what it is.
-class HandCardPointer final : public platform::engine::Component, public platform::ui::IPointerDownHandler {
-public:
-    HandCardPointer(HandZoneView& zone, HandCardControl& card) : zone_(zone), card_(card) {}
-    void OnPointerDown(platform::ui::PointerEventData& e) override { zone_.OnCardPointerDown(card_, e.pointerId, e.position); }
-
-private:
-    HandZoneView& zone_;
-    HandCardControl& card_;
-};
 
 // The turn-end button's click.
 class TurnEndClick final : public platform::engine::Component, public platform::ui::IPointerClickHandler {
@@ -159,7 +149,13 @@ HandCardControl& HandZoneView::AcquireControl() {
     if (!view) view = &go->AddComponent<CardView>();
     Place(*go, {0, 0}, settings_.CardSize);
     auto control = std::make_unique<HandCardControl>(*this, *go, *view);
-    go->AddComponent<HandCardPointer>(*this, *control);
+    // The press on the face: the hand decides what it is. The face's own event handler takes the
+    // face's pointer events, so the press joins its chain.
+    auto* handler = go->GetComponent<ui::UIEventHandler>();
+    if (!handler) handler = &go->AddComponent<ui::UIEventHandler>();
+    HandCardControl* raw = control.get();
+    handler->Add(ui::UIEvent::PointDown, std::make_shared<ui::UIEventHandler::Handler>(
+                                             [this, raw](platform::ui::PointerEventData& e) { OnCardPointerDown(*raw, e.pointerId, e.position); }));
     made_.push_back(std::move(control));
     return *made_.back();
 }
