@@ -4,8 +4,11 @@
 // plays a run of the sample campaign from seed S (default: the clock's, printed), the same run
 // `simulate --runs 1 --seed S` plays headless: the scene's views only mirror it.
 //
-// --auto: auto-play drives every choice (without it too, until the hand and the choice screens
-// exist: the person can watch, use the back button or Escape to abandon, and close the window).
+// Without --auto the person plays the hero's turns: drag a card from the hand above the use
+// line (onto the enemy the arrow points at, for a targeted card) and press the turn-end button;
+// the buddies' turns, the path, rewards and events are still chosen by auto-play until their
+// screens exist. --auto: auto-play drives the hero's turns too (the person watches, may use the
+// back button or Escape to abandon, and close the window).
 // --exit: the program leaves at the run's result and prints the floors and summary lines as
 // `simulate --runs 1` prints them. --speed X: the game clock runs X times faster (above 0, at
 // most 1000). --size WxH: the window's size in points (default 540x1080). The run saves into

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -14,6 +15,9 @@
 
 #include "app/InOrderWorkers.h"
 
+namespace cb::battle {
+class IAutoPlayDriver;
+}  // namespace cb::battle
 namespace cb::catalog {
 class SpecLookup;
 }  // namespace cb::catalog
@@ -29,6 +33,7 @@ namespace cb::platform::loop {
 class FrameLoop;
 }  // namespace cb::platform::loop
 namespace cb::run {
+class HeadlessBattleContext;
 class IRunSaveStore;
 class RunController;
 }  // namespace cb::run
@@ -84,6 +89,8 @@ struct RunParams {
     run::IRunSaveStore* Saves = nullptr;
     // A new run even where the store holds a save (its first save replaces that one).
     bool FreshRestart = false;
+    // Plays the hero's turns (empty: auto-play, on, with no pauses).
+    std::function<std::unique_ptr<battle::IAutoPlayDriver>(run::HeadlessBattleContext&)> MakePlayer;
 };
 
 // One run in play: set up and in its first step; its driver runs frames until Ended().

@@ -22,6 +22,7 @@
 #include "domain/creature/Player.h"
 #include "domain/graph/enemy/EnemyGraphRegistration.h"
 #include "domain/graph/enemy/EnemyLookup.h"
+#include "ingame/card/CardPrefabComponents.h"
 #include "ingame/hand/HandZoneView.h"
 #include "managers/assets/PackagedContent.h"
 #include "managers/behaviors/GameBehaviors.h"
@@ -138,6 +139,7 @@ public:
         points_.hero = &hero_;
 
         if (!withHand) return;
+        for (const std::string& why : RegisterCardPrefabComponents()) problem += why;
         screen_ = &world.CreateGameObject("HandArea");
         auto& canvas = screen_->AddComponent<platform::ui::Canvas>();
         canvas.SetScreenSize({1080, 2160});
