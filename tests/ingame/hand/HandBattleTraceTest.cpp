@@ -12,7 +12,8 @@
 #include "ingame/hand/HandZoneView.h"
 #include "ingame/hand/UIArrowLine.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/ingame/hand/HandBattle.h"
+#include "support/SourceTree.h"
+#include "tests/fixtures/HandBattle.h"
 
 namespace cb::ingame {
 namespace {
@@ -36,7 +37,7 @@ int32_t ChooseCard(battle::UICardHands& table) {
 
 Played PlayHeadless(int32_t seed, const Room& room) {
     Played out;
-    test::HandBattle battle(seed, room, kDeck, false);
+    test::HandBattle battle(testsupport::SourcePath("content"), seed, room, kDeck, false);
     EXPECT_EQ(battle.problem, "");
     battle.Start();
     for (int guard = 0; guard < 400 && battle.WaitForInput(); ++guard) {
@@ -60,7 +61,7 @@ Played PlayHeadless(int32_t seed, const Room& room) {
 
 Played PlayByPointer(int32_t seed, const Room& room) {
     Played out;
-    test::HandBattle battle(seed, room, kDeck);
+    test::HandBattle battle(testsupport::SourcePath("content"), seed, room, kDeck);
     EXPECT_EQ(battle.problem, "");
     battle.Start();
     platform::ui::EventSystem& events = battle.events;

@@ -14,7 +14,8 @@
 #include "ingame/hand/UIArrowLine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/ingame/hand/HandBattle.h"
+#include "support/SourceTree.h"
+#include "tests/fixtures/HandBattle.h"
 
 namespace cb::ingame {
 namespace {
@@ -25,7 +26,7 @@ class HandGestureTest : public ::testing::Test {
 protected:
     // Slime and Goblin; the whole deck is the first hand: three Strikes (cost 1) and the
     // unaffordable Heavy.
-    HandGestureTest() : battle(11, {{"Slime", 200}, {"Goblin", 200}}, {"Strike", "Strike", "Strike", "Heavy"}) {}
+    HandGestureTest() : battle(testsupport::SourcePath("content"), 11, {{"Slime", 200}, {"Goblin", 200}}, {"Strike", "Strike", "Strike", "Heavy"}) {}
     void SetUp() override {
         ASSERT_EQ(battle.problem, "");
         battle.Start();
