@@ -32,7 +32,7 @@ using platform::ui::RectTransform;
 constexpr platform::ui::Color TurnEndOn = platform::ui::Color::FromRgba(0x3C7D4AFFu);
 constexpr platform::ui::Color TurnEndOff = platform::ui::Color::FromRgba(0x4A4E5AFFu);
 constexpr platform::ui::Color UseLineColor = platform::ui::Color::FromRgba(0xFFFFFF55u);
-constexpr platform::ui::Color BuddyArrowFade{1, 1, 1, 0.5f};
+constexpr float BuddyArrowAlpha = 0.5f;
 
 // A rectangle at a point of its parent's bottom-left corner space.
 RectTransform& Place(GameObject& go, Vector2 at, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
@@ -355,7 +355,11 @@ void HandZoneView::Aim(HandCardControl& card) {
     arrow_->SetPositions(from, ScreenToLocal(endScreen));
     // A buddy's aim is drawn fainter.
     const bool buddy = caster && caster != context->Player();
-    arrow_->SetColor(buddy ? BuddyArrowFade : platform::ui::Color::White());
+    const float alpha = buddy ? BuddyArrowAlpha : 1.0f;
+    if (arrow_->startColor.a != alpha) {
+        arrow_->startColor.a = arrow_->endColor.a = alpha;
+        arrow_->SetVerticesDirty();
+    }
     arrow_->Rebuild();
     head_->Follow();
 }
