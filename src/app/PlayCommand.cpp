@@ -22,9 +22,13 @@
 #include "app/RunSimulateCommand.h"
 #include "app/ShippedTables.h"
 #include "app/UiStartup.h"
+#include "battle/autodrive/AutoPlayController.h"
 #include "catalog/lookup/SpecManager.h"
 #include "ingame/scene/InGamePopups.h"
 #include "domain/dungeon/RoomIconConfig.h"
+#include "ingame/card/CardPrefabComponents.h"
+#include "ingame/hand/HandZoneView.h"
+#include "ingame/hand/SceneCreaturePoints.h"
 #include "ingame/hud/BattleHud.h"
 #include "ingame/map/UIProceduralMap.h"
 #include "ingame/scene/InGameSceneView.h"
@@ -32,6 +36,7 @@
 #include "ingame/stage/StageEffects.h"
 #include "managers/time/TimeManager.h"
 #include "managers/assets/PackagedContent.h"
+#include "managers/atlas/AtlasManager.h"
 #include "platform/anim/Camera.h"
 #include "platform/assets/Prefab.h"
 #include "platform/base/Log.h"
@@ -52,6 +57,7 @@
 #include "run/controller/GameSequenceState.h"
 #include "run/controller/RunController.h"
 #include "run/data/InGameCurrencyChangeSource.h"
+#include "run/data/SeededRandomSource.h"
 #include "run/scene/InGameController.h"
 #include "ui/framework/IUIService.h"
 #include "ui/framework/PrefabComponents.h"
@@ -154,6 +160,18 @@ void RunWindowFrames(platform::window::DesktopShell& window, platform::loop::Fra
     }
 }
 
+// The card faces' art: none is shipped yet, so the faces show their placeholders.
+class NoCardArt final : public managers::IAtlasService {
+public:
+    platform::async::Task<managers::AtlasPtr> GetAtlasAsync(std::string, bool, platform::async::CancellationToken) override { co_return nullptr; }
+    platform::async::Task<managers::SpritePtr> GetSpriteAsync(std::string, std::string, bool, platform::async::CancellationToken) override {
+        co_return nullptr;
+    }
+    void ReleaseAtlas(std::string_view) override {}
+    void ReleaseAll() override {}
+    managers::SpritePtr GetCachedSprite(std::string_view, std::string_view) override { return nullptr; }
+};
+
 }  // namespace
 
 std::optional<std::string> NoDisplayReason() {
@@ -201,6 +219,20 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     params.Seed = SimulatedRunSeed(seed, 0);
     params.Saves = &saves;
     params.FreshRestart = !request.Resume;
+    // Without --auto the person plays the hero's turns through the hand; the buddies' turns stay
+    // auto-played (the driver, switched off, still drives every buddy turn).
+    run::SeededRandomSource buddyRolls(params.Seed);
+    if (!request.Auto) {
+        params.MakePlayer = [&buddyRolls](run::HeadlessBattleContext& context) -> std::unique_ptr<battle::IAutoPlayDriver> {
+            battle::AutoPlayPorts ports;
+            ports.Context = &context;
+            ports.Hands = &context.CardTable();
+            ports.Random = &buddyRolls;
+            auto driver = std::make_unique<battle::AutoPlayController>(ports, battle::AutoPlayTimings::Headless());
+            driver->SetEnabled(false);
+            return driver;
+        };
+    }
     if (request.Resume && !hasSave) out << "play: no saved run in " << saves.Path().string() << ": a new run starts\n";
     if (request.Resume && hasSave) out << "play: resuming the run saved in " << saves.Path().string() << "\n";
     if (!request.Resume && hasSave)
@@ -209,6 +241,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
 
     // The scene: its document, the popups' service and the window's events over one world.
     for (const std::string& why : ui::RegisterUiPrefabComponents()) err << "play: " << why << "\n";
+    for (const std::string& why : ingame::RegisterCardPrefabComponents()) err << "play: " << why << "\n";
     platform::engine::World world;
     InstallUiStartupHooks(world);
     platform::engine::Engine engine(frames, world);
@@ -256,6 +289,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     std::unique_ptr<PlayedRun> played;
     ingame::BattleHud* hud = nullptr;
     ingame::BattleStageView* stage = nullptr;
+    ingame::HandZoneView* handView = nullptr;
     run::InGameServices services;
     services.Popups = &buttonPopups;
     services.LeaveScene = [&frames] { frames.RequestQuit(); };
@@ -279,6 +313,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         if (auto* source = dynamic_cast<run::InGameCurrencyChangeSource*>(scope->TryResolve<profile::ICurrencyChangeSource>()))
             source->ReplayAll();
         if (hud) hud->Serve(run.Context());
+        // What the card table toasts (a condition's failure, a refused turn end) shows in the hand.
+        if (handView) handView->SetToasts(&run.Context().CardTablePrompt().Toasts);
         return &run;
     };
     run::InGameController& controller = scene.AddComponent<run::InGameController>(std::move(services));
@@ -300,6 +336,23 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     ingame::UIProceduralMap& runMap = ingame::UIProceduralMap::Create(world, &roomIcons);
     if (!request.Auto) params.PathChooser = &runMap;
     buttonPopups.SetMapView([&runMap](run::RunController& run, platform::async::CancellationToken ct) { return runMap.ShowViewAsync(run, ct); });
+    // The hand over the battle's card table: the person's cards, the aiming arrow, the turn end.
+    platform::ui::EventSystem events(world);
+    const ingame::SceneCreaturePoints creaturePoints(sceneView);
+    NoCardArt cardArt;
+    if (platform::engine::GameObject* handArea = ingame::FindPath(scene, "UIRoot/HandArea")) {
+        auto makeCard = [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
+            platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
+            for (const platform::assets::PrefabError& e : face.errors) log::Error("[play] " + e.Text());
+            return face.root;
+        };
+        auto& hand = handArea->AddComponent<ingame::HandZoneView>(events, makeCard, &cardArt);
+        handView = &hand;
+        hand.SetTableSource([&played]() -> battle::UICardHands* {
+            return played && played->Started() ? &played->Controller().Context().CardTable() : nullptr;
+        });
+        hand.SetCreaturePoints(&creaturePoints);
+    }
 
     std::vector<platform::ui::Canvas*> canvases;
     platform::ui::Canvas::SortingCanvases(world, canvases);
@@ -320,7 +373,6 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         return kExitUsage;
     }
     platform::window::DesktopShell& window = *shell.Value;
-    platform::ui::EventSystem events(world);
     window.SetEventSystem(&events);
     const Subscription back = window.SubscribeBack([&controller] { controller.OnClickBack(); });
     out << "play: seed " << seed << ", in a " << request.Size.width << "x" << request.Size.height << " window"

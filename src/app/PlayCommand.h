@@ -4,11 +4,12 @@
 // plays a run of the sample campaign from seed S (default: the clock's, printed), the same run
 // `simulate --runs 1 --seed S` plays headless: the scene's views only mirror it.
 //
-// --auto: auto-play drives every choice. Without it the person chooses each next room on the run
-// map between rooms (a tap on a room open for choice); the battles and the other choices are
-// still auto-played until the hand and the choice screens exist, and the person can use the back
-// button or Escape to abandon, and close the window. A run whose rooms the person chose as the
-// seeded bot would have plays as `simulate` plays it.
+// Without --auto the person plays: the run map between rooms chooses the next room (a tap on a
+// room open for choice), and in a battle the hero's turns are the person's: drag a card from the
+// hand above the use line (onto the enemy the arrow points at, for a targeted card) and press the
+// turn-end button. The buddies' turns, rewards and events are still chosen by auto-play until
+// their screens exist. --auto: auto-play drives every choice (the person watches, may use the
+// back button or Escape to abandon, and close the window).
 // --exit: the program leaves at the run's result and prints the floors and summary lines as
 // `simulate --runs 1` prints them. --speed X: the game clock runs X times faster (above 0, at
 // most 1000). --size WxH: the window's size in points (default 540x1080). The run saves into

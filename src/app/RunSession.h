@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -14,6 +15,9 @@
 
 #include "app/InOrderWorkers.h"
 
+namespace cb::battle {
+class IAutoPlayDriver;
+}  // namespace cb::battle
 namespace cb::catalog {
 class SpecLookup;
 }  // namespace cb::catalog
@@ -33,6 +37,7 @@ class FrameLoop;
 }  // namespace cb::platform::loop
 namespace cb::run {
 class IPathChooser;
+class HeadlessBattleContext;
 class IRunSaveStore;
 class RunController;
 }  // namespace cb::run
@@ -97,6 +102,8 @@ struct RunParams {
     // hits shake (null: every hit lands at once and nothing shakes, as headless).
     domain::IEffectObjectSource* EffectObjects = nullptr;
     domain::ICameraController* Camera = nullptr;
+    // Plays the hero's turns (empty: auto-play, on, with no pauses).
+    std::function<std::unique_ptr<battle::IAutoPlayDriver>(run::HeadlessBattleContext&)> MakePlayer;
 };
 
 // One run in play: set up and in its first step; its driver runs frames until Ended().

@@ -253,5 +253,62 @@ TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayRes
     EXPECT_FALSE(fs::exists(SavePath()));
 }
 
+TEST_F(PlayWindow, APersonDragsACardOntoAnEnemyAndEndsTheTurn) {
+    // In window points (half the reference area): the first hand card rests at (65, 943); it is
+    // lifted past the use line and let go over the left enemy at (216, 360).
+    const auto dragFirstCard = [this](const std::string& window) {
+        ASSERT_EQ(Xdotool({"mousemove", "--window", window, "65", "943", "mousedown", "1"}), 0);
+        // Straight up first (a press that moves sideways first is the hand's, not a drag).
+        for (const auto& [x, y] : {std::pair{"65", "920"}, {"65", "880"}, {"80", "800"}, {"110", "700"}, {"160", "560"}, {"200", "420"}}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            ASSERT_EQ(Xdotool({"mousemove", "--window", window, x, y}), 0);
+        }
+        ASSERT_EQ(Xdotool({"mousemove", "--window", window, "216", "360"}), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ASSERT_EQ(Xdotool({"mouseup", "1"}), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    };
+    const auto leave = [this](std::unique_ptr<Process>& play, const std::string& name) {
+        play->Signal(SIGTERM);
+        const auto code = play->Wait(std::chrono::seconds(3));
+        ASSERT_TRUE(code) << "the program did not leave";
+        EXPECT_EQ(*code, 0) << Err(name);
+        EXPECT_NE(Out(name).find("play: the window was closed in "), std::string::npos) << Out(name);
+    };
+    std::string error;
+    {
+        auto play = Play({"--seed", "3", "--screenshot", (dir_.Path() / "played.png").string()}, "played");
+        const std::string window = WindowId();
+        ASSERT_FALSE(window.empty()) << "no window appeared: " << Err("played");
+        // The room's entry and the first draw.
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        dragFirstCard(window);
+        leave(play, "played");
+        const auto shot = platform::render::LoadPng((dir_.Path() / "played.png").string(), &error);
+        ASSERT_TRUE(shot) << error;
+        // Four cards were dealt; the played one left the row, whose fourth slot (402, 940) now
+        // shows the tray as beside the row's end (500, 940).
+        EXPECT_EQ(shot->At(402, 940), shot->At(500, 940)) << "the dragged card is still in the hand";
+        EXPECT_NE(shot->At(290, 940), shot->At(500, 940)) << "the third card is there";
+    }
+    // The same run again: the card played, then the turn ended.
+    fs::remove_all(Data());
+    auto play = Play({"--seed", "3", "--screenshot", (dir_.Path() / "hand.png").string()}, "hand");
+    const std::string window = WindowId();
+    ASSERT_FALSE(window.empty()) << "no window appeared: " << Err("hand");
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    dragFirstCard(window);
+    // The turn-end button's centre: (150, 520) from the reference area's bottom-left.
+    ASSERT_EQ(Xdotool({"mousemove", "--window", window, "75", "820", "click", "1"}), 0);
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    leave(play, "hand");
+    // The second turn: the enemies and the buddies acted, a new hand of four was drawn and the
+    // mana refilled.
+    const auto shot = platform::render::LoadPng((dir_.Path() / "hand.png").string(), &error);
+    ASSERT_TRUE(shot) << error;
+    EXPECT_NE(shot->At(402, 940), shot->At(500, 940)) << "the new hand's fourth card";
+    EXPECT_EQ(platform::render::test::CheckGolden(*shot, "play_window_hand", 64, 0.03, "tests/app/golden"), "");
+}
+
 }  // namespace
 }  // namespace cb::app
