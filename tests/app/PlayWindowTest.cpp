@@ -268,6 +268,11 @@ TEST_F(PlayWindow, APersonDragsACardOntoAnEnemyAndEndsTheTurn) {
         ASSERT_EQ(Xdotool({"mouseup", "1"}), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     };
+    // The run map comes up before the first room: the first of the two battles open for choice.
+    const auto chooseFirstRoom = [this](const std::string& window) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ASSERT_EQ(Xdotool({"mousemove", "--window", window, "218", "482", "click", "1"}), 0);
+    };
     const auto leave = [this](std::unique_ptr<Process>& play, const std::string& name) {
         play->Signal(SIGTERM);
         const auto code = play->Wait(std::chrono::seconds(3));
@@ -280,6 +285,7 @@ TEST_F(PlayWindow, APersonDragsACardOntoAnEnemyAndEndsTheTurn) {
         auto play = Play({"--seed", "3", "--screenshot", (dir_.Path() / "played.png").string()}, "played");
         const std::string window = WindowId();
         ASSERT_FALSE(window.empty()) << "no window appeared: " << Err("played");
+        chooseFirstRoom(window);
         // The room's entry and the first draw.
         std::this_thread::sleep_for(std::chrono::seconds(6));
         dragFirstCard(window);
@@ -296,6 +302,7 @@ TEST_F(PlayWindow, APersonDragsACardOntoAnEnemyAndEndsTheTurn) {
     auto play = Play({"--seed", "3", "--screenshot", (dir_.Path() / "hand.png").string()}, "hand");
     const std::string window = WindowId();
     ASSERT_FALSE(window.empty()) << "no window appeared: " << Err("hand");
+    chooseFirstRoom(window);
     std::this_thread::sleep_for(std::chrono::seconds(6));
     dragFirstCard(window);
     // The turn-end button's centre: (150, 520) from the reference area's bottom-left.
