@@ -45,6 +45,12 @@ public:
         text_.append(text);
         return *this;
     }
+    // Room for that many more items and text bytes, so a caller that knows its size fills the
+    // lists without growing them step by step.
+    void Reserve(size_t items, size_t textBytes) {
+        items_.reserve(items_.size() + items);
+        text_.reserve(text_.size() + textBytes);
+    }
     void AddTo(text::ValueHash& hash) const {
         for (const auto& item : items_) {
             std::visit(
@@ -88,7 +94,11 @@ private:
 };
 
 // Hands item indices to workers, a bounded number ahead of the one being taken, and gives
-// finished items back in item order.
+// finished items back in item order. Each side wakes only the other side, and only when it waits:
+// a finished item wakes the taker when it is the one the taker waits for, and the taker takes
+// every finished item that follows in one go, waking the workers only when some wait for room.
+// (Waking everyone at every item made a worker's and the taker's every step a trip through the
+// scheduler, and on a busy machine the workers then mostly stood waiting for room.)
 template <class Outcome>
 class InOrderQueue {
 public:
@@ -97,37 +107,53 @@ public:
     // The next item to play, or none when all are handed out or the taker stopped.
     std::optional<int32_t> Next() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopped_ || next_ >= count_ || next_ < taken_ + ahead_; });
+        if (!stopped_ && next_ < count_ && next_ >= taken_ + ahead_) {
+            ++idleWorkers_;
+            forWorkers_.wait(lock, [&] { return stopped_ || next_ >= count_ || next_ < taken_ + ahead_; });
+            --idleWorkers_;
+        }
         if (stopped_ || next_ >= count_) return std::nullopt;
         return next_++;
     }
     void Finish(int32_t index, Outcome outcome) {
         const std::scoped_lock lock(mutex_);
         finished_.emplace(index, std::move(outcome));
-        changed_.notify_all();
+        if (takerWaiting_ && index == taken_) forTaker_.notify_one();
     }
-    // Waits for item `index` (every earlier one already taken).
-    Outcome Take(int32_t index) {
+    // Waits for item `from` (every earlier one already taken) and moves it, with every finished
+    // item right after it, into `out` (emptied first), in item order.
+    void TakeFrom(int32_t from, std::vector<Outcome>& out) {
+        out.clear();
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return finished_.contains(index); });
-        auto node = finished_.extract(index);
-        taken_ = index + 1;
-        changed_.notify_all();
-        return std::move(node.mapped());
+        if (!finished_.contains(from)) {
+            takerWaiting_ = true;
+            forTaker_.wait(lock, [&] { return finished_.contains(from); });
+            takerWaiting_ = false;
+        }
+        int32_t index = from;
+        for (auto it = finished_.begin(); it != finished_.end() && it->first == index; ++index) {
+            out.push_back(std::move(it->second));
+            it = finished_.erase(it);
+        }
+        taken_ = index;
+        if (idleWorkers_ > 0) forWorkers_.notify_all();
     }
     void Stop() {
         const std::scoped_lock lock(mutex_);
         stopped_ = true;
-        changed_.notify_all();
+        forWorkers_.notify_all();
     }
 
 private:
     const int32_t count_;
     const int32_t ahead_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable forWorkers_;
+    std::condition_variable forTaker_;
     int32_t next_ = 0;
     int32_t taken_ = 0;
+    int32_t idleWorkers_ = 0;
+    bool takerWaiting_ = false;
     bool stopped_ = false;
     std::map<int32_t, Outcome> finished_;
 };
@@ -142,8 +168,9 @@ inline int32_t ThreadsArgument(const std::vector<std::string>& args, size_t& i) 
     return threads;
 }
 
-// Items played ahead of the one being taken, per worker (bounds what waits in memory).
-inline constexpr int32_t kItemsAheadPerThread = 4;
+// Items played ahead of the one being taken, per worker (bounds what waits in memory): room for
+// the workers to go on while the taker is not yet scheduled.
+inline constexpr int32_t kItemsAheadPerThread = 16;
 
 // Plays items 0..count-1 on `threads` workers and hands each outcome to `take` on the calling
 // thread, in item order, until `take` says to stop (false, returned). Each worker makes its
@@ -180,7 +207,11 @@ bool PlayInOrder(int32_t count, int32_t threads, const std::function<std::functi
         });
     }
     bool ok = true;
-    for (int32_t i = 0; i < count && ok; ++i) ok = take(i, queue.Take(i));
+    std::vector<Outcome> ready;
+    for (int32_t i = 0; i < count && ok;) {
+        queue.TakeFrom(i, ready);
+        for (size_t k = 0; k < ready.size() && ok; ++k, ++i) ok = take(i, std::move(ready[k]));
+    }
     queue.Stop();
     for (auto& worker : workers) worker.join();
     return ok;
