@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <map>
@@ -15,9 +16,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -28,50 +27,62 @@
 
 namespace cb::app {
 
-// What an item adds to the summary hash, kept until the item is taken. The texts share one
-// buffer (each item names its part of it), so an item's hundred log keys cost no heap block each.
+// What an item adds to the summary hash, kept until the item is taken: one buffer of tagged
+// values (a tag byte, then the value's bytes; a text's length, then its bytes), so an item's
+// hundred log keys cost no heap block and no list entry each.
 class TraceItems {
 public:
     TraceItems& Add(int64_t value) {
-        items_.emplace_back(value);
+        Put(kInteger, &value, sizeof value);
         return *this;
     }
     TraceItems& Add(float value) {
-        items_.emplace_back(value);
+        Put(kFloat, &value, sizeof value);
         return *this;
     }
     TraceItems& Add(std::string_view text) {
-        items_.emplace_back(Text{text_.size(), text.size()});
-        text_.append(text);
+        const uint64_t size = text.size();
+        Put(kText, &size, sizeof size);
+        bytes_.append(text);
         return *this;
     }
     // Room for that many more items and text bytes, so a caller that knows its size fills the
-    // lists without growing them step by step.
-    void Reserve(size_t items, size_t textBytes) {
-        items_.reserve(items_.size() + items);
-        text_.reserve(text_.size() + textBytes);
-    }
+    // buffer without growing it step by step.
+    void Reserve(size_t items, size_t textBytes) { bytes_.reserve(bytes_.size() + items * (1 + sizeof(uint64_t)) + textBytes); }
     void AddTo(text::ValueHash& hash) const {
-        for (const auto& item : items_) {
-            std::visit(
-                [&](const auto& value) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, Text>) {
-                        hash.Add(std::string_view(text_).substr(value.Offset, value.Size));
-                    } else {
-                        hash.Add(value);
-                    }
-                },
-                item);
+        const char* data = bytes_.data();
+        for (size_t at = 0; at < bytes_.size();) {
+            const char kind = data[at++];
+            if (kind == kInteger) {
+                int64_t value;
+                std::memcpy(&value, data + at, sizeof value);
+                at += sizeof value;
+                hash.Add(value);
+            } else if (kind == kFloat) {
+                float value;
+                std::memcpy(&value, data + at, sizeof value);
+                at += sizeof value;
+                hash.Add(value);
+            } else {
+                uint64_t size;
+                std::memcpy(&size, data + at, sizeof size);
+                at += sizeof size;
+                hash.Add(std::string_view(data + at, static_cast<size_t>(size)));
+                at += static_cast<size_t>(size);
+            }
         }
     }
 
 private:
-    struct Text {
-        size_t Offset;
-        size_t Size;
-    };
-    std::vector<std::variant<int64_t, float, Text>> items_;
-    std::string text_;
+    static constexpr char kInteger = 'i', kFloat = 'f', kText = 't';
+    // The tag and the value in one append.
+    void Put(char kind, const void* value, size_t size) {
+        char item[1 + sizeof(uint64_t)];
+        item[0] = kind;
+        std::memcpy(item + 1, value, size);
+        bytes_.append(item, 1 + size);
+    }
+    std::string bytes_;
 };
 
 // A worker thread's own lookup over the loaded tables, bound as the catalog for that thread only.
