@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <map>
@@ -15,9 +16,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -28,44 +27,62 @@
 
 namespace cb::app {
 
-// What an item adds to the summary hash, kept until the item is taken. The texts share one
-// buffer (each item names its part of it), so an item's hundred log keys cost no heap block each.
+// What an item adds to the summary hash, kept until the item is taken: one buffer of tagged
+// values (a tag byte, then the value's bytes; a text's length, then its bytes), so an item's
+// hundred log keys cost no heap block and no list entry each.
 class TraceItems {
 public:
     TraceItems& Add(int64_t value) {
-        items_.emplace_back(value);
+        Put(kInteger, &value, sizeof value);
         return *this;
     }
     TraceItems& Add(float value) {
-        items_.emplace_back(value);
+        Put(kFloat, &value, sizeof value);
         return *this;
     }
     TraceItems& Add(std::string_view text) {
-        items_.emplace_back(Text{text_.size(), text.size()});
-        text_.append(text);
+        const uint64_t size = text.size();
+        Put(kText, &size, sizeof size);
+        bytes_.append(text);
         return *this;
     }
+    // Room for that many more items and text bytes, so a caller that knows its size fills the
+    // buffer without growing it step by step.
+    void Reserve(size_t items, size_t textBytes) { bytes_.reserve(bytes_.size() + items * (1 + sizeof(uint64_t)) + textBytes); }
     void AddTo(text::ValueHash& hash) const {
-        for (const auto& item : items_) {
-            std::visit(
-                [&](const auto& value) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, Text>) {
-                        hash.Add(std::string_view(text_).substr(value.Offset, value.Size));
-                    } else {
-                        hash.Add(value);
-                    }
-                },
-                item);
+        const char* data = bytes_.data();
+        for (size_t at = 0; at < bytes_.size();) {
+            const char kind = data[at++];
+            if (kind == kInteger) {
+                int64_t value;
+                std::memcpy(&value, data + at, sizeof value);
+                at += sizeof value;
+                hash.Add(value);
+            } else if (kind == kFloat) {
+                float value;
+                std::memcpy(&value, data + at, sizeof value);
+                at += sizeof value;
+                hash.Add(value);
+            } else {
+                uint64_t size;
+                std::memcpy(&size, data + at, sizeof size);
+                at += sizeof size;
+                hash.Add(std::string_view(data + at, static_cast<size_t>(size)));
+                at += static_cast<size_t>(size);
+            }
         }
     }
 
 private:
-    struct Text {
-        size_t Offset;
-        size_t Size;
-    };
-    std::vector<std::variant<int64_t, float, Text>> items_;
-    std::string text_;
+    static constexpr char kInteger = 'i', kFloat = 'f', kText = 't';
+    // The tag and the value in one append.
+    void Put(char kind, const void* value, size_t size) {
+        char item[1 + sizeof(uint64_t)];
+        item[0] = kind;
+        std::memcpy(item + 1, value, size);
+        bytes_.append(item, 1 + size);
+    }
+    std::string bytes_;
 };
 
 // A worker thread's own lookup over the loaded tables, bound as the catalog for that thread only.
@@ -88,7 +105,11 @@ private:
 };
 
 // Hands item indices to workers, a bounded number ahead of the one being taken, and gives
-// finished items back in item order.
+// finished items back in item order. Each side wakes only the other side, and only when it waits:
+// a finished item wakes the taker when it is the one the taker waits for, and the taker takes
+// every finished item that follows in one go, waking the workers only when some wait for room.
+// (Waking everyone at every item made a worker's and the taker's every step a trip through the
+// scheduler, and on a busy machine the workers then mostly stood waiting for room.)
 template <class Outcome>
 class InOrderQueue {
 public:
@@ -97,37 +118,53 @@ public:
     // The next item to play, or none when all are handed out or the taker stopped.
     std::optional<int32_t> Next() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopped_ || next_ >= count_ || next_ < taken_ + ahead_; });
+        if (!stopped_ && next_ < count_ && next_ >= taken_ + ahead_) {
+            ++idleWorkers_;
+            forWorkers_.wait(lock, [&] { return stopped_ || next_ >= count_ || next_ < taken_ + ahead_; });
+            --idleWorkers_;
+        }
         if (stopped_ || next_ >= count_) return std::nullopt;
         return next_++;
     }
     void Finish(int32_t index, Outcome outcome) {
         const std::scoped_lock lock(mutex_);
         finished_.emplace(index, std::move(outcome));
-        changed_.notify_all();
+        if (takerWaiting_ && index == taken_) forTaker_.notify_one();
     }
-    // Waits for item `index` (every earlier one already taken).
-    Outcome Take(int32_t index) {
+    // Waits for item `from` (every earlier one already taken) and moves it, with every finished
+    // item right after it, into `out` (emptied first), in item order.
+    void TakeFrom(int32_t from, std::vector<Outcome>& out) {
+        out.clear();
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return finished_.contains(index); });
-        auto node = finished_.extract(index);
-        taken_ = index + 1;
-        changed_.notify_all();
-        return std::move(node.mapped());
+        if (!finished_.contains(from)) {
+            takerWaiting_ = true;
+            forTaker_.wait(lock, [&] { return finished_.contains(from); });
+            takerWaiting_ = false;
+        }
+        int32_t index = from;
+        for (auto it = finished_.begin(); it != finished_.end() && it->first == index; ++index) {
+            out.push_back(std::move(it->second));
+            it = finished_.erase(it);
+        }
+        taken_ = index;
+        if (idleWorkers_ > 0) forWorkers_.notify_all();
     }
     void Stop() {
         const std::scoped_lock lock(mutex_);
         stopped_ = true;
-        changed_.notify_all();
+        forWorkers_.notify_all();
     }
 
 private:
     const int32_t count_;
     const int32_t ahead_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable forWorkers_;
+    std::condition_variable forTaker_;
     int32_t next_ = 0;
     int32_t taken_ = 0;
+    int32_t idleWorkers_ = 0;
+    bool takerWaiting_ = false;
     bool stopped_ = false;
     std::map<int32_t, Outcome> finished_;
 };
@@ -142,8 +179,9 @@ inline int32_t ThreadsArgument(const std::vector<std::string>& args, size_t& i) 
     return threads;
 }
 
-// Items played ahead of the one being taken, per worker (bounds what waits in memory).
-inline constexpr int32_t kItemsAheadPerThread = 4;
+// Items played ahead of the one being taken, per worker (bounds what waits in memory): room for
+// the workers to go on while the taker is not yet scheduled.
+inline constexpr int32_t kItemsAheadPerThread = 16;
 
 // Plays items 0..count-1 on `threads` workers and hands each outcome to `take` on the calling
 // thread, in item order, until `take` says to stop (false, returned). Each worker makes its
@@ -180,7 +218,11 @@ bool PlayInOrder(int32_t count, int32_t threads, const std::function<std::functi
         });
     }
     bool ok = true;
-    for (int32_t i = 0; i < count && ok; ++i) ok = take(i, queue.Take(i));
+    std::vector<Outcome> ready;
+    for (int32_t i = 0; i < count && ok;) {
+        queue.TakeFrom(i, ready);
+        for (size_t k = 0; k < ready.size() && ok; ++k, ++i) ok = take(i, std::move(ready[k]));
+    }
     queue.Stop();
     for (auto& worker : workers) worker.join();
     return ok;

@@ -331,11 +331,16 @@ private:
             outcome.End = context.LastEnd();
         }
         outcome.Rounds = context.BattleHandler() ? context.BattleHandler()->TurnCount() - 1 : 0;
+        // Sized once: the battle's figures, each enemy's HP and every log line's key.
+        const auto& entries = context.BattleLog().Entries();
+        size_t keyBytes = std::string_view(run::ToString(outcome.End)).size();
+        for (const auto& entry : entries) keyBytes += std::string_view(entry->Key()).size();
+        trace.Reserve(4 + enemies.size() + entries.size(), keyBytes);
         trace.Add(static_cast<int64_t>(seed)).Add(std::string_view(run::ToString(outcome.End)));
         trace.Add(static_cast<int64_t>(outcome.Rounds)).Add(static_cast<int64_t>(hero.CurrentHp()));
         for (const auto& enemy : enemies) trace.Add(enemy->CurrentHp());
         if (printer) printer->Flush();
-        for (const auto& entry : context.BattleLog().Entries()) trace.Add(entry->Key());
+        for (const auto& entry : entries) trace.Add(entry->Key());
         return outcome;
     }
 

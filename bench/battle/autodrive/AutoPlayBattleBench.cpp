@@ -50,5 +50,8 @@ void BM_AutoPlayBattle(benchmark::State& state) {
     state.counters["hung"] = static_cast<double>(failures);
 }
 BENCHMARK(BM_AutoPlayBattle)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+// The same battles at a fixed count (seeds 1 to 200), so that an instruction count (callgrind)
+// compares like with like from one build to the next.
+BENCHMARK(BM_AutoPlayBattle)->Name("BM_AutoPlayBattle/fixed")->Arg(1)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -79,6 +79,7 @@ platform::async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, cons
     const Timing timing = turnStart ? Timing::TurnStart : Timing::TurnEnd;
     if (std::ranges::none_of(_alive, [timing](domain::Creature* enemy) { return AnyDue(enemy, timing, std::nullopt); }))
         return turnStart ? platform::async::Task<void>::CompletedTask() : FireCasterTurnEnd(true, ct);
+    _enemyWalk.reserve(_alive.size());
     for (domain::Creature* enemy : _alive) _enemyWalk.emplace_back(enemy);
     const size_t enemies = _enemyWalk.size();
     // The enemies' own stacks, then (at their turn's end) the caster-turn-end of their side.
@@ -98,6 +99,7 @@ platform::async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsE
     if (!due(hero) && !(roster && std::ranges::any_of(roster->Residents(), due)) && std::ranges::none_of(_alive, due))
         return platform::async::Task<void>::CompletedTask();
     _casterWalk.clear();
+    _casterWalk.reserve(1 + (roster ? roster->Residents().size() : 0) + _alive.size());
     if (hero) _casterWalk.push_back({platform::engine::Ref<domain::Creature>(hero), false});
     if (roster)
         for (domain::Creature* resident : roster->Residents()) _casterWalk.push_back({platform::engine::Ref<domain::Creature>(resident), true});
@@ -112,10 +114,13 @@ platform::async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsE
 
 platform::async::Task<void> BuffsDomainHandler::ClearAll(platform::async::CancellationToken ct) {
     Refs creatures;
+    const auto enemies = _context.AliveEnemies();
+    IAllyRoster* roster = _context.AllyRoster();
+    creatures.reserve(1 + enemies.size() + (roster ? roster->Residents().size() : 0));
     if (domain::Creature* hero = _context.Player()) creatures.emplace_back(hero);
-    for (domain::Creature* enemy : _context.AliveEnemies()) creatures.emplace_back(enemy);
+    for (domain::Creature* enemy : enemies) creatures.emplace_back(enemy);
     // The residents that are present, the dead ones included.
-    if (IAllyRoster* roster = _context.AllyRoster())
+    if (roster)
         for (domain::Creature* resident : roster->Residents()) creatures.emplace_back(resident);
     for (const auto& creature : creatures) {
         if (domain::CreatureBuffHandler* buffs = BuffsOf(creature.Get())) {

@@ -44,6 +44,8 @@ public:
     // type, as if played but without mana, records or a second move to the pile.
     void TriggerDispose(domain::Card* card);
     void Clear() { cards_.clear(); }
+    // Room for that many cards, so a battle's discards fill the pile without growing it step by step.
+    void Reserve(size_t count) { cards_.reserve(count); }
     void Assign(const std::vector<domain::Card*>& cards) { cards_.assign(cards.begin(), cards.end()); }
 
 private:

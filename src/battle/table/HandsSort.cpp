@@ -101,6 +101,12 @@ domain::Card* HandsSort::TryPopForDraw() {
     return deck.PopTop();
 }
 
+void HandsSort::Reserve(size_t cards) {
+    hand_.reserve(cards);
+    made_.reserve(cards);
+    free_.reserve(cards);
+}
+
 HandCard* HandsSort::Acquire(domain::Card* card) {
     HandCard* handCard = nullptr;
     if (!free_.empty()) {

@@ -80,6 +80,9 @@ public:
     // Every hand card reacts to the player being hit (not by indirect damage).
     void OnPlayerTakeDamage(bool indirect);
     void ResetBattleCounters();
+    // Room for a hand of that many cards (the hand, its card objects and their spares), so a
+    // battle's draws fill the lists without growing them step by step.
+    void Reserve(size_t cards);
 
     int32_t PendingExtraDraw() const { return pendingExtraDraw_; }
     void SetPendingExtraDraw(int32_t value) { pendingExtraDraw_ = value; }

@@ -159,6 +159,9 @@ void UICardHands::BuildDrawPile() {
     int32_t extraDraw = 0;
     // Every card goes onto the pile: room for all of them at once instead of growth step by step.
     deck_.Reserve(deck_.Cards().size() + deckScratch_.size());
+    // The deck's cards all end on the discard pile or in the hand at some time.
+    cemetery_.Reserve(deck_.Cards().size() + deckScratch_.size());
+    sort_.Reserve(deck_.Cards().size() + deckScratch_.size());
     if (services_.ScriptedDraw && services_.ScriptedDraw->IsActive()) {
         for (domain::Card* card : deckScratch_) deck_.AddDeck(card);
     } else {

@@ -343,10 +343,32 @@ std::vector<CardKeyword*> Card::EffectiveKeywords() const {
     return out;
 }
 
+const CardAbilityBehaviors& Card::UnreadKeywordKinds(size_t abilityIndex) const {
+    const auto index = static_cast<int32_t>(abilityIndex);
+    if (keptKindsIndex_ == index) return *keptKinds_;
+    if (const CardAbilityBehaviors* kept = row_->Prototypes.Kept(abilityIndex)) {
+        keptKinds_ = kept;
+        keptKindsIndex_ = index;
+        return *kept;
+    }
+    return ReadAbility(index);
+}
+
 bool Card::HoldsKeyword(std::string_view keywordType) const {
-    bool found = false;
-    CollectKeywords([&](const CardKeyword* keyword) { found = found || keyword->TypeName() == keywordType; });
-    return found;
+    // The walk of CollectKeywords over the kinds alone: the own keywords but those removed, then
+    // those added.
+    for (const auto& keyword : KeywordKinds().Keywords) {
+        if (!keyword || keyword->TypeName() != keywordType) continue;
+        if (!removedKeywordTypes_.empty() &&
+            std::find(removedKeywordTypes_.begin(), removedKeywordTypes_.end(), keyword->TypeName()) != removedKeywordTypes_.end()) {
+            continue;
+        }
+        return true;
+    }
+    for (const auto& keyword : addedKeywords_) {
+        if (keyword->TypeName() == keywordType) return true;
+    }
+    return false;
 }
 
 bool Card::IsKeyword(const CardKeyword* keyword) const { return keyword && HasKeyword(keyword->TypeName()); }

@@ -401,7 +401,17 @@ private:
     // The behaviour objects of the current level.
     const CardAbilityBehaviors& CurrentParsed() const { return Parsed(AbilityIndex(Enhance())); }
     // No keyword of the current level and none added: every keyword check passes at once.
-    bool HasNoKeywords() const { return addedKeywords_.empty() && CurrentParsed().Keywords.empty(); }
+    bool HasNoKeywords() const { return addedKeywords_.empty() && KeywordKinds().Keywords.empty(); }
+    // The current ability's objects for questions that read only their kinds (which keywords the
+    // card holds): this instance's own once made, else the kept prototype's, whose copies are of
+    // the same kinds. A card asked about its keywords before it is ever drawn (every card as its
+    // draw pile is built) then makes no objects of its own for a battle it is never drawn in.
+    const CardAbilityBehaviors& KeywordKinds() const {
+        const auto index = static_cast<size_t>(AbilityIndex(Enhance()));
+        if (const CardAbilityBehaviors* read = parsedSlots_[index].get()) return *read;
+        return UnreadKeywordKinds(index);
+    }
+    const CardAbilityBehaviors& UnreadKeywordKinds(size_t abilityIndex) const;
     // Calls push for each effective keyword, in EffectiveKeywords' order.
     template <class Push>
     void CollectKeywords(Push&& push) const;
@@ -429,6 +439,10 @@ private:
                                       ::cb::platform::async::CancellationToken ct);
 
     std::shared_ptr<const Definition> row_;
+    // The kept prototype KeywordKinds last read for an ability not made yet, and that ability's
+    // index (-1: none): a card waiting in the draw pile is asked again and again.
+    mutable const CardAbilityBehaviors* keptKinds_ = nullptr;
+    mutable int32_t keptKindsIndex_ = -1;
     ::cb::tables::CardCategory category_;
     int32_t limitCount_;
     // This instance's behaviour objects by ability, each read on first use. Nearly every card has

@@ -168,6 +168,12 @@ CardAbilityPrototypes::SelfEnhance CardAbilityPrototypes::EnhancesSelf(size_t in
     return slots_[index].EnhancesSelf ? SelfEnhance::Yes : SelfEnhance::No;
 }
 
+const CardAbilityBehaviors* CardAbilityPrototypes::Kept(size_t index) {
+    std::lock_guard lock(mutex_);
+    if (index >= slots_.size() || slots_[index].Status != State::Kept) return nullptr;
+    return slots_[index].Prototype.get();
+}
+
 std::unique_ptr<CardAbilityBehaviors> CardAbilityPrototypes::Make(std::span<const CardAbility> abilities, size_t index,
                                                                   std::string_view cardCode,
                                                                   const ::cb::tables::BehaviorTypeRegistry& registry) {

@@ -130,6 +130,10 @@ public:
     // or read by each instance), where the instance's own objects must be asked.
     enum class SelfEnhance : uint8_t { Unknown, No, Yes };
     SelfEnhance EnhancesSelf(size_t index);
+    // The kept prototype of ability index (it never changes while this lives), or null while the
+    // ability is not kept: what a question about the kinds of its objects may read instead of
+    // making an instance's own.
+    const CardAbilityBehaviors* Kept(size_t index);
 
 private:
     enum class State : uint8_t { Unread, Kept, ReadEachTime };

@@ -42,7 +42,8 @@ const ::cb::tables::BehaviorClassInfo& CardBhBuff::StaticClass() {
         cb::log::Warning("[CardBhBuff] no buff '" + buff + "' in this battle; nothing applied");
         co_return;
     }
-    auto* casterList = dynamic_cast<CreatureBuffHandler*>(&caster->BuffHandler());
+    // Asked of the list itself (a virtual call) rather than cast at every play.
+    auto* casterList = caster->BuffHandler().AsBuffHandler();
     if (!casterList) co_return;
     const IBattleContext::CreatureList targets(context.TargetList().begin(), context.TargetList().end());
     for (Creature* target : targets) {

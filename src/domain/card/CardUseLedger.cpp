@@ -1,8 +1,16 @@
 #include "domain/card/CardUseLedger.h"
 
+#include <algorithm>
+
 namespace cb::domain {
 
+namespace {
+// A round's plays rarely come to more: room for them at the first play, not step by step.
+constexpr size_t kRoundPlays = 16;
+}  // namespace
+
 void CardUseLedger::Add(Card* card, const Creature* actor) {
+    if (entries_.capacity() == 0) entries_.reserve(kRoundPlays);
     entries_.push_back({card, actor});
     cardsValid_ = false;
 }
@@ -14,14 +22,15 @@ void CardUseLedger::Clear() {
 
 void CardUseLedger::CopyFrom(const CardUseLedger& other) {
     if (&other == this) return;
-    entries_ = other.entries_;
+    entries_.reserve(std::max(kRoundPlays, other.entries_.size()));
+    entries_.assign(other.entries_.begin(), other.entries_.end());
     cardsValid_ = false;
 }
 
 const std::vector<Card*>& CardUseLedger::Cards() const {
     if (!cardsValid_) {
         cards_.clear();
-        cards_.reserve(entries_.size());
+        cards_.reserve(std::max(kRoundPlays, entries_.size()));
         for (const auto& e : entries_) cards_.push_back(e.UsedCard);
         cardsValid_ = true;
     }

@@ -21,6 +21,9 @@ CreatureState* CreatureHandler::Push(Creature& creature, std::shared_ptr<Creatur
         top->OnExit(creature);
     }
     CreatureState* pushed = state.get();
+    // A creature's states stack a few deep (idle, then an action or a stun over it): room for
+    // them at the first push rather than growing step by step.
+    if (_stateStack.capacity() == 0) _stateStack.reserve(4);
     _stateStack.push_back(std::move(state));
     pushed->OnEnter(creature);
     return pushed;

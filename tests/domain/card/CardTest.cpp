@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -210,6 +211,60 @@ TEST_F(CardTest, KeywordsAddRemoveAndRestoreByClass) {
     card->RestoreRemovedKeywordTypes(saved);
     EXPECT_EQ(card->RuntimeRemovedKeywordTypes(), (std::vector<std::string>{"CKeyVanguard", "CKeySplit"}));
     EXPECT_FALSE(card->HasKeyword<CKeyVanguard>());
+}
+
+// A copy of a card whose abilities are kept answers which keywords it holds before it has made
+// objects of its own (as every card of a draw pile is asked): the same answers, level by level,
+// with its removed and added keywords, as once its objects are made; and what acts on keywords
+// still gets the copy's own objects, never the kept ones every copy shares.
+TEST_F(CardTest, ACopysKeywordAnswersBeforeItsObjectsAreMadeAreTheAnswersAfter) {
+    auto level0 = AbilityRow("C", 0);
+    level0.Keywords = R"([{"$type":"CKeyVolatile"},{"$type":"CKeyVanguard"}])";
+    auto level1 = AbilityRow("C", 1);
+    level1.Keywords = R"([{"$type":"CKeyRestrict"}])";
+    auto original = MakeCard("C", {level0, level1});
+    original->SetEnhance(1);
+    ASSERT_TRUE(original->HasKeyword<CKeyRestrict>());  // both levels read: both kept from now on
+    original->SetEnhance(0);
+    ASSERT_TRUE(original->HasKeyword<CKeyVolatile>());
+
+    struct Answers {
+        bool Volatile, Vanguard, Restrict, Extinction;
+        bool operator==(const Answers&) const = default;
+    };
+    const auto ask = [](const Card& card) {
+        return Answers{card.HasKeyword<CKeyVolatile>(), card.HasKeyword<CKeyVanguard>(), card.HasKeyword<CKeyRestrict>(),
+                       card.HasKeyword<CKeyExtinction>()};
+    };
+    // Each copy is changed the same way, then asked before and after it makes its objects.
+    const std::vector<std::pair<const char*, std::function<void(Card&)>>> cases{
+        {"as made", [](Card&) {}},
+        {"at level 1", [](Card& c) { c.SetEnhance(1); }},
+        {"its vanguard removed", [](Card& c) { c.RemoveKeyword(CKeyVanguard()); }},
+        {"extinction added", [](Card& c) { c.AddKeyword(std::make_unique<CKeyExtinction>()); }},
+        {"at level 1, restrict removed, volatile added",
+         [](Card& c) {
+             c.SetEnhance(1);
+             c.RemoveKeyword(CKeyRestrict());
+             c.AddKeyword(std::make_unique<CKeyVolatile>());
+         }},
+    };
+    const Answers expected[] = {{true, true, false, false},
+                                {false, false, true, false},
+                                {true, false, false, false},
+                                {true, true, false, true},
+                                {true, false, false, false}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        auto copy = original->Clone();
+        cases[i].second(*copy);
+        EXPECT_EQ(ask(*copy), expected[i]) << cases[i].first << ", before its objects";
+        // Walking the keywords to act on them makes the copy's own objects.
+        const std::vector<CardKeyword*> own = copy->EffectiveKeywords();
+        const std::vector<CardKeyword*> shared = original->EffectiveKeywords();
+        for (const CardKeyword* keyword : own)
+            EXPECT_EQ(std::find(shared.begin(), shared.end(), keyword), shared.end()) << cases[i].first;
+        EXPECT_EQ(ask(*copy), expected[i]) << cases[i].first << ", after its objects";
+    }
 }
 
 TEST_F(CardTest, CloneKeepsLevelDiscountAndKeywordsButNotBattleState) {

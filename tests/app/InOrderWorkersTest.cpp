@@ -1,0 +1,107 @@
+#include "app/InOrderWorkers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace cb::app {
+namespace {
+
+// An item's outcome names the item, so a taker handed another item's outcome sees it.
+std::function<std::string(int32_t)> SlowEarlyItems(int32_t count) {
+    return [count](int32_t index) {
+        // The first items take longest: the later ones finish first and must wait their turn.
+        if (index < 8) std::this_thread::sleep_for(std::chrono::microseconds(200 * (8 - index)));
+        if (index % 7 == 3) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        return "item " + std::to_string(index) + " of " + std::to_string(count);
+    };
+}
+
+TEST(InOrderWorkers, EveryItemIsTakenOnceInItemOrderWhateverOrderTheWorkersFinishIn) {
+    // More items than the workers may play ahead, so workers wait for room and the taker takes
+    // finished items in batches.
+    const int32_t count = 1000;
+    for (const int32_t threads : {1, 3, 8}) {
+        std::vector<int32_t> indices;
+        std::vector<std::string> outcomes;
+        const bool ok = PlayInOrder<std::string>(
+            count, threads, [&](std::string&) { return SlowEarlyItems(count); }, [](std::string error) { return "failed: " + error; },
+            [&](int32_t i, std::string outcome) {
+                indices.push_back(i);
+                outcomes.push_back(std::move(outcome));
+                return true;
+            });
+        EXPECT_TRUE(ok) << threads;
+        ASSERT_EQ(indices.size(), static_cast<size_t>(count)) << threads;
+        for (int32_t i = 0; i < count; ++i) {
+            ASSERT_EQ(indices[static_cast<size_t>(i)], i) << threads;
+            ASSERT_EQ(outcomes[static_cast<size_t>(i)], "item " + std::to_string(i) + " of 1000") << threads;
+        }
+    }
+}
+
+TEST(InOrderWorkers, ATakerThatStopsEndsThePlayAndNothingAfterItIsTaken) {
+    for (const int32_t threads : {1, 4}) {
+        std::atomic<int32_t> played{0};
+        std::vector<int32_t> taken;
+        const bool ok = PlayInOrder<int32_t>(
+            100000, threads,
+            [&](std::string&) {
+                return std::function<int32_t(int32_t)>([&](int32_t index) {
+                    played.fetch_add(1);
+                    return index;
+                });
+            },
+            [](std::string) { return -1; },
+            [&](int32_t i, int32_t outcome) {
+                taken.push_back(outcome);
+                return i < 20;
+            });
+        EXPECT_FALSE(ok) << threads;
+        ASSERT_EQ(taken.size(), 21u) << threads;
+        for (size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i], static_cast<int32_t>(i)) << threads;
+        // The workers stop too: no more than the room ahead of the last batch taken was played.
+        EXPECT_LE(played.load(), 21 + 2 * threads * kItemsAheadPerThread) << threads;
+    }
+}
+
+TEST(InOrderWorkers, AWorkerThatCannotBeMadeOrAnItemThatThrowsGivesTheFailedOutcome) {
+    std::vector<std::string> outcomes;
+    const bool ok = PlayInOrder<std::string>(
+        6, 1,
+        [](std::string& error) -> std::function<std::string(int32_t)> {
+            error = "no tables";
+            return {};
+        },
+        [](std::string error) { return "failed: " + error; },
+        [&](int32_t, std::string outcome) {
+            outcomes.push_back(std::move(outcome));
+            return true;
+        });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(outcomes, std::vector<std::string>(6, "failed: no tables"));
+
+    outcomes.clear();
+    (void)PlayInOrder<std::string>(
+        4, 2,
+        [](std::string&) {
+            return std::function<std::string(int32_t)>([](int32_t index) -> std::string {
+                if (index == 2) throw std::runtime_error("broke");
+                return std::to_string(index);
+            });
+        },
+        [](std::string error) { return "failed: " + error; },
+        [&](int32_t, std::string outcome) {
+            outcomes.push_back(std::move(outcome));
+            return true;
+        });
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"0", "1", "failed: broke", "3"}));
+}
+
+}  // namespace
+}  // namespace cb::app
