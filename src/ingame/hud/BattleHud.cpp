@@ -9,7 +9,14 @@
 #include "domain/relic/RelicsBattleBonus.h"
 #include "ingame/hud/BuffBar.h"
 #include "ingame/hud/HudPlacement.h"
+#include "ingame/hud/LogToasts.h"
 #include "ingame/hud/PlayerShieldView.h"
+#include "ingame/hud/PlayerStatView.h"
+#include "ingame/hud/SpecialStack.h"
+#include "ingame/hud/UISpecialStack.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Image.h"
+#include "text/language/ExtensionLocalization.h"
 #include "ingame/hud/TurnBanner.h"
 #include "ingame/hud/UIRelics.h"
 #include "run/data/GameUserData.h"
@@ -62,12 +69,72 @@ void BattleHud::Awake() {
     platform::engine::GameObject& shieldGo = GetWorld().CreateGameObject("PlayerShieldView", hud);
     PlaceCentred(shieldGo, ShieldAt, {120.0f, 120.0f});
     shield_ = &shieldGo.AddComponent<PlayerShieldView>();
+    BuildStatPanel(GetWorld(), *hud);
+    platform::engine::GameObject& stacksGo = GetWorld().CreateGameObject("SpecialStacks", hud);
+    platform::ui::RectTransform& stacksRect = platform::ui::RectTransform::Of(stacksGo);
+    stacksRect.SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
+    stacksRect.SetPivot({1.0f, 0.5f});
+    stacksRect.SetAnchoredPosition(StacksAt);
+    stacksRect.SetSizeDelta({SpecialStack::CellSize * 4.0f, SpecialStack::CellSize});
+    stacks_ = &stacksGo.AddComponent<UISpecialStack>();
+    platform::engine::GameObject& toastsGo = GetWorld().CreateGameObject("LogToasts", hud);
+    platform::ui::RectTransform& toastsRect = platform::ui::RectTransform::Of(toastsGo);
+    toastsRect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    toastsRect.SetPivot({0.5f, 0.0f});
+    toastsRect.SetAnchoredPosition(ToastsAt);
+    toastsRect.SetSizeDelta({LogSpawnCell::Width, LogSpawnCell::Height});
+    toasts_ = &toastsGo.AddComponent<LogToastSpawner>();
+}
+
+void BattleHud::BuildStatPanel(platform::engine::World& world, platform::engine::GameObject& hud) {
+    platform::engine::GameObject& panel = world.CreateGameObject("PlayerStatView", &hud);
+    constexpr float rowHeight = 52.0f;
+    constexpr float width = 260.0f;
+    const float height = rowHeight * static_cast<float>(std::size(StatCodes)) + 16.0f;
+    PlaceCentred(panel, StatsAt, {width, height});
+    platform::ui::Image& back = panel.AddComponent<platform::ui::Image>();
+    back.SetColor(platform::ui::Color::FromRgba(0x0E1220B0u));
+    back.SetRaycastTarget(false);
+    std::vector<PlayerStatView::StatBinding> bindings;
+    float y = height * 0.5f - 8.0f - rowHeight * 0.5f;
+    for (const char* code : StatCodes) {
+        platform::engine::GameObject& caption = world.CreateGameObject(std::string(code) + "Caption", &panel);
+        PlaceCentred(caption, {-40.0f, y}, {160.0f, rowHeight});
+        platform::ui::Label& captionText = caption.AddComponent<platform::ui::Label>();
+        captionText.SetFontSize(30.0f);
+        captionText.SetAlignment(platform::ui::TextAnchor::MiddleLeft);
+        captionText.SetText(text::ExtensionLocalization::Localize(std::string("Code.PlayerStatView.") + code));
+        platform::engine::GameObject& value = world.CreateGameObject(std::string(code) + "Value", &panel);
+        PlaceCentred(value, {80.0f, y}, {80.0f, rowHeight});
+        platform::ui::Label& valueText = value.AddComponent<platform::ui::Label>();
+        valueText.SetFontSize(30.0f);
+        valueText.SetBold(true);
+        valueText.SetAlignment(platform::ui::TextAnchor::MiddleRight);
+        bindings.push_back({code, &valueText});
+        y -= rowHeight;
+    }
+    stats_ = &panel.AddComponent<PlayerStatView>();
+    stats_->SetBindings(std::move(bindings));
 }
 
 void BattleHud::Serve(run::HeadlessBattleContext& context) {
     context.SetBuffBarFactory(maker_);
     context_ = &context;
     if (shield_) shield_->Initialize(context.Player());
+    if (stats_) stats_->Bind(context.Player());
+    if (toasts_) toasts_->Bind(context.Log());
+    if (stacks_) {
+        stacks_->Bind(&context, &context.CardTable());
+        context.CardTable().SetSpecialStacks(stacks_);
+        if (run::GameUserData* data = context.GameUserData(); data && data->IsInitialized()) {
+            UISpecialStack* stacks = stacks_;
+            for (domain::Card* card : data->Runtime().SpecialCards())
+                if (card) stacks->AddSpecialCard(*card);
+            counterSources_.push_back(data->Runtime().OnSpecialCardAdded.Subscribe([stacks](domain::Card* card) {
+                if (card) stacks->AddSpecialCard(*card);
+            }));
+        }
+    }
     counterSources_.clear();
     if (relics_) {
         relics_->SetStepsOf([&context](const domain::Relics& relic) { return domain::RelicsBattleBonus::CurrentSteps(relic, &context); });
@@ -137,6 +204,8 @@ void BattleHud::LateUpdate() {
 }
 
 void BattleHud::OnDestroy() {
+    // The card table may outlive the HUD: it must not reach the stacks once they are gone.
+    if (context_ && stacks_) context_->CardTable().SetSpecialStacks(nullptr);
     maker_.reset();
     counterSources_.clear();
     context_ = nullptr;
