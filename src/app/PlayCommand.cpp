@@ -24,6 +24,7 @@
 #include "catalog/lookup/SpecManager.h"
 #include "ingame/scene/InGamePopups.h"
 #include "ingame/hud/BattleHud.h"
+#include "ingame/hud/HudPrefabComponents.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "managers/assets/PackagedContent.h"
 #include "platform/anim/Camera.h"
@@ -203,6 +204,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
 
     // The scene: its document, the popups' service and the window's events over one world.
     for (const std::string& why : ui::RegisterUiPrefabComponents()) err << "play: " << why << "\n";
+    for (const std::string& why : ingame::RegisterHudPrefabComponents()) err << "play: " << why << "\n";
     platform::engine::World world;
     InstallUiStartupHooks(world);
     platform::engine::Engine engine(frames, world);

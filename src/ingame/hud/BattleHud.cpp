@@ -13,6 +13,7 @@
 #include "ingame/hud/PlayerShieldView.h"
 #include "ingame/hud/PlayerStatView.h"
 #include "ingame/hud/SpecialStack.h"
+#include "ingame/hud/UILog.h"
 #include "ingame/hud/UISpecialStack.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Image.h"
@@ -84,6 +85,20 @@ void BattleHud::Awake() {
     toastsRect.SetAnchoredPosition(ToastsAt);
     toastsRect.SetSizeDelta({LogSpawnCell::Width, LogSpawnCell::Height});
     toasts_ = &toastsGo.AddComponent<LogToastSpawner>();
+    platform::engine::GameObject& logGo = GetWorld().CreateGameObject("LogButton", hud);
+    platform::ui::RectTransform& logRect = platform::ui::RectTransform::Of(logGo);
+    logRect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    logRect.SetPivot({0.0f, 1.0f});
+    logRect.SetAnchoredPosition(LogButtonAt);
+    logRect.SetSizeDelta({180.0f, 84.0f});
+    logGo.AddComponent<platform::ui::Image>().SetColor(platform::ui::Color::FromRgba(0x3A4A6AFFu));
+    platform::engine::GameObject& logText = GetWorld().CreateGameObject("Text", &logGo);
+    PlaceCentred(logText, {0.0f, 0.0f}, {170.0f, 80.0f});
+    platform::ui::Label& logLabel = logText.AddComponent<platform::ui::Label>();
+    logLabel.SetFontSize(36.0f);
+    logLabel.SetAlignment(platform::ui::TextAnchor::MiddleCenter);
+    logLabel.SetText(text::ExtensionLocalization::Localize("Code.BattleLogButton.Open"));
+    logButton_ = &logGo.AddComponent<BattleLogButton>();
 }
 
 void BattleHud::BuildStatPanel(platform::engine::World& world, platform::engine::GameObject& hud) {
@@ -91,7 +106,11 @@ void BattleHud::BuildStatPanel(platform::engine::World& world, platform::engine:
     constexpr float rowHeight = 52.0f;
     constexpr float width = 260.0f;
     const float height = rowHeight * static_cast<float>(std::size(StatCodes)) + 16.0f;
-    PlaceCentred(panel, StatsAt, {width, height});
+    platform::ui::RectTransform& panelRect = platform::ui::RectTransform::Of(panel);
+    panelRect.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    panelRect.SetPivot({1.0f, 1.0f});
+    panelRect.SetAnchoredPosition(StatsAt);
+    panelRect.SetSizeDelta({width, height});
     platform::ui::Image& back = panel.AddComponent<platform::ui::Image>();
     back.SetColor(platform::ui::Color::FromRgba(0x0E1220B0u));
     back.SetRaycastTarget(false);
@@ -123,6 +142,7 @@ void BattleHud::Serve(run::HeadlessBattleContext& context) {
     if (shield_) shield_->Initialize(context.Player());
     if (stats_) stats_->Bind(context.Player());
     if (toasts_) toasts_->Bind(context.Log());
+    if (logButton_) logButton_->Configure(context.Log());
     if (stacks_) {
         stacks_->Bind(&context, &context.CardTable());
         context.CardTable().SetSpecialStacks(stacks_);

@@ -30,6 +30,7 @@ class HeadlessBattleContext;
 
 namespace cb::ingame {
 
+class BattleLogButton;
 class BuffBar;
 class InGameSceneView;
 class LogToastSpawner;
@@ -49,8 +50,10 @@ public:
     static constexpr Vector2 BannerAt{0.0f, 25.0f};
     // The shield panel's centre from the canvas's centre, left of the hero's row.
     static constexpr Vector2 ShieldAt{-440.0f, -330.0f};
-    // The stat panel's centre from the canvas's centre, under the shield panel.
-    static constexpr Vector2 StatsAt{-400.0f, -700.0f};
+    // The stat panel's top-right corner from the canvas's top-right, below the map button.
+    static constexpr Vector2 StatsAt{-40.0f, -190.0f};
+    // The log button's top-left corner from the canvas's top-left, below the relic bar.
+    static constexpr Vector2 LogButtonAt{40.0f, -320.0f};
     // The special-card stacks' right edge from the canvas's bottom-right corner.
     static constexpr Vector2 StacksAt{-40.0f, 190.0f};
     // Where the log's toasts start from the canvas's bottom centre, over the hand area.
@@ -81,6 +84,8 @@ public:
     UISpecialStack* SpecialStacks() const { return stacks_; }
     // The battle log's toasts; none before Awake or without "UIRoot/HUD".
     LogToastSpawner* Toasts() const { return toasts_; }
+    // The button that opens the battle log; none before Awake or without "UIRoot/HUD".
+    BattleLogButton* LogButton() const { return logButton_; }
 
     void Awake() override;
     void LateUpdate() override;
@@ -99,6 +104,7 @@ private:
     PlayerStatView* stats_ = nullptr;
     UISpecialStack* stacks_ = nullptr;
     LogToastSpawner* toasts_ = nullptr;
+    BattleLogButton* logButton_ = nullptr;
     run::HeadlessBattleContext* context_ = nullptr;
     std::vector<Subscription> counterSources_;
 };

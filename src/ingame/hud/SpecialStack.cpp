@@ -30,7 +30,12 @@ void SpecialStack::Build() {
     if (frame_) return;
     platform::engine::World& world = GetWorld();
     platform::engine::GameObject& go = GetGameObject();
-    platform::ui::RectTransform::Of(go).SetSizeDelta({CellSize, CellSize});
+    // The holder lays its stacks out from its right edge; the cell's own frame is set before its
+    // parts are placed in it.
+    platform::ui::RectTransform& rect = platform::ui::RectTransform::Of(go);
+    rect.SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta({CellSize, CellSize});
     frame_ = &go.AddComponent<platform::ui::Image>();
     frame_->SetColor(Color::FromRgba(0x2A3350FFu));
     // The frame takes the taps.

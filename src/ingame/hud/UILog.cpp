@@ -107,7 +107,7 @@ void UILog::BuildLayout() {
 
     platform::engine::GameObject& panel = world.CreateGameObject("Panel", &root);
     PlaceAt(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {PanelWidth, PanelHeight});
-    panel.AddComponent<platform::ui::Image>().SetColor(Color::FromRgba(0x1B2136F4u));
+    panel.AddComponent<platform::ui::Image>().SetColor(Color::FromRgba(0x1B2136FFu));
 
     platform::engine::GameObject& title = world.CreateGameObject("Title", &panel);
     PlaceAt(title, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {600.0f, 72.0f});
@@ -317,13 +317,14 @@ void UILog::OnDestroy() {
 // ---- BattleLogButton
 
 platform::async::Task<void> BattleLogButton::OpenAsync() {
-    if (_opening || !popups_) co_return;
+    ui::IUIService* popups = popups_ ? popups_ : ui::UIServiceAccess::Get();
+    if (_opening || !popups) co_return;
     _opening = true;
     struct Clear {
         bool& flag;
         ~Clear() { flag = false; }
     } clear{_opening};
-    UILog* popup = co_await popups_->ShowPopupAsync<UILog>(UILog::Key, ui::CanvasOrderType::Middle);
+    UILog* popup = co_await popups->ShowPopupAsync<UILog>(UILog::Key, ui::CanvasOrderType::Middle);
     if (popup) popup->Bind(log_);
 }
 

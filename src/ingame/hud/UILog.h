@@ -138,13 +138,14 @@ private:
     bool dirty_ = false;
 };
 
-// The log button of the battle screen: opens "UILog" on the Middle layer and binds it to the
-// battle's log; taps while an opening runs are ignored.
+// The log button of the battle screen: opens "UILog" on the Middle layer through the popup
+// service (the bound one when none is given) and binds it to the battle's log; taps while an
+// opening runs are ignored.
 class BattleLogButton final : public platform::engine::Component, public platform::ui::IPointerClickHandler {
 public:
-    void Configure(ui::IUIService* popups, domain::IBattleLogService* log) {
-        popups_ = popups;
+    void Configure(domain::IBattleLogService* log, ui::IUIService* popups = nullptr) {
         log_ = log;
+        popups_ = popups;
     }
     platform::async::Task<void> OpenAsync();
     bool IsOpening() const { return _opening; }

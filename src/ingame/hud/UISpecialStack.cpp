@@ -106,13 +106,10 @@ platform::async::Task<bool> UISpecialStack::TryGenerateFor(std::string_view owne
 
 void UISpecialStack::LayOut() {
     // The shown stacks in a row from the holder's right edge leftwards, in the order they were made.
-    float x = 0.0f;
+    float x = -SpecialStack::CellSize * 0.5f;
     for (SpecialStack* stack : Stacks()) {
         if (!stack->GetGameObject().ActiveSelf()) continue;
-        platform::ui::RectTransform& rect = platform::ui::RectTransform::Of(stack->GetGameObject());
-        rect.SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
-        rect.SetPivot({1.0f, 0.5f});
-        rect.SetAnchoredPosition({x, 0.0f});
+        platform::ui::RectTransform::Of(stack->GetGameObject()).SetAnchoredPosition({x, 0.0f});
         x -= SpecialStack::CellSize + Gap;
     }
 }

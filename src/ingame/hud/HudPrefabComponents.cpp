@@ -1,0 +1,15 @@
+#include "ingame/hud/HudPrefabComponents.h"
+
+#include "ingame/hud/UILog.h"
+#include "platform/assets/Prefab.h"
+
+namespace cb::ingame {
+
+std::vector<std::string> RegisterHudPrefabComponents() {
+    std::vector<std::string> problems;
+    for (std::string why : {platform::assets::RegisterPrefabComponent<UILog>("UILog")})
+        if (!why.empty()) problems.push_back(std::move(why));
+    return problems;
+}
+
+}  // namespace cb::ingame
