@@ -1,9 +1,9 @@
-// The in-game scene ("Common/InGame" with its creature cards) drawn by the one frame pass at
-// 1080 x 2160 into a software surface, the field holding the hero, two buddies and three
-// enemies. Items are frames; each frame is a world frame (the cards' motions and the views'
-// mirror of the field) and the draw.
+// The in-game scene ("Common/InGame" with its creature cards) and the battle HUD over it drawn by
+// the one frame pass at 1080 x 2160 into a software surface, the field holding the hero, two
+// buddies and three enemies. Items are frames; each frame is a world frame (the cards' motions,
+// the HUD's tweens, the views' and the HUD's mirror of the field and the run) and the draw.
 //   InGameFrame      one enemy's HP changes every frame (its label is rebuilt, it plays its hit
-//                    motion and blinks, the others idle); CPU per frame
+//                    motion and blinks, the others idle); CPU per frame (the thread's)
 //                    under 4 ms; over_bare (against the same SDL calls, recorded from the pass
 //                    once and replayed straight through SDL) under 1.3.
 //   InGameIdleFrame  nothing changes; allocs_per_frame 0 once warm.
@@ -13,13 +13,14 @@
 
 #include <SDL.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/GeometryRecording.h"
+#include "tests/fixtures/InGameHudScene.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/Enemy.h"
 #include "domain/creature/Player.h"
@@ -37,95 +38,48 @@ namespace {
 
 using namespace cb;
 
-// An enemy whose HP the benchmark sets (out of 60), with no battle behind it.
-class BenchEnemy final : public domain::Enemy {
-public:
-    float CurrentHp() const override { return hp; }
-    float MaxHp() const override { return 60; }
-    bool IsAlive() const override { return hp >= 1; }
-    void SetCurrentHp(float value) { hp = value; }
-    float hp = 60;
-};
-
-// Three enemies and the hero with two buddies, standing.
-class BenchField final : public ingame::IFieldSource {
-public:
-    BenchField() {
-        hero.SetCurrentHp(70);
-        for (auto& buddy : buddies) buddy.SetCurrentHp(90);
-        for (size_t i = 0; i < 3; ++i) {
-            enemies[i].EnemyTypeCode = "Enemy" + std::to_string(i + 1);
-            enemies[i].SetCurrentHp(40);
-        }
-    }
-    bool Ready() const override { return true; }
-    void Collect(std::vector<const domain::Creature*>& friends, std::vector<ingame::CreatureCardKind>& kinds,
-                 std::vector<domain::Creature*>& foes) const override {
-        friends.clear();
-        kinds.clear();
-        foes.clear();
-        friends.push_back(&hero);
-        kinds.push_back(ingame::CreatureCardKind::Hero);
-        for (const auto& buddy : buddies) {
-            friends.push_back(&buddy);
-            kinds.push_back(ingame::CreatureCardKind::Buddy);
-        }
-        for (auto& enemy : enemies) foes.push_back(const_cast<BenchEnemy*>(&enemy));
-    }
-    int64_t DeckSize() const override { return 12; }
-    int32_t ChapterIndex() const override { return 0; }
-    int32_t RoomsEnded() const override { return 3; }
-
-    domain::Player hero;
-    domain::Creature buddies[2];
-    BenchEnemy enemies[3];
-};
-
-// The scene built from its document, its view over the field, and the surface.
+// The in-game scene of the HUD's screenshots: the field (the hero, two buddies, three enemies)
+// with their cards, and the battle HUD at a first turn (the buff bars with five buffs, the relic
+// bar with two relics, the stat panel, a charged special stack, the log button).
 struct Scene {
-    platform::engine::World world;
-    BenchField field;
-    ingame::InGameSceneView* view = nullptr;
-    platform::render::Fonts fonts;
-    platform::render::SurfaceFrame surface{1080, 2160, fonts, CB_CONTENT_DIR};
+    testfixtures::InGameHudScene hud{CB_HUD_CONTENT_DIR};
     std::string error;
 
     Scene() {
-        (void)ui::RegisterUiPrefabComponents();
-        const managers::PackagedContent documents(CB_CONTENT_DIR);
-        platform::assets::PrefabContext context;
-        context.load = [&](const std::string& address) { return documents.ReadDocument(address); };
-        const platform::assets::PrefabBuild built = platform::assets::BuildPrefab(world, "Common/InGame", context);
-        if (!built.Ok()) error = built.errors.front().Text();
-        view = &built.root->AddComponent<ingame::InGameSceneView>(field);
-        if (const std::string failed = view->LoadMotions(context.load); !failed.empty() && error.empty()) error = failed;
-        std::vector<platform::ui::Canvas*> canvases;
-        platform::ui::Canvas::SortingCanvases(world, canvases);
-        for (platform::ui::Canvas* canvas : canvases)
-            if (canvas->IsRootCanvas()) canvas->SetScreenSize({1080, 2160});
-        FrameTime first;
-        world.Tick(first);  // wakes the view
+        if (!hud.Ready()) {
+            error = hud.Error();
+            return;
+        }
+        const managers::PackagedContent motions(CB_CONTENT_DIR);
+        const auto load = [&motions](const std::string& address) { return motions.ReadDocument(address); };
+        if (const std::string failed = hud.view->LoadMotions(load); !failed.empty()) error = failed;
+        hud.FirstTurn();
     }
     bool Ready(benchmark::State& state) {
         if (!error.empty()) state.SkipWithError(error.c_str());
-        if (!surface.Ok()) state.SkipWithError(surface.Error().c_str());
-        return error.empty() && surface.Ok();
+        return error.empty();
     }
-    // A frame at 60 per second: the cards' motions advance, the views mirror the field, then
-    // the draw. The animators are advanced here rather than by a whole world tick, whose walk
-    // over the live components is the engine's and not what is timed here.
+    // A frame at 60 per second: the cards' motions and the HUD's tweens advance, the views and the
+    // HUD mirror the field and the run, then the draw. The parts are advanced here rather than by a
+    // whole world tick, whose walk over the live components is the engine's and not what is timed.
     void Frame() {
         ++time.FrameCount;
         time.Time += 1.0 / 60.0;
         time.UnscaledTime = time.Time;
         time.DeltaTime = time.UnscaledDeltaTime = 1.0f / 60.0f;
-        world.SetTime(time);
+        hud.world.SetTime(time);
         if (animators.empty())
-            for (const ingame::CreatureCard* card : view->ShownCards()) animators.push_back(&card->Stage->Animator());
+            for (const ingame::CreatureCard* card : hud.view->ShownCards()) animators.push_back(&card->Stage->Animator());
         for (platform::anim::Animator* animator : animators) animator->Advance(time.DeltaTime);
-        view->Refresh();
-        surface.Draw(world, options);
+        hud.view->Refresh();
+        hud.hud->Relics()->Update();
+        hud.hud->SpecialStacks()->Update();
+        hud.hud->Toasts()->Update();
+        hud.hud->LateUpdate();
+        hud.hud->Relics()->Mirror(hud.relics);
+        hud.surface.Draw(hud.world, options);
     }
+    platform::render::SurfaceFrame& Surface() { return hud.surface; }
     FrameTime time;
     std::vector<platform::anim::Animator*> animators;
     platform::render::FrameOptions options{ingame::InGameSceneView::Background()};
@@ -136,28 +90,34 @@ void BM_InGameFrame(benchmark::State& state) {
     if (!scene.Ready(state)) return;
     scene.Frame();  // warms the textures, the glyphs and the labels' layout
     bench::GeometryRecording recording;
-    scene.surface.Pass().SetRecorder(&recording);
+    scene.Surface().Pass().SetRecorder(&recording);
     scene.Frame();
-    scene.surface.Pass().SetRecorder(nullptr);
+    scene.Surface().Pass().SetRecorder(nullptr);
     double ours = 0, bare = 0;
     int k = 0;
-    using Clock = std::chrono::steady_clock;
+    // The frame's CPU time on this thread: a machine busy with other work stretches the wall
+    // time of a frame, not the work the frame does.
+    const auto threadSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
     for (auto _ : state) {
-        scene.field.enemies[static_cast<size_t>(k % 3)].SetCurrentHp(static_cast<float>(40 - (k / 3) % 2));
+        scene.hud.field.enemies[static_cast<size_t>(k % 3)].SetCurrentHp(static_cast<float>(40 - (k / 3) % 2));
         ++k;
-        const auto t0 = Clock::now();
+        const double t0 = threadSeconds();
         scene.Frame();
-        const auto t1 = Clock::now();
-        recording.Replay(scene.surface.Renderer());
-        const auto t2 = Clock::now();
-        const double o = std::chrono::duration<double>(t1 - t0).count();
+        const double t1 = threadSeconds();
+        recording.Replay(scene.Surface().Renderer());
+        const double t2 = threadSeconds();
+        const double o = t1 - t0;
         ours += o;
-        bare += std::chrono::duration<double>(t2 - t1).count();
+        bare += t2 - t1;
         state.SetIterationTime(o);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
     state.counters["over_bare"] = bare > 0 ? ours / bare : 0;
-    state.counters["cards"] = static_cast<double>(scene.view->ShownCards().size());
+    state.counters["cards"] = static_cast<double>(scene.hud.view->ShownCards().size());
     state.counters["ms_per_frame"] = state.iterations() ? ours * 1000 / static_cast<double>(state.iterations()) : 0;
 }
 

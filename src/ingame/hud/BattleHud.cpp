@@ -112,7 +112,8 @@ void BattleHud::BuildStatPanel(platform::engine::World& world, platform::engine:
     panelRect.SetAnchoredPosition(StatsAt);
     panelRect.SetSizeDelta({width, height});
     platform::ui::Image& back = panel.AddComponent<platform::ui::Image>();
-    back.SetColor(platform::ui::Color::FromRgba(0x0E1220B0u));
+    // Opaque: a translucent panel costs the software pass a blend per pixel.
+    back.SetColor(platform::ui::Color::FromRgba(0x111726FFu));
     back.SetRaycastTarget(false);
     std::vector<PlayerStatView::StatBinding> bindings;
     float y = height * 0.5f - 8.0f - rowHeight * 0.5f;

@@ -70,6 +70,8 @@ void SpecialStack::Build() {
     flash_ = &flashGo.AddComponent<platform::ui::Image>();
     flash_->SetColor(Color{1.0f, 1.0f, 1.0f, 0.0f});
     flash_->SetRaycastTarget(false);
+    // Shown only while it flashes: a clear image still costs the draw a blend.
+    flashGo.SetActive(false);
     platform::engine::GameObject& textGo = world.CreateGameObject("ProgressText", &go);
     PlaceCentred(textGo, {0.0f, -CellSize * 0.5f + 24.0f}, {CellSize, 44.0f});
     _progressText = &textGo.AddComponent<platform::ui::Label>();
@@ -124,8 +126,10 @@ void SpecialStack::OnChargeChanged(int32_t current) {
         ++iconFlashes_;
         flashTween_.Kill();
         flash_->SetColor(Color{1.0f, 1.0f, 1.0f, 0.6f});
+        flash_->GetGameObject().SetActive(true);
         flashTween_ = platform::anim::DOFade(*flash_, 0.0f, FlashDuration, &_uiSpecialStack->Tweens());
-        flashTween_.SetLink(GetGameObject());
+        platform::ui::Image* flash = flash_;
+        flashTween_.SetLink(GetGameObject()).OnComplete([flash] { flash->GetGameObject().SetActive(false); });
     }
     _previousStack = current;
     SetCount();
