@@ -13,7 +13,10 @@
 #include "ingame/hud/PlayerShieldView.h"
 #include "ingame/hud/PlayerStatView.h"
 #include "ingame/hud/SpecialStack.h"
+#include "ingame/hud/UIFloorProgress.h"
 #include "ingame/hud/UILog.h"
+#include "ui/framework/UIStateBinder.h"
+#include "run/field/GameProceduralMapHandler.h"
 #include "ingame/hud/UISpecialStack.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Image.h"
@@ -99,6 +102,79 @@ void BattleHud::Awake() {
     logLabel.SetAlignment(platform::ui::TextAnchor::MiddleCenter);
     logLabel.SetText(text::ExtensionLocalization::Localize("Code.BattleLogButton.Open"));
     logButton_ = &logGo.AddComponent<BattleLogButton>();
+    BuildFloorAndWaves(GetWorld(), *hud);
+}
+
+void BattleHud::BuildFloorAndWaves(platform::engine::World& world, platform::engine::GameObject& hud) {
+    using platform::ui::Color;
+    const auto topCentre = [](platform::engine::GameObject& go, Vector2 at, Vector2 size) {
+        platform::ui::RectTransform& rect = platform::ui::RectTransform::Of(go);
+        rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        rect.SetPivot({0.5f, 0.5f});
+        rect.SetAnchoredPosition(at);
+        rect.SetSizeDelta(size);
+    };
+    platform::engine::GameObject& floorGo = world.CreateGameObject("UIFloorProgress", &hud);
+    topCentre(floorGo, FloorAt, {240.0f, 64.0f});
+    platform::engine::GameObject& floorRoot = world.CreateGameObject("Root", &floorGo);
+    PlaceCentred(floorRoot, {0.0f, 0.0f}, {240.0f, 64.0f});
+    platform::engine::GameObject& iconGo = world.CreateGameObject("Icon", &floorRoot);
+    PlaceCentred(iconGo, {-100.0f, 0.0f}, {56.0f, 56.0f});
+    platform::ui::Image& icon = iconGo.AddComponent<platform::ui::Image>();
+    icon.SetRaycastTarget(false);
+    platform::engine::GameObject& floorText = world.CreateGameObject("Text", &floorRoot);
+    PlaceCentred(floorText, {0.0f, 0.0f}, {150.0f, 64.0f});
+    platform::ui::Label& text = floorText.AddComponent<platform::ui::Label>();
+    text.SetFontSize(40.0f);
+    text.SetBold(true);
+    text.SetAlignment(platform::ui::TextAnchor::MiddleCenter);
+    floor_ = &floorGo.AddComponent<UIFloorProgress>();
+    floor_->SetParts(&floorRoot, &text, &icon);
+    floorRoot.SetActive(false);
+
+    platform::engine::GameObject& wavesGo = world.CreateGameObject("UIIntrusion", &hud);
+    constexpr float box = WaveStep - 12.0f;
+    topCentre(wavesGo, WavesAt, {WaveBoxes * WaveStep, box});
+
+    std::vector<UIIntrusion::WaveBox> boxes;
+    for (int i = 0; i < WaveBoxes; ++i) {
+        platform::engine::GameObject& boxGo = world.CreateGameObject("Box", &wavesGo);
+        PlaceCentred(boxGo, {(static_cast<float>(i) - (WaveBoxes - 1) * 0.5f) * WaveStep, 0.0f}, {WaveStep - 12.0f, WaveStep - 12.0f});
+        platform::ui::Image& frame = boxGo.AddComponent<platform::ui::Image>();
+        frame.SetRaycastTarget(false);
+        platform::engine::GameObject& markGo = world.CreateGameObject("Clear", &boxGo);
+        PlaceCentred(markGo, {0.0f, 0.0f}, {box - 16.0f, box - 16.0f});
+        markGo.AddComponent<platform::ui::Image>().SetColor(Color::FromRgba(0xF2F2F2FFu));
+        // The grade colours the box; the mark fills it once its wave is cleared.
+        ui::UIStateBinder& grade = world.CreateGameObject("Grade", &boxGo).AddComponent<ui::UIStateBinder>();
+        std::vector<ui::StateBinding> grades;
+        for (const auto& [name, colour] : {std::pair{UIIntrusion::GRADE_NORMAL, 0x5A6478FFu}, std::pair{UIIntrusion::GRADE_EPIC, 0x9B5DE5FFu},
+                                           std::pair{UIIntrusion::GRADE_BOSS, 0xD64545FFu}}) {
+            ui::StateBinding state;
+            state.stateName = name;
+            state.features = ui::BindingFeatures::Visual;
+            state.visualBindings.push_back({&frame, Color::FromRgba(colour)});
+            grades.push_back(std::move(state));
+        }
+        grade.SetBindings(std::move(grades));
+        ui::UIStateBinder& mark = world.CreateGameObject("Mark", &boxGo).AddComponent<ui::UIStateBinder>();
+        std::vector<ui::StateBinding> marks;
+        ui::StateBinding clear;
+        clear.stateName = UIIntrusion::MARK_CLEAR;
+        clear.features = ui::BindingFeatures::Objects;
+        clear.activateObjects.push_back(&markGo);
+        marks.push_back(std::move(clear));
+        ui::StateBinding unclear;
+        unclear.stateName = UIIntrusion::MARK_UNCLEAR;
+        unclear.features = ui::BindingFeatures::Objects;
+        unclear.deactivateObjects.push_back(&markGo);
+        marks.push_back(std::move(unclear));
+        mark.SetBindings(std::move(marks));
+        markGo.SetActive(false);
+        boxes.push_back({&boxGo, &grade, &mark});
+    }
+    waves_ = &wavesGo.AddComponent<UIIntrusion>();
+    waves_->SetBoxes(std::move(boxes));
 }
 
 void BattleHud::BuildStatPanel(platform::engine::World& world, platform::engine::GameObject& hud) {
@@ -144,6 +220,9 @@ void BattleHud::Serve(run::HeadlessBattleContext& context) {
     if (stats_) stats_->Bind(context.Player());
     if (toasts_) toasts_->Bind(context.Log());
     if (logButton_) logButton_->Configure(context.Log());
+    run::GameProceduralMapHandler* field = &context.Field();
+    if (floor_) floor_->Configure([field] { return field; }, {}, {});
+    if (waves_) waves_->SetHandlerSource([field] { return field; });
     if (stacks_) {
         stacks_->Bind(&context, &context.CardTable());
         context.CardTable().SetSpecialStacks(stacks_);
@@ -200,6 +279,17 @@ std::vector<BuffBar*> BattleHud::Bars() const {
 }
 
 void BattleHud::LateUpdate() {
+    if (context_) {
+        const battle::GameBattleHandler* battle = context_->BattleHandler();
+        const bool running = battle && battle->IsBattleRunning();
+        if (running != battleShown_) {
+            battleShown_ = running;
+            // The floor and the waves are shown between a battle's start and its end.
+            if (floor_) running ? floor_->Open() : floor_->Close();
+            if (waves_) running ? waves_->Open() : waves_->Close();
+        }
+    }
+    CentreWaves();
     if (banner_ && context_) {
         const battle::GameBattleHandler* battle = context_->BattleHandler();
         if (battle && battle->IsBattleRunning()) {
@@ -222,6 +312,17 @@ void BattleHud::LateUpdate() {
         }
         bar->SetPlaced(shown);
     }
+}
+
+void BattleHud::CentreWaves() {
+    if (!waves_ || !waves_->IsShown()) return;
+    int used = 0;
+    for (const UIIntrusion::WaveBox& box : waves_->Boxes())
+        if (box.Root && box.Root->ActiveSelf()) ++used;
+    // The row is laid out for every box from the left: moved so that the boxes in use are centred.
+    const Vector2 at{WavesAt.x + static_cast<float>(WaveBoxes - used) * WaveStep * 0.5f, WavesAt.y};
+    platform::ui::RectTransform& rect = platform::ui::RectTransform::Of(waves_->GetGameObject());
+    if (rect.AnchoredPosition() != at) rect.SetAnchoredPosition(at);
 }
 
 void BattleHud::OnDestroy() {

@@ -36,6 +36,8 @@ class InGameSceneView;
 class LogToastSpawner;
 class PlayerShieldView;
 class PlayerStatView;
+class UIFloorProgress;
+class UIIntrusion;
 class UISpecialStack;
 class TurnBanner;
 class UIRelics;
@@ -52,6 +54,11 @@ public:
     static constexpr Vector2 ShieldAt{-440.0f, -330.0f};
     // The stat panel's top-right corner from the canvas's top-right, below the map button.
     static constexpr Vector2 StatsAt{-40.0f, -190.0f};
+    // The floor widget's centre and the wave boxes' from the canvas's top centre.
+    static constexpr Vector2 FloorAt{0.0f, -170.0f};
+    static constexpr Vector2 WavesAt{0.0f, -240.0f};
+    static constexpr int WaveBoxes = 5;
+    static constexpr float WaveStep = 56.0f;
     // The log button's top-left corner from the canvas's top-left, below the relic bar.
     static constexpr Vector2 LogButtonAt{40.0f, -320.0f};
     // The special-card stacks' right edge from the canvas's bottom-right corner.
@@ -84,6 +91,10 @@ public:
     UISpecialStack* SpecialStacks() const { return stacks_; }
     // The battle log's toasts; none before Awake or without "UIRoot/HUD".
     LogToastSpawner* Toasts() const { return toasts_; }
+    // The map row reached and the room's waves, open while a battle runs; none before Awake or
+    // without "UIRoot/HUD".
+    UIFloorProgress* Floor() const { return floor_; }
+    UIIntrusion* Waves() const { return waves_; }
     // The button that opens the battle log; none before Awake or without "UIRoot/HUD".
     BattleLogButton* LogButton() const { return logButton_; }
 
@@ -94,6 +105,8 @@ public:
 private:
     class Maker;
     void BuildStatPanel(platform::engine::World& world, platform::engine::GameObject& hud);
+    void BuildFloorAndWaves(platform::engine::World& world, platform::engine::GameObject& hud);
+    void CentreWaves();
     std::shared_ptr<Maker> maker_;
     platform::engine::GameObject* container_ = nullptr;
     InGameSceneView* view_ = nullptr;
@@ -105,6 +118,9 @@ private:
     UISpecialStack* stacks_ = nullptr;
     LogToastSpawner* toasts_ = nullptr;
     BattleLogButton* logButton_ = nullptr;
+    UIFloorProgress* floor_ = nullptr;
+    UIIntrusion* waves_ = nullptr;
+    bool battleShown_ = false;
     run::HeadlessBattleContext* context_ = nullptr;
     std::vector<Subscription> counterSources_;
 };

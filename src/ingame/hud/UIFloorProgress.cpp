@@ -38,6 +38,7 @@ void UIFloorProgress::SetParts(platform::engine::GameObject* root, platform::ui:
     _text = text;
     _icon = icon;
     if (_icon) _icon->SetEnabled(false);
+    Refresh();
 }
 
 void UIFloorProgress::TrySubscribe() {
@@ -111,6 +112,8 @@ const char* UIIntrusion::LastBoxGrade(const domain::MapNode* node) {
 }
 
 void UIIntrusion::Awake() { Hide(); }
+
+bool UIIntrusion::IsShown() const { return GetGameObject().ActiveSelf(); }
 
 void UIIntrusion::Hide() {
     if (GetGameObject().ActiveSelf()) GetGameObject().SetActive(false);

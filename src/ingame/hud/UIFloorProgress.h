@@ -95,7 +95,7 @@ public:
     void Open();
     void Close();
     void Refresh();
-    bool IsShown() const { return GetGameObject().ActiveSelf(); }
+    bool IsShown() const;
 
     void Awake() override;
 
