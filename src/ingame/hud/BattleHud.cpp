@@ -216,6 +216,7 @@ void BattleHud::BuildStatPanel(platform::engine::World& world, platform::engine:
 void BattleHud::Serve(run::HeadlessBattleContext& context) {
     context.SetBuffBarFactory(maker_);
     context_ = &context;
+    contextLifetime_ = context.Lifetime();
     if (shield_) shield_->Initialize(context.Player());
     if (stats_) stats_->Bind(context.Player());
     if (toasts_) toasts_->Bind(context.Log());
@@ -279,6 +280,7 @@ std::vector<BuffBar*> BattleHud::Bars() const {
 }
 
 void BattleHud::LateUpdate() {
+    if (context_ && contextLifetime_.IsCancellationRequested()) context_ = nullptr;
     if (context_) {
         const battle::GameBattleHandler* battle = context_->BattleHandler();
         const bool running = battle && battle->IsBattleRunning();
@@ -326,8 +328,9 @@ void BattleHud::CentreWaves() {
 }
 
 void BattleHud::OnDestroy() {
-    // The card table may outlive the HUD: it must not reach the stacks once they are gone.
-    if (context_ && stacks_) context_->CardTable().SetSpecialStacks(nullptr);
+    // The card table may outlive the HUD: it must not reach the stacks once they are gone (and a
+    // context that has gone first is not reached at all).
+    if (context_ && stacks_ && !contextLifetime_.IsCancellationRequested()) context_->CardTable().SetSpecialStacks(nullptr);
     maker_.reset();
     counterSources_.clear();
     context_ = nullptr;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/async/CancellationToken.h"
 #include "platform/base/Subscription.h"
 #include "platform/base/Vector.h"
 #include "platform/engine/Component.h"
@@ -122,6 +123,8 @@ private:
     UIIntrusion* waves_ = nullptr;
     bool battleShown_ = false;
     run::HeadlessBattleContext* context_ = nullptr;
+    // Cancelled when the context goes: from then on the HUD no longer reaches it.
+    platform::async::CancellationToken contextLifetime_;
     std::vector<Subscription> counterSources_;
 };
 
