@@ -65,7 +65,7 @@ public:
     // The special-card stacks' right edge from the canvas's bottom-right corner.
     static constexpr Vector2 StacksAt{-40.0f, 190.0f};
     // Where the log's toasts start from the canvas's bottom centre, over the hand area.
-    static constexpr Vector2 ToastsAt{0.0f, 330.0f};
+    static constexpr Vector2 ToastsAt{0.0f, 150.0f};
     // The stats the panel lists, each with its caption's text key.
     static constexpr const char* StatCodes[] = {"Atk", "CriPercent", "Evas"};
 
