@@ -1,9 +1,19 @@
 #include "ingame/hud/UILog.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "domain/buff/Buff.h"
+#include "domain/card/Card.h"
 #include "domain/creature/IBattleLogService.h"
+#include "domain/relic/Relics.h"
+#include "ingame/card/CardDescPresenter.h"
+#include "ui/speach/SpeachPlacement.h"
+#include "ui/speach/SpeachRow.h"
 #include "ingame/hud/BattleLogMarkup.h"
 #include "platform/async/ExceptionText.h"
 #include "platform/base/Log.h"
@@ -61,14 +71,60 @@ void PlaceRow(platform::engine::GameObject& go, float top, float height) {
 
 // ---- cells
 
-void LogCell::Set(const domain::BattleLogEntry* entry) {
+void LogCell::Set(const domain::BattleLogEntry* entry, TokenHandler onTokenClicked) {
     _entry = entry;
+    _onTokenClicked = std::move(onTokenClicked);
     if (!_label) {
         log::Error(std::string(MissingLabelError));
         return;
     }
     BattleLogMarkup::ComposeInto(composed_, entry, true);
     if (composed_ != _label->Text()) _label->SetText(composed_);
+}
+
+void LogCell::OnPointerClick(platform::ui::PointerEventData& e) {
+    if (!_label) return;
+    Vector2 local;
+    if (!platform::ui::EventSystem::ScreenPointToLocalPointInRectangle(_label->GetGameObject(), e.position, e.pressEventCamera, local)) return;
+    (void)TapAt(local);
+}
+
+bool LogCell::TapAt(Vector2 labelLocal) {
+    if (!_label || !_entry || !_onTokenClicked) return false;
+    const std::string id = _label->FindLink(labelLocal);
+    if (id.empty()) return false;
+    // A link's id is its segment's index in the entry.
+    size_t index = 0;
+    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), index);
+    const auto segments = _entry->Segments();
+    if (error != std::errc() || end != id.data() + id.size() || index >= segments.size()) return false;
+    const domain::BattleLogToken* token = segments[index].Token;
+    if (!token) return false;
+    if (!_tokenAnchor) {
+        platform::engine::GameObject& anchor = GetWorld().CreateGameObject("TokenAnchor", &_label->GetGameObject());
+        _tokenAnchor = &RectTransform::Of(anchor);
+        _tokenAnchor->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        _tokenAnchor->SetPivot({0.5f, 0.5f});
+    }
+    // The box around the link's words (it may span lines), placed from the label's centre.
+    const std::vector<platform::ui::Rect> rects = _label->LinkRects(id);
+    if (rects.empty()) {
+        _tokenAnchor->SetAnchoredPosition({0.0f, 0.0f});
+        _tokenAnchor->SetSizeDelta({0.0f, 0.0f});
+    } else {
+        float left = rects.front().x, bottom = rects.front().y, right = left + rects.front().width, top = bottom + rects.front().height;
+        for (const platform::ui::Rect& r : rects) {
+            left = std::min(left, r.x);
+            bottom = std::min(bottom, r.y);
+            right = std::max(right, r.x + r.width);
+            top = std::max(top, r.y + r.height);
+        }
+        const platform::ui::Rect own = _label->GetRectTransform().GetRect();
+        _tokenAnchor->SetSizeDelta({right - left, top - bottom});
+        _tokenAnchor->SetAnchoredPosition({(left + right) * 0.5f - (own.x + own.width * 0.5f), (bottom + top) * 0.5f - (own.y + own.height * 0.5f)});
+    }
+    _onTokenClicked(*token, *_tokenAnchor);
+    return true;
 }
 
 void LogDividerCell::Set(const domain::BattleLogEntry* entry) {
@@ -137,6 +193,8 @@ void UILog::BuildLayout() {
     _scrollRect->SetContent(content_);
     _scrollRect->SetViewport(viewport_);
     _scrollRect->horizontal = false;
+    // Scrolling the list hides the bubbles of a tapped reference.
+    _scrollRect->onValueChanged = [](Vector2) { CardDescPresenter::Hide(); };
 
     platform::engine::GameObject& empty = world.CreateGameObject("Empty", &panel);
     PlaceAt(empty, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {ListWidth, 80.0f});
@@ -277,7 +335,7 @@ void UILog::ShowVisibleRows() {
             LogCell* cell = linePool_[lines++];
             if (!cell->GetGameObject().ActiveSelf()) cell->GetGameObject().SetActive(true);
             PlaceRow(cell->GetGameObject(), tops_[i], heights_[i]);
-            cell->Set(entry);
+            cell->Set(entry, [this](const domain::BattleLogToken& token, const RectTransform& anchor) { ShowTokenDescription(&token, &anchor); });
         }
     }
     for (size_t k = lines; k < linePool_.size(); ++k)
@@ -304,8 +362,71 @@ void UILog::LateUpdate() {
     if (dirty_ || Offset() != shownOffset_) ShowVisibleRows();
 }
 
+void UILog::ShowTokenDescription(const domain::BattleLogToken* token, const platform::ui::RectTransform* anchor) {
+    if (!token || !anchor) return;
+    std::optional<ui::SpeachRow> row;
+    catalog::SpecLookup* lookup = catalog::SpecCatalog::Current();
+    switch (token->Kind) {
+        case domain::BattleLogTokenKind::Card:
+            // The battle's card lives for the run: the bubble only borrows it.
+            if (token->SourceCard) row = ui::SpeachRow::ForCard(std::shared_ptr<const domain::Card>(std::shared_ptr<const domain::Card>(), token->SourceCard));
+            break;
+        case domain::BattleLogTokenKind::Buff:
+            if (const auto buff = lookup ? lookup->BuffObject(token->Code) : nullptr)
+                row = ui::SpeachRow(platform::ui::Sprite{"Common/Buff/" + std::string(buff->IconKey().view()), {}}, buff->DisplayName(), buff->Description());
+            break;
+        case domain::BattleLogTokenKind::Relic:
+            if (const auto relic = lookup ? lookup->RelicsObject(token->Code) : nullptr) {
+                const std::string key = relic->Row().IconKey.empty() ? relic->CodeName().str() : relic->Row().IconKey.str();
+                row = ui::SpeachRow(platform::ui::Sprite{"Common/Relic/" + key, {}}, relic->DisplayName(), relic->Description());
+            }
+            break;
+        case domain::BattleLogTokenKind::Keyword:
+            if (!token->Code.empty()) {
+                const std::string_view shortName = std::string_view(token->Code).starts_with("CKey") ? std::string_view(token->Code).substr(4) : token->Code;
+                row = ui::SpeachRow(std::nullopt, text::ExtensionLocalization::LocalizeOrValue("Keyword." + token->Code + ".DisplayName", shortName),
+                                    text::ExtensionLocalization::LocalizeOrValue("Keyword." + token->Code + ".Description", ""));
+            }
+            break;
+        case domain::BattleLogTokenKind::EnemyAction: {
+            std::optional<platform::ui::Sprite> icon;
+            if (token->ActionIcon) icon = platform::ui::Sprite{"Common/EnemyBehavior/" + std::string(token->ActionIcon->Name()), {}};
+            row = ui::SpeachRow(std::move(icon), token->ActionTitle, token->ActionDesc);
+            break;
+        }
+    }
+    if (!row) return;
+    std::vector<ui::SpeachRow> rows;
+    rows.push_back(std::move(*row));
+    CardDescPresenter::Show(std::move(rows), anchor, ui::SpeachPlacement::Popup);
+    if (!_descCatcher) {
+        platform::engine::GameObject& catcher = GetWorld().CreateGameObject("DescDismissCatcher", &GetGameObject());
+        Stretch(catcher, {0.0f, 0.0f}, {0.0f, 0.0f});
+        catcher.AddComponent<platform::ui::Canvas>();
+        catcher.AddComponent<platform::ui::Image>().SetColor(Color::Clear());
+        catcher.AddComponent<LogTapTarget>().OnTap = [] { CardDescPresenter::Hide(); };
+        catcher.SetActive(false);
+        _descCatcher = &catcher;
+        bubblesHidden_ = CardDescPresenter::OnHidden().Subscribe([this] {
+            if (_descCatcher) _descCatcher->SetActive(false);
+        });
+    }
+    // One above the popup's own canvas, last among its children.
+    if (platform::ui::Canvas* canvas = _descCatcher->GetComponent<platform::ui::Canvas>()) {
+        const platform::ui::Canvas* own = GetGameObject().GetComponent<platform::ui::Canvas>();
+        canvas->SetOverrideSorting(true);
+        canvas->SetSortingOrder((own ? own->SortingOrder() : 0) + 1);
+    }
+    _descCatcher->SetSiblingIndex(GetGameObject().ChildCount() - 1);
+    _descCatcher->SetActive(true);
+}
+
+bool UILog::IsDismissLayerShown() const { return _descCatcher && _descCatcher->ActiveSelf(); }
+
 void UILog::ClosePopupUI() {
     Unbind();
+    bubblesHidden_ = {};
+    CardDescPresenter::Hide();
     UIPopup::ClosePopupUI();
 }
 

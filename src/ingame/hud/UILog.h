@@ -13,6 +13,7 @@
 
 #include "platform/async/Task.h"
 #include "platform/base/Subscription.h"
+#include "platform/base/Vector.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/EventSystem.h"
@@ -21,6 +22,7 @@
 namespace cb::domain {
 class BattleLogEntry;
 class IBattleLogService;
+struct BattleLogToken;
 }  // namespace cb::domain
 namespace cb::platform::ui {
 class Label;
@@ -42,21 +44,31 @@ public:
     }
 };
 
-// One line of the list; its height is the larger of the authored one and its wrapped text's.
-class LogCell final : public platform::engine::Component {
+// One line of the list; its height is the larger of the authored one and its wrapped text's. A
+// tap on one of its references hands the reference's token to the handler with an anchor over
+// the tapped words.
+class LogCell final : public platform::engine::Component, public platform::ui::IPointerClickHandler {
 public:
     static constexpr float AuthoredHeight = 64.0f;
     static constexpr float Inset = 12.0f;
     static constexpr std::string_view MissingLabelError = "LogCell: 직렬화 참조 누락 (_label)";
+    using TokenHandler = std::function<void(const domain::BattleLogToken&, const platform::ui::RectTransform&)>;
 
     void SetLabel(platform::ui::Label* label) { _label = label; }
-    void Set(const domain::BattleLogEntry* entry);
+    void Set(const domain::BattleLogEntry* entry, TokenHandler onTokenClicked = {});
     const domain::BattleLogEntry* Entry() const { return _entry; }
     const platform::ui::Label* Label() const { return _label; }
+    // The reference under a point of the label's rectangle, handed on; false when none is there.
+    bool TapAt(Vector2 labelLocal);
+    const platform::ui::RectTransform* TokenAnchor() const { return _tokenAnchor; }
+
+    void OnPointerClick(platform::ui::PointerEventData& e) override;
 
 private:
     platform::ui::Label* _label = nullptr;
     const domain::BattleLogEntry* _entry = nullptr;
+    TokenHandler _onTokenClicked;
+    platform::ui::RectTransform* _tokenAnchor = nullptr;
     std::string composed_;
 };
 
@@ -98,6 +110,10 @@ public:
     void Rebuild(bool scrollToNewest);
     void ScrollToNewest();
     bool IsAtNewest() const;
+    // The description bubble of a tapped reference beside its anchor (a card, buff, relic,
+    // keyword or enemy action), and the clear layer over the popup whose tap hides it.
+    void ShowTokenDescription(const domain::BattleLogToken* token, const platform::ui::RectTransform* anchor);
+    bool IsDismissLayerShown() const;
 
     size_t EntryCount() const { return _entries.size(); }
     bool IsEmptyShown() const;
@@ -132,6 +148,8 @@ private:
     platform::ui::RectTransform* content_ = nullptr;
     platform::ui::Label* _emptyLabel = nullptr;
     platform::ui::Label* measure_ = nullptr;
+    platform::engine::GameObject* _descCatcher = nullptr;
+    Subscription bubblesHidden_;
     std::vector<LogCell*> linePool_;
     std::vector<LogDividerCell*> dividerPool_;
     float shownOffset_ = -1.0f;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "domain/creature/IBattleLogService.h"
+#include "ingame/card/CardDescPresenter.h"
 #include "ingame/hud/UILog.h"
 #include "platform/base/FrameTime.h"
 #include "platform/base/Log.h"
@@ -112,6 +113,42 @@ TEST_F(UILogTest, ARewrittenLineIsRedrawn) {
     log.OnEntryChanged.Raise(first);
     Frame();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Hero plays Strike: 6 damage", "Enemy1 acts"}));
+}
+
+}  // namespace
+}  // namespace cb::ingame
+
+namespace cb::ingame {
+namespace {
+
+// A tap on a reference of a line hands its token on with an anchor over the tapped words; the
+// keyword's bubble brings the clear layer whose tap (any hide of the bubbles) takes it away.
+TEST_F(UILogTest, ATappedReferenceShowsItsDescriptionUntilTheBubblesHide) {
+    popup->Bind(&log);
+    const auto& keyword = log.Token(domain::BattleLogTokenKind::Keyword, "CKeyExhaust");
+    texts.push_back(std::make_unique<std::string>("Hero plays "));
+    texts.push_back(std::make_unique<std::string>("Exhaust"));
+    log.Add(BattleLogEntryKind::Line, BattleLogCategory::CardUsed, false,
+            {{*texts[0], nullptr, BattleLogStyle::None}, {*texts[1], &keyword, BattleLogStyle::None}});
+    Frame();
+    ASSERT_EQ(popup->ShownRows().size(), 1u);
+    LogCell* cell = popup->ShownRows().front()->GetComponent<LogCell>();
+    ASSERT_NE(cell, nullptr);
+    platform::ui::Label& label = const_cast<platform::ui::Label&>(*cell->Label());
+    const std::vector<platform::ui::Rect> rects = label.LinkRects("1");
+    ASSERT_FALSE(rects.empty());
+    const platform::ui::Rect& link = rects.front();
+
+    // Beside the link nothing is tapped.
+    EXPECT_FALSE(cell->TapAt({link.x - 40.0f, link.y + link.height * 0.5f}));
+    EXPECT_FALSE(popup->IsDismissLayerShown());
+    ASSERT_TRUE(cell->TapAt({link.x + link.width * 0.5f, link.y + link.height * 0.5f}));
+    ASSERT_NE(cell->TokenAnchor(), nullptr);
+    EXPECT_NEAR(cell->TokenAnchor()->GetRect().width, link.width, 1.0f);
+    EXPECT_TRUE(popup->IsDismissLayerShown());
+    CardDescPresenter::Hide();
+    EXPECT_FALSE(popup->IsDismissLayerShown());
+    CardDescPresenter::ResetStatics();
 }
 
 }  // namespace
