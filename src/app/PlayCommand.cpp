@@ -31,6 +31,7 @@
 #include "ingame/hand/SceneCreaturePoints.h"
 #include "ingame/hud/BattleHud.h"
 #include "ingame/map/UIProceduralMap.h"
+#include "ingame/hud/HudPrefabComponents.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "ingame/stage/BattleCameraView.h"
 #include "ingame/stage/StageEffects.h"
@@ -242,6 +243,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // The scene: its document, the popups' service and the window's events over one world.
     for (const std::string& why : ui::RegisterUiPrefabComponents()) err << "play: " << why << "\n";
     for (const std::string& why : ingame::RegisterCardPrefabComponents()) err << "play: " << why << "\n";
+    for (const std::string& why : ingame::RegisterHudPrefabComponents()) err << "play: " << why << "\n";
     platform::engine::World world;
     InstallUiStartupHooks(world);
     platform::engine::Engine engine(frames, world);

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "ingame/card/CardPrefabComponents.h"
+#include "ingame/hud/HudPrefabComponents.h"
 #include "managers/assets/PackagedContent.h"
 #include "platform/assets/Prefab.h"
 #include "platform/device/DesktopScreen.h"
@@ -120,6 +121,7 @@ int RenderCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
     for (const std::string& why : ui::RegisterUiPrefabComponents()) err << "render: " << why << "\n";
     for (const std::string& why : ui::RegisterRewardPrefabComponents()) err << "render: " << why << "\n";
     for (const std::string& why : ingame::RegisterCardPrefabComponents()) err << "render: " << why << "\n";
+    for (const std::string& why : ingame::RegisterHudPrefabComponents()) err << "render: " << why << "\n";
     platform::device::DesktopScreen screen;
     screen.SetSize(r.Width, r.Height);
     screen.SetSafeArea(r.SafeArea);

@@ -50,8 +50,9 @@ struct Frame {
 // Our frames: card art framed by the card's category, relics by grade, buffs as badges green
 // or red by whether they harm, portraits red for enemies and cyan for buddies and spirits,
 // round badges for intents, currencies and rewards, the map's room icons bare in the grey of a
-// room passed or still ahead and white on a glow for the room the player may enter, and the
-// creatures' bodies (the cloak their portrait sits on) in the enemy's or the buddy's colour.
+// room passed or still ahead and white on a glow for the room the player may enter, the
+// inline sprites of rich text bare in a light ink that sits on any panel, and the creatures'
+// bodies (the cloak their portrait sits on) in the enemy's or the buddy's colour.
 const std::map<std::string, Frame, std::less<>>& Frames() {
     static const std::map<std::string, Frame, std::less<>> frames{
         {"card",
@@ -85,6 +86,9 @@ const std::map<std::string, Frame, std::less<>>& Frames() {
           {{"Dim", {Bytes(0, 0, 0), Bytes(0, 0, 0), Bytes(150, 150, 150), 0.6, 0.0}},
            {"Dark", {Bytes(0, 0, 0), Bytes(0, 0, 0), Bytes(72, 72, 72), 1.0, 0.0}},
            {"Bright", {Bytes(255, 214, 120), Bytes(0, 0, 0), Bytes(255, 255, 255), 1.0, 0.4}}}}},
+        {"glyph",
+         {Shape::None, 0, 0, 0.06, "Light",
+          {{"Light", {Bytes(0, 0, 0), Bytes(0, 0, 0), Bytes(245, 245, 245), 1.0, 0.0}}}}},
         {"body",
          {Shape::None, 0, 0, 0.04, "Enemy",
           {{"Enemy", {Bytes(0, 0, 0), Bytes(0, 0, 0), Bytes(120, 32, 44), 1.0, 0.0}},

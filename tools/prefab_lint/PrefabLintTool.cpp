@@ -10,6 +10,7 @@
 #include "platform/device/IScreen.h"
 #include "ui/framework/PrefabComponents.h"
 #include "ingame/card/CardPrefabComponents.h"
+#include "ingame/hud/HudPrefabComponents.h"
 #include "ui/reward/RewardPrefabComponents.h"
 
 namespace cb::tools {
@@ -56,6 +57,10 @@ PrefabLintReport LintPrefabs(const std::string& content, const std::vector<std::
         ++report.Errors;
     }
     for (const std::string& why : ingame::RegisterCardPrefabComponents()) {
+        out << "error: " << why << "\n";
+        ++report.Errors;
+    }
+    for (const std::string& why : ingame::RegisterHudPrefabComponents()) {
         out << "error: " << why << "\n";
         ++report.Errors;
     }

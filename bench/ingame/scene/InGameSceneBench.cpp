@@ -1,12 +1,13 @@
-// The in-game scene ("Common/InGame" with its creature cards) drawn by the one frame pass at
-// 1080 x 2160 into a software surface, the field holding the hero, two buddies and three
-// enemies. Items are frames; each frame is a world frame (the cards' motions and the views'
-// mirror of the field) and the draw.
+// The in-game scene ("Common/InGame" with its creature cards) and the battle HUD over it drawn by
+// the one frame pass at 1080 x 2160 into a software surface, the field holding the hero, two
+// buddies and three enemies. Items are frames; each frame is a world frame (the cards' motions,
+// the HUD's tweens, the stage's effects, the views' and the HUD's mirror of the field and the
+// run) and the draw.
 //   InGameFrame      one enemy's HP changes every frame (its label is rebuilt, it plays its hit
 //                    motion and blinks, the others idle) and twenty damage numbers are in flight
-//                    over the enemies (one more each time one ends); CPU per frame under 4 ms;
-//                    over_bare (against the same SDL calls, recorded from the pass once and
-//                    replayed straight through SDL) under 1.3.
+//                    over the enemies (one more each time one ends); CPU per frame (the
+//                    thread's) under 4 ms; over_bare (against the same SDL calls, recorded from
+//                    the pass once and replayed straight through SDL) under 1.3.
 //   InGameIdleFrame  nothing changes; allocs_per_frame 0 once warm.
 //   InGameFloatingFrame  only the twenty numbers in flight move (the pools warm); allocs_per_frame
 //                    0 once warm.
@@ -19,7 +20,7 @@
 
 #include <SDL.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,11 +34,11 @@
 #include "ingame/scene/InGameSceneView.h"
 #include "ingame/scene/StageOverlay.h"
 #include "ingame/stage/BattleCameraView.h"
-#include "platform/anim/Camera.h"
 #include "ingame/stage/CombatEffects.h"
 #include "ingame/stage/StageEffects.h"
 #include "managers/assets/PackagedContent.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/Camera.h"
 #include "platform/assets/Prefab.h"
 #include "platform/async/Task.h"
 #include "platform/engine/World.h"
@@ -45,6 +46,7 @@
 #include "platform/render/FramePass.h"
 #include "platform/render/Fonts.h"
 #include "platform/ui/Canvas.h"
+#include "tests/fixtures/InGameHudScene.h"
 #include "ui/framework/PrefabComponents.h"
 
 namespace {
@@ -53,50 +55,6 @@ using namespace cb;
 
 // The damage numbers in flight in the frames that have them.
 constexpr size_t Numbers = 20;
-
-// An enemy whose HP the benchmark sets (out of 60), with no battle behind it.
-class BenchEnemy final : public domain::Enemy {
-public:
-    float CurrentHp() const override { return hp; }
-    float MaxHp() const override { return 60; }
-    bool IsAlive() const override { return hp >= 1; }
-    void SetCurrentHp(float value) { hp = value; }
-    float hp = 60;
-};
-
-// Three enemies and the hero with two buddies, standing.
-class BenchField final : public ingame::IFieldSource {
-public:
-    BenchField() {
-        hero.SetCurrentHp(70);
-        for (auto& buddy : buddies) buddy.SetCurrentHp(90);
-        for (size_t i = 0; i < 3; ++i) {
-            enemies[i].EnemyTypeCode = "Enemy" + std::to_string(i + 1);
-            enemies[i].SetCurrentHp(40);
-        }
-    }
-    bool Ready() const override { return true; }
-    void Collect(std::vector<const domain::Creature*>& friends, std::vector<ingame::CreatureCardKind>& kinds,
-                 std::vector<domain::Creature*>& foes) const override {
-        friends.clear();
-        kinds.clear();
-        foes.clear();
-        friends.push_back(&hero);
-        kinds.push_back(ingame::CreatureCardKind::Hero);
-        for (const auto& buddy : buddies) {
-            friends.push_back(&buddy);
-            kinds.push_back(ingame::CreatureCardKind::Buddy);
-        }
-        for (auto& enemy : enemies) foes.push_back(const_cast<BenchEnemy*>(&enemy));
-    }
-    int64_t DeckSize() const override { return 12; }
-    int32_t ChapterIndex() const override { return 0; }
-    int32_t RoomsEnded() const override { return 3; }
-
-    domain::Player hero;
-    domain::Creature buddies[2];
-    BenchEnemy enemies[3];
-};
 
 // A projectile thrown over the whole benchmark, and a timeline as long, with its flash shown
 // and its particles streaming from the start.
@@ -113,34 +71,28 @@ constexpr const char* kBenchTimeline = R"({"kind": "Timeline", "playDuration": 6
                           {"kind": "Particle", "binding": "Particles", "items": [{"start": 0, "duration": 600}]}],
                "markers": [{"time": 300, "name": "Hit"}]}})";
 
-// The scene built from its document, its view over the field, and the surface.
+// The in-game scene of the HUD's screenshots: the field (the hero, two buddies, three enemies)
+// with their cards, and the battle HUD at a first turn (the buff bars with five buffs, the relic
+// bar with two relics, the stat panel, a charged special stack, the log button), with the stage's
+// effects over it.
 struct Scene {
     // The effects' waits are timers of this loop, never stepped: the plays stay in flight.
     platform::loop::FrameLoop loop{60};
-    platform::engine::World world;
-    BenchField field;
-    ingame::InGameSceneView* view = nullptr;
-    platform::render::Fonts fonts;
-    // The content build's folder: it holds the digit atlas the numbers are drawn from.
-    platform::render::SurfaceFrame surface{1080, 2160, fonts, CB_BUILT_CONTENT_DIR};
+    testfixtures::InGameHudScene hud{CB_HUD_CONTENT_DIR};
     std::string error;
 
     Scene() {
-        (void)ui::RegisterUiPrefabComponents();
-        const managers::PackagedContent documents(CB_CONTENT_DIR);
-        platform::assets::PrefabContext context;
-        context.load = [&](const std::string& address) { return documents.ReadDocument(address); };
-        const platform::assets::PrefabBuild built = platform::assets::BuildPrefab(world, "Common/InGame", context);
-        if (!built.Ok()) error = built.errors.front().Text();
-        view = &built.root->AddComponent<ingame::InGameSceneView>(field);
-        if (const std::string failed = view->LoadMotions(context.load); !failed.empty() && error.empty()) error = failed;
-        stage = &built.root->AddComponent<ingame::BattleStageView>(*view);
-        std::vector<platform::ui::Canvas*> canvases;
-        platform::ui::Canvas::SortingCanvases(world, canvases);
-        for (platform::ui::Canvas* canvas : canvases)
-            if (canvas->IsRootCanvas()) canvas->SetScreenSize({1080, 2160});
+        if (!hud.Ready()) {
+            error = hud.Error();
+            return;
+        }
+        const managers::PackagedContent motions(CB_CONTENT_DIR);
+        const auto load = [&motions](const std::string& address) { return motions.ReadDocument(address); };
+        if (const std::string failed = hud.view->LoadMotions(load); !failed.empty()) error = failed;
+        hud.FirstTurn();
+        stage = &hud.view->GetGameObject().AddComponent<ingame::BattleStageView>(*hud.view);
         FrameTime first;
-        world.Tick(first);  // wakes the view
+        hud.world.Tick(first);  // wakes the stage
         StartEffects();
     }
     void StartEffects() {
@@ -153,39 +105,45 @@ struct Scene {
             stage->Effects().AddDocument(key, std::move(doc.Value));
             platform::async::Task<domain::EffectInstance> made = stage->Effects().InstantiateEffectAsync(key, {});
             domain::ICombatEffect* effect = made.Result().Effect;
-            plays.push_back(effect->PlayAsync(&field.hero, {&field.enemies[1]}, 1, {}, {}));
+            plays.push_back(effect->PlayAsync(&hud.field.hero, {&hud.field.enemies[1]}, 1, {}, {}));
         }
         stage->Camera().Shake(false);
         stage->Camera().Brain().GenerateImpulse({0.08f, 0.08f}, 0.3f);
     }
     bool Ready(benchmark::State& state) {
         if (!error.empty()) state.SkipWithError(error.c_str());
-        if (!surface.Ok()) state.SkipWithError(surface.Error().c_str());
-        return error.empty() && surface.Ok();
+        return error.empty();
     }
-    // A frame at 60 per second: the cards' motions advance, the views mirror the field, then
-    // the draw. The animators are advanced here rather than by a whole world tick, whose walk
-    // over the live components is the engine's and not what is timed here.
+    // A frame at 60 per second: the cards' motions, the HUD's tweens and the stage's effects
+    // advance, the views and the HUD mirror the field and the run, then the draw. The parts are
+    // advanced here rather than by a whole world tick, whose walk over the live components is the
+    // engine's and not what is timed.
     void Frame() {
         ++time.FrameCount;
         time.Time += 1.0 / 60.0;
         time.UnscaledTime = time.Time;
         time.DeltaTime = time.UnscaledDeltaTime = 1.0f / 60.0f;
-        world.SetTime(time);
+        hud.world.SetTime(time);
         if (animators.empty())
-            for (const ingame::CreatureCard* card : view->ShownCards()) animators.push_back(&card->Stage->Animator());
+            for (const ingame::CreatureCard* card : hud.view->ShownCards()) animators.push_back(&card->Stage->Animator());
         for (platform::anim::Animator* animator : animators) animator->Advance(time.DeltaTime);
         stage->Advance(time.DeltaTime, time.UnscaledDeltaTime);
-        view->Refresh();
-        surface.Draw(world, options);
+        hud.view->Refresh();
+        hud.hud->Relics()->Update();
+        hud.hud->SpecialStacks()->Update();
+        hud.hud->Toasts()->Update();
+        hud.hud->LateUpdate();
+        hud.hud->Relics()->Mirror(hud.relics);
+        hud.surface.Draw(hud.world, options);
     }
+    platform::render::SurfaceFrame& Surface() { return hud.surface; }
     // Keeps that many numbers in flight over the enemies: a new one (of a kind and size by
     // turn, a critical one now and then) for each that ended.
     void KeepNumbers(size_t count) {
-        const ingame::StageOverlay* overlay = view->Overlay();
+        const ingame::StageOverlay* overlay = hud.view->Overlay();
         if (!overlay) return;
         for (size_t flying = overlay->Floats().InFlight(); flying < count; ++flying) {
-            domain::Enemy& target = field.enemies[static_cast<size_t>(told % 3)];
+            domain::Enemy& target = hud.field.enemies[static_cast<size_t>(told % 3)];
             // Mostly below a thousand, as hits are; now and then a short-unit one ("1.26K").
             const int32_t value = told % 10 == 9 ? 1000 + (told * 37) % 9000 : 3 + (told * 37) % 400;
             const auto kind = static_cast<domain::DamageKind>(told % 5);
@@ -194,12 +152,13 @@ struct Scene {
             ++told;
         }
     }
-    int32_t told = 0;
+    size_t NumbersInFlight() const { return hud.view->Overlay() ? hud.view->Overlay()->Floats().InFlight() : 0; }
     // In flight while the effects are: the projectile and the timeline.
     bool EffectsInFlight() const {
         const auto* projectile = stage->Effects().FindLive<ingame::ProjectileEffect>();
         return projectile && projectile->FlyingCount() == 1 && stage->Effects().FindLive<ingame::TimelineEffect>();
     }
+    int32_t told = 0;
     ingame::BattleStageView* stage = nullptr;
     std::vector<platform::async::Task<void>> plays;
     FrameTime time;
@@ -213,30 +172,36 @@ void BM_InGameFrame(benchmark::State& state) {
     scene.KeepNumbers(Numbers);
     scene.Frame();  // warms the textures, the glyphs and the labels' layout
     bench::GeometryRecording recording;
-    scene.surface.Pass().SetRecorder(&recording);
+    scene.Surface().Pass().SetRecorder(&recording);
     scene.Frame();
-    scene.surface.Pass().SetRecorder(nullptr);
+    scene.Surface().Pass().SetRecorder(nullptr);
     double ours = 0, bare = 0;
     int k = 0;
-    using Clock = std::chrono::steady_clock;
+    // The frame's CPU time on this thread: a machine busy with other work stretches the wall
+    // time of a frame, not the work the frame does.
+    const auto threadSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
     for (auto _ : state) {
-        scene.field.enemies[static_cast<size_t>(k % 3)].SetCurrentHp(static_cast<float>(40 - (k / 3) % 2));
+        scene.hud.field.enemies[static_cast<size_t>(k % 3)].SetCurrentHp(static_cast<float>(40 - (k / 3) % 2));
         ++k;
         scene.KeepNumbers(Numbers);
-        const auto t0 = Clock::now();
+        const double t0 = threadSeconds();
         scene.Frame();
-        const auto t1 = Clock::now();
-        recording.Replay(scene.surface.Renderer());
-        const auto t2 = Clock::now();
-        const double o = std::chrono::duration<double>(t1 - t0).count();
+        const double t1 = threadSeconds();
+        recording.Replay(scene.Surface().Renderer());
+        const double t2 = threadSeconds();
+        const double o = t1 - t0;
         ours += o;
-        bare += std::chrono::duration<double>(t2 - t1).count();
+        bare += t2 - t1;
         state.SetIterationTime(o);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
     state.counters["over_bare"] = bare > 0 ? ours / bare : 0;
-    state.counters["cards"] = static_cast<double>(scene.view->ShownCards().size());
-    state.counters["numbers"] = static_cast<double>(scene.view->Overlay() ? scene.view->Overlay()->Floats().InFlight() : 0);
+    state.counters["cards"] = static_cast<double>(scene.hud.view->ShownCards().size());
+    state.counters["numbers"] = static_cast<double>(scene.NumbersInFlight());
     state.counters["effects_in_flight"] = scene.EffectsInFlight() ? 2 : 0;
     state.counters["ms_per_frame"] = state.iterations() ? ours * 1000 / static_cast<double>(state.iterations()) : 0;
 }
@@ -245,7 +210,7 @@ void BM_InGameFloatingFrame(benchmark::State& state) {
     Scene scene;
     if (!scene.Ready(state)) return;
     // Warm: the pool holds more texts than are ever in flight at once, every motion has played.
-    if (ingame::StageOverlay* overlay = scene.view->Overlay()) overlay->Floats().Warm(Numbers + 8);
+    if (ingame::StageOverlay* overlay = scene.hud.view->Overlay()) overlay->Floats().Warm(Numbers + 8);
     for (int i = 0; i < 240; ++i) {
         scene.KeepNumbers(Numbers);
         scene.Frame();
@@ -254,7 +219,7 @@ void BM_InGameFloatingFrame(benchmark::State& state) {
         scene.KeepNumbers(Numbers);
         scene.Frame();
     }, 3);
-    state.counters["numbers"] = static_cast<double>(scene.view->Overlay() ? scene.view->Overlay()->Floats().InFlight() : 0);
+    state.counters["numbers"] = static_cast<double>(scene.NumbersInFlight());
 }
 
 void BM_InGameIdleFrame(benchmark::State& state) {

@@ -91,6 +91,8 @@ public:
     // Battle end: turn records cleared, the lethal watch stopped, switched off.
     void Close();
     bool IsSwitchFlag() const { return switchFlag_; }
+    // The special-card stacks the table shows and hides with the acting owner (none: none).
+    void SetSpecialStacks(ISpecialStacks* stacks) { services_.Stacks = stacks; }
 
     // ---- the battle loop
     void RoundStart();

@@ -1,0 +1,19 @@
+#include "ingame/hud/HudPrefabComponents.h"
+
+#include "ingame/hud/UIEnemyBerserk.h"
+#include "ingame/hud/UILog.h"
+#include "ingame/hud/UIRelicView.h"
+#include "platform/assets/Prefab.h"
+
+namespace cb::ingame {
+
+std::vector<std::string> RegisterHudPrefabComponents() {
+    std::vector<std::string> problems;
+    for (std::string why : {platform::assets::RegisterPrefabComponent<UILog>("UILog"),
+                            platform::assets::RegisterPrefabComponent<UIEnemyBerserk>("UIEnemyBerserk"),
+                            platform::assets::RegisterPrefabComponent<UIRelicView>("UIRelicView")})
+        if (!why.empty()) problems.push_back(std::move(why));
+    return problems;
+}
+
+}  // namespace cb::ingame

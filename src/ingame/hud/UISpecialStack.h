@@ -1,0 +1,85 @@
+#pragma once
+// The holder of the special cards' stacks beside the hand: one stack per owner and card code for
+// the whole scene ("" the hero, a buddy's code name for its equipped ultimate card), shown only
+// while their owner acts. The card table reaches it through its ISpecialStacks port; the HUD
+// adds the run's special cards as the run gains them.
+
+#include <string>
+#include <string_view>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "battle/table/CardTablePorts.h"
+#include "platform/async/Task.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace cb::battle {
+class UICardHands;
+}  // namespace cb::battle
+namespace cb::domain {
+class Card;
+class IBattleContext;
+}  // namespace cb::domain
+namespace cb::platform::anim {
+class TweenManager;
+}  // namespace cb::platform::anim
+namespace cb::platform::ui {
+class CanvasGroup;
+}  // namespace cb::platform::ui
+
+namespace cb::ingame {
+
+class SpecialStack;
+
+class UISpecialStack final : public platform::engine::Component, public battle::ISpecialStacks {
+public:
+    static constexpr std::string_view NotSpecialLog = "[UISpecialStack] 스페셜 카드가 아닙니다.";
+    static constexpr float Gap = 16.0f;
+
+    UISpecialStack();
+    ~UISpecialStack() override;
+
+    // The battle the stacks charge in and the card table they generate into (either may be none).
+    void Bind(domain::IBattleContext* context, battle::UICardHands* table);
+    domain::IBattleContext* Context() const { return context_; }
+    battle::UICardHands* Table() const { return table_; }
+    platform::anim::TweenManager& Tweens() { return *tweens_; }
+
+    void Open() { Switch(true); }
+    void Close() { Switch(false); }
+    bool IsOpen() const { return open_; }
+
+    void AddSpecialCard(domain::Card& card) { AddSpecialCard(card, {}); }
+    void AddSpecialCard(domain::Card& card, std::string_view owner);
+    void ShowOwner(std::string_view owner) override;
+    void HideAll() override;
+    void CheckAll() override;
+    SpecialStack* GetSpecialStack(const domain::Card& card) const;
+    SpecialStack* FindByOwner(std::string_view owner) const;
+    bool HasSpawnKey(std::string_view owner) const;
+    // Fills the first stack of the owner; nothing for an owner without one.
+    void FillCharge(std::string_view owner);
+    platform::async::Task<bool> TryGenerateFor(std::string_view owner);
+    std::vector<SpecialStack*> Stacks() const;
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Switch(bool on);
+    void LayOut();
+
+    platform::ui::CanvasGroup* _canvasGroup = nullptr;
+    std::vector<platform::engine::Ref<SpecialStack>> _specialStacks;
+    // None while every stack is hidden (between actors).
+    std::optional<std::string> _visibleOwner = std::string();
+    std::set<std::string, std::less<>> _spawnKeys;
+    std::unique_ptr<platform::anim::TweenManager> tweens_;
+    domain::IBattleContext* context_ = nullptr;
+    battle::UICardHands* table_ = nullptr;
+    bool open_ = false;
+};
+
+}  // namespace cb::ingame

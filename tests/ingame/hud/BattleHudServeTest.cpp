@@ -1,0 +1,84 @@
+// The HUD served by a headless battle: the card table shows and hides the special stacks with the
+// acting owner, the stacks charge from the battle's triggers, and the HUD outlives its battle.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "battle/table/UICardHands.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "domain/card/Card.h"
+#include "domain/context/IObserverService.h"
+#include "ingame/hud/SpecialStack.h"
+#include "ingame/hud/UISpecialStack.h"
+#include "ingame/hud/UltimateCharge.h"
+#include "managers/observer/ObserverManager.h"
+#include "managers/time/TimeManager.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/loop/VirtualClock.h"
+#include "run/context/HeadlessBattleContext.h"
+#include "tables/schema/SpecTables.h"
+#include "tests/fixtures/InGameHudScene.h"
+
+namespace cb::ingame {
+namespace {
+
+class BattleHudServeTest : public ::testing::Test {
+protected:
+    BattleHudServeTest() { lookup.Build(tables::SpecTables::Build(tables::SpecRowSet{})); }
+    run::HeadlessBattleServices Services() {
+        run::HeadlessBattleServices services;
+        services.Time = &time;
+        services.Observer = &hub;
+        services.Lookup = &lookup;
+        services.Seed = 5;
+        return services;
+    }
+
+    platform::loop::FrameLoop frames{10};
+    platform::loop::VirtualClock clock{frames};
+    managers::TimeManager time{frames};
+    managers::ObserverManager hub;
+    catalog::SpecLookup lookup;
+    testfixtures::InGameHudScene scene{CB_HUD_TEST_PACKAGE};
+};
+
+TEST_F(BattleHudServeTest, TheCardTableShowsTheStacksOfTheActingOwner) {
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    tables::CardRow row;
+    row.Id = 1;
+    row.CardCode = "Overpower";
+    row.CardCategory = tables::CardCategory::Special;
+    row.Charge = R"({"trigger": "TurnStart", "count": 3})";
+    domain::Card card(std::move(row));
+    {
+        run::HeadlessBattleContext context(Services());
+        scene.hud->Serve(context);
+        UISpecialStack* stacks = scene.hud->SpecialStacks();
+        stacks->AddSpecialCard(card);
+        SpecialStack* stack = stacks->FindByOwner("");
+        ASSERT_NE(stack, nullptr);
+        EXPECT_TRUE(stack->GetGameObject().ActiveSelf());
+
+        // Between actors the table sets the hands aside and hides every stack; the hero's hand back
+        // in front shows the hero's.
+        context.CardTable().StashActorHand();
+        EXPECT_FALSE(stack->GetGameObject().ActiveSelf());
+        context.CardTable().RestoreActorHand(nullptr);
+        EXPECT_TRUE(stack->GetGameObject().ActiveSelf());
+
+        // The battle's triggers reach the stack's charge.
+        domain::BattleTriggerEvent turn;
+        turn.Type = tables::BattleTrigger::TurnStart;
+        hub.EmitBattleTrigger(turn);
+        EXPECT_EQ(stack->Charge()->CurrentStack(), 1);
+        // The table is off between battles: a full stack is not usable.
+        stack->FillCharge();
+        EXPECT_FALSE(stack->CanGenerateCard());
+    }
+    // The battle has gone; the HUD's frame and its end reach nothing of it.
+    scene.Frame();
+}
+
+}  // namespace
+}  // namespace cb::ingame
