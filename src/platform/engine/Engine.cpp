@@ -25,6 +25,9 @@ Engine::Engine(loop::FrameLoop& loop, World& world, FilePreferences* preferences
     });
     focus_ = loop_.SubscribeFocus([this](bool focused) { world_.SendApplicationFocus(focused); });
     quit_ = loop_.SubscribeQuit([this] {
+        // The tasks still waiting end first, while the objects they hold still live; tearing
+        // the world down first left a task that resumed at shutdown touching destroyed views.
+        loop_.Scheduler().Shutdown();
         world_.Quit();
         SavePreferences();
     });

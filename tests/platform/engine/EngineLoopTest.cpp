@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/async/Awaitables.h"
+#include "platform/async/OperationCanceledException.h"
+#include "platform/async/Task.h"
 #include "platform/engine/Engine.h"
 #include "platform/loop/VirtualClock.h"
 #include "tests/fixtures/CrashingFileSystem.h"
@@ -86,6 +89,30 @@ TEST_F(EngineLoopTest, LoopQuitTearsDownTheWorld) {
     loop.RequestQuit();
     EXPECT_TRUE(world.HasQuit());
     EXPECT_THAT(journal, ElementsAre("a.Quit", "a.OnDisable", "a.OnDestroy"));
+}
+
+// A task still waiting when the program quits ends before the world is torn down, so what it
+// touches as it ends (a view it holds) still stands.
+TEST_F(EngineLoopTest, LoopQuitEndsTheWaitingTasksBeforeTearingDownTheWorld) {
+    auto& r = world.CreateGameObject("A").AddComponent<Recorder>(journal, "a");
+    Ref<Recorder> ref(r);
+    clock.StepFrame();
+    bool ended = false, viewStood = false;
+    auto waiting = [&]() -> cb::platform::async::Task<void> {
+        try {
+            for (;;) co_await cb::platform::async::NextFrame();
+        } catch (const cb::platform::async::OperationCanceledException&) {
+            ended = true;
+            viewStood = !ref.IsDestroyed();
+        }
+    }();
+    clock.StepFrame();
+    ASSERT_FALSE(ended);
+    loop.RequestQuit();
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(viewStood) << "the task ended after its view was destroyed";
+    EXPECT_TRUE(world.HasQuit());
+    EXPECT_TRUE(ref.IsDestroyed());
 }
 
 }  // namespace
