@@ -143,7 +143,18 @@ void LogToastSpawner::Spawn(const domain::BattleLogEntry& entry) {
     const float height = cell.RectHeight();
     std::erase_if(_active, [](const platform::engine::Ref<LogSpawnCell>& held) { return !held; });
     for (const auto& held : _active) held->PushUp(height + StackGap);
-    if (static_cast<int>(_active.size()) >= MaxActive) _active.front()->ForceExit();
+    // At most MaxActive toasts stand: the oldest standing one goes out for the new one. Toasts
+    // already leaving do not count, or a burst of lines in one frame (a whole enemy turn) would
+    // leave every toast standing, since the oldest is already leaving after the first.
+    int standing = 0;
+    for (const auto& held : _active) standing += held->IsExiting() ? 0 : 1;
+    for (const auto& held : _active) {
+        if (standing < MaxActive) break;
+        if (!held->IsExiting()) {
+            held->ForceExit();
+            --standing;
+        }
+    }
     _active.emplace_back(&cell);
     cell.Play(composed_, [this](LogSpawnCell& done) {
         std::erase_if(_active, [&done](const platform::engine::Ref<LogSpawnCell>& held) { return !held || held.Get() == &done; });

@@ -185,6 +185,21 @@ TEST_F(LogToastTest, ASixthToastPushesTheOthersUpAndTheOldestOut) {
     EXPECT_TRUE(spawner->Active().empty());
 }
 
+// A burst of lines in one frame (a whole turn played at once): each new toast sends the oldest
+// standing one out, so never more than five stand, however many are still leaving.
+TEST_F(LogToastTest, ABurstInOneFrameLeavesAtMostFiveStanding) {
+    texts.reserve(16);
+    for (int i = 0; i < 15; ++i) Write(BattleLogCategory::CardUsed, false, "Hero plays Strike");
+    const std::vector<LogSpawnCell*> burst = spawner->Active();
+    ASSERT_EQ(burst.size(), 15u);
+    size_t standing = 0;
+    for (const LogSpawnCell* cell : burst) standing += cell->IsExiting() ? 0 : 1;
+    EXPECT_EQ(standing, 5u);
+    for (size_t i = 10; i < 15; ++i) EXPECT_FALSE(burst[i]->IsExiting()) << "the newest five stand: " << i;
+    Advance(0.5f);
+    EXPECT_EQ(spawner->Active().size(), 5u) << "the ten sent out are gone after their exit";
+}
+
 TEST(LogToastSpawnerBinding, WithoutALogItSaysSoAndFollowsNothing) {
     platform::engine::World world;
     LogToastSpawner& spawner = world.CreateGameObject("LogToasts").AddComponent<LogToastSpawner>();
