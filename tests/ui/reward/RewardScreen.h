@@ -27,15 +27,17 @@ inline platform::engine::GameObject& MakeScreen(platform::engine::World& world, 
 
 // The world drawn with the shipped content, against its golden ("" when it matches). Icons of
 // the placeholder atlas show as the development placeholders, labelled; a screen whose icons come
-// from the shipped atlases is drawn from the built content (CB_REWARD_TEST_PACKAGE), as shipped.
+// from the shipped atlases is drawn from the built content (BuiltContent()), as shipped.
 enum class RewardIcons { Placeholders, Shipped };
+// The content folder the build ships (its icon atlases), defined by the test program.
+std::string BuiltContent();
 inline std::string CheckRewardGolden(platform::engine::World& world, int width, int height, const std::string& golden,
                                      RewardIcons icons = RewardIcons::Placeholders) {
     platform::render::Fonts fonts;
     platform::render::RenderOptions o;
     o.width = width;
     o.height = height;
-    o.contentDir = icons == RewardIcons::Shipped ? std::string(CB_REWARD_TEST_PACKAGE) : testsupport::SourcePath("content");
+    o.contentDir = icons == RewardIcons::Shipped ? BuiltContent() : testsupport::SourcePath("content");
     o.placeholders = icons == RewardIcons::Placeholders;
     return platform::render::test::CheckGolden(platform::render::RenderToPixels(world, fonts, o).pixels, golden, 24, 0.002, "tests/ui/reward/golden");
 }

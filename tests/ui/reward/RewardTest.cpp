@@ -44,6 +44,9 @@
 #include "ui/speach/SpeachView.h"
 
 namespace cb::ui::test {
+
+std::string BuiltContent() { return CB_REWARD_TEST_PACKAGE; }
+
 namespace {
 
 using tables::Grade;
