@@ -32,4 +32,9 @@ platform::async::Task<void> GameCasePorts::SelectFixed(std::vector<std::shared_p
                     [cards = std::move(fixedCards), cancelable, ct](CardSelectCase& kase) mutable { kase.Play(std::move(cards), cancelable, ct); });
 }
 
+platform::async::Task<domain::Card*> GameCasePorts::ChangeKeyword(std::unique_ptr<domain::CardKeyword> keyword, bool add,
+                                                                  std::vector<domain::Card*> candidates, Ct ct) {
+    return otherPicks_.ChangeKeyword(std::move(keyword), add, std::move(candidates), std::move(ct));
+}
+
 }  // namespace cb::ingame

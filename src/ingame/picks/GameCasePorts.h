@@ -4,6 +4,10 @@
 // the popup is left; the deck edits and every reward presentation are passed to the ports given
 // (the headless ones until their screens exist).
 
+#include <memory>
+#include <string_view>
+#include <vector>
+
 #include "domain/relic/reward/ICardPicker.h"
 #include "domain/relic/reward/IRewardFx.h"
 #include "ingame/picks/CardSelectCase.h"
@@ -40,9 +44,7 @@ public:
         return otherPicks_.ChangeCost(amount, decrease, std::move(candidates), std::move(ct));
     }
     platform::async::Task<domain::Card*> ChangeKeyword(std::unique_ptr<domain::CardKeyword> keyword, bool add,
-                                                       std::vector<domain::Card*> candidates, Ct ct) override {
-        return otherPicks_.ChangeKeyword(std::move(keyword), add, std::move(candidates), std::move(ct));
-    }
+                                                       std::vector<domain::Card*> candidates, Ct ct) override;
 
     // ---- IRewardFx, passed on
     platform::async::Task<void> CurrencyGain(const profile::Currency& currency, int32_t amount) override { return fx_.CurrencyGain(currency, amount); }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "ingame/card/CardViewModel.h"
 #include "platform/reactive/CompositeDisposable.h"
@@ -39,8 +40,6 @@ public:
     bool HintMarkShown() const;
 
 private:
-    enum class ObjE { Card, HintMark };
-    friend constexpr auto BindingNames(ObjE) { return std::to_array<std::string_view>({"Card", "HintMark"}); }
     void Apply();
 
     CardView* view_ = nullptr;

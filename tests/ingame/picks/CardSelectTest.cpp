@@ -276,6 +276,42 @@ TEST_F(CardSelectTest, ASkipWhereNoneIsAllowedAndAPickPastTheLimitAreRefusedAndC
     Settle();
 }
 
+TEST_F(CardSelectTest, AForcedPickWithNothingToOfferEndsWhileThePopupIsFilled) {
+    struct Case {
+        bool cancelable;
+        int exitsAfterFill;
+    };
+    for (const Case c : {Case{false, 1}, Case{true, 0}}) {
+        SCOPED_TRACE(c.cancelable);
+        domain::DungeonRandom streams(2);
+        std::vector<std::string> picked;
+        int exits = 0;
+        domain::CardPickOptions options;
+        options.Cancelable = c.cancelable;
+        UICardSelect* popup = OpenPopup(
+            [&](UICardSelect& p) {
+                run::CardOfferSources sources = Sources(streams);
+                sources.Deck = nullptr;  // nothing to offer
+                p.SetOfferSources(sources);
+                p.UISet(2, options);
+            },
+            picked, exits);
+        EXPECT_EQ(exits, c.exitsAfterFill);
+        EXPECT_EQ(service.IsOpen(UICardSelect::Key), c.cancelable) << "a forced pick with nothing to offer closes the popup";
+        if (c.cancelable) {
+            // An empty row that may be skipped waits for the skip button, once per pick.
+            ASSERT_NE(popup, nullptr);
+            EXPECT_TRUE(popup->Cards().empty());
+            Tap(popup->CloseButton()->GetGameObject());
+            EXPECT_EQ(exits, 0);
+            Tap(popup->CloseButton()->GetGameObject());
+            EXPECT_EQ(exits, 1);
+        }
+        EXPECT_TRUE(picked.empty());
+        Settle();
+    }
+}
+
 TEST_F(CardSelectTest, TheBackKeySkipsWhereSkippingIsAllowed) {
     const CardPool cards = MakeCards(1);
     std::vector<std::string> picked;
