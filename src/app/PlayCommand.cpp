@@ -24,6 +24,10 @@
 #include "app/UiStartup.h"
 #include "battle/autodrive/AutoPlayController.h"
 #include "catalog/lookup/SpecManager.h"
+#include "ingame/card/CardPrefabComponents.h"
+#include "ingame/picks/GameCasePorts.h"
+#include "ingame/picks/PicksPrefabComponents.h"
+#include "ingame/picks/UICardSelect.h"
 #include "ingame/scene/InGamePopups.h"
 #include "domain/dungeon/RoomIconConfig.h"
 #include "ingame/card/CardPrefabComponents.h"
@@ -46,6 +50,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/PosixFileSystem.h"
 #include "platform/engine/World.h"
+#include "run/context/HeadlessBattleContext.h"
+#include "managers/atlas/AtlasManager.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Screenshot.h"
@@ -244,6 +250,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     for (const std::string& why : ui::RegisterUiPrefabComponents()) err << "play: " << why << "\n";
     for (const std::string& why : ingame::RegisterCardPrefabComponents()) err << "play: " << why << "\n";
     for (const std::string& why : ingame::RegisterHudPrefabComponents()) err << "play: " << why << "\n";
+    for (const std::string& why : ingame::RegisterPicksPrefabComponents()) err << "play: " << why << "\n";
     platform::engine::World world;
     InstallUiStartupHooks(world);
     platform::engine::Engine engine(frames, world);
@@ -288,6 +295,12 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
 
     platform::di::Container root;
     std::unique_ptr<platform::di::Container> scope;
+    // Without --auto the player takes the run's cards on the card pick popup; every other
+    // choice stays the bot's. Made before the run, so it outlives the run's waits on it.
+    managers::AtlasManager cardAtlas;
+    cardAtlas.Construct(popupDocuments);
+    ingame::UICardSelect* pickPopup = nullptr;
+    std::unique_ptr<ingame::GameCasePorts> picks;
     std::unique_ptr<PlayedRun> played;
     ingame::BattleHud* hud = nullptr;
     ingame::BattleStageView* stage = nullptr;
@@ -305,6 +318,18 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             stage->FollowCardPlays(played->Controller().Context().CardTable());
         }
         run::RunController& run = played->Controller();
+        if (!request.Auto) {
+            run::HeadlessBattleContext& context = run.Context();
+            picks = std::make_unique<ingame::GameCasePorts>(
+                popups,
+                [&, &context = context](ingame::UICardSelect& popup) {
+                    popup.Construct(&popupDocuments, &cardAtlas, text);
+                    popup.SetOfferSources(context.OfferSources());
+                    pickPopup = &popup;
+                },
+                context.CasePorts(), context.CasePorts());
+            context.SetPicker(picks.get());
+        }
         auto built = InGameLifetimeScope::Build(root, scene, run);
         if (!built.Ok()) {
             log::Error(built.Error);
@@ -376,7 +401,11 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     }
     platform::window::DesktopShell& window = *shell.Value;
     window.SetEventSystem(&events);
-    const Subscription back = window.SubscribeBack([&controller] { controller.OnClickBack(); });
+    // The back key is the card pick's skip while that popup is up.
+    const Subscription back = window.SubscribeBack([&] {
+        if (pickPopup && popups.IsOpen(ingame::UICardSelect::Key)) pickPopup->OnBackKey();
+        else controller.OnClickBack();
+    });
     out << "play: seed " << seed << ", in a " << request.Size.width << "x" << request.Size.height << " window"
         << (request.Auto ? ", auto-played" : "") << "\n";
     out.flush();

@@ -195,7 +195,9 @@ public:
     void SetRoomReadyHook(std::function<void()> hook) { roomReadyHook_ = std::move(hook); }
 
     // ---- the bot
-    domain::ICardPicker* Picker() const override { return &CasePorts(); }
+    // The card picks go to the given picker (a screen's) in place of the bot; null: the bot.
+    void SetPicker(domain::ICardPicker* picker) { picker_ = picker; }
+    domain::ICardPicker* Picker() const override { return picker_ ? picker_ : &CasePorts(); }
     domain::IRewardFx* RewardFx() const override { return &CasePorts(); }
 
 private:
@@ -217,6 +219,7 @@ private:
     mutable SeededRandomSource botRandom_;
     SeededRandomSource buddyRandom_;
     mutable std::unique_ptr<HeadlessCasePorts> casePorts_;
+    domain::ICardPicker* picker_ = nullptr;
     // The odds the drawn card offers read, kept while an offer may use them.
     mutable std::shared_ptr<const domain::CardOdds> odds_;
     // The offers' pity when none is given.

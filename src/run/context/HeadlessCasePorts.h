@@ -70,6 +70,9 @@ public:
         int32_t Amount = 0;
     };
     const std::vector<Credit>& Credited() const { return credited_; }
+    // Where the bot's choices come from; a scripted player at a screen draws from it to choose
+    // as the bot would.
+    core::IRandomSource& ChoiceRandom() const { return random_; }
 
 private:
     domain::Card* Draw(const std::vector<domain::Card*>& candidates);
