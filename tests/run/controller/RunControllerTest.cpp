@@ -323,6 +323,7 @@ TEST_F(EquippedRestoreTest, ARestoredRunGetsBackItsUltimateAndEquipmentOnceEach)
 // A watched run introduces its first special card before its first battle starts, and the
 // battle waits for the person to close it; later battles start without it.
 TEST_F(EquippedRestoreTest, TheFirstBattleWaitsForTheSpecialCardsIntroductionAndLaterOnesDoNot) {
+    roomLimit = 0;
     RunControllerServices services = Services(7, std::make_pair(1234, 5678));
     services.Battle.Records = &records;
     std::vector<std::string> introduced;
