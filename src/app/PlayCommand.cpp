@@ -34,6 +34,8 @@
 #include "ingame/hand/HandZoneView.h"
 #include "ingame/hand/SceneCreaturePoints.h"
 #include "ingame/hud/BattleHud.h"
+#include "ingame/hud/UIInGameSpecialView.h"
+#include "ingame/hud/UISpecialStack.h"
 #include "ingame/map/UIProceduralMap.h"
 #include "ingame/hud/HudPrefabComponents.h"
 #include "ingame/scene/InGameSceneView.h"
@@ -367,6 +369,14 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     platform::ui::EventSystem events(world);
     const ingame::SceneCreaturePoints creaturePoints(sceneView);
     NoCardArt cardArt;
+    // A tap on a special card's stack that cannot generate shows the card in its popup.
+    if (ingame::UISpecialStack* stacks = hud->SpecialStacks()) stacks->SetInfoPopup(&popups, &cardArt);
+    // The person meets the run's first special card before the first battle; an auto-played run
+    // has nobody to close it.
+    if (!request.Auto)
+        params.IntroduceSpecialCard = [&popups, &cardArt](domain::Card& card, platform::async::CancellationToken ct) {
+            return ingame::UIInGameSpecialView::IntroduceAsync(popups, &cardArt, card, std::move(ct));
+        };
     if (platform::engine::GameObject* handArea = ingame::FindPath(scene, "UIRoot/HandArea")) {
         auto makeCard = [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
             platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);

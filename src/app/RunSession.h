@@ -98,6 +98,8 @@ struct RunParams {
     managers::ISoundService* Sound = nullptr;
     // Who chooses the next room on the map (null: the seeded bot).
     run::IPathChooser* PathChooser = nullptr;
+    // Shows the person the run's first special card before a battle (empty: no introduction).
+    std::function<platform::async::Task<void>(domain::Card& card, platform::async::CancellationToken ct)> IntroduceSpecialCard;
     // The stage that watches the run: the effect objects its battles play and the camera their
     // hits shake (null: every hit lands at once and nothing shakes, as headless).
     domain::IEffectObjectSource* EffectObjects = nullptr;

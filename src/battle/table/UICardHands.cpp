@@ -50,6 +50,11 @@ UICardHands::~UICardHands() {
     select_.Hide();
 }
 
+void UICardHands::SetScriptedDraw(IScriptedDrawQueue* queue) {
+    services_.ScriptedDraw = queue;
+    deck_.SetScriptedQueue(queue);
+}
+
 domain::IObserverService* UICardHands::Observer() const { return services_.Context->Observer(); }
 
 void UICardHands::Initialize(std::optional<CardTableBalance> balance) {

@@ -93,6 +93,8 @@ public:
     bool IsSwitchFlag() const { return switchFlag_; }
     // The special-card stacks the table shows and hides with the acting owner (none: none).
     void SetSpecialStacks(ISpecialStacks* stacks) { services_.Stacks = stacks; }
+    // The scripted draw order of the coming battle (none: the seeded order).
+    void SetScriptedDraw(IScriptedDrawQueue* queue);
 
     // ---- the battle loop
     void RoundStart();

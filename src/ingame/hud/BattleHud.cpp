@@ -224,6 +224,9 @@ void BattleHud::Serve(run::HeadlessBattleContext& context) {
     run::GameProceduralMapHandler* field = &context.Field();
     if (floor_) floor_->Configure([field] { return field; }, {}, {});
     if (waves_) waves_->SetHandlerSource([field] { return field; });
+    // The sources of the counters and of the run's special cards are this battle's: the former
+    // ones go before the new are taken.
+    counterSources_.clear();
     if (stacks_) {
         stacks_->Bind(&context, &context.CardTable());
         context.CardTable().SetSpecialStacks(stacks_);
@@ -236,7 +239,6 @@ void BattleHud::Serve(run::HeadlessBattleContext& context) {
             }));
         }
     }
-    counterSources_.clear();
     if (relics_) {
         relics_->SetStepsOf([&context](const domain::Relics& relic) { return domain::RelicsBattleBonus::CurrentSteps(relic, &context); });
         UIRelics* relics = relics_;

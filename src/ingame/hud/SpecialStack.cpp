@@ -6,6 +6,7 @@
 #include "domain/context/IHandZone.h"
 #include "domain/creature/IBattleContext.h"
 #include "ingame/hud/HudPlacement.h"
+#include "ingame/hud/UIInGameSpecialView.h"
 #include "ingame/hud/UISpecialStack.h"
 #include "ingame/hud/UltimateCharge.h"
 #include "platform/anim/Ease.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/framework/IUIService.h"
 
 namespace cb::ingame {
 
@@ -194,10 +196,40 @@ platform::async::Task<void> SpecialStack::OnStackCharged() {
 }
 
 void SpecialStack::TryGenerateCard() {
-    if (!CanGenerateCard()) return;
+    if (!CanGenerateCard()) {
+        OpenInfoPopupAsync().Forget([](std::exception_ptr e) {
+            if (!platform::async::IsCancellation(e)) log::Error("[SpecialStack] opening the card's popup failed: " + platform::async::DescribeException(e));
+        });
+        return;
+    }
     OnStackCharged().Forget([](std::exception_ptr e) {
         if (!platform::async::IsCancellation(e)) log::Error("[SpecialStack] generating failed: " + platform::async::DescribeException(e));
     });
+}
+
+platform::async::Task<void> SpecialStack::OpenInfoPopupAsync() {
+    if (_isOpeningInfoPopup || !_card || !_uiSpecialStack) co_return;
+    ui::IUIService* popups = _uiSpecialStack->Popups() ? _uiSpecialStack->Popups() : ui::UIServiceAccess::Get();
+    if (!popups) {
+        log::Error("[SpecialStack] no popup service: the card's popup is not shown");
+        co_return;
+    }
+    _isOpeningInfoPopup = true;
+    // The stack may be gone when the popup arrives: the flag is reached only while it lives.
+    platform::async::CancellationToken token = destroyed_.Token();
+    struct Clear {
+        bool* flag;
+        platform::async::CancellationToken token;
+        ~Clear() {
+            if (!token.IsCancellationRequested()) *flag = false;
+        }
+    } clear{&_isOpeningInfoPopup, token};
+    UIInGameSpecialView* popup =
+        co_await popups->ShowPopupAsync<UIInGameSpecialView>(UIInGameSpecialView::Key, ui::CanvasOrderType::Middle, nullptr, token);
+    if (!popup || token.IsCancellationRequested()) co_return;
+    popup->SetAtlas(_uiSpecialStack->Atlas());
+    popup->SetCard(*_card, _card->Enhance());
+    popup->SetDescription(*_card);
 }
 
 platform::async::Task<bool> SpecialStack::TryGenerate() {
@@ -209,6 +241,7 @@ platform::async::Task<bool> SpecialStack::TryGenerate() {
 void SpecialStack::OnPointerClick(platform::ui::PointerEventData&) { TryGenerateCard(); }
 
 void SpecialStack::OnDestroy() {
+    destroyed_.Cancel();
     chargeChanged_ = {};
     if (_charge) _charge->Unsubscribe();
     _sliderTween.Kill();

@@ -2,7 +2,8 @@
 // One special card's stack beside the hand: the card's icon, its charge as "{0}/{1}", a veil over
 // the part of the charge still missing (animated over 0.3 s), a flash over the icon when the
 // charge grows and a lit frame while the stack can be used. A tap while it can generate puts a
-// fresh battle copy of the card at the front of the hand and empties the charge.
+// fresh battle copy of the card at the front of the hand and empties the charge; a tap while it
+// cannot opens the card's information popup ("UIInGameSpecialView") with its charge condition.
 //
 // It can generate when its charge is full, the card table is switched on, its owner acts and the
 // room still has an enemy that the damage already reserved leaves alive.
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "platform/anim/Tween.h"
+#include "platform/async/CancellationTokenSource.h"
 #include "platform/async/Task.h"
 #include "platform/base/Subscription.h"
 #include "platform/engine/Component.h"
@@ -54,8 +56,12 @@ public:
     void SetVisible(bool visible);
     bool IsOwnerTurn() const;
     bool CanGenerateCard() const;
-    // A tap: generates when it can (an information popup is not shown here).
+    // A tap: generates when it can, otherwise opens the information popup.
     void TryGenerateCard();
+    // Opens the card's information popup on the Middle layer through the holder's popup service;
+    // a request while one is being opened is ignored. Ends quietly when the stack goes first.
+    platform::async::Task<void> OpenInfoPopupAsync();
+    bool IsOpeningInfoPopup() const { return _isOpeningInfoPopup; }
     // Generates when it can; true once the card has reached the hand.
     platform::async::Task<bool> TryGenerate();
     // Empties the charge, then a battle copy of the card joins the front of the hand.
@@ -95,6 +101,8 @@ private:
     platform::anim::Tween flashTween_;
     int32_t _previousStack = 0;
     bool _isFrameCharged = false;
+    bool _isOpeningInfoPopup = false;
+    platform::async::CancellationTokenSource destroyed_;
     int32_t iconFlashes_ = 0;
 };
 

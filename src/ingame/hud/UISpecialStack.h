@@ -22,6 +22,12 @@ namespace cb::domain {
 class Card;
 class IBattleContext;
 }  // namespace cb::domain
+namespace cb::managers {
+class IAtlasService;
+}  // namespace cb::managers
+namespace cb::ui {
+class IUIService;
+}  // namespace cb::ui
 namespace cb::platform::anim {
 class TweenManager;
 }  // namespace cb::platform::anim
@@ -46,6 +52,14 @@ public:
     domain::IBattleContext* Context() const { return context_; }
     battle::UICardHands* Table() const { return table_; }
     platform::anim::TweenManager& Tweens() { return *tweens_; }
+    // What the stacks' information popup opens through (none: the bound popup service) and
+    // resolves the card's art with.
+    void SetInfoPopup(ui::IUIService* popups, managers::IAtlasService* atlas) {
+        popups_ = popups;
+        atlas_ = atlas;
+    }
+    ui::IUIService* Popups() const { return popups_; }
+    managers::IAtlasService* Atlas() const { return atlas_; }
 
     void Open() { Switch(true); }
     void Close() { Switch(false); }
@@ -79,6 +93,8 @@ private:
     std::unique_ptr<platform::anim::TweenManager> tweens_;
     domain::IBattleContext* context_ = nullptr;
     battle::UICardHands* table_ = nullptr;
+    ui::IUIService* popups_ = nullptr;
+    managers::IAtlasService* atlas_ = nullptr;
     bool open_ = false;
 };
 

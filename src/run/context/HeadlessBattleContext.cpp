@@ -90,6 +90,12 @@ void HeadlessBattleContext::WireCardTable() {
     cardTable_->Initialize(balance);
 }
 
+void HeadlessBattleContext::SetOnboardingCardQueue(std::unique_ptr<battle::OnboardingCardQueue> queue) {
+    // The table lets go of the old queue before it goes.
+    cardTable_->SetScriptedDraw(queue.get());
+    onboardingQueue_ = std::move(queue);
+}
+
 struct HeadlessBattleContext::MadeSpirit {
     domain::HeadlessCreatureView View;
     domain::SpiritCreature Spirit{std::make_unique<domain::CreatureBuffHandler>()};

@@ -22,6 +22,7 @@
 
 #include "battle/queue/GameBattleHandler.h"
 #include "battle/table/BattleHandlerTableHost.h"
+#include "battle/table/OnboardingCardQueue.h"
 #include "battle/table/UICardHands.h"
 #include "domain/ally/SpiritHandler.h"
 #include "domain/battlelog/BattleLog.h"
@@ -105,12 +106,17 @@ public:
     // ending turns through the battle facade, answering its prompts and hand choices as a bot.
     battle::UICardHands& CardTable() const { return *cardTable_; }
     battle::HeadlessCardTablePrompt& CardTablePrompt() { return tablePrompt_; }
+    // The scripted draw order of the current battle, handed to the card table (none: the seeded
+    // order). Replaced by each battle's set-up.
+    void SetOnboardingCardQueue(std::unique_ptr<battle::OnboardingCardQueue> queue);
+    battle::OnboardingCardQueue* OnboardingCardQueue() const { return onboardingQueue_.get(); }
     // Starts a battle with a loop from the factory and runs it to its end (or to the round
     // limit: stuck).
     platform::async::Task<void> RunBattleAsync(platform::async::CancellationToken ct = {});
     // How the last battle ended (None while it runs or before one ran).
     HeadlessBattleEnd LastEnd() const { return lastEnd_; }
     int32_t Seed() const { return services_.Seed; }
+    catalog::SpecLookup* Lookup() const { return services_.Lookup; }
     // Starts the battle's own sources (hit and route rolls, the bot's picks, the table's
     // shuffles) over from seed; the run's streams and the buddy draws keep their positions. The
     // stuck report names the seed given last.
@@ -233,6 +239,8 @@ private:
     battle::FirstCardsChooser tableChooser_;
     // Made last and so gone first: the table holds the facade and the streams above.
     std::unique_ptr<battle::BattleHandlerTableHost> tableHost_;
+    // Before the table, which points at it, so that it goes after the table.
+    std::unique_ptr<battle::OnboardingCardQueue> onboardingQueue_;
     std::unique_ptr<battle::UICardHands> cardTable_;
     bool defeatHandled_ = false;
     std::function<void()> defeatHook_;

@@ -3,11 +3,14 @@
 #include <memory>
 #include <vector>
 
+#include "battle/table/OnboardingCardQueue.h"
+#include "catalog/lookup/SpecLookup.h"
 #include "core/routines/TaskExtensions.h"
 #include "domain/buff/CreatureBuffHandler.h"
 #include "domain/card/Card.h"
 #include "domain/creature/Enemy.h"
 #include "domain/dungeon/Campaign.h"
+#include "domain/dungeon/DeterministicCardDrawRow.h"
 #include "domain/dungeon/DeterministicRandom.h"
 #include "domain/dungeon/RoomType.h"
 #include "domain/dungeon/DungeonMap.h"
@@ -180,8 +183,35 @@ platform::async::Task<void> GameSequenceBattle::EnterAsync(RunController& contro
         const float reference = maxHp - static_cast<float>(runData->Runtime().MysteryMaxHpDelta());
         runData->Runtime().SetHpBarReferenceMax(reference < 1.0f ? maxHp : reference);
     }
+    SetupOnboardingCardQueue(controller, controller.Field().CurrentNode());
+    if (domain::Card* card = controller.ResolveSpecialCardIntroTarget()) {
+        co_await controller.PlaySpecialCardIntroAsync(*card);
+        // Left while the card was shown: the exit already cleaned up.
+        if (controller.Sequence().CurrentState() != this) co_return;
+    }
     auto fight = FightAsync(controller);
     co_await fight;
+}
+
+void GameSequenceBattle::SetupOnboardingCardQueue(RunController& controller, const domain::MapNode* node) {
+    HeadlessBattleContext& context = controller.Context();
+    if (!node || node->CardScenarioId.empty()) {
+        context.SetOnboardingCardQueue(nullptr);
+        return;
+    }
+    const std::string& scenario = node->CardScenarioId;
+    if (catalog::SpecLookup* lookup = context.Lookup()) {
+        const auto rows = lookup->CardDrawsForScenario(scenario);
+        if (rows && !rows->empty()) {
+            std::vector<std::string> codes;
+            codes.reserve(rows->size());
+            for (const domain::DeterministicCardDrawRow& row : *rows) codes.push_back(row.CardCodeName);
+            context.SetOnboardingCardQueue(std::make_unique<battle::OnboardingCardQueue>(scenario, std::move(codes)));
+            return;
+        }
+    }
+    log::Warning("[DeterministicCardDraw] CardScenarioId '" + scenario + "' 행 없음 — 큐 비활성, 시드 셔플 폴백");
+    context.SetOnboardingCardQueue(nullptr);
 }
 
 void GameSequenceBattle::Resume(RunController& controller) {

@@ -7,6 +7,10 @@
 
 #include "run/controller/GameSequenceState.h"
 
+namespace cb::domain {
+class MapNode;
+}  // namespace cb::domain
+
 namespace cb::run {
 
 // A fresh run: the beginning deck, the first room's set-up, the relics' game-start behaviours
@@ -83,6 +87,9 @@ public:
     // Fights on after a revive, in the same room with what is left of it (a new loop over the
     // field as it is: the old one delivered its defeat).
     void Resume(RunController& controller);
+    // The scripted draw order of the node's card scenario for the coming battle; none for a node
+    // without one, and none (with a warning) for a scenario that has no rows.
+    static void SetupOnboardingCardQueue(RunController& controller, const domain::MapNode* node);
 
 private:
     platform::async::Task<void> FightAsync(RunController& controller);

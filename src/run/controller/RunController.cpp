@@ -9,6 +9,8 @@
 #include "core/stat/Stat.h"
 #include "domain/buff/CreatureBuffHandler.h"
 #include "domain/card/Card.h"
+#include "run/data/GameUserData.h"
+#include "run/data/GameUserRuntime.h"
 #include "domain/config/EncounterPoolConfig.h"
 #include "domain/creature/CreatureState.h"
 #include "domain/creature/CreatureView.h"
@@ -823,6 +825,23 @@ platform::async::Task<void> RunController::FillPlayerUltimateChargeAsync(platfor
     co_return;
 }
 
-bool RunController::IsTutorialCompleted(std::string_view) const { return false; }
+bool RunController::IsTutorialCompleted(std::string_view tutorialCode) const {
+    return completedTutorials_.contains(tutorialCode);
+}
+
+domain::Card* RunController::ResolveSpecialCardIntroTarget() const {
+    if (!services_.IntroduceSpecialCard || IsTutorialCompleted(SpecialCardIntroTutorial)) return nullptr;
+    GameUserData* data = context_->GameUserData();
+    if (!data || !data->IsInitialized() || data->Cards().empty()) return nullptr;
+    for (domain::Card* card : data->Runtime().SpecialCards())
+        if (card) return card;
+    return nullptr;
+}
+
+platform::async::Task<void> RunController::PlaySpecialCardIntroAsync(domain::Card& card) {
+    if (!services_.IntroduceSpecialCard) co_return;
+    co_await services_.IntroduceSpecialCard(card, Lifetime());
+    completedTutorials_.insert(std::string(SpecialCardIntroTutorial));
+}
 
 }  // namespace cb::run

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,6 +101,9 @@ struct RunControllerServices {
     // Shows the run's result (null: a recorder that deletes the save unless the run failed on an
     // error).
     IResultPresenter* Results = nullptr;
+    // Shows the person the run's first special card and completes once they have closed it
+    // (empty: nobody watches, no introduction).
+    std::function<platform::async::Task<void>(domain::Card& card, platform::async::CancellationToken ct)> IntroduceSpecialCard;
 };
 
 class RunController final : public domain::IStartEventContext {
@@ -226,6 +230,12 @@ public:
     // ---- IStartEventContext
     platform::async::Task<void> FillPlayerUltimateChargeAsync(platform::async::CancellationToken cancellation) override;
     bool IsTutorialCompleted(std::string_view tutorialCode) const override;
+    // The card a battle introduces before it starts: the run's first special card, until its
+    // introduction has been seen; none without a watcher, a deck or a special card.
+    domain::Card* ResolveSpecialCardIntroTarget() const;
+    // Introduces the card to the person and marks the introduction seen once it is closed.
+    platform::async::Task<void> PlaySpecialCardIntroAsync(domain::Card& card);
+    static constexpr std::string_view SpecialCardIntroTutorial = "SCardIntro";
     domain::IBattleContext* Battle() const override { return context_.get(); }
 
 private:
@@ -271,6 +281,8 @@ private:
     platform::async::Task<std::shared_ptr<const domain::MysteryDefinition>> ResolveMysteryRoomAsync();
 
     RunControllerServices services_;
+    // The introductions this run has shown (no player record of them is kept here).
+    std::set<std::string, std::less<>> completedTutorials_;
     platform::async::CancellationTokenSource lifetime_;
     std::unique_ptr<HeadlessBattleContext> context_;
     domain::HeadlessCreatureView heroView_;

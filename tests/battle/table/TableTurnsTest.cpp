@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/table/OnboardingCardQueue.h"
+
 #include <algorithm>
 
 #include "TableFixture.h"
@@ -112,6 +114,47 @@ TEST(CardTableOpenTest, AScriptedOrderKeepsTheDeckAndPicksItsCodesFirst) {
     for (int32_t i = 0; i < table.Sort().Count(); ++i) hand.emplace_back(table.Sort().At(i)->GetCard()->CodeName().view());
     EXPECT_EQ(hand, (std::vector<std::string>{"C1", "C3", "C4", "C2"}));
     f.battle.hands = f.table.get();
+}
+
+// The guided battle's queue handed to a table already made: its codes come first, in order, and
+// while any remain the pile is not shuffled; used up, it is inactive and the table shuffles
+// again; taken away, the next battle's pile is shuffled from the start.
+TEST(CardTableOpenTest, TheOnboardingQueueSetOnTheTableLeadsTheDrawsUntilItIsUsedUp) {
+    TableFixture f;
+    OnboardingCardQueue queue("D1__n2", {"C4", "C2"});
+    f.table->SetScriptedDraw(&queue);
+    f.MakeDeck("C", 6);
+    const int32_t drawnBefore = f.random.drawn;
+    f.table->Open();
+    EXPECT_EQ(f.random.drawn, drawnBefore) << "nothing is shuffled while codes remain";
+    f.table->Sort().Draw(3, DrawOrigin::Ability);
+    std::vector<std::string> hand;
+    for (int32_t i = 0; i < f.table->Sort().Count(); ++i) hand.emplace_back(f.table->Sort().At(i)->GetCard()->CodeName().view());
+    EXPECT_EQ(hand, (std::vector<std::string>{"C4", "C2", "C5"}));
+    EXPECT_FALSE(queue.IsActive());
+    f.table->Deck().DeckShuffle();
+    EXPECT_GT(f.random.drawn, drawnBefore) << "a used-up queue no longer holds the order";
+
+    f.table->SetScriptedDraw(nullptr);
+    EXPECT_EQ(f.table->ScriptedDraw(), nullptr);
+}
+
+// The queue's codes in order, once each; its scenario for the log.
+TEST(OnboardingCardQueueTest, HandsOutItsCodesInOrderOnce) {
+    OnboardingCardQueue queue("S", {"A", "B"});
+    EXPECT_EQ(queue.ScenarioId(), "S");
+    std::string code = "untouched";
+    ASSERT_TRUE(queue.IsActive());
+    EXPECT_TRUE(queue.TryDequeue(code));
+    EXPECT_EQ(code, "A");
+    EXPECT_EQ(queue.Remaining(), 1u);
+    EXPECT_EQ(queue.NextCode(), std::optional<std::string>("B"));
+    EXPECT_FALSE(queue.IsActive());
+    code = "untouched";
+    EXPECT_FALSE(queue.TryDequeue(code));
+    EXPECT_EQ(code, "untouched");
+    EXPECT_EQ(queue.NextCode(), std::nullopt);
+    EXPECT_FALSE(OnboardingCardQueue("E", {}).IsActive());
 }
 
 TEST(CardTableDrawTest, AnEmptyPileIsRefilledFromTheDiscardPile) {

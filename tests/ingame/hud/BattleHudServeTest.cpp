@@ -80,5 +80,33 @@ TEST_F(BattleHudServeTest, TheCardTableShowsTheStacksOfTheActingOwner) {
     scene.Frame();
 }
 
+
+// A special card the run gains while the HUD serves the battle gets its stack then, beside the
+// ones the run held when the HUD was served.
+TEST_F(BattleHudServeTest, ASpecialCardGainedDuringTheBattleGetsItsStack) {
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    const auto special = [](int32_t id, const char* code) {
+        tables::CardRow row;
+        row.Id = id;
+        row.CardCode = code;
+        row.CardCategory = tables::CardCategory::Special;
+        row.Charge = R"({"trigger": "TurnStart", "count": 3})";
+        return domain::Card(std::move(row));
+    };
+    const domain::Card held = special(1, "Overpower");
+    const domain::Card gained = special(2, "Meteor");
+    run::HeadlessBattleContext context(Services());
+    context.InitializeRunData(nullptr, true);
+    ASSERT_NE(context.GameUserData()->Runtime().AddSpecialCard(held), nullptr);
+    scene.hud->Serve(context);
+    UISpecialStack* stacks = scene.hud->SpecialStacks();
+    ASSERT_EQ(stacks->Stacks().size(), 1u);
+    ASSERT_NE(context.GameUserData()->Runtime().AddSpecialCard(gained), nullptr);
+    const auto made = stacks->Stacks();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]->Card()->CodeName().view(), "Overpower");
+    EXPECT_EQ(made[1]->Card()->CodeName().view(), "Meteor");
+}
+
 }  // namespace
 }  // namespace cb::ingame

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/table/OnboardingCardQueue.h"
 #include "battle/table/UICardHands.h"
+#include "domain/dungeon/DeterministicCardDrawRow.h"
+#include "domain/dungeon/DungeonMapGraph.h"
 #include "domain/card/Card.h"
 #include "domain/dungeon/Campaign.h"
 #include "domain/dungeon/IDungeonSource.h"
@@ -20,12 +23,14 @@
 #include "managers/sound/ISoundService.h"
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "platform/async/Async.h"
+#include "platform/async/CompletionSource.h"
 #include "platform/base/Log.h"
 #include "domain/relic/Relics.h"
 #include "run/controller/GameSequenceSteps.h"
 #include "run/controller/PlayerInventoryRestorer.h"
 #include "run/data/IRunPlayerRecords.h"
 #include "tests/fixtures/HeadlessRunWorld.h"
+#include "tests/fixtures/LookupFixture.h"
 #include "text/tokens/ValueHash.h"
 
 namespace cb::run {
@@ -315,6 +320,38 @@ TEST_F(EquippedRestoreTest, ARestoredRunGetsBackItsUltimateAndEquipmentOnceEach)
     EXPECT_EQ(restored.deck.size(), 11u);
 }
 
+// A watched run introduces its first special card before its first battle starts, and the
+// battle waits for the person to close it; later battles start without it.
+TEST_F(EquippedRestoreTest, TheFirstBattleWaitsForTheSpecialCardsIntroductionAndLaterOnesDoNot) {
+    roomLimit = 0;
+    RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+    services.Battle.Records = &records;
+    std::vector<std::string> introduced;
+    platform::async::CompletionSource<void> closed;
+    services.IntroduceSpecialCard = [&](domain::Card& card, platform::async::CancellationToken) -> platform::async::Task<void> {
+        introduced.emplace_back(card.CodeName().view());
+        co_await closed.Task();
+    };
+    RunController controller(std::move(services));
+    ASSERT_TRUE(controller.Initialize(Lobby()));
+    controller.Begin();
+    ASSERT_TRUE(clock.RunUntil([&] { return !introduced.empty() || controller.Ended(); }, 500000));
+    ASSERT_EQ(introduced, std::vector<std::string>{"Ult"});
+    ASSERT_FALSE(controller.Trace().empty());
+    EXPECT_EQ(controller.Trace().back(), "DefaultSequenceBattle");
+    // The battle has not begun: it waits on the card (an idle wait here would only jump the
+    // virtual clock to the step watchdog).
+    EXPECT_FALSE(controller.Context().BattleHandler()->IsBattleRunning());
+    EXPECT_EQ(controller.RoomsEnded(), 0);
+    EXPECT_FALSE(controller.IsTutorialCompleted(RunController::SpecialCardIntroTutorial));
+
+    closed.TrySetResult();
+    ASSERT_TRUE(clock.RunUntil([&] { return controller.RoomsEnded() >= 3 || controller.Ended(); }, 2000000));
+    EXPECT_GE(controller.RoomsEnded(), 1);
+    EXPECT_TRUE(controller.IsTutorialCompleted(RunController::SpecialCardIntroTutorial));
+    EXPECT_EQ(introduced.size(), 1u);
+}
+
 TEST_F(EquippedRestoreTest, TheRestoreAddsOnlyWhatTheRunDoesNotHoldYet) {
     RunController controller(EquippedServices());
     StartAndWaitOnTheMap(controller);
@@ -553,6 +590,56 @@ TEST_F(RunControllerTest, TheRunAsksForTheMapsAndTheRoomsMusicAndTheBattlesEffec
         EXPECT_EQ(sounds.heard.back(), "resume");
     }
     dungeon->MapAddressableKey.clear();
+}
+
+// A battle node's card scenario gives the coming battle its scripted draw order from the lookup's
+// rows (the empty codes of the authored list dropped); a node without one, or a scenario without
+// rows (with a warning), leaves the battle to the seeded order and drops the former queue.
+TEST_F(RunControllerTest, ABattleNodesCardScenarioSetsTheScriptedDrawOrder) {
+    auto graph = tables::testing::ChainGraph(3);
+    auto* room = dynamic_cast<domain::BattleRoomNode*>(graph->Nodes[1].get());
+    ASSERT_NE(room, nullptr);
+    room->CardDraw = {"Strike", "", "Bash"};
+    const std::string scenario = "D9__n" + std::to_string(room->NodeId);
+    lookup.PrimeGraphs(tables::testing::Graphs({{"D9", graph}}));
+    ASSERT_EQ(lookup.CardDrawsForScenario(scenario)->size(), 2u);
+
+    RunController controller(Services(7, std::make_pair(1234, 5678)));
+    HeadlessBattleContext& context = controller.Context();
+    struct Case {
+        const char* name;
+        bool hasNode;
+        std::string scenario;
+        std::vector<std::string> codes;  // empty: no queue
+        int warnings;
+    };
+    const std::vector<Case> cases = {
+        {"scripted", true, scenario, {"Strike", "Bash"}, 0},
+        {"no node", false, "", {}, 0},
+        {"scripted again", true, scenario, {"Strike", "Bash"}, 0},
+        {"no scenario", true, "", {}, 0},
+        {"scripted once more", true, scenario, {"Strike", "Bash"}, 0},
+        {"scenario without rows", true, "D9__n99", {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        domain::MapNode node(2, 0, 1);
+        node.CardScenarioId = c.scenario;
+        log::LogCapture capture;
+        GameSequenceBattle::SetupOnboardingCardQueue(controller, c.hasNode ? &node : nullptr);
+        EXPECT_EQ(capture.Count(log::Level::Warning, "[DeterministicCardDraw] CardScenarioId '" + c.scenario + "' 행 없음"), c.warnings);
+        battle::OnboardingCardQueue* queue = context.OnboardingCardQueue();
+        EXPECT_EQ(context.CardTable().ScriptedDraw(), queue);
+        if (c.codes.empty()) {
+            EXPECT_EQ(queue, nullptr);
+            continue;
+        }
+        ASSERT_NE(queue, nullptr);
+        EXPECT_EQ(queue->ScenarioId(), c.scenario);
+        std::vector<std::string> codes;
+        for (std::string code; queue->TryDequeue(code);) codes.push_back(code);
+        EXPECT_EQ(codes, c.codes);
+    }
 }
 
 }  // namespace
