@@ -602,10 +602,13 @@ TEST(ServerProcess, ARealtimeReaderThatFallsBehindIsDropped) {
         c = static_cast<char>('!' + (state >> 16) % 90);
     }
     const std::vector<uint8_t> message = frame(Json{{"op", "send"}, {"scope", "room"}, {"roomId", "flood"}, {"message", text}});
+    // Past the 4 MB the server queues for it, and few enough that the sends after the drop (the
+    // server reads no more once it closes) fit the sockets' buffers: a sender blocked until the
+    // server gives up on it would never read the close frame.
     int sent = 0;
-    for (; sent < 60 && slow.SendBinary(message); ++sent) {
+    for (; sent < 16 && slow.SendBinary(message); ++sent) {
     }
-    EXPECT_GT(sent, 12);  // well past the 4 MB the server queues for it
+    EXPECT_EQ(sent, 16);
     std::size_t received = 0;
     const auto code = slow.ReadUntilClose(received);
     ASSERT_TRUE(code.has_value()) << "received " << received;
