@@ -263,6 +263,7 @@ std::unique_ptr<PlayedRun> RunWorld::Prepare(const RunParams& params) {
     services.ReviveOffer = params.ReviveByAd ? &parts->Offer : nullptr;
     services.Results = &parts->Results;
     services.PathChooser = params.PathChooser;
+    services.TakeRewards = params.TakeRewards;
     services.MakePlayer = params.MakePlayer;
     run::RunController& controller = parts->Controller.emplace(std::move(services));
     run::RunStart start;
