@@ -21,6 +21,7 @@
 #include "ingame/card/CardPrefabComponents.h"
 #include "ingame/card/CardView.h"
 #include "ingame/rewards/UIBooty.h"
+#include "ingame/rewards/UICardObtain.h"
 #include "ingame/rewards/UICardView.h"
 #include "managers/assets/PackagedContent.h"
 #include "managers/atlas/AtlasManager.h"
@@ -351,6 +352,60 @@ TEST_F(RunRewardsTest, TheRewardScreenAndTheScrolledDeckViewerMatchTheirGoldens)
         screen.Destroy(deck.GetGameObject());
     });
     EXPECT_EQ(shots, 2);
+}
+
+// Four of the run's cards shown as obtained: a row of three and one below, the close button inert
+// until the entry is over, a second press during the closing flight ignored, and OnCancel once
+// after the flight into the draw pile.
+TEST_F(RunRewardsTest, ObtainedCardsFlyInAndCloseIntoTheDrawPileOnce) {
+    const int32_t seed = SimulatedRunSeed(200, 0);
+    const managers::PackagedContent documents(CB_APP_TEST_PACKAGE);
+    RewardTestArt art;
+    int32_t checked = 0;
+    (void)ByTaps(seed, false, [&](ingame::UIBooty&, platform::engine::World& screen, run::RunController& run, int32_t index,
+                                  platform::loop::VirtualClock& clock) {
+        if (index != 1) return;
+        const auto read = [&documents](const std::string& address) { return documents.ReadDocument(address); };
+        ingame::UICardObtain& popup = ingame::UICardObtain::Create(
+            screen,
+            [&screen, read](platform::engine::GameObject& parent) {
+                return platform::assets::BuildPrefab(screen, "Common/CardView", platform::assets::PrefabContext{read, nullptr}, &parent).root;
+            },
+            &art);
+        std::vector<domain::Card*> cards = run.Context().GameUserData()->Cards();
+        ASSERT_GE(cards.size(), 4u);
+        const size_t deckSize = cards.size();
+        cards.resize(4);
+        popup.DrawPile = Vector2{420, -900};
+        auto shown = popup.ShowAsync(cards, &run.Context(), {});
+        int32_t cancels = 0;
+        popup.OnCancel = [&] { ++cancels; };
+        EXPECT_EQ(popup.ShownCardCount(), 4u);
+        EXPECT_FLOAT_EQ(popup.FinalPositions()[3].x, 0.0f);
+        EXPECT_FALSE(popup.CloseInteractable());
+        popup.Cancel();
+        EXPECT_FALSE(popup.Closing()) << "the close button is inert during the entry";
+        // The entry lasts 3 x 0.12 + 0.4 + 0.05 s.
+        const double entry = 3 * 0.12 + 0.4 + 0.05;
+        const double start = screen.Time().UnscaledTime;
+        EXPECT_TRUE(clock.RunUntil([&] { return popup.EntryComplete(); }, 100000));
+        EXPECT_NEAR(screen.Time().UnscaledTime - start, entry, 0.05);
+        const auto& face = platform::ui::RectTransform::Of(*popup.Face(3));
+        EXPECT_NEAR(face.AnchoredPosition().x, popup.FinalPositions()[3].x, 0.5);
+        EXPECT_NEAR(face.AnchoredPosition().y, popup.FinalPositions()[3].y, 0.5);
+        popup.Cancel();
+        EXPECT_TRUE(popup.Closing());
+        (void)clock.StepFrame();
+        popup.Cancel();
+        EXPECT_TRUE(clock.RunUntil([&] { return !popup.Shown(); }, 100000));
+        (void)clock.StepFrame();
+        EXPECT_EQ(cancels, 1);
+        EXPECT_TRUE(shown.IsCompleted());
+        EXPECT_EQ(run.Context().GameUserData()->Cards().size(), deckSize) << "showing obtained cards changes no deck";
+        screen.Destroy(popup.GetGameObject());
+        ++checked;
+    });
+    EXPECT_EQ(checked, 1);
 }
 
 }  // namespace
