@@ -337,6 +337,14 @@ TEST_F(RunRewardsTest, TheRewardScreenAndTheScrolledDeckViewerMatchTheirGoldens)
         EXPECT_EQ(deck.ShownCardCount(), cards.size());
         EXPECT_EQ(deck.Message(), "Deck (" + std::to_string(cards.size()) + " cards)");
         ASSERT_GT(cards.size(), 6u) << "the deck fills more than the screen";
+        // The first card of a code, as a tutorial would look it up; none for an empty code.
+        const std::string lastCode(cards.back()->CodeName());
+        size_t firstOfLast = 0;
+        while (std::string_view(cards[firstOfLast]->CodeName()) != lastCode) ++firstOfLast;
+        EXPECT_EQ(deck.FindCardIndex(lastCode), static_cast<int32_t>(firstOfLast));
+        EXPECT_EQ(deck.FindCardIndex(std::string(cards.front()->CodeName())), 0);
+        EXPECT_EQ(deck.FindCardIndex(""), -1);
+        EXPECT_EQ(deck.FindCardIndex("NoSuchCard"), -1);
         deck.ScrollView()->SetVerticalNormalizedPosition(0.0f);
         const platform::render::RenderResult r = platform::render::RenderToPixels(screen, fonts, o);
         ASSERT_TRUE(r.error.empty()) << r.error;
