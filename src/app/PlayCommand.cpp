@@ -37,6 +37,8 @@
 #include "ingame/hud/UIInGameSpecialView.h"
 #include "ingame/hud/UISpecialStack.h"
 #include "ingame/map/UIProceduralMap.h"
+#include "ingame/rewards/UIBooty.h"
+#include "ingame/rewards/UICardView.h"
 #include "ingame/hud/HudPrefabComponents.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "ingame/stage/BattleCameraView.h"
@@ -365,6 +367,12 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     ingame::UIProceduralMap& runMap = ingame::UIProceduralMap::Create(world, &roomIcons);
     if (!request.Auto) params.PathChooser = &runMap;
     buttonPopups.SetMapView([&runMap](run::RunController& run, platform::async::CancellationToken ct) { return runMap.ShowViewAsync(run, ct); });
+    // The person takes each room's rewards on the reward screen; --auto leaves them to the bot.
+    ingame::UIBooty& rewardScreen = ingame::UIBooty::Create(world);
+    if (!request.Auto)
+        params.TakeRewards = [&rewardScreen](run::BootySession& session, domain::IBattleContext* context) {
+            return rewardScreen.TakeAsync(session, context);
+        };
     // The hand over the battle's card table: the person's cards, the aiming arrow, the turn end.
     platform::ui::EventSystem events(world);
     const ingame::SceneCreaturePoints creaturePoints(sceneView);
@@ -377,6 +385,16 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         params.IntroduceSpecialCard = [&popups, &cardArt](domain::Card& card, platform::async::CancellationToken ct) {
             return ingame::UIInGameSpecialView::IntroduceAsync(popups, &cardArt, card, std::move(ct));
         };
+    // The deck button shows the run's deck with the hand's card faces.
+    ingame::UICardView& deckView = ingame::UICardView::Create(
+        world,
+        [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
+            platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
+            for (const platform::assets::PrefabError& e : face.errors) log::Error("[play] " + e.Text());
+            return face.root;
+        },
+        &cardArt);
+    buttonPopups.SetDeckView([&deckView](run::RunController& run, platform::async::CancellationToken ct) { return deckView.ShowDeckAsync(run, ct); });
     if (platform::engine::GameObject* handArea = ingame::FindPath(scene, "UIRoot/HandArea")) {
         auto makeCard = [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
             platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);

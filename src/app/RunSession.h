@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/InOrderWorkers.h"
+#include "platform/async/Task.h"
 
 namespace cb::battle {
 class IAutoPlayDriver;
@@ -25,6 +26,7 @@ namespace cb::domain {
 class CreaturePrefabConfig;
 class ICameraController;
 class IEffectObjectSource;
+class IBattleContext;
 class EncounterPoolConfig;
 class MapGenerationConfig;
 }  // namespace cb::domain
@@ -36,6 +38,7 @@ namespace cb::platform::loop {
 class FrameLoop;
 }  // namespace cb::platform::loop
 namespace cb::run {
+class BootySession;
 class IPathChooser;
 class HeadlessBattleContext;
 class IRunSaveStore;
@@ -100,6 +103,8 @@ struct RunParams {
     run::IPathChooser* PathChooser = nullptr;
     // Shows the person the run's first special card before a battle (empty: no introduction).
     std::function<platform::async::Task<void>(domain::Card& card, platform::async::CancellationToken ct)> IntroduceSpecialCard;
+    // Who takes a room's rewards at its reward session (empty: the seeded bot, in display order).
+    std::function<platform::async::Task<void>(run::BootySession& session, domain::IBattleContext* context)> TakeRewards;
     // The stage that watches the run: the effect objects its battles play and the camera their
     // hits shake (null: every hit lands at once and nothing shakes, as headless).
     domain::IEffectObjectSource* EffectObjects = nullptr;

@@ -33,7 +33,11 @@ platform::async::Task<bool> InGamePopups::ShowMapAsync(run::RunController& run, 
     co_return popup != nullptr;
 }
 
-platform::async::Task<bool> InGamePopups::ShowDeckAsync(run::RunController&, platform::async::CancellationToken ct) {
+platform::async::Task<bool> InGamePopups::ShowDeckAsync(run::RunController& run, platform::async::CancellationToken ct) {
+    if (deckView_) {
+        auto shown = deckView_(run, ct);
+        co_return co_await shown;
+    }
     if (!exists_ || !exists_("UICardView")) co_return false;
     ui::UIPopup* popup = co_await ui_.ShowPopupAsync("UICardView", ui::CanvasOrderType::Middle, nullptr, ct);
     co_return popup != nullptr;

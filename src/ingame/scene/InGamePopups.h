@@ -2,7 +2,7 @@
 // The in-game buttons' popups over the UI service: the abandon question ("UIYesNoMessage") and
 // the entry failure message ("UIOkMessage"), whose documents exist; the map through the map view
 // the scene is given (its own screen), else "UIProceduralMap" when its document exists; the deck
-// ("UICardView") when its document exists; each answers false otherwise. Texts come from the text
+// through the deck view the scene is given, else "UICardView" when its document exists; each answers false otherwise. Texts come from the text
 // lookup, each with a fallback for a key the table lacks.
 
 #include <functional>
@@ -27,8 +27,12 @@ public:
     // Shows the run's map until it is closed; false when it cannot.
     using MapView = std::function<platform::async::Task<bool>(run::RunController& run, platform::async::CancellationToken ct)>;
 
+    // Shows the run's deck until it is closed; false when it cannot.
+    using DeckView = MapView;
+
     InGamePopups(ui::IUIService& ui, Exists exists, Text text);
     void SetMapView(MapView view) { mapView_ = std::move(view); }
+    void SetDeckView(DeckView view) { deckView_ = std::move(view); }
 
     platform::async::Task<bool> ShowMapAsync(run::RunController& run, platform::async::CancellationToken ct) override;
     platform::async::Task<bool> ShowDeckAsync(run::RunController& run, platform::async::CancellationToken ct) override;
@@ -43,6 +47,7 @@ private:
     Exists exists_;
     Text text_;
     MapView mapView_;
+    DeckView deckView_;
 };
 
 }  // namespace cb::ingame

@@ -1,7 +1,7 @@
 #pragma once
 // The room reward screen's rules without a screen: one slot per reward, a take that ends or is
 // given back, a skip that counts as a take, and the close once every slot is taken or skipped.
-// The booty step and the bot drive it; the screen will show it.
+// The booty step and the bot drive it; the reward screen shows it.
 //
 // Every take request completes on every way out: a report settles it, and closing or
 // destroying the session settles a take still open as cancelled. A report that arrives after
@@ -67,6 +67,8 @@ public:
     int32_t TakeCount() const { return takeCount_; }
     bool IsAvailable(size_t index) const;
     bool IsSkippable(size_t index) const;
+    // The reward of a slot (none out of range, or for a slot made without one).
+    const domain::Booty* Reward(size_t index) const { return index < slots_.size() ? slots_[index]->Entry.Reward.get() : nullptr; }
     bool TakeInProgress() const { return taking_ >= 0; }
     bool Closed() const { return closed_; }
     // Completes once the session has closed.
