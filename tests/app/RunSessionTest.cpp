@@ -458,6 +458,42 @@ TEST_F(InGameSceneTest, TheAlliesCardsStandStagedAroundTheActingAlly) {
     EXPECT_GT(checkedFrames, 100);
 }
 
+// A room's own enemies show at once at its battle's first turn; the enemies of its extra wave,
+// joining the running battle, are hidden at first and fade in.
+TEST_F(InGameSceneTest, AWavesEnemiesAreRevealedAndARoomsOwnShowAtOnce) {
+    for (int frame = 0; frame < 200000 && !played_; ++frame) clock_->StepFrame();
+    ASSERT_TRUE(played_ && played_->Started());
+    run::RunController& run = played_->Controller();
+    std::set<const domain::Creature*> roomsOwn, hidden, fading;
+    bool sawFirstTurn = false;
+    for (int frame = 0; frame < 400000 && !run.Ended() && !(hidden.size() >= 2 && !fading.empty()); ++frame) {
+        clock_->StepFrame();
+        const battle::GameBattleHandler* battle = run.Context().BattleHandler();
+        const bool firstTurn = battle && battle->IsBattleRunning() && battle->IsPlayerTurn() && battle->TurnCount() == 1;
+        for (const ingame::CreatureCard* card : view_->ShownCards()) {
+            if (card->Kind != ingame::CreatureCardKind::Enemy) continue;
+            if (firstTurn && hidden.empty()) {
+                sawFirstTurn = true;
+                roomsOwn.insert(card->Shown);
+                EXPECT_FALSE(card->Reveal.Active());
+            }
+            if (card->Reveal.Hidden()) {
+                hidden.insert(card->Shown);
+                EXPECT_EQ(card->Face->GetColor().a, 0.0f);
+                EXPECT_FALSE(card->Bar->Visible());
+            } else if (card->Reveal.Active() && card->Face->GetColor().a > 0.0f && card->Face->GetColor().a < 1.0f) {
+                fading.insert(card->Shown);
+            }
+        }
+    }
+    EXPECT_TRUE(sawFirstTurn);
+    EXPECT_FALSE(roomsOwn.empty());
+    // The wave's two enemies, neither of them one the room began with.
+    EXPECT_GE(hidden.size(), 2u);
+    for (const domain::Creature* joined : hidden) EXPECT_FALSE(roomsOwn.contains(joined));
+    EXPECT_FALSE(fading.empty());
+}
+
 // The views only read: the run played under the scene is the headless run.
 TEST_F(InGameSceneTest, TheRunUnderTheSceneIsTheHeadlessRun) {
     for (int frame = 0; frame < 2000000 && !(played_ && played_->Ended()); ++frame) clock_->StepFrame();
