@@ -1,7 +1,8 @@
 // The game in a real X server: the program itself under Xvfb, clicked from outside its process
 // with xdotool. It plays the same run as `simulate`, shows the abandon question when its back
 // button is clicked (the window's picture compared with a golden), leaves at once when it is
-// told to close with its run saved, and resumes that run the next time. Skipped, saying why,
+// told to close with its run saved, and resumes that run the next time; its stage, auto-played
+// on a slow clock, is pictured at the moments a battle reaches. Skipped, saying why,
 // only where Xvfb cannot start. Every process it starts is killed when the test ends.
 
 #include <gtest/gtest.h>
@@ -315,6 +316,38 @@ TEST_F(PlayWindow, APersonDragsACardOntoAnEnemyAndEndsTheTurn) {
     ASSERT_TRUE(shot) << error;
     EXPECT_NE(shot->At(402, 940), shot->At(500, 940)) << "the new hand's fourth card";
     EXPECT_EQ(platform::render::test::CheckGolden(*shot, "play_window_hand", 64, 0.03, "tests/app/golden"), "");
+}
+
+// The stage in the window, auto-played at a fifth of the game's speed and pictured when the
+// window is told to close: the first battle at the hero's first turn (the hero in front, the
+// buddies waiting greyed), in the middle of a buddy's hits on the enemies, and after the first
+// enemy's death. The window's frames run on the real clock, so a moment is reached by the real
+// time since the window appeared; at this speed each lasts long enough to be met again, and the
+// tolerance lets a frame's difference in floating numbers and effects pass, not a missing card.
+TEST_F(PlayWindow, TheStageInTheWindowAtTheFirstTurnMidHitAndAfterAnEnemysDeath) {
+    struct Moment {
+        const char* name;
+        std::chrono::milliseconds after;  // real time after the window appeared
+    };
+    for (const Moment moment : {Moment{"first_turn", std::chrono::milliseconds(3000)}, Moment{"mid_hit", std::chrono::milliseconds(6000)},
+                                Moment{"enemy_death", std::chrono::milliseconds(13000)}}) {
+        SCOPED_TRACE(moment.name);
+        fs::remove_all(Data());
+        const std::string name = std::string("stage_") + moment.name;
+        const fs::path picture = dir_.Path() / (name + ".png");
+        auto play = Play({"--seed", "3", "--auto", "--speed", "0.2", "--screenshot", picture.string()}, name);
+        const std::string window = WindowId();
+        ASSERT_FALSE(window.empty()) << "no window appeared: " << Err(name);
+        std::this_thread::sleep_for(moment.after);
+        play->Signal(SIGTERM);
+        const auto code = play->Wait(std::chrono::seconds(3));
+        ASSERT_TRUE(code) << "the program did not leave";
+        EXPECT_EQ(*code, 0) << Err(name);
+        std::string error;
+        const auto shot = platform::render::LoadPng(picture.string(), &error);
+        ASSERT_TRUE(shot) << error;
+        EXPECT_EQ(platform::render::test::CheckGolden(*shot, "play_window_" + name, 64, 0.03, "tests/app/golden"), "");
+    }
 }
 
 }  // namespace

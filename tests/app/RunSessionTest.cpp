@@ -39,6 +39,7 @@
 #include "domain/relic/RelicsBattleBonus.h"
 #include "run/data/GameUserData.h"
 #include "run/data/GameUserRuntime.h"
+#include "run/field/BuddyBattleHandler.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "managers/assets/PackagedContent.h"
 #include "platform/anim/Animator.h"
@@ -291,7 +292,13 @@ TEST_F(InGameSceneTest, TheCardsMirrorTheFieldEveryFrame) {
     EXPECT_TRUE(sawEnemies);
     EXPECT_TRUE(sawChange);
     EXPECT_EQ(view_->ShownCards().front()->Name->Text(), "Hero");
-    EXPECT_EQ(view_->ShownCards().front()->Face->GetColor(), ingame::InGameSceneView::TintOf(ingame::CreatureCardKind::Hero));
+    // The hero's colour, greyed while it waits for its turn on a battle stage.
+    for (int i = 0; i < 100 && view_->ShownCards().front()->Move.Moving(); ++i) clock_->StepFrame();
+    const run::BuddyBattleHandler& buddies = run.Buddies();
+    const bool waiting = buddies.HasRunBuddies() && buddies.BattleStage() && buddies.StagedCode().has_value();
+    const platform::ui::Color grey{128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0f};
+    EXPECT_EQ(view_->ShownCards().front()->Face->GetColor(),
+              ingame::InGameSceneView::TintOf(ingame::CreatureCardKind::Hero) * (waiting ? grey : platform::ui::Color::White()));
 }
 
 // What a bar should show for its creature: one entry per icon, in the buff list's order (the
@@ -394,6 +401,97 @@ TEST_F(InGameSceneTest, TheHudFollowsTheRunsBuffsRelicsAndTurnsThroughTheRun) {
     EXPECT_GE(mostRelics, 1u);
     EXPECT_GE(turnsShown.size(), 2u);
     EXPECT_FALSE(shieldsShown.empty());
+}
+
+// Through a run the allies' cards stand staged around the acting one, as the run's staging
+// reads: the acting ally leftmost at its own colour and full size, on a battle stage every
+// other one greyed; a change of actor eases the cards over, and ends at the new places.
+TEST_F(InGameSceneTest, TheAlliesCardsStandStagedAroundTheActingAlly) {
+    for (int frame = 0; frame < 200000 && !played_; ++frame) clock_->StepFrame();
+    ASSERT_TRUE(played_ && played_->Started());
+    run::RunController& run = played_->Controller();
+    const platform::ui::Color grey{128.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 1.0f};
+    // Who was staged in front, and who stood there once the cards had moved.
+    std::set<std::string> actorsStaged, actorsSeen;
+    int movingFrames = 0, checkedFrames = 0;
+    for (int frame = 0; frame < 400000 && !run.Ended() && !(actorsStaged.size() >= 3 && actorsSeen.size() >= 2 && checkedFrames > 100);
+         ++frame) {
+        clock_->StepFrame();
+        const run::BuddyBattleHandler& buddies = run.Buddies();
+        if (!buddies.HasRunBuddies()) continue;
+        actorsStaged.insert(buddies.StagedCode().value_or("@hero"));
+        std::vector<const ingame::CreatureCard*> allies;
+        bool moving = false;
+        for (const ingame::CreatureCard* card : view_->ShownCards())
+            if (card->Kind == ingame::CreatureCardKind::Hero || card->Kind == ingame::CreatureCardKind::Buddy) {
+                if (card->Shown->IsAlive()) allies.push_back(card);
+                moving = moving || card->Move.Moving();
+            }
+        if (moving) {
+            ++movingFrames;
+            continue;
+        }
+        const domain::Creature* acting = &run.Hero();
+        if (buddies.StagedCode()) acting = buddies.GetResident(*buddies.StagedCode());
+        if (!acting || !acting->IsAlive() || allies.size() < 2) continue;
+        ++checkedFrames;
+        actorsSeen.insert(buddies.StagedCode().value_or("@hero"));
+        const auto x = [](const ingame::CreatureCard* card) { return platform::ui::RectTransform::Of(*card->Root).AnchoredPosition().x; };
+        const ingame::CreatureCard* front = *std::min_element(allies.begin(), allies.end(), [&](auto* a, auto* b) { return x(a) < x(b); });
+        ASSERT_EQ(front->Shown, acting) << "staged: " << buddies.StagedCode().value_or("@hero");
+        for (const ingame::CreatureCard* card : allies) {
+            const platform::ui::Color base = ingame::InGameSceneView::TintOf(card->Kind);
+            const platform::ui::Color want = card == front || !buddies.BattleStage() ? base : base * grey;
+            EXPECT_NEAR(card->Face->GetColor().r, want.r, 1e-4f);
+            EXPECT_NEAR(card->Face->GetColor().g, want.g, 1e-4f);
+            if (card == front) {
+                EXPECT_EQ(card->Root->GetTransform().LocalScale().x, 1.0f);
+            }
+        }
+    }
+    // The hero and both buddies were staged in front; the hero and a buddy stood there after
+    // the cards moved (a buddy's turn may end before its move does).
+    EXPECT_EQ(actorsStaged, (std::set<std::string>{"@hero", "Bram", "Kitsu"}));
+    EXPECT_TRUE(actorsSeen.contains("@hero"));
+    EXPECT_GE(actorsSeen.size(), 2u);
+    EXPECT_GT(movingFrames, 0);
+    EXPECT_GT(checkedFrames, 100);
+}
+
+// A room's own enemies show at once at its battle's first turn; the enemies of its extra wave,
+// joining the running battle, are hidden at first and fade in.
+TEST_F(InGameSceneTest, AWavesEnemiesAreRevealedAndARoomsOwnShowAtOnce) {
+    for (int frame = 0; frame < 200000 && !played_; ++frame) clock_->StepFrame();
+    ASSERT_TRUE(played_ && played_->Started());
+    run::RunController& run = played_->Controller();
+    std::set<const domain::Creature*> roomsOwn, hidden, fading;
+    bool sawFirstTurn = false;
+    for (int frame = 0; frame < 400000 && !run.Ended() && !(hidden.size() >= 2 && !fading.empty()); ++frame) {
+        clock_->StepFrame();
+        const battle::GameBattleHandler* battle = run.Context().BattleHandler();
+        const bool firstTurn = battle && battle->IsBattleRunning() && battle->IsPlayerTurn() && battle->TurnCount() == 1;
+        for (const ingame::CreatureCard* card : view_->ShownCards()) {
+            if (card->Kind != ingame::CreatureCardKind::Enemy) continue;
+            if (firstTurn && hidden.empty()) {
+                sawFirstTurn = true;
+                roomsOwn.insert(card->Shown);
+                EXPECT_FALSE(card->Reveal.Active());
+            }
+            if (card->Reveal.Hidden()) {
+                hidden.insert(card->Shown);
+                EXPECT_EQ(card->Face->GetColor().a, 0.0f);
+                EXPECT_FALSE(card->Bar->Visible());
+            } else if (card->Reveal.Active() && card->Face->GetColor().a > 0.0f && card->Face->GetColor().a < 1.0f) {
+                fading.insert(card->Shown);
+            }
+        }
+    }
+    EXPECT_TRUE(sawFirstTurn);
+    EXPECT_FALSE(roomsOwn.empty());
+    // The wave's two enemies, neither of them one the room began with.
+    EXPECT_GE(hidden.size(), 2u);
+    for (const domain::Creature* joined : hidden) EXPECT_FALSE(roomsOwn.contains(joined));
+    EXPECT_FALSE(fading.empty());
 }
 
 // The views only read: the run played under the scene is the headless run.

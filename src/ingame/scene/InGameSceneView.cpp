@@ -5,7 +5,9 @@
 #include <string>
 
 #include "battle/queue/GameBattleHandler.h"
+#include "domain/ally/BuddyCreature.h"
 #include "domain/ally/SpiritHandler.h"
+#include "domain/creature/AllyRoundOrder.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/Enemy.h"
 #include "domain/creature/Player.h"
@@ -14,6 +16,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
@@ -21,6 +24,7 @@
 #include "run/controller/RunController.h"
 #include "run/data/GameUserData.h"
 #include "run/data/GameUserRuntime.h"
+#include "run/field/BuddyBattleHandler.h"
 #include "run/scene/InGameController.h"
 #include "ui/framework/UIEventHandler.h"
 #include "ui/framework/UIWidgets.h"
@@ -103,6 +107,46 @@ void RunFieldSource::Collect(std::vector<const domain::Creature*>& friends, std:
             kinds.push_back(CreatureCardKind::Spirit);
         }
     context.CollectAliveEnemies(foes);
+}
+
+void RunFieldSource::Staging(const std::vector<const domain::Creature*>& friends, std::vector<AllyStage>& out) const {
+    out.clear();
+    run::RunController* run = controller_.Run();
+    if (!run || !run->Buddies().HasRunBuddies()) {
+        staged_ = false;
+        return;
+    }
+    const run::BuddyBattleHandler& buddies = run->Buddies();
+    if (!staged_ || stagedCode_ != buddies.StagedCode() || stagedBattle_ != buddies.BattleStage() || stagedFriends_ != friends) {
+        staged_ = true;
+        stagedCode_ = buddies.StagedCode();
+        stagedBattle_ = buddies.BattleStage();
+        stagedFriends_ = friends;
+        const domain::AllyRoundOrder::Order order = buddies.AliveOrder();
+        const auto count = static_cast<int32_t>(order.size());
+        const int32_t acting = std::max(0, domain::AllyRoundOrder::IndexOf(&order, stagedCode_));
+        const auto placements = buddies.StagePlacements(stagedCode_);
+        stages_.assign(friends.size(), AllyStage{-1});
+        for (size_t i = 0; i < friends.size(); ++i) {
+            const domain::Creature* creature = friends[i];
+            const auto placed = std::find_if(placements.begin(), placements.end(), [&](const auto& p) { return p.first == creature; });
+            if (placed == placements.end()) continue;
+            std::optional<std::string> code;
+            if (const domain::BuddyCreature* buddy = creature->AsBuddy(); buddy && buddy->GetBuddy())
+                code = std::string(buddy->GetBuddy()->CodeName());
+            const int32_t index = domain::AllyRoundOrder::IndexOf(&order, code);
+            const core::Color& tint = placed->second.Tint;
+            stages_[i] = AllyStage{index < 0 ? 0 : domain::AllyRoundOrder::QueueDistance(count, acting, index), placed->second.Scale,
+                                   platform::ui::Color{tint.r, tint.g, tint.b, tint.a}};
+        }
+    }
+    out = stages_;
+}
+
+bool RunFieldSource::BattleRunning() const {
+    run::RunController* run = controller_.Run();
+    const battle::GameBattleHandler* battle = run ? run->Context().BattleHandler() : nullptr;
+    return battle && battle->IsBattleRunning();
 }
 
 int64_t RunFieldSource::DeckSize() const {
@@ -223,6 +267,7 @@ CreatureCard& InGameSceneView::MakeCard(std::vector<CreatureCard>& row, Creature
     platform::engine::GameObject& faceGo = world.CreateGameObject("Face", &visual);
     Place(faceGo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {CardWidth, CardHeight});
     card.Root = &go;
+    card.Shadow = &shadow;
     card.Face = &faceGo.AddComponent<platform::ui::Image>();
     card.Face->SetRaycastTarget(false);
     platform::engine::GameObject& flashGo = world.CreateGameObject("Flash", &visual);
@@ -241,7 +286,8 @@ CreatureCard& InGameSceneView::MakeCard(std::vector<CreatureCard>& row, Creature
     return card;
 }
 
-CreatureCard& InGameSceneView::CardFor(std::vector<CreatureCard>& row, const domain::Creature& creature, CreatureCardKind kind) {
+CreatureCard& InGameSceneView::CardFor(std::vector<CreatureCard>& row, const domain::Creature& creature, CreatureCardKind kind,
+                                       std::optional<float> revealWait) {
     for (CreatureCard& card : row)
         if (card.Shown == &creature) return card;
     CreatureCard* free = nullptr;
@@ -265,17 +311,53 @@ CreatureCard& InGameSceneView::CardFor(std::vector<CreatureCard>& row, const dom
         card.AttackWatch = creature.AttackState->OnAttackAction.Subscribe([in, index](domain::Creature&) { ++(*in)[index].Attacks; });
     }
     if (overlay_) card.FloatWatch = overlay_->Watch(creature, *card.Root);
-    card.Stage->Controller().Play(StageMotion::Spawn, false, true, 0);
+    if (revealWait) {
+        // The spawn motion waits for the reveal's fade.
+        card.Reveal.Hide(*revealWait);
+        ApplyReveal(card);
+    } else {
+        card.Stage->Controller().Play(StageMotion::Spawn, false, true, 0);
+    }
     return card;
 }
 
-void InGameSceneView::Show(CreatureCard& card, const domain::Creature& creature, CreatureCardKind kind, float x, float y) {
+void InGameSceneView::ApplyReveal(CreatureCard& card) {
+    const float alpha = card.Reveal.Alpha();
+    const auto fade = [alpha](platform::ui::Graphic* graphic) {
+        if (!graphic) return;
+        Color color = graphic->GetColor();
+        if (color.a == alpha) return;
+        color.a = alpha;
+        graphic->SetColor(color);
+    };
+    fade(card.Face);
+    fade(card.Name);
+    fade(card.Hp);
+    fade(card.Shadow);
+}
+
+void InGameSceneView::Pose(CreatureCard& card) {
+    const StagePose& pose = card.Move.Now();
+    if (card.Posed == pose) return;
+    card.Posed = pose;
     RectTransform& rect = RectTransform::Of(*card.Root);
-    if (rect.AnchoredPosition() != Vector2{x, y}) rect.SetAnchoredPosition({x, y});
+    if (rect.AnchoredPosition() != pose.Position) rect.SetAnchoredPosition(pose.Position);
+    platform::engine::Transform& transform = card.Root->GetTransform();
+    if (transform.LocalScale() != Vector3{pose.Scale, pose.Scale, 1.0f}) transform.SetLocalScale({pose.Scale, pose.Scale, 1.0f});
+    // The face's alpha is the motions'; the staging tints its colour only.
+    const Color tinted = TintOf(card.Kind) * pose.Tint;
+    const Color face = card.Face->GetColor();
+    if (face.r != tinted.r || face.g != tinted.g || face.b != tinted.b) card.Face->SetColor({tinted.r, tinted.g, tinted.b, face.a});
+}
+
+void InGameSceneView::Show(CreatureCard& card, const domain::Creature& creature, CreatureCardKind kind, const StagePose& pose, bool animated) {
     if (card.Kind != kind) {
         card.Kind = kind;
         card.Face->SetColor(TintOf(kind));
+        card.Posed.reset();
     }
+    card.Move.MoveTo(pose, animated);
+    Pose(card);
     StageAniController& motions = card.Stage->Controller();
     card.Bar->SetVisible(true);
     card.Bar->Show(creature, kind == CreatureCardKind::Enemy);
@@ -305,6 +387,9 @@ void InGameSceneView::Show(CreatureCard& card, const domain::Creature& creature,
 
 void InGameSceneView::Release(CreatureCard& card) {
     card.Leaving = false;
+    card.Move.Reset();
+    card.Posed.reset();
+    card.Reveal.Reset();
     card.Shown = nullptr;
     card.Stage->Controller().Release();
     if (card.Root->ActiveSelf()) card.Root->SetActive(false);
@@ -340,9 +425,36 @@ void InGameSceneView::Refresh() {
     const auto rowStart = [](size_t count) { return -RowSpacing * 0.5f * static_cast<float>(count > 0 ? count - 1 : 0); };
     LeaveAbsent(friends_, friendList_);
     LeaveAbsent(foes_, foeList_);
-    for (size_t i = 0; i < friendList_.size(); ++i)
-        Show(CardFor(friends_, *friendList_[i], friendKinds_[i]), *friendList_[i], friendKinds_[i],
-             rowStart(friendList_.size()) + RowSpacing * static_cast<float>(i), FriendRowY);
+    // Staged allies stand by their turns until they act, the acting one first; the others
+    // (the spirit) after them in Collect's order. Unstaged, the row keeps Collect's order.
+    field_.Staging(friendList_, friendStages_);
+    const bool staged = friendStages_.size() == friendList_.size() && !friendStages_.empty();
+    int32_t unstagedSlot = 0;
+    CreatureCard* front = nullptr;
+    if (staged)
+        for (const AllyStage& stage : friendStages_) unstagedSlot = std::max(unstagedSlot, stage.Distance + 1);
+    for (size_t i = 0; i < friendList_.size(); ++i) {
+        StagePose pose;
+        int32_t slot = static_cast<int32_t>(i);
+        if (staged && friendStages_[i].Distance >= 0) {
+            slot = friendStages_[i].Distance;
+            pose.Scale = friendStages_[i].Scale;
+            pose.Tint = friendStages_[i].Tint;
+        } else if (staged) {
+            slot = unstagedSlot++;
+        }
+        pose.Position = {rowStart(friendList_.size()) + RowSpacing * static_cast<float>(slot), FriendRowY};
+        CreatureCard& card = CardFor(friends_, *friendList_[i], friendKinds_[i]);
+        Show(card, *friendList_[i], friendKinds_[i], pose, staged);
+        if (staged && friendStages_[i].Distance == 0) front = &card;
+    }
+    // The acting ally's card passes over the others' as they swap places.
+    if (front) {
+        int top = front->Root->SiblingIndex();
+        for (const CreatureCard& card : friends_)
+            if (card.Shown) top = std::max(top, card.Root->SiblingIndex());
+        if (top != front->Root->SiblingIndex()) front->Root->SetSiblingIndex(top);
+    }
     // The enemies as one cluster across the canvas: side by side while they fit, overlapping
     // when more stand than the width holds.
     clusterMembers_.clear();
@@ -356,18 +468,51 @@ void InGameSceneView::Refresh() {
     cluster.Margin = 0.0f;
     cluster.OverlapDepth = 0.0f;
     CalculateClusterPositions(clusterMembers_, cluster, clusterPositions_);
+    // Newcomers of a running battle are revealed one after another: each waits the stagger
+    // after the last one still hidden.
+    // Only a battle running since an earlier frame: a room's own enemies come before its battle.
+    const bool running = field_.BattleRunning();
+    const bool joining = running && battleWasRunning_;
+    battleWasRunning_ = running;
+    std::optional<float> lastHidden;
+    for (const CreatureCard& card : foes_)
+        if (card.Shown && card.Reveal.Hidden()) lastHidden = std::max(lastHidden.value_or(0.0f), card.Reveal.Wait());
     size_t shown = 0;
     for (domain::Creature* foe : foeList_) {
         if (!foe) continue;
         const Vector3& at = clusterPositions_[shown];
-        Show(CardFor(foes_, *foe, CreatureCardKind::Enemy), *foe, CreatureCardKind::Enemy, at.x, at.y);
-        if (overlay_) overlay_->ShowIntents(*foe, {at.x, at.y + IntentRowY});
+        StagePose pose;
+        pose.Position = {at.x, at.y};
+        std::optional<float> revealWait;
+        if (joining && !CardOf(*foe)) {
+            revealWait = lastHidden ? *lastHidden + StageReveal::StaggerSeconds : 0.0f;
+            lastHidden = revealWait;
+        }
+        CreatureCard& card = CardFor(foes_, *foe, CreatureCardKind::Enemy, revealWait);
+        Show(card, *foe, CreatureCardKind::Enemy, pose, false);
+        // Nothing of a hidden newcomer shows: no bar, no intents.
+        if (card.Reveal.Hidden()) {
+            card.Bar->SetVisible(false);
+        } else if (overlay_) {
+            overlay_->ShowIntents(*foe, {at.x, at.y + IntentRowY});
+        }
         ++shown;
     }
     const float dt = GetWorld().Time().DeltaTime;
     for (auto* row : {&friends_, &foes_})
         for (size_t i = 0; i < row->size(); ++i)
-            if ((*row)[i].Shown || (*row)[i].Leaving) (*row)[i].Stage->Tick(dt);
+            if ((*row)[i].Shown || (*row)[i].Leaving) {
+                CreatureCard& card = (*row)[i];
+                if (card.Move.Moving()) {
+                    card.Move.Tick(dt);
+                    Pose(card);
+                }
+                if (card.Reveal.Active()) {
+                    if (card.Reveal.Tick(dt)) card.Stage->Controller().Play(StageMotion::Spawn, false, true, 0);
+                    ApplyReveal(card);
+                }
+                card.Stage->Tick(dt);
+            }
     if (overlay_) overlay_->EndFrame(dt, foeList_);
 
     if (deckCount_) {

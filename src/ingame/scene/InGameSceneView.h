@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "ingame/scene/EnemyLayout.h"
+#include "ingame/scene/StageAllyMove.h"
+#include "ingame/scene/StageReveal.h"
 #include "ingame/scene/StageHpBar.h"
 #include "ingame/scene/StageCreatureView.h"
 #include "platform/base/Subscription.h"
@@ -56,6 +58,7 @@ struct CreatureCard {
     platform::ui::Image* Face = nullptr;
     platform::ui::Label* Name = nullptr;
     platform::ui::Label* Hp = nullptr;
+    platform::ui::Image* Shadow = nullptr;
     const domain::Creature* Shown = nullptr;
     CreatureCardKind Kind = CreatureCardKind::Hero;
     int32_t ShownHp = -1;
@@ -72,6 +75,12 @@ struct CreatureCard {
     Subscription AttackWatch;
     // The floating texts its creature tells show over the card.
     Subscription FloatWatch;
+    // Its place in the row, size and tint, eased when the allies are staged anew.
+    StageAllyMove Move;
+    // The pose last put on the card's objects (none: put the next one).
+    std::optional<StagePose> Posed;
+    // An enemy joining a running battle: hidden until its turn, then fading in.
+    StageReveal Reveal;
 };
 
 // What the cards show: the field of the run in play (RunFieldSource), or a fixed one.
@@ -87,6 +96,16 @@ public:
     virtual int64_t DeckSize() const = 0;
     virtual int32_t ChapterIndex() const = 0;
     virtual int32_t RoomsEnded() const = 0;
+    // Where each of the friends Collect gave stands while the allies are staged around the
+    // acting one, one entry each (Distance -1 for one outside the acting order, such as the
+    // spirit); empty when the run stages no allies, and the row keeps Collect's order.
+    virtual void Staging(const std::vector<const domain::Creature*>& friends, std::vector<AllyStage>& out) const {
+        (void)friends;
+        out.clear();
+    }
+    // A battle's rounds are running: enemies appearing now joined it (a wave, a summon) and are
+    // revealed; those of a room being entered show at once.
+    virtual bool BattleRunning() const { return false; }
 };
 
 // The field of the run the controller serves: the hero, the buddies standing, the current
@@ -100,9 +119,18 @@ public:
     int64_t DeckSize() const override;
     int32_t ChapterIndex() const override;
     int32_t RoomsEnded() const override;
+    // From the run's ally staging, read again only when the acting ally, the stage's kind or
+    // the friends change (a standing staging allocates nothing).
+    void Staging(const std::vector<const domain::Creature*>& friends, std::vector<AllyStage>& out) const override;
+    bool BattleRunning() const override;
 
 private:
     run::InGameController& controller_;
+    mutable std::vector<const domain::Creature*> stagedFriends_;
+    mutable std::vector<AllyStage> stages_;
+    mutable std::optional<std::string> stagedCode_;
+    mutable bool stagedBattle_ = false;
+    mutable bool staged_ = false;
 };
 
 class InGameSceneView final : public platform::engine::Component {
@@ -156,9 +184,16 @@ public:
 private:
     void BindButtons();
     CreatureCard& MakeCard(std::vector<CreatureCard>& row, CreatureCardKind kind);
-    // The card of the creature, or a free one of the row (which plays its spawn).
-    CreatureCard& CardFor(std::vector<CreatureCard>& row, const domain::Creature& creature, CreatureCardKind kind);
-    void Show(CreatureCard& card, const domain::Creature& creature, CreatureCardKind kind, float x, float y);
+    // The card of the creature, or a free one of the row, which plays its spawn (or, with
+    // `revealWait`, hides that long and then fades in with it).
+    CreatureCard& CardFor(std::vector<CreatureCard>& row, const domain::Creature& creature, CreatureCardKind kind,
+                          std::optional<float> revealWait = std::nullopt);
+    // The card's face, labels and shadow at its reveal's alpha.
+    static void ApplyReveal(CreatureCard& card);
+    void Show(CreatureCard& card, const domain::Creature& creature, CreatureCardKind kind, const StagePose& pose, bool animated);
+    // Puts the card at the pose its move shows now, when that is not the pose last put (what
+    // else moves or tints the card's objects between moves stays).
+    void Pose(CreatureCard& card);
     // Lets go of the cards whose creature is not in the list: each plays its death, then frees.
     template <class List>
     void LeaveAbsent(std::vector<CreatureCard>& row, const List& list);
@@ -181,9 +216,11 @@ private:
     // The creatures of this frame, kept between frames so that gathering them allocates nothing.
     std::vector<const domain::Creature*> friendList_;
     std::vector<CreatureCardKind> friendKinds_;
+    std::vector<AllyStage> friendStages_;
     std::vector<domain::Creature*> foeList_;
     std::vector<ClusterMember> clusterMembers_;
     std::vector<Vector3> clusterPositions_;
+    bool battleWasRunning_ = false;
     int64_t shownDeck_ = -1;
     int32_t shownChapter_ = -1;
     int32_t shownRooms_ = -1;

@@ -171,6 +171,8 @@ public:
     void CaptureResidentHp(std::vector<std::string>* codes, std::vector<float>* values) const;
 
     bool HasRunBuddies() const { return hasRunBuddies_; }
+    // The room is a battle room: standby allies are scaled and greyed.
+    bool BattleStage() const { return battleStage_; }
     const std::optional<std::string>& StagedCode() const { return stagedCode_; }
     domain::BuddyCreature* ActiveCreature() const { return activeCreature_; }
 
