@@ -118,6 +118,8 @@ void HandPilesView::Refresh() {
     }
 }
 
+const std::string& HandPilesView::CountText(PileKind kind) const { return (kind == PileKind::Draw ? drawCount_ : discardCount_)->Text(); }
+
 void HandPilesView::OpenPile(PileKind kind) {
     if (!table_ || !viewer_) return;
     const std::vector<domain::Card*>& pile = kind == PileKind::Draw ? table_->Deck().Cards() : table_->Cemetery().Cards();

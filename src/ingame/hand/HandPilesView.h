@@ -48,6 +48,7 @@ public:
 
     // The counts shown now (-1 before the first table).
     int32_t ShownCount(PileKind kind) const { return kind == PileKind::Draw ? shownDraw_ : shownDiscard_; }
+    const std::string& CountText(PileKind kind) const;
     platform::engine::GameObject* Button(PileKind kind) const { return kind == PileKind::Draw ? drawButton_ : discardButton_; }
     PileViewer& Viewer() const { return *viewer_; }
 
