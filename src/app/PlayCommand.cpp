@@ -27,6 +27,7 @@
 #include "ingame/scene/InGamePopups.h"
 #include "domain/dungeon/RoomIconConfig.h"
 #include "ingame/card/CardPrefabComponents.h"
+#include "ingame/hand/AutoTurnView.h"
 #include "ingame/hand/HandPilesView.h"
 #include "ingame/hand/HandSelectPanel.h"
 #include "ingame/hand/HandZoneView.h"
@@ -366,6 +367,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return played && played->Started() ? &played->Controller().Context().CardTable() : nullptr;
         };
         handArea->AddComponent<ingame::HandPilesView>(makeCard, &cardArt).SetTableSource(table);
+        handArea->AddComponent<ingame::AutoTurnView>(hand.TurnEndButton()).SetTableSource(table);
         // The person chooses the hand cards a card effect asks for; --auto leaves it to the bot.
         if (!request.Auto) handArea->AddComponent<ingame::HandSelectPanel>(makeCard, &cardArt).SetTableSource(table);
     }

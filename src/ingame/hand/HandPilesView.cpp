@@ -79,12 +79,12 @@ void HandPilesView::Awake() { Build(); }
 void HandPilesView::Build() {
     if (drawButton_) return;
     GameObject& self = GetGameObject();
-    const Vector2 size{140, 150};
+    const Vector2 size{140, 100};
     drawButton_ = &PileButton(self, "DrawPile", {DrawX, ButtonY}, size, PileColor, [this] { OpenPile(PileKind::Draw); });
     discardButton_ = &PileButton(self, "DiscardPile", {DiscardX, ButtonY}, size, PileColor, [this] { OpenPile(PileKind::Discard); });
     for (auto [button, key, count] : {std::tuple{drawButton_, DrawTitleKey, &drawCount_}, std::tuple{discardButton_, DiscardTitleKey, &discardCount_}}) {
-        PileLabel(*button, "Title", {70, 120}, {140, 40}, 24).SetText(text::ExtensionLocalization::Localize(key));
-        *count = &PileLabel(*button, "Count", {70, 55}, {140, 80}, 56);
+        PileLabel(*button, "Title", {70, 80}, {140, 36}, 22).SetText(text::ExtensionLocalization::Localize(key));
+        *count = &PileLabel(*button, "Count", {70, 34}, {140, 60}, 44);
     }
     // Last, so it lies over the hand and takes the taps while open.
     GameObject& viewer = GetWorld().CreateGameObject("PileViewer", &self);

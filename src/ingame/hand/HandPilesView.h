@@ -35,11 +35,11 @@ public:
     using TableSource = std::function<battle::UICardHands*()>;
     static constexpr std::string_view DrawTitleKey = "Code.HandsDeck.Title";
     static constexpr std::string_view DiscardTitleKey = "Code.HandsCemetery.Title";
-    // Where the two buttons stand (hand-local pixels, their centres): above the hand's row at the
-    // right, the draw pile outermost (drawn cards fly in from that corner).
-    static constexpr float ButtonY = 520;
-    static constexpr float DrawX = 990;
-    static constexpr float DiscardX = 830;
+    // Where the two buttons stand (hand-local pixels, their centres): above the hand's row,
+    // between the turn-end button and the scene's deck button.
+    static constexpr float ButtonY = 490;
+    static constexpr float DrawX = 700;
+    static constexpr float DiscardX = 540;
 
     HandPilesView(CardFaces::Factory makeCard, managers::IAtlasService* atlas);
     ~HandPilesView() override;
