@@ -194,3 +194,91 @@ TEST_F(HandSelectPanelTest, ThePanelWithOneChosenCardMatchesItsGolden) {
 
 }  // namespace
 }  // namespace cb::ingame
+
+namespace cb::ingame {
+namespace {
+
+struct Traced {
+    test::BattleTrace trace;
+    int choices = 0;
+};
+
+// Every turn: the first Purge in the hand is played on the first standing enemy, then the turn
+// ends. Headless, the table's own chooser takes the first other hand card; on screen, the person
+// taps that card's face and then OK on the panel.
+Traced PlayPurges(bool onScreen) {
+    Traced out;
+    test::HandBattle battle(testsupport::SourcePath("content"), 9, {{"Slime", 150}}, {"Purge", "Strike", "Jab", "Purge", "Cleave", "Jab"}, onScreen);
+    EXPECT_EQ(battle.problem, "");
+    HandSelectPanel* panel = nullptr;
+    testfixtures::NullAtlas atlas;
+    managers::PackagedContent content(testsupport::SourcePath("content"));
+    if (onScreen) {
+        platform::engine::World& world = battle.world;
+        auto makeCard = [&content, &world](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
+            const auto read = [&content](const std::string& address) { return content.ReadDocument(address); };
+            return platform::assets::BuildPrefab(world, "Common/CardView", platform::assets::PrefabContext{read, nullptr}, &parent).root;
+        };
+        panel = &battle.zone->GetGameObject().AddComponent<HandSelectPanel>(makeCard, &atlas);
+        panel->SetTableSource([&battle] { return &battle.Table(); });
+    }
+    battle.Start();
+    const auto frames = [&battle](int n) {
+        for (int i = 0; i < n; ++i) battle.clock.StepFrame();
+    };
+    for (int guard = 0; guard < 200 && battle.WaitForInput(); ++guard) {
+        battle::UICardHands& table = battle.Table();
+        battle::HandCard* purge = nullptr;
+        for (int32_t i = 0; i < table.Sort().Count() && !purge; ++i)
+            if (table.Sort().At(i)->GetCard()->CodeName().view() == "Purge" && table.Sort().At(i)->HasEnoughMana()) purge = table.Sort().At(i);
+        if (purge && table.Sort().Count() > 1) {
+            purge->Press();
+            purge->ChangeState(domain::HandCardMode::Use);
+            table.SetAutoTargetEnemy(battle.FirstStandingEnemy());
+            purge->ReleaseAboveUseLine();
+            if (onScreen) {
+                frames(2);
+                battle::HandCardSelect& select = table.HandCardSelect();
+                if (!select.IsActive() || !panel->IsShown()) {
+                    ADD_FAILURE() << "the panel did not open";
+                    break;
+                }
+                battle::HandCard* first = nullptr;
+                select.ForEachEligible([&first](battle::HandCard& c) {
+                    if (!first) first = &c;
+                });
+                HandCardControl* face = first ? battle.zone->ControlOf(first) : nullptr;
+                if (!face) {
+                    ADD_FAILURE() << "no face to tap";
+                    break;
+                }
+                battle.events.Tap(0, face->Position());
+                frames(2);
+                const auto corners = platform::ui::RectTransform::Of(*panel->ConfirmButton()).GetWorldCorners();
+                battle.events.Tap(0, {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+                frames(2);
+            }
+            ++out.choices;
+            continue;
+        }
+        table.OnClickTurnEnd();
+    }
+    out.trace = battle.Finish();
+    return out;
+}
+
+TEST(HandSelectPanelTrace, ChoicesMadeOnThePanelPlayTheBattleTheHeadlessChooserPlays) {
+    const Traced headless = PlayPurges(false);
+    const Traced screen = PlayPurges(true);
+    ASSERT_EQ(headless.trace.hang, "");
+    ASSERT_EQ(screen.trace.hang, "");
+    EXPECT_GT(headless.choices, 1) << "the battle asked for choices";
+    EXPECT_EQ(screen.choices, headless.choices);
+    EXPECT_NE(headless.trace.end, run::HeadlessBattleEnd::None);
+    EXPECT_EQ(screen.trace.end, headless.trace.end);
+    EXPECT_EQ(screen.trace.rounds, headless.trace.rounds);
+    EXPECT_EQ(screen.trace.hash, headless.trace.hash);
+}
+
+}  // namespace
+}  // namespace cb::ingame
