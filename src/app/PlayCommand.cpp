@@ -31,7 +31,11 @@
 #include "ingame/scene/InGamePopups.h"
 #include "domain/dungeon/RoomIconConfig.h"
 #include "ingame/card/CardPrefabComponents.h"
+#include "ingame/hand/AutoTurnView.h"
+#include "ingame/hand/HandPilesView.h"
+#include "ingame/hand/HandSelectPanel.h"
 #include "ingame/hand/HandZoneView.h"
+#include "ingame/hand/TurnEndQuestion.h"
 #include "ingame/hand/SceneCreaturePoints.h"
 #include "ingame/hud/BattleHud.h"
 #include "ingame/hud/UIInGameSpecialView.h"
@@ -346,6 +350,11 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         if (hud) hud->Serve(run.Context());
         // What the card table toasts (a condition's failure, a refused turn end) shows in the hand.
         if (handView) handView->SetToasts(&run.Context().CardTablePrompt().Toasts);
+        // The person answers the turn-end question; --auto never asks it.
+        if (!request.Auto)
+            run.Context().CardTablePrompt().Question = [&popups](platform::async::CancellationToken ct) {
+                return ingame::TurnEndQuestion::AskAsync(popups, std::move(ct));
+            };
         return &run;
     };
     run::InGameController& controller = scene.AddComponent<run::InGameController>(std::move(services));
@@ -407,6 +416,13 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return played && played->Started() ? &played->Controller().Context().CardTable() : nullptr;
         });
         hand.SetCreaturePoints(&creaturePoints);
+        auto table = [&played]() -> battle::UICardHands* {
+            return played && played->Started() ? &played->Controller().Context().CardTable() : nullptr;
+        };
+        handArea->AddComponent<ingame::HandPilesView>(makeCard, &cardArt).SetTableSource(table);
+        handArea->AddComponent<ingame::AutoTurnView>(hand.TurnEndButton()).SetTableSource(table);
+        // The person chooses the hand cards a card effect asks for; --auto leaves it to the bot.
+        if (!request.Auto) handArea->AddComponent<ingame::HandSelectPanel>(makeCard, &cardArt).SetTableSource(table);
     }
 
     std::vector<platform::ui::Canvas*> canvases;

@@ -308,6 +308,9 @@ TEST_F(PlayWindow, APersonDragsACardOntoAnEnemyAndEndsTheTurn) {
     dragFirstCard(window);
     // The turn-end button's centre: (150, 520) from the reference area's bottom-left.
     ASSERT_EQ(Xdotool({"mousemove", "--window", window, "75", "820", "click", "1"}), 0);
+    // Cards are left: the turn ends when the person answers OK, (750, 830) from the bottom-left.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_EQ(Xdotool({"mousemove", "--window", window, "375", "665", "click", "1"}), 0);
     std::this_thread::sleep_for(std::chrono::seconds(5));
     leave(play, "hand");
     // The second turn: the enemies and the buddies acted, a new hand of four was drawn and the

@@ -7,10 +7,12 @@
 // their own later.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "domain/context/CardZoneEnums.h"
@@ -84,18 +86,22 @@ public:
     virtual platform::async::Task<TurnEndAnswer> ConfirmTurnEndAsync(platform::async::CancellationToken ct) = 0;
 };
 
-// Records what it was asked and answers the turn-end question with Answer at once.
+// Records what it was asked and answers the turn-end question with Answer at once, or, when a
+// person is asked (Question set), with the person's answer.
 class HeadlessCardTablePrompt final : public ICardTablePrompt {
 public:
+    using Asker = std::function<platform::async::Task<TurnEndAnswer>(platform::async::CancellationToken)>;
     void ShowToastKey(std::string_view textKey) override { Toasts.emplace_back(textKey); }
     void ShowToastText(std::string_view text) override { Toasts.emplace_back(text); }
-    platform::async::Task<TurnEndAnswer> ConfirmTurnEndAsync(platform::async::CancellationToken) override {
+    platform::async::Task<TurnEndAnswer> ConfirmTurnEndAsync(platform::async::CancellationToken ct) override {
         ++Questions;
+        if (Question) return Question(std::move(ct));
         return platform::async::Task<TurnEndAnswer>::FromResult(Answer);
     }
     std::vector<std::string> Toasts;
     int32_t Questions = 0;
     TurnEndAnswer Answer{true, false};
+    Asker Question;
 };
 
 // The special-card stacks beside the hand ("" is the player's owner key, a buddy's code its).
