@@ -11,6 +11,7 @@
 #include <string>
 
 
+#include "tests/app/ShippedRunData.h"
 #include "app/RunSession.h"
 #include "app/RunSimulateCommand.h"
 #include "app/ShippedTables.h"
@@ -46,22 +47,14 @@ namespace {
 class CardPickRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const log::LogCapture quiet;
-        data_ = new testsupport::TempDir();
-        ProgramOptions options;
-        options.Package = CB_APP_TEST_PACKAGE;
-        options.Data = data_->Path();
-        std::ostringstream err;
-        int code = 0;
-        tables_ = ShippedTables::Open(options, err, code).release();
-        ASSERT_NE(tables_, nullptr) << err.str();
-        inputs_ = new RunInputs(*LoadRunInputs(*tables_->Service().Lookup(), options.Package, err));
-        RegisterRunBehaviors();
+        shipped_ = new test::ShippedRunData(CB_APP_TEST_PACKAGE);
+        ASSERT_TRUE(shipped_->Ok()) << shipped_->error;
+        tables_ = shipped_->tables.get();
+        inputs_ = shipped_->inputs.get();
     }
     static void TearDownTestSuite() {
-        delete inputs_;
-        delete tables_;
-        delete data_;
+        delete shipped_;
+        shipped_ = nullptr;
     }
     void SetUp() override {
         quiet_ = log::SetSink([](log::Level, std::string_view) {});
@@ -182,11 +175,11 @@ protected:
     }
 
     log::Sink quiet_;
-    static testsupport::TempDir* data_;
+    static test::ShippedRunData* shipped_;
     static ShippedTables* tables_;
     static RunInputs* inputs_;
 };
-testsupport::TempDir* CardPickRunTest::data_ = nullptr;
+test::ShippedRunData* CardPickRunTest::shipped_ = nullptr;
 ShippedTables* CardPickRunTest::tables_ = nullptr;
 RunInputs* CardPickRunTest::inputs_ = nullptr;
 

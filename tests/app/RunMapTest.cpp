@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/ShippedRunData.h"
 #include "app/LogLanguage.h"
 #include "app/RunSession.h"
 #include "app/RunSimulateCommand.h"
@@ -73,24 +74,16 @@ std::string Summary(int32_t seed, RunOutcome outcome) {
 class RunMapTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const log::LogCapture quiet;
-        data_ = new testsupport::TempDir();
-        ProgramOptions options;
-        options.Package = CB_APP_TEST_PACKAGE;
-        options.Data = data_->Path();
-        std::ostringstream err;
-        int code = 0;
-        tables_ = ShippedTables::Open(options, err, code).release();
-        ASSERT_NE(tables_, nullptr) << err.str();
-        inputs_ = new RunInputs(*LoadRunInputs(*tables_->Service().Lookup(), options.Package, err));
-        RegisterRunBehaviors();
-        icons_ = new domain::RoomIconConfig(domain::RoomIconConfig::Load(options.Package / "config" / "RoomIconConfig.json"));
+        shipped_ = new test::ShippedRunData(CB_APP_TEST_PACKAGE);
+        ASSERT_TRUE(shipped_->Ok()) << shipped_->error;
+        tables_ = shipped_->tables.get();
+        inputs_ = shipped_->inputs.get();
+        icons_ = new domain::RoomIconConfig(domain::RoomIconConfig::Load(std::filesystem::path(CB_APP_TEST_PACKAGE) / "config" / "RoomIconConfig.json"));
     }
     static void TearDownTestSuite() {
         delete icons_;
-        delete inputs_;
-        delete tables_;
-        delete data_;
+        delete shipped_;
+        shipped_ = nullptr;
     }
     void SetUp() override {
         quiet_ = log::SetSink([](log::Level, std::string_view) {});
@@ -200,12 +193,12 @@ protected:
 
     log::Sink quiet_;
     std::unique_ptr<LogLanguage> language_;
-    static testsupport::TempDir* data_;
+    static test::ShippedRunData* shipped_;
     static ShippedTables* tables_;
     static RunInputs* inputs_;
     static domain::RoomIconConfig* icons_;
 };
-testsupport::TempDir* RunMapTest::data_ = nullptr;
+test::ShippedRunData* RunMapTest::shipped_ = nullptr;
 ShippedTables* RunMapTest::tables_ = nullptr;
 RunInputs* RunMapTest::inputs_ = nullptr;
 domain::RoomIconConfig* RunMapTest::icons_ = nullptr;

@@ -1,3 +1,4 @@
+#include "tests/app/ShippedRunData.h"
 #include "app/LogLanguage.h"
 #include "app/RunSession.h"
 
@@ -90,17 +91,10 @@ std::string Headless(RunWorld& world, int32_t seed) {
 class RunSessionTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const log::LogCapture quiet;
-        data_ = new testsupport::TempDir();
-        ProgramOptions options;
-        options.Package = CB_APP_TEST_PACKAGE;
-        options.Data = data_->Path();
-        std::ostringstream err;
-        int code = 0;
-        tables_ = ShippedTables::Open(options, err, code).release();
-        ASSERT_NE(tables_, nullptr) << err.str();
-        inputs_ = new RunInputs(*LoadRunInputs(*tables_->Service().Lookup(), options.Package, err));
-        RegisterRunBehaviors();
+        shipped_ = new test::ShippedRunData(CB_APP_TEST_PACKAGE);
+        ASSERT_TRUE(shipped_->Ok()) << shipped_->error;
+        tables_ = shipped_->tables.get();
+        inputs_ = shipped_->inputs.get();
         // The first run of `simulate --runs 1 --seed 1`, played while no other world's loop
         // holds this thread's scheduler.
         RunWorld world(*tables_->Service().Lookup(), *inputs_);
@@ -114,9 +108,8 @@ protected:
     log::Sink quiet_;
     static void TearDownTestSuite() {
         delete headlessFirst_;
-        delete inputs_;
-        delete tables_;
-        delete data_;
+        delete shipped_;
+        shipped_ = nullptr;
     }
 
     // The summary line of one run played by `drive` (which runs the world's frames until the
@@ -137,13 +130,13 @@ protected:
         return out.str();
     }
 
-    static testsupport::TempDir* data_;
+    static test::ShippedRunData* shipped_;
     static ShippedTables* tables_;
     static RunInputs* inputs_;
     static std::string* headlessFirst_;
 };
 std::string* RunSessionTest::headlessFirst_ = nullptr;
-testsupport::TempDir* RunSessionTest::data_ = nullptr;
+test::ShippedRunData* RunSessionTest::shipped_ = nullptr;
 ShippedTables* RunSessionTest::tables_ = nullptr;
 RunInputs* RunSessionTest::inputs_ = nullptr;
 
