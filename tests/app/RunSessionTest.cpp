@@ -233,6 +233,19 @@ protected:
         RunSessionTest::TearDown();
     }
 
+    // The scene as the stage's screenshots show it: half the reference area, drawn headless.
+    platform::render::Pixels Picture() {
+        // The labels keep the fonts' metrics once drawn: the fonts outlive the scene.
+        static const platform::render::Fonts fonts;
+        platform::render::RenderOptions options;
+        options.width = 540;
+        options.height = 1080;
+        options.referenceWidth = 1080;
+        options.referenceHeight = 2160;
+        options.background = ingame::InGameSceneView::Background();
+        options.contentDir = CB_APP_TEST_PACKAGE;
+        return platform::render::RenderToPixels(scene_, fonts, options).pixels;
+    }
     std::unique_ptr<LogLanguage> language_;
     std::unique_ptr<RunWorld> world_;
     std::optional<platform::loop::VirtualClock> clock_;
@@ -539,18 +552,7 @@ TEST_F(InGameSceneTest, TheStageMatchesItsGoldensAtTheFirstTurnAndMidHit) {
     const auto battle = [this]() -> battle::GameBattleHandler* {
         return played_ && played_->Started() ? played_->Controller().Context().BattleHandler() : nullptr;
     };
-    const auto picture = [this] {
-        // The labels keep the fonts' metrics once drawn: the fonts outlive the scene.
-        static const platform::render::Fonts fonts;
-        platform::render::RenderOptions options;
-        options.width = 540;
-        options.height = 1080;
-        options.referenceWidth = 1080;
-        options.referenceHeight = 2160;
-        options.background = ingame::InGameSceneView::Background();
-        options.contentDir = CB_APP_TEST_PACKAGE;
-        return platform::render::RenderToPixels(scene_, fonts, options).pixels;
-    };
+    const auto picture = [this] { return Picture(); };
     int frame = 0;
     for (; frame < 400000 && !(battle() && battle()->IsPlayerTurn() && !played_->Controller().Context().AliveEnemies().empty()); ++frame)
         clock_->StepFrame();
@@ -587,17 +589,7 @@ TEST_F(InGameSceneTest, TheStageMatchesItsGoldensAtTheFirstTurnAndMidHit) {
 // pictured headless on the virtual clock.
 TEST_F(InGameSceneTest, TheStageMatchesItsGoldenAfterAnEnemysDeath) {
     const testfixtures::NamedIconsScope icons;
-    const auto picture = [this] {
-        static const platform::render::Fonts fonts;
-        platform::render::RenderOptions options;
-        options.width = 540;
-        options.height = 1080;
-        options.referenceWidth = 1080;
-        options.referenceHeight = 2160;
-        options.background = ingame::InGameSceneView::Background();
-        options.contentDir = CB_APP_TEST_PACKAGE;
-        return platform::render::RenderToPixels(scene_, fonts, options).pixels;
-    };
+    const auto picture = [this] { return Picture(); };
     int frame = 0;
     for (; frame < 800000 && view_->LeavingCards() == 0 && !(played_ && played_->Ended()); ++frame) clock_->StepFrame();
     ASSERT_EQ(view_->LeavingCards(), 1u);
@@ -625,17 +617,7 @@ TEST_F(InGameSceneTest, TheStageMatchesItsGoldenAfterAnEnemysDeath) {
 // the camera's shake has moved the stage; the run beneath decides as headless.
 TEST_F(InGameSceneTest, TheStageShowsAProjectileInFlightAndTheShakeMidHit) {
     const testfixtures::NamedIconsScope icons;
-    const auto picture = [this] {
-        static const platform::render::Fonts fonts;
-        platform::render::RenderOptions options;
-        options.width = 540;
-        options.height = 1080;
-        options.referenceWidth = 1080;
-        options.referenceHeight = 2160;
-        options.background = ingame::InGameSceneView::Background();
-        options.contentDir = CB_APP_TEST_PACKAGE;
-        return platform::render::RenderToPixels(scene_, fonts, options).pixels;
-    };
+    const auto picture = [this] { return Picture(); };
     const auto flying = [this]() -> const ingame::ProjectileEffect* {
         const ingame::ProjectileEffect* p = stage_->Effects().FindLive<ingame::ProjectileEffect>();
         return p && p->FlyingCount() > 0 ? p : nullptr;
