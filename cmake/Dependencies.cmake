@@ -28,7 +28,7 @@ add_library(cb_sdl2_mixer INTERFACE)
 target_include_directories(cb_sdl2_mixer SYSTEM INTERFACE ${SDL2MIXER_INCLUDE_DIRS})
 target_link_libraries(cb_sdl2_mixer INTERFACE ${SDL2MIXER_LINK_LIBRARIES})
 # librsvg with cairo for the content build's icon atlases, on its own so only that tool links it.
-pkg_check_modules(RSVG REQUIRED librsvg-2.0)
+pkg_check_modules(RSVG REQUIRED librsvg-2.0 fontconfig)
 add_library(cb_rsvg INTERFACE)
 target_include_directories(cb_rsvg SYSTEM INTERFACE ${RSVG_INCLUDE_DIRS})
 target_link_libraries(cb_rsvg INTERFACE ${RSVG_LINK_LIBRARIES})

@@ -1,6 +1,7 @@
 #include "IconAtlasBuilder.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
@@ -474,6 +475,7 @@ IconBuild BuildIconAtlases(const std::filesystem::path& contentRoot, const std::
         }
         ++build.drawn;
     }
+    bool drewGlyphs = false;
     for (const IconManifest::GlyphAtlas& atlas : manifest.glyphAtlases) {
         std::string inputs = fmt::format("{}\nglyphs\n{}\n{}\n{}\n", kRulesVersion, atlas.address, atlas.font, atlas.bold);
         for (const int size : atlas.sizes) inputs += fmt::format("{} ", size);
@@ -507,6 +509,13 @@ IconBuild BuildIconAtlases(const std::filesystem::path& contentRoot, const std::
             continue;
         }
         ++build.drawn;
+        drewGlyphs = true;
+    }
+    // The glyphs went through cairo's font faces, which keep fontconfig's patterns in caches for
+    // the life of the process; every cairo object is gone here, so both are let go of.
+    if (drewGlyphs) {
+        cairo_debug_reset_static_data();
+        FcFini();
     }
     return build;
 }
