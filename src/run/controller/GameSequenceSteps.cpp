@@ -1,6 +1,7 @@
 #include "run/controller/GameSequenceSteps.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "battle/table/OnboardingCardQueue.h"
@@ -24,6 +25,7 @@
 #include "run/controller/RunController.h"
 #include "run/rooms/BootySession.h"
 #include "run/rooms/RunSeams.h"
+#include "text/language/ExtensionLocalization.h"
 
 namespace cb::run {
 
@@ -133,6 +135,10 @@ platform::async::Task<void> GameSequencePath::EnterAsync(RunController& controll
         // The choice lives in a block of its own with nothing that leaves the coroutine inside
         // (see the coroutine-loop rule in platform/async/README.md).
         domain::MapNode* node = nullptr;
+        MapOpening opening;
+        opening.Intro = BuildMapIntro(controller);
+        if (auto reveals = session->DrainPendingReveals()) opening.Reveals = std::move(*reveals);
+        controller.PathChooser().PrepareOpening(std::move(opening));
         {
             auto choice = controller.PathChooser().ChooseAsync(*session, next, ct);
             node = co_await choice;
@@ -148,6 +154,21 @@ platform::async::Task<void> GameSequencePath::EnterAsync(RunController& controll
         controller.Sequence().ChangeState(StepSlot::RoomSetup);
         co_return;
     }
+}
+
+std::optional<MapIntroInfo> GameSequencePath::BuildMapIntro(RunController& controller) {
+    GameProceduralMapHandler& field = controller.Field();
+    if (!field.ConsumeMapIntro()) return std::nullopt;
+    const domain::DungeonData* dungeon = field.CurrentChapterDungeon();
+    MapIntroInfo intro;
+    intro.DungeonName = dungeon ? dungeon->DisplayName() : std::string();
+    if (intro.DungeonName.empty())
+        log::Warning("[GameSequencePath] 던전 DisplayName 미저작 — 입장 연출에 이름이 빈 채로 표시된다 (CodeName='" +
+                     (dungeon ? dungeon->CodeName : std::string()) + "'). 던전 그래프 DungeonSettings 확인 필요.");
+    intro.ActText = text::LocalizeFormat("Code.Campaign.Act", field.CampaignChapterIndex() + 1);
+    const domain::Campaign* campaign = field.Campaign();
+    intro.IsSingle = !campaign || campaign->ChapterCodes().size() < 2;
+    return intro;
 }
 
 // ---- room set-up

@@ -3,9 +3,11 @@
 // result. Each is entered again every time its role comes up in the run; none keeps per-run
 // state past the run it was made for (each run makes its own composition).
 
+#include <optional>
 #include <string_view>
 
 #include "run/controller/GameSequenceState.h"
+#include "run/controller/IPathChooser.h"
 
 namespace cb::domain {
 class MapNode;
@@ -52,6 +54,10 @@ public:
     void OnExit(RunController&) override {}
     void OnUpdate(RunController&) override {}
     virtual platform::async::Task<void> EnterAsync(RunController& controller);
+    // The chapter intro of the map about to open: consumes the walker's pending flag and, when
+    // it was set, gives the act caption of the chapter, the chapter dungeon's name (empty, with
+    // a warning, when it has none) and whether the run has a single chapter.
+    static std::optional<MapIntroInfo> BuildMapIntro(RunController& controller);
 
 private:
     // The safety net: a dying hero whose death nobody resolves ends the run in failure (true).

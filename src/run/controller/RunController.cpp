@@ -176,7 +176,6 @@ bool RunController::Initialize(const RunStart& start) {
         log::Error("[GameProceduralMapHandler] 진입 모드 미상 — CampaignCode·LobbyCode 모두 없음 (서버 진행도 확인).");
         return false;
     }
-    (void)freshEntry;
     PlayMapMusic();
     field.SetRunUsesGold(managers::DungeonGoldValidator::RunUsesGold(lookup, goldCodes));
     RebuildMapService();
@@ -225,6 +224,9 @@ bool RunController::Initialize(const RunStart& start) {
         for (int32_t id : record->VisitedNodeIds)
             if (domain::MapNode* node = field.Session()->Map()->GetNode(id)) visited_.push_back(node);
     field.SetCurrentNodeInternal(GetCurrentMapNode());
+    // A fresh map of a new entry opens with the chapter's intro; a resumed run never does.
+    field.SetMapIntroPending(!restored_ && freshEntry);
+    field.SetProgressReporter(services_.ProgressReporter);
     field.ResetCounters();
     saveSequence_ = services_.Saves ? services_.Saves->LastSequence() + 1 : 0;
     return true;
@@ -282,6 +284,7 @@ bool RunController::VisitNode(domain::MapNode* node) {
     if (!node || !session || !session->VisitNode(node->Id())) return false;
     visited_.push_back(node);
     Field().SetCurrentNodeInternal(node);
+    Field().NoteVisit(*node);
     return true;
 }
 
@@ -704,6 +707,7 @@ Result<void> RunController::PrepareNextChapter() {
     field.SetSession(std::move(session));
     visited_.clear();
     field.SetCurrentNodeInternal(GetCurrentMapNode());
+    field.SetMapIntroPending(true);
     return Result<void>::Success();
 }
 

@@ -55,6 +55,7 @@ class Relics;
 namespace cb::run {
 
 class BootySession;
+class ICampaignProgressReporter;
 class IResultPresenter;
 class IShopVisit;
 
@@ -98,6 +99,8 @@ struct RunControllerServices {
     IShopVisit* Shop = nullptr;
     // Offers the run's one revive when the hero dies (null: no offer, a death ends the run).
     IReviveOffer* ReviveOffer = nullptr;
+    // Receives the grid row of every visited node (null: nobody is told).
+    ICampaignProgressReporter* ProgressReporter = nullptr;
     // Shows the run's result (null: a recorder that deletes the save unless the run failed on an
     // error).
     IResultPresenter* Results = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/base/Log.h"
 #include "run/data/GameUserData.h"
 #include "run/field/BuddyBattleHandler.h"
+#include "run/field/CampaignProgressReporter.h"
 
 namespace cb::run {
 
@@ -52,6 +53,11 @@ GameProceduralMapHandler::~GameProceduralMapHandler() {
 }
 
 void GameProceduralMapHandler::SetSession(std::unique_ptr<domain::ProceduralMapSession> session) { session_ = std::move(session); }
+
+void GameProceduralMapHandler::NoteVisit(const domain::MapNode& node) {
+    if (node.RoomType() != domain::MapRoomType::Start) mapIntroPending_ = false;
+    if (progressReporter_) progressReporter_->ReportRow(node.GridY());
+}
 
 void GameProceduralMapHandler::SetCurrentNodeInternal(const domain::MapNode* node) {
     currentNode_ = node;

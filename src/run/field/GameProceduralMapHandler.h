@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/field/EnemySpawner.h"
@@ -45,6 +46,7 @@ namespace cb::run {
 
 class BuddyBattleHandler;
 class GameUserData;
+class ICampaignProgressReporter;
 
 class GameProceduralMapHandler final : public domain::IEnemyField {
 public:
@@ -84,6 +86,21 @@ public:
     const domain::MysteryDefinition* CurrentMysteryRoom() const { return mysteryRoom_; }
     bool HasNpc() const { return npcPlaced_; }
     Event<> OnCurrentNodeChanged;
+
+    // ---- the chapter intro and the progress report
+    // Whether the next map shows the chapter's intro: set for the fresh map of a new dungeon
+    // entry and of every chapter advanced into, kept while Start nodes are visited and cleared
+    // by the first other room.
+    void SetMapIntroPending(bool pending) { mapIntroPending_ = pending; }
+    bool MapIntroPending() const { return mapIntroPending_; }
+    // Returns the pending flag and clears it.
+    bool ConsumeMapIntro() { return std::exchange(mapIntroPending_, false); }
+    // Receives the grid row of every visited node (null: nobody).
+    void SetProgressReporter(ICampaignProgressReporter* reporter) { progressReporter_ = reporter; }
+    ICampaignProgressReporter* ProgressReporter() const { return progressReporter_; }
+    // What the walker does on a visit of the node: a room other than a Start node ends the
+    // pending intro, and the node's row is reported.
+    void NoteVisit(const domain::MapNode& node);
 
     // ---- IEnemyField
     std::vector<domain::Creature*> AliveEnemies() const override;
@@ -171,6 +188,8 @@ private:
     bool runUsesGold_ = true;
     const domain::MysteryDefinition* mysteryRoom_ = nullptr;
     bool npcPlaced_ = false;
+    bool mapIntroPending_ = false;
+    ICampaignProgressReporter* progressReporter_ = nullptr;
 
     std::vector<domain::Creature*> enemies_;
     std::vector<std::unique_ptr<Entry>> entries_;

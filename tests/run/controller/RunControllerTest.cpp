@@ -31,6 +31,7 @@
 #include "run/data/IRunPlayerRecords.h"
 #include "tests/fixtures/HeadlessRunWorld.h"
 #include "tests/fixtures/LookupFixture.h"
+#include "text/language/ExtensionLocalization.h"
 #include "text/tokens/ValueHash.h"
 
 namespace cb::run {
@@ -59,6 +60,18 @@ public:
         co_await wait;
         co_return nullptr;
     }
+};
+
+// The seeded bot's choices, keeping what each choice's map was to open with.
+class OpeningRecorder final : public IPathChooser {
+public:
+    void PrepareOpening(MapOpening opening) override { openings.push_back(std::move(opening)); }
+    platform::async::Task<domain::MapNode*> ChooseAsync(const domain::ProceduralMapSession& session, const std::vector<domain::MapNode*>& offered,
+                                              platform::async::CancellationToken ct) override {
+        return seeded.ChooseAsync(session, offered, ct);
+    }
+    SeededPathChooser seeded;
+    std::vector<MapOpening> openings;
 };
 
 class RunControllerTest : public ::testing::Test, protected test::HeadlessRunWorld {
@@ -640,6 +653,46 @@ TEST_F(RunControllerTest, ABattleNodesCardScenarioSetsTheScriptedDrawOrder) {
         for (std::string code; queue->TryDequeue(code);) codes.push_back(code);
         EXPECT_EQ(codes, c.codes);
     }
+}
+
+// A fresh entry's first map opens with the chapter intro and no later map does; the dungeon has
+// no display name, so the intro names none and says so in the log. A resumed run has no intro.
+TEST_F(RunControllerTest, OnlyTheFirstMapOfAFreshEntryOpensWithTheChapterIntro) {
+    OpeningRecorder recorder;
+    roomLimit = 3;
+    RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+    services.PathChooser = &recorder;
+    std::string firstSave;
+    {
+        log::LogCapture log;
+        RunController controller(std::move(services));
+        ASSERT_TRUE(controller.Initialize(Lobby()));
+        EXPECT_TRUE(controller.Field().MapIntroPending());
+        controller.Begin();
+        ASSERT_TRUE(clock.RunUntil([&] { return controller.RoomsEnded() >= 2 || controller.Ended(); }, 2000000));
+        ASSERT_GE(recorder.openings.size(), 2u);
+        const auto& intro = recorder.openings[0].Intro;
+        ASSERT_TRUE(intro.has_value());
+        EXPECT_EQ(intro->ActText, text::LocalizeFormat("Code.Campaign.Act", 1));
+        EXPECT_EQ(intro->DungeonName, "");
+        EXPECT_TRUE(intro->IsSingle) << "a lobby dungeon run has one chapter";
+        for (size_t i = 1; i < recorder.openings.size(); ++i) EXPECT_FALSE(recorder.openings[i].Intro) << "choice " << i;
+        EXPECT_FALSE(controller.Field().MapIntroPending());
+        EXPECT_TRUE(log.Contains("CodeName='Chapter_02'"));
+        firstSave = saves.Load().value_or("");
+    }
+    ASSERT_FALSE(firstSave.empty());
+    saves.Preload(firstSave);
+    OpeningRecorder resumed;
+    RunControllerServices again = Services(7, std::make_pair(1234, 5678));
+    again.PathChooser = &resumed;
+    RunController controller(std::move(again));
+    ASSERT_TRUE(controller.Initialize(Lobby()));
+    EXPECT_FALSE(controller.Field().MapIntroPending());
+    controller.Begin();
+    ASSERT_TRUE(clock.RunUntil([&] { return controller.RoomsEnded() >= 1 || controller.Ended(); }, 500000));
+    ASSERT_FALSE(resumed.openings.empty());
+    for (const MapOpening& opening : resumed.openings) EXPECT_FALSE(opening.Intro);
 }
 
 }  // namespace
