@@ -90,7 +90,17 @@ void PathFindPoint::OnPointerClick(platform::ui::PointerEventData&) {
     if (handler_ && node_) handler_(*this, *node_);
 }
 
+void PathFindPoint::PlayReveal() {
+    ++revealsPlayed_;
+    revealLeft_ = RevealSeconds;
+}
+
 void PathFindPoint::Update() {
+    if (revealLeft_ > 0.0f && icon_) {
+        revealLeft_ = std::max(0.0f, revealLeft_ - GetWorld().Time().DeltaTime);
+        const float s = 1.0f + (RevealScale - 1.0f) * (revealLeft_ / RevealSeconds);
+        platform::ui::RectTransform::Of(icon_->GetGameObject()).SetLocalScale({s, s, 1.0f});
+    }
     if (!filling_) return;
     ringFill_ = std::min(1.0f, ringFill_ + GetWorld().Time().UnscaledDeltaTime / SelectDuration);
     if (ringFill_ >= 1.0f) filling_ = false;

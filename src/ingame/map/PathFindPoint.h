@@ -54,6 +54,12 @@ public:
     // How far the ring is shown, 0 to 1.
     float RingFill() const { return ringFill_; }
 
+    // The reveal of a special room pinned here: the icon swells and settles back.
+    void PlayReveal();
+    int32_t RevealsPlayed() const { return revealsPlayed_; }
+    static constexpr float RevealSeconds = 0.6f;
+    static constexpr float RevealScale = 1.6f;
+
     void OnPointerClick(platform::ui::PointerEventData& e) override;
     void Update() override;
 
@@ -75,6 +81,8 @@ private:
     bool current_ = false;
     float ringFill_ = 0.0f;
     bool filling_ = false;
+    float revealLeft_ = 0.0f;
+    int32_t revealsPlayed_ = 0;
 };
 
 }  // namespace cb::ingame

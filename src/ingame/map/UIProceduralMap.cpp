@@ -1,9 +1,11 @@
 #include "ingame/map/UIProceduralMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "domain/dungeon/DungeonMap.h"
 #include "domain/dungeon/MapNode.h"
@@ -38,6 +40,16 @@ constexpr Color kLineOpen{1.0f, 0.82f, 0.36f, 1.0f};
 constexpr Color kLineAhead{0.34f, 0.37f, 0.46f, 0.75f};
 constexpr Color kMapPlate{0.12f, 0.13f, 0.18f, 1.0f};
 constexpr Color kReasonText{1.0f, 0.86f, 0.62f, 1.0f};
+constexpr Color kIntroPlate{0.03f, 0.035f, 0.05f, 1.0f};
+constexpr Color kIntroAct{1.0f, 0.82f, 0.36f, 1.0f};
+constexpr Color kIntroName{0.95f, 0.96f, 1.0f, 1.0f};
+
+float InOutCubic(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (t < 0.5f) return 4.0f * t * t * t;
+    const float u = -2.0f * t + 2.0f;
+    return 1.0f - u * u * u * 0.5f;
+}
 
 platform::engine::GameObject& Child(platform::engine::World& world, platform::engine::GameObject& parent, const char* name) {
     platform::engine::GameObject& go = world.CreateGameObject(name, &parent);
@@ -150,23 +162,58 @@ void UIProceduralMap::Build(const domain::RoomIconConfig* icons) {
     MakeLabel(world, close, {170, 80}, 34).SetText(text::Localize(CloseKey));
     close_ = &close;
     close.SetActive(false);
+    BuildIntro();
 }
+
+void UIProceduralMap::BuildIntro() {
+    platform::engine::World& world = GetWorld();
+    // Over everything of the map, and taking every tap while it is shown.
+    platform::engine::GameObject& intro = Child(world, GetGameObject(), "Intro");
+    Stretch(intro, 0, 0, 0, TopBar);
+    introGroup_ = &intro.AddComponent<platform::ui::CanvasGroup>();
+    platform::engine::GameObject& band = Child(world, intro, "Band");
+    auto& bandRect = platform::ui::RectTransform::Of(band);
+    bandRect.SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
+    bandRect.SetSizeDelta({0, 420});
+    band.AddComponent<platform::ui::Image>().SetColor(kIntroPlate);
+    introAct_ = &MakeLabel(world, band, {1000, 90}, 46);
+    introAct_->SetColor(kIntroAct);
+    platform::ui::RectTransform::Of(introAct_->GetGameObject()).SetAnchoredPosition({0, 80});
+    introName_ = &MakeLabel(world, band, {1000, 130}, 68);
+    introName_->SetColor(kIntroName);
+    platform::ui::RectTransform::Of(introName_->GetGameObject()).SetAnchoredPosition({0, -50});
+    introBox_ = &intro;
+    intro.SetActive(false);
+}
+
+float UIProceduralMap::IntroAlpha() const { return introBox_->ActiveSelf() ? introGroup_->Alpha() : 0.0f; }
+const std::string& UIProceduralMap::IntroActText() const { return introAct_->Text(); }
+const std::string& UIProceduralMap::IntroNameText() const { return introName_->Text(); }
+bool UIProceduralMap::IntroActShown() const { return introAct_->GetGameObject().ActiveSelf(); }
 
 platform::async::Task<domain::MapNode*> UIProceduralMap::ChooseAsync(const domain::ProceduralMapSession& session,
                                                                     const std::vector<domain::MapNode*>& offered,
                                                                     platform::async::CancellationToken ct) {
     UISet(session, offered, PathFindMode::Select);
     chosen_ = nullptr;
-    awaiting_ = true;
+    awaiting_ = false;
+    run::MapOpening opening = std::exchange(nextOpening_, {});
     // A cancelled wait (the run ends) leaves the map hidden and waiting for nothing.
     struct Settle {
         UIProceduralMap& map;
         ~Settle() {
-            const bool cancelled = map.awaiting_;
+            const bool cancelled = map.awaiting_ || map.presenting_;
             map.awaiting_ = false;
+            map.presenting_ = false;
+            map.introBox_->SetActive(false);
             if (map.mode_ == PathFindMode::Select && (cancelled || map.closing_)) map.Hide();
         }
     } settle{*this};
+    if (opening.Intro || !opening.Reveals.empty()) {
+        auto play = PlayOpeningAsync(std::move(opening), ct);
+        co_await play;
+    }
+    awaiting_ = true;
     // The choice is made by the tap; the answer waits for the ring and the fade.
     while (!chosen_ || closing_) {
         auto frame = platform::async::NextFrame(ct);
@@ -176,7 +223,7 @@ platform::async::Task<domain::MapNode*> UIProceduralMap::ChooseAsync(const domai
 }
 
 platform::async::Task<bool> UIProceduralMap::ShowViewAsync(run::RunController& run, platform::async::CancellationToken ct) {
-    if (awaiting_ || closing_) co_return true;
+    if (awaiting_ || presenting_ || closing_) co_return true;
     const domain::ProceduralMapSession* session = run.Field().Session();
     if (!session || !session->Map()) co_return false;
     UISet(*session, run.GetAvailableNextNodes(), PathFindMode::View);
@@ -208,6 +255,8 @@ void UIProceduralMap::UISet(const domain::ProceduralMapSession& session, const s
     group_->SetBlocksRaycasts(true);
     reasonBox_->SetActive(false);
     reason_->SetText({});
+    introBox_->SetActive(false);
+    revealed_.clear();
     close_->SetActive(mode == PathFindMode::View);
     GetGameObject().SetActive(true);
     SetContentsSize();
@@ -348,11 +397,116 @@ std::optional<float> UIProceduralMap::TargetNormalized() const {
     PathFindPoint* target = nullptr;
     if (!offered_.empty()) target = PointOf(offered_.front()->Id());
     if (!target && session_ && session_->CurrentNodeId() >= 0) target = PointOf(session_->CurrentNodeId());
-    if (!target) return std::nullopt;
+    return NormalizedFor(target);
+}
+
+std::optional<float> UIProceduralMap::NormalizedFor(const PathFindPoint* point) const {
+    if (!point) return std::nullopt;
     const float h = ContentHeight(), v = ViewportHeight();
     if (h <= v) return std::nullopt;
-    const float y = platform::ui::RectTransform::Of(target->GetGameObject()).AnchoredPosition().y;
+    const float y = platform::ui::RectTransform::Of(point->GetGameObject()).AnchoredPosition().y;
     return std::clamp((h * 0.5f + y - v * 0.5f) / (h - v), 0.0f, 1.0f);
+}
+
+platform::async::Task<void> UIProceduralMap::PlayOpeningAsync(run::MapOpening opening, platform::async::CancellationToken ct) {
+    presenting_ = true;
+    group_->SetInteractable(false);
+    if (opening.Intro) {
+        auto intro = PlayIntroAsync(*opening.Intro, ct);
+        co_await intro;
+    }
+    if (!opening.Reveals.empty()) {
+        auto reveals = PlayRevealsAsync(opening.Reveals, ct);
+        co_await reveals;
+    }
+    group_->SetInteractable(true);
+    presenting_ = false;
+}
+
+platform::async::Task<void> UIProceduralMap::PlayIntroAsync(const run::MapIntroInfo& intro, platform::async::CancellationToken ct) {
+    introAct_->SetText(intro.ActText);
+    introName_->SetText(intro.DungeonName);
+    // A run of one chapter has no act to name.
+    introAct_->GetGameObject().SetActive(!intro.IsSingle);
+    const std::optional<float> target = TargetNormalized();
+    scroll_->StopMovement();
+    scroll_->SetVerticalNormalizedPosition(1.0f);
+    Cull();
+    introGroup_->SetAlpha(0.0f);
+    introBox_->SetActive(true);
+    const float fadeOutAt = IntroFadeIn + IntroHold;
+    const float length = std::max(fadeOutAt + IntroFadeOut, target ? IntroScrollDuration : 0.0f);
+    float t = 0.0f;
+    while (t < length) {
+        {
+            auto frame = platform::async::NextFrame(ct);
+            co_await frame;
+        }
+        t += GetWorld().Time().UnscaledDeltaTime;
+        const float alpha = t < IntroFadeIn ? t / IntroFadeIn : t < fadeOutAt ? 1.0f : 1.0f - (t - fadeOutAt) / IntroFadeOut;
+        introGroup_->SetAlpha(std::clamp(alpha, 0.0f, 1.0f));
+        if (target) {
+            scroll_->SetVerticalNormalizedPosition(1.0f + (*target - 1.0f) * InOutCubic(t / IntroScrollDuration));
+            Cull();
+        }
+    }
+    introBox_->SetActive(false);
+}
+
+platform::async::Task<void> UIProceduralMap::PlayRevealsAsync(const std::vector<int32_t>& ids, platform::async::CancellationToken ct) {
+    for (const int32_t id : ids) {
+        PathFindPoint* point = PointOf(id);
+        const auto pinned = session_ ? session_->GetPinnedMysteryCodeName(id) : std::nullopt;
+        if (!point || !pinned || pinned->empty()) continue;
+        {
+            auto scroll = ScrollToPointAnimatedAsync(point, ct);
+            co_await scroll;
+        }
+        {
+            auto wait = WaitScaledAsync(RevealDelay, ct);
+            co_await wait;
+        }
+        point->PlayReveal();
+        revealed_.push_back(id);
+        {
+            auto wait = WaitScaledAsync(RevealHold, ct);
+            co_await wait;
+        }
+    }
+    PathFindPoint* target = nullptr;
+    if (!offered_.empty()) target = PointOf(offered_.front()->Id());
+    if (!target && session_ && session_->CurrentNodeId() >= 0) target = PointOf(session_->CurrentNodeId());
+    if (target) {
+        auto scroll = ScrollToPointAnimatedAsync(target, ct);
+        co_await scroll;
+    }
+}
+
+platform::async::Task<void> UIProceduralMap::ScrollToPointAnimatedAsync(PathFindPoint* point, platform::async::CancellationToken ct) {
+    const std::optional<float> target = NormalizedFor(point);
+    if (!target) co_return;
+    scroll_->StopMovement();
+    const float from = scroll_->VerticalNormalizedPosition();
+    if (std::abs(from - *target) < 0.001f) co_return;
+    float t = 0.0f;
+    while (t < RevealScrollDuration) {
+        {
+            auto frame = platform::async::NextFrame(ct);
+            co_await frame;
+        }
+        t += GetWorld().Time().DeltaTime;
+        scroll_->SetVerticalNormalizedPosition(from + (*target - from) * InOutCubic(t / RevealScrollDuration));
+        Cull();
+    }
+}
+
+platform::async::Task<void> UIProceduralMap::WaitScaledAsync(float seconds, platform::async::CancellationToken ct) {
+    float t = 0.0f;
+    while (t < seconds) {
+        auto frame = platform::async::NextFrame(ct);
+        co_await frame;
+        t += GetWorld().Time().DeltaTime;
+    }
 }
 
 void UIProceduralMap::ScrollToTarget() {
@@ -409,7 +563,7 @@ void UIProceduralMap::ClearHighlight() {
 }
 
 void UIProceduralMap::OnClickPoint(PathFindPoint& point, domain::MapNode& node) {
-    if (mode_ == PathFindMode::View || closing_ || selectedNode_) return;
+    if (mode_ == PathFindMode::View || presenting_ || closing_ || selectedNode_) return;
     if (!point.CanBeSelected()) {
         Refuse(point);
         return;

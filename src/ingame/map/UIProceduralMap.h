@@ -11,6 +11,10 @@
 // already, or not linked to the room the run stands in) and nothing else changes. View mode
 // shows the same map with its close button; taps on rooms are ignored there.
 //
+// A Select showing opens with what the run hands it (PrepareOpening): the chapter intro over the
+// map while it scrolls from its top to the rooms open for choice, then the reveal of each special
+// room pinned since the map was last shown; only then does it take taps.
+//
 // The map draws only what the session and the offered rooms say; it decides nothing about the
 // run, so a run chosen through it plays as the headless run making the same choices.
 
@@ -76,6 +80,18 @@ public:
     static constexpr const char* NotLinkedKey = "Code.Map.RoomNotLinked";
     static constexpr const char* CloseKey = "Code.Map.Close";
 
+    // The chapter intro: the overlay fades in, holds and fades out (unscaled seconds) while the
+    // map scrolls from its top to the rooms open for choice.
+    static constexpr float IntroFadeIn = 0.4f;
+    static constexpr float IntroHold = 1.0f;
+    static constexpr float IntroFadeOut = 0.4f;
+    static constexpr float IntroScrollDuration = 1.8f;
+    // A pinned special room's reveal (scaled seconds): the map scrolls to it, waits, the room's
+    // reveal plays, and the map holds on it.
+    static constexpr float RevealDelay = 0.3f;
+    static constexpr float RevealHold = 1.0f;
+    static constexpr float RevealScrollDuration = 0.55f;
+
     // A map in a new root object of the world, with its canvas (screen size 1080 x 2160), hidden.
     static UIProceduralMap& Create(platform::engine::World& world, const domain::RoomIconConfig* icons);
 
@@ -84,7 +100,19 @@ public:
                                                         const std::vector<domain::MapNode*>& offered,
                                                         platform::async::CancellationToken ct) override;
     // Whether a choice is awaited now (the map is up in Select mode and no room was tapped yet).
+    // The opening (intro, reveals) plays first: the map takes no tap until it has ended.
     bool AwaitingChoice() const { return awaiting_; }
+    void PrepareOpening(run::MapOpening opening) override { nextOpening_ = std::move(opening); }
+    // Whether the opening presentation is playing (taps are ignored).
+    bool Presenting() const { return presenting_; }
+    // The intro overlay and its texts (the act caption is hidden for a single-chapter run).
+    platform::engine::GameObject* IntroOverlay() const { return introBox_; }
+    float IntroAlpha() const;
+    const std::string& IntroActText() const;
+    const std::string& IntroNameText() const;
+    bool IntroActShown() const;
+    // The rooms revealed in this showing's opening, in order.
+    const std::vector<int32_t>& Revealed() const { return revealed_; }
     // The in-run screen's map button: the run's map in View mode until it is closed (or a choice
     // takes the map over). While the run waits for a choice the map is up already: nothing
     // changes. False when the run has no map.
@@ -140,6 +168,13 @@ private:
     // frame draws only what can be seen.
     void Cull();
     void Refuse(const PathFindPoint& point);
+    platform::async::Task<void> PlayOpeningAsync(run::MapOpening opening, platform::async::CancellationToken ct);
+    platform::async::Task<void> PlayIntroAsync(const run::MapIntroInfo& intro, platform::async::CancellationToken ct);
+    platform::async::Task<void> PlayRevealsAsync(const std::vector<int32_t>& ids, platform::async::CancellationToken ct);
+    platform::async::Task<void> ScrollToPointAnimatedAsync(PathFindPoint* point, platform::async::CancellationToken ct);
+    platform::async::Task<void> WaitScaledAsync(float seconds, platform::async::CancellationToken ct);
+    std::optional<float> NormalizedFor(const PathFindPoint* point) const;
+    void BuildIntro();
     static domain::PathIconState DetermineIconState(bool isCurrent, bool isVisited, bool isAvailable);
 
     const domain::RoomIconConfig* icons_ = nullptr;
@@ -156,6 +191,9 @@ private:
     std::optional<domain::RoomType> highlighted_;
     float rowCellHeight_ = CellHeight;
     bool awaiting_ = false;
+    bool presenting_ = false;
+    run::MapOpening nextOpening_;
+    std::vector<int32_t> revealed_;
     bool closing_ = false;
     float fadeElapsed_ = 0.0f;
 
@@ -169,6 +207,10 @@ private:
     platform::engine::GameObject* close_ = nullptr;
     platform::engine::GameObject* reasonBox_ = nullptr;
     platform::ui::Label* reason_ = nullptr;
+    platform::engine::GameObject* introBox_ = nullptr;
+    platform::ui::CanvasGroup* introGroup_ = nullptr;
+    platform::ui::Label* introAct_ = nullptr;
+    platform::ui::Label* introName_ = nullptr;
     platform::ui::Sprite startSprite_;
 };
 

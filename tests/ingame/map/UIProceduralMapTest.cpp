@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -25,6 +26,8 @@
 #include "platform/engine/World.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Screenshot.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -34,6 +37,7 @@
 #include "support/SourceTree.h"
 #include "tests/fixtures/LocalizationFixture.h"
 #include "tests/fixtures/RunMapPointer.h"
+#include "tests/fixtures/render/Golden.h"
 
 namespace cb::ingame {
 namespace {
@@ -411,6 +415,122 @@ TEST_F(UIProceduralMapTest, ShowingAgainLeavesOnlyTheNewMapsRooms) {
     EXPECT_EQ(map->Lines().size(), 12u);
     // The first showing's objects are gone by the end of the frame.
     EXPECT_EQ(map->PointOf(0)->GetGameObject().Parent()->ChildCount(), 15);
+}
+
+// The chapter intro: the overlay fades in over 0.4 s, holds, and fades out by 1.8 s while the
+// tall map scrolls from its top to the rooms open for choice; no tap is taken until it ends.
+TEST_F(UIProceduralMapTest, TheChapterIntroFadesOverTheMapWhileItScrollsAndTakesNoTapUntilItEnds) {
+    auto session = MakeSession(TallMap(12), {});
+    ASSERT_TRUE(session->VisitNode(1));
+    const auto offered = session->GetAvailableNextNodes();
+    run::MapOpening opening;
+    opening.Intro = run::MapIntroInfo{"Act 2", "Chapter 2: The Caves", false};
+    map->PrepareOpening(std::move(opening));
+    auto choice = map->ChooseAsync(*session, offered, {});
+    const float target = *map->TargetNormalized();
+    ASSERT_LT(target, 0.5f);
+    EXPECT_TRUE(map->Presenting());
+    EXPECT_FALSE(map->AwaitingChoice());
+    EXPECT_EQ(map->IntroActText(), "Act 2");
+    EXPECT_EQ(map->IntroNameText(), "Chapter 2: The Caves");
+    EXPECT_TRUE(map->IntroActShown());
+    clock.AdvanceSeconds(0.2);
+    EXPECT_NEAR(map->IntroAlpha(), 0.5f, 0.1f);
+    EXPECT_GT(map->ScrollView()->VerticalNormalizedPosition(), 0.9f);
+    clock.AdvanceSeconds(0.6);
+    EXPECT_FLOAT_EQ(map->IntroAlpha(), 1.0f);
+    map->OnClickPoint(*map->PointOf(offered.front()->Id()), *offered.front());
+    EXPECT_EQ(map->SelectedNode(), nullptr);
+    clock.AdvanceSeconds(1.1);
+    EXPECT_FALSE(map->Presenting());
+    EXPECT_TRUE(map->AwaitingChoice());
+    EXPECT_FALSE(map->IntroOverlay()->ActiveSelf());
+    EXPECT_NEAR(map->ScrollView()->VerticalNormalizedPosition(), target, 0.01f);
+    Tap(offered.front()->Id());
+    EXPECT_EQ(map->SelectedNode(), offered.front());
+    clock.AdvanceSeconds(1.0);
+    EXPECT_TRUE(choice.IsCompleted());
+}
+
+// A single-chapter run's intro names the dungeon without an act; the next showing has no intro.
+TEST_F(UIProceduralMapTest, ASingleChapterIntroShowsNoActAndTheIntroPlaysOnce) {
+    auto session = MakeSession(SmallMap(), {0});
+    run::MapOpening opening;
+    opening.Intro = run::MapIntroInfo{"Act 1", "The Forest Path", true};
+    map->PrepareOpening(std::move(opening));
+    auto first = map->ChooseAsync(*session, session->GetAvailableNextNodes(), {});
+    EXPECT_FALSE(map->IntroActShown());
+    clock.AdvanceSeconds(0.8);
+    EXPECT_TRUE(map->IntroOverlay()->ActiveSelf());
+    clock.AdvanceSeconds(1.2);
+    ASSERT_TRUE(map->AwaitingChoice());
+    Tap(1);
+    clock.AdvanceSeconds(1.0);
+    ASSERT_TRUE(first.IsCompleted());
+    auto second = map->ChooseAsync(*session, session->GetAvailableNextNodes(), {});
+    EXPECT_FALSE(map->Presenting());
+    EXPECT_TRUE(map->AwaitingChoice());
+    EXPECT_FALSE(map->IntroOverlay()->ActiveSelf());
+    Tap(2);
+    clock.AdvanceSeconds(1.0);
+    EXPECT_TRUE(second.IsCompleted());
+}
+
+// Reveals: each handed room that has a pinned special room is scrolled to and revealed in order;
+// a room without one is skipped. Taps wait for the last reveal.
+TEST_F(UIProceduralMapTest, PinnedSpecialRoomsAreRevealedInOrderBeforeTheMapTakesTaps) {
+    auto session = MakeSession(TallMap(12), {});
+    ASSERT_TRUE(session->VisitNode(1));
+    ASSERT_TRUE(session->PinMysteryRoom(31, "Mystery_A"));
+    ASSERT_TRUE(session->PinMysteryRoom(10, "Mystery_B"));
+    const auto offered = session->GetAvailableNextNodes();
+    run::MapOpening opening;
+    opening.Reveals = {31, 20, 10};
+    map->PrepareOpening(std::move(opening));
+    auto choice = map->ChooseAsync(*session, offered, {});
+    EXPECT_TRUE(map->Presenting());
+    clock.AdvanceSeconds(0.55 + 0.3 + 0.1);
+    EXPECT_EQ(map->Revealed(), std::vector<int32_t>{31});
+    EXPECT_EQ(map->PointOf(31)->RevealsPlayed(), 1);
+    map->OnClickPoint(*map->PointOf(offered.front()->Id()), *offered.front());
+    EXPECT_EQ(map->SelectedNode(), nullptr);
+    clock.AdvanceSeconds(5.0);
+    EXPECT_EQ(map->Revealed(), (std::vector<int32_t>{31, 10}));
+    EXPECT_EQ(map->PointOf(20)->RevealsPlayed(), 0);
+    EXPECT_FALSE(map->Presenting());
+    ASSERT_TRUE(map->AwaitingChoice());
+    EXPECT_NEAR(map->ScrollView()->VerticalNormalizedPosition(), *map->TargetNormalized(), 0.01f);
+    Tap(offered.front()->Id());
+    EXPECT_EQ(map->SelectedNode(), offered.front());
+    clock.AdvanceSeconds(1.0);
+    EXPECT_TRUE(choice.IsCompleted());
+}
+
+// The intro at its full strength over the map.
+TEST_F(UIProceduralMapTest, TheChapterIntroMatchesItsGolden) {
+    // The shipped room icons, on a map of their own (the fixture's map names test sprites).
+    map->GetGameObject().SetActive(false);
+    const domain::RoomIconConfig shipped = domain::RoomIconConfig::Load(std::filesystem::path(CB_MAP_TEST_PACKAGE) / "RoomIconConfig.json");
+    map = &UIProceduralMap::Create(world, &shipped);
+    auto session = MakeSession(SmallMap(), {0});
+    run::MapOpening opening;
+    opening.Intro = run::MapIntroInfo{"Act 1", "Chapter 1: The Forest Path", false};
+    map->PrepareOpening(std::move(opening));
+    auto choice = map->ChooseAsync(*session, session->GetAvailableNextNodes(), {});
+    clock.AdvanceSeconds(0.8);
+    ASSERT_FLOAT_EQ(map->IntroAlpha(), 1.0f);
+    platform::render::Fonts fonts;
+    platform::render::RenderOptions o;
+    o.contentDir = CB_MAP_TEST_PACKAGE;
+    o.background = {0.02f, 0.02f, 0.03f, 1};
+    const platform::render::RenderResult r = platform::render::RenderToPixels(world, fonts, o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.missingSprites.empty()) << r.missingSprites.front();
+    EXPECT_EQ(platform::render::test::CheckGolden(r.pixels, "run_map_chapter_intro", 24, 0.002, "tests/ingame/map/golden"), "");
+    clock.AdvanceSeconds(1.2);
+    Tap(1);
+    clock.AdvanceSeconds(1.0);
+    EXPECT_TRUE(choice.IsCompleted());
 }
 
 }  // namespace
