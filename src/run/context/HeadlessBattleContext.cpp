@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "battle/loop/BattleEventSystem.h"
+#include "battle/stage/DungeonHintCardIndex.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "core/routines/TaskExtensions.h"
 #include "domain/ally/SpiritCreature.h"
@@ -164,6 +165,9 @@ CardOfferSources HeadlessBattleContext::OfferSources() const {
         sources.Odds = odds_.get();
     }
     sources.Random = &dungeonRandom_;
+    std::vector<std::string> hints = battle::DungeonHintCardIndex::Codes(this, services_.Lookup);
+    if (hints != hintCodes_) hintCodes_ = std::move(hints);
+    sources.HintCardCodes = &hintCodes_;
     return sources;
 }
 

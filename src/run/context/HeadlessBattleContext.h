@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/queue/GameBattleHandler.h"
@@ -228,6 +229,9 @@ private:
     domain::ICardPicker* picker_ = nullptr;
     // The odds the drawn card offers read, kept while an offer may use them.
     mutable std::shared_ptr<const domain::CardOdds> odds_;
+    // The current dungeon's hint card codes that offers read (the vector stays: an open pick
+    // screen holds it).
+    mutable std::vector<std::string> hintCodes_;
     // The offers' pity when none is given.
     mutable profile::CampaignPityState ownPity_;
     domain::Creature* hero_ = nullptr;
