@@ -44,7 +44,7 @@ namespace {
 constexpr int kRunFrameBudget = 4000000;
 
 // The sample campaign's chapters: the authored ones from the tables' map graphs, every other
-// code as a generated chapter of that code.
+// code as a generated chapter of that code, named by the language key "Dungeon." + code.
 class SampleChapters final : public domain::IDungeonSource {
 public:
     explicit SampleChapters(catalog::SpecLookup& lookup) : lookup_(lookup) {}
@@ -54,6 +54,8 @@ public:
         if (!generated) {
             auto dungeon = std::make_shared<domain::DungeonData>();
             dungeon->CodeName = std::string(code);
+            // Named as the authored chapters are, so the chapter intro shows its name.
+            dungeon->DisplayNameKey = "Dungeon." + std::string(code);
             generated = std::move(dungeon);
         }
         return generated;
