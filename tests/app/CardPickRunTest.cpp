@@ -15,6 +15,7 @@
 #include "app/RunSession.h"
 #include "app/RunSimulateCommand.h"
 #include "app/ShippedTables.h"
+#include "battle/stage/DungeonHintCardIndex.h"
 #include "catalog/lookup/SpecManager.h"
 #include "ingame/card/CardPrefabComponents.h"
 #include "ingame/card/CardView.h"
@@ -83,6 +84,9 @@ protected:
     struct Taps {
         int32_t Picks = 0;
         int32_t Skips = 0;
+        // Offered cards, and those of them shown with the hint mark.
+        int32_t Offered = 0;
+        int32_t HintMarks = 0;
     };
 
     // The run with its card picks served by the popup and tapped by the scripted player.
@@ -149,6 +153,15 @@ protected:
             openingShown = openings;
             pickShown = shown->Session()->CurrentPick();
             const std::vector<ingame::SelectCard*>& cards = shown->Cards();
+            // The mark shows on exactly the offered cards that answer the dungeon's behaviours.
+            const std::vector<std::string> hints = battle::DungeonHintCardIndex::Codes(&context, tables_->Service().Lookup());
+            for (const ingame::SelectCard* card : cards) {
+                const std::string code(std::string_view(card->Card().CodeName()));
+                const bool hint = std::find(hints.begin(), hints.end(), code) != hints.end();
+                EXPECT_EQ(card->Slot().HintMarkShown(), hint) << code;
+                ++taps.Offered;
+                if (card->Slot().HintMarkShown()) ++taps.HintMarks;
+            }
             if (cards.empty()) {
                 events.Tap(0, centre(shown->CloseButton()->GetGameObject()));
                 ++taps.Skips;
@@ -184,17 +197,22 @@ ShippedTables* CardPickRunTest::tables_ = nullptr;
 RunInputs* CardPickRunTest::inputs_ = nullptr;
 
 TEST_F(CardPickRunTest, PicksTappedOnThePopupPlayTheHeadlessRun) {
-    int32_t picks = 0;
-    // The runs of `simulate --runs 8 --seed 1`.
-    for (int32_t index = 0; index < 8; ++index) {
+    int32_t picks = 0, offered = 0, hintMarks = 0;
+    // The runs of `simulate --runs 64 --seed 1`.
+    for (int32_t index = 0; index < 64; ++index) {
         const int32_t seed = SimulatedRunSeed(1, index);
         SCOPED_TRACE(seed);
         const std::string expected = Headless(seed);
         Taps taps;
         EXPECT_EQ(Tapped(seed, taps), expected);
         picks += taps.Picks;
+        offered += taps.Offered;
+        hintMarks += taps.HintMarks;
     }
     EXPECT_GT(picks, 0) << "the runs took cards through the popup";
+    // The first chapter's behaviours name hint cards: some offers show the mark, not all.
+    EXPECT_GT(hintMarks, 0);
+    EXPECT_LT(hintMarks, offered);
 }
 
 }  // namespace

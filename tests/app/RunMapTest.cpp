@@ -71,6 +71,8 @@ std::string Summary(int32_t seed, RunOutcome outcome) {
     return out.str();
 }
 
+constexpr int32_t kTappedRuns = 64;
+
 class RunMapTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -203,12 +205,12 @@ ShippedTables* RunMapTest::tables_ = nullptr;
 RunInputs* RunMapTest::inputs_ = nullptr;
 domain::RoomIconConfig* RunMapTest::icons_ = nullptr;
 
-// Sixteen runs chosen by taps, every other one with a refused tap before each choice and every
+// Sixty-four runs chosen by taps, every other one with a refused tap before each choice and every
 // fourth one with the map looked at in View mode after each choice: each ends with the summary
 // line (and its hash) of the headless run making the same choices.
 TEST_F(RunMapTest, ARunChosenByTapsOnTheMapPlaysAsTheHeadlessRunWithTheSameChoices) {
     int32_t differentFromBot = 0;
-    for (int32_t i = 0; i < 16; ++i) {
+    for (int32_t i = 0; i < kTappedRuns; ++i) {
         const int32_t seed = SimulatedRunSeed(100 + i, 0);
         SCOPED_TRACE(seed);
         int32_t headlessChoices = 0;
@@ -236,7 +238,7 @@ TEST_F(RunMapTest, ARunChosenByTapsOnTheMapPlaysAsTheHeadlessRunWithTheSameChoic
         if (Summary(seed, bot.PlayHeadless(params)) != headless) ++differentFromBot;
     }
     // The person's rule walks other paths than the bot: the comparison above is not the bot's run twice.
-    EXPECT_GT(differentFromBot, 8);
+    EXPECT_GT(differentFromBot, kTappedRuns / 2);
 }
 
 // The first chapter's map when the run begins and when the third room is to be chosen.

@@ -264,13 +264,13 @@ test::ShippedRunData* RunRewardsTest::shipped_ = nullptr;
 ShippedTables* RunRewardsTest::tables_ = nullptr;
 RunInputs* RunRewardsTest::inputs_ = nullptr;
 
-// Eight runs whose rewards are taken by taps, every other one with a refused tap on a taken slot
+// Sixty-four runs whose rewards are taken by taps, every other one with a refused tap on a taken slot
 // before each choice: each ends with the summary line (and its hash) of the headless run making
 // the same choices, and the skips make them end otherwise than the bot's runs.
 TEST_F(RunRewardsTest, ARunWhoseRewardsAreTakenByTapsPlaysAsTheHeadlessRunWithTheSameChoices) {
     int32_t differentFromBot = 0;
     int32_t skips = 0;
-    for (int32_t i = 0; i < 8; ++i) {
+    for (int32_t i = 0; i < kTappedRuns; ++i) {
         const int32_t seed = SimulatedRunSeed(200 + i, 0);
         SCOPED_TRACE(seed);
         const Played headless = Headless(seed);
