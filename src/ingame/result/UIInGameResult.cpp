@@ -61,7 +61,7 @@ std::string CategoryName(tables::CardCategory category) {
         case tables::CardCategory::Rare: return text::Localize("Code.CardCategory.Rare");
         case tables::CardCategory::Hero: return text::Localize("Code.CardCategory.Hero");
         case tables::CardCategory::Event: return text::Localize("Code.CardCategory.Event");
-        default: return std::string(core::EnumName(category));
+        default: return std::to_string(static_cast<int32_t>(category));
     }
 }
 

@@ -188,7 +188,9 @@ TEST_F(ResultScreensTest, EachAdAnswerRevivesOrResumesTheCountdownFromTheTimeLef
         EXPECT_FALSE(answer.IsCompleted());
         EXPECT_TRUE(offer.ButtonsInteractable());
         EXPECT_EQ(offer.Notice().empty(), !c.notice);
-        if (c.notice) EXPECT_EQ(offer.Notice(), text::Localize(UITryAgain::AdUnavailableKey));
+        if (c.notice) {
+            EXPECT_EQ(offer.Notice(), text::Localize(UITryAgain::AdUnavailableKey));
+        }
         EXPECT_EQ(offer.CountText(), "7") << "the countdown resumes from what was left, not from the start";
         Frames(30);
         EXPECT_EQ(offer.CountText(), "6");
