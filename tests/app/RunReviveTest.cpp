@@ -149,6 +149,12 @@ protected:
             if (offerOpen()) {
                 ++played.Offers;
                 EXPECT_EQ(screens.TryAgain().CountText(), "10");
+                ingame::UITryAgain& offer = screens.TryAgain();
+                EXPECT_NE(offer.EnemyShown(), offer.FallbackShown()) << "the enemy or the fallen hero, never both";
+                if (offer.EnemyShown()) {
+                    EXPECT_EQ(offer.EnemyText().find("Code."), std::string::npos) << offer.EnemyText();
+                    EXPECT_FALSE(run->Controller().Revive().IsNonCombatDeath());
+                }
                 Tap(events, screens.TryAgain().ContinueButton());
             } else if (resultOpen(screens.Success()) || resultOpen(screens.Fail())) {
                 shownResult = resultOpen(screens.Success()) ? static_cast<ingame::UIResultBase*>(&screens.Success()) : &screens.Fail();

@@ -45,12 +45,18 @@ Color RoomColor(domain::RoomType type) {
     }
 }
 
-// The first character of a UTF-8 text (a Hangul syllable or a letter).
-std::string FirstCharacter(const std::string& s) {
-    if (s.empty()) return s;
-    const auto lead = static_cast<unsigned char>(s[0]);
-    const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return s.substr(0, std::min(n, s.size()));
+// The short mark of a room kind inside its coloured square.
+std::string RoomMark(domain::RoomType type) {
+    switch (type) {
+        case domain::RoomType::Normal: return text::Localize("Code.Result.RoomMark.Normal");
+        case domain::RoomType::Elite: return text::Localize("Code.Result.RoomMark.Elite");
+        case domain::RoomType::Boss: return text::Localize("Code.Result.RoomMark.Boss");
+        case domain::RoomType::Mystery: return text::Localize("Code.Result.RoomMark.Mystery");
+        case domain::RoomType::Rest: return text::Localize("Code.Result.RoomMark.Rest");
+        case domain::RoomType::Shop: return text::Localize("Code.Result.RoomMark.Shop");
+        case domain::RoomType::Treasure: return text::Localize("Code.Result.RoomMark.Treasure");
+        default: return std::string();
+    }
 }
 
 std::string CategoryName(tables::CardCategory category) {
@@ -208,7 +214,7 @@ void UIInGameResult::Build() {
         rect.SetPivot({0.5f, 1.0f});
         rect.SetSizeDelta({kSectionWidth, SummaryLineHeight});
         groups_[i] = &root.AddComponent<platform::ui::CanvasGroup>();
-        summaries_[i] = &detail::ResultLabel(world, root, {kSectionWidth, SummaryLineHeight}, {0, -SummaryLineHeight * 0.5f}, 36,
+        summaries_[i] = &detail::ResultLabel(world, root, {kSectionWidth, SummaryLineHeight}, {0, 0}, 36,
                                              platform::ui::TextAnchor::MiddleLeft);
         summaries_[i]->SetColor(kSummaryLine);
         GameObject& container = detail::ResultChild(world, root, "Slots");
@@ -225,7 +231,7 @@ void UIInGameResult::Build() {
     rewardsRect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     rewardsRect.SetPivot({0.5f, 1.0f});
     rewardsRect.SetSizeDelta({kSectionWidth, 70});
-    rewards_ = &detail::ResultLabel(world, *rewardsRoot_, {kSectionWidth, 70}, {0, -35}, 36, platform::ui::TextAnchor::MiddleLeft);
+    rewards_ = &detail::ResultLabel(world, *rewardsRoot_, {kSectionWidth, 70}, {0, 0}, 36, platform::ui::TextAnchor::MiddleLeft);
 
     leave_ = &ResultButton::Make(world, self, "Leave", {480, 140}, kLeavePlate, text::Localize(LeaveKey), [this] { OnClickLeave(); });
     detail::ResultPlaceBottom(leave_->GetGameObject(), {480, 140}, 0, 300);
@@ -280,7 +286,7 @@ platform::async::Task<void> UIInGameResult::ShowAsync(RunView view, platform::as
             rect.SetSizeDelta({mark, mark});
             rect.SetAnchoredPosition({-kSectionWidth * 0.5f + nameWidth + mark * 0.5f + (mark + 6.0f) * static_cast<float>(r), 0});
             room.AddComponent<platform::ui::Image>().SetColor(RoomColor(rooms[r]));
-            detail::ResultLabel(world, room, {mark, mark}, {0, 0}, std::max(16.0f, mark * 0.5f)).SetText(FirstCharacter(RoomTypeName(rooms[r])));
+            detail::ResultLabel(world, room, {mark, mark}, {0, 0}, std::max(16.0f, mark * 0.4f)).SetText(RoomMark(rooms[r]));
         }
     }
     // The relics: a grid of name plates.
