@@ -476,9 +476,10 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     out << "play: seed " << seed << ", in a " << request.Size.width << "x" << request.Size.height << " window"
         << (request.Auto ? ", auto-played" : "") << "\n";
     out.flush();
-    // The run's end leaves the program when asked to.
+    // The run's end leaves the program when asked to; a person's run ends when they leave its
+    // summary, which leaves the program anyway.
     const auto leaveAtEnd = frames.Subscribe(platform::loop::Phase::LateUpdate, [&](const FrameTime&) {
-        if (request.Exit && played && played->Started() && played->Ended()) frames.RequestQuit();
+        if (request.Exit && !resultScreens && played && played->Started() && played->Ended()) frames.RequestQuit();
     });
     bool timed = false;
     const auto firstFrame = frames.Subscribe(platform::loop::Phase::EndOfFrame, [&](const FrameTime&) {
