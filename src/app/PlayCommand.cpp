@@ -419,6 +419,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         wiring.Sound = &audio->Sound();
         wiring.DeleteSave = [&saves] { saves.Delete(); };
         wiring.Left = [&frames] { frames.RequestQuit(); };
+        wiring.Popups = &popups;
+        wiring.Preferences = &loaded->Preferences();
         wiring.ShowDeck = [&deckView, &played](platform::async::CancellationToken ct) -> platform::async::Task<void> {
             if (!played || !played->Started()) co_return;
             (void)co_await deckView.ShowDeckAsync(played->Controller(), std::move(ct));

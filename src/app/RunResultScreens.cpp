@@ -1,8 +1,18 @@
 #include "app/RunResultScreens.h"
 
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "catalog/lookup/SpecLookup.h"
+#include "core/clock/GameClock.h"
+#include "platform/async/Awaitables.h"
+#include "text/language/ExtensionLocalization.h"
+#include "ui/framework/IUIService.h"
+#include "ui/framework/UIPopup.h"
+#include "ui/framework/YesNoToggleMessage.h"
 #include "ingame/result/ResultScreens.h"
 #include "ingame/result/UIInGameResult.h"
 #include "ingame/result/UIResultBase.h"
@@ -108,6 +118,27 @@ RunResultScreens::RunResultScreens(RunResultWiring wiring) : wiring_(std::move(w
     };
     services.DeleteSave = wiring_.DeleteSave;
     services.ShowDeck = wiring_.ShowDeck;
+    if (ui::IUIService* popups = wiring_.Popups)
+        services.ConfirmLeave = [popups](platform::async::CancellationToken ct) -> platform::async::Task<ingame::LeaveAnswer> {
+            ui::YesNoToggleMessage* popup =
+                co_await popups->ShowPopupAsync<ui::YesNoToggleMessage>(ui::YesNoToggleMessage::Key, ui::CanvasOrderType::Top, nullptr, ct);
+            // Without the question the player stays on the result, its buttons back.
+            if (!popup) co_return ingame::LeaveAnswer{};
+            auto answer = std::make_shared<std::optional<ingame::LeaveAnswer>>();
+            popup->UISet(std::string(),
+                         text::LocalizeOrValue(ingame::UIResultBase::AdDoubleConfirmKey, ingame::UIResultBase::AdDoubleConfirmFallback),
+                         text::LocalizeOrValue(ingame::UIResultBase::DontShowTodayKey, ingame::UIResultBase::DontShowTodayFallback),
+                         [answer](bool dontAskToday) { *answer = ingame::LeaveAnswer{true, dontAskToday}; },
+                         [answer] { *answer = ingame::LeaveAnswer{false, false}; });
+            // A question closed another way counts as staying.
+            auto closed = ui::WaitForClose(popup);
+            co_await platform::async::WaitUntil([answer, &closed] { return answer->has_value() || closed.IsCompleted(); }, ct);
+            co_return answer->value_or(ingame::LeaveAnswer{});
+        };
+    services.Preferences = wiring_.Preferences;
+    services.NowUnixSeconds = [] {
+        return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(core::GameClock::Now().time_since_epoch()).count());
+    };
     managers::ISoundService* sound = wiring_.Sound;
     services.PlaySfx = [sound](std::string_view key) {
         if (sound) sound->PlaySFX(key);

@@ -10,6 +10,12 @@
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 
+namespace cb {
+class IPreferences;
+}  // namespace cb
+namespace cb::ui {
+class IUIService;
+}  // namespace cb::ui
 namespace cb::catalog {
 class SpecLookup;
 }  // namespace cb::catalog
@@ -55,6 +61,10 @@ struct RunResultWiring {
     std::function<void()> DeleteSave;
     // After the summary's leave (the way to the lobby).
     std::function<void()> Left;
+    // The popups the exit's question opens in (none: the exit never asks), and where the choice
+    // not to be asked again today is kept (none: not kept).
+    ui::IUIService* Popups = nullptr;
+    IPreferences* Preferences = nullptr;
     // The result screen's deck button (empty: it does nothing).
     std::function<platform::async::Task<void>(platform::async::CancellationToken ct)> ShowDeck;
 };

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/routines/TaskExtensions.h"
+#include "ingame/result/ResultAdConfirmPref.h"
 #include "ingame/result/ResultParts.h"
 #include "platform/async/Awaitables.h"
 #include "platform/engine/World.h"
@@ -193,7 +194,32 @@ void UIResultBase::OnClickCardList() {
 }
 
 void UIResultBase::OnClickExit() {
-    if (!session_ || !exit_->Interactable() || !exit_->GetGameObject().ActiveSelf()) return;
+    if (!session_ || session_->Exiting() || !exit_->Interactable() || !exit_->GetGameObject().ActiveSelf()) return;
+    if (!ShouldConfirmAdDouble()) {
+        Exit();
+        return;
+    }
+    SetButtonsInteractable(false);
+    core::TaskExtensions::FireAndLog(ConfirmAdDoubleAsync(), "OnClickExit", __FILE__, __LINE__);
+}
+
+bool UIResultBase::ShouldConfirmAdDouble() const {
+    if (!session_ || !session_->Offered() || !services_.ConfirmLeave || !services_.Ad || !services_.Ad->IsRewardedAdReady()) return false;
+    if (services_.Preferences && services_.NowUnixSeconds &&
+        ResultAdConfirmPref::IsSuppressedToday(*services_.Preferences, services_.NowUnixSeconds()))
+        return false;
+    return true;
+}
+
+platform::async::Task<void> UIResultBase::ConfirmAdDoubleAsync() {
+    const LeaveAnswer answer = co_await services_.ConfirmLeave(lifetime_);
+    if (lifetime_.IsCancellationRequested() || !session_ || session_->Exiting()) co_return;
+    if (!answer.Leave) {
+        SetButtonsInteractable(true);
+        co_return;
+    }
+    if (answer.DontAskToday && services_.Preferences && services_.NowUnixSeconds)
+        ResultAdConfirmPref::SuppressToday(*services_.Preferences, services_.NowUnixSeconds());
     Exit();
 }
 

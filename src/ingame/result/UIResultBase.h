@@ -22,6 +22,9 @@
 #include "run/rooms/ResultSession.h"
 #include "run/rooms/RunSeams.h"
 
+namespace cb {
+class IPreferences;
+}  // namespace cb
 namespace cb::platform::engine {
 class GameObject;
 class World;
@@ -37,6 +40,13 @@ namespace cb::ingame {
 namespace detail {
 class ResultButton;
 }  // namespace detail
+
+// The player's answer to leaving without an offered doubling.
+struct LeaveAnswer {
+    bool Leave = false;
+    // Not to be asked again today.
+    bool DontAskToday = false;
+};
 
 // What the result screens reach beyond the run's result.
 struct ResultScreenServices {
@@ -58,6 +68,13 @@ struct ResultScreenServices {
     std::function<void()> DeleteSave;
     // The screen's sound when it opens (empty: silence).
     std::function<void(std::string_view key)> PlaySfx;
+    // Asks whether to leave without the offered doubling while an ad is ready (empty: the exit
+    // never asks).
+    std::function<platform::async::Task<LeaveAnswer>(platform::async::CancellationToken ct)> ConfirmLeave;
+    // Where the choice not to be asked again today is kept, and the game clock's now in Unix
+    // seconds (either missing: the question is asked every time and the choice is not kept).
+    IPreferences* Preferences = nullptr;
+    std::function<int64_t()> NowUnixSeconds;
 };
 
 class UIResultBase : public platform::engine::Component {
@@ -74,6 +91,10 @@ public:
     static constexpr const char* NoRewardsKey = "Code.Result.NoRewards";
     static constexpr const char* DoubledKey = "Code.Result.Doubled";
     static constexpr const char* AdUnavailableKey = "Code.Ad.Unavailable";
+    static constexpr const char* AdDoubleConfirmKey = "Code.Result.AdDoubleConfirm";
+    static constexpr const char* AdDoubleConfirmFallback = "광고를 보면 보상을 2배로 받을 수 있습니다. 그냥 받으시겠습니까?";
+    static constexpr const char* DontShowTodayKey = "Code.Result.DontShowToday";
+    static constexpr const char* DontShowTodayFallback = "오늘 하루 보지 않기";
 
     void Construct(ResultScreenServices services) { services_ = std::move(services); }
 
@@ -84,6 +105,9 @@ public:
     void OnClickAdDouble();
     void OnClickCardList();
     void OnClickExit();
+    // The exit asks first: a doubling is offered, an ad is ready and the player did not choose
+    // today not to be asked.
+    bool ShouldConfirmAdDouble() const;
 
     // ---- what the screen shows
     bool Shown() const;
@@ -113,6 +137,7 @@ private:
     void Exit();
     void Fill();
     platform::async::Task<void> AdDoubleAsync();
+    platform::async::Task<void> ConfirmAdDoubleAsync();
 
     ResultScreenServices services_;
     std::optional<run::ResultSession> session_;

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "ingame/result/ResultAdConfirmPref.h"
 #include "ingame/result/ResultScreens.h"
 #include "ingame/result/UIInGameResult.h"
 #include "ingame/result/UIResultBase.h"
 #include "ingame/result/UITryAgain.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/async/Scheduler.h"
+#include "platform/base/MemoryPreferences.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
 #include "platform/loop/FrameLoop.h"
@@ -350,6 +352,105 @@ TEST_F(ResultScreensTest, TheSuccessAndFailureScreensMatchTheirGoldens) {
     EXPECT_EQ(Golden("ui_fail"), "");
     Tap(fail.ExitButton());
     ASSERT_TRUE(shownFail.IsCompleted());
+}
+
+// ---- leaving without the offered doubling
+
+TEST(ResultAdConfirmPrefTest, TheChoiceHoldsForTheCalendarDayOfItsMoment) {
+    constexpr int64_t noon = 1767182400;  // 2025-12-31 12:00 UTC
+    struct Case {
+        const char* stored;
+        int64_t now;
+        bool suppressed;
+    } const cases[] = {
+        {"", noon, false},
+        {"abc", noon, false},
+        {"1767182400x", noon, false},
+        {"1767182400", noon, true},
+        {"1767139200", noon, true},           // the day's first second
+        {"1767139199", noon, false},          // the second before: yesterday
+        {"1767182400", noon + 43199, true},   // the day's last second
+        {"1767182400", noon + 43200, false},  // the next day
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " at " + std::to_string(c.now));
+        EXPECT_EQ(ResultAdConfirmPref::IsSuppressed(c.stored, c.now), c.suppressed);
+    }
+    MemoryPreferences prefs;
+    EXPECT_FALSE(ResultAdConfirmPref::IsSuppressedToday(prefs, noon));
+    ResultAdConfirmPref::SuppressToday(prefs, noon);
+    EXPECT_EQ(prefs.GetString(ResultAdConfirmPref::KEY), "1767182400");
+    EXPECT_TRUE(ResultAdConfirmPref::IsSuppressedToday(prefs, noon + 3600));
+}
+
+TEST_F(ResultScreensTest, LeavingAnOfferedDoublingAsksUntilThePlayerSaysNotTodayAndAgainTheNextDay) {
+    MemoryPreferences prefs;
+    int64_t now = 1767182400;
+    std::optional<platform::async::CompletionSource<LeaveAnswer>> question;
+    int32_t asked = 0;
+    auto services = [&] {
+        ResultScreenServices s = Services();
+        s.ConfirmLeave = [&](platform::async::CancellationToken) {
+            ++asked;
+            question.emplace();
+            return question->Task();
+        };
+        s.Preferences = &prefs;
+        s.NowUnixSeconds = [&now] { return now; };
+        return s;
+    };
+    run::RunResult result;
+    result.Rewards = {Coins("Gem", 30)};
+    {
+        UISuccess& screen = UISuccess::Create(world, services());
+        auto shown = screen.ShowAsync(result, {});
+        ASSERT_TRUE(screen.ShouldConfirmAdDouble());
+        Tap(screen.ExitButton());
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(screen.ExitInteractable()) << "the buttons are off while the question is open";
+        question->TrySetResult(LeaveAnswer{false, false});
+        Frames(1);
+        EXPECT_FALSE(shown.IsCompleted()) << "cancel stays on the result";
+        EXPECT_TRUE(screen.ExitInteractable());
+        Tap(screen.ExitButton());
+        EXPECT_EQ(asked, 2);
+        question->TrySetResult(LeaveAnswer{true, true});
+        Frames(1);
+        EXPECT_TRUE(shown.IsCompleted());
+        EXPECT_EQ(deletes, 1);
+    }
+    {
+        // The same day: the exit leaves at once.
+        now += 3600;
+        UIFail& screen = UIFail::Create(world, services());
+        auto shown = screen.ShowAsync(result, {});
+        EXPECT_FALSE(screen.ShouldConfirmAdDouble());
+        Tap(screen.ExitButton());
+        EXPECT_EQ(asked, 2);
+        EXPECT_TRUE(shown.IsCompleted());
+    }
+    {
+        // The next day it asks again; leaving without the toggle keeps asking.
+        now += 86400;
+        UIFail& screen = UIFail::Create(world, services());
+        auto shown = screen.ShowAsync(result, {});
+        Tap(screen.ExitButton());
+        EXPECT_EQ(asked, 3);
+        question->TrySetResult(LeaveAnswer{true, false});
+        Frames(1);
+        EXPECT_TRUE(shown.IsCompleted());
+        EXPECT_FALSE(ResultAdConfirmPref::IsSuppressedToday(prefs, now));
+    }
+    {
+        // Without an offered doubling nothing is asked.
+        facts.AdDoubleTaken = true;
+        UIFail& screen = UIFail::Create(world, services());
+        auto shown = screen.ShowAsync(result, {});
+        Tap(screen.ExitButton());
+        EXPECT_EQ(asked, 3);
+        EXPECT_TRUE(shown.IsCompleted());
+    }
+    EXPECT_EQ(deletes, 4);
 }
 
 // ---- the summary
