@@ -18,6 +18,7 @@
 #include "app/InGameLifetimeScope.h"
 #include "app/LogLanguage.h"
 #include "app/RenderCommand.h"
+#include "app/RunResultScreens.h"
 #include "app/RunSession.h"
 #include "app/RunSimulateCommand.h"
 #include "app/ShippedTables.h"
@@ -43,6 +44,7 @@
 #include "ingame/map/UIProceduralMap.h"
 #include "ingame/rewards/UIBooty.h"
 #include "ingame/rewards/UICardView.h"
+#include "services/contracts/EconomyServices.h"
 #include "ingame/hud/HudPrefabComponents.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "ingame/stage/BattleCameraView.h"
@@ -404,6 +406,29 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         },
         &cardArt);
     buttonPopups.SetDeckView([&deckView](run::RunController& run, platform::async::CancellationToken ct) { return deckView.ShowDeckAsync(run, ct); });
+    // The person answers the revive offer and leaves the result and its summary, which ends the
+    // program (there is no lobby here); --auto leaves the run's end to the bots, as headless.
+    const std::unique_ptr<services::IAdService> ads = MakeDesktopAdService(lookup);
+    std::optional<RunResultScreens> resultScreens;
+    if (!request.Auto) {
+        RunResultWiring wiring;
+        wiring.World = &world;
+        wiring.Lookup = &lookup;
+        wiring.Run = [&played]() -> run::RunController* { return played && played->Started() ? &played->Controller() : nullptr; };
+        wiring.Ad = ads.get();
+        wiring.Sound = &audio->Sound();
+        wiring.DeleteSave = [&saves] { saves.Delete(); };
+        wiring.Left = [&frames] { frames.RequestQuit(); };
+        wiring.Popups = &popups;
+        wiring.Preferences = &loaded->Preferences();
+        wiring.ShowDeck = [&deckView, &played](platform::async::CancellationToken ct) -> platform::async::Task<void> {
+            if (!played || !played->Started()) co_return;
+            (void)co_await deckView.ShowDeckAsync(played->Controller(), std::move(ct));
+        };
+        resultScreens.emplace(std::move(wiring));
+        params.ReviveOffer = &resultScreens->ReviveOffer();
+        params.Results = &resultScreens->Results();
+    }
     if (platform::engine::GameObject* handArea = ingame::FindPath(scene, "UIRoot/HandArea")) {
         auto makeCard = [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
             platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
@@ -453,9 +478,10 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     out << "play: seed " << seed << ", in a " << request.Size.width << "x" << request.Size.height << " window"
         << (request.Auto ? ", auto-played" : "") << "\n";
     out.flush();
-    // The run's end leaves the program when asked to.
+    // The run's end leaves the program when asked to; a person's run ends when they leave its
+    // summary, which leaves the program anyway.
     const auto leaveAtEnd = frames.Subscribe(platform::loop::Phase::LateUpdate, [&](const FrameTime&) {
-        if (request.Exit && played && played->Started() && played->Ended()) frames.RequestQuit();
+        if (request.Exit && !resultScreens && played && played->Started() && played->Ended()) frames.RequestQuit();
     });
     bool timed = false;
     const auto firstFrame = frames.Subscribe(platform::loop::Phase::EndOfFrame, [&](const FrameTime&) {

@@ -262,8 +262,8 @@ std::unique_ptr<PlayedRun> RunWorld::Prepare(const RunParams& params) {
     services.MapConfig = world.MapConfig;
     services.Pools = world.Pools.get();
     services.SeedPair = run::RunController::GenerateSeedPair(params.Seed);
-    services.ReviveOffer = params.ReviveByAd ? &parts->Offer : nullptr;
-    services.Results = &parts->Results;
+    services.ReviveOffer = params.ReviveOffer ? params.ReviveOffer : params.ReviveByAd ? &parts->Offer : nullptr;
+    services.Results = params.Results ? params.Results : &parts->Results;
     services.PathChooser = params.PathChooser;
     services.IntroduceSpecialCard = params.IntroduceSpecialCard;
     services.TakeRewards = params.TakeRewards;

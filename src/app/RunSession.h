@@ -40,6 +40,8 @@ class FrameLoop;
 namespace cb::run {
 class BootySession;
 class IPathChooser;
+class IResultPresenter;
+class IReviveOffer;
 class HeadlessBattleContext;
 class IRunSaveStore;
 class RunController;
@@ -89,6 +91,10 @@ struct RunParams {
     int32_t Seed = 0;
     // Without it a death ends the run.
     bool ReviveByAd = false;
+    // Who answers the revive offer (null: the bot over the ad stand-in when ReviveByAd is set).
+    run::IReviveOffer* ReviveOffer = nullptr;
+    // Who shows the run's result (null: a recorder whose leave deletes the save).
+    run::IResultPresenter* Results = nullptr;
     // Each room and battle printed into the outcome's log as the run goes.
     bool Log = false;
     // Where the run's save is kept (null: an in-process store that ends with the run). A store

@@ -1,5 +1,7 @@
 #include "run/controller/RunController.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "battle/autodrive/AutoPlayController.h"
@@ -50,6 +52,7 @@
 #include "run/controller/PlayerInventoryRestorer.h"
 #include "run/rooms/BootySession.h"
 #include "run/rooms/RunSeams.h"
+#include "text/tokens/ObtainableItem.h"
 #include "run/rooms/SeededMysteryView.h"
 #include "text/tokens/ValueHash.h"
 
@@ -681,6 +684,50 @@ platform::async::Task<Result<void>> RunController::AdvanceCampaignChapterAsync()
     co_return Result<void>::Success();
 }
 
+void RunController::SaveCurrentChapterRoute() {
+    std::vector<domain::MapRoomType> route;
+    for (const domain::MapNode* node : visited_) {
+        if (!node || node->RoomType() == domain::MapRoomType::Start) continue;
+        route.push_back(domain::MapRoomTypeMapper::ToEffectiveMapRoomType(node));
+    }
+    chapterRoutes_[Field().CampaignChapterIndex()] = std::move(route);
+}
+
+const std::vector<domain::MapRoomType>* RunController::GetChapterRoute(int32_t chapterIndex) const {
+    const auto found = chapterRoutes_.find(chapterIndex);
+    return found == chapterRoutes_.end() ? nullptr : &found->second;
+}
+
+std::vector<ChapterRoute> RunController::ResultRoutes() const {
+    std::vector<ChapterRoute> routes;
+    const GameProceduralMapHandler& field = context_->Field();
+    const domain::Campaign* campaign = field.Campaign();
+    for (int32_t chapter = 0; chapter <= field.CampaignChapterIndex(); ++chapter) {
+        const std::vector<domain::MapRoomType>* recorded = GetChapterRoute(chapter);
+        if (!recorded) continue;
+        ChapterRoute entry;
+        entry.ChapterIndex = chapter;
+        const auto dungeon = campaign ? campaign->GetChapter(chapter) : nullptr;
+        entry.Name = dungeon ? dungeon->DisplayName() : std::string();
+        if (entry.Name.empty()) entry.Name = "Chapter " + std::to_string(chapter + 1);
+        for (domain::MapRoomType type : *recorded) entry.Rooms.push_back(domain::MapRoomTypeMapper::ToLegacy(type));
+        routes.push_back(std::move(entry));
+    }
+    return routes;
+}
+
+std::vector<text::ObtainableItem> RunController::ResultRewards() const {
+    std::vector<text::ObtainableItem> rewards;
+    const GameUserData* data = context_->GameUserData();
+    if (!data) return rewards;
+    for (const RunCurrencyValue& gain : data->Runtime().OutgameGained()) {
+        if (gain.Amount <= 0) continue;
+        const int64_t clamped = std::min<int64_t>(gain.Amount, std::numeric_limits<int32_t>::max());
+        rewards.push_back(text::ObtainableItem(text::CurrencyObtain(gain.Code, static_cast<int32_t>(clamped))));
+    }
+    return rewards;
+}
+
 Result<void> RunController::PrepareNextChapter() {
     GameProceduralMapHandler& field = Field();
     const domain::Campaign* campaign = field.Campaign();
@@ -691,6 +738,7 @@ Result<void> RunController::PrepareNextChapter() {
                                                               (campaign ? campaign->CodeName() : std::string()) + "' does not resolve");
     domain::ProceduralMapSession* old = field.Session();
     if (!old) return Result<void>::Failure(ErrorKind::Unavailable, "no map session to advance from");
+    SaveCurrentChapterRoute();
     const domain::ProceduralMapSaveData previous = old->Save();
     // The next map's seeds follow from this run's, so a run replays chapter after chapter.
     text::ValueHash hash("chapter_seed");
@@ -725,6 +773,10 @@ platform::async::Task<void> RunController::PresentResultAsync(bool isSuccess, bo
     result.IsQuit = isQuit;
     result.RoomsEnded = roomsEnded_;
     result.Error = runError_;
+    // The chapter the run ends in has its route too, as the summary shows it.
+    SaveCurrentChapterRoute();
+    result.Routes = ResultRoutes();
+    result.Rewards = ResultRewards();
     auto presenting = presenter->PresentAsync(std::move(result), Lifetime());
     co_await presenting;
     buddies_.DespawnResidents();

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -30,6 +31,7 @@
 #include "domain/dungeon/DungeonData.h"
 #include "domain/dungeon/DungeonDifficulty.h"
 #include "domain/dungeon/IProceduralMapService.h"
+#include "domain/dungeon/MapRoomType.h"
 #include "domain/dungeon/StartEventBehavior.h"
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/base/Result.h"
@@ -52,12 +54,17 @@ class MysteryDefinition;
 class Relics;
 }  // namespace cb::domain
 
+namespace cb::text {
+class ObtainableItem;
+}  // namespace cb::text
+
 namespace cb::run {
 
 class BootySession;
 class ICampaignProgressReporter;
 class IResultPresenter;
 class IShopVisit;
+struct ChapterRoute;
 
 // What starts a run (the player's dungeon progress, resolved): a campaign and its chapter, or a
 // lobby dungeon with its floor's difficulty; the save text; a result awaiting display.
@@ -134,6 +141,20 @@ public:
     domain::MapNode* GetCurrentMapNode() const;
     bool IsCurrentLastNode() const;
     const std::vector<domain::MapNode*>& VisitedNodes() const { return visited_; }
+    // ---- the chapters' routes
+    // Records the current chapter's route: the effective room types of the visited nodes (a
+    // mystery node that turned into another room counts as that), in visit order, without Start
+    // nodes; an earlier route of the chapter is replaced. At each chapter advance and before the
+    // result is shown.
+    void SaveCurrentChapterRoute();
+    // The recorded route of a chapter; none when nothing was recorded for it.
+    const std::vector<domain::MapRoomType>* GetChapterRoute(int32_t chapterIndex) const;
+    const std::map<int32_t, std::vector<domain::MapRoomType>>& ChapterRoutes() const { return chapterRoutes_; }
+    // The recorded routes of chapters 0 up to the current one, as room kinds with the chapters'
+    // names; a chapter without a route is left out.
+    std::vector<ChapterRoute> ResultRoutes() const;
+    // The run's out-of-run currency gains as rewards, in order of first gain.
+    std::vector<text::ObtainableItem> ResultRewards() const;
     platform::async::Task<void> SettingAsync();
     // The formation's buddies present for the current room (none without the player's records),
     // staged for it, and the battle's ally roster while any of them stands.
@@ -302,6 +323,7 @@ private:
     std::unique_ptr<domain::IProceduralMapService> mapService_;
     RunStart start_;
     std::vector<domain::MapNode*> visited_;
+    std::map<int32_t, std::vector<domain::MapRoomType>> chapterRoutes_;
     bool isRestoring_ = false;
     bool restored_ = false;
     int64_t saveSequence_ = 0;

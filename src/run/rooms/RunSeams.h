@@ -8,9 +8,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "domain/dungeon/RoomType.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
+#include "text/tokens/ObtainableItem.h"
 
 namespace cb::run {
 
@@ -30,12 +33,24 @@ private:
     int32_t visits_ = 0;
 };
 
+// The rooms a chapter of the run went through, in visit order, as the result summary shows them.
+struct ChapterRoute {
+    int32_t ChapterIndex = 0;
+    // The chapter dungeon's name ("Chapter <n>" without one).
+    std::string Name;
+    std::vector<domain::RoomType> Rooms;
+};
+
 struct RunResult {
     bool IsSuccess = false;
     bool IsQuit = false;
     int32_t RoomsEnded = 0;
     // The step or service that failed, when the run ended on an error.
     std::string Error;
+    // What the run earned for the player beyond the run (its out-of-run currency gains).
+    std::vector<text::ObtainableItem> Rewards;
+    // Every chapter with a recorded route, the current one included.
+    std::vector<ChapterRoute> Routes;
 };
 
 class IResultPresenter {

@@ -201,7 +201,7 @@ TEST(RunSeams, ShopLeavesAndResultRecordsThenDeletesTheSave) {
     int deletes = 0;
     RecordingResultPresenter presenter([&] { ++deletes; });
     EXPECT_FALSE(presenter.Result());
-    ASSERT_TRUE(presenter.PresentAsync({false, false, 5, "ChapterAdvance"}, {}).IsCompleted());
+    ASSERT_TRUE(presenter.PresentAsync({false, false, 5, "ChapterAdvance", {}, {}}, {}).IsCompleted());
     ASSERT_TRUE(presenter.Result());
     EXPECT_FALSE(presenter.Result()->IsSuccess);
     EXPECT_EQ(presenter.Result()->RoomsEnded, 5);

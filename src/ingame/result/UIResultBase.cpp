@@ -1,0 +1,250 @@
+#include "ingame/result/UIResultBase.h"
+
+#include <utility>
+
+#include "core/routines/TaskExtensions.h"
+#include "ingame/result/ResultAdConfirmPref.h"
+#include "ingame/result/ResultParts.h"
+#include "platform/async/Awaitables.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "services/contracts/EconomyServices.h"
+#include "text/language/ExtensionLocalization.h"
+
+namespace cb::ingame {
+namespace {
+
+using detail::ResultButton;
+using platform::engine::GameObject;
+using platform::ui::Color;
+
+constexpr Color kResultBackdrop{0.04f, 0.05f, 0.08f, 1.0f};
+constexpr Color kRewardPlate{0.14f, 0.15f, 0.21f, 1.0f};
+constexpr Color kAdPlate{0.36f, 0.27f, 0.10f, 1.0f};
+constexpr Color kCardPlate{0.20f, 0.24f, 0.34f, 1.0f};
+constexpr Color kExitPlate{0.24f, 0.25f, 0.30f, 1.0f};
+constexpr Color kResultNotice{1.0f, 0.86f, 0.62f, 1.0f};
+constexpr float kRewardWidth = 860.0f;
+constexpr float kRewardHeight = 96.0f;
+constexpr float kRewardGap = 16.0f;
+
+run::AdWatch WatchOf(services::AdWatchResult result) {
+    switch (result) {
+        case services::AdWatchResult::Rewarded: return run::AdWatch::Rewarded;
+        case services::AdWatchResult::Skipped: return run::AdWatch::Skipped;
+        case services::AdWatchResult::Unavailable: return run::AdWatch::Unavailable;
+    }
+    return run::AdWatch::Unavailable;
+}
+
+template <class Screen>
+Screen& CreateScreen(platform::engine::World& world, const char* key, ResultScreenServices services) {
+    GameObject& go = detail::ResultCanvas(world, key, UIResultBase::SortingOrder, kResultBackdrop);
+    auto& screen = go.AddComponent<Screen>();
+    screen.Construct(std::move(services));
+    return screen;
+}
+
+}  // namespace
+
+UISuccess& UISuccess::Create(platform::engine::World& world, ResultScreenServices services) {
+    UISuccess& screen = CreateScreen<UISuccess>(world, Key, std::move(services));
+    screen.Build();
+    return screen;
+}
+
+UIFail& UIFail::Create(platform::engine::World& world, ResultScreenServices services) {
+    UIFail& screen = CreateScreen<UIFail>(world, Key, std::move(services));
+    screen.Build();
+    return screen;
+}
+
+void UIResultBase::Build() {
+    platform::engine::World& world = GetWorld();
+    GameObject& self = GetGameObject();
+
+    GameObject& title = detail::ResultChild(world, self, "Title");
+    detail::ResultPlaceTop(title, {detail::kResultScreenWidth, 180}, 0, 330);
+    title_ = &detail::ResultLabel(world, title, {detail::kResultScreenWidth, 180}, {0, 0}, 96);
+    title_->SetBold(true);
+    title_->SetColor(TitleColor());
+    title_->SetText(text::Localize(TitleKey()));
+
+    GameObject& rewards = detail::ResultChild(world, self, "RewardsTitle");
+    detail::ResultPlaceTop(rewards, {kRewardWidth, 80}, 0, 520);
+    rewardsTitle_ = &detail::ResultLabel(world, rewards, {kRewardWidth, 80}, {0, 0}, 44);
+    rewardsTitle_->SetColor(kResultNotice);
+
+    list_ = &detail::ResultChild(world, self, "Rewards");
+    detail::ResultPlaceTop(*list_, {kRewardWidth, 10}, 0, 600);
+
+    GameObject& notice = detail::ResultChild(world, self, "Notice");
+    detail::ResultPlaceBottom(notice, {1000, 90}, 0, 720);
+    notice_ = &detail::ResultLabel(world, notice, {1000, 90}, {0, 0}, 36);
+    notice_->SetColor(kResultNotice);
+
+    ad_ = &ResultButton::Make(world, self, "AdDouble", {640, 140}, kAdPlate, text::Localize(AdDoubleKey), [this] { OnClickAdDouble(); });
+    detail::ResultPlaceBottom(ad_->GetGameObject(), {640, 140}, 0, 560);
+    card_ = &ResultButton::Make(world, self, "CardList", {400, 130}, kCardPlate, text::Localize(CardListKey), [this] { OnClickCardList(); });
+    detail::ResultPlaceBottom(card_->GetGameObject(), {400, 130}, -230, 380);
+    exit_ = &ResultButton::Make(world, self, "Exit", {400, 130}, kExitPlate, text::Localize(ExitKey), [this] { OnClickExit(); });
+    detail::ResultPlaceBottom(exit_->GetGameObject(), {400, 130}, 230, 380);
+}
+
+platform::async::Task<void> UIResultBase::ShowAsync(const run::RunResult& result, platform::async::CancellationToken ct) {
+    lifetime_ = ct;
+    exited_ = false;
+    adsAsked_ = 0;
+    const run::ResultOfferFacts facts = services_.Facts ? services_.Facts() : run::ResultOfferFacts{};
+    session_.emplace(result.Rewards, facts, services_.IsDoubleTarget);
+    if (services_.PlaySfx) services_.PlaySfx(Sfx());
+    Fill();
+    GetGameObject().SetActive(true);
+    struct Close {
+        UIResultBase& screen;
+        ~Close() { screen.GetGameObject().SetActive(false); }
+    } close{*this};
+    co_await platform::async::WaitUntil([this] { return exited_; }, ct);
+}
+
+void UIResultBase::Fill() {
+    for (GameObject* slot : slots_) slot->SetActive(false);
+    const auto& rewards = session_->Rewards();
+    platform::engine::World& world = GetWorld();
+    for (size_t i = 0; i < rewards.size(); ++i) {
+        if (i >= slots_.size()) {
+            GameObject& slot = detail::ResultChild(world, *list_, "Reward");
+            slot.AddComponent<platform::ui::Image>().SetColor(kRewardPlate);
+            slotLabels_.push_back(&detail::ResultLabel(world, slot, {kRewardWidth - 60, kRewardHeight - 10}, {0, 0}, 40,
+                                                       platform::ui::TextAnchor::MiddleLeft));
+            slots_.push_back(&slot);
+        }
+        detail::ResultPlaceTop(*slots_[i], {kRewardWidth, kRewardHeight}, 0,
+                               kRewardHeight * 0.5f + (kRewardHeight + kRewardGap) * static_cast<float>(i));
+        const text::ObtainableItem& item = rewards[i];
+        const std::string name = services_.RewardName ? services_.RewardName(item) : item.Code();
+        slotLabels_[i]->SetText(name + " x" + std::to_string(item.Value()));
+    }
+    rewardsTitle_->SetText(text::Localize(rewards.empty() ? NoRewardsKey : RewardsKey));
+    // The slots appear one after another (Update).
+    revealed_ = 0;
+    revealClock_ = 0.0f;
+    notice_->SetText({});
+    ad_->GetGameObject().SetActive(session_->AdButtonShown());
+    exit_->GetGameObject().SetActive(session_->ExitShown());
+    SetButtonsInteractable(true);
+}
+
+void UIResultBase::Update() {
+    if (!session_) return;
+    const auto& rewards = session_->Rewards();
+    if (revealed_ >= rewards.size()) return;
+    revealClock_ += GetWorld().Time().UnscaledDeltaTime;
+    while (revealed_ < rewards.size() && revealClock_ >= RevealStagger * static_cast<float>(revealed_)) {
+        slots_[revealed_]->SetActive(true);
+        ++revealed_;
+    }
+}
+
+void UIResultBase::SetButtonsInteractable(bool on) {
+    // The doubling button is interactable only while the doubling can be taken.
+    ad_->SetInteractable(on && session_ && session_->AdButtonClickable());
+    card_->SetInteractable(on);
+    exit_->SetInteractable(on);
+}
+
+void UIResultBase::OnClickAdDouble() {
+    if (!session_ || !ad_->Interactable() || !session_->BeginAdDouble()) return;
+    SetButtonsInteractable(false);
+    notice_->SetText({});
+    ++adsAsked_;
+    core::TaskExtensions::FireAndLog(AdDoubleAsync(), "OnClickAdDouble", __FILE__, __LINE__);
+}
+
+platform::async::Task<void> UIResultBase::AdDoubleAsync() {
+    services::AdWatchResult watched = services::AdWatchResult::Unavailable;
+    // With ad removal an offered doubling is taken without an ad.
+    if (session_->AdRemoved()) watched = services::AdWatchResult::Rewarded;
+    else if (services_.Ad) watched = co_await services_.Ad->ShowRewardedAd(AdPlacement, AdReward, std::string());
+    if (lifetime_.IsCancellationRequested() || !session_) co_return;
+    const run::AdWatch watch = WatchOf(watched);
+    switch (session_->EndAdDouble(watch)) {
+        case run::AdDoubleStep::Dropped: co_return;
+        case run::AdDoubleStep::Retry:
+            SetButtonsInteractable(true);
+            if (watch == run::AdWatch::Unavailable) notice_->SetText(text::Localize(AdUnavailableKey));
+            co_return;
+        case run::AdDoubleStep::ExitOnly: Exit(); co_return;
+        case run::AdDoubleStep::Credit: break;
+    }
+    // The mark comes first: a screen shown again for this result offers no second doubling.
+    if (services_.MarkAdDouble) services_.MarkAdDouble();
+    bool accepted = false;
+    if (services_.Credit) accepted = co_await services_.Credit(session_->DoubleRewards());
+    session_->CreditAnswered(accepted);
+    if (accepted) notice_->SetText(text::Localize(DoubledKey));
+    // The screen exits whether or not the ledger took the credit.
+    Exit();
+}
+
+void UIResultBase::OnClickCardList() {
+    if (!session_ || session_->Exiting() || !card_->Interactable() || !services_.ShowDeck) return;
+    core::TaskExtensions::FireAndLog(services_.ShowDeck(lifetime_), "OnClickCardList", __FILE__, __LINE__);
+}
+
+void UIResultBase::OnClickExit() {
+    if (!session_ || session_->Exiting() || !exit_->Interactable() || !exit_->GetGameObject().ActiveSelf()) return;
+    if (!ShouldConfirmAdDouble()) {
+        Exit();
+        return;
+    }
+    SetButtonsInteractable(false);
+    core::TaskExtensions::FireAndLog(ConfirmAdDoubleAsync(), "OnClickExit", __FILE__, __LINE__);
+}
+
+bool UIResultBase::ShouldConfirmAdDouble() const {
+    if (!session_ || !session_->Offered() || !services_.ConfirmLeave || !services_.Ad || !services_.Ad->IsRewardedAdReady()) return false;
+    if (services_.Preferences && services_.NowUnixSeconds &&
+        ResultAdConfirmPref::IsSuppressedToday(*services_.Preferences, services_.NowUnixSeconds()))
+        return false;
+    return true;
+}
+
+platform::async::Task<void> UIResultBase::ConfirmAdDoubleAsync() {
+    const LeaveAnswer answer = co_await services_.ConfirmLeave(lifetime_);
+    if (lifetime_.IsCancellationRequested() || !session_ || session_->Exiting()) co_return;
+    if (!answer.Leave) {
+        SetButtonsInteractable(true);
+        co_return;
+    }
+    if (answer.DontAskToday && services_.Preferences && services_.NowUnixSeconds)
+        ResultAdConfirmPref::SuppressToday(*services_.Preferences, services_.NowUnixSeconds());
+    Exit();
+}
+
+void UIResultBase::Exit() {
+    if (!session_ || !session_->BeginExit()) return;
+    SetButtonsInteractable(false);
+    if (services_.DeleteSave) services_.DeleteSave();
+    exited_ = true;
+}
+
+bool UIResultBase::Shown() const { return GetGameObject().ActiveSelf(); }
+
+std::vector<std::string> UIResultBase::RevealedSlots() const {
+    std::vector<std::string> shown;
+    for (size_t i = 0; i < revealed_ && i < slotLabels_.size(); ++i) shown.push_back(slotLabels_[i]->Text());
+    return shown;
+}
+
+const std::string& UIResultBase::Notice() const { return notice_->Text(); }
+bool UIResultBase::AdButtonShown() const { return ad_->GetGameObject().ActiveSelf(); }
+bool UIResultBase::AdButtonInteractable() const { return ad_->Interactable(); }
+bool UIResultBase::ExitShown() const { return exit_->GetGameObject().ActiveSelf(); }
+bool UIResultBase::ExitInteractable() const { return exit_->Interactable(); }
+GameObject* UIResultBase::AdButton() const { return &ad_->GetGameObject(); }
+GameObject* UIResultBase::CardButton() const { return &card_->GetGameObject(); }
+GameObject* UIResultBase::ExitButton() const { return &exit_->GetGameObject(); }
+
+}  // namespace cb::ingame

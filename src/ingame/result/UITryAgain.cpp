@@ -1,0 +1,186 @@
+#include "ingame/result/UITryAgain.h"
+
+#include <utility>
+
+#include "core/routines/TaskExtensions.h"
+#include "domain/creature/Creature.h"
+#include "domain/creature/Enemy.h"
+#include "ingame/result/ResultParts.h"
+#include "platform/async/Awaitables.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "run/controller/RunController.h"
+#include "run/field/GameProceduralMapHandler.h"
+#include "run/rooms/ResultSession.h"
+#include "services/contracts/EconomyServices.h"
+#include "text/language/ExtensionLocalization.h"
+
+namespace cb::ingame {
+namespace {
+
+using detail::ResultButton;
+using platform::engine::GameObject;
+using platform::ui::Color;
+
+constexpr Color kTryAgainBackdrop{0.07f, 0.03f, 0.04f, 1.0f};
+constexpr Color kTryAgainPlate{0.18f, 0.10f, 0.12f, 1.0f};
+constexpr Color kGiveUpPlate{0.26f, 0.26f, 0.32f, 1.0f};
+constexpr Color kContinuePlate{0.36f, 0.27f, 0.10f, 1.0f};
+constexpr Color kTryAgainTitle{1.0f, 0.55f, 0.50f, 1.0f};
+constexpr Color kCountColor{1.0f, 0.90f, 0.60f, 1.0f};
+
+run::AdWatch ToWatch(services::AdWatchResult result) {
+    switch (result) {
+        case services::AdWatchResult::Rewarded: return run::AdWatch::Rewarded;
+        case services::AdWatchResult::Skipped: return run::AdWatch::Skipped;
+        case services::AdWatchResult::Unavailable: return run::AdWatch::Unavailable;
+    }
+    return run::AdWatch::Unavailable;
+}
+
+}  // namespace
+
+UITryAgain& UITryAgain::Create(platform::engine::World& world, services::IAdService* ad, std::function<run::RunController*()> run) {
+    GameObject& go = detail::ResultCanvas(world, Key, SortingOrder, kTryAgainBackdrop);
+    auto& screen = go.AddComponent<UITryAgain>();
+    screen.ad_ = ad;
+    screen.run_ = std::move(run);
+    screen.Build();
+    return screen;
+}
+
+void UITryAgain::Build() {
+    platform::engine::World& world = GetWorld();
+    GameObject& self = GetGameObject();
+
+    GameObject& title = detail::ResultChild(world, self, "Title");
+    detail::ResultPlaceTop(title, {detail::kResultScreenWidth, 160}, 0, 360);
+    platform::ui::Label& titleLabel = detail::ResultLabel(world, title, {detail::kResultScreenWidth, 160}, {0, 0}, 84);
+    titleLabel.SetBold(true);
+    titleLabel.SetColor(kTryAgainTitle);
+    titleLabel.SetText(text::Localize(TitleKey));
+
+    // The group of the room's enemy and the fallback group of the fallen hero share a place.
+    enemyRoot_ = &detail::ResultChild(world, self, "Enemy");
+    detail::ResultPlaceTop(*enemyRoot_, {900, 260}, 0, 680);
+    enemyRoot_->AddComponent<platform::ui::Image>().SetColor(kTryAgainPlate);
+    enemyName_ = &detail::ResultLabel(world, *enemyRoot_, {860, 220}, {0, 0}, 52);
+    enemyName_->SetWrapping(true);
+    enemyRoot_->SetActive(false);
+    diedRoot_ = &detail::ResultChild(world, self, "PlayerDied");
+    detail::ResultPlaceTop(*diedRoot_, {900, 260}, 0, 680);
+    diedRoot_->AddComponent<platform::ui::Image>().SetColor(kTryAgainPlate);
+    detail::ResultLabel(world, *diedRoot_, {860, 220}, {0, 0}, 52).SetText(text::Localize(PlayerDiedKey));
+    diedRoot_->SetActive(false);
+
+    GameObject& count = detail::ResultChild(world, self, "Count");
+    detail::ResultPlaceTop(count, {600, 320}, 0, 1100);
+    count_ = &detail::ResultLabel(world, count, {600, 320}, {0, 0}, 240);
+    count_->SetBold(true);
+    count_->SetColor(kCountColor);
+
+    GameObject& notice = detail::ResultChild(world, self, "Notice");
+    detail::ResultPlaceBottom(notice, {1000, 90}, 0, 720);
+    notice_ = &detail::ResultLabel(world, notice, {1000, 90}, {0, 0}, 36);
+    notice_->SetColor(kCountColor);
+
+    giveUp_ = &ResultButton::Make(world, self, "GiveUp", {420, 150}, kGiveUpPlate, text::Localize(GiveUpKey), [this] { OnClickGiveUp(); });
+    detail::ResultPlaceBottom(giveUp_->GetGameObject(), {420, 150}, -240, 480);
+    continue_ = &ResultButton::Make(world, self, "Continue", {420, 150}, kContinuePlate, text::Localize(ContinueKey),
+                                    [this] { OnClickContinue(); });
+    detail::ResultPlaceBottom(continue_->GetGameObject(), {420, 150}, 240, 480);
+}
+
+platform::async::Task<run::ReviveAnswer> UITryAgain::OfferAsync(float countdownSeconds, platform::async::CancellationToken ct) {
+    ++offer_;
+    countdown_.emplace(countdownSeconds);
+    notice_->SetText({});
+    giveUp_->SetInteractable(true);
+    continue_->SetInteractable(true);
+    ResolveEnemy();
+    Refresh();
+    GetGameObject().SetActive(true);
+    // However the wait ends (an answer, the run torn down) the screen closes.
+    struct Close {
+        UITryAgain& screen;
+        ~Close() { screen.GetGameObject().SetActive(false); }
+    } close{*this};
+    co_await platform::async::WaitUntil([this] { return countdown_ && countdown_->Resolved(); }, ct);
+    co_return countdown_->Answer();
+}
+
+void UITryAgain::ResolveEnemy() {
+    run::RunController* run = run_ ? run_() : nullptr;
+    std::vector<domain::Creature*> alive;
+    if (run) alive = run->Field().AliveEnemies();
+    const std::string code = run::DeadRoomEnemy::SelectEnemyCode(run ? &alive : nullptr);
+    const bool nonCombat = run && run->Revive().IsNonCombatDeath();
+    if (run::DeadRoomEnemy::ShouldShowFallback(code, nonCombat)) {
+        enemyRoot_->SetActive(false);
+        diedRoot_->SetActive(true);
+        return;
+    }
+    // No portrait art ships with the enemies: the group names the enemy instead.
+    std::string name = code;
+    for (domain::Creature* creature : alive)
+        if (const auto* enemy = dynamic_cast<const domain::Enemy*>(creature); enemy && enemy->EnemyTypeCode == code) {
+            if (std::string shown = enemy->DisplayName(); !shown.empty()) name = std::move(shown);
+            break;
+        }
+    enemyName_->SetText(text::LocalizeFormat(DefeatedByKey, name));
+    enemyRoot_->SetActive(true);
+    diedRoot_->SetActive(false);
+}
+
+void UITryAgain::Update() {
+    if (!countdown_ || countdown_->Resolved() || !countdown_->Counting()) return;
+    countdown_->Tick(GetWorld().Time().UnscaledDeltaTime);
+    Refresh();
+}
+
+void UITryAgain::Refresh() {
+    count_->SetText(countdown_ ? std::to_string(countdown_->ShownSeconds()) : std::string());
+}
+
+void UITryAgain::OnClickGiveUp() {
+    if (!countdown_ || countdown_->Resolved() || !giveUp_->Interactable()) return;
+    countdown_->GiveUp();
+}
+
+void UITryAgain::OnClickContinue() {
+    if (!countdown_ || countdown_->Resolved() || !continue_->Interactable()) return;
+    if (!countdown_->BeginAd()) return;
+    giveUp_->SetInteractable(false);
+    continue_->SetInteractable(false);
+    notice_->SetText({});
+    ++adsAsked_;
+    core::TaskExtensions::FireAndLog(ContinueAsync(), "OnClickContinue", __FILE__, __LINE__);
+}
+
+platform::async::Task<void> UITryAgain::ContinueAsync() {
+    const int64_t offer = offer_;
+    services::AdWatchResult watched = services::AdWatchResult::Unavailable;
+    if (ad_) watched = co_await ad_->ShowRewardedAd(AdPlacement, AdReward, std::string());
+    // An answer for an offer that is over (resolved, or a later death's) is dropped.
+    if (offer != offer_ || !countdown_ || countdown_->Resolved()) co_return;
+    const run::AdWatch watch = ToWatch(watched);
+    countdown_->EndAd(watch);
+    if (countdown_->Resolved()) co_return;
+    giveUp_->SetInteractable(true);
+    continue_->SetInteractable(true);
+    if (watch == run::AdWatch::Unavailable) notice_->SetText(text::Localize(AdUnavailableKey));
+    Refresh();
+}
+
+bool UITryAgain::Shown() const { return GetGameObject().ActiveSelf(); }
+std::string UITryAgain::CountText() const { return count_->Text(); }
+bool UITryAgain::EnemyShown() const { return enemyRoot_->ActiveSelf(); }
+bool UITryAgain::FallbackShown() const { return diedRoot_->ActiveSelf(); }
+std::string UITryAgain::EnemyText() const { return enemyName_->Text(); }
+const std::string& UITryAgain::Notice() const { return notice_->Text(); }
+bool UITryAgain::ButtonsInteractable() const { return giveUp_->Interactable() && continue_->Interactable(); }
+GameObject* UITryAgain::GiveUpButton() const { return &giveUp_->GetGameObject(); }
+GameObject* UITryAgain::ContinueButton() const { return &continue_->GetGameObject(); }
+
+}  // namespace cb::ingame
