@@ -36,6 +36,43 @@ UiRenderer::~UiRenderer() {
         if (t.second) SDL_DestroyTexture(t.second);
     for (auto& [k, s] : atlasSurfaces_)
         if (s) SDL_FreeSurface(s);
+    for (auto& [k, p] : pixelTextures_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+}
+
+SDL_Texture* UiRenderer::Pixels(const ui::PixelBuffer& pixels) {
+    if (pixels.Width <= 0 || pixels.Height <= 0 || pixels.Rgba.size() < size_t(pixels.Width) * size_t(pixels.Height) * 4) return nullptr;
+    PixelTexture& entry = pixelTextures_[pixels.Id];
+    entry.used = true;
+    if (entry.texture && (entry.width != pixels.Width || entry.height != pixels.Height)) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+    if (!entry.texture) {
+        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pixels.Width, pixels.Height);
+        if (!entry.texture) return nullptr;
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        entry.width = pixels.Width;
+        entry.height = pixels.Height;
+        entry.version = pixels.Version + 1;  // never equal: the first draw uploads
+    }
+    if (entry.version != pixels.Version) {
+        SDL_UpdateTexture(entry.texture, nullptr, pixels.Rgba.data(), pixels.Width * 4);
+        entry.version = pixels.Version;
+    }
+    return entry.texture;
+}
+
+void UiRenderer::DropUnusedPixels() {
+    for (auto it = pixelTextures_.begin(); it != pixelTextures_.end();) {
+        if (!it->second.used) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = pixelTextures_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
 }
 
 SDL_Texture* UiRenderer::MaterialSprite(const ui::Graphic& graphic, const std::string& address) {
@@ -162,6 +199,7 @@ SDL_Texture* UiRenderer::Texture(const ui::TextureRef& t) {
     switch (t.kind) {
         case ui::TextureRef::Kind::Glyph: return Glyph(t.codepoint, t.fontSize, t.bold);
         case ui::TextureRef::Kind::Sprite: return Sprite(t.sprite->address);
+        case ui::TextureRef::Kind::Pixels: return t.pixels ? Pixels(*t.pixels) : nullptr;
         default: return nullptr;
     }
 }
@@ -294,6 +332,10 @@ void UiRenderer::DrawCanvas(const ui::Canvas& canvas) {
                 texture = Glyph(cmd.texture.codepoint, cmd.texture.fontSize, cmd.texture.bold);
                 if (!texture) continue;  // a character the font cannot draw
                 break;
+            case ui::TextureRef::Kind::Pixels:
+                texture = cmd.texture.pixels ? Pixels(*cmd.texture.pixels) : nullptr;
+                if (!texture) continue;
+                break;
             case ui::TextureRef::Kind::Sprite:
                 texture = cmd.graphic ? MaterialSprite(*cmd.graphic, cmd.texture.sprite->address) : nullptr;
                 if (!texture) texture = Sprite(cmd.texture.sprite->address);
@@ -319,6 +361,7 @@ void UiRenderer::Draw(engine::World& world) {
         if (!c->RootCanvas().Metrics()) c->RootCanvas().SetMetrics(&fonts_);
     for (ui::Canvas* c : canvases_) c->Frame();
     for (ui::Canvas* c : canvases_) DrawCanvas(*c);
+    DropUnusedPixels();
 }
 
 }  // namespace cb::platform::render
