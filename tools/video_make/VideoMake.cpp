@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 // Raised whenever the drawing, the sound or the encoding changes what a file holds, so a file
 // made by older rules is made again.
-constexpr std::string_view kRulesVersion = "video-make rules 2";
+constexpr std::string_view kRulesVersion = "video-make rules 3";
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -180,6 +180,8 @@ bool EncodeVideo(const VideoDocument& doc, const VideoFile& file, const fs::path
     video->flags |= AV_CODEC_FLAG_BITEXACT;
     if (out->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(video->priv_data, "preset", "veryfast", 0);
+    // The game decodes the film in software beside its own frame: no loop filters to undo.
+    av_opt_set(video->priv_data, "tune", "fastdecode", 0);
     av_opt_set_double(video->priv_data, "crf", file.quality, 0);
     // One thread: the encoders' output then depends on nothing but the frames.
     if (file.codec == "libx265") {

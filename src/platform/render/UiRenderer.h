@@ -103,6 +103,9 @@ private:
     SDL_Texture* MaterialSprite(const ui::Graphic& graphic, const std::string& address);
     // The texture of pixels made at run time, uploaded again only when their version moved.
     SDL_Texture* Pixels(const ui::PixelBuffer& pixels);
+    // Copies the texture onto the upright rectangle of a one-quad run (indices into vertices_);
+    // false when the run is not one.
+    bool BlitQuad(SDL_Texture* texture, const ui::PixelBuffer& pixels, const int* indices, int indexCount);
     // Lets go of the textures of pixel buffers no canvas drew in the last Draw.
     void DropUnusedPixels();
 
@@ -132,6 +135,7 @@ private:
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;
         int width = 0, height = 0;
+        bool bgra = false;
         bool used = false;
     };
     std::unordered_map<uint64_t, PixelTexture> pixelTextures_;  // by the buffer's id

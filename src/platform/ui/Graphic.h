@@ -33,7 +33,8 @@ struct Sprite {
 };
 
 // Pixels made while the program runs (a video's pictures): R, G, B, A bytes a pixel, the top row
-// first. Whoever changes them raises Version, so a renderer uploads them again only then.
+// first (Rgba may hold more bytes than Width x Height x 4: a writer's slack past the last row).
+// Whoever changes them raises Version, so a renderer uploads them again only then.
 struct PixelBuffer {
     PixelBuffer() = default;
     PixelBuffer(const PixelBuffer&) = delete;
@@ -42,6 +43,12 @@ struct PixelBuffer {
     int Height = 0;
     std::vector<uint8_t> Rgba;
     uint64_t Version = 0;
+    // Every alpha byte is 255 (a video's pictures): drawn without blending where the graphic's
+    // own colour is opaque.
+    bool Opaque = false;
+    // B, G, R, A bytes rather than R, G, B, A: the software renderer's own order, which it copies
+    // without converting each pixel.
+    bool Bgra = false;
     // Tells buffers apart for as long as the program runs (a renderer keeps its copy by it).
     const uint64_t Id = NextId();
 

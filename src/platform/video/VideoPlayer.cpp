@@ -220,7 +220,7 @@ void VideoPlayer::Prepare() {
     const int stream = av_find_best_stream(in.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (stream < 0) return Fail(url_ + " has no video stream");
     // Two decoding threads keep a 1080p picture well inside a frame.
-    Codec codec = OpenDecoder(in.get(), stream, 2, error);
+    Codec codec = OpenDecoder(in.get(), stream, 1, error);
     if (!codec) return Fail(url_ + " " + error);
     auto d = std::make_unique<Decoder>();
     d->timeBase = in->streams[stream]->time_base;
@@ -283,13 +283,19 @@ bool VideoPlayer::ShowDuePictures() {
     if (!due) return false;
     if (target_) {
         ui::PixelBuffer& px = *target_;
-        if (px.Width != due->width || px.Height != due->height) {
+        // The converter writes whole blocks of pixels, past the end of a row that is not a
+        // multiple of its block: the buffer keeps room after the last row for that.
+        constexpr size_t kConverterSlack = 256;
+        const size_t bytes = size_t(due->width) * size_t(due->height) * 4;
+        if (px.Width != due->width || px.Height != due->height || px.Rgba.size() < bytes + kConverterSlack) {
             px.Width = due->width;
             px.Height = due->height;
-            px.Rgba.assign(size_t(px.Width) * size_t(px.Height) * 4, 0);
+            px.Rgba.assign(bytes + kConverterSlack, 0);
         }
+        px.Opaque = true;
+        px.Bgra = true;
         d.toRgba.reset(sws_getCachedContext(d.toRgba.release(), due->width, due->height, static_cast<AVPixelFormat>(due->format), px.Width, px.Height,
-                                            AV_PIX_FMT_RGBA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr));
+                                            AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr));
         if (d.toRgba) {
             uint8_t* dst[1] = {px.Rgba.data()};
             const int dstStride[1] = {px.Width * 4};

@@ -102,7 +102,7 @@ TEST_F(VideoPlayerTest, PicturesFillTheTargetWithTheFilm) {
     p.Update(0.1);  // before the closing white bloom
     ASSERT_EQ(target->Width, 64);
     ASSERT_EQ(target->Height, 112);
-    ASSERT_EQ(target->Rgba.size(), 64u * 112u * 4u);
+    ASSERT_GE(target->Rgba.size(), 64u * 112u * 4u);
     // The night sky: dark, opaque, bluish at the top.
     const uint8_t* top = &target->Rgba[(2 * 64 + 32) * 4];
     EXPECT_EQ(top[3], 255);
