@@ -37,3 +37,9 @@ pkg_check_modules(VORBIS REQUIRED vorbisenc vorbisfile vorbis ogg)
 add_library(cb_vorbis INTERFACE)
 target_include_directories(cb_vorbis SYSTEM INTERFACE ${VORBIS_INCLUDE_DIRS})
 target_link_libraries(cb_vorbis INTERFACE ${VORBIS_LINK_LIBRARIES})
+# FFmpeg's libraries: decoding the prologue video (platform/video) and encoding it at content
+# build (tools/video_make); on their own so only those two link them.
+pkg_check_modules(FFMPEG REQUIRED libavformat libavcodec libswscale libswresample libavutil)
+add_library(cb_ffmpeg INTERFACE)
+target_include_directories(cb_ffmpeg SYSTEM INTERFACE ${FFMPEG_INCLUDE_DIRS})
+target_link_libraries(cb_ffmpeg INTERFACE ${FFMPEG_LINK_LIBRARIES})

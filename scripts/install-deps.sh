@@ -13,6 +13,7 @@ PACKAGES=(
   nlohmann-json3-dev libmsgpack-cxx-dev liblz4-dev libsqlcipher-dev
   libssl-dev zlib1g-dev libcurl4-openssl-dev libboost-dev libpcre2-dev libfmt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-nanum librsvg2-dev libvorbis-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   clang-14 libclang-rt-14-dev ccache time
   xvfb xdotool
 )

@@ -8,6 +8,7 @@
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/base/FrameTime.h"
 #include "platform/loop/FrameLoop.h"
+#include "platform/video/VideoPlayer.h"
 #include "ui/framework/UIEventHandler.h"
 
 namespace cb::app {
@@ -54,6 +55,8 @@ std::unique_ptr<GameAudio> GameAudio::Open(std::unique_ptr<platform::audio::IAud
     if (toolkit)
         p.Fades = frames.Subscribe(platform::loop::Phase::LateUpdate, [toolkit](const FrameTime& time) { toolkit->Update(time.UnscaledDeltaTime); });
     ui::UiClickSound::Bind(&p.Sound);
+    // Videos send their sound straight to the same mixer.
+    if (p.Backend->IsOpen()) platform::video::VideoSoundOutput::Bind(p.Backend.get());
     return std::unique_ptr<GameAudio>(new GameAudio(std::move(parts)));
 }
 
@@ -61,6 +64,7 @@ GameAudio::GameAudio(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
 GameAudio::~GameAudio() {
     if (ui::UiClickSound::Get() == &parts_->Sound) ui::UiClickSound::Reset();
+    if (platform::video::VideoSoundOutput::Get() == parts_->Backend.get()) platform::video::VideoSoundOutput::Reset();
     parts_->Sound.Cleanup(parts_->Popups);
 }
 

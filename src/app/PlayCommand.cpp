@@ -46,6 +46,7 @@
 #include "ingame/rewards/UICardView.h"
 #include "services/contracts/EconomyServices.h"
 #include "ingame/hud/HudPrefabComponents.h"
+#include "ui/framework/UIProloguePlayer.h"
 #include "ingame/scene/InGameSceneView.h"
 #include "ingame/stage/BattleCameraView.h"
 #include "ingame/stage/StageEffects.h"
@@ -296,6 +297,11 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // saved volumes. The run plays the same with or without it.
     const std::unique_ptr<GameAudio> audio = GameAudio::Open(GameAudio::MixerBackend(), line.Options.Package, loaded->Preferences(), frames, &popups);
     params.Sound = &audio->Sound();
+    // The prologue's video files ship in the package folder.
+    ui::UIProloguePlayer::PackageFolder::Bind(line.Options.Package);
+    struct UnbindPrologueFolder {
+        ~UnbindPrologueFolder() { ui::UIProloguePlayer::PackageFolder::Reset(); }
+    } unbindPrologueFolder;
 
     const platform::assets::PrefabBuild built = platform::assets::BuildPrefab(world, kSceneAddress, context);
     for (const platform::assets::PrefabError& e : built.errors) err << e.Text() << "\n";

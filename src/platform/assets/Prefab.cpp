@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
@@ -492,6 +493,23 @@ std::vector<TypeEntry> MakeRegistry() {
         add(std::move(e));
     }
     add(TypeEntry{"RectMask2D", Adder<ui::RectMask2D>(), {}, {}});
+    {
+        // Its pixels come from code (a video player); a document gives only the tint.
+        TypeEntry e{"RawImage", Adder<ui::RawImage>(), {}, {}};
+        e.fields.insert(Field<ui::RawImage>("color", [](Build&, ui::RawImage& i, const json& v, const std::string&) {
+            ui::Color c;
+            auto err = ReadColor(v, c);
+            if (err.empty()) i.SetColor(c);
+            return err;
+        }));
+        e.fields.insert(Field<ui::RawImage>("raycastTarget", [](Build&, ui::RawImage& i, const json& v, const std::string&) {
+            bool b = true;
+            auto err = ReadBool(v, b);
+            if (err.empty()) i.SetRaycastTarget(b);
+            return err;
+        }));
+        add(std::move(e));
+    }
     {
         TypeEntry e{"Image", Adder<ui::Image>(), {}, {}};
         e.fields.insert(Field<ui::Image>("color", [](Build&, ui::Image& i, const json& v, const std::string&) {

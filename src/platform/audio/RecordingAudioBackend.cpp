@@ -20,6 +20,13 @@ int RecordingAudioBackend::Load(const std::string& path) {
     return static_cast<int>(samples_.size()) - 1;
 }
 
+int RecordingAudioBackend::LoadPcm(const int16_t* samples, size_t frames, int rate, int channels) {
+    calls.push_back("LoadPcm " + std::to_string(frames) + "x" + std::to_string(channels) + "@" + std::to_string(rate));
+    if (!samples || frames == 0) return -1;
+    samples_.push_back("pcm" + std::to_string(samples_.size()));
+    return static_cast<int>(samples_.size()) - 1;
+}
+
 int RecordingAudioBackend::Play(int sample, bool loop, float volume) {
     calls.push_back("Play " + FileName(samples_.at(static_cast<size_t>(sample))) + " loop=" + (loop ? "1" : "0") + " volume=" + Vol(volume));
     const int voice = nextVoice_++;

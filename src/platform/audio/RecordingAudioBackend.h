@@ -16,6 +16,8 @@ public:
     bool Open() override { return open_ = openable; }
     bool IsOpen() const override { return open_; }
     int Load(const std::string& path) override;
+    // Recorded as "LoadPcm <frames>x<channels>@<rate>"; the sample plays as "pcm<id>".
+    int LoadPcm(const int16_t* samples, size_t frames, int rate, int channels) override;
     int Play(int sample, bool loop, float volume) override;
     void SetVolume(int voice, float volume) override;
     void Stop(int voice) override;

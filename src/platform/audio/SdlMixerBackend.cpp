@@ -1,5 +1,8 @@
 #include "platform/audio/SdlMixerBackend.h"
 
+#include <cstring>
+#include <vector>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -79,6 +82,37 @@ bool SdlMixerBackend::Open() {
 int SdlMixerBackend::Load(const std::string& path) {
     if (!open_) return -1;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) return -1;
+    samples_.push_back(chunk);
+    return static_cast<int>(samples_.size()) - 1;
+}
+
+int SdlMixerBackend::LoadPcm(const int16_t* samples, size_t frames, int rate, int channels) {
+    if (!open_ || !samples || frames == 0 || rate <= 0 || channels <= 0) return -1;
+    // The mixer converts a WAV image in memory to its own format, so the samples go in as one.
+    const uint32_t dataBytes = static_cast<uint32_t>(frames * size_t(channels) * 2);
+    std::vector<uint8_t> wav(44 + dataBytes);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    auto put16 = [&](size_t at, uint16_t v) {
+        wav[at] = static_cast<uint8_t>(v);
+        wav[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    std::memcpy(wav.data(), "RIFF", 4);
+    put32(4, 36 + dataBytes);
+    std::memcpy(wav.data() + 8, "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, static_cast<uint16_t>(channels));
+    put32(24, static_cast<uint32_t>(rate));
+    put32(28, static_cast<uint32_t>(rate * channels * 2));
+    put16(32, static_cast<uint16_t>(channels * 2));
+    put16(34, 16);
+    std::memcpy(wav.data() + 36, "data", 4);
+    put32(40, dataBytes);
+    for (size_t i = 0; i < frames * size_t(channels); ++i) put16(44 + i * 2, static_cast<uint16_t>(samples[i]));
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) return -1;
     samples_.push_back(chunk);
     return static_cast<int>(samples_.size()) - 1;

@@ -20,6 +20,7 @@ public:
     bool Open() override;
     bool IsOpen() const override { return open_; }
     int Load(const std::string& path) override;
+    int LoadPcm(const int16_t* samples, size_t frames, int rate, int channels) override;
     int Play(int sample, bool loop, float volume) override;
     void SetVolume(int voice, float volume) override;
     void Stop(int voice) override;

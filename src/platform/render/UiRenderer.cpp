@@ -36,6 +36,45 @@ UiRenderer::~UiRenderer() {
         if (t.second) SDL_DestroyTexture(t.second);
     for (auto& [k, s] : atlasSurfaces_)
         if (s) SDL_FreeSurface(s);
+    for (auto& [k, p] : pixelTextures_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+}
+
+SDL_Texture* UiRenderer::Pixels(const ui::PixelBuffer& pixels) {
+    if (pixels.Width <= 0 || pixels.Height <= 0 || pixels.Rgba.size() < size_t(pixels.Width) * size_t(pixels.Height) * 4) return nullptr;
+    PixelTexture& entry = pixelTextures_[pixels.Id];
+    entry.used = true;
+    if (entry.texture && (entry.width != pixels.Width || entry.height != pixels.Height || entry.bgra != pixels.Bgra)) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+    if (!entry.texture) {
+        entry.texture = SDL_CreateTexture(renderer_, pixels.Bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pixels.Width,
+                                          pixels.Height);
+        if (!entry.texture) return nullptr;
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        entry.width = pixels.Width;
+        entry.height = pixels.Height;
+        entry.bgra = pixels.Bgra;
+        entry.version = pixels.Version + 1;  // never equal: the first draw uploads
+    }
+    if (entry.version != pixels.Version) {
+        SDL_UpdateTexture(entry.texture, nullptr, pixels.Rgba.data(), pixels.Width * 4);
+        entry.version = pixels.Version;
+    }
+    return entry.texture;
+}
+
+void UiRenderer::DropUnusedPixels() {
+    for (auto it = pixelTextures_.begin(); it != pixelTextures_.end();) {
+        if (!it->second.used) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = pixelTextures_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
 }
 
 SDL_Texture* UiRenderer::MaterialSprite(const ui::Graphic& graphic, const std::string& address) {
@@ -162,6 +201,7 @@ SDL_Texture* UiRenderer::Texture(const ui::TextureRef& t) {
     switch (t.kind) {
         case ui::TextureRef::Kind::Glyph: return Glyph(t.codepoint, t.fontSize, t.bold);
         case ui::TextureRef::Kind::Sprite: return Sprite(t.sprite->address);
+        case ui::TextureRef::Kind::Pixels: return t.pixels ? Pixels(*t.pixels) : nullptr;
         default: return nullptr;
     }
 }
@@ -234,6 +274,33 @@ std::optional<SDL_Rect> OpaqueRect(const SDL_Vertex* v, const int* idx, int inde
 
 }  // namespace
 
+bool UiRenderer::BlitQuad(SDL_Texture* texture, const ui::PixelBuffer& pixels, const int* indices, int indexCount) {
+    if (indexCount != 6) return false;
+    const SDL_Vertex& first = vertices_[static_cast<size_t>(indices[0])];
+    float x0 = first.position.x, x1 = x0, y0 = first.position.y, y1 = y0;
+    for (int i = 0; i < 6; ++i) {
+        const SDL_Vertex& v = vertices_[static_cast<size_t>(indices[i])];
+        if (v.color.r != first.color.r || v.color.g != first.color.g || v.color.b != first.color.b || v.color.a != first.color.a) return false;
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    if (x1 <= x0 || y1 <= y0) return false;
+    SDL_SetTextureColorMod(texture, first.color.r, first.color.g, first.color.b);
+    SDL_SetTextureAlphaMod(texture, first.color.a);
+    SDL_SetTextureBlendMode(texture, pixels.Opaque && first.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Whole pixels where the corners are (the common case): the unscaled copy needs no
+    // rounding of its own.
+    if (x0 == std::floor(x0) && y0 == std::floor(y0) && x1 == std::floor(x1) && y1 == std::floor(y1)) {
+        const SDL_Rect to{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+        SDL_RenderCopy(renderer_, texture, nullptr, &to);
+    } else {
+        const SDL_FRect to{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderCopyF(renderer_, texture, nullptr, &to);
+    }
+    ++geometryCalls_;
+    return true;
+}
+
 void UiRenderer::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
     if (!texture)
         if (const std::optional<SDL_Rect> rect = OpaqueRect(vertices, indices, indexCount)) {
@@ -294,6 +361,13 @@ void UiRenderer::DrawCanvas(const ui::Canvas& canvas) {
                 texture = Glyph(cmd.texture.codepoint, cmd.texture.fontSize, cmd.texture.bold);
                 if (!texture) continue;  // a character the font cannot draw
                 break;
+            case ui::TextureRef::Kind::Pixels:
+                texture = cmd.texture.pixels ? Pixels(*cmd.texture.pixels) : nullptr;
+                if (!texture) continue;
+                // A raw image is one upright quad: a straight copy, far cheaper in software than
+                // textured triangles over a full-screen picture.
+                if (BlitQuad(texture, *cmd.texture.pixels, indices + cmd.firstIndex, static_cast<int>(cmd.indexCount))) continue;
+                break;
             case ui::TextureRef::Kind::Sprite:
                 texture = cmd.graphic ? MaterialSprite(*cmd.graphic, cmd.texture.sprite->address) : nullptr;
                 if (!texture) texture = Sprite(cmd.texture.sprite->address);
@@ -319,6 +393,7 @@ void UiRenderer::Draw(engine::World& world) {
         if (!c->RootCanvas().Metrics()) c->RootCanvas().SetMetrics(&fonts_);
     for (ui::Canvas* c : canvases_) c->Frame();
     for (ui::Canvas* c : canvases_) DrawCanvas(*c);
+    DropUnusedPixels();
 }
 
 }  // namespace cb::platform::render

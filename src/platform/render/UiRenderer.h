@@ -32,6 +32,7 @@ class World;
 
 namespace cb::platform::ui {
 class Canvas;
+struct PixelBuffer;
 class Graphic;
 struct TextureRef;
 }  // namespace cb::platform::ui
@@ -100,6 +101,13 @@ private:
     // The sprite with the graphic's material effect, or nullptr (no material: the plain one); an
     // empty address is a plain-colour graphic's white square.
     SDL_Texture* MaterialSprite(const ui::Graphic& graphic, const std::string& address);
+    // The texture of pixels made at run time, uploaded again only when their version moved.
+    SDL_Texture* Pixels(const ui::PixelBuffer& pixels);
+    // Copies the texture onto the upright rectangle of a one-quad run (indices into vertices_);
+    // false when the run is not one.
+    bool BlitQuad(SDL_Texture* texture, const ui::PixelBuffer& pixels, const int* indices, int indexCount);
+    // Lets go of the textures of pixel buffers no canvas drew in the last Draw.
+    void DropUnusedPixels();
 
     SDL_Renderer* renderer_;
     const Fonts& fonts_;
@@ -123,6 +131,14 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const anim::Image32>> spritePixels_;
     anim::MaterialTextureCache materialCache_;
     std::map<const anim::Image32*, std::pair<std::shared_ptr<const anim::Image32>, SDL_Texture*>> materialTextures_;
+    struct PixelTexture {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        bool bgra = false;
+        bool used = false;
+    };
+    std::unordered_map<uint64_t, PixelTexture> pixelTextures_;  // by the buffer's id
 };
 
 }  // namespace cb::platform::render

@@ -1,15 +1,22 @@
 #include "platform/ui/Graphic.h"
 
+#include <atomic>
+
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 
 namespace cb::platform::ui {
 
+uint64_t PixelBuffer::NextId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void UiMesh::Use(const TextureRef& t) {
     if (!runs_.empty()) {
         const TextureRef& last = runs_.back().texture;
-        if (last.kind == t.kind && last.sprite == t.sprite && last.codepoint == t.codepoint && last.fontSize == t.fontSize &&
+        if (last.kind == t.kind && last.sprite == t.sprite && last.pixels == t.pixels && last.codepoint == t.codepoint && last.fontSize == t.fontSize &&
             last.bold == t.bold)
             return;
     }

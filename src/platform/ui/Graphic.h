@@ -32,14 +32,39 @@ struct Sprite {
     friend bool operator==(const Sprite&, const Sprite&) = default;
 };
 
+// Pixels made while the program runs (a video's pictures): R, G, B, A bytes a pixel, the top row
+// first (Rgba may hold more bytes than Width x Height x 4: a writer's slack past the last row).
+// Whoever changes them raises Version, so a renderer uploads them again only then.
+struct PixelBuffer {
+    PixelBuffer() = default;
+    PixelBuffer(const PixelBuffer&) = delete;
+    PixelBuffer& operator=(const PixelBuffer&) = delete;
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint8_t> Rgba;
+    uint64_t Version = 0;
+    // Every alpha byte is 255 (a video's pictures): drawn without blending where the graphic's
+    // own colour is opaque.
+    bool Opaque = false;
+    // B, G, R, A bytes rather than R, G, B, A: the software renderer's own order, which it copies
+    // without converting each pixel.
+    bool Bgra = false;
+    // Tells buffers apart for as long as the program runs (a renderer keeps its copy by it).
+    const uint64_t Id = NextId();
+
+private:
+    static uint64_t NextId();
+};
+
 // What one run of triangles is textured with.
 struct TextureRef {
-    enum class Kind : uint8_t { Solid = 0, Sprite = 1, Glyph = 2 };
+    enum class Kind : uint8_t { Solid = 0, Sprite = 1, Glyph = 2, Pixels = 3 };
     Kind kind = Kind::Solid;
     const Sprite* sprite = nullptr;  // Sprite: owned by the graphic
     char32_t codepoint = 0;         // Glyph
     float fontSize = 0;
     bool bold = false;
+    const PixelBuffer* pixels = nullptr;  // Pixels: held by the graphic
 };
 
 // A graphic's mesh: triangles (index triples) over vertices, in runs of one texture each.

@@ -17,6 +17,7 @@
 #include "ui/framework/UIToast.h"
 #include "ui/framework/UIWidgets.h"
 #include "ui/framework/UIYesNoMessage.h"
+#include "ui/framework/UIProloguePlayer.h"
 #include "ui/framework/UISceneFade.h"
 #include "ui/framework/YesNoToggleMessage.h"
 
@@ -45,6 +46,8 @@ const std::vector<Entry>& Entries() {
         Of<UIPopup>("UIPopup"),
         Of<UIToast>("UIToast"),
         Of<UISceneFade>("UISceneFade"),
+        Of<UIProloguePlayer>("UIProloguePlayer"),
+        Of<MaskAnimationEventRelay>("MaskAnimationEventRelay"),
         Of<UIYesNoMessage>("UIYesNoMessage"),
         Of<UIOkMessage>("UIOkMessage"),
         Of<YesNoToggleMessage>("YesNoToggleMessage"),
