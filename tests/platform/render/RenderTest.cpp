@@ -10,6 +10,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RawImage.h"
+#include "platform/render/FramePass.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/fixtures/render/Golden.h"
 
@@ -200,6 +202,66 @@ TEST(GoldenTest, AFailureWritesTheActualAndTheDiff) {
     EXPECT_NE(differs.find("diff"), std::string::npos) << differs;
     EXPECT_TRUE(std::filesystem::exists("golden-failures/shapes.diff.png"));
     std::filesystem::remove_all("golden-failures");
+}
+
+}  // namespace
+}  // namespace cb::platform::render::test
+
+namespace cb::platform::render::test {
+namespace {
+
+// A raw image's pixels on screen: stretched over its rectangle, uploaded again only when their
+// version moves, in either byte order, tinted by the graphic's colour.
+TEST(RawImageRenderTest, PixelsShowStretchedAndFollowTheirVersion) {
+    engine::World world;
+    engine::GameObject& root = world.CreateGameObject("Canvas");
+    ui::RectTransform::Of(root);
+    root.AddComponent<ui::Canvas>().SetScreenSize({80, 80});
+    engine::GameObject& go = world.CreateGameObject("Video", &root);
+    ui::RectTransform::Of(go).SetSizeDelta({40, 40});
+    auto& raw = go.AddComponent<ui::RawImage>();
+    auto pixels = std::make_shared<ui::PixelBuffer>();
+    // 2 x 2: red, green on the top row; blue, white below.
+    pixels->Width = pixels->Height = 2;
+    pixels->Rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    pixels->Opaque = true;
+    raw.SetTexture(pixels);
+    Fonts fonts;
+    SurfaceFrame frame{80, 80, fonts, ""};
+    ASSERT_TRUE(frame.Ok()) << frame.Error();
+    auto at = [&](int x, int yDown) { return frame.ReadPixels().At(x, yDown); };
+    frame.Draw(world);
+    EXPECT_EQ(at(25, 25), 0xFF0000FFu);  // the top-left quarter of the 40 x 40 square
+    EXPECT_EQ(at(55, 25), 0x00FF00FFu);
+    EXPECT_EQ(at(25, 55), 0x0000FFFFu);
+    EXPECT_EQ(at(55, 55), 0xFFFFFFFFu);
+    EXPECT_NE(at(5, 5), 0xFF0000FFu);  // outside the rectangle
+
+    // Changed without a new version: the renderer keeps its upload.
+    pixels->Rgba[0] = 0, pixels->Rgba[1] = 255;
+    frame.Draw(world);
+    EXPECT_EQ(at(25, 25), 0xFF0000FFu);
+    ++pixels->Version;
+    frame.Draw(world);
+    EXPECT_EQ(at(25, 25), 0x00FF00FFu);
+
+    // The same colours in B, G, R, A order.
+    pixels->Rgba = {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255};
+    pixels->Bgra = true;
+    ++pixels->Version;
+    frame.Draw(world);
+    EXPECT_EQ(at(25, 25), 0xFF0000FFu);
+    EXPECT_EQ(at(25, 55), 0x0000FFFFu);
+
+    // Half-transparent tint: blended over the black background.
+    raw.SetColor({1, 1, 1, 0.5f});
+    frame.Draw(world);
+    EXPECT_NEAR(static_cast<int>(at(55, 55) >> 24), 128, 3);
+
+    // No pixels: nothing drawn.
+    raw.SetTexture(nullptr);
+    frame.Draw(world);
+    EXPECT_EQ(at(55, 55) >> 8, at(5, 5) >> 8);
 }
 
 }  // namespace

@@ -103,11 +103,13 @@ TEST_F(VideoPlayerTest, PicturesFillTheTargetWithTheFilm) {
     ASSERT_EQ(target->Width, 64);
     ASSERT_EQ(target->Height, 112);
     ASSERT_GE(target->Rgba.size(), 64u * 112u * 4u);
-    // The night sky: dark, opaque, bluish at the top.
+    // The night sky: dark, opaque, bluish at the top (the renderer's byte order: B, G, R, A).
+    ASSERT_TRUE(target->Bgra);
+    EXPECT_TRUE(target->Opaque);
     const uint8_t* top = &target->Rgba[(2 * 64 + 32) * 4];
     EXPECT_EQ(top[3], 255);
     EXPECT_LT(top[0] + top[1] + top[2], 150);
-    EXPECT_GE(top[2] + 4, top[0]);
+    EXPECT_GE(top[0] + 4, top[2]);
 }
 
 TEST_F(VideoPlayerTest, EndsOnceAfterTheLastPicturesTime) {
