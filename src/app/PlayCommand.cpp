@@ -26,6 +26,8 @@
 #include "catalog/lookup/SpecManager.h"
 #include "ingame/card/CardPrefabComponents.h"
 #include "ingame/picks/GameCasePorts.h"
+#include "ingame/rooms/CardEditCases.h"
+#include "ingame/rooms/UIMysteryChoicePanel.h"
 #include "ingame/picks/PicksPrefabComponents.h"
 #include "ingame/picks/UICardSelect.h"
 #include "ingame/scene/InGamePopups.h"
@@ -309,6 +311,10 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     cardAtlas.Construct(popupDocuments);
     ingame::UICardSelect* pickPopup = nullptr;
     std::unique_ptr<ingame::GameCasePorts> picks;
+    // The deck edits go to the deck viewer and the edit popup, made below with the scene.
+    ingame::UICardView* editViewer = nullptr;
+    ingame::UICardEditPopup* editPopup = nullptr;
+    std::unique_ptr<ingame::CardEditPorts> edits;
     std::unique_ptr<PlayedRun> played;
     ingame::BattleHud* hud = nullptr;
     ingame::BattleStageView* stage = nullptr;
@@ -328,6 +334,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         run::RunController& run = played->Controller();
         if (!request.Auto) {
             run::HeadlessBattleContext& context = run.Context();
+            edits = std::make_unique<ingame::CardEditPorts>(*editViewer, *editPopup, context.CasePorts(), context.GameUserData(), &context,
+                                                            params.Sound);
             picks = std::make_unique<ingame::GameCasePorts>(
                 popups,
                 [&, &context = context](ingame::UICardSelect& popup) {
@@ -335,7 +343,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
                     popup.SetOfferSources(context.OfferSources());
                     pickPopup = &popup;
                 },
-                context.CasePorts(), context.CasePorts());
+                *edits, context.CasePorts());
             context.SetPicker(picks.get());
         }
         auto built = InGameLifetimeScope::Build(root, scene, run);
@@ -403,6 +411,21 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return face.root;
         },
         &cardArt);
+    editViewer = &deckView;
+    editPopup = &ingame::UICardEditPopup::Create(
+        world,
+        [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
+            platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
+            for (const platform::assets::PrefabError& e : face.errors) log::Error("[play] " + e.Text());
+            return face.root;
+        },
+        &cardArt);
+    // The person plays the mystery rooms on the panel; --auto leaves them to the seeded bot.
+    ingame::UIMysteryChoicePanel& mysteryPanel = ingame::UIMysteryChoicePanel::Create(world);
+    if (!request.Auto)
+        params.MakeMysteryView = [&mysteryPanel, &played](int32_t) {
+            return mysteryPanel.OpenRoom(played && played->Started() ? &played->Controller().Context() : nullptr);
+        };
     buttonPopups.SetDeckView([&deckView](run::RunController& run, platform::async::CancellationToken ct) { return deckView.ShowDeckAsync(run, ct); });
     if (platform::engine::GameObject* handArea = ingame::FindPath(scene, "UIRoot/HandArea")) {
         auto makeCard = [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
