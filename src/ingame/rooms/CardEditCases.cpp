@@ -62,6 +62,12 @@ std::unique_ptr<domain::CardKeyword> CopyKeyword(const domain::CardKeyword* keyw
     return std::unique_ptr<domain::CardKeyword>(typed);
 }
 
+CardEditPorts::Request MakeRequest(CardEditKind kind) {
+    CardEditPorts::Request request;
+    request.Kind = kind;
+    return request;
+}
+
 }  // namespace
 
 // ---- prompts and messages
@@ -351,28 +357,28 @@ Task<Card*> CardEditPorts::Play(Request request, std::vector<Card*> candidates, 
 }
 
 Task<Card*> CardEditPorts::Enhance(std::vector<Card*> candidates, Ct ct) {
-    return Play(Request{CardEditKind::Enhance}, std::move(candidates), std::move(ct));
+    return Play(MakeRequest(CardEditKind::Enhance), std::move(candidates), std::move(ct));
 }
 
 Task<Card*> CardEditPorts::Remove(std::vector<Card*> candidates, Ct ct) {
-    return Play(Request{CardEditKind::Remove}, std::move(candidates), std::move(ct));
+    return Play(MakeRequest(CardEditKind::Remove), std::move(candidates), std::move(ct));
 }
 
 Task<Card*> CardEditPorts::Change(std::vector<Card*> candidates, std::shared_ptr<const Card> replacement, Ct ct) {
-    Request request{CardEditKind::Change};
+    Request request = MakeRequest(CardEditKind::Change);
     request.Replacement = std::move(replacement);
     return Play(std::move(request), std::move(candidates), std::move(ct));
 }
 
 Task<Card*> CardEditPorts::ChangeCost(int32_t amount, bool decrease, std::vector<Card*> candidates, Ct ct) {
-    Request request{CardEditKind::ChangeCost};
+    Request request = MakeRequest(CardEditKind::ChangeCost);
     request.Amount = amount;
     request.Flag = decrease;
     return Play(std::move(request), std::move(candidates), std::move(ct));
 }
 
 Task<Card*> CardEditPorts::ChangeKeyword(std::unique_ptr<domain::CardKeyword> keyword, bool add, std::vector<Card*> candidates, Ct ct) {
-    Request request{CardEditKind::ChangeKeyword};
+    Request request = MakeRequest(CardEditKind::ChangeKeyword);
     request.Flag = add;
     request.Keyword = std::move(keyword);
     return Play(std::move(request), std::move(candidates), std::move(ct));

@@ -8,6 +8,7 @@
 #include "platform/base/Vector.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/UiTypes.h"
 
 

@@ -207,6 +207,10 @@ Task<void> UIMysteryChoicePanel::ShowLineAsync(std::string text, domain::Dialogu
 
 Task<int32_t> UIMysteryChoicePanel::PickAsync(std::vector<domain::MROption> options, CancellationToken ct) {
     ClearButtons();
+    // With no option to take the person could only wait for ever: the choice ends the event at
+    // once, as the walk reads an index outside the list.
+    if (std::none_of(options.begin(), options.end(), [](const domain::MROption& o) { return o.State == domain::MROptionState::Active; }))
+        co_return static_cast<int32_t>(options.size());
     currentOptions_ = options;
     for (size_t i = 0; i < options.size(); ++i) {
         char name[16];

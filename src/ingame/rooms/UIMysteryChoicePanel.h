@@ -8,7 +8,8 @@
 //
 // The panel only shows what the walk asks and answers with the person's taps: the walk, its seed
 // and its effects are the run's, exactly as with the seeded bot, so a run whose choices are tapped
-// here plays as the headless run making the same choices.
+// here plays as the headless run making the same choices. A choice without a selectable option
+// ends the event at once, as the seeded bot's does, instead of showing slots nobody can take.
 
 #include <cstdint>
 #include <memory>
