@@ -27,6 +27,7 @@
 #include "ingame/card/CardPrefabComponents.h"
 #include "ingame/picks/GameCasePorts.h"
 #include "ingame/rooms/CardEditCases.h"
+#include "ingame/rooms/UIBuddyCardView.h"
 #include "ingame/rooms/UIMysteryChoicePanel.h"
 #include "ingame/picks/PicksPrefabComponents.h"
 #include "ingame/picks/UICardSelect.h"
@@ -315,6 +316,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     ingame::UICardView* editViewer = nullptr;
     ingame::UICardEditPopup* editPopup = nullptr;
     std::unique_ptr<ingame::CardEditPorts> edits;
+    // The buddies' drawn cards are revealed on their popup, made below with the scene.
+    ingame::UIBuddyCardView* buddyReveal = nullptr;
+    std::unique_ptr<ingame::BuddyRevealFx> buddyFx;
     std::unique_ptr<PlayedRun> played;
     ingame::BattleHud* hud = nullptr;
     ingame::BattleStageView* stage = nullptr;
@@ -336,6 +340,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             run::HeadlessBattleContext& context = run.Context();
             edits = std::make_unique<ingame::CardEditPorts>(*editViewer, *editPopup, context.CasePorts(), context.GameUserData(), &context,
                                                             params.Sound);
+            buddyFx = std::make_unique<ingame::BuddyRevealFx>(*buddyReveal, context.CasePorts());
             picks = std::make_unique<ingame::GameCasePorts>(
                 popups,
                 [&, &context = context](ingame::UICardSelect& popup) {
@@ -343,7 +348,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
                     popup.SetOfferSources(context.OfferSources());
                     pickPopup = &popup;
                 },
-                *edits, context.CasePorts());
+                *edits, *buddyFx);
             context.SetPicker(picks.get());
         }
         auto built = InGameLifetimeScope::Build(root, scene, run);
@@ -420,6 +425,14 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return face.root;
         },
         &cardArt);
+    buddyReveal = &ingame::UIBuddyCardView::Create(
+        world,
+        [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
+            platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
+            for (const platform::assets::PrefabError& e : face.errors) log::Error("[play] " + e.Text());
+            return face.root;
+        },
+        &cardArt, params.Sound);
     // The person plays the mystery rooms on the panel; --auto leaves them to the seeded bot.
     ingame::UIMysteryChoicePanel& mysteryPanel = ingame::UIMysteryChoicePanel::Create(world);
     if (!request.Auto)

@@ -85,6 +85,8 @@ public:
     platform::ui::ScrollRect* ScrollView() const { return scroll_; }
     platform::engine::GameObject* CloseButton() const { return close_; }
     size_t ShownCardCount() const { return shownCount_; }
+    // The face of the grid's card at the index (null past the shown ones).
+    platform::engine::GameObject* FaceObject(size_t index) const { return index < shownCount_ ? faces_[index] : nullptr; }
     const std::string& Message() const;
     float ContentHeight() const;
 

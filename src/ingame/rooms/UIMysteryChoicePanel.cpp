@@ -176,8 +176,7 @@ void UIMysteryChoicePanel::Hide() {
     GetGameObject().SetActive(false);
 }
 
-CancellationToken UIMysteryChoicePanel::RoomToken(const CancellationToken& ct) const {
-    (void)ct;
+CancellationToken UIMysteryChoicePanel::RoomToken() const {
     return roomCts_ ? roomCts_->Token() : CancellationToken{};
 }
 
@@ -201,7 +200,7 @@ Task<void> UIMysteryChoicePanel::ShowLineAsync(std::string text, domain::Dialogu
             panel.SetBackgroundActive(false);
         }
     } done{*this};
-    const auto linked = platform::async::CancellationTokenSource::CreateLinkedTokenSource({ct, RoomToken(ct)});
+    const auto linked = platform::async::CancellationTokenSource::CreateLinkedTokenSource({ct, RoomToken()});
     co_await platform::async::WaitUntil([this] { return touched_; }, linked.Token());
 }
 
@@ -234,7 +233,7 @@ Task<int32_t> UIMysteryChoicePanel::PickAsync(std::vector<domain::MROption> opti
             UIMysteryChoicePanel& panel;
             ~Done() { panel.pickWaiting_ = false; }
         } done{*this};
-        const auto linked = platform::async::CancellationTokenSource::CreateLinkedTokenSource({ct, RoomToken(ct)});
+        const auto linked = platform::async::CancellationTokenSource::CreateLinkedTokenSource({ct, RoomToken()});
         co_await platform::async::WaitUntil([this] { return picked_.has_value(); }, linked.Token());
     }
     const int32_t index = *picked_;
@@ -260,7 +259,7 @@ Task<void> UIMysteryChoicePanel::EndAsync(CancellationToken ct) {
             UIMysteryChoicePanel& panel;
             ~Done() { panel.endWaiting_ = false; }
         } done{*this};
-        const auto linked = platform::async::CancellationTokenSource::CreateLinkedTokenSource({ct, RoomToken(ct)});
+        const auto linked = platform::async::CancellationTokenSource::CreateLinkedTokenSource({ct, RoomToken()});
         co_await platform::async::WaitUntil([this] { return ended_; }, linked.Token());
     }
     auto hiding = HideAsync(ct);
@@ -401,7 +400,7 @@ void UIMysteryChoicePanel::PlayHide() {
 
 Task<void> UIMysteryChoicePanel::HideAsync(CancellationToken ct) {
     PlayHide();
-    const auto linked = platform::async::CancellationTokenSource::CreateLinkedTokenSource({ct, RoomToken(ct)});
+    const auto linked = platform::async::CancellationTokenSource::CreateLinkedTokenSource({ct, RoomToken()});
     co_await platform::async::WaitUntil([this] { return !hiding_; }, linked.Token());
     ClearButtons();
 }

@@ -119,7 +119,8 @@ private:
     void ShowExtraDescForButton(EventSlotButton& button);
     void HideExtraDesc();
     EventSlotButton& MakeSlot(const std::string& name);
-    platform::async::CancellationToken RoomToken(const platform::async::CancellationToken& ct) const;
+    // Cancelled by AbortRoom: every wait of the room listens to it beside the walk's token.
+    platform::async::CancellationToken RoomToken() const;
 
     // scene parts
     platform::engine::GameObject* buttonContainer_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "domain/graph/mystery/IMysteryView.h"
 #include "ingame/rooms/EventRoom.h"
+#include "ingame/rooms/UIBuddyCardView.h"
 #include "ingame/rooms/UIMysteryChoicePanel.h"
 #include "platform/async/Task.h"
 #include "platform/base/Log.h"
@@ -319,6 +320,35 @@ TEST_F(EventRoomTest, TheEnvironmentAppliesOnlyTheFirstProfileOfAMode) {
     environment.SetProfiles({});
     environment.Apply(domain::MapEnvMode::LightsOff);
     EXPECT_TRUE(lamp.ActiveSelf()) << "no profile of the mode changes nothing";
+}
+
+TEST(BuddyCardLayout, TheGridIsCentredWithTheLongerRowsFirst) {
+    struct Case {
+        size_t n;
+        int32_t perRow;
+        std::vector<Vector2> places;
+    };
+    const float c = UIBuddyCardView::ColumnSpacing;
+    const float r = UIBuddyCardView::RowSpacing;
+    const float y = UIBuddyCardView::CenterY;
+    const Case cases[] = {
+        {0, 3, {}},
+        {1, 3, {{0, y}}},
+        {4, 3, {{-c / 2, y + r / 2}, {c / 2, y + r / 2}, {-c / 2, y - r / 2}, {c / 2, y - r / 2}}},
+        {5, 3, {{-c, y + r / 2}, {0, y + r / 2}, {c, y + r / 2}, {-c / 2, y - r / 2}, {c / 2, y - r / 2}}},
+        {7, 3, {{-c, y + r}, {0, y + r}, {c, y + r}, {-c / 2, y}, {c / 2, y}, {-c / 2, y - r}, {c / 2, y - r}}},
+        // Rows of at least one card.
+        {2, 0, {{0, y + r / 2}, {0, y - r / 2}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.n);
+        const std::vector<Vector2> got = UIBuddyCardView::LayoutPositions(k.n, k.perRow, c, r, y);
+        ASSERT_EQ(got.size(), k.places.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_FLOAT_EQ(got[i].x, k.places[i].x) << i;
+            EXPECT_FLOAT_EQ(got[i].y, k.places[i].y) << i;
+        }
+    }
 }
 
 }  // namespace
