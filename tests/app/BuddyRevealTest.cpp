@@ -27,6 +27,7 @@
 #include "platform/loop/VirtualClock.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/fixtures/NullAtlas.h"
 #include "tests/fixtures/UiFrameworkFakes.h"
 
@@ -108,16 +109,25 @@ TEST_F(BuddyRevealTest, TheCardsFlipInOrderEachWithTheSoundOfItsGrade) {
     clock_.AdvanceSeconds(ingame::UIBuddyCardView::HalfFlipDuration * 0.5);
     EXPECT_GT(view_.Cards()[0]->Angle(), 0.0f) << "the first card is turning";
     EXPECT_LT(view_.Cards()[0]->Angle(), 90.0f);
-    ASSERT_TRUE(clock_.RunUntil([&] { return view_.RevealDone(); }, 300));
+    // Each face shows at the middle of its flip: a whole flip and the interval after the one before.
+    std::vector<double> shownAt;
+    for (int frame = 0; frame < 300 && !view_.RevealDone(); ++frame) {
+        clock_.StepFrame();
+        while (shownAt.size() < sound_.effects.size()) shownAt.push_back(world_.Time().Time);
+    }
+    ASSERT_TRUE(view_.RevealDone());
     EXPECT_EQ(sound_.effects, Sfx({CardGradeState::Normal, CardGradeState::Hero, CardGradeState::Rare}));
+    ASSERT_EQ(shownAt.size(), 3u);
+    const double step = 2 * ingame::UIBuddyCardView::HalfFlipDuration + ingame::UIBuddyCardView::CardInterval;
+    EXPECT_NEAR(shownAt[1] - shownAt[0], step, 2.5 / 30.0);
+    EXPECT_NEAR(shownAt[2] - shownAt[1], step, 2.5 / 30.0);
     EXPECT_TRUE(view_.ExitButton()->ActiveSelf());
     for (const ingame::BackFlipCard* card : view_.Cards()) {
         EXPECT_TRUE(card->IsRevealed());
         EXPECT_FALSE(card->Back()->ActiveSelf());
         EXPECT_TRUE(card->Face()->ActiveSelf());
+        EXPECT_FLOAT_EQ(card->Angle(), 0.0f);
     }
-    // Three half-flip pairs and two intervals.
-    EXPECT_NEAR(world_.Time().Time, 3 * 2 * 0.18 + 2 * 0.15, 0.1);
 }
 
 TEST_F(BuddyRevealTest, ATapRevealsTheRestAtOnceWithOnlyTheLoudestSound) {

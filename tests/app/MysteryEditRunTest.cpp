@@ -40,6 +40,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "run/context/HeadlessBattleContext.h"
 #include "run/controller/GameSequenceState.h"
 #include "run/controller/RunController.h"
@@ -101,6 +102,9 @@ protected:
         int32_t Leaves = 0;
         int32_t Edits = 0;
         int32_t EditsLeft = 0;
+        // Edits asked for while a battle runs (a relic's swap): the battle goes on while the
+        // person chooses, so the run follows the person's pace and no bot's.
+        int32_t EditsInBattle = 0;
     };
     // Sees the screen at the first choice of two slots or more, and at each edit popup.
     using AtScreen = std::function<void(platform::engine::World& screen, const char* what, ingame::UIMysteryChoicePanel& panel,
@@ -202,6 +206,8 @@ protected:
             }
             if (edits.Running() && viewer.Shown() && viewer.OnSelectResultCard) {
                 const run::CardEditKind kind = *edits.Running();
+                if (const run::GameSequenceState* step = run->Controller().Sequence().CurrentState(); step && step->Name() == "DefaultSequenceBattle")
+                    ++taps.EditsInBattle;
                 const bool botEdits = kind == run::CardEditKind::Enhance || kind == run::CardEditKind::Remove || kind == run::CardEditKind::Change;
                 if (!botEdits || viewer.ShownCardCount() == 0) {
                     // The bot declines cost and keyword edits, and has nothing to take from none.
@@ -252,29 +258,35 @@ RunInputs* MysteryEditRunTest::inputs_ = nullptr;
 
 TEST_F(MysteryEditRunTest, MysteryChoicesAndCardEditsTappedOnScreenPlayTheHeadlessRun) {
     Taps total;
-    int32_t headlessRooms = 0;
-    // The runs of `simulate --runs 8 --seed 1`.
-    for (int32_t index = 0; index < 8; ++index) {
+    int32_t compared = 0;
+    // The runs of `simulate --runs 24 --seed 1`.
+    for (int32_t index = 0; index < 24; ++index) {
         const int32_t seed = SimulatedRunSeed(1, index);
         SCOPED_TRACE(seed);
         int32_t rooms = 0;
         const std::string expected = Headless(seed, &rooms);
         Taps taps;
-        EXPECT_EQ(Tapped(seed, taps), expected);
-        EXPECT_EQ(taps.Rooms, rooms) << "the same mystery rooms";
-        headlessRooms += rooms;
+        const std::string tapped = Tapped(seed, taps);
+        EXPECT_EQ(taps.Rooms > 0, rooms > 0);
+        if (taps.EditsInBattle == 0) {
+            EXPECT_EQ(tapped, expected);
+            EXPECT_EQ(taps.Rooms, rooms) << "the same mystery rooms";
+            ++compared;
+            total.Edits += taps.Edits;
+            total.EditsLeft += taps.EditsLeft;
+        }
         total.Rooms += taps.Rooms;
         total.Picks += taps.Picks;
         total.Leaves += taps.Leaves;
-        total.Edits += taps.Edits;
-        total.EditsLeft += taps.EditsLeft;
+        total.EditsInBattle += taps.EditsInBattle;
     }
+    EXPECT_GT(compared, 12);
     EXPECT_GT(total.Rooms, 0);
     EXPECT_GT(total.Picks, 0) << "options were tapped";
     EXPECT_GT(total.Leaves, 0) << "rooms were left by their leave button";
-    EXPECT_GT(total.Edits + total.EditsLeft, 0) << "card edits were made on screen";
-    std::cout << "[mystery runs] rooms " << total.Rooms << " picks " << total.Picks << " leaves " << total.Leaves << " edits " << total.Edits
-              << " left " << total.EditsLeft << "\n";
+    EXPECT_GT(total.Edits, 0) << "card edits were confirmed on screen in the compared runs";
+    std::cout << "[mystery runs] compared " << compared << " rooms " << total.Rooms << " picks " << total.Picks << " leaves " << total.Leaves
+              << " edits " << total.Edits << " left " << total.EditsLeft << " in battle " << total.EditsInBattle << "\n";
 }
 
 // The first choice of two options or more with one selected, and the first edit popup, as the

@@ -192,7 +192,7 @@ platform::async::Task<bool> UICardView::ShowDeckAsync(run::RunController& run, p
     // A cancelled wait (the scene goes) closes the viewer.
     struct Close {
         UICardView& view;
-        ~Close() { view.GetGameObject().SetActive(false); }
+        ~Close() { view.Hide(); }
     } close{*this};
     while (Shown()) {
         auto frame = platform::async::NextFrame(ct);
@@ -204,7 +204,7 @@ platform::async::Task<bool> UICardView::ShowDeckAsync(run::RunController& run, p
 void UICardView::Cancel() {
     std::function<void()> onCancel = std::move(OnCancel);
     OnCancel = nullptr;
-    GetGameObject().SetActive(false);
+    Hide();
     if (onCancel) onCancel();
 }
 
@@ -218,6 +218,14 @@ void UICardView::Pick(size_t index) {
 void UICardView::Close() {
     OnCancel = nullptr;
     OnSelectResultCard = nullptr;
+    Hide();
+}
+
+void UICardView::Hide() {
+    // A closed viewer lets go of its cards: a face left bound would go on reading its card's
+    // description in the battles to come, which the run without a window never does.
+    for (GameObject* face : faces_)
+        if (CardView* view = face->GetComponent<CardView>()) view->Deinitialize();
     GetGameObject().SetActive(false);
 }
 

@@ -92,6 +92,7 @@ public:
 
 private:
     void Build();
+    void Hide();
     CardView& Face(size_t index);
 
     MakeFace makeFace_;

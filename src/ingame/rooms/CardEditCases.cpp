@@ -259,6 +259,10 @@ void UICardEditPopup::Close() {
     OnConfirm = nullptr;
     OnCancel = nullptr;
     session_ = nullptr;
+    // The faces let go of the cards: a bound face would go on reading the card's description in
+    // the battles to come, which the run without a window never does.
+    for (GameObject* face : {before_, after_})
+        if (CardView* view = face ? face->GetComponent<CardView>() : nullptr) view->Deinitialize();
     GetGameObject().SetActive(false);
 }
 
