@@ -105,6 +105,8 @@ protected:
         // Edits asked for while a battle runs (a relic's swap): the battle goes on while the
         // person chooses, so the run follows the person's pace and no bot's.
         int32_t EditsInBattle = 0;
+        // Selected options that showed the cards or relics they involve.
+        int32_t Descriptions = 0;
     };
     // Sees the screen at the first choice of two slots or more, and at each edit popup.
     using AtScreen = std::function<void(platform::engine::World& screen, const char* what, ingame::UIMysteryChoicePanel& panel,
@@ -192,6 +194,10 @@ protected:
                 }
                 events.Tap(0, ScreenCentre(panel.Slot(index)->GetGameObject()));
                 EXPECT_EQ(panel.Selected(), panel.Slot(index)) << "the tap selects the option";
+                if (!panel.ExtraDescription().empty()) {
+                    ++taps.Descriptions;
+                    EXPECT_EQ(panel.ExtraDescription().find("Code."), std::string::npos) << panel.ExtraDescription();
+                }
                 if (!shotPanel && atScreen && panel.SlotCount() >= 2) {
                     shotPanel = true;
                     atScreen(screen, "panel", panel, popup);
@@ -279,6 +285,7 @@ TEST_F(MysteryEditRunTest, MysteryChoicesAndCardEditsTappedOnScreenPlayTheHeadle
         total.Picks += taps.Picks;
         total.Leaves += taps.Leaves;
         total.EditsInBattle += taps.EditsInBattle;
+        total.Descriptions += taps.Descriptions;
     }
     EXPECT_GT(compared, 12);
     EXPECT_GT(total.Rooms, 0);
