@@ -25,6 +25,8 @@
 #include "battle/autodrive/AutoPlayController.h"
 #include "catalog/lookup/SpecManager.h"
 #include "ingame/card/CardPrefabComponents.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "domain/creature/Buddy.h"
 #include "ingame/picks/GameCasePorts.h"
 #include "ingame/rooms/CardEditCases.h"
 #include "ingame/rooms/UIBuddyCardView.h"
@@ -74,6 +76,9 @@
 #include "run/controller/FileRunSaveStore.h"
 #include "run/controller/GameSequenceState.h"
 #include "run/controller/RunController.h"
+#include "run/data/GameUserData.h"
+#include "run/data/GameUserRuntime.h"
+#include "run/data/IRunPlayerRecords.h"
 #include "run/data/InGameCurrencyChangeSource.h"
 #include "run/data/SeededRandomSource.h"
 #include "run/scene/InGameController.h"
@@ -433,6 +438,31 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return face.root;
         },
         &cardArt, params.Sound);
+    // The deck button of a buddy's reveal: its starting deck at the player's tier, then what it
+    // acquired in the run, each at the run's enhance level for it. The shown copies stay for the
+    // program's life (a few cards each time), so no face outlives its card.
+    std::vector<std::unique_ptr<domain::Card>> buddyDeckCards;
+    buddyReveal->SetDeckViewer(&deckView, [&played, &buddyDeckCards](const domain::Buddy& buddy) {
+        ingame::UIBuddyCardView::BuddyDeck deck;
+        if (!played || !played->Started()) return deck;
+        run::HeadlessBattleContext& run = played->Controller().Context();
+        const run::GameUserData* data = run.GameUserData();
+        catalog::SpecLookup* lookup = run.Lookup();
+        if (!data || !lookup) return deck;
+        const std::string code(buddy.CodeName());
+        const run::IRunPlayerRecords* records = run.UserData();
+        const int32_t tier = records ? records->OwnedBuddyTier(code).value_or(0) : 0;
+        std::vector<std::string> codes = buddy.StartingDeck(tier);
+        for (const std::string& acquired : data->GetBuddyAcquiredCards(code)) codes.push_back(acquired);
+        for (const std::string& cardCode : codes) {
+            const std::shared_ptr<const domain::Card> card = lookup->CardObject(cardCode);
+            if (!card) continue;
+            buddyDeckCards.push_back(card->Clone());
+            deck.Cards.push_back(buddyDeckCards.back().get());
+            deck.Enhances.push_back(data->Runtime().ResolveBuddyEnhance(card.get()));
+        }
+        return deck;
+    });
     // The person plays the mystery rooms on the panel; --auto leaves them to the seeded bot.
     ingame::UIMysteryChoicePanel& mysteryPanel = ingame::UIMysteryChoicePanel::Create(world);
     if (!request.Auto)

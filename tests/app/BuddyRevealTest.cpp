@@ -17,6 +17,7 @@
 #include "domain/creature/Buddy.h"
 #include "ingame/card/CardPrefabComponents.h"
 #include "ingame/card/CardViewModel.h"
+#include "ingame/rewards/UICardView.h"
 #include "ingame/rooms/UIBuddyCardView.h"
 #include "managers/assets/PackagedContent.h"
 #include "platform/assets/Prefab.h"
@@ -208,6 +209,35 @@ TEST_F(BuddyRevealTest, EachBuddyGetsItsOwnPopupInDrawOrderAndClosingLetsTheNext
     ASSERT_TRUE(clock_.RunUntil([&] { return shown.IsCompleted(); }, 10));
     EXPECT_TRUE(shown.IsCompletedSuccessfully());
     EXPECT_FALSE(view_.Shown());
+}
+
+TEST_F(BuddyRevealTest, TheDeckButtonShowsTheBuddysRunDeckOverThePopupOnceAllAreRevealed) {
+    ASSERT_TRUE(kitsu_ && Of(CardGradeState::Normal) && Of(CardGradeState::Rare));
+    ingame::UICardView& viewer = ingame::UICardView::Create(world_, nullptr, &atlas_);
+    std::vector<std::string> asked;
+    view_.SetDeckViewer(&viewer, [&](const domain::Buddy& buddy) {
+        asked.emplace_back(buddy.CodeName());
+        return ingame::UIBuddyCardView::BuddyDeck{{Of(CardGradeState::Normal), Of(CardGradeState::Rare)}, {2, 1}};
+    });
+    view_.UISet(kitsu_.get(), {Of(CardGradeState::Rare)}, {});
+    EXPECT_FALSE(view_.DeckButton()->ActiveSelf());
+    view_.ShowDeck();
+    EXPECT_FALSE(viewer.Shown()) << "no deck before every card is face up";
+    view_.RevealAll();
+    ASSERT_TRUE(view_.DeckButton()->ActiveSelf());
+    view_.ShowDeck();
+    ASSERT_TRUE(viewer.Shown());
+    EXPECT_EQ(asked, std::vector<std::string>{"Kitsu"});
+    EXPECT_EQ(viewer.ShownCardCount(), 2u);
+    EXPECT_EQ(viewer.Message(), "Code.InGame.BuddyDeck") << "the deck's title key";
+    EXPECT_GT(viewer.GetGameObject().GetComponent<platform::ui::Canvas>()->SortingOrder(), ingame::UIBuddyCardView::SortingOrder);
+    viewer.Cancel();
+    EXPECT_TRUE(view_.Shown()) << "leaving the deck returns to the reveal";
+    // Without a viewer the button never shows.
+    view_.SetDeckViewer(nullptr, {});
+    view_.UISet(kitsu_.get(), {Of(CardGradeState::Rare)}, {});
+    view_.RevealAll();
+    EXPECT_FALSE(view_.DeckButton()->ActiveSelf());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "domain/creature/Buddy.h"
 #include "ingame/card/CardView.h"
 #include "ingame/card/CardViewModel.h"
+#include "ingame/rewards/UICardView.h"
 #include "ingame/rooms/RoomWidgets.h"
 #include "managers/sound/ISoundService.h"
 #include "platform/async/Awaitables.h"
@@ -191,6 +192,29 @@ void UIBuddyCardView::Build() {
     rooms::MakeLabel(world, exit, {340, 110}, {0, 0}, 44, platform::ui::TextAnchor::MiddleCenter).SetText(text::Localize(CloseKey));
     exit_ = &exit;
     exit.SetActive(false);
+
+    GameObject& deck = rooms::Child(world, self, "CardViewButton");
+    auto& deckRect = platform::ui::RectTransform::Of(deck);
+    deckRect.SetSizeDelta({360, 120});
+    deckRect.SetAnchoredPosition({0, -660});
+    deck.AddComponent<platform::ui::Image>().SetColor(rooms::kQuietPlate);
+    deck.AddComponent<rooms::Tap>([this] { ShowDeck(); });
+    rooms::MakeLabel(world, deck, {340, 110}, {0, 0}, 44, platform::ui::TextAnchor::MiddleCenter).SetText(text::Localize(DeckButtonKey));
+    deck_ = &deck;
+    deck.SetActive(false);
+}
+
+void UIBuddyCardView::SetDeckViewer(UICardView* viewer, DeckSource source) {
+    deckViewer_ = viewer;
+    deckSource_ = std::move(source);
+}
+
+void UIBuddyCardView::ShowDeck() {
+    if (!buddy_ || !deckViewer_ || !deckSource_ || !revealDone_) return;
+    const BuddyDeck deck = deckSource_(*buddy_);
+    // Over the popup, as a popup opened from it.
+    if (auto* canvas = deckViewer_->GetGameObject().GetComponent<platform::ui::Canvas>()) canvas->SetSortingOrder(SortingOrder + 1);
+    deckViewer_->UISet(deck.Cards, deck.Enhances, text::LocalizeFormat(DeckTitleKey, buddy_->DisplayName()));
 }
 
 std::vector<Vector2> UIBuddyCardView::LayoutPositions(size_t n, int32_t maxPerRow, float columnSpacing, float rowSpacing, float centerY) {
@@ -210,12 +234,14 @@ std::vector<Vector2> UIBuddyCardView::LayoutPositions(size_t n, int32_t maxPerRo
 }
 
 void UIBuddyCardView::UISet(const domain::Buddy* buddy, const std::vector<domain::Card*>& cards, const std::vector<int32_t>& enhances) {
+    buddy_ = buddy;
     name_->SetText(buddy ? buddy->DisplayName() : std::string());
     message_->SetText(text::Localize(MessageKey));
     if (sequence_) sequence_->Cancel();
     ClearCards();
     revealDone_ = false;
     exit_->SetActive(false);
+    deck_->SetActive(false);
     for (size_t i = 0; i < cards.size(); ++i) {
         if (!cards[i]) continue;
         BackFlipCard& card = BackFlipCard::Create(GetWorld(), *cardRoot_, makeFace_, atlas_, sound_);
@@ -256,6 +282,7 @@ void UIBuddyCardView::RevealAll() {
         if (!card->IsRevealed() && (!loudest || static_cast<int32_t>(card->Grade()) > static_cast<int32_t>(loudest->Grade()))) loudest = card;
     for (BackFlipCard* card : cards_) card->RevealImmediate(card == loudest);
     exit_->SetActive(true);
+    deck_->SetActive(buddy_ && deckViewer_ && deckSource_);
 }
 
 void UIBuddyCardView::OnPointerClick(platform::ui::PointerEventData&) { RevealAll(); }
@@ -273,6 +300,7 @@ void UIBuddyCardView::ClosePopupUI() {
     if (sequence_) sequence_->Cancel();
     sequence_.reset();
     ClearCards();
+    buddy_ = nullptr;
     GetGameObject().SetActive(false);
     if (auto onClose = std::move(OnClose)) onClose();
 }

@@ -2,7 +2,8 @@
 // The reveal of the cards a buddy drew: one popup per buddy with its portrait, name and a
 // message over its cards lying face down in a centred grid. The cards flip over one after the
 // other, each with the sound of its grade; a tap anywhere reveals the rest at once, with one
-// sound, the loudest grade's. Once everything is face up the close button appears.
+// sound, the loudest grade's. Once everything is face up two buttons appear: the buddy's run deck
+// in the deck viewer, and close.
 //
 // The draws are the run's already (granted before the reveal): the popup only shows them.
 
@@ -40,6 +41,7 @@ class Label;
 namespace cb::ingame {
 
 class CardView;
+class UICardView;
 
 // One face-down card: its back (coloured by grade) and its face; a flip turns it about its
 // vertical axis (drawn as the width shrinking to nothing and growing back).
@@ -108,6 +110,16 @@ public:
     static constexpr float CardInterval = 0.15f;
     static constexpr const char* MessageKey = "Code.InGame.BuddyCardObtain";
     static constexpr const char* CloseKey = "Code.CardView.Close";
+    static constexpr const char* DeckTitleKey = "Code.InGame.BuddyDeck";
+    static constexpr const char* DeckButtonKey = "Code.InGame.BuddyDeckButton";
+
+    // A buddy's run deck: its cards (the starting deck at the player's tier, then the cards it
+    // acquired in the run) and their enhance levels.
+    struct BuddyDeck {
+        std::vector<domain::Card*> Cards;
+        std::vector<int32_t> Enhances;
+    };
+    using DeckSource = std::function<BuddyDeck(const domain::Buddy& buddy)>;
 
     static UIBuddyCardView& Create(platform::engine::World& world, MakeFace makeFace, managers::IAtlasService* atlas,
                                    managers::ISoundService* sound);
@@ -128,12 +140,17 @@ public:
     void OnPointerClick(platform::ui::PointerEventData&) override;
     // The close button: the cards go, then OnClose.
     void ClosePopupUI();
+    // Where the deck button shows the buddy's run deck; without either the button stays hidden.
+    void SetDeckViewer(UICardView* viewer, DeckSource source);
+    // The deck button: the buddy's run deck in the viewer, over the popup, titled with its name.
+    void ShowDeck();
     std::function<void()> OnClose;
 
     bool Shown() const;
     bool RevealDone() const { return revealDone_; }
     const std::vector<BackFlipCard*>& Cards() const { return cards_; }
     platform::engine::GameObject* ExitButton() const { return exit_; }
+    platform::engine::GameObject* DeckButton() const { return deck_; }
     const std::string& Name() const;
     const std::string& Message() const;
 
@@ -150,6 +167,10 @@ private:
     platform::ui::Label* name_ = nullptr;
     platform::ui::Label* message_ = nullptr;
     platform::engine::GameObject* exit_ = nullptr;
+    platform::engine::GameObject* deck_ = nullptr;
+    UICardView* deckViewer_ = nullptr;
+    DeckSource deckSource_;
+    const domain::Buddy* buddy_ = nullptr;
     std::vector<BackFlipCard*> cards_;
     bool revealDone_ = false;
     std::optional<platform::async::CancellationTokenSource> sequence_;
