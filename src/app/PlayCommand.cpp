@@ -26,7 +26,12 @@
 #include "battle/autodrive/AutoPlayController.h"
 #include "catalog/lookup/SpecManager.h"
 #include "ingame/card/CardPrefabComponents.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "domain/creature/Buddy.h"
 #include "ingame/picks/GameCasePorts.h"
+#include "ingame/rooms/CardEditCases.h"
+#include "ingame/rooms/UIBuddyCardView.h"
+#include "ingame/rooms/UIMysteryChoicePanel.h"
 #include "ingame/picks/PicksPrefabComponents.h"
 #include "ingame/picks/UICardSelect.h"
 #include "ingame/scene/InGamePopups.h"
@@ -74,6 +79,9 @@
 #include "run/controller/FileRunSaveStore.h"
 #include "run/controller/GameSequenceState.h"
 #include "run/controller/RunController.h"
+#include "run/data/GameUserData.h"
+#include "run/data/GameUserRuntime.h"
+#include "run/data/IRunPlayerRecords.h"
 #include "run/data/InGameCurrencyChangeSource.h"
 #include "run/data/SeededRandomSource.h"
 #include "run/scene/InGameController.h"
@@ -317,6 +325,13 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     cardAtlas.Construct(popupDocuments);
     ingame::UICardSelect* pickPopup = nullptr;
     std::unique_ptr<ingame::GameCasePorts> picks;
+    // The deck edits go to the deck viewer and the edit popup, made below with the scene.
+    ingame::UICardView* editViewer = nullptr;
+    ingame::UICardEditPopup* editPopup = nullptr;
+    std::unique_ptr<ingame::CardEditPorts> edits;
+    // The buddies' drawn cards are revealed on their popup, made below with the scene.
+    ingame::UIBuddyCardView* buddyReveal = nullptr;
+    std::unique_ptr<ingame::BuddyRevealFx> buddyFx;
     std::unique_ptr<PlayedRun> played;
     ingame::BattleHud* hud = nullptr;
     ingame::BattleStageView* stage = nullptr;
@@ -336,6 +351,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         run::RunController& run = played->Controller();
         if (!request.Auto) {
             run::HeadlessBattleContext& context = run.Context();
+            edits = std::make_unique<ingame::CardEditPorts>(*editViewer, *editPopup, context.CasePorts(), context.GameUserData(), &context,
+                                                            params.Sound);
+            buddyFx = std::make_unique<ingame::BuddyRevealFx>(*buddyReveal, context.CasePorts());
             picks = std::make_unique<ingame::GameCasePorts>(
                 popups,
                 [&, &context = context](ingame::UICardSelect& popup) {
@@ -343,7 +361,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
                     popup.SetOfferSources(context.OfferSources());
                     pickPopup = &popup;
                 },
-                context.CasePorts(), context.CasePorts());
+                *edits, *buddyFx);
             context.SetPicker(picks.get());
         }
         auto built = InGameLifetimeScope::Build(root, scene, run);
@@ -411,6 +429,54 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return face.root;
         },
         &cardArt);
+    editViewer = &deckView;
+    editPopup = &ingame::UICardEditPopup::Create(
+        world,
+        [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
+            platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
+            for (const platform::assets::PrefabError& e : face.errors) log::Error("[play] " + e.Text());
+            return face.root;
+        },
+        &cardArt);
+    buddyReveal = &ingame::UIBuddyCardView::Create(
+        world,
+        [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
+            platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
+            for (const platform::assets::PrefabError& e : face.errors) log::Error("[play] " + e.Text());
+            return face.root;
+        },
+        &cardArt, params.Sound);
+    // The deck button of a buddy's reveal: its starting deck at the player's tier, then what it
+    // acquired in the run, each at the run's enhance level for it. The shown copies stay for the
+    // program's life (a few cards each time), so no face outlives its card.
+    std::vector<std::unique_ptr<domain::Card>> buddyDeckCards;
+    buddyReveal->SetDeckViewer(&deckView, [&played, &buddyDeckCards](const domain::Buddy& buddy) {
+        ingame::UIBuddyCardView::BuddyDeck deck;
+        if (!played || !played->Started()) return deck;
+        run::HeadlessBattleContext& run = played->Controller().Context();
+        const run::GameUserData* data = run.GameUserData();
+        catalog::SpecLookup* lookup = run.Lookup();
+        if (!data || !lookup) return deck;
+        const std::string code(buddy.CodeName());
+        const run::IRunPlayerRecords* records = run.UserData();
+        const int32_t tier = records ? records->OwnedBuddyTier(code).value_or(0) : 0;
+        std::vector<std::string> codes = buddy.StartingDeck(tier);
+        for (const std::string& acquired : data->GetBuddyAcquiredCards(code)) codes.push_back(acquired);
+        for (const std::string& cardCode : codes) {
+            const std::shared_ptr<const domain::Card> card = lookup->CardObject(cardCode);
+            if (!card) continue;
+            buddyDeckCards.push_back(card->Clone());
+            deck.Cards.push_back(buddyDeckCards.back().get());
+            deck.Enhances.push_back(data->Runtime().ResolveBuddyEnhance(card.get()));
+        }
+        return deck;
+    });
+    // The person plays the mystery rooms on the panel; --auto leaves them to the seeded bot.
+    ingame::UIMysteryChoicePanel& mysteryPanel = ingame::UIMysteryChoicePanel::Create(world);
+    if (!request.Auto)
+        params.MakeMysteryView = [&mysteryPanel, &played](int32_t) {
+            return mysteryPanel.OpenRoom(played && played->Started() ? &played->Controller().Context() : nullptr);
+        };
     buttonPopups.SetDeckView([&deckView](run::RunController& run, platform::async::CancellationToken ct) { return deckView.ShowDeckAsync(run, ct); });
     // The person answers the revive offer and leaves the result and its summary, which ends the
     // program (there is no lobby here); --auto leaves the run's end to the bots, as headless.

@@ -27,6 +27,7 @@ class CreaturePrefabConfig;
 class ICameraController;
 class IEffectObjectSource;
 class IBattleContext;
+class IMysteryView;
 class EncounterPoolConfig;
 class MapGenerationConfig;
 }  // namespace cb::domain
@@ -111,6 +112,9 @@ struct RunParams {
     std::function<platform::async::Task<void>(domain::Card& card, platform::async::CancellationToken ct)> IntroduceSpecialCard;
     // Who takes a room's rewards at its reward session (empty: the seeded bot, in display order).
     std::function<platform::async::Task<void>(run::BootySession& session, domain::IBattleContext* context)> TakeRewards;
+    // The view each mystery room's event walk plays against, given the room's seed (empty: the
+    // seeded bot).
+    std::function<std::unique_ptr<domain::IMysteryView>(int32_t roomSeed)> MakeMysteryView;
     // The stage that watches the run: the effect objects its battles play and the camera their
     // hits shake (null: every hit lands at once and nothing shakes, as headless).
     domain::IEffectObjectSource* EffectObjects = nullptr;

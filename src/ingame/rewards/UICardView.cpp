@@ -48,6 +48,16 @@ platform::ui::Label& DeckLabel(platform::engine::World& world, GameObject& paren
     return label;
 }
 
+class FaceTap final : public platform::engine::Component, public platform::ui::IPointerClickHandler {
+public:
+    FaceTap(UICardView& view, size_t index) : view_(view), index_(index) {}
+    void OnPointerClick(platform::ui::PointerEventData&) override { view_.Pick(index_); }
+
+private:
+    UICardView& view_;
+    size_t index_;
+};
+
 class CloseTap final : public platform::engine::Component, public platform::ui::IPointerClickHandler {
 public:
     explicit CloseTap(UICardView& view) : view_(view) {}
@@ -127,6 +137,7 @@ CardView& UICardView::Face(size_t index) {
     while (faces_.size() <= index) {
         GameObject* go = makeFace_ ? makeFace_(contents_->GetGameObject()) : nullptr;
         if (!go) go = &GetWorld().CreateGameObject("Card", &contents_->GetGameObject());
+        go->AddComponent<FaceTap>(*this, faces_.size());
         faces_.push_back(go);
     }
     GameObject& go = *faces_[index];
@@ -138,6 +149,7 @@ CardView& UICardView::Face(size_t index) {
 void UICardView::UISet(const std::vector<domain::Card*>& cards, const std::vector<int32_t>& enhances, const std::string& message,
                        domain::IBattleContext* context) {
     OnCancel = nullptr;
+    OnSelectResultCard = nullptr;
     cards_.clear();
     for (domain::Card* card : cards)
         if (card) cards_.push_back(card);
@@ -180,7 +192,7 @@ platform::async::Task<bool> UICardView::ShowDeckAsync(run::RunController& run, p
     // A cancelled wait (the scene goes) closes the viewer.
     struct Close {
         UICardView& view;
-        ~Close() { view.GetGameObject().SetActive(false); }
+        ~Close() { view.Hide(); }
     } close{*this};
     while (Shown()) {
         auto frame = platform::async::NextFrame(ct);
@@ -192,8 +204,29 @@ platform::async::Task<bool> UICardView::ShowDeckAsync(run::RunController& run, p
 void UICardView::Cancel() {
     std::function<void()> onCancel = std::move(OnCancel);
     OnCancel = nullptr;
-    GetGameObject().SetActive(false);
+    Hide();
     if (onCancel) onCancel();
+}
+
+void UICardView::Pick(size_t index) {
+    if (!Shown() || index >= shownCount_ || index >= cards_.size()) return;
+    std::function<void(domain::Card&)> onPick = std::move(OnSelectResultCard);
+    OnSelectResultCard = nullptr;
+    if (onPick) onPick(*cards_[index]);
+}
+
+void UICardView::Close() {
+    OnCancel = nullptr;
+    OnSelectResultCard = nullptr;
+    Hide();
+}
+
+void UICardView::Hide() {
+    // A closed viewer lets go of its cards: a face left bound would go on reading its card's
+    // description in the battles to come, which the run without a window never does.
+    for (GameObject* face : faces_)
+        if (CardView* view = face->GetComponent<CardView>()) view->Deinitialize();
+    GetGameObject().SetActive(false);
 }
 
 bool UICardView::Shown() const { return GetGameObject().ActiveSelf(); }

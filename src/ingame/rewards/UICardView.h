@@ -1,7 +1,8 @@
 #pragma once
 // The deck viewer: the cards of a list (the run's deck) as a scrolling grid of card faces, three
-// to a row, with an optional message line and a close button. Taps on cards choose nothing here;
-// the viewer reads, it never changes the deck.
+// to a row, with an optional message line and a close button. The viewer never changes the deck;
+// a tap on a card is a pick only where a caller listens for one (OnSelectResultCard: a card edit
+// choosing its card), otherwise it does nothing.
 
 #include <cstdint>
 #include <functional>
@@ -71,17 +72,27 @@ public:
     bool Shown() const;
     // Called once when the close button closes the viewer; every UISet clears it.
     std::function<void()> OnCancel;
+    // Called once with the card tapped in the grid (the viewer stays up: the caller closes it);
+    // every UISet clears it.
+    std::function<void(domain::Card& card)> OnSelectResultCard;
+    // A tap on the grid's card at the index.
+    void Pick(size_t index);
+    // Hides the viewer without calling OnCancel.
+    void Close();
 
     // The index of the first grid card whose code name is the code; -1 for none or an empty code.
     int32_t FindCardIndex(std::string_view code) const;
     platform::ui::ScrollRect* ScrollView() const { return scroll_; }
     platform::engine::GameObject* CloseButton() const { return close_; }
     size_t ShownCardCount() const { return shownCount_; }
+    // The face of the grid's card at the index (null past the shown ones).
+    platform::engine::GameObject* FaceObject(size_t index) const { return index < shownCount_ ? faces_[index] : nullptr; }
     const std::string& Message() const;
     float ContentHeight() const;
 
 private:
     void Build();
+    void Hide();
     CardView& Face(size_t index);
 
     MakeFace makeFace_;
