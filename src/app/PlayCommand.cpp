@@ -17,6 +17,7 @@
 #include "app/GameAudio.h"
 #include "app/InGameLifetimeScope.h"
 #include "app/LogLanguage.h"
+#include "app/PackagedIcons.h"
 #include "app/RenderCommand.h"
 #include "app/RunSession.h"
 #include "app/RunSimulateCommand.h"
@@ -29,6 +30,7 @@
 #include "ingame/picks/PicksPrefabComponents.h"
 #include "ingame/picks/UICardSelect.h"
 #include "ingame/scene/InGamePopups.h"
+#include "domain/config/InGameLocationConfig.h"
 #include "domain/dungeon/RoomIconConfig.h"
 #include "ingame/card/CardPrefabComponents.h"
 #include "ingame/hand/AutoTurnView.h"
@@ -38,13 +40,16 @@
 #include "ingame/hand/TurnEndQuestion.h"
 #include "ingame/hand/SceneCreaturePoints.h"
 #include "ingame/hud/BattleHud.h"
+#include "ingame/hud/UIDescription.h"
 #include "ingame/hud/UIInGameSpecialView.h"
 #include "ingame/hud/UISpecialStack.h"
 #include "ingame/map/UIProceduralMap.h"
 #include "ingame/rewards/UIBooty.h"
 #include "ingame/rewards/UICardView.h"
 #include "ingame/hud/HudPrefabComponents.h"
+#include "ingame/scene/BehavioralProphesy.h"
 #include "ingame/scene/InGameSceneView.h"
+#include "ingame/scene/StageOverlay.h"
 #include "ingame/stage/BattleCameraView.h"
 #include "ingame/stage/StageEffects.h"
 #include "managers/time/TimeManager.h"
@@ -295,6 +300,15 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const std::unique_ptr<GameAudio> audio = GameAudio::Open(GameAudio::MixerBackend(), line.Options.Package, loaded->Preferences(), frames, &popups);
     params.Sound = &audio->Sound();
 
+    // The icons the battles and the HUD ask for (the enemies' intents, buffs, relics), from the
+    // atlases the package ships, read before the run starts so a battle's first frame has them.
+    auto icons = PackagedIcons::Load(line.Options.Package);
+    if (!icons.Ok()) {
+        err << "cardbattle play: " << icons.Error << "\n";
+        return kExitFailure;
+    }
+    const PackagedIcons::Binding iconPort(*icons.Value);
+
     const platform::assets::PrefabBuild built = platform::assets::BuildPrefab(world, kSceneAddress, context);
     for (const platform::assets::PrefabError& e : built.errors) err << e.Text() << "\n";
     if (!built.Ok()) return kExitFailure;
@@ -363,10 +377,25 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         err << "cardbattle play: " << failed << "\n";
         return kExitFailure;
     }
+    // A tap on an enemy's intent marker describes the move it shows.
+    if (ingame::StageOverlay* overlay = sceneView.Overlay())
+        overlay->Markers().SetOnTap([&popups, nextTurn = text(ingame::UIDescription::NextTurnKey).value_or(ingame::UIDescription::NextTurnKey)](
+                                        ingame::BehavioralProphesy& marker) { ingame::UIDescription::OpenForMarker(popups, marker, nextTurn); });
     // The battles play their effects on the stage and shake its camera; the run decides as headless.
     stage = &scene.AddComponent<ingame::BattleStageView>(sceneView);
     stage->SetLoader(context.load);
     stage->SetTime(&runs.Time());
+    // The stage placement asset: the camera's small-party shift and its world-space UI scale.
+    std::optional<domain::InGameLocationConfig> location;
+    if (const auto document = documents.ReadDocument(std::string("Common/") + std::string(domain::InGameLocationConfig::KEY))) {
+        auto parsed = domain::InGameLocationConfig::FromJson(*document);
+        if (!parsed.Ok()) {
+            err << "cardbattle play: " << parsed.Error << "\n";
+            return kExitFailure;
+        }
+        location = std::move(parsed.Value);
+        stage->Camera().SetLocationConfig(&*location);
+    }
     params.EffectObjects = &stage->Effects();
     params.Camera = &stage->Camera();
     hud = &scene.AddComponent<ingame::BattleHud>();
