@@ -52,6 +52,7 @@ Result<std::unique_ptr<PackagedIcons>> PackagedIcons::Load(const std::filesystem
         auto atlas = platform::assets::ParseAtlas(address, std::string(kGroup) + "/" + file, text.str(), package.string());
         if (!atlas.Ok()) return R::FailureOf(atlas);
         // The atlas is well formed (its texture and every rectangle checked): its sprites' names.
+        icons->sheets_[key] = atlas.Value;
         auto& sprites = icons->atlases_[key];
         const nlohmann::json doc = nlohmann::json::parse(text.str());
         for (const auto& [name, rect] : doc["sprites"].items())
@@ -65,6 +66,27 @@ core::IconSpritePtr PackagedIcons::Get(std::string_view key, std::string_view na
     if (atlas == atlases_.end()) return nullptr;
     const auto sprite = atlas->second.find(name);
     return sprite == atlas->second.end() ? nullptr : sprite->second;
+}
+
+managers::AtlasPtr PackagedIcons::Atlas(std::string_view key) const {
+    const auto it = sheets_.find(key);
+    return it == sheets_.end() ? nullptr : it->second;
+}
+
+platform::async::Task<managers::AtlasPtr> PackagedIcons::GetAtlasAsync(std::string key, bool, platform::async::CancellationToken ct) {
+    ct.ThrowIfCancellationRequested();
+    co_return Atlas(key);
+}
+
+platform::async::Task<managers::SpritePtr> PackagedIcons::GetSpriteAsync(std::string key, std::string name, bool,
+                                                                         platform::async::CancellationToken ct) {
+    ct.ThrowIfCancellationRequested();
+    co_return GetCachedSprite(key, name);
+}
+
+managers::SpritePtr PackagedIcons::GetCachedSprite(std::string_view key, std::string_view name) {
+    const managers::AtlasPtr atlas = Atlas(key);
+    return atlas ? atlas->GetSprite(name) : nullptr;
 }
 
 PackagedIcons::Binding::Binding(const PackagedIcons& icons) {

@@ -180,18 +180,6 @@ void RunWindowFrames(platform::window::DesktopShell& window, platform::loop::Fra
     }
 }
 
-// The card faces' art: none is shipped yet, so the faces show their placeholders.
-class NoCardArt final : public managers::IAtlasService {
-public:
-    platform::async::Task<managers::AtlasPtr> GetAtlasAsync(std::string, bool, platform::async::CancellationToken) override { co_return nullptr; }
-    platform::async::Task<managers::SpritePtr> GetSpriteAsync(std::string, std::string, bool, platform::async::CancellationToken) override {
-        co_return nullptr;
-    }
-    void ReleaseAtlas(std::string_view) override {}
-    void ReleaseAll() override {}
-    managers::SpritePtr GetCachedSprite(std::string_view, std::string_view) override { return nullptr; }
-};
-
 }  // namespace
 
 std::optional<std::string> NoDisplayReason() {
@@ -414,7 +402,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // The hand over the battle's card table: the person's cards, the aiming arrow, the turn end.
     platform::ui::EventSystem events(world);
     const ingame::SceneCreaturePoints creaturePoints(sceneView);
-    NoCardArt cardArt;
+    // The card faces' art from the shipped atlases.
+    PackagedIcons& cardArt = *icons.Value;
     // A tap on a special card's stack that cannot generate shows the card in its popup.
     if (ingame::UISpecialStack* stacks = hud->SpecialStacks()) stacks->SetInfoPopup(&popups, &cardArt);
     // The person meets the run's first special card before the first battle; an auto-played run

@@ -32,6 +32,13 @@ TEST(PackagedIcons, TheShippedAtlasesAnswerTheirSpritesAtOnceAndNothingElse) {
         EXPECT_EQ(icon->AtlasAddress(), std::string("Common/") + c.atlas);
         EXPECT_EQ(icons.Get(c.atlas, c.name), icon) << "one object per sprite";
     }
+    // The card faces' art: the same atlases as a sprite-atlas service, loaded already.
+    const managers::SpritePtr strike = loaded.Value->GetCachedSprite("Card", "Strike");
+    ASSERT_NE(strike, nullptr);
+    EXPECT_EQ(strike->atlasAddress, "Common/Card");
+    EXPECT_GT(strike->width, 0);
+    EXPECT_EQ(loaded.Value->GetCachedSprite("Card", "Nope"), nullptr);
+    EXPECT_EQ(loaded.Value->GetAtlasAsync("Card", true, {}).Result()->GetSprite("Strike"), strike);
     {
         const PackagedIcons::Binding bound(icons);
         const core::IconSpritePtr icon = core::IconAtlas::Get("EnemyBehavior", "attack");
