@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "domain/config/InGameLocationConfig.h"
+#include "ingame/scene/InGameSceneView.h"
 #include "ingame/stage/BattleCameraView.h"
+#include "ingame/stage/StageEffects.h"
 #include "platform/anim/Camera.h"
 #include "platform/anim/Ease.h"
 #include "platform/base/FrameTime.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Canvas.h"
 
 namespace cb::ingame {
 namespace {
@@ -201,6 +204,52 @@ TEST_F(CameraRig, TheSmallPartyFrameShiftsTheRigByTheAssetsOffset) {
             }
         }
     }
+}
+
+// An empty field whose ally side asks for a framing (serial 0: nothing asked).
+class AskingField final : public IFieldSource {
+public:
+    bool Ready() const override { return true; }
+    void Collect(std::vector<const domain::Creature*>& friends, std::vector<CreatureCardKind>& kinds,
+                 std::vector<domain::Creature*>& foes) const override {
+        friends.clear();
+        kinds.clear();
+        foes.clear();
+    }
+    int64_t DeckSize() const override { return 0; }
+    int32_t ChapterIndex() const override { return 0; }
+    int32_t RoomsEnded() const override { return 0; }
+    run::PartyFrameAsk PartyFrame() const override { return ask; }
+    run::PartyFrameAsk ask;
+};
+
+// The stage's camera follows each new ask of the ally side, once: an ask it has followed is not
+// followed again, whatever the camera did since.
+TEST(BattleStage, TheCameraFollowsEachNewPartyFrameAskOnce) {
+    platform::engine::World world;
+    platform::engine::GameObject& root = world.CreateGameObject("InGame");
+    platform::engine::GameObject& ui = world.CreateGameObject("UIRoot", &root);
+    world.CreateGameObject("Creatures", &ui).AddComponent<platform::ui::Canvas>();
+    AskingField field;
+    const InGameSceneView& view = root.AddComponent<InGameSceneView>(field);
+    BattleStageView& stage = root.AddComponent<BattleStageView>(view);
+    const domain::InGameLocationConfig config;
+    stage.Camera().SetLocationConfig(&config);
+    const float offset = config.CameraSmallPartyOffsetX();
+    stage.Advance(0.02f, 0.02f);
+    EXPECT_EQ(stage.Camera().PartyShift(), 0.0f) << "nothing asked";
+    field.ask = {true, false, 1};
+    stage.Advance(0.02f, 0.02f);
+    EXPECT_NEAR(stage.Camera().PartyShift(), offset, 1e-5) << "a small party at once";
+    stage.Camera().SetSmallPartyFrame(false, false);
+    stage.Advance(0.02f, 0.02f);
+    EXPECT_EQ(stage.Camera().PartyShift(), 0.0f) << "the same ask is not followed again";
+    field.ask = {true, true, 2};
+    stage.Advance(0.1f, 0.1f);
+    EXPECT_GT(stage.Camera().PartyShift(), 0.0f) << "a new ask, eased";
+    EXPECT_LT(stage.Camera().PartyShift(), offset);
+    stage.Advance(BattleCameraView::PartyFrameSeconds, BattleCameraView::PartyFrameSeconds);
+    EXPECT_NEAR(stage.Camera().PartyShift(), offset, 1e-5);
 }
 
 }  // namespace
