@@ -9,6 +9,7 @@
 #include "platform/base/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "text/language/ExtensionLocalization.h"
 #include "ui/framework/IUIService.h"
 #include "ui/framework/UIWidgets.h"
 
@@ -19,6 +20,9 @@ void UIDescription::Initialize() {
     Bind<ui::UITextPro, UITextProE>();
     Bind<ui::UIButton, UIButtonE>();
     UIPopup::Initialize();
+    // The layout's fixed texts are authored as keys of the language table.
+    for (platform::ui::Label* label : GetGameObject().GetComponentsInChildren<platform::ui::Label>(true))
+        if (label->Text().starts_with("Code.")) label->SetText(text::ExtensionLocalization::Localize(label->Text()));
     if (ui::UIButton* dim = Get<ui::UIButton>(UIButtonE::Dim))
         dim->AddClickEvent(MakeHandler([this](platform::ui::PointerEventData&) { ClosePopupUIPlayAni(); }));
     // The exit button closes after its own click animation.

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "tests/fixtures/CreatureFixture.h"
+#include "support/SourceTree.h"
 #include "tests/fixtures/InGameHudScene.h"
+#include "tests/fixtures/LocalizationFixture.h"
+#include "tests/fixtures/render/Golden.h"
 #include "ui/framework/UIEventHandler.h"
 #include "ui/framework/UIWidgets.h"
 
@@ -44,19 +49,32 @@ public:
     std::string Description(domain::IBattleContext*) const override { return "Gains 8 shield."; }
 };
 
-class DescriptionTest : public ::testing::Test {
+// The popup's texts as play shows them: from the game's language table, in English.
+class DescriptionTest : public text::testing::LocalizationTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(scene_.Ready()) << scene_.Error();
-        platform::engine::GameObject& layer = scene_.world.CreateGameObject("Markers");
+        LocalizationTest::SetUp();
+        std::ifstream in(testsupport::SourcePath("content/text/language.json"));
+        std::stringstream table;
+        table << in.rdbuf();
+        Load(table.str(), Language::English);
+        // The scene is built once its texts are loaded, as play builds it.
+        built_ = std::make_unique<testfixtures::InGameHudScene>(CB_HUD_TEST_PACKAGE);
+        ASSERT_TRUE(Scene().Ready()) << Scene().Error();
+        platform::engine::GameObject& layer = Scene().world.CreateGameObject("Markers");
         layer.AddComponent<platform::ui::Canvas>();
-        pool_ = std::make_unique<BehavioralProphesyPool>(scene_.world, layer);
-        pool_->SetOnTap([this](BehavioralProphesy& marker) { UIDescription::OpenForMarker(scene_.popups, marker, "Next turn"); });
+        pool_ = std::make_unique<BehavioralProphesyPool>(Scene().world, layer);
+        pool_->SetOnTap([this](BehavioralProphesy& marker) { UIDescription::OpenForMarker(Scene().popups, marker, "Next turn"); });
         enemy_ = domain::test::MakeCreature("Sentry");
     }
     void TearDown() override {
-        scene_.popups.CloseAllPopup();
-        scene_.Frames(2);
+        if (built_) {
+            Scene().popups.CloseAllPopup();
+            Scene().Frames(2);
+        }
+        pool_.reset();
+        built_.reset();
+        LocalizationTest::TearDown();
     }
     // A tap on the marker's button, as the event system delivers it.
     static void Tap(BehavioralProphesy& marker) {
@@ -65,9 +83,10 @@ protected:
         platform::ui::PointerEventData click;
         handler->OnPointerClick(click);
     }
+    testfixtures::InGameHudScene& Scene() { return *built_; }
     UIDescription* Shown() {
-        if (!scene_.popups.IsOpen(UIDescription::Key)) return nullptr;
-        for (UIDescription* popup : scene_.popups.Root().GetComponentsInChildren<UIDescription>()) return popup;
+        if (!Scene().popups.IsOpen(UIDescription::Key)) return nullptr;
+        for (UIDescription* popup : Scene().popups.Root().GetComponentsInChildren<UIDescription>()) return popup;
         return nullptr;
     }
     std::string TextOf(const UIDescription& popup, const char* path) const {
@@ -75,7 +94,7 @@ protected:
         return label ? label->Text() : std::string("(no label ") + path + ")";
     }
 
-    testfixtures::InGameHudScene scene_{CB_HUD_TEST_PACKAGE};
+    std::unique_ptr<testfixtures::InGameHudScene> built_;
     std::unique_ptr<BehavioralProphesyPool> pool_;
     std::unique_ptr<domain::Creature> enemy_;
     GuardAction guard_;
@@ -85,7 +104,7 @@ TEST_F(DescriptionTest, ATappedMarkerDescribesItsActionAndTheDimClosesIt) {
     BehavioralProphesy& marker = pool_->Take();
     marker.Set(*enemy_, guard_, 0, 1);
     Tap(marker);
-    scene_.Frames(30);
+    Scene().Frames(30);
     UIDescription* popup = Shown();
     ASSERT_NE(popup, nullptr) << "the tap opens the description";
     EXPECT_EQ(TextOf(*popup, "Content/DisplayName"), "Guard");
@@ -95,13 +114,17 @@ TEST_F(DescriptionTest, ATappedMarkerDescribesItsActionAndTheDimClosesIt) {
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->GetSprite().address, "Common/EnemyBehavior/Guard");
     EXPECT_TRUE(icon->GetGameObject().ActiveSelf());
+    // As the window shows it over the stage.
+    popup->GetGameObject().GetComponent<platform::ui::Canvas>()->SetScreenSize({1080, 2160});
+    Scene().Frame();
+    EXPECT_EQ(platform::render::test::CheckGolden(Scene().surface.ReadPixels(), "hud_description_open", 24, 0.002, "tests/ingame/hud/golden"), "");
 
     auto* dim = core::EngineHelper::FindChildByPath<ui::UIEventHandler>(&popup->GetGameObject(), "Dim");
     ASSERT_NE(dim, nullptr);
     platform::ui::PointerEventData click;
     dim->OnPointerClick(click);
-    scene_.Frames(60);
-    EXPECT_FALSE(scene_.popups.IsOpen(UIDescription::Key)) << "a tap on the dim background closes it";
+    Scene().Frames(60);
+    EXPECT_FALSE(Scene().popups.IsOpen(UIDescription::Key)) << "a tap on the dim background closes it";
 }
 
 TEST_F(DescriptionTest, AMarkerBackInItsPoolOpensNothing) {
@@ -109,13 +132,13 @@ TEST_F(DescriptionTest, AMarkerBackInItsPoolOpensNothing) {
     marker.Set(*enemy_, guard_, 0, 1);
     marker.Release();
     Tap(marker);
-    scene_.Frames(30);
-    EXPECT_FALSE(scene_.popups.IsOpen(UIDescription::Key));
+    Scene().Frames(30);
+    EXPECT_FALSE(Scene().popups.IsOpen(UIDescription::Key));
     // Shown again, the same marker opens its new action's description.
     marker.Set(*enemy_, guard_, 0, 1);
     Tap(marker);
-    scene_.Frames(30);
-    EXPECT_TRUE(scene_.popups.IsOpen(UIDescription::Key));
+    Scene().Frames(30);
+    EXPECT_TRUE(Scene().popups.IsOpen(UIDescription::Key));
 }
 
 }  // namespace
