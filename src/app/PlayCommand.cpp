@@ -17,6 +17,7 @@
 #include "app/GameAudio.h"
 #include "app/InGameLifetimeScope.h"
 #include "app/LogLanguage.h"
+#include "app/PackagedIcons.h"
 #include "app/RenderCommand.h"
 #include "app/RunResultScreens.h"
 #include "app/RunSession.h"
@@ -35,6 +36,7 @@
 #include "ingame/picks/PicksPrefabComponents.h"
 #include "ingame/picks/UICardSelect.h"
 #include "ingame/scene/InGamePopups.h"
+#include "domain/config/InGameLocationConfig.h"
 #include "domain/dungeon/RoomIconConfig.h"
 #include "ingame/card/CardPrefabComponents.h"
 #include "ingame/hand/AutoTurnView.h"
@@ -44,6 +46,7 @@
 #include "ingame/hand/TurnEndQuestion.h"
 #include "ingame/hand/SceneCreaturePoints.h"
 #include "ingame/hud/BattleHud.h"
+#include "ingame/hud/UIDescription.h"
 #include "ingame/hud/UIInGameSpecialView.h"
 #include "ingame/hud/UISpecialStack.h"
 #include "ingame/map/UIProceduralMap.h"
@@ -52,7 +55,9 @@
 #include "services/contracts/EconomyServices.h"
 #include "ingame/hud/HudPrefabComponents.h"
 #include "ui/framework/UIProloguePlayer.h"
+#include "ingame/scene/BehavioralProphesy.h"
 #include "ingame/scene/InGameSceneView.h"
+#include "ingame/scene/StageOverlay.h"
 #include "ingame/stage/BattleCameraView.h"
 #include "ingame/stage/StageEffects.h"
 #include "managers/time/TimeManager.h"
@@ -186,18 +191,6 @@ void RunWindowFrames(platform::window::DesktopShell& window, platform::loop::Fra
     }
 }
 
-// The card faces' art: none is shipped yet, so the faces show their placeholders.
-class NoCardArt final : public managers::IAtlasService {
-public:
-    platform::async::Task<managers::AtlasPtr> GetAtlasAsync(std::string, bool, platform::async::CancellationToken) override { co_return nullptr; }
-    platform::async::Task<managers::SpritePtr> GetSpriteAsync(std::string, std::string, bool, platform::async::CancellationToken) override {
-        co_return nullptr;
-    }
-    void ReleaseAtlas(std::string_view) override {}
-    void ReleaseAll() override {}
-    managers::SpritePtr GetCachedSprite(std::string_view, std::string_view) override { return nullptr; }
-};
-
 }  // namespace
 
 std::optional<std::string> NoDisplayReason() {
@@ -311,6 +304,15 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         ~UnbindPrologueFolder() { ui::UIProloguePlayer::PackageFolder::Reset(); }
     } unbindPrologueFolder;
 
+    // The icons the battles and the HUD ask for (the enemies' intents, buffs, relics), from the
+    // atlases the package ships, read before the run starts so a battle's first frame has them.
+    auto icons = PackagedIcons::Load(line.Options.Package);
+    if (!icons.Ok()) {
+        err << "cardbattle play: " << icons.Error << "\n";
+        return kExitFailure;
+    }
+    const PackagedIcons::Binding iconPort(*icons.Value);
+
     const platform::assets::PrefabBuild built = platform::assets::BuildPrefab(world, kSceneAddress, context);
     for (const platform::assets::PrefabError& e : built.errors) err << e.Text() << "\n";
     if (!built.Ok()) return kExitFailure;
@@ -389,10 +391,25 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         err << "cardbattle play: " << failed << "\n";
         return kExitFailure;
     }
+    // A tap on an enemy's intent marker describes the move it shows.
+    if (ingame::StageOverlay* overlay = sceneView.Overlay())
+        overlay->Markers().SetOnTap([&popups, nextTurn = text(ingame::UIDescription::NextTurnKey).value_or(ingame::UIDescription::NextTurnKey)](
+                                        ingame::BehavioralProphesy& marker) { ingame::UIDescription::OpenForMarker(popups, marker, nextTurn); });
     // The battles play their effects on the stage and shake its camera; the run decides as headless.
     stage = &scene.AddComponent<ingame::BattleStageView>(sceneView);
     stage->SetLoader(context.load);
     stage->SetTime(&runs.Time());
+    // The stage placement asset: the camera's small-party shift and its world-space UI scale.
+    std::optional<domain::InGameLocationConfig> location;
+    if (const auto document = documents.ReadDocument(std::string("Common/") + std::string(domain::InGameLocationConfig::KEY))) {
+        auto parsed = domain::InGameLocationConfig::FromJson(*document);
+        if (!parsed.Ok()) {
+            err << "cardbattle play: " << parsed.Error << "\n";
+            return kExitFailure;
+        }
+        location = std::move(parsed.Value);
+        stage->Camera().SetLocationConfig(&*location);
+    }
     params.EffectObjects = &stage->Effects();
     params.Camera = &stage->Camera();
     hud = &scene.AddComponent<ingame::BattleHud>();
@@ -411,7 +428,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // The hand over the battle's card table: the person's cards, the aiming arrow, the turn end.
     platform::ui::EventSystem events(world);
     const ingame::SceneCreaturePoints creaturePoints(sceneView);
-    NoCardArt cardArt;
+    // The card faces' art from the shipped atlases.
+    PackagedIcons& cardArt = *icons.Value;
     // A tap on a special card's stack that cannot generate shows the card in its popup.
     if (ingame::UISpecialStack* stacks = hud->SpecialStacks()) stacks->SetInfoPopup(&popups, &cardArt);
     // The person meets the run's first special card before the first battle; an auto-played run

@@ -183,6 +183,18 @@ TEST_F(RunSessionTest, ARunOnFramesOfAnyPaceAndSpeedIsTheHeadlessRun) {
 
 // ---- the in-game scene over a run of the world
 
+// The stage's effect objects, noting each key the battles ask for.
+class KeyNotingEffects final : public domain::IEffectObjectSource {
+public:
+    domain::IEffectObjectSource* inner = nullptr;
+    std::map<std::string, int32_t> asked;
+    platform::async::Task<domain::EffectInstance> InstantiateEffectAsync(std::string key, platform::async::CancellationToken ct) override {
+        ++asked[key];
+        return inner->InstantiateEffectAsync(std::move(key), std::move(ct));
+    }
+    void DestroyEffect(platform::engine::GameObject& object) override { inner->DestroyEffect(object); }
+};
+
 class InGameSceneTest : public RunSessionTest {
 protected:
     void SetUp() override {
@@ -205,7 +217,8 @@ protected:
             RunParams params;
             params.Seed = seed_;
             // The battles play their effects on the stage and shake its camera, as in the window.
-            params.EffectObjects = &stage_->Effects();
+            effects_.inner = &stage_->Effects();
+            params.EffectObjects = &effects_;
             params.Camera = &stage_->Camera();
             played_ = world_->Prepare(params);
             if (!played_->Started()) return nullptr;
@@ -257,6 +270,7 @@ protected:
     ingame::InGameSceneView* view_ = nullptr;
     ingame::BattleHud* hud_ = nullptr;
     ingame::BattleStageView* stage_ = nullptr;
+    KeyNotingEffects effects_;
     std::unique_ptr<PlayedRun> played_;
     int32_t seed_ = SimulatedRunSeed(1, 0);
 };
@@ -664,6 +678,8 @@ TEST_P(InGameSceneSeedTest, TheWatchedRunIsTheHeadlessRun) {
     }
     EXPECT_GT(framesWithMarkers, 0u);
     EXPECT_GT(mostNumbers, 0u);
+    // The enemies' attacks played their effects on the stage, their hits landing with them.
+    EXPECT_GT(effects_.asked["Effect_EnemyClaw"] + effects_.asked["Effect_EnemySmash"] + effects_.asked["Effect_EnemyBolt"], 0);
     ASSERT_TRUE(played_ && played_->Ended());
     std::ostringstream out, err;
     RunSummary summary(1, out, err);

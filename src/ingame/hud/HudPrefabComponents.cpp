@@ -1,5 +1,6 @@
 #include "ingame/hud/HudPrefabComponents.h"
 
+#include "ingame/hud/UIDescription.h"
 #include "ingame/hud/UIEnemyBerserk.h"
 #include "ingame/hud/UIInGameSpecialView.h"
 #include "ingame/hud/UILog.h"
@@ -13,7 +14,8 @@ std::vector<std::string> RegisterHudPrefabComponents() {
     for (std::string why : {platform::assets::RegisterPrefabComponent<UILog>("UILog"),
                             platform::assets::RegisterPrefabComponent<UIEnemyBerserk>("UIEnemyBerserk"),
                             platform::assets::RegisterPrefabComponent<UIRelicView>("UIRelicView"),
-                            platform::assets::RegisterPrefabComponent<UIInGameSpecialView>("UIInGameSpecialView")})
+                            platform::assets::RegisterPrefabComponent<UIInGameSpecialView>("UIInGameSpecialView"),
+                            platform::assets::RegisterPrefabComponent<UIDescription>(UIDescription::Key)})
         if (!why.empty()) problems.push_back(std::move(why));
     return problems;
 }

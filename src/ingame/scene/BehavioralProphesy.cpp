@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/framework/UIWidgets.h"
 
 namespace cb::ingame {
 namespace {
@@ -110,8 +111,10 @@ BehavioralProphesy::BehavioralProphesy(BehavioralProphesyPool& pool, platform::e
     platform::engine::GameObject& icon = world.CreateGameObject("Icon", root_);
     Place(icon, {0.0f, (Size - IconSize) * 0.5f}, {IconSize, IconSize});
     icon_ = &icon.AddComponent<platform::ui::Image>();
-    icon_->SetRaycastTarget(false);
     icon_->SetPreserveAspect(true);
+    // The icon is the tap target; a tap opens the action's description.
+    button_ = &icon.AddComponent<ui::UIButton>();
+    button_->AddClickEvent(ui::UIBase::MakeHandler([this](platform::ui::PointerEventData&) { OnClickProphesy(); }));
     platform::engine::GameObject& value = world.CreateGameObject("Count", root_);
     Place(value, {0.0f, -Size * 0.5f + 4.0f}, {Size + 40.0f, 40.0f});
     value_ = &value.AddComponent<platform::ui::Label>();
@@ -131,18 +134,28 @@ void BehavioralProphesy::Set(domain::Creature& creature, domain::IEnemyAction& b
     slotIndex_ = stackIndex;
     slotCount_ = std::max(total, 1);
     pool_.Register(*this);
-    domain::IBattleContext* context = creature.Context();
-    const core::IconSpritePtr icon = behavior.GetIcon(context);
+    ShowIcon(creature);
+    value_->SetText(ShrinkSymbols(behavior.GetDisplayScript(creature, creature.Context())));
+    deathWatch_ = creature.OnDeath.Subscribe([this](domain::Creature&) { OnCreatureDeath(); });
+    destroyWatch_ = creature.OnDestroy.Subscribe([this](domain::Creature&) { OnCreatureDeath(); });
+    if (!root_->ActiveSelf()) root_->SetActive(true);
+}
+
+void BehavioralProphesy::ShowIcon(const domain::Creature& creature) {
+    const core::IconSpritePtr icon = behavior_->GetIcon(creature.Context());
     const std::string address = icon ? IconAddress(icon->AtlasAddress(), icon->Name()) : std::string();
     icon_->SetSprite(platform::ui::Sprite{address, {IconSize, IconSize}});
     // Without an icon the image would be a plain square: it stays hidden.
     if (icon_->GetGameObject().ActiveSelf() == address.empty()) icon_->GetGameObject().SetActive(!address.empty());
     icon_->SetColor(platform::ui::Color::White());
-    value_->SetText(ShrinkSymbols(behavior.GetDisplayScript(creature, context)));
-    deathWatch_ = creature.OnDeath.Subscribe([this](domain::Creature&) { OnCreatureDeath(); });
-    destroyWatch_ = creature.OnDestroy.Subscribe([this](domain::Creature&) { OnCreatureDeath(); });
-    if (!root_->ActiveSelf()) root_->SetActive(true);
 }
+
+void BehavioralProphesy::OnClickProphesy() {
+    if (!inUse_ || !owner_ || !behavior_) return;
+    if (pool_.onTap_) pool_.onTap_(*this);
+}
+
+platform::async::CancellationToken BehavioralProphesy::Lifetime() const { return pool_.Lifetime(); }
 
 void BehavioralProphesy::OnCreatureDeath() {
     if (!owner_) return;
@@ -198,6 +211,7 @@ BehavioralProphesyPool::BehavioralProphesyPool(platform::engine::World& world, p
 }
 
 BehavioralProphesyPool::~BehavioralProphesyPool() {
+    lifetime_.Cancel();
     // The markers' subscriptions end with them; nothing is registered any more.
     registered_.clear();
 }

@@ -12,6 +12,7 @@
 // battle decides what the headless one decides.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "domain/creature/IEnemyIntent.h"
+#include "platform/async/CancellationTokenSource.h"
 #include "platform/base/Subscription.h"
 #include "platform/base/Vector.h"
 #include "platform/ui/UiTypes.h"
@@ -36,6 +38,9 @@ namespace cb::platform::ui {
 class Image;
 class Label;
 }  // namespace cb::platform::ui
+namespace cb::ui {
+class UIButton;
+}  // namespace cb::ui
 
 namespace cb::ingame {
 
@@ -106,9 +111,16 @@ public:
     platform::engine::GameObject& Object() const { return *root_; }
     platform::ui::Image& Icon() const { return *icon_; }
     platform::ui::Label& Value() const { return *value_; }
+    // The tap target: the icon.
+    ui::UIButton& Button() const { return *button_; }
+    // A tap: hands the marker to its pool's tap handler while it shows an action.
+    void OnClickProphesy();
+    // Cancelled when the markers go.
+    platform::async::CancellationToken Lifetime() const;
 
 private:
     friend class BehavioralProphesyPool;
+    void ShowIcon(const domain::Creature& creature);
     void OnCreatureDeath();
     // Unhooks, unbinds and forgets its owner (what going back to the pool runs, once).
     void OnDes();
@@ -117,6 +129,7 @@ private:
     platform::engine::GameObject* root_ = nullptr;
     platform::ui::Image* icon_ = nullptr;
     platform::ui::Label* value_ = nullptr;
+    ui::UIButton* button_ = nullptr;
     domain::Creature* owner_ = nullptr;
     domain::IEnemyAction* behavior_ = nullptr;
     int32_t slotIndex_ = 0;
@@ -129,8 +142,15 @@ private:
 // order they were set; the layout pass groups them by owner.
 class BehavioralProphesyPool {
 public:
+    // What a tap on a marker does (opens the action's description); the marker shows an action.
+    using TapHandler = std::function<void(BehavioralProphesy& marker)>;
+
     BehavioralProphesyPool(platform::engine::World& world, platform::engine::GameObject& parent);
     ~BehavioralProphesyPool();
+
+    void SetOnTap(TapHandler onTap) { onTap_ = std::move(onTap); }
+    // Cancelled when the pool goes (what a tap started ends with the markers).
+    platform::async::CancellationToken Lifetime() const { return lifetime_.Token(); }
 
     BehavioralProphesy& Take();
     // Makes markers until that many exist.
@@ -157,6 +177,8 @@ private:
     // The layout pass's groups and their owners, kept from frame to frame.
     std::vector<ProphesyOverlapDrop::Group> groups_;
     std::vector<const domain::Creature*> groupOwners_;
+    TapHandler onTap_;
+    platform::async::CancellationTokenSource lifetime_;
 };
 
 }  // namespace cb::ingame

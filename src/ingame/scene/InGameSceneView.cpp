@@ -149,6 +149,11 @@ bool RunFieldSource::BattleRunning() const {
     return battle && battle->IsBattleRunning();
 }
 
+run::PartyFrameAsk RunFieldSource::PartyFrame() const {
+    run::RunController* run = controller_.Run();
+    return run ? run->Buddies().LastPartyFrame() : run::PartyFrameAsk{};
+}
+
 int64_t RunFieldSource::DeckSize() const {
     run::RunController* run = controller_.Run();
     const run::GameUserData* data = run ? run->Context().GameUserData() : nullptr;

@@ -27,6 +27,7 @@
 #include "platform/base/Subscription.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/engine/Component.h"
+#include "run/field/PartyFrameAsk.h"
 
 namespace cb::domain {
 class Creature;
@@ -106,6 +107,8 @@ public:
     // A battle's rounds are running: enemies appearing now joined it (a wave, a summon) and are
     // revealed; those of a room being entered show at once.
     virtual bool BattleRunning() const { return false; }
+    // The camera framing the ally side asked for last (serial 0: none asked yet).
+    virtual run::PartyFrameAsk PartyFrame() const { return {}; }
 };
 
 // The field of the run the controller serves: the hero, the buddies standing, the current
@@ -123,6 +126,7 @@ public:
     // the friends change (a standing staging allocates nothing).
     void Staging(const std::vector<const domain::Creature*>& friends, std::vector<AllyStage>& out) const override;
     bool BattleRunning() const override;
+    run::PartyFrameAsk PartyFrame() const override;
 
 private:
     run::InGameController& controller_;
@@ -164,6 +168,7 @@ public:
     // The intent markers and floating texts over the cards; none before Awake or without
     // "UIRoot/Creatures".
     StageOverlay* Overlay() const { return overlay_.get(); }
+    const IFieldSource& Field() const { return field_; }
     // Above the centre of an enemy's card: the centre of its intent row.
     static constexpr float IntentRowY = CardHeight * 0.5f + 52.0f;
     // The colour behind the scene (the frame pass fills the reference area with it).

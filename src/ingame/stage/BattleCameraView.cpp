@@ -142,11 +142,39 @@ Vector2 BattleCameraView::ShakeDisplacement() const {
     return {newest->offset.x * f, newest->offset.y * f};
 }
 
-void BattleCameraView::Update() { StepShakes(GetWorld().Time().DeltaTime); }
+void BattleCameraView::Update() {
+    const float dt = GetWorld().Time().DeltaTime;
+    StepShakes(dt);
+    StepPartyShift(dt);
+}
 
 void BattleCameraView::Advance(float dt) {
     StepShakes(dt);
+    StepPartyShift(dt);
     PlaceLayers();
+}
+
+void BattleCameraView::SetSmallPartyFrame(bool smallParty, bool animated) {
+    if (smallParty == smallParty_) return;
+    smallParty_ = smallParty;
+    const float goal = smallParty && config_ ? config_->CameraSmallPartyOffsetX() : 0.0f;
+    // A running shift stops where it is; the new one starts from there.
+    party_.from = party_.shift;
+    party_.to = goal;
+    party_.age = 0;
+    party_.moving = animated && party_.shift != goal;
+    if (!party_.moving) party_.shift = goal;
+}
+
+void BattleCameraView::StepPartyShift(float dt) {
+    if (!party_.moving) return;
+    party_.age += dt;
+    const float t = std::min(1.0f, party_.age / PartyFrameSeconds);
+    party_.shift = party_.from + (party_.to - party_.from) * platform::anim::Evaluate(platform::anim::Ease::OutQuad, t);
+    if (t >= 1.0f) {
+        party_.shift = party_.to;
+        party_.moving = false;
+    }
 }
 
 void BattleCameraView::StepShakes(float dt) {
@@ -173,7 +201,8 @@ Vector2 BattleCameraView::StageOffset() const {
     Vector3 look = live ? live->LookAt() : origin;
     const Vector2 impulse = brain_ ? brain_->ShakeOffset() : Vector2{};
     const float k = StageScale();
-    return {-(look.x - origin.x - base_.x + impulse.x) * ppu * k, -(look.y - origin.y - base_.y + impulse.y) * ppu * k};
+    // The rig's party shift moves every camera of it, the live one too.
+    return {-(look.x - origin.x - base_.x + impulse.x + party_.shift) * ppu * k, -(look.y - origin.y - base_.y + impulse.y) * ppu * k};
 }
 
 void BattleCameraView::AddStageLayer(platform::engine::GameObject& layer) { layers_.push_back(Layer{platform::engine::Ref<platform::engine::GameObject>(&layer)}); }

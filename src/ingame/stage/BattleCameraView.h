@@ -7,6 +7,10 @@
 // displacement from its base (shake, impulses, the live camera's look point), in reference
 // pixels, and scaled by the live camera's zoom.
 //
+// A small party (the battle's ally side says so) shifts the whole rig sideways by the stage
+// placement asset's small-party offset (none without the asset), eased over 0.35 s of game time
+// (quadratic ease-out) or at once, the latest shift going on from where the rig stands.
+//
 // CardZoomHandler turns card plays into zooms: a card with a zoom intensity zooms towards its
 // target unless a stronger zoom is running (an equal one zooms again), and the default view comes
 // back once the card's hold time has passed in the time service's time (frame time x
@@ -76,6 +80,8 @@ public:
     static constexpr int PriorityInactive = 0;
     // Each way of a shake: out to the offset, then back.
     static constexpr float ShakeLegSeconds = 0.05f;
+    // The small-party shift's easing.
+    static constexpr float PartyFrameSeconds = 0.35f;
     // The default camera's half height in world units, and the reference height in pixels.
     static constexpr float DefaultSize = 5.0f;
     static constexpr float ReferenceHeight = 2160.0f;
@@ -95,6 +101,14 @@ public:
     void ResetZoom() override;
     void OnCardUsed(const domain::Card* card) { zoom_.OnCardUsed(card); }
     CardZoomHandler& Zoom() { return zoom_; }
+
+    // Frames a small party (or not): nothing when that is the frame already; otherwise the rig
+    // goes to its shift, over PartyFrameSeconds when animated.
+    void SetSmallPartyFrame(bool smallParty, bool animated);
+    bool SmallPartyFrame() const { return smallParty_; }
+    // The rig's sideways shift now (world units) and the one it goes to.
+    float PartyShift() const { return party_.shift; }
+    float PartyShiftGoal() const { return party_.to; }
 
     void SetTime(managers::ITimeService* time) { time_ = time; }
     void SetLocationConfig(const domain::InGameLocationConfig* config) { config_ = config; }
@@ -130,6 +144,10 @@ private:
         float age = 0;
         bool running = false;
     };
+    struct PartyShiftMove {
+        float from = 0, to = 0, shift = 0, age = 0;
+        bool moving = false;
+    };
     struct Layer {
         platform::engine::Ref<platform::engine::GameObject> object;
         Vector3 basePosition{};
@@ -140,6 +158,7 @@ private:
     };
     void Activate(platform::anim::VirtualCamera* chosen);
     void StepShakes(float deltaTime);
+    void StepPartyShift(float deltaTime);
     void PlaceLayers();
     static int Strength(tables::CameraZoomIntensity intensity);
 
@@ -155,6 +174,8 @@ private:
     managers::ITimeService* time_ = nullptr;
     const domain::InGameLocationConfig* config_ = nullptr;
     bool alive_ = true;
+    bool smallParty_ = false;
+    PartyShiftMove party_;
 };
 
 }  // namespace cb::ingame

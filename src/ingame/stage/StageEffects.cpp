@@ -467,7 +467,17 @@ void BattleStageView::FollowCardPlays(battle::UICardHands& table) {
         [camera](domain::Card* card, std::span<domain::Creature* const>) { camera->OnCardUsed(card); });
 }
 
+void BattleStageView::Update() { FollowPartyFrame(); }
+
+void BattleStageView::FollowPartyFrame() {
+    const run::PartyFrameAsk ask = view_.Field().PartyFrame();
+    if (ask.Serial == partyFrameSerial_) return;
+    partyFrameSerial_ = ask.Serial;
+    camera_->SetSmallPartyFrame(ask.Small, ask.Animated);
+}
+
 void BattleStageView::Advance(float dt, float unscaled) {
+    FollowPartyFrame();
     effects_->Advance(dt, unscaled);
     camera_->Brain().Step(dt);
     camera_->Advance(dt);

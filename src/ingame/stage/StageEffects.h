@@ -197,7 +197,7 @@ private:
 // effect objects and Camera() as their camera.
 class BattleStageView final : public platform::engine::Component {
 public:
-    explicit BattleStageView(const InGameSceneView& view) : boxes_(view) {}
+    explicit BattleStageView(const InGameSceneView& view) : view_(view), boxes_(view) {}
     void Awake() override;
     // The HUD's buff bars ("UIRoot/HUD/BuffBars", made when the HUD wakes) follow the stage too.
     void Start() override;
@@ -210,7 +210,15 @@ public:
     // Every card the table plays reaches the camera's card zoom (until the next table or the end).
     void FollowCardPlays(battle::UICardHands& table);
 
+protected:
+    // The camera follows the ally side's latest framing ask.
+    void Update() override;
+
 private:
+    void FollowPartyFrame();
+
+    const InGameSceneView& view_;
+    int32_t partyFrameSerial_ = 0;
     SceneCreatureBoxes boxes_;
     Subscription cardPlays_;
     StageEffectLibrary* effects_ = nullptr;

@@ -336,7 +336,9 @@ platform::async::Task<domain::BuddyCreature*> BuddyBattleHandler::SpawnBuddyCrea
 }
 
 void BuddyBattleHandler::ApplyPartyFrame(bool animated) {
-    if (services_.Staging != nullptr) services_.Staging->SetSmallPartyFrame(battleStage_ && residents_.size() < 2, animated);
+    const bool small = battleStage_ && residents_.size() < 2;
+    partyFrame_ = PartyFrameAsk{small, animated, partyFrame_.Serial + 1};
+    if (services_.Staging != nullptr) services_.Staging->SetSmallPartyFrame(small, animated);
 }
 
 void BuddyBattleHandler::ApplyRoomStage(bool isBattleRoom, bool visible) {

@@ -30,6 +30,7 @@
 #include "platform/async/Task.h"
 #include "platform/base/Subscription.h"
 #include "platform/base/Vector.h"
+#include "run/field/PartyFrameAsk.h"
 
 namespace cb::core {
 class IRandomSource;
@@ -173,6 +174,7 @@ public:
     bool HasRunBuddies() const { return hasRunBuddies_; }
     // The room is a battle room: standby allies are scaled and greyed.
     bool BattleStage() const { return battleStage_; }
+    const PartyFrameAsk& LastPartyFrame() const { return partyFrame_; }
     const std::optional<std::string>& StagedCode() const { return stagedCode_; }
     domain::BuddyCreature* ActiveCreature() const { return activeCreature_; }
 
@@ -205,6 +207,7 @@ private:
     std::vector<std::unique_ptr<domain::BuddyCreature>> removed_;
     bool hasRunBuddies_ = false;
     bool battleStage_ = false;
+    PartyFrameAsk partyFrame_;
     std::optional<std::string> stagedCode_;
     std::vector<std::string> pendingReviveFx_;
     platform::async::CancellationTokenSource lifetime_;

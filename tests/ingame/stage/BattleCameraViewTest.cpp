@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "domain/config/InGameLocationConfig.h"
+#include "ingame/scene/InGameSceneView.h"
 #include "ingame/stage/BattleCameraView.h"
+#include "ingame/stage/StageEffects.h"
 #include "platform/anim/Camera.h"
+#include "platform/anim/Ease.h"
 #include "platform/base/FrameTime.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Canvas.h"
 
 namespace cb::ingame {
 namespace {
@@ -145,6 +152,104 @@ TEST_F(CameraRig, WorldUiScaleIsTheDepthOverTheReferenceDepth) {
     view.SetLocationConfig(&config);
     EXPECT_NEAR(view.WorldUiScale(config.WorldUiReferencePosition()), 1.0f, 1e-5);
     EXPECT_NEAR(view.WorldUiScale({2, 1, 7.44f}), 2.0f, 1e-5) << "twice as deep";
+}
+
+// The small-party frame shifts the rig sideways by the placement asset's offset (3 world units
+// by default: the stage goes 648 reference pixels the other way), at once or eased over 0.35 s
+// with a quadratic ease-out; asking for the frame it has starts nothing, a new ask goes on from
+// where the rig stands, and without the asset there is no shift.
+TEST_F(CameraRig, TheSmallPartyFrameShiftsTheRigByTheAssetsOffset) {
+    domain::InGameLocationConfig config;
+    const float offset = config.CameraSmallPartyOffsetX();
+    ASSERT_GT(offset, 0.0f);
+    struct Step {
+        const char* what;
+        std::optional<bool> small;  // an ask (none: only time passes)
+        bool animated;
+        float seconds;              // game time after the ask
+        float shift;                // the rig's shift then (NAN: strictly between 0 and offset)
+    };
+    const float between = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        bool withAsset;
+        std::vector<Step> steps;
+    };
+    const float ease = platform::anim::Evaluate(platform::anim::Ease::OutQuad, 0.5f);
+    for (const Case& c : std::vector<Case>{
+             {"at once", true, {{"small", true, false, 0.0f, offset}, {"normal", false, false, 0.0f, 0.0f}}},
+             {"eased", true, {{"small", true, true, 0.175f, offset * ease}, {"done", std::nullopt, false, 0.175f, offset}, {"stays", std::nullopt, false, 1.0f, offset}}},
+             {"the same ask twice", true, {{"small", true, true, 0.175f, offset * ease}, {"again", true, true, 0.175f, offset}}},
+             {"back mid-way", true, {{"small", true, true, 0.1f, between}, {"normal", false, true, 0.35f, 0.0f}}},
+             {"no asset", false, {{"small", true, true, 0.35f, 0.0f}, {"normal", false, false, 0.0f, 0.0f}}},
+         }) {
+        SCOPED_TRACE(c.what);
+        platform::engine::GameObject& rig = world.CreateGameObject(std::string("Rig ") + c.what);
+        BattleCameraView& camera = rig.AddComponent<BattleCameraView>();
+        if (c.withAsset) camera.SetLocationConfig(&config);
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.what);
+            if (step.small) camera.SetSmallPartyFrame(*step.small, step.animated);
+            if (step.seconds > 0) camera.Advance(step.seconds);
+            if (std::isnan(step.shift)) {
+                EXPECT_GT(camera.PartyShift(), 0.0f);
+                EXPECT_LT(camera.PartyShift(), offset);
+            } else {
+                EXPECT_NEAR(camera.PartyShift(), step.shift, 1e-4);
+                // The stage layers move the other way, 216 reference pixels per world unit.
+                EXPECT_NEAR(camera.StageOffset().x, -step.shift * 216, 0.02);
+            }
+            if (step.small) {
+                EXPECT_EQ(camera.SmallPartyFrame(), *step.small);
+            }
+        }
+    }
+}
+
+// An empty field whose ally side asks for a framing (serial 0: nothing asked).
+class AskingField final : public IFieldSource {
+public:
+    bool Ready() const override { return true; }
+    void Collect(std::vector<const domain::Creature*>& friends, std::vector<CreatureCardKind>& kinds,
+                 std::vector<domain::Creature*>& foes) const override {
+        friends.clear();
+        kinds.clear();
+        foes.clear();
+    }
+    int64_t DeckSize() const override { return 0; }
+    int32_t ChapterIndex() const override { return 0; }
+    int32_t RoomsEnded() const override { return 0; }
+    run::PartyFrameAsk PartyFrame() const override { return ask; }
+    run::PartyFrameAsk ask;
+};
+
+// The stage's camera follows each new ask of the ally side, once: an ask it has followed is not
+// followed again, whatever the camera did since.
+TEST(BattleStage, TheCameraFollowsEachNewPartyFrameAskOnce) {
+    platform::engine::World world;
+    platform::engine::GameObject& root = world.CreateGameObject("InGame");
+    platform::engine::GameObject& ui = world.CreateGameObject("UIRoot", &root);
+    world.CreateGameObject("Creatures", &ui).AddComponent<platform::ui::Canvas>();
+    AskingField field;
+    const InGameSceneView& view = root.AddComponent<InGameSceneView>(field);
+    BattleStageView& stage = root.AddComponent<BattleStageView>(view);
+    const domain::InGameLocationConfig config;
+    stage.Camera().SetLocationConfig(&config);
+    const float offset = config.CameraSmallPartyOffsetX();
+    stage.Advance(0.02f, 0.02f);
+    EXPECT_EQ(stage.Camera().PartyShift(), 0.0f) << "nothing asked";
+    field.ask = {true, false, 1};
+    stage.Advance(0.02f, 0.02f);
+    EXPECT_NEAR(stage.Camera().PartyShift(), offset, 1e-5) << "a small party at once";
+    stage.Camera().SetSmallPartyFrame(false, false);
+    stage.Advance(0.02f, 0.02f);
+    EXPECT_EQ(stage.Camera().PartyShift(), 0.0f) << "the same ask is not followed again";
+    field.ask = {true, true, 2};
+    stage.Advance(0.1f, 0.1f);
+    EXPECT_GT(stage.Camera().PartyShift(), 0.0f) << "a new ask, eased";
+    EXPECT_LT(stage.Camera().PartyShift(), offset);
+    stage.Advance(BattleCameraView::PartyFrameSeconds, BattleCameraView::PartyFrameSeconds);
+    EXPECT_NEAR(stage.Camera().PartyShift(), offset, 1e-5);
 }
 
 }  // namespace

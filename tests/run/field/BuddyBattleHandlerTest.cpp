@@ -329,6 +329,35 @@ TEST_F(RosterTest, StagingPutsTheActingAllyInFrontAndTheOthersByTurnsToWait) {
     EXPECT_EQ(staging.at[roster.GetResident("Kitsu")].Tint, BuddyBattleHandler::WhiteTint()) << "no grey outside battle";
 }
 
+// The small-party frame is asked for at every room stage, for a battle stage with fewer than two
+// residents; the last ask stays readable with its count, for a view that frames the stage.
+TEST_F(RosterTest, TheLastPartyFrameAskIsKeptWithItsCount) {
+    EXPECT_EQ(roster.LastPartyFrame().Serial, 0) << "nothing asked yet";
+    struct Case {
+        const char* what;
+        std::vector<std::string> formation;
+        bool battleRoom;
+        bool small;
+    };
+    int32_t serial = 0;
+    for (const Case& c : {Case{"one buddy in battle", {"@player", "Kitsu"}, true, true}, Case{"one buddy in a shop", {"@player", "Kitsu"}, false, false},
+                          Case{"two buddies in battle", {"@player", "Kitsu", "Bram"}, true, false}}) {
+        SCOPED_TRACE(c.what);
+        records.formation = c.formation;
+        EnsureResidents();
+        staging.smallFrames.clear();
+        roster.ApplyRoomStage(c.battleRoom, true);
+        clock.RunUntilIdle();
+        const PartyFrameAsk& ask = roster.LastPartyFrame();
+        EXPECT_EQ(ask.Small, c.small);
+        EXPECT_FALSE(ask.Animated) << "a room's stage is framed at once";
+        EXPECT_GT(ask.Serial, serial);
+        serial = ask.Serial;
+        ASSERT_FALSE(staging.smallFrames.empty());
+        EXPECT_EQ(staging.smallFrames.back(), c.small) << "the ask is what the staging was told";
+    }
+}
+
 TEST_F(RosterTest, ClearingThePlayersBuffsTakesTheBuddiesWithTheHeroOnlyWhenThereIsAHero) {
     records.formation = {"@player", "Kitsu", "Bram"};
     EnsureResidents();
