@@ -96,7 +96,8 @@ TEST_F(AppRebootTest, WithoutASceneServiceOnlyTheTeardownRuns) {
 TEST_F(AppRebootTest, AFailedTitleLoadReachesTheWaitersAndTheNextRebootRunsAgain) {
     Task<void> first = AppReboot::ToTitleAsync();
     scene.loaded->TrySetResult(false);
-    EXPECT_TRUE(first.IsFaulted());
+    ASSERT_TRUE(first.IsFaulted());
+    EXPECT_THROW(first.Result(), std::runtime_error);
     scene.loaded = std::make_shared<platform::async::CompletionSource<bool>>();
     scene.loaded->TrySetResult(true);
     EXPECT_TRUE(AppReboot::ToTitleAsync().IsCompletedSuccessfully());

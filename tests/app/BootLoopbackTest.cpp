@@ -35,6 +35,8 @@ namespace {
 
 using testsupport::LocalBackendProcess;
 
+constexpr const char* kDevice = "loopback-boot-device-5e1f";
+
 // The gate's reboot port over the program's reboot.
 class RebootToTitle final : public session::IAppReboot {
 public:
@@ -76,7 +78,7 @@ protected:
         OnlineBootSettings settings;
         settings.ServerUrl = server->BaseUrl();
         settings.CertificatePath = server->CertificatePath();
-        settings.DeviceId = "loopback-boot-device";
+        settings.DeviceId = kDevice;
         online = std::make_unique<OnlineBoot>(settings, userData, preferences);
         gate = std::make_unique<testsession::GateRecorders>(&online->GateBackend());
         session::NetGatePorts ports;
@@ -120,8 +122,8 @@ protected:
         return testnet::RealTimeFrames::Control(online->Web(), server->BaseUrl(), "POST", path, body);
     }
     void ExpectNoSecretLogged() {
-        const std::string guest = preferences.GetString("AccountLink_GuestId", "");
-        ASSERT_FALSE(guest.empty());
+        // The guest login's credential is the device's id until a guest id of its own is kept.
+        const std::string guest = preferences.GetString("AccountLink_GuestId", kDevice);
         for (const auto& entry : logs.Entries()) EXPECT_EQ(entry.Message.find(guest), std::string::npos) << entry.Message;
     }
 
