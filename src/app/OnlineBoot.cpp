@@ -66,6 +66,17 @@ OnlineBoot::~OnlineBoot() {
     if (net::api::NetClientManager::IsInstanceCreated()) net::api::NetClientManager::Instance().Shutdown();
 }
 
+std::string OnlineBoot::DeviceIdOf(IPreferences& preferences) {
+    constexpr std::string_view key = "OnlineBoot_DeviceId";
+    std::string id = preferences.GetString(key, "");
+    if (id.empty()) {
+        id = platform::io::SecureRandom::NewGuid();
+        preferences.SetString(key, id);
+        preferences.Save();
+    }
+    return id;
+}
+
 platform::io::CurlWebRequests& OnlineBoot::Web() { return parts_->web; }
 session::IGateBackend& OnlineBoot::GateBackend() { return parts_->gateBackend; }
 session::PlayerDataSyncHandler& OnlineBoot::Sync() { return parts_->sync; }

@@ -50,6 +50,9 @@ public:
     OnlineBoot(const OnlineBoot&) = delete;
     OnlineBoot& operator=(const OnlineBoot&) = delete;
 
+    // The device's id kept in its preferences (made once, a random GUID).
+    static std::string DeviceIdOf(IPreferences& preferences);
+
     // The version check, the login, the account change, the profile and the gate's interactive
     // mode once ready; the rest of the steps are left empty for the caller to fill.
     BootSteps Steps();
