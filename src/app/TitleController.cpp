@@ -133,6 +133,8 @@ platform::async::Task<void> TitleController::StartFlowAsync() {
         if (ports_.ShowFailure) co_await ports_.ShowFailure(result);
         co_return;
     }
+    // An automatic start (nobody watches the bar) does not wait for it to fill.
+    if (ports_.AutoStart) current_ = target_;
     co_await WaitForSliderFillAsync();
     if (destroyed_) co_return;
     if (ports_.PlayTitleMusic) ports_.PlayTitleMusic();

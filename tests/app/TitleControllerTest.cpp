@@ -83,25 +83,37 @@ protected:
 
 TEST_F(TitleControllerTest, ABootDoneInOneFrameStillFillsTheBarBeforeTheSceneChanges) {
     GameBootstrap boot(BootSteps{});
-    TitleController::Ports ports = Ports(boot);
-    ports.AutoStart = true;
-    title.Construct(std::move(ports));
+    title.Construct(Ports(boot));
     platform::async::Task<void> flow = title.StartFlowAsync();
     EXPECT_FLOAT_EQ(title.TargetProgress(), 1.0f);
     EXPECT_TRUE(loads.empty());
     // Three fractions a second: a full bar takes twenty frames of a sixtieth.
     int frames = 0;
-    while (!flow.IsCompleted() && frames < 200) {
+    while (!title.IsWaitingForTouch() && frames < 200) {
         Frame();
         ++frames;
     }
-    ASSERT_TRUE(flow.IsCompletedSuccessfully());
     EXPECT_GE(frames, 19);
+    EXPECT_GE(title.CurrentProgress(), 0.99f);
+    platform::ui::PointerEventData tap;
+    title.OnPointerClick(tap);
+    ASSERT_TRUE(flow.IsCompletedSuccessfully());
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0], (TitleSceneChoice{SceneType::Robby, false}));
     EXPECT_GE(barAtLoad, 0.99f);
     EXPECT_EQ(title.StepText(), "접속 중...");
     EXPECT_EQ(touchShown, 1);
+}
+
+TEST_F(TitleControllerTest, AnAutomaticStartPassesTheTitleWithoutWaiting) {
+    GameBootstrap boot(BootSteps{});
+    TitleController::Ports ports = Ports(boot);
+    ports.AutoStart = true;
+    title.Construct(std::move(ports));
+    platform::async::Task<void> flow = title.StartFlowAsync();
+    ASSERT_TRUE(flow.IsCompletedSuccessfully());
+    EXPECT_EQ(loads, (std::vector<TitleSceneChoice>{{SceneType::Robby, false}}));
+    EXPECT_FALSE(title.IsWaitingForTouch());
 }
 
 TEST_F(TitleControllerTest, TheFirstSceneWaitsForTheTouch) {
