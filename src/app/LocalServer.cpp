@@ -15,7 +15,7 @@ namespace cb::app {
 
 namespace {
 
-constexpr std::chrono::milliseconds kPoll{10};
+constexpr std::chrono::milliseconds kPoll{2};
 constexpr std::chrono::milliseconds kStopGrace{5'000};
 constexpr std::string_view kReadyLine = "cardbattle-server listening on ";
 
@@ -43,6 +43,14 @@ std::filesystem::path LocalServer::DefaultProgram() { return CB_SERVER_PROGRAM; 
 
 Result<std::unique_ptr<LocalServer>> LocalServer::Start(const std::filesystem::path& program, const std::filesystem::path& dataFolder,
                                                         std::chrono::milliseconds readyTimeout) {
+    auto launched = Launch(program, dataFolder);
+    if (!launched.Ok()) return launched;
+    const Result<void> ready = launched.Value->WaitReady(readyTimeout);
+    if (!ready.Ok()) return Result<std::unique_ptr<LocalServer>>::Failure(ready.Kind, ready.Error);
+    return launched;
+}
+
+Result<std::unique_ptr<LocalServer>> LocalServer::Launch(const std::filesystem::path& program, const std::filesystem::path& dataFolder) {
     using R = Result<std::unique_ptr<LocalServer>>;
     std::error_code ec;
     std::filesystem::create_directories(dataFolder, ec);
@@ -72,24 +80,31 @@ Result<std::unique_ptr<LocalServer>> LocalServer::Start(const std::filesystem::p
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    return R::Success(std::unique_ptr<LocalServer>(new LocalServer(pid, program, dataFolder)));
+}
+
+Result<void> LocalServer::WaitReady(std::chrono::milliseconds readyTimeout) {
+    if (!baseUrl_.empty()) return Result<void>::Success();
+    const std::string logPath = (dataFolder_ / "server.log").string();
+    if (pid_ <= 0) return Result<void>::Failure(ErrorKind::Unavailable, program_.string() + " is not running");
     const auto deadline = std::chrono::steady_clock::now() + readyTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        const std::string output = ReadAll(log);
+        const std::string output = ReadAll(logPath);
         const auto at = output.find(kReadyLine);
         const auto end = at == std::string::npos ? std::string::npos : output.find('\n', at);
         if (end != std::string::npos) {
-            std::string url = output.substr(at + kReadyLine.size(), end - at - kReadyLine.size());
-            return R::Success(std::unique_ptr<LocalServer>(new LocalServer(pid, dataFolder, std::move(url))));
+            baseUrl_ = output.substr(at + kReadyLine.size(), end - at - kReadyLine.size());
+            return Result<void>::Success();
         }
         int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            return R::Failure(ErrorKind::Unavailable, program.string() + " ended before it was ready (see " + logPath + ")");
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return Result<void>::Failure(ErrorKind::Unavailable, program_.string() + " ended before it was ready (see " + logPath + ")");
         }
         std::this_thread::sleep_for(kPoll);
     }
-    ::kill(pid, SIGKILL);
-    Reaped(pid, kStopGrace);
-    return R::Failure(ErrorKind::Unavailable, program.string() + " did not get ready in time (see " + logPath + ")");
+    Stop();
+    return Result<void>::Failure(ErrorKind::Unavailable, program_.string() + " did not get ready in time (see " + logPath + ")");
 }
 
 LocalServer::~LocalServer() { Stop(); }

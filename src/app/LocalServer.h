@@ -24,6 +24,10 @@ public:
     // fails naming why when it does not get ready within the time.
     static Result<std::unique_ptr<LocalServer>> Start(const std::filesystem::path& program, const std::filesystem::path& dataFolder,
                                                       std::chrono::milliseconds readyTimeout = std::chrono::milliseconds(15'000));
+    // Start in two halves, so the program does its own start-up while the server does its:
+    // Launch starts the process, WaitReady waits (bounded) for its ready line.
+    static Result<std::unique_ptr<LocalServer>> Launch(const std::filesystem::path& program, const std::filesystem::path& dataFolder);
+    Result<void> WaitReady(std::chrono::milliseconds readyTimeout = std::chrono::milliseconds(15'000));
     ~LocalServer();
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
@@ -34,10 +38,11 @@ public:
     void Stop();
 
 private:
-    LocalServer(pid_t pid, std::filesystem::path dataFolder, std::string baseUrl)
-        : pid_(pid), dataFolder_(std::move(dataFolder)), baseUrl_(std::move(baseUrl)) {}
+    LocalServer(pid_t pid, std::filesystem::path program, std::filesystem::path dataFolder)
+        : pid_(pid), program_(std::move(program)), dataFolder_(std::move(dataFolder)) {}
 
     pid_t pid_;
+    std::filesystem::path program_;
     std::filesystem::path dataFolder_;
     std::string baseUrl_;
 };

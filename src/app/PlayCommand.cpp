@@ -219,6 +219,18 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         return kExitUsage;
     }
     const auto opened = std::chrono::steady_clock::now();
+    // The local backend starts while the program loads its tables and builds its scene.
+    std::unique_ptr<LocalServer> localServer;
+    if (!request.Server) {
+        const std::filesystem::path serverFolder =
+            (line.Options.Data ? *line.Options.Data : DefaultDataFolder().value_or(".")) / "server";
+        auto launched = LocalServer::Launch(LocalServer::DefaultProgram(), serverFolder);
+        if (!launched.Ok()) {
+            err << "cardbattle play: the local server cannot start: " << launched.Error << "\n";
+            return kExitFailure;
+        }
+        localServer = std::move(launched.Value);
+    }
     int code = 0;
     const auto loaded = ShippedTables::Open(line.Options, err, code);
     if (!loaded) return code;
@@ -244,17 +256,14 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
 
     // The title's boot: against the backend asked for, or against the local one started for
     // this play over a data folder beside the player's (stopped when the program leaves).
-    std::unique_ptr<LocalServer> localServer;
     OnlineBootSettings onlineSettings;
     if (request.Server) {
         onlineSettings.ServerUrl = *request.Server;
     } else {
-        auto started = LocalServer::Start(LocalServer::DefaultProgram(), dataFolder / "server");
-        if (!started.Ok()) {
-            err << "cardbattle play: the local server cannot start: " << started.Error << "\n";
+        if (const Result<void> ready = localServer->WaitReady(); !ready.Ok()) {
+            err << "cardbattle play: the local server cannot start: " << ready.Error << "\n";
             return kExitFailure;
         }
-        localServer = std::move(started.Value);
         onlineSettings.ServerUrl = localServer->BaseUrl();
         onlineSettings.CertificatePath = localServer->CertificatePath().string();
     }
@@ -273,7 +282,13 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             session::NetGate::BindPorts({});
         }
     } unbindGate;
-    GameBootstrap boot(online.Steps());
+    BootSteps bootSteps = online.Steps();
+    bootSteps.OnReady = [ready = std::move(bootSteps.OnReady), opened] {
+        if (ready) ready();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();
+        log::Info("[play] boot ready " + std::to_string(static_cast<int>(ms)) + " ms after the program's start");
+    };
+    GameBootstrap boot(std::move(bootSteps));
     const auto pollWeb = frames.Subscribe(platform::loop::Phase::Update, [&online](const FrameTime&) { online.Web().Poll(); });
     platform::async::CompletionSource<bool> titlePassed;
     RunParams params;
