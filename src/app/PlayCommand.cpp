@@ -15,6 +15,13 @@
 #include <vector>
 
 #include "app/GameAudio.h"
+#include "managers/userdata/UserDataManager.h"
+#include "platform/async/CompletionSource.h"
+#include "session/gate/NetGate.h"
+#include "app/GameBootstrap.h"
+#include "app/LocalServer.h"
+#include "app/OnlineBoot.h"
+#include "app/TitleController.h"
 #include "app/InGameLifetimeScope.h"
 #include "app/LogLanguage.h"
 #include "app/PackagedIcons.h"
@@ -114,6 +121,7 @@ struct PlayRequest {
     platform::window::WindowSize Size{};
     bool Resume = false;
     std::optional<std::filesystem::path> Screenshot;
+    std::optional<std::string> Server;
 };
 
 PlayRequest ReadPlayRequest(const std::vector<std::string>& args) {
@@ -140,6 +148,10 @@ PlayRequest ReadPlayRequest(const std::vector<std::string>& args) {
             auto size = platform::window::ParseWindowSize(text);
             if (!size.Ok()) throw UsageError("--size: " + size.Error);
             request.Size = size.Value;
+        } else if (a == "--server") {
+            const std::string& url = OptionValue(args, i, "an address");
+            if (!url.starts_with("https://")) throw UsageError("--server: '" + url + "' is not an https:// address");
+            request.Server = url;
         } else if (a == "--screenshot") {
             request.Screenshot = std::filesystem::path(OptionValue(args, i, "a file"));
         } else {
@@ -211,6 +223,18 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         return kExitUsage;
     }
     const auto opened = std::chrono::steady_clock::now();
+    // The local backend starts while the program loads its tables and builds its scene.
+    std::unique_ptr<LocalServer> localServer;
+    if (!request.Server) {
+        const std::filesystem::path serverFolder =
+            (line.Options.Data ? *line.Options.Data : DefaultDataFolder().value_or(".")) / "server";
+        auto launched = LocalServer::Launch(LocalServer::DefaultProgram(), serverFolder);
+        if (!launched.Ok()) {
+            err << "cardbattle play: the local server cannot start: " << launched.Error << "\n";
+            return kExitFailure;
+        }
+        localServer = std::move(launched.Value);
+    }
     int code = 0;
     const auto loaded = ShippedTables::Open(line.Options, err, code);
     if (!loaded) return code;
@@ -233,6 +257,44 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     platform::engine::PosixFileSystem files;
     run::FileRunSaveStore saves(files, dataFolder / "runs" / "sample-run.json");
     const bool hasSave = saves.Load().has_value();
+
+    // The title's boot: against the backend asked for, or against the local one started for
+    // this play over a data folder beside the player's (stopped when the program leaves).
+    OnlineBootSettings onlineSettings;
+    if (request.Server) {
+        onlineSettings.ServerUrl = *request.Server;
+    } else {
+        if (const Result<void> ready = localServer->WaitReady(); !ready.Ok()) {
+            err << "cardbattle play: the local server cannot start: " << ready.Error << "\n";
+            return kExitFailure;
+        }
+        onlineSettings.ServerUrl = localServer->BaseUrl();
+        onlineSettings.CertificatePath = localServer->CertificatePath().string();
+    }
+    onlineSettings.AppVersion = loaded->AppVersion();
+    onlineSettings.DeviceId = OnlineBoot::DeviceIdOf(loaded->Preferences());
+    managers::UserDataManager userData;
+    OnlineBoot online(onlineSettings, userData, loaded->Preferences());
+    session::NetGatePorts gatePorts;
+    gatePorts.Backend = &online.GateBackend();
+    gatePorts.MonotonicSeconds = [&frames] { return frames.Time().RealTime; };
+    session::NetGate::ResetStatics();
+    session::NetGate::BindPorts(std::move(gatePorts));
+    struct UnbindGate {
+        ~UnbindGate() {
+            session::NetGate::ResetStatics();
+            session::NetGate::BindPorts({});
+        }
+    } unbindGate;
+    BootSteps bootSteps = online.Steps();
+    bootSteps.OnReady = [ready = std::move(bootSteps.OnReady), opened] {
+        if (ready) ready();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();
+        log::Info("[play] boot ready " + std::to_string(static_cast<int>(ms)) + " ms after the program's start");
+    };
+    GameBootstrap boot(std::move(bootSteps));
+    const auto pollWeb = frames.Subscribe(platform::loop::Phase::Update, [&online](const FrameTime&) { online.Web().Poll(); });
+    platform::async::CompletionSource<bool> titlePassed;
     RunParams params;
     // The run `simulate --runs 1 --seed S` plays.
     params.Seed = SimulatedRunSeed(seed, 0);
@@ -319,6 +381,39 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     platform::engine::GameObject& scene = *built.root;
     AddCamera(scene);
 
+    // The title over the scene until the boot is ready and the player touches (--auto: at once).
+    const platform::assets::PrefabBuild titleBuilt = platform::assets::BuildPrefab(world, "Title/Title", context);
+    for (const platform::assets::PrefabError& e : titleBuilt.errors) err << e.Text() << "\n";
+    if (!titleBuilt.Ok()) return kExitFailure;
+    platform::engine::GameObject& titleRoot = *titleBuilt.root;
+    if (auto* titleCanvas = titleRoot.GetComponent<platform::ui::Canvas>()) titleCanvas->SetSortingOrder(20000);
+    TitleController& title = titleRoot.AddComponent<TitleController>();
+    {
+        TitleController::Ports ports;
+        ports.Boot = &boot;
+        ports.DeltaTime = [&frames] { return frames.Time().DeltaTime; };
+        ports.AutoStart = request.Auto;
+        ports.AppVersion = loaded->AppVersion();
+        // The sample run is the first scene: a run is what this program plays.
+        ports.HasRunSave = [] { return true; };
+        ports.LoadScene = [&titleRoot, &titlePassed](managers::SceneType, bool) {
+            titleRoot.SetActive(false);
+            titlePassed.TrySetResult(true);
+            return platform::async::Task<void>::CompletedTask();
+        };
+        ports.ShowFailure = [&](BootstrapResult result) {
+            err << "cardbattle play: the boot ended in " << BootstrapResultName(result) << " at its " << boot.FailedStep() << " step\n";
+            titlePassed.TrySetResult(false);
+            if (request.Auto) frames.RequestQuit();
+            return platform::async::Task<void>::CompletedTask();
+        };
+        ports.OnTouchToStart = [opened] {
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();
+            log::Info("[play] touch to start " + std::to_string(static_cast<int>(ms)) + " ms after the program's start");
+        };
+        title.Construct(std::move(ports));
+    }
+
     platform::di::Container root;
     std::unique_ptr<platform::di::Container> scope;
     // Without --auto the player takes the run's cards on the card pick popup; every other
@@ -341,6 +436,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     run::InGameServices services;
     services.Popups = &buttonPopups;
     services.LeaveScene = [&frames] { frames.RequestQuit(); };
+    services.EnsureBoot = [&titlePassed]() -> platform::async::Task<bool> { co_return co_await titlePassed.Task(); };
     // The sample player has cleared no chapter of the campaign yet.
     services.MaxClearedOrderIndex = [] { return 0; };
     services.SetUpRun = [&]() -> run::RunController* {

@@ -1,6 +1,9 @@
 #pragma once
 // `cardbattle play [--seed S] [--auto] [--exit] [--speed X] [--size WxH] [--resume]
-// [--screenshot FILE]`: the game in a window. Opens the in-game scene ("Common/InGame") and
+// [--screenshot FILE] [--server URL]`: the game in a window. It starts at the title ("Title/Title"),
+// which boots against the backend at URL, or, without --server, against cardbattle-server started on
+// loopback over <data>/server and stopped when the program leaves; --auto passes the title by itself.
+// Then it opens the in-game scene ("Common/InGame") and
 // plays a run of the sample campaign from seed S (default: the clock's, printed), the same run
 // `simulate --runs 1 --seed S` plays headless: the scene's views only mirror it.
 //
@@ -31,7 +34,7 @@
 
 namespace cb::app {
 
-inline constexpr std::string_view kPlayArguments = "[--seed S] [--auto] [--exit] [--speed X] [--size WxH] [--resume] [--screenshot FILE]";
+inline constexpr std::string_view kPlayArguments = "[--seed S] [--auto] [--exit] [--speed X] [--size WxH] [--resume] [--screenshot FILE] [--server URL]";
 
 // Why no window can open here (no display, or the dummy video driver); none where one can.
 std::optional<std::string> NoDisplayReason();

@@ -68,6 +68,9 @@ TEST(PlayCommand, BadInvocationsAreRefusedWithTheUsage) {
         {{"--size", "big"}, "--size: window size \"big\" is not WxH"},
         {{"--seed", "x"}, "--seed: 'x' is not a whole number"},
         {{"--screenshot"}, "--screenshot needs a file"},
+        {{"--server"}, "--server needs an address"},
+        // The backend is only ever reached over verified HTTPS.
+        {{"--server", "http://127.0.0.1:8443"}, "--server: 'http://127.0.0.1:8443' is not an https:// address"},
         {{"--fast"}, "unknown option '--fast'"},
         {{"extra"}, "unexpected argument 'extra'"},
     };

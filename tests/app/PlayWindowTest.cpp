@@ -187,6 +187,13 @@ protected:
         return id.substr(0, id.find('\n'));
     }
 
+    // The title comes first: once the boot is ready and its bar full (after `ms` of real time
+    // here), a touch anywhere starts the run.
+    void PassTitle(const std::string& window, int ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        ASSERT_EQ(Xdotool({"mousemove", "--window", window, "270", "300", "click", "1"}), 0);
+    }
+
     std::string Simulated(int32_t seed) {
         std::ostringstream out, err;
         EXPECT_EQ(cb::app::Run({"simulate", "--runs", "1", "--seed", std::to_string(seed), "--data", Data().string()}, out, err), 0) << err.str();
@@ -222,6 +229,9 @@ TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayRes
     const auto play = Play({"--seed", "3", "--speed", "0.2", "--screenshot", (dir_.Path() / "back.png").string()}, "back");
     const std::string window = WindowId();
     ASSERT_FALSE(window.empty()) << "no window appeared: " << Err("back");
+    // The title first: its bar fills at the game clock's pace (a fifth here), then a touch
+    // anywhere starts the run.
+    PassTitle(window, 3000);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     // The back button's centre, in window points: (150, 95) of the 1080 x 2160 reference area.
     ASSERT_EQ(Xdotool({"mousemove", "--window", window, "75", "47", "click", "1"}), 0);
@@ -286,6 +296,7 @@ TEST_F(PlayWindow, APersonDragsACardOntoAnEnemyAndEndsTheTurn) {
         auto play = Play({"--seed", "3", "--screenshot", (dir_.Path() / "played.png").string()}, "played");
         const std::string window = WindowId();
         ASSERT_FALSE(window.empty()) << "no window appeared: " << Err("played");
+        PassTitle(window, 1500);
         chooseFirstRoom(window);
         // The room's entry and the first draw.
         std::this_thread::sleep_for(std::chrono::seconds(6));
@@ -303,6 +314,7 @@ TEST_F(PlayWindow, APersonDragsACardOntoAnEnemyAndEndsTheTurn) {
     auto play = Play({"--seed", "3", "--screenshot", (dir_.Path() / "hand.png").string()}, "hand");
     const std::string window = WindowId();
     ASSERT_FALSE(window.empty()) << "no window appeared: " << Err("hand");
+    PassTitle(window, 1500);
     chooseFirstRoom(window);
     std::this_thread::sleep_for(std::chrono::seconds(6));
     dragFirstCard(window);
