@@ -11,7 +11,9 @@
 #include "domain/creature/Creature.h"
 #include "domain/creature/IBattleContext.h"
 #include "ingame/card/CardView.h"
+#include "ingame/card/TrailCard.h"
 #include "ingame/hand/UIArrowLine.h"
+#include "ingame/hand/UseLineView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/ui/EventSystem.h"
@@ -32,6 +34,7 @@ using platform::ui::RectTransform;
 constexpr platform::ui::Color TurnEndOn = platform::ui::Color::FromRgba(0x3C7D4AFFu);
 constexpr platform::ui::Color TurnEndOff = platform::ui::Color::FromRgba(0x4A4E5AFFu);
 constexpr platform::ui::Color UseLineColor = platform::ui::Color::FromRgba(0xFFFFFF55u);
+constexpr size_t EnteredReserve = 16;
 constexpr float BuddyArrowAlpha = 0.5f;
 
 // A rectangle at a point of its parent's bottom-left corner space.
@@ -84,7 +87,12 @@ void HandZoneView::Build() {
     auto& line = useLine_->AddComponent<platform::ui::Image>();
     line.SetColor(UseLineColor);
     line.SetRaycastTarget(false);
-    useLine_->SetActive(false);
+    // Invisible until a card is dragged; it fades in and out with the drag.
+    useLineView_ = &root_->AddComponent<UseLineView>(useLine_, nullptr, settings_.UseThresholdHeight);
+
+    trails_ = &world.CreateGameObject("Trails", root_);
+    Place(*trails_, {0, 0}, {settings_.Screen.x, settings_.Screen.y}, {0, 0});
+    entered_.reserve(EnteredReserve);
 
     turnEnd_ = &world.CreateGameObject("TurnEndButton", root_);
     Place(*turnEnd_, {150, settings_.RowHeight + 100}, {220, 110});
@@ -162,8 +170,84 @@ HandCardControl& HandZoneView::AcquireControl() {
 
 void HandZoneView::ReleaseControl(HandCardControl& control) {
     if (control.Card() && aiming_ == control.Card()) HideArrow();
+    if (control.IsLeaving() && !control.LeaveDone() && table_) {
+        leaving_.push_back(&control);
+        return;
+    }
     control.Bind(nullptr);
     free_.push_back(&control);
+}
+
+TrailCard& HandZoneView::LaunchTrail(Vector2 from, Vector2 to, float scale) {
+    Build();
+    // Above the cards made after it.
+    if (trails_->Parent()) trails_->SetSiblingIndex(trails_->Parent()->ChildCount() - 1);
+    return TrailCard::Launch(*trails_, from, to, scale);
+}
+
+void HandZoneView::Bind(battle::UICardHands* table) {
+    for (HandCardControl* c : active_) ReleaseControl(*c);
+    active_.clear();
+    // A new table: the last looks of the old one end now.
+    for (HandCardControl* c : leaving_) {
+        c->Bind(nullptr);
+        free_.push_back(c);
+    }
+    leaving_.clear();
+    entered_.clear();
+    leaveSub_ = Subscription();
+    enterSub_ = Subscription();
+    HideArrow();
+    table_ = table;
+    toastsSeen_ = ToastCount();
+    if (!table_) {
+        useLineView_->Release();
+        return;
+    }
+    useLineView_->Initialize(table_);
+    leaveSub_ = table_->Sort().OnHandLeave().Subscribe([this](battle::HandCard* card, battle::HandLeave how) { OnHandLeave(card, how); });
+    enterSub_ = table_->Sort().OnHandEnter().Subscribe([this](battle::HandCard* card, battle::HandEnter from) { OnHandEnter(card, from); });
+}
+
+void HandZoneView::OnHandLeave(battle::HandCard* card, battle::HandLeave how) {
+    HandCardControl* control = ControlOf(card);
+    if (!control) return;
+    if (aiming_ == card) HideArrow();
+    switch (how) {
+        case battle::HandLeave::Discarded:
+            // A trail card flies to the pile while the card itself rises and fades where it is.
+            if (!control->IsWaitingToDraw()) LaunchTrail(control->Position(), settings_.DiscardPoint, settings_.DiscardTrailScale);
+            control->BeginLeave(HandLeaveMotion::Rise, {});
+            break;
+        case battle::HandLeave::TurnEndDiscard:
+            control->BeginLeave(HandLeaveMotion::IntoPile, settings_.DiscardPoint);
+            break;
+        case battle::HandLeave::Vanished:
+            control->BeginLeave(HandLeaveMotion::Dissolve, {});
+            break;
+        default:
+            break;
+    }
+}
+
+void HandZoneView::OnHandEnter(battle::HandCard* card, battle::HandEnter from) {
+    if (entered_.size() == entered_.capacity()) return;  // more than a frame's worth: drawn look
+    entered_.emplace_back(card, from);
+}
+
+void HandZoneView::TickLeaving(float dt) {
+    for (size_t i = 0; i < leaving_.size();) {
+        HandCardControl* c = leaving_[i];
+        c->Tick(dt);
+        if (!c->LeaveDone()) {
+            ++i;
+            continue;
+        }
+        c->Bind(nullptr);
+        free_.push_back(c);
+        leaving_[i] = leaving_.back();
+        leaving_.pop_back();
+    }
 }
 
 void HandZoneView::Sync() {
@@ -176,7 +260,10 @@ void HandZoneView::Sync() {
     bool same = hand.size() == active_.size();
     for (size_t i = 0; same && i < hand.size(); ++i)
         same = active_[i]->Card() == hand[i] && active_[i]->ShownCard() == hand[i]->GetCard();
-    if (same) return;
+    if (same) {
+        entered_.clear();
+        return;
+    }
     scratch_.clear();
     int32_t drawn = 0;
     for (domain::IHandCard* h : hand) {
@@ -192,9 +279,21 @@ void HandZoneView::Sync() {
         if (!kept) {
             kept = &AcquireControl();
             kept->Bind(card);
-            kept->SetSlot(SlotPosition(static_cast<int32_t>(scratch_.size()), static_cast<int32_t>(hand.size())), true);
-            // The paced draw: one card after the other from the pile.
-            kept->StartDraw(settings_.DrawWait * static_cast<float>(drawn++), settings_.SpawnPoint);
+            const Vector2 slot = SlotPosition(static_cast<int32_t>(scratch_.size()), static_cast<int32_t>(hand.size()));
+            kept->SetSlot(slot, true);
+            battle::HandEnter from = battle::HandEnter::Drawn;
+            for (const auto& [who, where] : entered_)
+                if (who == card) from = where;
+            if (from == battle::HandEnter::Drawn) {
+                // The paced draw: one card after the other from the pile.
+                kept->StartDraw(settings_.DrawWait * static_cast<float>(drawn++), settings_.SpawnPoint);
+            } else {
+                // A returned card comes from the discard pile, an inserted one from the centre
+                // stage, each with a trail card along its way.
+                const Vector2 source = from == battle::HandEnter::FromDiscard ? settings_.DiscardPoint : settings_.MiddlePoint;
+                kept->StartDraw(0, source);
+                LaunchTrail(source, slot, settings_.TrailScale);
+            }
         }
         scratch_.push_back(kept);
     }
@@ -202,6 +301,7 @@ void HandZoneView::Sync() {
         if (c) ReleaseControl(*c);
     active_.swap(scratch_);
     scratch_.clear();
+    entered_.clear();
     Relayout(false);
 }
 
@@ -401,13 +501,7 @@ void HandZoneView::RefreshLabels() {
 void HandZoneView::Update() {
     Build();
     battle::UICardHands* table = tableSource_ ? tableSource_() : nullptr;
-    if (table != table_) {
-        for (HandCardControl* c : active_) ReleaseControl(*c);
-        active_.clear();
-        HideArrow();
-        table_ = table;
-        toastsSeen_ = ToastCount();
-    }
+    if (table != table_) Bind(table);
     const float dt = GetWorld().Time().DeltaTime;
     Sync();
     HandCardControl* dragged = nullptr;
@@ -436,9 +530,8 @@ void HandZoneView::Update() {
         arrow_->Animate(dt);
         head_->Follow();
     }
-    const bool dragging = table_ && table_->DragCount() > 0;
-    if (useLine_->ActiveSelf() != dragging) useLine_->SetActive(dragging);
     for (HandCardControl* c : active_) c->Tick(dt);
+    TickLeaving(dt);
     RefreshLabels();
     if (hintLeft_ > 0) {
         hintLeft_ -= dt;

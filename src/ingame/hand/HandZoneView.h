@@ -23,17 +23,21 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/math/TargetStepper.h"
 #include "domain/context/CardZoneEnums.h"
 #include "ingame/hand/HandCardControl.h"
+#include "platform/base/Subscription.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/UiTypes.h"
 
 namespace cb::battle {
 class HandCard;
 class UICardHands;
+enum class HandEnter : uint8_t;
+enum class HandLeave : uint8_t;
 }  // namespace cb::battle
 namespace cb::domain {
 class Creature;
@@ -49,8 +53,10 @@ class Label;
 
 namespace cb::ingame {
 
+class TrailCard;
 class UIArrowHead;
 class UIArrowLine;
+class UseLineView;
 
 // Where the creatures stand on screen (screen pixels, bottom-left origin).
 class ICreatureScreenPoints {
@@ -73,6 +79,13 @@ struct HandZoneSettings {
     float UseThresholdHeight = 300;
     // Where drawn cards fly in from (the draw pile), hand-local pixels.
     Vector2 SpawnPoint{1000, 60};
+    // The discard pile's point (cards discarded fly there, returned ones come from there) and
+    // the centre stage's (inserted cards come from there), hand-local pixels.
+    Vector2 DiscardPoint{540, 490};
+    Vector2 MiddlePoint{540, 1100};
+    // The trail card's scale for a card sent to the discard pile, and for the other flights.
+    float DiscardTrailScale = 1.25f;
+    float TrailScale = 1.0f;
     float SpawnScale = 0.3f;
     float DrawWait = 0.15f;
     // The screen's size in pixels.
@@ -117,6 +130,13 @@ public:
     UIArrowHead* ArrowHead() const { return head_; }
     platform::engine::GameObject* TurnEndButton() const { return turnEnd_; }
     platform::engine::GameObject* UseLine() const { return useLine_; }
+    UseLineView* UseLineFade() const { return useLineView_; }
+    // The layer the trail cards fly on (above the hand's cards).
+    platform::engine::GameObject* TrailLayer() const { return trails_; }
+    // Faces that have left the hand and still play their last look.
+    const std::vector<HandCardControl*>& LeavingCards() const { return leaving_; }
+    // Starts a trail card on the trail layer (hand-local pixels).
+    TrailCard& LaunchTrail(Vector2 from, Vector2 to, float scale);
     // The hint shown now ("" when none).
     const std::string& HintText() const { return hintText_; }
     std::string_view HintKey() const { return hintKey_; }
@@ -151,6 +171,10 @@ public:
 
 private:
     void Build();
+    void Bind(battle::UICardHands* table);
+    void OnHandLeave(battle::HandCard* card, battle::HandLeave how);
+    void OnHandEnter(battle::HandCard* card, battle::HandEnter from);
+    void TickLeaving(float dt);
     void Sync();
     void Relayout(bool immediate);
     HandCardControl& AcquireControl();
@@ -171,6 +195,8 @@ private:
 
     platform::engine::GameObject* root_ = nullptr;
     platform::engine::GameObject* useLine_ = nullptr;
+    UseLineView* useLineView_ = nullptr;
+    platform::engine::GameObject* trails_ = nullptr;
     platform::engine::GameObject* turnEnd_ = nullptr;
     platform::ui::Image* turnEndImage_ = nullptr;
     platform::ui::Label* turnEndLabel_ = nullptr;
@@ -184,6 +210,11 @@ private:
     std::vector<HandCardControl*> free_;
     std::vector<HandCardControl*> active_;
     std::vector<HandCardControl*> scratch_;
+    std::vector<HandCardControl*> leaving_;
+    // Where the cards that joined the hand since the last sync came from.
+    std::vector<std::pair<const battle::HandCard*, battle::HandEnter>> entered_;
+    Subscription leaveSub_;
+    Subscription enterSub_;
     // The aim's buffers, kept between frames.
     std::vector<domain::Creature*> candidates_;
     std::vector<float> sortedX_;
