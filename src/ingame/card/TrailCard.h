@@ -43,7 +43,7 @@ public:
     // The flying card's size at scale 1 and its scale.
     Vector2 cardSize{120, 168};
     float scale = 1.0f;
-    platform::ui::Color wakeColor = platform::ui::Color::FromRgba(0xFFD98A99u);
+    platform::ui::Color wakeColor = platform::ui::Color::FromRgba(0xFFD98AE0u);
 
     Vector2 Position() const { return position_; }
     Vector2 Destination() const { return destination_; }

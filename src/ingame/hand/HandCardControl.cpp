@@ -173,6 +173,14 @@ void HandCardControl::SetSlot(Vector2 slot, bool immediate) {
     if (Mode() == domain::HandCardMode::Origin && !ptrDown_) MoveTo(RestPosition(), 0.15f, HandEase::OutCubic);
 }
 
+void HandCardControl::ShiftSlot(float dx) {
+    slot_.x += dx;
+    if (Mode() != domain::HandCardMode::Origin) return;
+    position_.From.x += dx;
+    position_.To.x += dx;
+    position_.Now.x += dx;
+}
+
 Vector2 HandCardControl::RestPosition() const { return {slot_.x, slot_.y - (IsGray() ? GraySink : 0.0f)}; }
 
 void HandCardControl::StartDraw(float delay, Vector2 spawnAt) {

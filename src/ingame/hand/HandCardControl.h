@@ -112,6 +112,8 @@ public:
     // ---- motion
     Vector2 Slot() const { return slot_; }
     void SetSlot(Vector2 slot, bool immediate);
+    // The row scrolled by dx: the slot moves, and so does the card while it is in the row.
+    void ShiftSlot(float dx);
     // The slot, sunk while grey.
     Vector2 RestPosition() const;
     Vector2 Position() const { return position_.Now; }

@@ -123,14 +123,66 @@ HandCardControl* HandZoneView::ControlOf(const battle::HandCard* card) const {
 }
 
 Vector2 HandZoneView::SlotPosition(int32_t index, int32_t count) const {
+    (void)count;
     const float w = CardWidth(), h = CardHeight();
-    float pitch = w + settings_.Spacing.x;
-    const float row = w * static_cast<float>(count) + settings_.Spacing.x * static_cast<float>(count - 1) + settings_.Padding.x * 2;
-    // Wider than the screen: the cards overlap so that the row fits.
-    if (count > 1 && row > settings_.Screen.x) pitch = (settings_.Screen.x - settings_.Padding.x * 2 - w) / static_cast<float>(count - 1);
-    const float x = settings_.Padding.x + w * 0.5f + pitch * static_cast<float>(index);
+    const float x = settings_.Padding.x + w * 0.5f + SlotPitch() * static_cast<float>(index);
     const float y = settings_.RowHeight - h * 0.5f - settings_.Padding.y + settings_.Spacing.y * static_cast<float>(index);
     return {x, y};
+}
+
+float HandZoneView::ScrollRange(int32_t count) const {
+    if (count <= 0) return 0;
+    const float row = CardWidth() * static_cast<float>(count) + settings_.Spacing.x * static_cast<float>(count - 1) + settings_.Padding.x * 2;
+    return std::max(0.0f, row - settings_.Screen.x);
+}
+
+Vector2 HandZoneView::ShownSlot(int32_t index) const {
+    const Vector2 slot = SlotPosition(index, static_cast<int32_t>(active_.size()));
+    return {slot.x + scrollX_, slot.y};
+}
+
+void HandZoneView::BeginScroll(int pointerId, Vector2 position) {
+    if (ScrollRange(static_cast<int32_t>(active_.size())) <= 0) return;
+    for (HandCardControl* c : active_)
+        if (c->Card() && c->Mode() == HandCardMode::Use) return;
+    snap_.Kill();
+    scrollPointer_ = pointerId;
+    scrollLastX_ = position.x;
+    scrollVelocity_ = 0;
+}
+
+bool HandZoneView::IsScrollCoasting() const {
+    return scrollPointer_ < 0 && snap_.IsSnapping() && std::fabs(scrollVelocity_) > HandScrollSnap::CoastingSpeed;
+}
+
+void HandZoneView::SetScroll(float x) {
+    x = std::clamp(x, -ScrollRange(static_cast<int32_t>(active_.size())), 0.0f);
+    const float dx = x - scrollX_;
+    if (dx == 0) return;
+    scrollX_ = x;
+    for (HandCardControl* c : active_) c->ShiftSlot(dx);
+}
+
+void HandZoneView::TickScroll(float dt) {
+    const float before = scrollX_;
+    if (scrollPointer_ >= 0) {
+        if (PointerHeld(scrollPointer_)) {
+            const float x = PointerPosition(scrollPointer_).x;
+            SetScroll(scrollX_ + (x - scrollLastX_));
+            scrollLastX_ = x;
+            // The speed of the drag, smoothed as a scroll view smooths it.
+            if (dt > 0) scrollVelocity_ += ((scrollX_ - before) / dt - scrollVelocity_) * std::min(1.0f, dt * 10);
+            return;
+        }
+        scrollPointer_ = -1;
+        snap_.OnEndDrag(scrollX_, scrollVelocity_, SlotPitch(), ScrollRange(static_cast<int32_t>(active_.size())));
+    }
+    if (snap_.IsSnapping()) {
+        SetScroll(snap_.Tick(dt));
+        scrollVelocity_ = dt > 0 ? (scrollX_ - before) / dt : 0;
+        return;
+    }
+    scrollVelocity_ = 0;
 }
 
 Vector2 HandZoneView::ScreenToLocal(Vector2 screen) const {
@@ -195,6 +247,9 @@ void HandZoneView::Bind(battle::UICardHands* table) {
     }
     leaving_.clear();
     entered_.clear();
+    scrollX_ = scrollVelocity_ = 0;
+    scrollPointer_ = -1;
+    snap_.Kill();
     leaveSub_ = Subscription();
     enterSub_ = Subscription();
     HideArrow();
@@ -279,7 +334,8 @@ void HandZoneView::Sync() {
         if (!kept) {
             kept = &AcquireControl();
             kept->Bind(card);
-            const Vector2 slot = SlotPosition(static_cast<int32_t>(scratch_.size()), static_cast<int32_t>(hand.size()));
+            const Vector2 row = SlotPosition(static_cast<int32_t>(scratch_.size()), static_cast<int32_t>(hand.size()));
+            const Vector2 slot{row.x + scrollX_, row.y};
             kept->SetSlot(slot, true);
             battle::HandEnter from = battle::HandEnter::Drawn;
             for (const auto& [who, where] : entered_)
@@ -307,7 +363,9 @@ void HandZoneView::Sync() {
 
 void HandZoneView::Relayout(bool immediate) {
     const auto n = static_cast<int32_t>(active_.size());
-    for (int32_t i = 0; i < n; ++i) active_[static_cast<size_t>(i)]->SetSlot(SlotPosition(i, n), immediate);
+    // A row that got narrower keeps its scroll inside the new range.
+    scrollX_ = std::clamp(scrollX_, -ScrollRange(n), 0.0f);
+    for (int32_t i = 0; i < n; ++i) active_[static_cast<size_t>(i)]->SetSlot(ShownSlot(i), immediate);
 }
 
 // ---- gestures
@@ -376,6 +434,11 @@ void HandZoneView::OnApplicationFocus(bool hasFocus) {
 }
 
 void HandZoneView::CancelGestures() {
+    if (scrollPointer_ >= 0) {
+        // A scroll let go where it is comes to rest on a boundary.
+        scrollPointer_ = -1;
+        snap_.OnEndDrag(scrollX_, 0, SlotPitch(), ScrollRange(static_cast<int32_t>(active_.size())));
+    }
     for (HandCardControl* c : active_) {
         if (!c->Card()) continue;
         const bool gesture = c->PtrDown() || c->Mode() != HandCardMode::Origin;
@@ -530,6 +593,7 @@ void HandZoneView::Update() {
         arrow_->Animate(dt);
         head_->Follow();
     }
+    TickScroll(dt);
     for (HandCardControl* c : active_) c->Tick(dt);
     TickLeaving(dt);
     RefreshLabels();

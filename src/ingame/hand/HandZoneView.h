@@ -29,6 +29,7 @@
 #include "core/math/TargetStepper.h"
 #include "domain/context/CardZoneEnums.h"
 #include "ingame/hand/HandCardControl.h"
+#include "ingame/hand/HandScrollSnap.h"
 #include "platform/base/Subscription.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/UiTypes.h"
@@ -143,9 +144,24 @@ public:
 
     // The y above which a released card is played, in hand-local pixels.
     float UseThresholdY() const { return settings_.RowHeight + settings_.UseThresholdHeight; }
-    // The slot of index i in a row of n cards: the row's formula, its pitch narrowed when the row
-    // would be wider than the screen.
+    // The slot of index i in a row of n cards, in the row's own space (before its scroll).
     Vector2 SlotPosition(int32_t index, int32_t count) const;
+    // Distance between the centres of two neighbours.
+    float SlotPitch() const { return CardWidth() + settings_.Spacing.x; }
+    // How far a row of n cards may scroll: its width beyond the screen's, 0 when it fits.
+    float ScrollRange(int32_t count) const;
+    // The row's scroll now: 0 at its left end, down to -ScrollRange.
+    float ScrollX() const { return scrollX_; }
+    // Where slot i of the hand shown is on screen now (hand-local pixels).
+    Vector2 ShownSlot(int32_t index) const;
+    // The row follows this pointer sideways until it is released, then snaps to a card boundary.
+    // Nothing while a card is dragged or the row fits the screen.
+    void BeginScroll(int pointerId, Vector2 position);
+    bool IsScrolling() const { return scrollPointer_ >= 0; }
+    // The row moves faster than a coasting flick.
+    bool IsScrollCoasting() const;
+    const HandScrollSnap& Snap() const { return snap_; }
+    float ScrollVelocity() const { return scrollVelocity_; }
     float CardWidth() const { return settings_.CardSize.x * settings_.CardScale; }
     float CardHeight() const { return settings_.CardSize.y * settings_.CardScale; }
     // The pointer's position (hand-local pixels) and whether it is held.
@@ -175,6 +191,8 @@ private:
     void OnHandLeave(battle::HandCard* card, battle::HandLeave how);
     void OnHandEnter(battle::HandCard* card, battle::HandEnter from);
     void TickLeaving(float dt);
+    void TickScroll(float dt);
+    void SetScroll(float x);
     void Sync();
     void Relayout(bool immediate);
     HandCardControl& AcquireControl();
@@ -221,6 +239,12 @@ private:
     std::vector<domain::Creature*> sortedCandidates_;
     core::TargetStepper stepper_;
     const battle::HandCard* aiming_ = nullptr;
+
+    float scrollX_ = 0;
+    float scrollVelocity_ = 0;
+    int scrollPointer_ = -1;
+    float scrollLastX_ = 0;
+    HandScrollSnap snap_;
 
     std::string hintText_;
     std::string_view hintKey_;
