@@ -391,8 +391,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // The person meets the run's first special card before the first battle; an auto-played run
     // has nobody to close it.
     if (!request.Auto)
-        params.IntroduceSpecialCard = [&popups, &cardArt](domain::Card& card, platform::async::CancellationToken ct) {
-            return ingame::UIInGameSpecialView::IntroduceAsync(popups, &cardArt, card, std::move(ct));
+        params.IntroduceSpecialCard = [&popups, &cardArt, stacks = hud->SpecialStacks()](domain::Card& card, platform::async::CancellationToken ct) {
+            return ingame::UIInGameSpecialView::IntroduceAsync(popups, &cardArt, card, std::move(ct), stacks);
         };
     // The deck button shows the run's deck with the hand's card faces.
     ingame::UICardView& deckView = ingame::UICardView::Create(
