@@ -286,7 +286,9 @@ void HandZoneView::OnHandLeave(battle::HandCard* card, battle::HandLeave how) {
 }
 
 void HandZoneView::OnHandEnter(battle::HandCard* card, battle::HandEnter from) {
-    if (entered_.size() == entered_.capacity()) return;  // more than a frame's worth: drawn look
+    // A drawn card needs no note (it is the default); past the room kept, a card simply gets
+    // the drawn card's look.
+    if (from == battle::HandEnter::Drawn || entered_.size() == entered_.capacity()) return;
     entered_.emplace_back(card, from);
 }
 
