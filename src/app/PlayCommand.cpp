@@ -31,6 +31,7 @@
 #include "ingame/scene/InGamePopups.h"
 #include "domain/dungeon/RoomIconConfig.h"
 #include "ingame/card/CardPrefabComponents.h"
+#include "ingame/hand/AutoPlayView.h"
 #include "ingame/hand/AutoTurnView.h"
 #include "ingame/hand/HandPilesView.h"
 #include "ingame/hand/HandSelectPanel.h"
@@ -423,6 +424,14 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         handArea->AddComponent<ingame::AutoTurnView>(hand.TurnEndButton()).SetTableSource(table);
         // The person chooses the hand cards a card effect asks for; --auto leaves it to the bot.
         if (!request.Auto) handArea->AddComponent<ingame::HandSelectPanel>(makeCard, &cardArt).SetTableSource(table);
+        // The person may hand the hero's turns to the battle's own driver and take them back.
+        if (!request.Auto) {
+            auto& toggle = handArea->AddComponent<ingame::AutoPlayView>([&played]() -> battle::AutoPlayController* {
+                if (!played || !played->Started()) return nullptr;
+                return dynamic_cast<battle::AutoPlayController*>(played->Controller().Context().AutoPlay());
+            });
+            toggle.Open();
+        }
     }
 
     std::vector<platform::ui::Canvas*> canvases;

@@ -72,12 +72,15 @@ bool AutoPlayView::IsAutoEnabled() const {
 
 void AutoPlayView::Open() {
     Build();
+    open_ = true;
+    shownController_ = ResolveController();
     ApplyLook(IsAutoEnabled());
     Switch(true);
 }
 
 void AutoPlayView::Close() {
     Build();
+    open_ = false;
     ApplySpin(false);
     Switch(false);
 }
@@ -120,6 +123,13 @@ void AutoPlayView::ApplySpin(bool on) {
 }
 
 void AutoPlayView::Update() {
+    if (open_) {
+        const battle::AutoPlayController* controller = ResolveController();
+        if (controller != shownController_) {
+            shownController_ = controller;
+            ApplyLook(IsAutoEnabled());
+        }
+    }
     if (!spinning_ || !spinTarget_ || spinDuration <= 0) return;
     // One turn every spinDuration seconds, clockwise, restarting each turn.
     spinAngle_ -= 360.0f * GetWorld().Time().DeltaTime / spinDuration;

@@ -4,7 +4,8 @@
 // A click goes to the driver's own switch (battle::AutoPlayController::SetEnabled), the one a
 // headless run sets, so a battle with the same switches at the same moments is the same battle;
 // the view only reads the driver's state back. Hidden until opened; closing stops the spin even
-// when auto-play stays on. Without a driver it shows the off look and ignores clicks.
+// when auto-play stays on. Without a driver it shows the off look and ignores clicks; when the
+// driver changes (a new battle brings its own), the open view shows the new one's state.
 
 #include <functional>
 #include <string_view>
@@ -51,6 +52,7 @@ public:
     platform::ui::CanvasGroup* Group() const { return group_; }
     platform::ui::RectTransform* SpinTarget() const { return spinTarget_; }
     bool IsSpinning() const { return spinning_; }
+    bool IsOpen() const { return open_; }
     // The colour the dim targets show now.
     platform::ui::Color LookColor() const { return lookColor_; }
     // The spin's turn now, degrees about the view axis (0 when not spinning).
@@ -70,6 +72,8 @@ private:
     platform::ui::Color lookColor_ = DefaultOffColor;
     bool spinning_ = false;
     float spinAngle_ = 0;
+    bool open_ = false;
+    const battle::AutoPlayController* shownController_ = nullptr;
 };
 
 }  // namespace cb::ingame

@@ -187,6 +187,9 @@ Toggled PlayThenToggle(int32_t seed, const Room& room, bool watched) {
             driver.SetEnabled(true);
         }
     }
+    // The driver plays every turn from here on: the battle runs by itself to its end (or to the
+    // round limit).
+    battle.clock.RunUntil([&] { return battle.Done(); }, 200000);
     out.trace = battle.Finish();
     out.autoPlays = driver.PlayCount();
     driver.Stop();

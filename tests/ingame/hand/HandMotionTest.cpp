@@ -316,12 +316,24 @@ TEST_F(HandMotionTest, TheAutoPlayToggleSwitchesTheDriverAndShowsItsState) {
     EXPECT_FALSE(view.IsSpinning());
     EXPECT_EQ(view.SpinTarget()->LocalEulerAngles().z, 0.0f);
 
+    // Another battle's driver, switched off: the open view shows it on its next frame.
     view.OnClick();
+    ASSERT_TRUE(view.IsSpinning());
+    battle::AutoPlayController next(ports, battle::AutoPlayTimings::Headless());
+    bound = &next;
+    Frames(1);
+    EXPECT_FALSE(view.IsSpinning());
+    EXPECT_EQ(view.LookColor(), AutoPlayView::DefaultOffColor);
+    bound = &driver;
+    Frames(1);
+    ASSERT_TRUE(view.IsSpinning());
+
     ASSERT_TRUE(driver.Enabled());
     view.Close();
     EXPECT_FALSE(view.IsSpinning()) << "closing stops the spin while auto-play stays on";
     EXPECT_TRUE(driver.Enabled());
     EXPECT_EQ(view.Group()->Alpha(), 0.0f);
+    bound = nullptr;
     driver.SetEnabled(false);
     driver.Stop();
 }
