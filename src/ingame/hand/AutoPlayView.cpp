@@ -16,6 +16,12 @@ namespace cb::ingame {
 
 namespace {
 constexpr platform::ui::Color AutoButtonColor = platform::ui::Color::FromRgba(0x3A5E8CFFu);
+constexpr platform::ui::Color AutoIconColor = platform::ui::Color::FromRgba(0xF2D49BFFu);
+
+// A graphic's own colour tinted by the state's, as a tint colours a sprite.
+platform::ui::Color Tinted(platform::ui::Color base, platform::ui::Color tint) {
+    return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a};
+}
 
 platform::ui::RectTransform& PlaceAuto(platform::engine::GameObject& go, Vector2 at, Vector2 size) {
     platform::ui::RectTransform& rect = platform::ui::RectTransform::Of(go);
@@ -43,8 +49,8 @@ void AutoPlayView::Build() {
     if (button_) return;
     platform::engine::World& world = GetWorld();
     button_ = &world.CreateGameObject("AutoPlayButton", &GetGameObject());
-    // Right of the turn-end button, above the hand.
-    PlaceAuto(*button_, {920, 520}, {200, 100});
+    // At the right edge above the deck button, beside the allies.
+    PlaceAuto(*button_, {960, 690}, {200, 100});
     auto& background = button_->AddComponent<platform::ui::Image>();
     background.SetColor(AutoButtonColor);
     button_->AddComponent<AutoPlayClick>(*this);
@@ -60,7 +66,9 @@ void AutoPlayView::Build() {
     label.SetAlignment(platform::ui::TextAnchor::MiddleCenter);
     label.SetRaycastTarget(false);
     label.SetText(text::ExtensionLocalization::Localize(LabelKey));
+    iconImage.SetColor(AutoIconColor);
     dimTargets_ = {&background, &iconImage, &label};
+    for (platform::ui::Graphic* graphic : dimTargets_) baseColors_.push_back(graphic->GetColor());
     ApplyLook(false);
     Switch(false);
 }
@@ -107,8 +115,8 @@ void AutoPlayView::Switch(bool flag) {
 void AutoPlayView::ApplyLook(bool on) {
     ApplySpin(on);
     lookColor_ = on ? platform::ui::Color{1, 1, 1, 1} : offColor;
-    for (platform::ui::Graphic* graphic : dimTargets_)
-        if (graphic) graphic->SetColor(lookColor_);
+    for (size_t i = 0; i < dimTargets_.size(); ++i)
+        if (dimTargets_[i]) dimTargets_[i]->SetColor(Tinted(baseColors_[i], lookColor_));
 }
 
 void AutoPlayView::ApplySpin(bool on) {

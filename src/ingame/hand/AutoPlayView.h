@@ -53,7 +53,7 @@ public:
     platform::ui::RectTransform* SpinTarget() const { return spinTarget_; }
     bool IsSpinning() const { return spinning_; }
     bool IsOpen() const { return open_; }
-    // The colour the dim targets show now.
+    // The state's colour now, tinting every dim target's own colour.
     platform::ui::Color LookColor() const { return lookColor_; }
     // The spin's turn now, degrees about the view axis (0 when not spinning).
     float SpinAngle() const { return spinAngle_; }
@@ -69,6 +69,8 @@ private:
     platform::ui::CanvasGroup* group_ = nullptr;
     platform::ui::RectTransform* spinTarget_ = nullptr;
     std::vector<platform::ui::Graphic*> dimTargets_;
+    // Each target's own colour, which the state's colour tints.
+    std::vector<platform::ui::Color> baseColors_;
     platform::ui::Color lookColor_ = DefaultOffColor;
     bool spinning_ = false;
     float spinAngle_ = 0;
