@@ -114,6 +114,43 @@ TEST_F(HandRowTestBattle, ASidewaysGestureScrollsTheRowWhichRestsOnACardBoundary
     EXPECT_EQ(battle->Table().Sort().Count(), hand) << "no card was played";
 }
 
+TEST_F(HandRowTestBattle, APressThatCatchesACoastingRowOpensNoPreview) {
+    HandZoneView& zone = *battle->zone;
+    struct Case {
+        const char* name;
+        bool flickFirst;
+        domain::HandCardMode afterHold;
+    };
+    for (const Case c : {Case{"a press on a coasting row only catches it", true, domain::HandCardMode::Origin},
+                         Case{"a press on a resting row previews the card", false, domain::HandCardMode::View}}) {
+        SCOPED_TRACE(c.name);
+        if (c.flickFirst) {
+            // A fast flick left: 60 px a frame, let go, and the row snaps on.
+            const Vector2 at = zone.Cards()[1]->Position();
+            battle->events.PointerDown(0, at);
+            Frames(1);
+            Glide(0, at, {at.x - 300, at.y}, 5);
+            battle->events.PointerUp(0, {at.x - 300, at.y});
+            Frames(2);
+            ASSERT_TRUE(zone.Snap().IsSnapping());
+            ASSERT_TRUE(zone.IsScrollCoasting()) << zone.ScrollVelocity();
+        } else {
+            Frames(15);
+            ASSERT_FALSE(zone.Snap().IsSnapping());
+        }
+        HandCardControl* face = nullptr;
+        for (HandCardControl* f : zone.Cards())
+            if (f->Position().x > 200 && f->Position().x < 900 && f->HasEnoughMana()) face = f;
+        ASSERT_NE(face, nullptr);
+        battle->events.PointerDown(1, face->Position());
+        Frames(15);  // 0.5 s held still
+        EXPECT_EQ(face->Mode(), c.afterHold);
+        battle->events.PointerUp(1, face->Position());
+        Frames(15);
+        ASSERT_EQ(face->Mode(), domain::HandCardMode::Origin);
+    }
+}
+
 TEST_F(HandRowTestBattle, AScrolledWideHandMatchesItsGolden) {
     HandZoneView& zone = *battle->zone;
     const Vector2 at = zone.Cards()[2]->Position();
