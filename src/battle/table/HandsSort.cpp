@@ -82,6 +82,7 @@ void HandsSort::RunDraw() {
         const int32_t moved = table_->Cemetery().CemeteryToDeck();
         if (moved <= 0) break;
         table_->Deck().DeckShuffle();
+        reshuffle_.Raise(moved);
     }
     const bool ended = isDrawing_;
     DrawStop();

@@ -103,6 +103,9 @@ public:
     // (hand card, how) just before a card taken out of the hand is destroyed, while it is still
     // bound to its card; the screens only watch it.
     Event<HandCard*, HandLeave>& OnHandLeave() { return handLeave_; }
+    // (cards moved) when a draw has moved the discard pile onto the empty draw pile and shuffled
+    // it; the screens only watch it.
+    Event<int32_t>& OnReshuffle() { return reshuffle_; }
     // (hand card, from where) when a card has joined the hand by AddHand; the screens only watch it.
     Event<HandCard*, HandEnter>& OnHandEnter() { return handEnter_; }
 
@@ -132,6 +135,7 @@ private:
     Event<> drawComplete_;
     Event<HandCard*, HandLeave> handLeave_;
     Event<HandCard*, HandEnter> handEnter_;
+    Event<int32_t> reshuffle_;
 };
 
 }  // namespace cb::battle

@@ -252,6 +252,9 @@ void HandZoneView::Bind(battle::UICardHands* table) {
     snap_.Kill();
     leaveSub_ = Subscription();
     enterSub_ = Subscription();
+    reshuffleSub_ = Subscription();
+    reshuffleTrails_ = 0;
+    reshuffleWait_ = 0;
     HideArrow();
     table_ = table;
     toastsSeen_ = ToastCount();
@@ -262,6 +265,11 @@ void HandZoneView::Bind(battle::UICardHands* table) {
     useLineView_->Initialize(table_);
     leaveSub_ = table_->Sort().OnHandLeave().Subscribe([this](battle::HandCard* card, battle::HandLeave how) { OnHandLeave(card, how); });
     enterSub_ = table_->Sort().OnHandEnter().Subscribe([this](battle::HandCard* card, battle::HandEnter from) { OnHandEnter(card, from); });
+    reshuffleSub_ = table_->Sort().OnReshuffle().Subscribe([this](int32_t moved) {
+        // The first flies at once, the others one after the other.
+        if (reshuffleTrails_ == 0) reshuffleWait_ = 0;
+        reshuffleTrails_ = std::min(settings_.MaxShuffleTrails, reshuffleTrails_ + std::max(0, moved));
+    });
 }
 
 void HandZoneView::OnHandLeave(battle::HandCard* card, battle::HandLeave how) {
@@ -290,6 +298,16 @@ void HandZoneView::OnHandEnter(battle::HandCard* card, battle::HandEnter from) {
     // the drawn card's look.
     if (from == battle::HandEnter::Drawn || entered_.size() == entered_.capacity()) return;
     entered_.emplace_back(card, from);
+}
+
+void HandZoneView::TickReshuffle(float dt) {
+    if (reshuffleTrails_ <= 0) return;
+    reshuffleWait_ -= dt;
+    while (reshuffleTrails_ > 0 && reshuffleWait_ <= 0) {
+        LaunchTrail(settings_.DiscardPoint, settings_.SpawnPoint, settings_.ReshuffleTrailScale);
+        --reshuffleTrails_;
+        reshuffleWait_ += settings_.ReshuffleTrailWait;
+    }
 }
 
 void HandZoneView::TickLeaving(float dt) {
@@ -596,6 +614,7 @@ void HandZoneView::Update() {
         head_->Follow();
     }
     TickScroll(dt);
+    TickReshuffle(dt);
     for (HandCardControl* c : active_) c->Tick(dt);
     TickLeaving(dt);
     RefreshLabels();

@@ -87,6 +87,11 @@ struct HandZoneSettings {
     // The trail card's scale for a card sent to the discard pile, and for the other flights.
     float DiscardTrailScale = 1.25f;
     float TrailScale = 1.0f;
+    // A reshuffle shows at most this many trail cards from the discard pile to the draw pile,
+    // ReshuffleTrailWait apart, at ReshuffleTrailScale.
+    int32_t MaxShuffleTrails = 7;
+    float ReshuffleTrailWait = 0.1f;
+    float ReshuffleTrailScale = 2.0f;
     float SpawnScale = 0.3f;
     float DrawWait = 0.15f;
     // The screen's size in pixels.
@@ -136,6 +141,8 @@ public:
     platform::engine::GameObject* TrailLayer() const { return trails_; }
     // Faces that have left the hand and still play their last look.
     const std::vector<HandCardControl*>& LeavingCards() const { return leaving_; }
+    // Reshuffle trail cards not yet launched.
+    int32_t PendingReshuffleTrails() const { return reshuffleTrails_; }
     // Starts a trail card on the trail layer (hand-local pixels).
     TrailCard& LaunchTrail(Vector2 from, Vector2 to, float scale);
     // The hint shown now ("" when none).
@@ -192,6 +199,7 @@ private:
     void OnHandEnter(battle::HandCard* card, battle::HandEnter from);
     void TickLeaving(float dt);
     void TickScroll(float dt);
+    void TickReshuffle(float dt);
     void SetScroll(float x);
     void Sync();
     void Relayout(bool immediate);
@@ -233,6 +241,10 @@ private:
     std::vector<std::pair<const battle::HandCard*, battle::HandEnter>> entered_;
     Subscription leaveSub_;
     Subscription enterSub_;
+    Subscription reshuffleSub_;
+    // Reshuffle trails still to fly, and the time to the next.
+    int32_t reshuffleTrails_ = 0;
+    float reshuffleWait_ = 0;
     // The aim's buffers, kept between frames.
     std::vector<domain::Creature*> candidates_;
     std::vector<float> sortedX_;

@@ -151,6 +151,50 @@ TEST_F(HandRowTestBattle, APressThatCatchesACoastingRowOpensNoPreview) {
     }
 }
 
+// A draw that finds the draw pile empty moves the discard pile over and shuffles it: trail cards
+// fly from the discard pile to the draw pile, one every 0.1 s, at most seven.
+TEST_F(HandRowTestBattle, AReshuffleFliesTrailCardsFromTheDiscardPileToTheDrawPile) {
+    battle::UICardHands& table = battle->Table();
+    const auto discardFromHand = [&](int32_t count) {
+        for (int32_t i = 0; i < count && table.Sort().Count() > 0; ++i)
+            table.Cemetery().DiscardFromHand(*table.Sort().At(0), domain::CemeteryReason::ActiveDiscard);
+        Frames(20);  // their own trails are gone
+    };
+    struct Case {
+        const char* name;
+        int32_t discard;  // hand cards discarded first
+        int32_t drawFromPile;  // cards the draw pile still gives, discarded too
+        int32_t trails;
+    };
+    const Case cases[] = {
+        {"three discarded: three trails", 3, 0, 3},
+        {"eight discarded: seven trails", 6, 2, 7},
+    };
+    HandZoneView& zone = *battle->zone;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        discardFromHand(c.discard);
+        if (c.drawFromPile > 0) {
+            table.Sort().Draw(c.drawFromPile, domain::DrawOrigin::Ability);
+            Frames(20);
+            discardFromHand(c.drawFromPile);
+        }
+        ASSERT_EQ(table.Deck().Cards().size(), 0u);
+        ASSERT_EQ(zone.TrailLayer()->ChildCount(), 0);
+        table.Sort().Draw(1, domain::DrawOrigin::Ability);
+        EXPECT_EQ(zone.PendingReshuffleTrails(), c.trails);
+        Frames(1);
+        EXPECT_EQ(zone.TrailLayer()->ChildCount(), 1) << "the first trail at once (a drawn card flies without one)";
+        EXPECT_EQ(zone.PendingReshuffleTrails(), c.trails - 1);
+        Frames(3 * (c.trails - 2));
+        EXPECT_GE(zone.PendingReshuffleTrails(), 1) << "one every 0.1 s: not all at once";
+        Frames(6);
+        EXPECT_EQ(zone.PendingReshuffleTrails(), 0);
+        Frames(30);
+        EXPECT_EQ(zone.TrailLayer()->ChildCount(), 0);
+    }
+}
+
 TEST_F(HandRowTestBattle, AScrolledWideHandMatchesItsGolden) {
     HandZoneView& zone = *battle->zone;
     const Vector2 at = zone.Cards()[2]->Position();
