@@ -46,6 +46,7 @@
 #include "domain/config/InGameLocationConfig.h"
 #include "domain/dungeon/RoomIconConfig.h"
 #include "ingame/card/CardPrefabComponents.h"
+#include "ingame/hand/AutoPlayView.h"
 #include "ingame/hand/AutoTurnView.h"
 #include "ingame/hand/HandPilesView.h"
 #include "ingame/hand/HandSelectPanel.h"
@@ -531,8 +532,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // The person meets the run's first special card before the first battle; an auto-played run
     // has nobody to close it.
     if (!request.Auto)
-        params.IntroduceSpecialCard = [&popups, &cardArt](domain::Card& card, platform::async::CancellationToken ct) {
-            return ingame::UIInGameSpecialView::IntroduceAsync(popups, &cardArt, card, std::move(ct));
+        params.IntroduceSpecialCard = [&popups, &cardArt, stacks = hud->SpecialStacks()](domain::Card& card, platform::async::CancellationToken ct) {
+            return ingame::UIInGameSpecialView::IntroduceAsync(popups, &cardArt, card, std::move(ct), stacks);
         };
     // The deck button shows the run's deck with the hand's card faces.
     ingame::UICardView& deckView = ingame::UICardView::Create(
@@ -634,6 +635,14 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         handArea->AddComponent<ingame::AutoTurnView>(hand.TurnEndButton()).SetTableSource(table);
         // The person chooses the hand cards a card effect asks for; --auto leaves it to the bot.
         if (!request.Auto) handArea->AddComponent<ingame::HandSelectPanel>(makeCard, &cardArt).SetTableSource(table);
+        // The person may hand the hero's turns to the battle's own driver and take them back.
+        if (!request.Auto) {
+            auto& toggle = handArea->AddComponent<ingame::AutoPlayView>([&played]() -> battle::AutoPlayController* {
+                if (!played || !played->Started()) return nullptr;
+                return dynamic_cast<battle::AutoPlayController*>(played->Controller().Context().AutoPlay());
+            });
+            toggle.Open();
+        }
     }
 
     std::vector<platform::ui::Canvas*> canvases;

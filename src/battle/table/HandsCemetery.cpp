@@ -70,7 +70,8 @@ void HandsCemetery::DiscardFromHand(HandCard& handCard, domain::CemeteryReason r
     // A refusing keyword has already dealt with the card (a vanishing keyword removed it).
     if (!card->IsKeywordCemeteryCheck(&handCard, table_->Context())) return;
     AddCemetery(card, reason);
-    table_->Sort().TakeOutAndDestroy(&handCard);
+    table_->Sort().TakeOutAndDestroy(
+        &handCard, reason == domain::CemeteryReason::TurnEndDiscard ? HandLeave::TurnEndDiscard : HandLeave::Discarded);
 }
 
 bool HandsCemetery::ReturnToHand(domain::Card* card) {
@@ -83,7 +84,7 @@ bool HandsCemetery::ReturnToHand(domain::Card* card) {
     domain::Card* found = *it;
     cards_.erase(it);
     EmitCount(static_cast<int32_t>(domain::CardBhCountType::CemeteryCardCount));
-    table_->Sort().AddHandNow(found, true);
+    table_->Sort().AddHandNow(found, true, HandEnter::FromDiscard);
     return true;
 }
 

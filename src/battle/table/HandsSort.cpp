@@ -76,12 +76,13 @@ void HandsSort::RunDraw() {
                 if (auto* observer = table_->Observer())
                     observer->EmitDynamicCountChanged(domain::CardBhCountType::BattleAbilityDrawCount);
             }
-            AddHandNow(card, false);
+            AddHandNow(card, false, HandEnter::Drawn);
             continue;
         }
         const int32_t moved = table_->Cemetery().CemeteryToDeck();
         if (moved <= 0) break;
         table_->Deck().DeckShuffle();
+        reshuffle_.Raise(moved);
     }
     const bool ended = isDrawing_;
     DrawStop();
@@ -132,7 +133,7 @@ void HandsSort::Recycle(HandCard* handCard) {
     free_.push_back(handCard);
 }
 
-HandCard* HandsSort::AddHandNow(domain::Card* card, bool insertAtFront) {
+HandCard* HandsSort::AddHandNow(domain::Card* card, bool insertAtFront, HandEnter from) {
     if (!card || !table_->IsSwitchFlag()) return nullptr;
     HandCard* handCard = Acquire(card);
     handCard->SetHooked(true);
@@ -142,6 +143,7 @@ HandCard* HandsSort::AddHandNow(domain::Card* card, bool insertAtFront) {
         hand_.push_back(handCard);
     }
     domain::IBattleContext* context = table_->Context();
+    handEnter_.Raise(handCard, from);
     card->OnAddHand(context);
     addHands_.Raise(handCard);
     if (domain::IRunData* run = context ? context->GameUserData() : nullptr) {
@@ -171,20 +173,28 @@ void HandsSort::RemoveHand(domain::IHandCard* handCard) {
     RemoveHandAt(index);
 }
 
-void HandsSort::RemoveHandAt(int32_t index) {
+void HandsSort::RemoveHandVanish(domain::IHandCard* handCard) {
+    const int32_t index = IndexOf(static_cast<HandCard*>(handCard));
+    if (index < 0) return;
+    RemoveHandAt(index, HandLeave::Vanished);
+}
+
+void HandsSort::RemoveHandAt(int32_t index, HandLeave how) {
     HandCard* card = At(index);
     hand_.erase(hand_.begin() + index);
     card->SetHooked(false);
+    handLeave_.Raise(card, how);
     card->Destroy();
 }
 
-void HandsSort::TakeOutAndDestroy(HandCard* handCard) {
+void HandsSort::TakeOutAndDestroy(HandCard* handCard, HandLeave how) {
     if (!handCard) return;
     const int32_t index = IndexOf(handCard);
     if (index >= 0) {
-        RemoveHandAt(index);
+        RemoveHandAt(index, how);
         return;
     }
+    handLeave_.Raise(handCard, how);
     handCard->Destroy();
 }
 

@@ -26,6 +26,14 @@ namespace cb::battle {
 class HandCard;
 class UICardHands;
 
+// How a card left the hand, for the last look the screens give it: destroyed without a show, onto
+// the discard pile after a play or an effect's discard (it rises and fades while a trail flies to
+// the pile), into the pile at turn end (it flies there itself), or dissolved by a keyword.
+enum class HandLeave : uint8_t { Removed = 0, Discarded = 1, TurnEndDiscard = 2, Vanished = 3 };
+// Where a card joining the hand comes from: the draw pile, back from the discard pile, or made
+// or handed in by an effect (an inserted card, a special card's copy).
+enum class HandEnter : uint8_t { Drawn = 0, FromDiscard = 1, Inserted = 2 };
+
 class HandsSort final : public domain::IHandZone {
 public:
     static constexpr int32_t DefaultInitHandCount = 4;
@@ -44,7 +52,7 @@ public:
     int32_t BattleAbilityDrawCount() const override { return battleAbilityDrawCount_; }
     platform::async::Task<domain::IHandCard*> AddHand(domain::Card* card, bool insertAtFront) override;
     void RemoveHand(domain::IHandCard* handCard) override;
-    void RemoveHandVanish(domain::IHandCard* handCard) override { RemoveHand(handCard); }
+    void RemoveHandVanish(domain::IHandCard* handCard) override;
 
     // ---- the table's operations
     int32_t Count() const { return static_cast<int32_t>(hand_.size()); }
@@ -59,11 +67,11 @@ public:
     // A new hand card for the card (none while the table is switched off), with the draw
     // reactions: the card's add-to-hand behaviours, OnAddHands, the relics' card-draw hooks and
     // the Draw trigger.
-    HandCard* AddHandNow(domain::Card* card, bool insertAtFront);
-    void RemoveHandAt(int32_t index);
+    HandCard* AddHandNow(domain::Card* card, bool insertAtFront, HandEnter from = HandEnter::Inserted);
+    void RemoveHandAt(int32_t index, HandLeave how = HandLeave::Removed);
     // Takes the card out of the hand (when it is there) and destroys it; a card lent out of the
     // hand (to a hand selection) is destroyed too.
-    void TakeOutAndDestroy(HandCard* handCard);
+    void TakeOutAndDestroy(HandCard* handCard, HandLeave how = HandLeave::Removed);
     // Takes the card out of the list (not destroyed); the caller owns it until ReattachHand.
     void DetachHand(HandCard* handCard);
     // Appends a detached card at the end (nothing when it is already in the hand).
@@ -92,6 +100,14 @@ public:
     // (hand card) whenever a card joins the hand by AddHand; (nothing) when a draw ends.
     Event<HandCard*>& OnAddHands() { return addHands_; }
     Event<>& OnDrawComplete() { return drawComplete_; }
+    // (hand card, how) just before a card taken out of the hand is destroyed, while it is still
+    // bound to its card; the screens only watch it.
+    Event<HandCard*, HandLeave>& OnHandLeave() { return handLeave_; }
+    // (cards moved) when a draw has moved the discard pile onto the empty draw pile and shuffled
+    // it; the screens only watch it.
+    Event<int32_t>& OnReshuffle() { return reshuffle_; }
+    // (hand card, from where) when a card has joined the hand by AddHand; the screens only watch it.
+    Event<HandCard*, HandEnter>& OnHandEnter() { return handEnter_; }
 
     // A recycled or new hand card bound to the card, alive and not yet in the hand.
     HandCard* Acquire(domain::Card* card);
@@ -117,6 +133,9 @@ private:
     int32_t battleAbilityDrawCount_ = 0;
     Event<HandCard*> addHands_;
     Event<> drawComplete_;
+    Event<HandCard*, HandLeave> handLeave_;
+    Event<HandCard*, HandEnter> handEnter_;
+    Event<int32_t> reshuffle_;
 };
 
 }  // namespace cb::battle

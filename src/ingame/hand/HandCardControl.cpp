@@ -11,6 +11,7 @@
 #include "ingame/hand/HandZoneView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace cb::ingame {
@@ -45,6 +46,12 @@ float ApplyEase(HandEase ease, float t) {
             constexpr float c1 = 1.70158f, c3 = c1 + 1.0f;
             const float u = t - 1.0f;
             return 1.0f + c3 * u * u * u + c1 * u * u;
+        }
+        case HandEase::InQuad:
+            return t * t;
+        case HandEase::InBack: {
+            constexpr float c1 = 1.70158f, c3 = c1 + 1.0f;
+            return c3 * t * t * t - c1 * t * t;
         }
         default:
             return t;
@@ -81,7 +88,12 @@ HandCardControl::~HandCardControl() = default;
 
 void HandCardControl::Bind(battle::HandCard* card) {
     domain::Card* shown = card ? card->GetCard() : nullptr;
-    if (card == card_ && shown == shownCard_) return;
+    if (card == card_ && shown == shownCard_ && !IsLeaving()) return;
+    if (IsLeaving()) {
+        leave_ = HandLeaveMotion::None;
+        leaveElapsed_ = leaveDuration_ = 0;
+    }
+    SetAlpha(1);
     states_.Reset();
     ptrDown_ = false;
     card_ = card;
@@ -161,6 +173,14 @@ void HandCardControl::SetSlot(Vector2 slot, bool immediate) {
     if (Mode() == domain::HandCardMode::Origin && !ptrDown_) MoveTo(RestPosition(), 0.15f, HandEase::OutCubic);
 }
 
+void HandCardControl::ShiftSlot(float dx) {
+    slot_.x += dx;
+    if (Mode() != domain::HandCardMode::Origin) return;
+    position_.From.x += dx;
+    position_.To.x += dx;
+    position_.Now.x += dx;
+}
+
 Vector2 HandCardControl::RestPosition() const { return {slot_.x, slot_.y - (IsGray() ? GraySink : 0.0f)}; }
 
 void HandCardControl::StartDraw(float delay, Vector2 spawnAt) {
@@ -184,7 +204,65 @@ void HandCardControl::Bump(float direction) {
     bumpRotation_ = direction > 0 ? -BumpDegrees : BumpDegrees;
 }
 
+void HandCardControl::SetAlpha(float alpha) {
+    if (alpha == alpha_) return;
+    alpha_ = alpha;
+    auto* group = root_->GetComponent<platform::ui::CanvasGroup>();
+    if (!group) group = &root_->AddComponent<platform::ui::CanvasGroup>();
+    group->SetAlpha(alpha);
+}
+
+void HandCardControl::BeginLeave(HandLeaveMotion motion, Vector2 target) {
+    if (motion == HandLeaveMotion::None) return;
+    // Whatever the card was doing (a drag, a preview, the paced draw) ends here; the headless
+    // card is gone, so nothing of this face may reach it again.
+    states_.Reset();
+    ptrDown_ = false;
+    card_ = nullptr;
+    drawSpawning_ = false;
+    bumpOffset_ = bumpRotation_ = 0;
+    leave_ = motion;
+    leaveElapsed_ = 0;
+    if (flightPending_) {
+        // Never shown: it leaves without a look.
+        flightPending_ = false;
+        leaveDuration_ = 0;
+        return;
+    }
+    const float s = scale_.Now.x;
+    switch (motion) {
+        case HandLeaveMotion::Rise:
+            leaveDuration_ = PlayRiseDuration;
+            MoveTo({position_.Now.x, position_.Now.y + PlayRiseY * s}, PlayRiseDuration, HandEase::OutQuad);
+            scale_.Running = false;
+            break;
+        case HandLeaveMotion::IntoPile:
+            leaveDuration_ = DiscardDuration;
+            // From its resting look at its slot.
+            position_.Set(RestPosition());
+            scale_.Set({1, 1});
+            MoveTo(target, DiscardDuration, HandEase::InBack);
+            ScaleTo(PlayEndScale, DiscardDuration, HandEase::InBack);
+            break;
+        default:
+            leaveDuration_ = VanishDuration;
+            position_.Running = false;
+            scale_.Running = false;
+            break;
+    }
+    SetGlow(CardGlowState::View);
+}
+
 void HandCardControl::Tick(float dt) {
+    if (IsLeaving()) {
+        leaveElapsed_ = std::min(leaveDuration_, leaveElapsed_ + dt);
+        const float k = leaveDuration_ > 0 ? leaveElapsed_ / leaveDuration_ : 1.0f;
+        SetAlpha(leave_ == HandLeaveMotion::Dissolve ? 1.0f - ApplyEase(HandEase::InQuad, k) : 1.0f - k);
+        position_.Tick(dt);
+        scale_.Tick(dt);
+        ApplyToView();
+        return;
+    }
     if (!card_) return;
     if (flightPending_) {
         drawDelay_ -= dt;

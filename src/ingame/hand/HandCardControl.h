@@ -32,7 +32,12 @@ namespace cb::ingame {
 class CardView;
 class HandZoneView;
 
-enum class HandEase : uint8_t { Linear = 0, OutQuad = 1, OutCubic = 2, OutBack = 3 };
+enum class HandEase : uint8_t { Linear = 0, OutQuad = 1, OutCubic = 2, OutBack = 3, InQuad = 4, InBack = 5 };
+
+// The last look of a card that has left the hand: it rises and fades where it is (played, or
+// discarded by an effect), shrinks into the discard pile (the turn end's discard), or fades out
+// slowly where it is (dissolved by a keyword).
+enum class HandLeaveMotion : uint8_t { None = 0, Rise = 1, IntoPile = 2, Dissolve = 3 };
 float ApplyEase(HandEase ease, float t);
 
 // A value moving towards a target over a duration with an ease; allocation-free.
@@ -62,6 +67,14 @@ public:
     ~HandCardControl();
     HandCardControl(const HandCardControl&) = delete;
     HandCardControl& operator=(const HandCardControl&) = delete;
+
+    // Rise: 100 units up (times the card's scale) in 0.25 s; into the pile: to 0.3 of its size at
+    // the target in 0.2 s; dissolve: 0.45 s. Each fades the face out over its length.
+    static constexpr float PlayRiseY = 100.0f;
+    static constexpr float PlayRiseDuration = 0.25f;
+    static constexpr float DiscardDuration = 0.2f;
+    static constexpr float PlayEndScale = 0.3f;
+    static constexpr float VanishDuration = 0.45f;
 
     // Shows the hand card (its card's face bound anew); null unbinds and hides the face.
     void Bind(battle::HandCard* card);
@@ -99,6 +112,8 @@ public:
     // ---- motion
     Vector2 Slot() const { return slot_; }
     void SetSlot(Vector2 slot, bool immediate);
+    // The row scrolled by dx: the slot moves, and so does the card while it is in the row.
+    void ShiftSlot(float dx);
     // The slot, sunk while grey.
     Vector2 RestPosition() const;
     Vector2 Position() const { return position_.Now; }
@@ -118,6 +133,17 @@ public:
     // The card is nudged sideways by a dragged neighbour (at most once every 0.4 s).
     void Bump(float direction);
 
+    // ---- leaving the hand
+    // The headless card has left the hand: the face lets it go (no press, no mode machine) and
+    // plays its last look; the target is the pile's point for IntoPile.
+    void BeginLeave(HandLeaveMotion motion, Vector2 target);
+    bool IsLeaving() const { return leave_ != HandLeaveMotion::None; }
+    HandLeaveMotion Leaving() const { return leave_; }
+    // The face's alpha now (1 unless it is fading out).
+    float Alpha() const { return alpha_; }
+    // The last look ran out: the face may be reused.
+    bool LeaveDone() const { return IsLeaving() && leaveElapsed_ >= leaveDuration_; }
+
     // ---- per frame
     HandCardStateHandler& States() { return states_; }
     const HandCardStateHandler& States() const { return states_; }
@@ -126,6 +152,7 @@ public:
 
 private:
     void ApplyToView();
+    void SetAlpha(float alpha);
 
     HandZoneView* zone_;
     platform::engine::GameObject* root_;
@@ -146,6 +173,10 @@ private:
     float bumpCooldown_ = 0;
     float bumpOffset_ = 0;
     float bumpRotation_ = 0;
+    HandLeaveMotion leave_ = HandLeaveMotion::None;
+    float leaveElapsed_ = 0;
+    float leaveDuration_ = 0;
+    float alpha_ = 1;
 };
 
 }  // namespace cb::ingame

@@ -72,8 +72,8 @@ void HandCardStateOrigin::OnPointerDown(HandCardControl& card) {
         return;
     }
     ApplyPress(card);
-    // The hand does not scroll, so a press never stops a coasting row: the gauge always starts.
-    gaugeRunning_ = true;
+    // A press on a coasting row only catches the row: it never opens the preview.
+    gaugeRunning_ = !card.Zone().IsScrollCoasting();
     gaugeElapsed_ = 0;
 }
 
@@ -115,10 +115,11 @@ void HandCardStateOrigin::OnUpdate(HandCardControl& card, float dt) {
         }
         return;
     }
-    // Sideways or down: the gesture is not the card's.
+    // Sideways or down: the gesture is not the card's; a row wider than the screen scrolls with it.
     KillGauge();
     ReleasePress(card);
     card.DropPress();
+    card.Zone().BeginScroll(card.PointerId(), p);
 }
 
 void HandCardStateOrigin::OnInputPtrUp(HandCardControl& card) {

@@ -11,7 +11,9 @@
 #include "domain/creature/Creature.h"
 #include "domain/creature/IBattleContext.h"
 #include "ingame/card/CardView.h"
+#include "ingame/card/TrailCard.h"
 #include "ingame/hand/UIArrowLine.h"
+#include "ingame/hand/UseLineView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/ui/EventSystem.h"
@@ -32,6 +34,7 @@ using platform::ui::RectTransform;
 constexpr platform::ui::Color TurnEndOn = platform::ui::Color::FromRgba(0x3C7D4AFFu);
 constexpr platform::ui::Color TurnEndOff = platform::ui::Color::FromRgba(0x4A4E5AFFu);
 constexpr platform::ui::Color UseLineColor = platform::ui::Color::FromRgba(0xFFFFFF55u);
+constexpr size_t EnteredReserve = 16;
 constexpr float BuddyArrowAlpha = 0.5f;
 
 // A rectangle at a point of its parent's bottom-left corner space.
@@ -84,7 +87,12 @@ void HandZoneView::Build() {
     auto& line = useLine_->AddComponent<platform::ui::Image>();
     line.SetColor(UseLineColor);
     line.SetRaycastTarget(false);
-    useLine_->SetActive(false);
+    // Invisible until a card is dragged; it fades in and out with the drag.
+    useLineView_ = &root_->AddComponent<UseLineView>(useLine_, nullptr, settings_.UseThresholdHeight);
+
+    trails_ = &world.CreateGameObject("Trails", root_);
+    Place(*trails_, {0, 0}, {settings_.Screen.x, settings_.Screen.y}, {0, 0});
+    entered_.reserve(EnteredReserve);
 
     turnEnd_ = &world.CreateGameObject("TurnEndButton", root_);
     Place(*turnEnd_, {150, settings_.RowHeight + 100}, {220, 110});
@@ -115,14 +123,66 @@ HandCardControl* HandZoneView::ControlOf(const battle::HandCard* card) const {
 }
 
 Vector2 HandZoneView::SlotPosition(int32_t index, int32_t count) const {
+    (void)count;
     const float w = CardWidth(), h = CardHeight();
-    float pitch = w + settings_.Spacing.x;
-    const float row = w * static_cast<float>(count) + settings_.Spacing.x * static_cast<float>(count - 1) + settings_.Padding.x * 2;
-    // Wider than the screen: the cards overlap so that the row fits.
-    if (count > 1 && row > settings_.Screen.x) pitch = (settings_.Screen.x - settings_.Padding.x * 2 - w) / static_cast<float>(count - 1);
-    const float x = settings_.Padding.x + w * 0.5f + pitch * static_cast<float>(index);
+    const float x = settings_.Padding.x + w * 0.5f + SlotPitch() * static_cast<float>(index);
     const float y = settings_.RowHeight - h * 0.5f - settings_.Padding.y + settings_.Spacing.y * static_cast<float>(index);
     return {x, y};
+}
+
+float HandZoneView::ScrollRange(int32_t count) const {
+    if (count <= 0) return 0;
+    const float row = CardWidth() * static_cast<float>(count) + settings_.Spacing.x * static_cast<float>(count - 1) + settings_.Padding.x * 2;
+    return std::max(0.0f, row - settings_.Screen.x);
+}
+
+Vector2 HandZoneView::ShownSlot(int32_t index) const {
+    const Vector2 slot = SlotPosition(index, static_cast<int32_t>(active_.size()));
+    return {slot.x + scrollX_, slot.y};
+}
+
+void HandZoneView::BeginScroll(int pointerId, Vector2 position) {
+    if (ScrollRange(static_cast<int32_t>(active_.size())) <= 0) return;
+    for (HandCardControl* c : active_)
+        if (c->Card() && c->Mode() == HandCardMode::Use) return;
+    snap_.Kill();
+    scrollPointer_ = pointerId;
+    scrollLastX_ = position.x;
+    scrollVelocity_ = 0;
+}
+
+bool HandZoneView::IsScrollCoasting() const {
+    return scrollPointer_ < 0 && snap_.IsSnapping() && std::fabs(scrollVelocity_) > HandScrollSnap::CoastingSpeed;
+}
+
+void HandZoneView::SetScroll(float x) {
+    x = std::clamp(x, -ScrollRange(static_cast<int32_t>(active_.size())), 0.0f);
+    const float dx = x - scrollX_;
+    if (dx == 0) return;
+    scrollX_ = x;
+    for (HandCardControl* c : active_) c->ShiftSlot(dx);
+}
+
+void HandZoneView::TickScroll(float dt) {
+    const float before = scrollX_;
+    if (scrollPointer_ >= 0) {
+        if (PointerHeld(scrollPointer_)) {
+            const float x = PointerPosition(scrollPointer_).x;
+            SetScroll(scrollX_ + (x - scrollLastX_));
+            scrollLastX_ = x;
+            // The speed of the drag, smoothed as a scroll view smooths it.
+            if (dt > 0) scrollVelocity_ += ((scrollX_ - before) / dt - scrollVelocity_) * std::min(1.0f, dt * 10);
+            return;
+        }
+        scrollPointer_ = -1;
+        snap_.OnEndDrag(scrollX_, scrollVelocity_, SlotPitch(), ScrollRange(static_cast<int32_t>(active_.size())));
+    }
+    if (snap_.IsSnapping()) {
+        SetScroll(snap_.Tick(dt));
+        scrollVelocity_ = dt > 0 ? (scrollX_ - before) / dt : 0;
+        return;
+    }
+    scrollVelocity_ = 0;
 }
 
 Vector2 HandZoneView::ScreenToLocal(Vector2 screen) const {
@@ -162,8 +222,107 @@ HandCardControl& HandZoneView::AcquireControl() {
 
 void HandZoneView::ReleaseControl(HandCardControl& control) {
     if (control.Card() && aiming_ == control.Card()) HideArrow();
+    if (control.IsLeaving() && !control.LeaveDone() && table_) {
+        leaving_.push_back(&control);
+        return;
+    }
     control.Bind(nullptr);
     free_.push_back(&control);
+}
+
+TrailCard& HandZoneView::LaunchTrail(Vector2 from, Vector2 to, float scale) {
+    Build();
+    // Above the cards made after it.
+    if (trails_->Parent()) trails_->SetSiblingIndex(trails_->Parent()->ChildCount() - 1);
+    return TrailCard::Launch(*trails_, from, to, scale);
+}
+
+void HandZoneView::Bind(battle::UICardHands* table) {
+    for (HandCardControl* c : active_) ReleaseControl(*c);
+    active_.clear();
+    // A new table: the last looks of the old one end now.
+    for (HandCardControl* c : leaving_) {
+        c->Bind(nullptr);
+        free_.push_back(c);
+    }
+    leaving_.clear();
+    entered_.clear();
+    scrollX_ = scrollVelocity_ = 0;
+    scrollPointer_ = -1;
+    snap_.Kill();
+    leaveSub_ = Subscription();
+    enterSub_ = Subscription();
+    reshuffleSub_ = Subscription();
+    reshuffleTrails_ = 0;
+    reshuffleWait_ = 0;
+    HideArrow();
+    table_ = table;
+    toastsSeen_ = ToastCount();
+    if (!table_) {
+        useLineView_->Release();
+        return;
+    }
+    useLineView_->Initialize(table_);
+    leaveSub_ = table_->Sort().OnHandLeave().Subscribe([this](battle::HandCard* card, battle::HandLeave how) { OnHandLeave(card, how); });
+    enterSub_ = table_->Sort().OnHandEnter().Subscribe([this](battle::HandCard* card, battle::HandEnter from) { OnHandEnter(card, from); });
+    reshuffleSub_ = table_->Sort().OnReshuffle().Subscribe([this](int32_t moved) {
+        // The first flies at once, the others one after the other.
+        if (reshuffleTrails_ == 0) reshuffleWait_ = 0;
+        reshuffleTrails_ = std::min(settings_.MaxShuffleTrails, reshuffleTrails_ + std::max(0, moved));
+    });
+}
+
+void HandZoneView::OnHandLeave(battle::HandCard* card, battle::HandLeave how) {
+    HandCardControl* control = ControlOf(card);
+    if (!control) return;
+    if (aiming_ == card) HideArrow();
+    switch (how) {
+        case battle::HandLeave::Discarded:
+            // A trail card flies to the pile while the card itself rises and fades where it is.
+            if (!control->IsWaitingToDraw()) LaunchTrail(control->Position(), settings_.DiscardPoint, settings_.DiscardTrailScale);
+            control->BeginLeave(HandLeaveMotion::Rise, {});
+            break;
+        case battle::HandLeave::TurnEndDiscard:
+            control->BeginLeave(HandLeaveMotion::IntoPile, settings_.DiscardPoint);
+            break;
+        case battle::HandLeave::Vanished:
+            control->BeginLeave(HandLeaveMotion::Dissolve, {});
+            break;
+        default:
+            break;
+    }
+}
+
+void HandZoneView::OnHandEnter(battle::HandCard* card, battle::HandEnter from) {
+    // A drawn card needs no note (it is the default); past the room kept, a card simply gets
+    // the drawn card's look.
+    if (from == battle::HandEnter::Drawn || entered_.size() == entered_.capacity()) return;
+    entered_.emplace_back(card, from);
+}
+
+void HandZoneView::TickReshuffle(float dt) {
+    if (reshuffleTrails_ <= 0) return;
+    reshuffleWait_ -= dt;
+    while (reshuffleTrails_ > 0 && reshuffleWait_ <= 0) {
+        LaunchTrail(settings_.DiscardPoint, settings_.SpawnPoint, settings_.ReshuffleTrailScale);
+        --reshuffleTrails_;
+        reshuffleWait_ += settings_.ReshuffleTrailWait;
+    }
+}
+
+void HandZoneView::TickLeaving(float dt) {
+    for (size_t i = 0; i < leaving_.size();) {
+        HandCardControl* c = leaving_[i];
+        c->Tick(dt);
+        if (!c->LeaveDone()) {
+            ++i;
+            continue;
+        }
+        c->Bind(nullptr);
+        free_.push_back(c);
+        leaving_[i] = leaving_.back();
+        leaving_.pop_back();
+    }
 }
 
 void HandZoneView::Sync() {
@@ -176,7 +335,10 @@ void HandZoneView::Sync() {
     bool same = hand.size() == active_.size();
     for (size_t i = 0; same && i < hand.size(); ++i)
         same = active_[i]->Card() == hand[i] && active_[i]->ShownCard() == hand[i]->GetCard();
-    if (same) return;
+    if (same) {
+        entered_.clear();
+        return;
+    }
     scratch_.clear();
     int32_t drawn = 0;
     for (domain::IHandCard* h : hand) {
@@ -192,9 +354,22 @@ void HandZoneView::Sync() {
         if (!kept) {
             kept = &AcquireControl();
             kept->Bind(card);
-            kept->SetSlot(SlotPosition(static_cast<int32_t>(scratch_.size()), static_cast<int32_t>(hand.size())), true);
-            // The paced draw: one card after the other from the pile.
-            kept->StartDraw(settings_.DrawWait * static_cast<float>(drawn++), settings_.SpawnPoint);
+            const Vector2 row = SlotPosition(static_cast<int32_t>(scratch_.size()), static_cast<int32_t>(hand.size()));
+            const Vector2 slot{row.x + scrollX_, row.y};
+            kept->SetSlot(slot, true);
+            battle::HandEnter from = battle::HandEnter::Drawn;
+            for (const auto& [who, where] : entered_)
+                if (who == card) from = where;
+            if (from == battle::HandEnter::Drawn) {
+                // The paced draw: one card after the other from the pile.
+                kept->StartDraw(settings_.DrawWait * static_cast<float>(drawn++), settings_.SpawnPoint);
+            } else {
+                // A returned card comes from the discard pile, an inserted one from the centre
+                // stage, each with a trail card along its way.
+                const Vector2 source = from == battle::HandEnter::FromDiscard ? settings_.DiscardPoint : settings_.MiddlePoint;
+                kept->StartDraw(0, source);
+                LaunchTrail(source, slot, settings_.TrailScale);
+            }
         }
         scratch_.push_back(kept);
     }
@@ -202,12 +377,15 @@ void HandZoneView::Sync() {
         if (c) ReleaseControl(*c);
     active_.swap(scratch_);
     scratch_.clear();
+    entered_.clear();
     Relayout(false);
 }
 
 void HandZoneView::Relayout(bool immediate) {
     const auto n = static_cast<int32_t>(active_.size());
-    for (int32_t i = 0; i < n; ++i) active_[static_cast<size_t>(i)]->SetSlot(SlotPosition(i, n), immediate);
+    // A row that got narrower keeps its scroll inside the new range.
+    scrollX_ = std::clamp(scrollX_, -ScrollRange(n), 0.0f);
+    for (int32_t i = 0; i < n; ++i) active_[static_cast<size_t>(i)]->SetSlot(ShownSlot(i), immediate);
 }
 
 // ---- gestures
@@ -276,6 +454,11 @@ void HandZoneView::OnApplicationFocus(bool hasFocus) {
 }
 
 void HandZoneView::CancelGestures() {
+    if (scrollPointer_ >= 0) {
+        // A scroll let go where it is comes to rest on a boundary.
+        scrollPointer_ = -1;
+        snap_.OnEndDrag(scrollX_, 0, SlotPitch(), ScrollRange(static_cast<int32_t>(active_.size())));
+    }
     for (HandCardControl* c : active_) {
         if (!c->Card()) continue;
         const bool gesture = c->PtrDown() || c->Mode() != HandCardMode::Origin;
@@ -401,13 +584,7 @@ void HandZoneView::RefreshLabels() {
 void HandZoneView::Update() {
     Build();
     battle::UICardHands* table = tableSource_ ? tableSource_() : nullptr;
-    if (table != table_) {
-        for (HandCardControl* c : active_) ReleaseControl(*c);
-        active_.clear();
-        HideArrow();
-        table_ = table;
-        toastsSeen_ = ToastCount();
-    }
+    if (table != table_) Bind(table);
     const float dt = GetWorld().Time().DeltaTime;
     Sync();
     HandCardControl* dragged = nullptr;
@@ -436,9 +613,10 @@ void HandZoneView::Update() {
         arrow_->Animate(dt);
         head_->Follow();
     }
-    const bool dragging = table_ && table_->DragCount() > 0;
-    if (useLine_->ActiveSelf() != dragging) useLine_->SetActive(dragging);
+    TickScroll(dt);
+    TickReshuffle(dt);
     for (HandCardControl* c : active_) c->Tick(dt);
+    TickLeaving(dt);
     RefreshLabels();
     if (hintLeft_ > 0) {
         hintLeft_ -= dt;

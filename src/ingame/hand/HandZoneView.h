@@ -23,17 +23,22 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/math/TargetStepper.h"
 #include "domain/context/CardZoneEnums.h"
 #include "ingame/hand/HandCardControl.h"
+#include "ingame/hand/HandScrollSnap.h"
+#include "platform/base/Subscription.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/UiTypes.h"
 
 namespace cb::battle {
 class HandCard;
 class UICardHands;
+enum class HandEnter : uint8_t;
+enum class HandLeave : uint8_t;
 }  // namespace cb::battle
 namespace cb::domain {
 class Creature;
@@ -49,8 +54,10 @@ class Label;
 
 namespace cb::ingame {
 
+class TrailCard;
 class UIArrowHead;
 class UIArrowLine;
+class UseLineView;
 
 // Where the creatures stand on screen (screen pixels, bottom-left origin).
 class ICreatureScreenPoints {
@@ -73,6 +80,18 @@ struct HandZoneSettings {
     float UseThresholdHeight = 300;
     // Where drawn cards fly in from (the draw pile), hand-local pixels.
     Vector2 SpawnPoint{1000, 60};
+    // The discard pile's point (cards discarded fly there, returned ones come from there) and
+    // the centre stage's (inserted cards come from there), hand-local pixels.
+    Vector2 DiscardPoint{540, 490};
+    Vector2 MiddlePoint{540, 1100};
+    // The trail card's scale for a card sent to the discard pile, and for the other flights.
+    float DiscardTrailScale = 1.25f;
+    float TrailScale = 1.0f;
+    // A reshuffle shows at most this many trail cards from the discard pile to the draw pile,
+    // ReshuffleTrailWait apart, at ReshuffleTrailScale.
+    int32_t MaxShuffleTrails = 7;
+    float ReshuffleTrailWait = 0.1f;
+    float ReshuffleTrailScale = 2.0f;
     float SpawnScale = 0.3f;
     float DrawWait = 0.15f;
     // The screen's size in pixels.
@@ -117,15 +136,39 @@ public:
     UIArrowHead* ArrowHead() const { return head_; }
     platform::engine::GameObject* TurnEndButton() const { return turnEnd_; }
     platform::engine::GameObject* UseLine() const { return useLine_; }
+    UseLineView* UseLineFade() const { return useLineView_; }
+    // The layer the trail cards fly on (above the hand's cards).
+    platform::engine::GameObject* TrailLayer() const { return trails_; }
+    // Faces that have left the hand and still play their last look.
+    const std::vector<HandCardControl*>& LeavingCards() const { return leaving_; }
+    // Reshuffle trail cards not yet launched.
+    int32_t PendingReshuffleTrails() const { return reshuffleTrails_; }
+    // Starts a trail card on the trail layer (hand-local pixels).
+    TrailCard& LaunchTrail(Vector2 from, Vector2 to, float scale);
     // The hint shown now ("" when none).
     const std::string& HintText() const { return hintText_; }
     std::string_view HintKey() const { return hintKey_; }
 
     // The y above which a released card is played, in hand-local pixels.
     float UseThresholdY() const { return settings_.RowHeight + settings_.UseThresholdHeight; }
-    // The slot of index i in a row of n cards: the row's formula, its pitch narrowed when the row
-    // would be wider than the screen.
+    // The slot of index i in a row of n cards, in the row's own space (before its scroll).
     Vector2 SlotPosition(int32_t index, int32_t count) const;
+    // Distance between the centres of two neighbours.
+    float SlotPitch() const { return CardWidth() + settings_.Spacing.x; }
+    // How far a row of n cards may scroll: its width beyond the screen's, 0 when it fits.
+    float ScrollRange(int32_t count) const;
+    // The row's scroll now: 0 at its left end, down to -ScrollRange.
+    float ScrollX() const { return scrollX_; }
+    // Where slot i of the hand shown is on screen now (hand-local pixels).
+    Vector2 ShownSlot(int32_t index) const;
+    // The row follows this pointer sideways until it is released, then snaps to a card boundary.
+    // Nothing while a card is dragged or the row fits the screen.
+    void BeginScroll(int pointerId, Vector2 position);
+    bool IsScrolling() const { return scrollPointer_ >= 0; }
+    // The row moves faster than a coasting flick.
+    bool IsScrollCoasting() const;
+    const HandScrollSnap& Snap() const { return snap_; }
+    float ScrollVelocity() const { return scrollVelocity_; }
     float CardWidth() const { return settings_.CardSize.x * settings_.CardScale; }
     float CardHeight() const { return settings_.CardSize.y * settings_.CardScale; }
     // The pointer's position (hand-local pixels) and whether it is held.
@@ -151,6 +194,13 @@ public:
 
 private:
     void Build();
+    void Bind(battle::UICardHands* table);
+    void OnHandLeave(battle::HandCard* card, battle::HandLeave how);
+    void OnHandEnter(battle::HandCard* card, battle::HandEnter from);
+    void TickLeaving(float dt);
+    void TickScroll(float dt);
+    void TickReshuffle(float dt);
+    void SetScroll(float x);
     void Sync();
     void Relayout(bool immediate);
     HandCardControl& AcquireControl();
@@ -171,6 +221,8 @@ private:
 
     platform::engine::GameObject* root_ = nullptr;
     platform::engine::GameObject* useLine_ = nullptr;
+    UseLineView* useLineView_ = nullptr;
+    platform::engine::GameObject* trails_ = nullptr;
     platform::engine::GameObject* turnEnd_ = nullptr;
     platform::ui::Image* turnEndImage_ = nullptr;
     platform::ui::Label* turnEndLabel_ = nullptr;
@@ -184,12 +236,27 @@ private:
     std::vector<HandCardControl*> free_;
     std::vector<HandCardControl*> active_;
     std::vector<HandCardControl*> scratch_;
+    std::vector<HandCardControl*> leaving_;
+    // Where the cards that joined the hand since the last sync came from.
+    std::vector<std::pair<const battle::HandCard*, battle::HandEnter>> entered_;
+    Subscription leaveSub_;
+    Subscription enterSub_;
+    Subscription reshuffleSub_;
+    // Reshuffle trails still to fly, and the time to the next.
+    int32_t reshuffleTrails_ = 0;
+    float reshuffleWait_ = 0;
     // The aim's buffers, kept between frames.
     std::vector<domain::Creature*> candidates_;
     std::vector<float> sortedX_;
     std::vector<domain::Creature*> sortedCandidates_;
     core::TargetStepper stepper_;
     const battle::HandCard* aiming_ = nullptr;
+
+    float scrollX_ = 0;
+    float scrollVelocity_ = 0;
+    int scrollPointer_ = -1;
+    float scrollLastX_ = 0;
+    HandScrollSnap snap_;
 
     std::string hintText_;
     std::string_view hintKey_;

@@ -4,6 +4,7 @@
 #include "ingame/card/CardView.h"
 #include "ingame/card/CardViewFade.h"
 #include "ingame/card/CardViewModel.h"
+#include "ingame/hud/UISpecialStack.h"
 #include "ingame/hud/UltimateCharge.h"
 #include "platform/anim/TweenProps.h"
 #include "platform/base/Log.h"
@@ -42,7 +43,8 @@ void UIInGameSpecialView::Initialize() {
 }
 
 platform::async::Task<void> UIInGameSpecialView::IntroduceAsync(ui::IUIService& popups, managers::IAtlasService* atlas,
-                                                                domain::Card& card, platform::async::CancellationToken ct) {
+                                                                domain::Card& card, platform::async::CancellationToken ct,
+                                                                UISpecialStack* stacks) {
     UIInGameSpecialView* popup = co_await popups.ShowPopupAsync<UIInGameSpecialView>(Key, ui::CanvasOrderType::Middle, nullptr, ct);
     if (!popup) {
         log::Error(std::string("[UIInGameSpecialView] the introduction's popup could not be opened"));
@@ -50,7 +52,11 @@ platform::async::Task<void> UIInGameSpecialView::IntroduceAsync(ui::IUIService& 
     }
     popup->SetAtlas(atlas);
     popup->UISet(card, card.Enhance());
+    // Where the card is shown, taken now: the popup is gone once it has closed.
+    const platform::engine::Transform* shown = popup->CardTransform();
+    const Vector3 from = shown ? shown->Position() : Vector3{};
     co_await ui::WaitForClose(popup);
+    if (stacks && shown && !ct.IsCancellationRequested()) (void)stacks->LaunchTrail(card, from);
 }
 
 void UIInGameSpecialView::UISet(domain::Card& card, int32_t enhance) {

@@ -35,6 +35,7 @@ class UIButton;
 namespace cb::ingame {
 
 class CardView;
+class UISpecialStack;
 class CardViewModel;
 
 class UIInGameSpecialView final : public ui::UIPopup {
@@ -47,9 +48,10 @@ public:
 
     void Initialize() override;
     // The battle's introduction of a special card: the popup with the card and its condition on
-    // the Middle layer; completes once it has closed (at once when it cannot be opened).
+    // the Middle layer; completes once it has closed (at once when it cannot be opened). With the
+    // stacks given, a trail card then flies from where the popup showed the card to its stack.
     static platform::async::Task<void> IntroduceAsync(ui::IUIService& popups, managers::IAtlasService* atlas, domain::Card& card,
-                                                      platform::async::CancellationToken ct);
+                                                      platform::async::CancellationToken ct, UISpecialStack* stacks = nullptr);
     // Where the card's art is resolved; without one the card stays unbound (logged).
     void SetAtlas(managers::IAtlasService* atlas) { atlas_ = atlas; }
 

@@ -1,6 +1,7 @@
 #include "ingame/hud/UISpecialStack.h"
 
 #include "domain/card/Card.h"
+#include "ingame/card/TrailCard.h"
 #include "ingame/hud/SpecialStack.h"
 #include "platform/anim/Tween.h"
 #include "platform/base/Log.h"
@@ -72,6 +73,31 @@ std::vector<SpecialStack*> UISpecialStack::Stacks() const {
     for (const auto& held : _specialStacks)
         if (SpecialStack* stack = held.Get()) stacks.push_back(stack);
     return stacks;
+}
+
+platform::engine::GameObject& UISpecialStack::TrailLayer() {
+    if (!trails_) {
+        trails_ = &GetWorld().CreateGameObject("Trails", &GetGameObject());
+        // Its local space is the trail cards': origin at its pivot.
+        platform::ui::RectTransform& rect = platform::ui::RectTransform::Of(*trails_);
+        rect.SetAnchors({0, 0}, {0, 0});
+        rect.SetPivot({0, 0});
+        rect.SetSizeDelta({0, 0});
+        rect.SetAnchoredPosition({0, 0});
+    }
+    return *trails_;
+}
+
+TrailCard* UISpecialStack::LaunchTrail(const domain::Card& card, const Vector3& fromWorld) {
+    SpecialStack* stack = GetSpecialStack(card);
+    if (!stack) return nullptr;
+    platform::engine::GameObject& layer = TrailLayer();
+    // Above the stacks.
+    layer.SetSiblingIndex(GetGameObject().ChildCount() - 1);
+    const platform::engine::Transform& space = layer.GetTransform();
+    const Vector3 from = space.InverseTransformPoint(fromWorld);
+    const Vector3 to = space.InverseTransformPoint(stack->GetGameObject().GetTransform().Position());
+    return &TrailCard::Launch(layer, {from.x, from.y}, {to.x, to.y}, 1.0f);
 }
 
 SpecialStack* UISpecialStack::GetSpecialStack(const domain::Card& card) const {

@@ -12,6 +12,7 @@
 
 #include "battle/table/CardTablePorts.h"
 #include "platform/async/Task.h"
+#include "platform/base/Vector.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
@@ -38,6 +39,7 @@ class CanvasGroup;
 namespace cb::ingame {
 
 class SpecialStack;
+class TrailCard;
 
 class UISpecialStack final : public platform::engine::Component, public battle::ISpecialStacks {
 public:
@@ -71,6 +73,11 @@ public:
     void HideAll() override;
     void CheckAll() override;
     SpecialStack* GetSpecialStack(const domain::Card& card) const;
+    // A trail card from a world position to the stack of the card (a special card shown
+    // elsewhere going to its stack); none when the card has no stack.
+    TrailCard* LaunchTrail(const domain::Card& card, const Vector3& fromWorld);
+    // The layer the trail cards fly on (made on first use).
+    platform::engine::GameObject& TrailLayer();
     SpecialStack* FindByOwner(std::string_view owner) const;
     bool HasSpawnKey(std::string_view owner) const;
     // Fills the first stack of the owner; nothing for an owner without one.
@@ -96,6 +103,7 @@ private:
     ui::IUIService* popups_ = nullptr;
     managers::IAtlasService* atlas_ = nullptr;
     bool open_ = false;
+    platform::engine::GameObject* trails_ = nullptr;
 };
 
 }  // namespace cb::ingame

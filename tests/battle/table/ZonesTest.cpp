@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "TableFixture.h"
 #include "domain/creature/Stats.h"
+#include "platform/base/Subscription.h"
 
 namespace cb::battle::test {
 namespace {
@@ -165,6 +168,72 @@ TEST(HandsCemeteryTest, DiscardFromHandMovesTheCardUnderThePortName) {
     EXPECT_EQ(f.table->Sort().Count(), 0);
     EXPECT_EQ(f.table->Cemetery().Cards(), (std::vector<Card*>{plain}));
     EXPECT_FALSE(held->IsCardViewAlive());
+}
+
+// Each way out of the hand says how the card left, while the card is still bound to its card and
+// already out of the list; a detached card says nothing (it is only lent).
+TEST(HandsSortTest, EachWayOutOfTheHandTellsHowTheCardLeft) {
+    enum class Way { Removed, Vanished, Played, EffectDiscard, TurnEnd, Detached };
+    struct Case {
+        Way way;
+        std::vector<HandLeave> told;
+    };
+    const Case cases[] = {
+        {Way::Removed, {HandLeave::Removed}},
+        {Way::Vanished, {HandLeave::Vanished}},
+        {Way::Played, {HandLeave::Discarded}},
+        {Way::EffectDiscard, {HandLeave::Discarded}},
+        {Way::TurnEnd, {HandLeave::TurnEndDiscard, HandLeave::TurnEndDiscard}},
+        {Way::Detached, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.way));
+        TableFixture f;
+        f.table->Open();
+        HandsSort& sort = f.table->Sort();
+        Card* card = f.MakeCard("Gone");
+        HandCard* gone = sort.AddHandNow(card, false);
+        sort.AddHandNow(f.MakeCard("Stays"), false);
+        std::vector<HandLeave> told;
+        Subscription watch = sort.OnHandLeave().Subscribe([&](HandCard* who, HandLeave how) {
+            EXPECT_FALSE(sort.Contains(who)) << "out of the list first";
+            EXPECT_TRUE(who->IsCardViewAlive()) << "still bound when told";
+            if (who == gone) {
+                EXPECT_EQ(who->GetCard(), card);
+            }
+            told.push_back(how);
+        });
+        switch (c.way) {
+            case Way::Removed: sort.RemoveHand(gone); break;
+            case Way::Vanished: sort.RemoveHandVanish(gone); break;
+            case Way::Played: f.table->Cemetery().DiscardFromHand(*gone, CemeteryReason::Use); break;
+            case Way::EffectDiscard: f.table->Cemetery().SendCemeteryToHand(gone, CemeteryReason::ActiveDiscard); break;
+            case Way::TurnEnd: sort.RemoveAllHandCards(); break;
+            case Way::Detached: sort.DetachHand(gone); break;
+        }
+        EXPECT_EQ(told, c.told);
+        sort.RemoveHandVanish(gone);  // not in the hand (any more): nothing to tell
+        EXPECT_EQ(told, c.told);
+    }
+}
+
+TEST(HandsSortTest, EachWayIntoTheHandTellsWhereTheCardCameFrom) {
+    TableFixture f;
+    f.table->Open();
+    HandsSort& sort = f.table->Sort();
+    std::vector<std::pair<std::string, HandEnter>> told;
+    Subscription watch = sort.OnHandEnter().Subscribe([&](HandCard* who, HandEnter from) {
+        EXPECT_TRUE(sort.Contains(who));
+        told.emplace_back(who->GetCard()->CodeName().view(), from);
+    });
+    f.table->Deck().AddDeck(f.MakeCard("Drawn"));
+    sort.Draw(1, domain::DrawOrigin::Ability);
+    f.table->Cemetery().AddCemetery(f.MakeCard("Back"), CemeteryReason::Use);
+    ASSERT_TRUE(f.table->Cemetery().ReturnToHand(f.MakeCard("Back")));
+    sort.AddHandNow(f.MakeCard("Made"), true);
+    const std::vector<std::pair<std::string, HandEnter>> expected{
+        {"Drawn", HandEnter::Drawn}, {"Back", HandEnter::FromDiscard}, {"Made", HandEnter::Inserted}};
+    EXPECT_EQ(told, expected);
 }
 
 // However a card view ends (still in the hand, taken out first, detached, put back), the hand

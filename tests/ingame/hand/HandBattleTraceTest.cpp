@@ -6,9 +6,12 @@
 #include <cmath>
 #include <vector>
 
+#include "battle/autodrive/AutoPlayController.h"
 #include "battle/table/HandCard.h"
 #include "battle/table/UICardHands.h"
+#include "core/helpers/SplitMixRandomSource.h"
 #include "domain/card/Card.h"
+#include "ingame/hand/AutoPlayView.h"
 #include "ingame/hand/HandZoneView.h"
 #include "ingame/hand/UIArrowLine.h"
 #include "platform/ui/RectTransform.h"
@@ -136,6 +139,75 @@ TEST(HandBattleTraceTest, APointerPlayedBattleEqualsTheSameChoicesMadeHeadless) 
     }
     EXPECT_NE(hashes[0], hashes[1]) << "the rooms play differently";
     EXPECT_NE(hashes[1], hashes[2]);
+}
+
+// The person plays the first card by hand, then switches auto-play on with the toggle on screen;
+// the battle's own driver plays the rest. The same switch made headless at the same moment
+// gives the same battle.
+struct Toggled {
+    test::BattleTrace trace;
+    int64_t autoPlays = 0;
+};
+
+Toggled PlayThenToggle(int32_t seed, const Room& room, bool watched) {
+    Toggled out;
+    test::HandBattle battle(testsupport::SourcePath("content"), seed, room, kDeck, watched);
+    EXPECT_EQ(battle.problem, "");
+    core::SplitMixRandomSource rolls(static_cast<uint64_t>(seed));
+    battle::AutoPlayPorts ports;
+    ports.Context = &battle.Context();
+    ports.Hands = &battle.Table();
+    ports.Random = &rolls;
+    battle::AutoPlayController driver(ports, battle::AutoPlayTimings::Headless());
+    battle.Context().SetAutoPlay(&driver);
+    AutoPlayView* view = nullptr;
+    if (watched) {
+        view = &battle.zone->GetGameObject().AddComponent<AutoPlayView>([&driver] { return &driver; });
+        view->Open();
+    }
+    battle.Start();
+    if (battle.WaitForInput()) {
+        battle::UICardHands& table = battle.Table();
+        const int32_t index = ChooseCard(table);
+        if (index >= 0) {
+            battle::HandCard& card = *table.Sort().At(index);
+            card.Press();
+            card.ChangeState(domain::HandCardMode::Use);
+            table.SetAutoTargetEnemy(battle.FirstStandingEnemy());
+            card.ReleaseAboveUseLine();
+        }
+    }
+    if (battle.WaitForInput()) {
+        if (watched) {
+            battle.events.Tap(0, platform::ui::RectTransform::Of(*view->Button()).AnchoredPosition());
+            battle.clock.StepFrame();
+            EXPECT_TRUE(driver.Enabled()) << "the tap reached the toggle";
+            EXPECT_TRUE(view->IsSpinning());
+        } else {
+            driver.SetEnabled(true);
+        }
+    }
+    // The driver plays every turn from here on: the battle runs by itself to its end (or to the
+    // round limit).
+    battle.clock.RunUntil([&] { return battle.Done(); }, 200000);
+    out.trace = battle.Finish();
+    out.autoPlays = driver.PlayCount();
+    driver.Stop();
+    battle.Context().SetAutoPlay(nullptr);
+    return out;
+}
+
+TEST(HandBattleTraceTest, AutoPlaySwitchedOnByTheToggleEqualsTheSameSwitchHeadless) {
+    const Room room = {{"Slime", 70}, {"Goblin", 90}};
+    const Toggled headless = PlayThenToggle(3, room, false);
+    const Toggled watched = PlayThenToggle(3, room, true);
+    ASSERT_EQ(headless.trace.hang, "");
+    ASSERT_EQ(watched.trace.hang, "");
+    EXPECT_NE(headless.trace.end, run::HeadlessBattleEnd::None);
+    EXPECT_GT(headless.autoPlays, 0) << "the driver played after the switch";
+    EXPECT_EQ(watched.autoPlays, headless.autoPlays);
+    EXPECT_EQ(watched.trace.rounds, headless.trace.rounds);
+    EXPECT_EQ(watched.trace.hash, headless.trace.hash);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ingame/hand/HandScrollSnap.h"
 #include "ingame/hand/HandZoneView.h"
 #include "ingame/hand/UIArrowLine.h"
 #include "platform/engine/World.h"
@@ -79,7 +80,7 @@ TEST_F(ArrowTest, ThePulseStaysWithinItsBounds) {
     EXPECT_NEAR(high, line.pulseMax, 0.02f);
 }
 
-TEST(HandRowTest, SlotsFollowTheRowFormulaAndNarrowOnlyWhenTheRowIsWiderThanTheScreen) {
+TEST(HandRowTest, SlotsFollowTheRowFormulaAndAWiderRowScrollsInsteadOfNarrowing) {
     platform::engine::World world;
     platform::ui::EventSystem events(world);
     auto& zone = world.CreateGameObject("HandArea").AddComponent<HandZoneView>(events, nullptr, nullptr);
@@ -87,13 +88,48 @@ TEST(HandRowTest, SlotsFollowTheRowFormulaAndNarrowOnlyWhenTheRowIsWiderThanTheS
     EXPECT_FLOAT_EQ(zone.SlotPosition(0, 3).x, 25 + 105);
     EXPECT_FLOAT_EQ(zone.SlotPosition(2, 3).x, 25 + 105 + 2 * 225);
     EXPECT_FLOAT_EQ(zone.SlotPosition(1, 3).y, 420 - 147);
-    // Four fit (935 px); five would need 1160: the pitch narrows so that the last card ends at
-    // the right margin.
-    EXPECT_FLOAT_EQ(zone.SlotPosition(3, 4).x, 25 + 105 + 3 * 225);
-    const float last = zone.SlotPosition(4, 5).x + 105;
-    EXPECT_FLOAT_EQ(last, 1080 - 25);
-    EXPECT_FLOAT_EQ(zone.SlotPosition(0, 5).x, 25 + 105);
+    EXPECT_FLOAT_EQ(zone.SlotPitch(), 225);
+    // Four fit (935 px): nothing to scroll. Five need 1160: the pitch stays and the row scrolls
+    // by the 80 px it is wider than the screen.
+    EXPECT_FLOAT_EQ(zone.ScrollRange(4), 0);
+    EXPECT_FLOAT_EQ(zone.SlotPosition(4, 5).x, 25 + 105 + 4 * 225);
+    EXPECT_FLOAT_EQ(zone.ScrollRange(5), 80);
+    EXPECT_FLOAT_EQ(zone.ScrollRange(0), 0);
 }
 
+TEST(HandRowTest, AFlickComesToRestOnTheNearestCardBoundaryInsideTheRange) {
+    struct Case {
+        const char* name;
+        float x, velocity, range, target;
+    };
+    // Pitch 225; ln(1 / 0.135) = 2.0025.
+    const Case cases[] = {
+        {"40% past a boundary snaps back to it", -90, 0, 530, 0},
+        {"60% past it snaps on to the next", -135, 0, 530, -225},
+        {"exactly half way goes to the even slot", -337.5f, 0, 530, -450},
+        {"half way between slots 0 and 1 stays at 0", -112.5f, 0, 530, 0},
+        {"a fast flick left stops at the row's end", -10, -2000, 530, -530},
+        {"a fast flick right stops at its start", -100, 5000, 530, 0},
+        {"the coasting counts: 100 px/s carries 50 px", -100, -100, 530, -225},
+        {"a row that fits does not move", -40, -500, 0, -40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(HandScrollSnap::SnapTarget(c.x, c.velocity, HandScrollSnap::DefaultDecelerationRate, 225, c.range), c.target, 1e-3);
+    }
+    HandScrollSnap snap;
+    snap.OnEndDrag(-0.5f, 0, 225, 530);
+    EXPECT_FALSE(snap.IsSnapping()) << "under a pixel: no snap";
+    snap.OnEndDrag(-135, 0, 225, 530);
+    ASSERT_TRUE(snap.IsSnapping());
+    float x = -135;
+    for (int i = 0; i < 8; ++i) x = snap.Tick(1.0f / 30.0f);
+    EXPECT_GT(x, -225.0f);
+    EXPECT_LT(x, -135.0f);
+    x = snap.Tick(1.0f / 30.0f);
+    x = snap.Tick(1.0f / 30.0f);
+    EXPECT_FLOAT_EQ(x, -225) << "there in 0.3 s";
+    EXPECT_FALSE(snap.IsSnapping());
+}
 }  // namespace
 }  // namespace cb::ingame

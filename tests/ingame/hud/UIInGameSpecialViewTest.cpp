@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "ingame/card/CardView.h"
 #include "ingame/card/CardViewFade.h"
 #include "ingame/card/CardViewModel.h"
+#include "ingame/card/TrailCard.h"
 #include "ingame/hud/SpecialStack.h"
 #include "ingame/hud/UIInGameSpecialView.h"
 #include "ingame/hud/UISpecialStack.h"
@@ -228,6 +230,50 @@ TEST_F(SpecialViewTest, TheIntroductionCompletesOnceThePopupIsClosed) {
     view->ClosePopupUI();
     Scene().Frames(2);
     EXPECT_TRUE(intro.IsCompletedSuccessfully());
+}
+
+// With the stacks given, the closed introduction sends a trail card from where the popup showed
+// the card to the card's stack; one that was cancelled, or a card without a stack, sends none.
+TEST_F(SpecialViewTest, TheClosedIntroductionFliesATrailCardToTheCardsStack) {
+    struct Case {
+        const char* name;
+        bool withStacks;
+        bool cancel;
+        int trails;
+    };
+    const Case cases[] = {
+        {"with the stacks: one trail", true, false, 1},
+        {"without them: none", false, false, 0},
+        {"cancelled while open: none", true, true, 0},
+    };
+    platform::engine::GameObject& layer = stacks->TrailLayer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::async::CancellationTokenSource cts;
+        platform::async::Task<void> intro =
+            UIInGameSpecialView::IntroduceAsync(Scene().popups, &atlas, *stack->Card(), cts.Token(), c.withStacks ? stacks : nullptr);
+        Scene().Frames(2);
+        UIInGameSpecialView* view = Shown();
+        ASSERT_NE(view, nullptr);
+        const Vector3 from = view->CardTransform()->Position();
+        if (c.cancel) cts.Cancel();
+        view->ClosePopupUI();
+        Scene().Frames(1);
+        ASSERT_EQ(layer.ChildCount(), c.trails);
+        if (c.trails == 0) continue;
+        TrailCard* trail = layer.GetComponentInChildren<TrailCard>();
+        ASSERT_NE(trail, nullptr);
+        // Its ends, back in world space, are the popup's card and the stack.
+        const platform::engine::Transform& space = layer.GetTransform();
+        const Vector3 start = space.TransformPoint({trail->Position().x, trail->Position().y, 0});
+        const Vector3 end = space.TransformPoint({trail->Destination().x, trail->Destination().y, 0});
+        const Vector3 target = stack->GetGameObject().GetTransform().Position();
+        EXPECT_NEAR(end.x, target.x, 0.5f);
+        EXPECT_NEAR(end.y, target.y, 0.5f);
+        EXPECT_LT(std::abs(start.x - from.x) + std::abs(start.y - from.y), 300.0f) << "one frame out of the popup's card";
+        Scene().Frames(40);  // 0.3 s of flight and 0.2 s of wake at 60 frames a second
+        EXPECT_EQ(layer.ChildCount(), 0) << "gone after its flight and its wake";
+    }
 }
 
 // The popup open over the first turn: the special card, its condition and the close button,
