@@ -265,6 +265,7 @@ std::unique_ptr<PlayedRun> RunWorld::Prepare(const RunParams& params) {
     services.PathChooser = params.PathChooser;
     services.IntroduceSpecialCard = params.IntroduceSpecialCard;
     services.TakeRewards = params.TakeRewards;
+    services.Shop = params.Shop;
     services.MakePlayer = params.MakePlayer;
     run::RunController& controller = parts->Controller.emplace(std::move(services));
     run::RunStart start;

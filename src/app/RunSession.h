@@ -40,6 +40,7 @@ class FrameLoop;
 namespace cb::run {
 class BootySession;
 class IPathChooser;
+class IShopVisit;
 class HeadlessBattleContext;
 class IRunSaveStore;
 class RunController;
@@ -105,6 +106,8 @@ struct RunParams {
     std::function<platform::async::Task<void>(domain::Card& card, platform::async::CancellationToken ct)> IntroduceSpecialCard;
     // Who takes a room's rewards at its reward session (empty: the seeded bot, in display order).
     std::function<platform::async::Task<void>(run::BootySession& session, domain::IBattleContext* context)> TakeRewards;
+    // Who buys in the shop rooms (null: the bot, which leaves without buying).
+    run::IShopVisit* Shop = nullptr;
     // The stage that watches the run: the effect objects its battles play and the camera their
     // hits shake (null: every hit lands at once and nothing shakes, as headless).
     domain::IEffectObjectSource* EffectObjects = nullptr;
