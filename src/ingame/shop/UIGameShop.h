@@ -29,6 +29,10 @@ class CanvasGroup;
 class Label;
 }  // namespace cb::platform::ui
 
+namespace cb::run {
+enum class ShopRefusal : int32_t;
+}  // namespace cb::run
+
 namespace cb::ingame {
 
 class UIGameShop final : public platform::engine::Component, public run::IShopVisit {
