@@ -268,7 +268,7 @@ void UIGameShop::Sync() {
             tile.ShownBought = -1;
             if (i >= relicsShown_) continue;
             const domain::Relics& relic = *relics[i].Relic;
-            tile.Name->SetText(relic.DisplayName());
+            tile.Name->SetText(relic.DisplayName().empty() ? relic.CodeName().str() : relic.DisplayName());
             tile.Description->SetText(relic.Description());
         }
         shownReroll_ = -1;
