@@ -59,6 +59,7 @@
 #include "ingame/hud/UISpecialStack.h"
 #include "ingame/map/UIProceduralMap.h"
 #include "ingame/rewards/UIBooty.h"
+#include "ingame/shop/UIGameShop.h"
 #include "ingame/rewards/UICardView.h"
 #include "services/contracts/EconomyServices.h"
 #include "ingame/hud/HudPrefabComponents.h"
@@ -522,6 +523,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         params.TakeRewards = [&rewardScreen](run::BootySession& session, domain::IBattleContext* context) {
             return rewardScreen.TakeAsync(session, context);
         };
+    // The person buys in the shop rooms; --auto leaves them to the bot, which buys nothing.
+    ingame::UIGameShop& shopScreen = ingame::UIGameShop::Create(world);
+    if (!request.Auto) params.Shop = &shopScreen;
     // The hand over the battle's card table: the person's cards, the aiming arrow, the turn end.
     platform::ui::EventSystem events(world);
     const ingame::SceneCreaturePoints creaturePoints(sceneView);

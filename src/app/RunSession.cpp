@@ -268,6 +268,7 @@ std::unique_ptr<PlayedRun> RunWorld::Prepare(const RunParams& params) {
     services.IntroduceSpecialCard = params.IntroduceSpecialCard;
     services.TakeRewards = params.TakeRewards;
     services.MakeMysteryView = params.MakeMysteryView;
+    services.Shop = params.Shop;
     services.MakePlayer = params.MakePlayer;
     run::RunController& controller = parts->Controller.emplace(std::move(services));
     run::RunStart start;

@@ -43,6 +43,7 @@ class BootySession;
 class IPathChooser;
 class IResultPresenter;
 class IReviveOffer;
+class IShopVisit;
 class HeadlessBattleContext;
 class IRunSaveStore;
 class RunController;
@@ -115,6 +116,8 @@ struct RunParams {
     // The view each mystery room's event walk plays against, given the room's seed (empty: the
     // seeded bot).
     std::function<std::unique_ptr<domain::IMysteryView>(int32_t roomSeed)> MakeMysteryView;
+    // Who buys in the shop rooms (null: the bot, which leaves without buying).
+    run::IShopVisit* Shop = nullptr;
     // The stage that watches the run: the effect objects its battles play and the camera their
     // hits shake (null: every hit lands at once and nothing shakes, as headless).
     domain::IEffectObjectSource* EffectObjects = nullptr;

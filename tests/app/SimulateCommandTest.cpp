@@ -464,7 +464,7 @@ TEST_F(AppSimulate, WholeRunsEndWithTheirSummaryLineAndReplayFromTheSeed) {
     EXPECT_TRUE(std::regex_match(
         summary, std::regex(R"(runs=8 completed=[0-8] win_rate=[01]\.\d{4} avg_floors=\d+\.\d{2} avg_battles=\d+\.\d{2} stuck=[0-8] hash=[0-9a-f]{16})")))
         << summary;
-    EXPECT_EQ(summary, "runs=8 completed=8 win_rate=0.2500 avg_floors=14.62 avg_battles=9.62 stuck=0 hash=11d18c4e619d346e");
+    EXPECT_EQ(summary, "runs=8 completed=8 win_rate=0.2500 avg_floors=14.62 avg_battles=9.62 stuck=0 hash=13e88b1fe47a63ff");
     EXPECT_EQ(Simulate({"--runs", "8", "--seed", "1"}).Out, first.Out);
     EXPECT_NE(LastLine(Simulate({"--runs", "8", "--seed", "2"}).Out), summary);
 }
@@ -513,7 +513,7 @@ TEST_F(AppSimulate, RunsOnSeveralThreadsPrintWhatOneThreadPrints) {
         EXPECT_EQ(ran.Out, single.Out) << threads;
     }
     EXPECT_EQ(LastLine(Simulate({"--runs", "8", "--seed", "1", "--threads", "4"}).Out),
-              "runs=8 completed=8 win_rate=0.2500 avg_floors=14.62 avg_battles=9.62 stuck=0 hash=11d18c4e619d346e");
+              "runs=8 completed=8 win_rate=0.2500 avg_floors=14.62 avg_battles=9.62 stuck=0 hash=13e88b1fe47a63ff");
 }
 
 TEST_F(AppSimulate, TheRunLogShowsEachRunsRoomsAndBattlesAndKeepsTheSummary) {

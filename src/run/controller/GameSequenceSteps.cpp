@@ -26,6 +26,7 @@
 #include "run/rooms/BootySession.h"
 #include "run/rooms/RunSeams.h"
 #include "text/language/ExtensionLocalization.h"
+#include "run/rooms/ShopSession.h"
 
 namespace cb::run {
 
@@ -310,7 +311,11 @@ void GameSequenceShop::OnEnter(RunController& controller) {
 
 platform::async::Task<void> GameSequenceShop::EnterAsync(RunController& controller) {
     const domain::MapNode* node = controller.Field().CurrentNode();
-    auto visit = controller.Shop().VisitAsync(node ? node->Id() : -1, controller.Lifetime());
+    // The offers are drawn as the shop opens, whoever visits it, so a person and the bot draw
+    // the run's streams alike.
+    ShopSession session(controller.MakeShopSources());
+    session.Open();
+    auto visit = controller.Shop().VisitAsync(node ? node->Id() : -1, session, controller.Lifetime());
     co_await visit;
     if (controller.Sequence().CurrentState() == this) controller.Sequence().ChangeState(StepSlot::DungeonRoomEnd);
 }

@@ -53,6 +53,7 @@
 #include "run/rooms/BootySession.h"
 #include "run/rooms/RunSeams.h"
 #include "text/tokens/ObtainableItem.h"
+#include "run/rooms/ShopSession.h"
 #include "run/rooms/SeededMysteryView.h"
 #include "text/tokens/ValueHash.h"
 
@@ -563,6 +564,22 @@ IShopVisit& RunController::Shop() {
     if (services_.Shop) return *services_.Shop;
     if (!defaultShop_) defaultShop_ = std::make_unique<LeavingShopVisit>();
     return *defaultShop_;
+}
+
+ShopSources RunController::MakeShopSources() {
+    ShopSources sources;
+    sources.Offers = context_->OfferSources();
+    sources.Run = context_->GameUserData();
+    sources.Discount = [this]() -> std::optional<float> {
+        const domain::Stats* stats = hero_.GetStats();
+        const core::Stat* stat = stats ? stats->shopDiscountStat : nullptr;
+        if (!stat) return std::nullopt;
+        return stat->Value();
+    };
+    sources.HeldRelics = [this] { return RunRelics(); };
+    sources.Context = context_.get();
+    sources.Lifetime = lifetime_.Token();
+    return sources;
 }
 
 platform::async::Task<void> RunController::TakeRewardsAsync(BootySession& session) {

@@ -65,6 +65,7 @@ class ICampaignProgressReporter;
 class IResultPresenter;
 class IShopVisit;
 struct ChapterRoute;
+struct ShopSources;
 
 // What starts a run (the player's dungeon progress, resolved): a campaign and its chapter, or a
 // lobby dungeon with its floor's difficulty; the save text; a result awaiting display.
@@ -179,6 +180,9 @@ public:
     domain::Player& Hero() { return hero_; }
     BuddyBattleHandler& Buddies() { return buddies_; }
     IShopVisit& Shop();
+    // What the shop of the current room reads and changes: the run's offers, data, streams, the
+    // hero's shop discount and the run's relics.
+    ShopSources MakeShopSources();
     IPathChooser& PathChooser() { return services_.PathChooser ? *services_.PathChooser : seededChooser_; }
     platform::async::CancellationToken Lifetime() const { return lifetime_.Token(); }
     const RunStart& Start() const { return start_; }

@@ -2,10 +2,13 @@
 
 #include <utility>
 
+#include "run/rooms/ShopSession.h"
+
 namespace cb::run {
 
-platform::async::Task<void> LeavingShopVisit::VisitAsync(int32_t, platform::async::CancellationToken) {
+platform::async::Task<void> LeavingShopVisit::VisitAsync(int32_t, ShopSession& session, platform::async::CancellationToken) {
     ++visits_;
+    session.Leave();
     co_return;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The seams where a run opens the shop and the result screens, with the bots that stand in for
-// them until the screens exist: the shop visit that leaves without buying, and the result
-// presenter that records the outcome and, as the result screen's exit does, deletes the run
-// save.
+// them headless: the shop visit that leaves without buying, and the result presenter that
+// records the outcome and, as the result screen's exit does, deletes the run save.
 
 #include <cstdint>
 #include <functional>
@@ -17,16 +16,20 @@
 
 namespace cb::run {
 
+class ShopSession;
+
 class IShopVisit {
 public:
     virtual ~IShopVisit() = default;
-    // Completes when the player leaves the shop of the room with the node id.
-    virtual platform::async::Task<void> VisitAsync(int32_t nodeId, platform::async::CancellationToken ct) = 0;
+    // The shop of the room with the node id, opened already (its offers drawn); completes when
+    // the player leaves it. Every purchase goes through the session.
+    virtual platform::async::Task<void> VisitAsync(int32_t nodeId, ShopSession& session, platform::async::CancellationToken ct) = 0;
 };
 
+// The bot's visit: nothing in the run's rules says what a bot buys, so it leaves at once.
 class LeavingShopVisit final : public IShopVisit {
 public:
-    platform::async::Task<void> VisitAsync(int32_t nodeId, platform::async::CancellationToken ct) override;
+    platform::async::Task<void> VisitAsync(int32_t nodeId, ShopSession& session, platform::async::CancellationToken ct) override;
     int32_t Visits() const { return visits_; }
 
 private:

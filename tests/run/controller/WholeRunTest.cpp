@@ -775,7 +775,7 @@ namespace {
 class DeadlyShop final : public IShopVisit {
 public:
     explicit DeadlyShop(RunController*& run) : run_(run) {}
-    platform::async::Task<void> VisitAsync(int32_t, platform::async::CancellationToken) override {
+    platform::async::Task<void> VisitAsync(int32_t, ShopSession&, platform::async::CancellationToken) override {
         run_->Hero().SetCurrentHp(0);
         return platform::async::Task<void>::CompletedTask();
     }

@@ -13,6 +13,7 @@
 #include "run/rooms/BootySession.h"
 #include "run/rooms/RunSeams.h"
 #include "run/rooms/SeededMysteryView.h"
+#include "run/rooms/ShopSession.h"
 
 namespace cb::run {
 namespace {
@@ -195,8 +196,15 @@ TEST(SeededMysteryView, PicksOnlyActiveOptionsAndReplaysFromTheSeed) {
 
 TEST(RunSeams, ShopLeavesAndResultRecordsThenDeletesTheSave) {
     LeavingShopVisit shop;
-    EXPECT_TRUE(shop.VisitAsync(4, {}).IsCompleted());
+    ShopSession session(ShopSources{});
+    {
+        // A shop without a deck offers no card, which it logs.
+        const log::LogCapture quiet;
+        session.Open();
+    }
+    EXPECT_TRUE(shop.VisitAsync(4, session, {}).IsCompleted());
     EXPECT_EQ(shop.Visits(), 1);
+    EXPECT_TRUE(session.Closed());
 
     int deletes = 0;
     RecordingResultPresenter presenter([&] { ++deletes; });
