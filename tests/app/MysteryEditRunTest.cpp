@@ -305,7 +305,7 @@ TEST_F(MysteryEditRunTest, TheMysteryPanelAndAnEditPopupMatchTheirGoldens) {
     o.background = {0.02f, 0.02f, 0.03f, 1};
     bool panelShot = false;
     bool popupShot = false;
-    for (int32_t index = 0; index < 8 && !(panelShot && popupShot); ++index) {
+    for (int32_t index = 0; index < 32 && !(panelShot && popupShot); ++index) {
         Taps taps;
         (void)Tapped(SimulatedRunSeed(1, index), taps,
                      [&](platform::engine::World& screen, const char* what, ingame::UIMysteryChoicePanel& panel, ingame::UICardEditPopup& popup) {
