@@ -32,6 +32,9 @@
 #include "core/stat/Stat.h"
 #include "domain/creature/Stats.h"
 #include "ingame/hud/UIRelics.h"
+#include "ingame/hud/UltimateCharge.h"
+#include "ingame/hud/UISpecialStack.h"
+#include "ingame/hud/SpecialStack.h"
 #include "ingame/scene/BehavioralProphesy.h"
 #include "ingame/scene/DamageFloating.h"
 #include "ingame/scene/StageOverlay.h"
@@ -504,6 +507,33 @@ TEST_F(InGameSceneTest, AWavesEnemiesAreRevealedAndARoomsOwnShowAtOnce) {
 TEST_F(InGameSceneTest, TheRunUnderTheSceneIsTheHeadlessRun) {
     for (int frame = 0; frame < 2000000 && !(played_ && played_->Ended()); ++frame) clock_->StepFrame();
     ASSERT_TRUE(played_ && played_->Ended());
+    std::ostringstream out, err;
+    RunSummary summary(1, out, err);
+    ASSERT_TRUE(summary.Take(0, SimulatedRunSeed(1, 0), played_->Finish(true)));
+    summary.Print();
+    EXPECT_EQ(out.str(), *headlessFirst_);
+}
+
+// The chapter's start event fills the hero's ultimate charge: the run data counts the fill and
+// the hero's stack beside the hand shows it full before the first battle's first trigger; the run
+// under the scene stays the headless run.
+TEST_F(InGameSceneTest, TheStartEventFillsTheHerosUltimateChargeAndTheRunStaysTheHeadlessOne) {
+    for (int frame = 0; frame < 200000 && !played_; ++frame) clock_->StepFrame();
+    ASSERT_TRUE(played_ && played_->Started());
+    run::RunController& run = played_->Controller();
+    run::GameUserRuntime& runtime = run.Context().GameUserData()->Runtime();
+    ASSERT_FALSE(runtime.SpecialCards().empty()) << "the sample hero holds a special card";
+    int frame = 0;
+    for (; frame < 400000 && runtime.SpecialChargeFills("") == 0 && !run.Ended(); ++frame) clock_->StepFrame();
+    ASSERT_EQ(runtime.SpecialChargeFills(""), 1);
+    ingame::SpecialStack* stack = hud_->SpecialStacks()->FindByOwner("");
+    ASSERT_NE(stack, nullptr);
+    ASSERT_NE(stack->Charge(), nullptr);
+    EXPECT_TRUE(stack->Charge()->IsConditionMet());
+    EXPECT_EQ(stack->Charge()->CurrentStack(), stack->Charge()->RequiredStack());
+    for (; frame < 2000000 && !played_->Ended(); ++frame) clock_->StepFrame();
+    ASSERT_TRUE(played_->Ended());
+    EXPECT_EQ(runtime.SpecialChargeFills(""), 1) << "the start event fills once a run";
     std::ostringstream out, err;
     RunSummary summary(1, out, err);
     ASSERT_TRUE(summary.Take(0, SimulatedRunSeed(1, 0), played_->Finish(true)));
