@@ -26,6 +26,8 @@
 #include "catalog/lookup/SpecManager.h"
 #include "ingame/card/CardPrefabComponents.h"
 #include "ingame/picks/GameCasePorts.h"
+#include "ingame/rewards/UICardObtain.h"
+#include "ingame/rewards/UIManaUp.h"
 #include "ingame/picks/PicksPrefabComponents.h"
 #include "ingame/picks/UICardSelect.h"
 #include "ingame/scene/InGamePopups.h"
@@ -38,6 +40,7 @@
 #include "ingame/hand/TurnEndQuestion.h"
 #include "ingame/hand/SceneCreaturePoints.h"
 #include "ingame/hud/BattleHud.h"
+#include "ingame/hud/UIFloorProgress.h"
 #include "ingame/hud/UIInGameSpecialView.h"
 #include "ingame/hud/UISpecialStack.h"
 #include "ingame/map/UIProceduralMap.h"
@@ -309,6 +312,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     cardAtlas.Construct(popupDocuments);
     ingame::UICardSelect* pickPopup = nullptr;
     std::unique_ptr<ingame::GameCasePorts> picks;
+    // Where a person's run shows the cards it obtained (made with the card faces, below).
+    ingame::UICardObtain* obtainPopup = nullptr;
+    const platform::assets::PrefabContext& prefabs = context;
     std::unique_ptr<PlayedRun> played;
     ingame::BattleHud* hud = nullptr;
     ingame::BattleStageView* stage = nullptr;
@@ -337,6 +343,23 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
                 },
                 context.CasePorts(), context.CasePorts());
             context.SetPicker(picks.get());
+            // The person sees what the run grants: the relic view to close, the mana-up animation,
+            // the cards obtained. The grants are made before, as headless.
+            ingame::GameCasePorts::Screens screens;
+            screens.RelicPopups = &popups;
+            screens.ManaUp = [&world, &prefabs](std::string_view address) -> Result<platform::engine::GameObject*> {
+                platform::assets::PrefabBuild made = platform::assets::BuildPrefab(world, std::string(address), prefabs);
+                if (!made.Ok()) return Result<platform::engine::GameObject*>::Failure(made.errors.front().Text());
+                return Result<platform::engine::GameObject*>::Success(made.root);
+            };
+            screens.ManaUpRelease = [&world](platform::engine::GameObject& go) { world.Destroy(go); };
+            screens.ManaUpSetup = [&audio](ingame::UIManaUp& animation) {
+                animation.SetSound([&audio](std::string_view sfx) { audio->Sound().PlaySFX(sfx); });
+            };
+            screens.CardObtain = obtainPopup;
+            screens.CardContext = &context;
+            picks->SetScreens(std::move(screens));
+            context.SetRewardFx(picks.get());
         }
         auto built = InGameLifetimeScope::Build(root, scene, run);
         if (!built.Ok()) {
@@ -370,6 +393,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     params.EffectObjects = &stage->Effects();
     params.Camera = &stage->Camera();
     hud = &scene.AddComponent<ingame::BattleHud>();
+    // The floor widget's dungeon icon comes from the built "UIIcon" atlas, as the map's room icons
+    // come from theirs.
+    hud->SetFloorIcons(ingame::UIFloorProgress::BuiltAtlasIcons(line.Options.Package.string()));
     // The person chooses the rooms on the run map; --auto leaves the choice to the seeded bot.
     // The map button shows the run's map either way.
     const domain::RoomIconConfig roomIcons = domain::RoomIconConfig::Load(line.Options.Package / "config" / "RoomIconConfig.json");
@@ -396,6 +422,15 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         };
     // The deck button shows the run's deck with the hand's card faces.
     ingame::UICardView& deckView = ingame::UICardView::Create(
+        world,
+        [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
+            platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
+            for (const platform::assets::PrefabError& e : face.errors) log::Error("[play] " + e.Text());
+            return face.root;
+        },
+        &cardArt);
+    // The cards a person's run obtains fly in here and into the draw pile.
+    obtainPopup = &ingame::UICardObtain::Create(
         world,
         [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
             platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
