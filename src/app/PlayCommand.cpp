@@ -350,6 +350,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             screens.ManaUp = [&world, &prefabs](std::string_view address) -> Result<platform::engine::GameObject*> {
                 platform::assets::PrefabBuild made = platform::assets::BuildPrefab(world, std::string(address), prefabs);
                 if (!made.Ok()) return Result<platform::engine::GameObject*>::Failure(made.errors.front().Text());
+                // A canvas made after the window's start is laid out on the reference screen too.
+                if (auto* canvas = made.root->GetComponent<platform::ui::Canvas>()) canvas->SetScreenSize({kReferenceWidth, kReferenceHeight});
                 return Result<platform::engine::GameObject*>::Success(made.root);
             };
             screens.ManaUpRelease = [&world](platform::engine::GameObject& go) { world.Destroy(go); };

@@ -214,6 +214,7 @@ protected:
             if (!played_->Started()) return nullptr;
             stage_->Effects().BindLifetime(played_->Controller().Context().Lifetime());
             stage_->FollowCardPlays(played_->Controller().Context().CardTable());
+            if (beforeServe_) beforeServe_(played_->Controller());
             hud_->Serve(played_->Controller().Context());
             return &played_->Controller();
         };
@@ -262,6 +263,8 @@ protected:
     ingame::BattleStageView* stage_ = nullptr;
     std::unique_ptr<PlayedRun> played_;
     int32_t seed_ = SimulatedRunSeed(1, 0);
+    // What a test adds to the run before the HUD serves it.
+    std::function<void(run::RunController&)> beforeServe_;
 };
 
 std::string HpText(const domain::Creature& creature) {
@@ -515,14 +518,22 @@ TEST_F(InGameSceneTest, TheRunUnderTheSceneIsTheHeadlessRun) {
 }
 
 // The chapter's start event fills the hero's ultimate charge: the run data counts the fill and
-// the hero's stack beside the hand shows it full before the first battle's first trigger; the run
+// the hero's stack beside the hand shows it full (30 turn starts would take far longer); the run
 // under the scene stays the headless run.
 TEST_F(InGameSceneTest, TheStartEventFillsTheHerosUltimateChargeAndTheRunStaysTheHeadlessOne) {
+    // The sample hero holds no special card: the run is given one before its start event.
+    tables::CardRow row;
+    row.Id = 9001;
+    row.CardCode = "Overpower";
+    row.CardCategory = tables::CardCategory::Special;
+    row.Charge = R"({"trigger": "TurnStart", "count": 30})";
+    const domain::Card special(std::move(row));
+    beforeServe_ = [&special](run::RunController& run) { ASSERT_NE(run.Context().GameUserData()->Runtime().AddSpecialCard(special), nullptr); };
     for (int frame = 0; frame < 200000 && !played_; ++frame) clock_->StepFrame();
     ASSERT_TRUE(played_ && played_->Started());
     run::RunController& run = played_->Controller();
     run::GameUserRuntime& runtime = run.Context().GameUserData()->Runtime();
-    ASSERT_FALSE(runtime.SpecialCards().empty()) << "the sample hero holds a special card";
+    ASSERT_EQ(runtime.SpecialCards().size(), 1u);
     int frame = 0;
     for (; frame < 400000 && runtime.SpecialChargeFills("") == 0 && !run.Ended(); ++frame) clock_->StepFrame();
     ASSERT_EQ(runtime.SpecialChargeFills(""), 1);
