@@ -40,6 +40,8 @@
 #include "ingame/rooms/CardEditCases.h"
 #include "ingame/rooms/UIBuddyCardView.h"
 #include "ingame/rooms/UIMysteryChoicePanel.h"
+#include "ingame/rewards/UICardObtain.h"
+#include "ingame/rewards/UIManaUp.h"
 #include "ingame/picks/PicksPrefabComponents.h"
 #include "ingame/picks/UICardSelect.h"
 #include "ingame/scene/InGamePopups.h"
@@ -55,6 +57,7 @@
 #include "ingame/hand/SceneCreaturePoints.h"
 #include "ingame/hud/BattleHud.h"
 #include "ingame/hud/UIDescription.h"
+#include "ingame/hud/UIFloorProgress.h"
 #include "ingame/hud/UIInGameSpecialView.h"
 #include "ingame/hud/UISpecialStack.h"
 #include "ingame/map/UIProceduralMap.h"
@@ -431,6 +434,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // The buddies' drawn cards are revealed on their popup, made below with the scene.
     ingame::UIBuddyCardView* buddyReveal = nullptr;
     std::unique_ptr<ingame::BuddyRevealFx> buddyFx;
+    // Where a person's run shows the cards it obtained (made with the card faces, below).
+    ingame::UICardObtain* obtainPopup = nullptr;
+    const platform::assets::PrefabContext& prefabs = context;
     std::unique_ptr<PlayedRun> played;
     ingame::BattleHud* hud = nullptr;
     ingame::BattleStageView* stage = nullptr;
@@ -463,6 +469,25 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
                 },
                 *edits, *buddyFx);
             context.SetPicker(picks.get());
+            // The person sees what the run grants: the relic view to close, the mana-up animation,
+            // the cards obtained. The grants are made before, as headless.
+            ingame::GameCasePorts::Screens screens;
+            screens.RelicPopups = &popups;
+            screens.ManaUp = [&world, &prefabs](std::string_view address) -> Result<platform::engine::GameObject*> {
+                platform::assets::PrefabBuild made = platform::assets::BuildPrefab(world, std::string(address), prefabs);
+                if (!made.Ok()) return Result<platform::engine::GameObject*>::Failure(made.errors.front().Text());
+                // A canvas made after the window's start is laid out on the reference screen too.
+                if (auto* canvas = made.root->GetComponent<platform::ui::Canvas>()) canvas->SetScreenSize({kReferenceWidth, kReferenceHeight});
+                return Result<platform::engine::GameObject*>::Success(made.root);
+            };
+            screens.ManaUpRelease = [&world](platform::engine::GameObject& go) { world.Destroy(go); };
+            screens.ManaUpSetup = [&audio](ingame::UIManaUp& animation) {
+                animation.SetSound([&audio](std::string_view sfx) { audio->Sound().PlaySFX(sfx); });
+            };
+            screens.CardObtain = obtainPopup;
+            screens.CardContext = &context;
+            picks->SetScreens(std::move(screens));
+            context.SetRewardFx(picks.get());
         }
         auto built = InGameLifetimeScope::Build(root, scene, run);
         if (!built.Ok()) {
@@ -511,6 +536,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     params.EffectObjects = &stage->Effects();
     params.Camera = &stage->Camera();
     hud = &scene.AddComponent<ingame::BattleHud>();
+    // The floor widget's dungeon icon comes from the built "UIIcon" atlas, as the map's room icons
+    // come from theirs.
+    hud->SetFloorIcons(ingame::UIFloorProgress::BuiltAtlasIcons(line.Options.Package.string()));
     // The person chooses the rooms on the run map; --auto leaves the choice to the seeded bot.
     // The map button shows the run's map either way.
     const domain::RoomIconConfig roomIcons = domain::RoomIconConfig::Load(line.Options.Package / "config" / "RoomIconConfig.json");
@@ -550,6 +578,15 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         &cardArt);
     editViewer = &deckView;
     editPopup = &ingame::UICardEditPopup::Create(
+        world,
+        [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
+            platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
+            for (const platform::assets::PrefabError& e : face.errors) log::Error("[play] " + e.Text());
+            return face.root;
+        },
+        &cardArt);
+    // The cards a person's run obtains fly in here and into the draw pile.
+    obtainPopup = &ingame::UICardObtain::Create(
         world,
         [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
             platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);

@@ -21,6 +21,15 @@
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "ingame/card/CardPrefabComponents.h"
 #include "ingame/card/CardView.h"
+#include "ingame/picks/GameCasePorts.h"
+#include "ingame/hud/UIRelicView.h"
+#include "ingame/rewards/UIManaUp.h"
+#include "ui/framework/PrefabDocumentAssets.h"
+#include "ui/framework/UIManager.h"
+#include "platform/base/Subscription.h"
+#include "ingame/hud/HudPrefabComponents.h"
+#include "ingame/picks/PicksPrefabComponents.h"
+#include "ui/framework/PrefabComponents.h"
 #include "ingame/rewards/UIBooty.h"
 #include "ingame/rewards/UICardObtain.h"
 #include "ingame/rewards/UICardView.h"
@@ -126,6 +135,9 @@ protected:
         tables_ = shipped_->tables.get();
         inputs_ = shipped_->inputs.get();
         (void)ingame::RegisterCardPrefabComponents();
+        (void)ui::RegisterUiPrefabComponents();
+        (void)ingame::RegisterHudPrefabComponents();
+        (void)ingame::RegisterPicksPrefabComponents();
     }
     static void TearDownTestSuite() {
         delete shipped_;
@@ -148,6 +160,9 @@ protected:
         int32_t Takes = 0;
         int32_t Screens = 0;
         int32_t Refused = 0;
+        int32_t RelicViews = 0;
+        int32_t ManaUps = 0;
+        int32_t CardsShown = 0;
     };
 
     static Played Headless(int32_t seed) {
@@ -173,8 +188,10 @@ protected:
     // The run with the reward screen as its reward taker; at each screen `atScreen` sees it
     // first, then the person's taps follow the rule (after a tap on a taken slot, when
     // `refuseFirst`).
+    // With `showGrants`, what the rewards grant is shown as a person sees it (the relic view,
+    // the mana-up, the card obtain popup) and closed by the person as soon as it may be.
     template <class AtScreen>
-    static Played ByTaps(int32_t seed, bool refuseFirst, AtScreen atScreen) {
+    static Played ByTaps(int32_t seed, bool refuseFirst, AtScreen atScreen, bool showGrants = false) {
         RunWorld world(*tables_->Service().Lookup(), *inputs_);
         EXPECT_TRUE(world.PrimeChapterGraphs());
         platform::engine::World screen;
@@ -189,15 +206,72 @@ protected:
             ++played.Screens;
             return booty.TakeAsync(session, context);
         };
+        const managers::PackagedContent documents(CB_APP_TEST_PACKAGE);
+        const auto read = [&documents](const std::string& address) { return documents.ReadDocument(address); };
+        ui::PrefabDocumentAssets popupDocuments(screen, read);
+        ui::UIManager popups(screen, popupDocuments, [&documents](std::string address) -> platform::async::Task<bool> {
+            co_return documents.Resolve(address).has_value();
+        });
+        ingame::UIRelicView* relicView = nullptr;
+        const Subscription opened = popups.PopupOpened().Subscribe([&relicView](ui::UIPopup& popup) {
+            if (auto* view = dynamic_cast<ingame::UIRelicView*>(&popup)) relicView = view;
+        });
+        RewardTestArt art;
+        ingame::UICardObtain* obtain =
+            showGrants ? &ingame::UICardObtain::Create(
+                             screen,
+                             [&screen, read](platform::engine::GameObject& parent) {
+                                 return platform::assets::BuildPrefab(screen, "Common/CardView", platform::assets::PrefabContext{read, nullptr}, &parent).root;
+                             },
+                             &art)
+                       : nullptr;
         auto run = world.Begin(params);
         EXPECT_TRUE(run->Started());
+        std::unique_ptr<ingame::GameCasePorts> shown;
+        if (showGrants && run->Started()) {
+            run::HeadlessBattleContext& context = run->Controller().Context();
+            shown = std::make_unique<ingame::GameCasePorts>(popups, ingame::CardSelectCase::Setup{}, context.CasePorts(), context.CasePorts());
+            ingame::GameCasePorts::Screens screens;
+            screens.RelicPopups = &popups;
+            screens.ManaUp = [&screen, read](std::string_view address) -> Result<platform::engine::GameObject*> {
+                platform::assets::PrefabBuild made = platform::assets::BuildPrefab(screen, std::string(address), platform::assets::PrefabContext{read, nullptr});
+                if (!made.Ok()) return Result<platform::engine::GameObject*>::Failure(made.errors.front().Text());
+                return Result<platform::engine::GameObject*>::Success(made.root);
+            };
+            screens.ManaUpRelease = [&screen](platform::engine::GameObject& go) { screen.Destroy(go); };
+            screens.ManaUpSetup = [&played](ingame::UIManaUp&) { ++played.ManaUps; };
+            screens.CardObtain = obtain;
+            screens.CardContext = &context;
+            shown->SetScreens(std::move(screens));
+            context.SetRewardFx(shown.get());
+        }
         bool ended = false;
         int32_t shownScreens = 0;
         std::vector<int32_t> givenBack;
         std::vector<bool> tried;
         for (int guard = 0; guard < 4000; ++guard) {
-            ended = clock.RunUntil([&] { return run->Ended() || booty.AwaitingTap(); }, 4000000);
+            const auto relicOpen = [&] { return relicView && popups.IsOpen(ingame::UIRelicView::Key); };
+            const auto obtainLive = [&] { return obtain && obtain->Shown() && obtain->CloseInteractable(); };
+            ended = clock.RunUntil([&] { return run->Ended() || booty.AwaitingTap() || relicOpen() || obtainLive(); }, 4000000);
             if (!ended || run->Ended()) break;
+            // What a take granted is shown first; the person closes it.
+            if (relicOpen()) {
+                ++played.RelicViews;
+                const platform::engine::Ref<ingame::UIRelicView> closed(relicView);
+                relicView->ClosePopupUI();
+                relicView = nullptr;
+                // The closed view goes at the frame's end; the person's next tap lands after it.
+                (void)clock.StepFrame();
+                EXPECT_FALSE(closed) << "the closed relic view goes";
+                continue;
+            }
+            if (obtainLive()) {
+                ++played.CardsShown;
+                obtain->Cancel();
+                // The cards fly into the draw pile; the person taps on once they are gone.
+                EXPECT_TRUE(clock.RunUntil([&] { return !obtain->Shown(); }, 100000));
+                continue;
+            }
             run::RunController& controller = run->Controller();
             const run::BootySession* session = booty.Session();
             if (shownScreens != played.Screens) {
@@ -292,6 +366,27 @@ TEST_F(RunRewardsTest, ARunWhoseRewardsAreTakenByTapsPlaysAsTheHeadlessRunWithTh
     EXPECT_GT(skips, 4);
     // The person's rule ends otherwise than the bot: the comparison above is not the bot's run twice.
     EXPECT_GT(differentFromBot, 2);
+}
+
+// Runs whose rewards are taken by taps and whose grants are shown as a person sees them: each
+// relic obtained waits for its relic view to be closed, each mana gain plays its animation, the
+// cards obtained fly in on their popup; each run ends as the headless run with the same choices.
+TEST_F(RunRewardsTest, ARunThatShowsWhatItsRewardsGrantPlaysAsTheHeadlessRun) {
+    int32_t relicViews = 0, cardsShown = 0;
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t seed = SimulatedRunSeed(200 + i, 0);
+        SCOPED_TRACE(seed);
+        const Played headless = Headless(seed);
+        const Played watched = ByTaps(
+            seed, false, [](ingame::UIBooty&, platform::engine::World&, run::RunController&, int32_t, platform::loop::VirtualClock&) {}, true);
+        EXPECT_EQ(watched.Summary, headless.Summary);
+        EXPECT_EQ(watched.Screens, headless.Screens);
+        EXPECT_EQ(watched.Skips, headless.Skips);
+        relicViews += watched.RelicViews;
+        cardsShown += watched.CardsShown;
+    }
+    // The runs did grant and show: the comparison is over shown grants, not over none.
+    EXPECT_GT(relicViews + cardsShown, 0);
 }
 
 // The first reward screen of several rewards as the screen shows them, and the deck viewer over

@@ -32,6 +32,9 @@
 #include "core/stat/Stat.h"
 #include "domain/creature/Stats.h"
 #include "ingame/hud/UIRelics.h"
+#include "ingame/hud/UltimateCharge.h"
+#include "ingame/hud/UISpecialStack.h"
+#include "ingame/hud/SpecialStack.h"
 #include "ingame/scene/BehavioralProphesy.h"
 #include "ingame/scene/DamageFloating.h"
 #include "ingame/scene/StageOverlay.h"
@@ -224,6 +227,7 @@ protected:
             if (!played_->Started()) return nullptr;
             stage_->Effects().BindLifetime(played_->Controller().Context().Lifetime());
             stage_->FollowCardPlays(played_->Controller().Context().CardTable());
+            if (beforeServe_) beforeServe_(played_->Controller());
             hud_->Serve(played_->Controller().Context());
             return &played_->Controller();
         };
@@ -273,6 +277,8 @@ protected:
     KeyNotingEffects effects_;
     std::unique_ptr<PlayedRun> played_;
     int32_t seed_ = SimulatedRunSeed(1, 0);
+    // What a test adds to the run before the HUD serves it.
+    std::function<void(run::RunController&)> beforeServe_;
 };
 
 std::string HpText(const domain::Creature& creature) {
@@ -518,6 +524,41 @@ TEST_F(InGameSceneTest, AWavesEnemiesAreRevealedAndARoomsOwnShowAtOnce) {
 TEST_F(InGameSceneTest, TheRunUnderTheSceneIsTheHeadlessRun) {
     for (int frame = 0; frame < 2000000 && !(played_ && played_->Ended()); ++frame) clock_->StepFrame();
     ASSERT_TRUE(played_ && played_->Ended());
+    std::ostringstream out, err;
+    RunSummary summary(1, out, err);
+    ASSERT_TRUE(summary.Take(0, SimulatedRunSeed(1, 0), played_->Finish(true)));
+    summary.Print();
+    EXPECT_EQ(out.str(), *headlessFirst_);
+}
+
+// The chapter's start event fills the hero's ultimate charge: the run data counts the fill and
+// the hero's stack beside the hand shows it full (30 turn starts would take far longer); the run
+// under the scene stays the headless run.
+TEST_F(InGameSceneTest, TheStartEventFillsTheHerosUltimateChargeAndTheRunStaysTheHeadlessOne) {
+    // The sample hero holds no special card: the run is given one before its start event.
+    tables::CardRow row;
+    row.Id = 9001;
+    row.CardCode = "Overpower";
+    row.CardCategory = tables::CardCategory::Special;
+    row.Charge = R"({"trigger": "TurnStart", "count": 30})";
+    const domain::Card special(std::move(row));
+    beforeServe_ = [&special](run::RunController& run) { ASSERT_NE(run.Context().GameUserData()->Runtime().AddSpecialCard(special), nullptr); };
+    for (int frame = 0; frame < 200000 && !played_; ++frame) clock_->StepFrame();
+    ASSERT_TRUE(played_ && played_->Started());
+    run::RunController& run = played_->Controller();
+    run::GameUserRuntime& runtime = run.Context().GameUserData()->Runtime();
+    ASSERT_EQ(runtime.SpecialCards().size(), 1u);
+    int frame = 0;
+    for (; frame < 400000 && runtime.SpecialChargeFills("") == 0 && !run.Ended(); ++frame) clock_->StepFrame();
+    ASSERT_EQ(runtime.SpecialChargeFills(""), 1);
+    ingame::SpecialStack* stack = hud_->SpecialStacks()->FindByOwner("");
+    ASSERT_NE(stack, nullptr);
+    ASSERT_NE(stack->Charge(), nullptr);
+    EXPECT_TRUE(stack->Charge()->IsConditionMet());
+    EXPECT_EQ(stack->Charge()->CurrentStack(), stack->Charge()->RequiredStack());
+    for (; frame < 2000000 && !played_->Ended(); ++frame) clock_->StepFrame();
+    ASSERT_TRUE(played_->Ended());
+    EXPECT_EQ(runtime.SpecialChargeFills(""), 1) << "the start event fills once a run";
     std::ostringstream out, err;
     RunSummary summary(1, out, err);
     ASSERT_TRUE(summary.Take(0, SimulatedRunSeed(1, 0), played_->Finish(true)));

@@ -222,7 +222,7 @@ void BattleHud::Serve(run::HeadlessBattleContext& context) {
     if (toasts_) toasts_->Bind(context.Log());
     if (logButton_) logButton_->Configure(context.Log());
     run::GameProceduralMapHandler* field = &context.Field();
-    if (floor_) floor_->Configure([field] { return field; }, {}, {});
+    if (floor_) floor_->Configure([field] { return field; }, floorIcons_, lobbyDungeonIcon_);
     if (waves_) waves_->SetHandlerSource([field] { return field; });
     // The sources of the counters and of the run's special cards are this battle's: the former
     // ones go before the new are taken.
@@ -234,9 +234,16 @@ void BattleHud::Serve(run::HeadlessBattleContext& context) {
             UISpecialStack* stacks = stacks_;
             for (domain::Card* card : data->Runtime().SpecialCards())
                 if (card) stacks->AddSpecialCard(*card);
-            counterSources_.push_back(data->Runtime().OnSpecialCardAdded.Subscribe([stacks](domain::Card* card) {
-                if (card) stacks->AddSpecialCard(*card);
+            run::GameUserRuntime& runtime = data->Runtime();
+            counterSources_.push_back(runtime.OnSpecialCardAdded.Subscribe([stacks, &runtime](domain::Card* card) {
+                if (!card) return;
+                stacks->AddSpecialCard(*card);
+                stacks->ShowChargeFills("", runtime.SpecialChargeFills(""));
             }));
+            // The run fills the hero's charge (its start event) whether or not it is watched.
+            stacks->ShowChargeFills("", runtime.SpecialChargeFills(""));
+            counterSources_.push_back(runtime.OnSpecialChargeFilled.Subscribe(
+                [stacks](std::string_view owner, int32_t fills) { stacks->ShowChargeFills(owner, fills); }));
         }
     }
     if (relics_) {

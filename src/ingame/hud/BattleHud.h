@@ -8,7 +8,11 @@
 // follow the run's special cards and the card table's actor; the log's toasts follow the
 // battle log. It only reads the battle: it decides nothing.
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/async/CancellationToken.h"
@@ -96,6 +100,14 @@ public:
     // without "UIRoot/HUD".
     UIFloorProgress* Floor() const { return floor_; }
     UIIntrusion* Waves() const { return waves_; }
+    // Where the floor widget finds its dungeon icon: the address of a name's sprite in an icon
+    // atlas (empty when the atlas has none), and the run's lobby dungeon icon name. Taken at the
+    // next Serve; without them the widget shows no icon.
+    using FloorIconLookup = std::function<std::string(std::string_view atlas, std::string_view name)>;
+    void SetFloorIcons(FloorIconLookup icons, std::function<std::optional<std::string>()> lobbyDungeonIcon = {}) {
+        floorIcons_ = std::move(icons);
+        lobbyDungeonIcon_ = std::move(lobbyDungeonIcon);
+    }
     // The button that opens the battle log; none before Awake or without "UIRoot/HUD".
     BattleLogButton* LogButton() const { return logButton_; }
 
@@ -121,6 +133,8 @@ private:
     BattleLogButton* logButton_ = nullptr;
     UIFloorProgress* floor_ = nullptr;
     UIIntrusion* waves_ = nullptr;
+    FloorIconLookup floorIcons_;
+    std::function<std::optional<std::string>()> lobbyDungeonIcon_;
     bool battleShown_ = false;
     run::HeadlessBattleContext* context_ = nullptr;
     // Cancelled when the context goes: from then on the HUD no longer reaches it.

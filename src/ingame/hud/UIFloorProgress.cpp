@@ -1,10 +1,16 @@
 #include "ingame/hud/UIFloorProgress.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
 
 #include "domain/dungeon/DungeonMap.h"
 #include "domain/dungeon/MapNode.h"
 #include "domain/dungeon/ProceduralMapSession.h"
+#include "platform/assets/Assets.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
@@ -24,6 +30,30 @@ int32_t UIFloorProgress::TotalRows(const run::GameProceduralMapHandler& handler)
     for (const auto& node : map->Nodes())
         if (node) last = std::max(last, node->GridY());
     return last + 1;
+}
+
+UIFloorProgress::IconLookup UIFloorProgress::BuiltAtlasIcons(std::string contentDir) {
+    using Atlases = std::map<std::string, std::shared_ptr<platform::assets::SpriteAtlas>, std::less<>>;
+    auto read = std::make_shared<Atlases>();
+    return [contentDir = std::move(contentDir), read](std::string_view atlas, std::string_view name) -> std::string {
+        auto found = read->find(atlas);
+        if (found == read->end()) {
+            std::shared_ptr<platform::assets::SpriteAtlas> parsed;
+            const std::string file = std::string(atlas) + ".atlas.json";
+            std::ifstream in(std::filesystem::path(contentDir) / file, std::ios::binary);
+            if (in) {
+                std::ostringstream text;
+                text << in.rdbuf();
+                auto atlasRead = platform::assets::ParseAtlas(std::string(atlas), file, text.str(), contentDir);
+                if (atlasRead.Ok()) parsed = std::move(atlasRead.Value);
+                else log::Warning("[UIFloorProgress] " + atlasRead.Error);
+            }
+            // A missing atlas stays missing for the widget's life: it is not read again.
+            found = read->emplace(std::string(atlas), std::move(parsed)).first;
+        }
+        if (!found->second || !found->second->GetSprite(name)) return {};
+        return std::string(atlas) + "/" + std::string(name);
+    };
 }
 
 void UIFloorProgress::Configure(std::function<run::GameProceduralMapHandler*()> handler, IconLookup icons,

@@ -37,6 +37,10 @@ public:
     // The address of a name's sprite in the icon atlas; empty when the atlas has no such sprite.
     using IconLookup = std::function<std::string(std::string_view atlas, std::string_view name)>;
 
+    // The icons of the atlases built into a content folder ("<atlas>.atlas.json"), each atlas
+    // read once, at its first question: a name's address when its atlas has the sprite.
+    static IconLookup BuiltAtlasIcons(std::string contentDir);
+
     // The largest row among the current map's nodes + 1; 0 without a map or nodes.
     static int32_t TotalRows(const run::GameProceduralMapHandler& handler);
 

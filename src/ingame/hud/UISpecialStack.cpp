@@ -124,6 +124,14 @@ void UISpecialStack::FillCharge(std::string_view owner) {
     if (SpecialStack* stack = FindByOwner(owner)) stack->FillCharge();
 }
 
+void UISpecialStack::ShowChargeFills(std::string_view owner, int32_t fills) {
+    SpecialStack* stack = FindByOwner(owner);
+    if (!stack) return;
+    auto shown = shownFills_.find(owner);
+    if (shown == shownFills_.end()) shown = shownFills_.emplace(std::string(owner), 0).first;
+    for (; shown->second < fills; ++shown->second) stack->FillCharge();
+}
+
 platform::async::Task<bool> UISpecialStack::TryGenerateFor(std::string_view owner) {
     SpecialStack* stack = FindByOwner(owner);
     if (!stack) co_return false;

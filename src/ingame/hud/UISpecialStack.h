@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -82,6 +83,9 @@ public:
     bool HasSpawnKey(std::string_view owner) const;
     // Fills the first stack of the owner; nothing for an owner without one.
     void FillCharge(std::string_view owner);
+    // Shows the fills the run has counted for the owner (fills in all): each one not yet shown
+    // fills the owner's first stack once; while the owner has no stack they stay to be shown.
+    void ShowChargeFills(std::string_view owner, int32_t fills);
     platform::async::Task<bool> TryGenerateFor(std::string_view owner);
     std::vector<SpecialStack*> Stacks() const;
 
@@ -97,6 +101,7 @@ private:
     // None while every stack is hidden (between actors).
     std::optional<std::string> _visibleOwner = std::string();
     std::set<std::string, std::less<>> _spawnKeys;
+    std::map<std::string, int32_t, std::less<>> shownFills_;
     std::unique_ptr<platform::anim::TweenManager> tweens_;
     domain::IBattleContext* context_ = nullptr;
     battle::UICardHands* table_ = nullptr;

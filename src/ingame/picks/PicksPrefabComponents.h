@@ -1,5 +1,6 @@
 #pragma once
-// Registers the card pick screen's components for prefab documents; the problems, one a line.
+// Registers the components of the card pick screen and of the reward presentations it serves
+// (the mana-up animation) for prefab documents; the problems, one a line.
 
 #include <string>
 #include <vector>

@@ -205,7 +205,9 @@ public:
     // The card picks go to the given picker (a screen's) in place of the bot; null: the bot.
     void SetPicker(domain::ICardPicker* picker) { picker_ = picker; }
     domain::ICardPicker* Picker() const override { return picker_ ? picker_ : &CasePorts(); }
-    domain::IRewardFx* RewardFx() const override { return &CasePorts(); }
+    // Where the reward presentations go (none: the bot's ports, which show nothing).
+    void SetRewardFx(domain::IRewardFx* fx) { rewardFx_ = fx; }
+    domain::IRewardFx* RewardFx() const override { return rewardFx_ ? rewardFx_ : &CasePorts(); }
 
 private:
     struct MadeSpirit;
@@ -226,6 +228,7 @@ private:
     mutable SeededRandomSource botRandom_;
     SeededRandomSource buddyRandom_;
     mutable std::unique_ptr<HeadlessCasePorts> casePorts_;
+    domain::IRewardFx* rewardFx_ = nullptr;
     domain::ICardPicker* picker_ = nullptr;
     // The odds the drawn card offers read, kept while an offer may use them.
     mutable std::shared_ptr<const domain::CardOdds> odds_;

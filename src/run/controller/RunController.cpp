@@ -892,9 +892,11 @@ void RunController::ReviveHost::LogError(std::string_view message) { run_.Report
 // ---- start events
 
 platform::async::Task<void> RunController::FillPlayerUltimateChargeAsync(platform::async::CancellationToken) {
-    // The ultimate gauge lives in the hand screen, which a headless run has not got. Every run
-    // here is headless, as asked: nothing to warn about, a note for whoever asks for notes.
-    log::Info("[RunController] no ultimate gauge in a headless run: the charge is not filled");
+    // The fill belongs to the run, not to its screen: the run data counts it, and the stacks
+    // beside the hand, where there are any, show each fill once their stack is there. A hero
+    // without a special card has no charge to fill.
+    GameUserData* data = context_->GameUserData();
+    if (data && data->IsInitialized()) (void)data->Runtime().FillSpecialCharge("");
     co_return;
 }
 

@@ -92,6 +92,15 @@ Card* GameUserRuntime::AddSpecialCard(const Card& card) {
     return instance;
 }
 
+bool GameUserRuntime::FillSpecialCharge(std::string_view owner) {
+    if (!owner.empty() || specialCards_.empty()) return false;
+    ++heroChargeFills_;
+    OnSpecialChargeFilled.Raise(owner, heroChargeFills_);
+    return true;
+}
+
+int32_t GameUserRuntime::SpecialChargeFills(std::string_view owner) const { return owner.empty() ? heroChargeFills_ : 0; }
+
 bool GameUserRuntime::RemoveCard(Card* card, bool removed) {
     const auto found = std::find(cards_.begin(), cards_.end(), card);
     if (!card || found == cards_.end()) return false;

@@ -79,6 +79,9 @@ public:
     // Raised by AddCurrency and a successful UseCurrency with the new balance.
     Event<std::string_view, int64_t> OnCurrencyChanged;
     Event<domain::Card*> OnSpecialCardAdded;
+    // An owner's special-card charge was filled outside the battle's triggers (owner key: "" the
+    // hero), with that owner's fill count after it.
+    Event<std::string_view, int32_t> OnSpecialChargeFilled;
     // The owned clone (AddRelics, AddRelicsAsync, RestoreRelics).
     Event<domain::Relics*> OnRelicAdded;
     // The owned instance that left.
@@ -107,6 +110,12 @@ public:
     void NotifyCardsChanged() { OnCardsChanged.Raise(); }
     void RestoreCard(domain::Card* card);
     void RestoreSpecialCard(domain::Card* card);
+    // Fills the owner's special-card charge (the stacks beside the hand show the fill; a run
+    // without them only counts it). False, and nothing counted, while the run holds no special
+    // card for that owner: only the hero ("") holds the run's special cards.
+    bool FillSpecialCharge(std::string_view owner);
+    // How many fills the owner's charge has had in this run.
+    int32_t SpecialChargeFills(std::string_view owner) const;
     int32_t GetDefEnhance(std::string_view codeName) const;
     void ApplyDefEnhance(domain::Card* clone) const;
     const domain::DeckConfig* Deck() const;
@@ -176,6 +185,7 @@ private:
     std::vector<RunCurrencyValue> currencyValues_;
     std::vector<domain::Card*> cards_;
     std::vector<domain::Card*> specialCards_;
+    int32_t heroChargeFills_ = 0;
     std::vector<std::shared_ptr<domain::Relics>> relics_;
     std::vector<domain::IRelicHooks*> relicHooks_;  // the same relics, as the battle reads them
     std::unordered_map<std::string, int32_t> cardDefEnhances_;

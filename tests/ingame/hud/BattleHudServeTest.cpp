@@ -17,6 +17,8 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
 #include "run/context/HeadlessBattleContext.h"
+#include "run/data/GameUserData.h"
+#include "run/data/GameUserRuntime.h"
 #include "tables/schema/SpecTables.h"
 #include "tests/fixtures/InGameHudScene.h"
 
@@ -106,6 +108,65 @@ TEST_F(BattleHudServeTest, ASpecialCardGainedDuringTheBattleGetsItsStack) {
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0]->Card()->CodeName().view(), "Overpower");
     EXPECT_EQ(made[1]->Card()->CodeName().view(), "Meteor");
+}
+
+// The run's fills of the hero's charge reach the hero's stack once each, whether they came
+// before the HUD served the run, while it serves it, or before the special card was gained; a run
+// without a special card counts no fill.
+TEST_F(BattleHudServeTest, TheRunsChargeFillsShowOnTheHerosStackOnceEach) {
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    tables::CardRow row;
+    row.Id = 1;
+    row.CardCode = "Overpower";
+    row.CardCategory = tables::CardCategory::Special;
+    row.Charge = R"({"trigger": "TurnStart", "count": 4})";
+    const domain::Card card(std::move(row));
+    enum class When { BeforeServe, WhileServed, BeforeTheCard };
+    struct Case {
+        const char* name;
+        When when;
+        bool holdsCard;
+        int32_t countedFills;
+        int32_t chargeAfterFill;
+    };
+    const Case cases[] = {
+        {"filled before the HUD serves", When::BeforeServe, true, 1, 4},
+        {"filled while served", When::WhileServed, true, 1, 4},
+        {"no special card yet", When::BeforeTheCard, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testfixtures::InGameHudScene fresh{CB_HUD_TEST_PACKAGE};
+        ASSERT_TRUE(fresh.Ready()) << fresh.Error();
+        run::HeadlessBattleContext context(Services());
+        context.InitializeRunData(nullptr, true);
+        run::GameUserRuntime& runtime = context.GameUserData()->Runtime();
+        if (c.holdsCard) {
+            ASSERT_NE(runtime.AddSpecialCard(card), nullptr);
+        }
+        if (c.when == When::BeforeServe) {
+            EXPECT_TRUE(runtime.FillSpecialCharge(""));
+        }
+        fresh.hud->Serve(context);
+        if (c.when != When::BeforeServe) {
+            EXPECT_EQ(runtime.FillSpecialCharge(""), c.holdsCard);
+        }
+        EXPECT_EQ(runtime.SpecialChargeFills(""), c.countedFills);
+        if (!c.holdsCard) {
+            EXPECT_EQ(fresh.hud->SpecialStacks()->FindByOwner(""), nullptr);
+            ASSERT_NE(runtime.AddSpecialCard(card), nullptr);
+        }
+        SpecialStack* stack = fresh.hud->SpecialStacks()->FindByOwner("");
+        ASSERT_NE(stack, nullptr);
+        EXPECT_EQ(stack->Charge()->CurrentStack(), c.chargeAfterFill);
+        // Used and served again: a fill already shown never fills the stack a second time.
+        stack->Use();
+        fresh.hud->Serve(context);
+        EXPECT_EQ(stack->Charge()->CurrentStack(), 0);
+        // A buddy's charge is not the run's to fill.
+        EXPECT_FALSE(runtime.FillSpecialCharge("Buddy_A"));
+        EXPECT_EQ(runtime.SpecialChargeFills("Buddy_A"), 0);
+    }
 }
 
 }  // namespace

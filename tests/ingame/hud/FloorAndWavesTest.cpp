@@ -104,6 +104,41 @@ TEST_F(FloorTest, TheIconIsTheRunsDungeonsAndAMissingOneIsTriedAgain) {
     EXPECT_EQ(floor.ResolveIconName(), std::optional<std::string>("Campaign"));
 }
 
+// The shipped "UIIcon" atlas, as built into the content folder, holds the campaign's icon and each
+// lobby dungeon's; a name it lacks, and an atlas that is not there, give no address.
+TEST_F(FloorTest, TheBuiltIconAtlasGivesTheDungeonIconsItHolds) {
+    const UIFloorProgress::IconLookup icons = UIFloorProgress::BuiltAtlasIcons(CB_HUD_TEST_PACKAGE);
+    struct Case {
+        const char* atlas;
+        const char* name;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"UIIcon", "Campaign", "UIIcon/Campaign"},
+        {"UIIcon", "LobbyDungeon_Tower", "UIIcon/LobbyDungeon_Tower"},
+        {"UIIcon", "LobbyDungeon_Boss", "UIIcon/LobbyDungeon_Boss"},
+        {"UIIcon", "NoSuchDungeon", ""},
+        {"NoSuchAtlas", "Campaign", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(icons(c.atlas, c.name), c.address) << c.atlas << " " << c.name;
+
+    // A campaign run's floor widget shows the campaign icon from it.
+    Map(3);
+    walker.SetCurrentNodeInternal(nodes[0]);
+    tables::CampaignRow row;
+    row.Id = 1;
+    walker.SetCampaign(std::make_shared<domain::Campaign>(domain::Campaign::FromSpec(row, nullptr)), 0);
+    platform::engine::GameObject& go = world.CreateGameObject("UIFloorProgress");
+    platform::engine::GameObject& root = world.CreateGameObject("Root", &go);
+    platform::ui::Image& icon = world.CreateGameObject("Icon", &root).AddComponent<platform::ui::Image>();
+    UIFloorProgress& floor = go.AddComponent<UIFloorProgress>();
+    floor.SetParts(&root, nullptr, &icon);
+    floor.Configure([this] { return &walker; }, icons, {});
+    floor.Open();
+    EXPECT_TRUE(icon.Enabled());
+    EXPECT_EQ(icon.GetSprite().address, "UIIcon/Campaign");
+}
+
 class WavesTest : public FloorTest {
 protected:
     ui::UIStateBinder& Binder(platform::engine::GameObject& parent, const char* name, std::initializer_list<const char*> states) {
