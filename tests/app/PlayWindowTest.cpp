@@ -337,12 +337,12 @@ TEST_F(PlayWindow, APersonDragsACardOntoAnEnemyAndEndsTheTurn) {
 // window is told to close: the first battle at the hero's first turn (the hero in front, the
 // buddies waiting greyed), in the middle of a buddy's hits on the enemies, and after the first
 // enemy's death. The window's frames run on the real clock, so a moment is reached by the real
-// time since the window appeared; at this speed each lasts long enough to be met again, and the
+// time since the boot got ready; at this speed each lasts long enough to be met again, and the
 // tolerance lets a frame's difference in floating numbers and effects pass, not a missing card.
 TEST_F(PlayWindow, TheStageInTheWindowAtTheFirstTurnMidHitAndAfterAnEnemysDeath) {
     struct Moment {
         const char* name;
-        std::chrono::milliseconds after;  // real time after the window appeared
+        std::chrono::milliseconds after;  // real time after the boot got ready
     };
     for (const Moment moment : {Moment{"first_turn", std::chrono::milliseconds(3000)}, Moment{"mid_hit", std::chrono::milliseconds(6000)},
                                 Moment{"enemy_death", std::chrono::milliseconds(13000)}}) {
@@ -350,9 +350,15 @@ TEST_F(PlayWindow, TheStageInTheWindowAtTheFirstTurnMidHitAndAfterAnEnemysDeath)
         fs::remove_all(Data());
         const std::string name = std::string("stage_") + moment.name;
         const fs::path picture = dir_.Path() / (name + ".png");
-        auto play = Play({"--seed", "3", "--auto", "--speed", "0.2", "--screenshot", picture.string()}, name);
+        auto play = Play({"--seed", "3", "--auto", "--speed", "0.2", "--verbose", "--screenshot", picture.string()}, name);
         const std::string window = WindowId();
         ASSERT_FALSE(window.empty()) << "no window appeared: " << Err(name);
+        // The run starts once the boot is ready (the title passes by itself): the moments count
+        // from there, so a slow boot on a busy machine does not shift them.
+        const auto waitedFrom = std::chrono::steady_clock::now();
+        while (Err(name).find("[play] boot ready") == std::string::npos && std::chrono::steady_clock::now() - waitedFrom < std::chrono::seconds(20))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_NE(Err(name).find("[play] boot ready"), std::string::npos) << "the boot did not get ready: " << Err(name);
         std::this_thread::sleep_for(moment.after);
         play->Signal(SIGTERM);
         const auto code = play->Wait(std::chrono::seconds(3));

@@ -12,37 +12,9 @@ namespace cb::ingame::detail {
 
 using platform::engine::GameObject;
 
-GameObject& ResultChild(platform::engine::World& world, GameObject& parent, const char* name) {
-    GameObject& go = world.CreateGameObject(name, &parent);
-    platform::ui::RectTransform::Of(go);
-    return go;
-}
 
-void ResultPlaceTop(GameObject& go, Vector2 size, float x, float down) {
-    auto& rt = platform::ui::RectTransform::Of(go);
-    rt.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition({x, -down});
-}
 
-void ResultPlaceBottom(GameObject& go, Vector2 size, float x, float up) {
-    auto& rt = platform::ui::RectTransform::Of(go);
-    rt.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition({x, up});
-}
 
-platform::ui::Label& ResultLabel(platform::engine::World& world, GameObject& parent, Vector2 size, Vector2 at, float fontSize,
-                                 platform::ui::TextAnchor anchor) {
-    GameObject& go = ResultChild(world, parent, "Label");
-    auto& rt = platform::ui::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(at);
-    auto& label = go.AddComponent<platform::ui::Label>();
-    label.SetFontSize(fontSize);
-    label.SetAlignment(anchor);
-    return label;
-}
 
 GameObject& ResultCanvas(platform::engine::World& world, const char* name, int32_t sortingOrder, platform::ui::Color backdrop) {
     GameObject& go = world.CreateGameObject(name);
@@ -50,7 +22,7 @@ GameObject& ResultCanvas(platform::engine::World& world, const char* name, int32
     auto& canvas = go.AddComponent<platform::ui::Canvas>();
     canvas.SetScreenSize({kResultScreenWidth, kResultScreenHeight});
     canvas.SetSortingOrder(sortingOrder);
-    GameObject& back = ResultChild(world, go, "Backdrop");
+    GameObject& back = core::UiChild(world, go, "Backdrop");
     auto& rect = platform::ui::RectTransform::Of(back);
     rect.SetAnchors({0, 0}, {1, 1});
     rect.SetOffsetMin({0, 0});
@@ -62,13 +34,13 @@ GameObject& ResultCanvas(platform::engine::World& world, const char* name, int32
 
 ResultButton& ResultButton::Make(platform::engine::World& world, GameObject& parent, const char* name, Vector2 size,
                                  platform::ui::Color plate, const std::string& text, std::function<void()> onTap) {
-    GameObject& go = ResultChild(world, parent, name);
+    GameObject& go = core::UiChild(world, parent, name);
     platform::ui::RectTransform::Of(go).SetSizeDelta(size);
     auto& image = go.AddComponent<platform::ui::Image>();
     image.SetColor(plate);
     auto& button = go.AddComponent<ResultButton>(std::move(onTap), plate);
     button.image_ = &image;
-    button.label_ = &ResultLabel(world, go, {size.x - 20.0f, size.y - 10.0f}, {0, 0}, 44);
+    button.label_ = &core::MakeUiLabel(world, go, {size.x - 20.0f, size.y - 10.0f}, {0, 0}, 44);
     button.label_->SetText(text);
     return button;
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "core/sceneutils/CodeBuiltUi.h"
+
 #include "platform/engine/Component.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Label.h"
@@ -24,13 +26,6 @@ namespace cb::ingame::detail {
 inline constexpr float kResultScreenWidth = 1080.0f;
 inline constexpr float kResultScreenHeight = 2160.0f;
 
-platform::engine::GameObject& ResultChild(platform::engine::World& world, platform::engine::GameObject& parent, const char* name);
-// Anchored at the parent's top centre, the object's centre `down` pixels below it.
-void ResultPlaceTop(platform::engine::GameObject& go, Vector2 size, float x, float down);
-// Anchored at the parent's bottom centre, the object's centre `up` pixels above it.
-void ResultPlaceBottom(platform::engine::GameObject& go, Vector2 size, float x, float up);
-platform::ui::Label& ResultLabel(platform::engine::World& world, platform::engine::GameObject& parent, Vector2 size, Vector2 at,
-                                 float fontSize, platform::ui::TextAnchor anchor = platform::ui::TextAnchor::MiddleCenter);
 // A root object of the world with its canvas at the sorting order, an opaque backdrop that
 // takes every tap, hidden.
 platform::engine::GameObject& ResultCanvas(platform::engine::World& world, const char* name, int32_t sortingOrder,

@@ -195,29 +195,29 @@ void UIInGameResult::Build() {
     platform::engine::World& world = GetWorld();
     GameObject& self = GetGameObject();
 
-    GameObject& title = detail::ResultChild(world, self, "Title");
-    detail::ResultPlaceTop(title, {detail::kResultScreenWidth, 140}, 0, 250);
-    platform::ui::Label& titleLabel = detail::ResultLabel(world, title, {detail::kResultScreenWidth, 140}, {0, 0}, 72);
+    GameObject& title = core::UiChild(world, self, "Title");
+    core::PlaceTopCentre(title, {detail::kResultScreenWidth, 140}, 0, 250);
+    platform::ui::Label& titleLabel = core::MakeUiLabel(world, title, {detail::kResultScreenWidth, 140}, {0, 0}, 72);
     titleLabel.SetBold(true);
     titleLabel.SetColor(kSummaryLine);
     titleLabel.SetText(text::Localize(TitleKey));
 
-    GameObject& gold = detail::ResultChild(world, self, "Gold");
-    detail::ResultPlaceTop(gold, {kSectionWidth, 70}, 0, 360);
-    gold_ = &detail::ResultLabel(world, gold, {kSectionWidth, 70}, {0, 0}, 40, platform::ui::TextAnchor::MiddleRight);
+    GameObject& gold = core::UiChild(world, self, "Gold");
+    core::PlaceTopCentre(gold, {kSectionWidth, 70}, 0, 360);
+    gold_ = &core::MakeUiLabel(world, gold, {kSectionWidth, 70}, {0, 0}, 40, platform::ui::TextAnchor::MiddleRight);
 
     const char* names[3] = {"Routes", "Relics", "Cards"};
     for (size_t i = 0; i < 3; ++i) {
-        GameObject& root = detail::ResultChild(world, self, names[i]);
+        GameObject& root = core::UiChild(world, self, names[i]);
         auto& rect = platform::ui::RectTransform::Of(root);
         rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
         rect.SetPivot({0.5f, 1.0f});
         rect.SetSizeDelta({kSectionWidth, SummaryLineHeight});
         groups_[i] = &root.AddComponent<platform::ui::CanvasGroup>();
-        summaries_[i] = &detail::ResultLabel(world, root, {kSectionWidth, SummaryLineHeight}, {0, 0}, 36,
+        summaries_[i] = &core::MakeUiLabel(world, root, {kSectionWidth, SummaryLineHeight}, {0, 0}, 36,
                                              platform::ui::TextAnchor::MiddleLeft);
         summaries_[i]->SetColor(kSummaryLine);
-        GameObject& container = detail::ResultChild(world, root, "Slots");
+        GameObject& container = core::UiChild(world, root, "Slots");
         auto& containerRect = platform::ui::RectTransform::Of(container);
         containerRect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
         containerRect.SetPivot({0.5f, 1.0f});
@@ -226,15 +226,15 @@ void UIInGameResult::Build() {
         containers_[i] = &container;
         sections_[i] = &root;
     }
-    rewardsRoot_ = &detail::ResultChild(world, self, "Rewards");
+    rewardsRoot_ = &core::UiChild(world, self, "Rewards");
     auto& rewardsRect = platform::ui::RectTransform::Of(*rewardsRoot_);
     rewardsRect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     rewardsRect.SetPivot({0.5f, 1.0f});
     rewardsRect.SetSizeDelta({kSectionWidth, 70});
-    rewards_ = &detail::ResultLabel(world, *rewardsRoot_, {kSectionWidth, 70}, {0, 0}, 36, platform::ui::TextAnchor::MiddleLeft);
+    rewards_ = &core::MakeUiLabel(world, *rewardsRoot_, {kSectionWidth, 70}, {0, 0}, 36, platform::ui::TextAnchor::MiddleLeft);
 
     leave_ = &ResultButton::Make(world, self, "Leave", {480, 140}, kLeavePlate, text::Localize(LeaveKey), [this] { OnClickLeave(); });
-    detail::ResultPlaceBottom(leave_->GetGameObject(), {480, 140}, 0, 300);
+    core::PlaceBottomCentre(leave_->GetGameObject(), {480, 140}, 0, 300);
 }
 
 void UIInGameResult::Clear() {
@@ -269,11 +269,11 @@ platform::async::Task<void> UIInGameResult::ShowAsync(RunView view, platform::as
     // The routes: one row per chapter, its name, then a mark per room.
     constexpr float nameWidth = 240.0f;
     for (size_t c = 0; c < view.Routes.size(); ++c) {
-        GameObject& row = detail::ResultChild(world, *containers_[0], "ChapterRoute");
-        detail::ResultPlaceTop(row, {kSectionWidth, MapRouteSlotHeight}, 0,
+        GameObject& row = core::UiChild(world, *containers_[0], "ChapterRoute");
+        core::PlaceTopCentre(row, {kSectionWidth, MapRouteSlotHeight}, 0,
                                MapRouteSlotHeight * 0.5f + (MapRouteSlotHeight + MapRouteSlotSpacing) * static_cast<float>(c));
         row.AddComponent<platform::ui::Image>().SetColor(kSummaryPlate);
-        platform::ui::Label& name = detail::ResultLabel(world, row, {nameWidth - 20, MapRouteSlotHeight - 10},
+        platform::ui::Label& name = core::MakeUiLabel(world, row, {nameWidth - 20, MapRouteSlotHeight - 10},
                                                         {-kSectionWidth * 0.5f + nameWidth * 0.5f, 0}, 30, platform::ui::TextAnchor::MiddleLeft);
         name.SetText(view.Routes[c].Name);
         chapterNames_.push_back(&name);
@@ -281,37 +281,37 @@ platform::async::Task<void> UIInGameResult::ShowAsync(RunView view, platform::as
         const float space = kSectionWidth - nameWidth - 20.0f;
         const float mark = rooms.empty() ? 0.0f : std::min(70.0f, space / static_cast<float>(rooms.size()) - 6.0f);
         for (size_t r = 0; r < rooms.size(); ++r) {
-            GameObject& room = detail::ResultChild(world, row, "Room");
+            GameObject& room = core::UiChild(world, row, "Room");
             auto& rect = platform::ui::RectTransform::Of(room);
             rect.SetSizeDelta({mark, mark});
             rect.SetAnchoredPosition({-kSectionWidth * 0.5f + nameWidth + mark * 0.5f + (mark + 6.0f) * static_cast<float>(r), 0});
             room.AddComponent<platform::ui::Image>().SetColor(RoomColor(rooms[r]));
-            detail::ResultLabel(world, room, {mark, mark}, {0, 0}, std::max(16.0f, mark * 0.4f)).SetText(RoomMark(rooms[r]));
+            core::MakeUiLabel(world, room, {mark, mark}, {0, 0}, std::max(16.0f, mark * 0.4f)).SetText(RoomMark(rooms[r]));
         }
     }
     // The relics: a grid of name plates.
     const float relicWidth = (kSectionWidth - RelicSlotSpacing * (RelicColumns - 1)) / RelicColumns;
     for (size_t i = 0; i < view.Relics.size(); ++i) {
         if (!view.Relics[i]) continue;
-        GameObject& slot = detail::ResultChild(world, *containers_[1], "Relic");
+        GameObject& slot = core::UiChild(world, *containers_[1], "Relic");
         const auto col = static_cast<float>(i % RelicColumns);
         const auto rowIndex = static_cast<float>(i / RelicColumns);
-        detail::ResultPlaceTop(slot, {relicWidth, RelicSlotHeight}, -kSectionWidth * 0.5f + relicWidth * 0.5f + col * (relicWidth + RelicSlotSpacing),
+        core::PlaceTopCentre(slot, {relicWidth, RelicSlotHeight}, -kSectionWidth * 0.5f + relicWidth * 0.5f + col * (relicWidth + RelicSlotSpacing),
                                RelicSlotHeight * 0.5f + rowIndex * (RelicSlotHeight + RelicSlotSpacing));
         slot.AddComponent<platform::ui::Image>().SetColor(kSummaryPlate);
-        platform::ui::Label& label = detail::ResultLabel(world, slot, {relicWidth - 10, RelicSlotHeight - 10}, {0, 0}, 24);
+        platform::ui::Label& label = core::MakeUiLabel(world, slot, {relicWidth - 10, RelicSlotHeight - 10}, {0, 0}, 24);
         label.SetWrapping(true);
         label.SetText(view.Relics[i]->DisplayName());
     }
     // The deck: one line per distinct card.
     const float cardWidth = (kSectionWidth - 10.0f * (CardColumns - 1)) / CardColumns;
     for (size_t i = 0; i < cards.size(); ++i) {
-        GameObject& slot = detail::ResultChild(world, *containers_[2], "Card");
+        GameObject& slot = core::UiChild(world, *containers_[2], "Card");
         const auto col = static_cast<float>(i % CardColumns);
         const auto rowIndex = static_cast<float>(i / CardColumns);
-        detail::ResultPlaceTop(slot, {cardWidth, CardSlotHeight}, -kSectionWidth * 0.5f + cardWidth * 0.5f + col * (cardWidth + 10.0f),
+        core::PlaceTopCentre(slot, {cardWidth, CardSlotHeight}, -kSectionWidth * 0.5f + cardWidth * 0.5f + col * (cardWidth + 10.0f),
                                CardSlotHeight * 0.5f + rowIndex * (CardSlotHeight + CardSlotSpacing));
-        platform::ui::Label& label = detail::ResultLabel(world, slot, {cardWidth - 10, CardSlotHeight}, {0, 0}, 28, platform::ui::TextAnchor::MiddleLeft);
+        platform::ui::Label& label = core::MakeUiLabel(world, slot, {cardWidth - 10, CardSlotHeight}, {0, 0}, 28, platform::ui::TextAnchor::MiddleLeft);
         label.SetText(text::LocalizeFormat("Code.Result.CardCount", cards[i].Count, cards[i].Card->DisplayName()));
         cardLines_.push_back(&label);
     }

@@ -64,32 +64,32 @@ void UIResultBase::Build() {
     platform::engine::World& world = GetWorld();
     GameObject& self = GetGameObject();
 
-    GameObject& title = detail::ResultChild(world, self, "Title");
-    detail::ResultPlaceTop(title, {detail::kResultScreenWidth, 180}, 0, 330);
-    title_ = &detail::ResultLabel(world, title, {detail::kResultScreenWidth, 180}, {0, 0}, 96);
+    GameObject& title = core::UiChild(world, self, "Title");
+    core::PlaceTopCentre(title, {detail::kResultScreenWidth, 180}, 0, 330);
+    title_ = &core::MakeUiLabel(world, title, {detail::kResultScreenWidth, 180}, {0, 0}, 96);
     title_->SetBold(true);
     title_->SetColor(TitleColor());
     title_->SetText(text::Localize(TitleKey()));
 
-    GameObject& rewards = detail::ResultChild(world, self, "RewardsTitle");
-    detail::ResultPlaceTop(rewards, {kRewardWidth, 80}, 0, 520);
-    rewardsTitle_ = &detail::ResultLabel(world, rewards, {kRewardWidth, 80}, {0, 0}, 44);
+    GameObject& rewards = core::UiChild(world, self, "RewardsTitle");
+    core::PlaceTopCentre(rewards, {kRewardWidth, 80}, 0, 520);
+    rewardsTitle_ = &core::MakeUiLabel(world, rewards, {kRewardWidth, 80}, {0, 0}, 44);
     rewardsTitle_->SetColor(kResultNotice);
 
-    list_ = &detail::ResultChild(world, self, "Rewards");
-    detail::ResultPlaceTop(*list_, {kRewardWidth, 10}, 0, 600);
+    list_ = &core::UiChild(world, self, "Rewards");
+    core::PlaceTopCentre(*list_, {kRewardWidth, 10}, 0, 600);
 
-    GameObject& notice = detail::ResultChild(world, self, "Notice");
-    detail::ResultPlaceBottom(notice, {1000, 90}, 0, 720);
-    notice_ = &detail::ResultLabel(world, notice, {1000, 90}, {0, 0}, 36);
+    GameObject& notice = core::UiChild(world, self, "Notice");
+    core::PlaceBottomCentre(notice, {1000, 90}, 0, 720);
+    notice_ = &core::MakeUiLabel(world, notice, {1000, 90}, {0, 0}, 36);
     notice_->SetColor(kResultNotice);
 
     ad_ = &ResultButton::Make(world, self, "AdDouble", {640, 140}, kAdPlate, text::Localize(AdDoubleKey), [this] { OnClickAdDouble(); });
-    detail::ResultPlaceBottom(ad_->GetGameObject(), {640, 140}, 0, 560);
+    core::PlaceBottomCentre(ad_->GetGameObject(), {640, 140}, 0, 560);
     card_ = &ResultButton::Make(world, self, "CardList", {400, 130}, kCardPlate, text::Localize(CardListKey), [this] { OnClickCardList(); });
-    detail::ResultPlaceBottom(card_->GetGameObject(), {400, 130}, -230, 380);
+    core::PlaceBottomCentre(card_->GetGameObject(), {400, 130}, -230, 380);
     exit_ = &ResultButton::Make(world, self, "Exit", {400, 130}, kExitPlate, text::Localize(ExitKey), [this] { OnClickExit(); });
-    detail::ResultPlaceBottom(exit_->GetGameObject(), {400, 130}, 230, 380);
+    core::PlaceBottomCentre(exit_->GetGameObject(), {400, 130}, 230, 380);
 }
 
 platform::async::Task<void> UIResultBase::ShowAsync(const run::RunResult& result, platform::async::CancellationToken ct) {
@@ -114,13 +114,13 @@ void UIResultBase::Fill() {
     platform::engine::World& world = GetWorld();
     for (size_t i = 0; i < rewards.size(); ++i) {
         if (i >= slots_.size()) {
-            GameObject& slot = detail::ResultChild(world, *list_, "Reward");
+            GameObject& slot = core::UiChild(world, *list_, "Reward");
             slot.AddComponent<platform::ui::Image>().SetColor(kRewardPlate);
-            slotLabels_.push_back(&detail::ResultLabel(world, slot, {kRewardWidth - 60, kRewardHeight - 10}, {0, 0}, 40,
+            slotLabels_.push_back(&core::MakeUiLabel(world, slot, {kRewardWidth - 60, kRewardHeight - 10}, {0, 0}, 40,
                                                        platform::ui::TextAnchor::MiddleLeft));
             slots_.push_back(&slot);
         }
-        detail::ResultPlaceTop(*slots_[i], {kRewardWidth, kRewardHeight}, 0,
+        core::PlaceTopCentre(*slots_[i], {kRewardWidth, kRewardHeight}, 0,
                                kRewardHeight * 0.5f + (kRewardHeight + kRewardGap) * static_cast<float>(i));
         const text::ObtainableItem& item = rewards[i];
         const std::string name = services_.RewardName ? services_.RewardName(item) : item.Code();

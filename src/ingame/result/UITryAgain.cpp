@@ -54,42 +54,42 @@ void UITryAgain::Build() {
     platform::engine::World& world = GetWorld();
     GameObject& self = GetGameObject();
 
-    GameObject& title = detail::ResultChild(world, self, "Title");
-    detail::ResultPlaceTop(title, {detail::kResultScreenWidth, 160}, 0, 360);
-    platform::ui::Label& titleLabel = detail::ResultLabel(world, title, {detail::kResultScreenWidth, 160}, {0, 0}, 84);
+    GameObject& title = core::UiChild(world, self, "Title");
+    core::PlaceTopCentre(title, {detail::kResultScreenWidth, 160}, 0, 360);
+    platform::ui::Label& titleLabel = core::MakeUiLabel(world, title, {detail::kResultScreenWidth, 160}, {0, 0}, 84);
     titleLabel.SetBold(true);
     titleLabel.SetColor(kTryAgainTitle);
     titleLabel.SetText(text::Localize(TitleKey));
 
     // The group of the room's enemy and the fallback group of the fallen hero share a place.
-    enemyRoot_ = &detail::ResultChild(world, self, "Enemy");
-    detail::ResultPlaceTop(*enemyRoot_, {900, 260}, 0, 680);
+    enemyRoot_ = &core::UiChild(world, self, "Enemy");
+    core::PlaceTopCentre(*enemyRoot_, {900, 260}, 0, 680);
     enemyRoot_->AddComponent<platform::ui::Image>().SetColor(kTryAgainPlate);
-    enemyName_ = &detail::ResultLabel(world, *enemyRoot_, {860, 220}, {0, 0}, 52);
+    enemyName_ = &core::MakeUiLabel(world, *enemyRoot_, {860, 220}, {0, 0}, 52);
     enemyName_->SetWrapping(true);
     enemyRoot_->SetActive(false);
-    diedRoot_ = &detail::ResultChild(world, self, "PlayerDied");
-    detail::ResultPlaceTop(*diedRoot_, {900, 260}, 0, 680);
+    diedRoot_ = &core::UiChild(world, self, "PlayerDied");
+    core::PlaceTopCentre(*diedRoot_, {900, 260}, 0, 680);
     diedRoot_->AddComponent<platform::ui::Image>().SetColor(kTryAgainPlate);
-    detail::ResultLabel(world, *diedRoot_, {860, 220}, {0, 0}, 52).SetText(text::Localize(PlayerDiedKey));
+    core::MakeUiLabel(world, *diedRoot_, {860, 220}, {0, 0}, 52).SetText(text::Localize(PlayerDiedKey));
     diedRoot_->SetActive(false);
 
-    GameObject& count = detail::ResultChild(world, self, "Count");
-    detail::ResultPlaceTop(count, {600, 320}, 0, 1100);
-    count_ = &detail::ResultLabel(world, count, {600, 320}, {0, 0}, 240);
+    GameObject& count = core::UiChild(world, self, "Count");
+    core::PlaceTopCentre(count, {600, 320}, 0, 1100);
+    count_ = &core::MakeUiLabel(world, count, {600, 320}, {0, 0}, 240);
     count_->SetBold(true);
     count_->SetColor(kCountColor);
 
-    GameObject& notice = detail::ResultChild(world, self, "Notice");
-    detail::ResultPlaceBottom(notice, {1000, 90}, 0, 720);
-    notice_ = &detail::ResultLabel(world, notice, {1000, 90}, {0, 0}, 36);
+    GameObject& notice = core::UiChild(world, self, "Notice");
+    core::PlaceBottomCentre(notice, {1000, 90}, 0, 720);
+    notice_ = &core::MakeUiLabel(world, notice, {1000, 90}, {0, 0}, 36);
     notice_->SetColor(kCountColor);
 
     giveUp_ = &ResultButton::Make(world, self, "GiveUp", {420, 150}, kGiveUpPlate, text::Localize(GiveUpKey), [this] { OnClickGiveUp(); });
-    detail::ResultPlaceBottom(giveUp_->GetGameObject(), {420, 150}, -240, 480);
+    core::PlaceBottomCentre(giveUp_->GetGameObject(), {420, 150}, -240, 480);
     continue_ = &ResultButton::Make(world, self, "Continue", {420, 150}, kContinuePlate, text::Localize(ContinueKey),
                                     [this] { OnClickContinue(); });
-    detail::ResultPlaceBottom(continue_->GetGameObject(), {420, 150}, 240, 480);
+    core::PlaceBottomCentre(continue_->GetGameObject(), {420, 150}, 240, 480);
 }
 
 platform::async::Task<run::ReviveAnswer> UITryAgain::OfferAsync(float countdownSeconds, platform::async::CancellationToken ct) {

@@ -1,5 +1,7 @@
 #include "ingame/rewards/UIBooty.h"
 
+#include "core/sceneutils/CodeBuiltUi.h"
+
 #include <functional>
 #include <utility>
 
@@ -29,41 +31,9 @@ constexpr Color kTitleText{1.0f, 0.86f, 0.52f, 1.0f};
 constexpr Color kReasonText{1.0f, 0.86f, 0.62f, 1.0f};
 constexpr Color kDescriptionText{0.80f, 0.83f, 0.90f, 1.0f};
 
-GameObject& Child(platform::engine::World& world, GameObject& parent, const char* name) {
-    GameObject& go = world.CreateGameObject(name, &parent);
-    platform::ui::RectTransform::Of(go);
-    return go;
-}
 
-// Anchored at the parent's top centre, the object's centre `down` pixels below it.
-void PlaceTop(GameObject& go, Vector2 size, float x, float down) {
-    auto& rt = platform::ui::RectTransform::Of(go);
-    rt.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition({x, -down});
-}
 
-platform::ui::Label& MakeLabel(platform::engine::World& world, GameObject& parent, Vector2 size, Vector2 at, float fontSize,
-                               platform::ui::TextAnchor anchor) {
-    GameObject& go = Child(world, parent, "Label");
-    auto& rt = platform::ui::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(at);
-    auto& label = go.AddComponent<platform::ui::Label>();
-    label.SetFontSize(fontSize);
-    label.SetAlignment(anchor);
-    return label;
-}
 
-// A tap target that calls back.
-class Tap final : public platform::engine::Component, public platform::ui::IPointerClickHandler {
-public:
-    explicit Tap(std::function<void()> onTap) : onTap_(std::move(onTap)) {}
-    void OnPointerClick(platform::ui::PointerEventData&) override { onTap_(); }
-
-private:
-    std::function<void()> onTap_;
-};
 
 }  // namespace
 
@@ -85,24 +55,24 @@ void UIBooty::Build() {
     group_ = &self.AddComponent<platform::ui::CanvasGroup>();
 
     // The whole screen is the screen's: taps never reach the stage below.
-    GameObject& backdrop = Child(world, self, "Backdrop");
+    GameObject& backdrop = core::UiChild(world, self, "Backdrop");
     auto& backRect = platform::ui::RectTransform::Of(backdrop);
     backRect.SetAnchors({0, 0}, {1, 1});
     backRect.SetOffsetMin({0, 0});
     backRect.SetOffsetMax({0, 0});
     backdrop.AddComponent<platform::ui::Image>().SetColor(kBackdrop);
 
-    GameObject& title = Child(world, self, "Title");
-    PlaceTop(title, {kScreenWidth, 140}, 0, 330);
-    platform::ui::Label& titleLabel = MakeLabel(world, title, {kScreenWidth, 140}, {0, 0}, 64, platform::ui::TextAnchor::MiddleCenter);
+    GameObject& title = core::UiChild(world, self, "Title");
+    core::PlaceTopCentre(title, {kScreenWidth, 140}, 0, 330);
+    platform::ui::Label& titleLabel = core::MakeUiLabel(world, title, {kScreenWidth, 140}, {0, 0}, 64, platform::ui::TextAnchor::MiddleCenter);
     titleLabel.SetBold(true);
     titleLabel.SetColor(kTitleText);
     titleLabel.SetText(text::Localize(TitleKey));
 
-    list_ = &Child(world, self, "Slots");
-    PlaceTop(*list_, {SlotWidth, 10}, 0, 460);
+    list_ = &core::UiChild(world, self, "Slots");
+    core::PlaceTopCentre(*list_, {SlotWidth, 10}, 0, 460);
 
-    GameObject& reason = Child(world, self, "Reason");
+    GameObject& reason = core::UiChild(world, self, "Reason");
     auto& reasonRect = platform::ui::RectTransform::Of(reason);
     reasonRect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     reasonRect.SetSizeDelta({1000, 90});
@@ -110,46 +80,46 @@ void UIBooty::Build() {
     auto& reasonPlate = reason.AddComponent<platform::ui::Image>();
     reasonPlate.SetColor(kSlotPlate);
     reasonPlate.SetRaycastTarget(false);
-    reason_ = &MakeLabel(world, reason, {980, 80}, {0, 0}, 32, platform::ui::TextAnchor::MiddleCenter);
+    reason_ = &core::MakeUiLabel(world, reason, {980, 80}, {0, 0}, 32, platform::ui::TextAnchor::MiddleCenter);
     reason_->SetColor(kReasonText);
     reasonBox_ = &reason;
     reason.SetActive(false);
 
-    GameObject& get = Child(world, self, "Get");
+    GameObject& get = core::UiChild(world, self, "Get");
     auto& getRect = platform::ui::RectTransform::Of(get);
     getRect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     getRect.SetSizeDelta({420, 130});
     getRect.SetAnchoredPosition({0, 380});
     get.AddComponent<platform::ui::Image>().SetColor(kButtonPlate);
-    get.AddComponent<Tap>([this] { OnClickGet(); });
-    MakeLabel(world, get, {400, 120}, {0, 0}, 46, platform::ui::TextAnchor::MiddleCenter).SetText(text::Localize(TakeKey));
+    get.AddComponent<core::TapTarget>([this] { OnClickGet(); });
+    core::MakeUiLabel(world, get, {400, 120}, {0, 0}, 46, platform::ui::TextAnchor::MiddleCenter).SetText(text::Localize(TakeKey));
     get_ = &get;
 }
 
 UIBooty::SlotView& UIBooty::MakeSlot(size_t index) {
     platform::engine::World& world = GetWorld();
-    GameObject& root = Child(world, *list_, "Slot");
+    GameObject& root = core::UiChild(world, *list_, "Slot");
     SlotView slot;
     slot.Root = &root;
     slot.Group = &root.AddComponent<platform::ui::CanvasGroup>();
     root.AddComponent<platform::ui::Image>().SetColor(kSlotPlate);
-    root.AddComponent<Tap>([this, index] { OnClickSlot(index); });
+    root.AddComponent<core::TapTarget>([this, index] { OnClickSlot(index); });
     const float textWidth = SlotWidth - 320.0f;
     const float textX = -SlotWidth * 0.5f + 40.0f + textWidth * 0.5f;
-    slot.Name = &MakeLabel(world, root, {textWidth, 70}, {textX, 50}, 44, platform::ui::TextAnchor::MiddleLeft);
+    slot.Name = &core::MakeUiLabel(world, root, {textWidth, 70}, {textX, 50}, 44, platform::ui::TextAnchor::MiddleLeft);
     slot.Name->SetBold(true);
-    slot.Description = &MakeLabel(world, root, {textWidth, 90}, {textX, -35}, 32, platform::ui::TextAnchor::UpperLeft);
+    slot.Description = &core::MakeUiLabel(world, root, {textWidth, 90}, {textX, -35}, 32, platform::ui::TextAnchor::UpperLeft);
     slot.Description->SetColor(kDescriptionText);
-    slot.State = &MakeLabel(world, root, {220, 60}, {SlotWidth * 0.5f - 140.0f, 55}, 32, platform::ui::TextAnchor::MiddleCenter);
+    slot.State = &core::MakeUiLabel(world, root, {220, 60}, {SlotWidth * 0.5f - 140.0f, 55}, 32, platform::ui::TextAnchor::MiddleCenter);
     slot.State->SetColor(kTitleText);
 
-    GameObject& skip = Child(world, root, "Skip");
+    GameObject& skip = core::UiChild(world, root, "Skip");
     auto& skipRect = platform::ui::RectTransform::Of(skip);
     skipRect.SetSizeDelta({220, 80});
     skipRect.SetAnchoredPosition({SlotWidth * 0.5f - 140.0f, -45});
     skip.AddComponent<platform::ui::Image>().SetColor(kSkipPlate);
-    skip.AddComponent<Tap>([this, index] { OnClickSkip(index); });
-    slot.SkipLabel = &MakeLabel(world, skip, {210, 70}, {0, 0}, 32, platform::ui::TextAnchor::MiddleCenter);
+    skip.AddComponent<core::TapTarget>([this, index] { OnClickSkip(index); });
+    slot.SkipLabel = &core::MakeUiLabel(world, skip, {210, 70}, {0, 0}, 32, platform::ui::TextAnchor::MiddleCenter);
     slot.Skip = &skip;
     slots_.push_back(slot);
     return slots_.back();
@@ -183,7 +153,7 @@ void UIBooty::Fill() {
     for (size_t i = 0; i < rewards_.size(); ++i) {
         SlotView& slot = i < slots_.size() ? slots_[i] : MakeSlot(i);
         slot.Root->SetActive(true);
-        PlaceTop(*slot.Root, {SlotWidth, SlotHeight}, 0, SlotHeight * 0.5f + (SlotHeight + SlotGap) * static_cast<float>(i));
+        core::PlaceTopCentre(*slot.Root, {SlotWidth, SlotHeight}, 0, SlotHeight * 0.5f + (SlotHeight + SlotGap) * static_cast<float>(i));
         const domain::Booty* reward = rewards_[i];
         slot.Name->SetText(reward ? reward->DisplayName() : std::string());
         slot.Description->SetText(reward ? reward->Description() : std::string());

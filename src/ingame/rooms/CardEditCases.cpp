@@ -132,7 +132,7 @@ namespace {
 
 GameObject& EditButton(platform::engine::World& world, GameObject& parent, const char* name, Vector2 at, platform::ui::Color plate,
                        std::function<void()> onTap, platform::ui::Label** label) {
-    GameObject& go = rooms::Child(world, parent, name);
+    GameObject& go = core::UiChild(world, parent, name);
     auto& rect = platform::ui::RectTransform::Of(go);
     rect.SetSizeDelta({300, 120});
     rect.SetAnchoredPosition(at);
@@ -148,25 +148,25 @@ GameObject& EditButton(platform::engine::World& world, GameObject& parent, const
 void UICardEditPopup::Build() {
     platform::engine::World& world = GetWorld();
     GameObject& self = GetGameObject();
-    GameObject& fade = rooms::Child(world, self, "Fade");
+    GameObject& fade = core::UiChild(world, self, "Fade");
     rooms::Fill(fade);
     fade.AddComponent<platform::ui::Image>().SetColor(rooms::kBackdrop);
 
-    GameObject& title = rooms::Child(world, self, "Title");
+    GameObject& title = core::UiChild(world, self, "Title");
     platform::ui::RectTransform::Of(title).SetAnchoredPosition({0, 720});
     title_ = &rooms::MakeLabel(world, title, {1000, 140}, {0, 0}, 60, platform::ui::TextAnchor::MiddleCenter);
     title_->SetBold(true);
     title_->SetColor(rooms::kTitleText);
 
-    cards_ = &rooms::Child(world, self, "Cards");
+    cards_ = &core::UiChild(world, self, "Cards");
     platform::ui::RectTransform::Of(*cards_).SetAnchoredPosition({0, 150});
 
-    GameObject& arrow = rooms::Child(world, *cards_, "CardPr_Arrow");
+    GameObject& arrow = core::UiChild(world, *cards_, "CardPr_Arrow");
     platform::ui::RectTransform::Of(arrow).SetSizeDelta({80, 80});
     rooms::MakeLabel(world, arrow, {80, 80}, {0, 0}, 64, platform::ui::TextAnchor::MiddleCenter).SetText(">");
     arrow_ = &arrow;
 
-    GameObject& message = rooms::Child(world, self, "Message");
+    GameObject& message = core::UiChild(world, self, "Message");
     platform::ui::RectTransform::Of(message).SetAnchoredPosition({0, -420});
     auto& messagePlate = message.AddComponent<platform::ui::Image>();
     messagePlate.SetColor(rooms::kPanelPlate);

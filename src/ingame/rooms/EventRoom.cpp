@@ -20,7 +20,7 @@ using platform::engine::GameObject;
 // ---- NpcDialogue
 
 NpcDialogue& NpcDialogue::Create(platform::engine::World& world, GameObject& parent, const char* name, Vector2 size, Vector2 at) {
-    GameObject& go = rooms::Child(world, parent, name);
+    GameObject& go = core::UiChild(world, parent, name);
     auto& rect = platform::ui::RectTransform::Of(go);
     rect.SetSizeDelta(size);
     rect.SetAnchoredPosition(at);
@@ -79,7 +79,7 @@ float NpcDialogue::OffsetY() const { return rect_->AnchoredPosition().y - origin
 // ---- EventSlotButton
 
 EventSlotButton& EventSlotButton::Create(platform::engine::World& world, GameObject& parent, const std::string& name) {
-    GameObject& go = rooms::Child(world, parent, name.c_str());
+    GameObject& go = core::UiChild(world, parent, name.c_str());
     platform::ui::RectTransform::Of(go).SetSizeDelta({Width, Height});
     auto& slot = go.AddComponent<EventSlotButton>();
     slot.plate_ = &go.AddComponent<platform::ui::Image>();
@@ -89,7 +89,7 @@ EventSlotButton& EventSlotButton::Create(platform::engine::World& world, GameObj
     slot.title_->SetColor(rooms::kTitleText);
     slot.description_ = &rooms::MakeLabel(world, go, {Width - 40.0f, 210}, {0, -10}, 30, platform::ui::TextAnchor::UpperCenter);
     slot.description_->SetColor(rooms::kBodyText);
-    GameObject& confirm = rooms::Child(world, go, "Select");
+    GameObject& confirm = core::UiChild(world, go, "Select");
     auto& confirmRect = platform::ui::RectTransform::Of(confirm);
     confirmRect.SetSizeDelta({Width - 60.0f, 90});
     confirmRect.SetAnchoredPosition({0, -Height * 0.5f + 65.0f});

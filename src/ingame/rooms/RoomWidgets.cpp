@@ -1,5 +1,7 @@
 #include "ingame/rooms/RoomWidgets.h"
 
+#include "core/sceneutils/CodeBuiltUi.h"
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/ui/RectTransform.h"
@@ -8,21 +10,11 @@ namespace cb::ingame::rooms {
 
 using platform::engine::GameObject;
 
-GameObject& Child(platform::engine::World& world, GameObject& parent, const char* name) {
-    GameObject& go = world.CreateGameObject(name, &parent);
-    platform::ui::RectTransform::Of(go);
-    return go;
-}
 
 platform::ui::Label& MakeLabel(platform::engine::World& world, GameObject& parent, Vector2 size, Vector2 at, float fontSize,
                                platform::ui::TextAnchor anchor) {
-    GameObject& go = Child(world, parent, "Label");
-    auto& rt = platform::ui::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(at);
-    auto& label = go.AddComponent<platform::ui::Label>();
-    label.SetFontSize(fontSize);
-    label.SetAlignment(anchor);
+    // The rooms' texts never take a tap: the plate under them does.
+    platform::ui::Label& label = core::MakeUiLabel(world, parent, size, at, fontSize, anchor);
     label.SetRaycastTarget(false);
     return label;
 }

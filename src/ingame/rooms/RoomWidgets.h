@@ -2,6 +2,7 @@
 // What the room screens build their objects with: children with a rectangle, labels, a tap
 // target, the screens' colours and the easing of their slides.
 
+#include "core/sceneutils/CodeBuiltUi.h"
 #include <functional>
 #include <utility>
 
@@ -37,7 +38,6 @@ inline constexpr platform::ui::Color kDimmedText{0.45f, 0.46f, 0.50f, 1.0f};
 
 inline constexpr const char* kSelectKey = "Code.CardViewModel.Select";
 
-platform::engine::GameObject& Child(platform::engine::World& world, platform::engine::GameObject& parent, const char* name);
 platform::ui::Label& MakeLabel(platform::engine::World& world, platform::engine::GameObject& parent, Vector2 size, Vector2 at, float fontSize,
                                platform::ui::TextAnchor anchor);
 // Stretched over the whole parent.
@@ -50,13 +50,6 @@ inline float EaseOutCubic(float t) {
 inline float EaseInCubic(float t) { return t * t * t; }
 
 // A tap target that calls back.
-class Tap final : public platform::engine::Component, public platform::ui::IPointerClickHandler {
-public:
-    explicit Tap(std::function<void()> onTap) : onTap_(std::move(onTap)) {}
-    void OnPointerClick(platform::ui::PointerEventData&) override { onTap_(); }
-
-private:
-    std::function<void()> onTap_;
-};
+using Tap = core::TapTarget;
 
 }  // namespace cb::ingame::rooms

@@ -52,18 +52,18 @@ float EaseOutQuad(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 
 BackFlipCard& BackFlipCard::Create(platform::engine::World& world, GameObject& parent, const MakeFace& makeFace, managers::IAtlasService* atlas,
                                    managers::ISoundService* sound) {
-    GameObject& go = rooms::Child(world, parent, "BackFlipCard");
+    GameObject& go = core::UiChild(world, parent, "BackFlipCard");
     platform::ui::RectTransform::Of(go).SetSizeDelta({Width, Height});
     auto& card = go.AddComponent<BackFlipCard>();
     card.atlas_ = atlas;
     card.sound_ = sound;
     GameObject* face = makeFace ? makeFace(go) : nullptr;
-    if (!face) face = &rooms::Child(world, go, "Card");
+    if (!face) face = &core::UiChild(world, go, "Card");
     platform::ui::RectTransform::Of(*face).SetSizeDelta({Width, Height});
     card.face_ = face;
     card.cardView_ = face->GetComponent<CardView>();
     if (!card.cardView_) card.cardView_ = &face->AddComponent<CardView>();
-    GameObject& back = rooms::Child(world, go, "Back");
+    GameObject& back = core::UiChild(world, go, "Back");
     platform::ui::RectTransform::Of(back).SetSizeDelta({Width, Height});
     card.backPlate_ = &back.AddComponent<platform::ui::Image>();
     card.backMark_ = &rooms::MakeLabel(world, back, {Width, 120}, {0, 0}, 96, platform::ui::TextAnchor::MiddleCenter);
@@ -167,23 +167,23 @@ void UIBuddyCardView::Build() {
     platform::engine::World& world = GetWorld();
     GameObject& self = GetGameObject();
     // The whole popup takes the taps: one anywhere reveals the rest.
-    GameObject& fade = rooms::Child(world, self, "Fade");
+    GameObject& fade = core::UiChild(world, self, "Fade");
     rooms::Fill(fade);
     fade.AddComponent<platform::ui::Image>().SetColor(rooms::kBackdrop);
 
-    GameObject& name = rooms::Child(world, self, "Name");
+    GameObject& name = core::UiChild(world, self, "Name");
     platform::ui::RectTransform::Of(name).SetAnchoredPosition({0, 820});
     name_ = &rooms::MakeLabel(world, name, {1000, 120}, {0, 0}, 60, platform::ui::TextAnchor::MiddleCenter);
     name_->SetBold(true);
     name_->SetColor(rooms::kTitleText);
-    GameObject& message = rooms::Child(world, self, "Message");
+    GameObject& message = core::UiChild(world, self, "Message");
     platform::ui::RectTransform::Of(message).SetAnchoredPosition({0, 700});
     message_ = &rooms::MakeLabel(world, message, {1000, 100}, {0, 0}, 40, platform::ui::TextAnchor::MiddleCenter);
     message_->SetColor(rooms::kBodyText);
 
-    cardRoot_ = &rooms::Child(world, self, "CardRoot");
+    cardRoot_ = &core::UiChild(world, self, "CardRoot");
 
-    GameObject& exit = rooms::Child(world, self, "ExitButton");
+    GameObject& exit = core::UiChild(world, self, "ExitButton");
     auto& exitRect = platform::ui::RectTransform::Of(exit);
     exitRect.SetSizeDelta({360, 120});
     exitRect.SetAnchoredPosition({0, -820});
@@ -193,7 +193,7 @@ void UIBuddyCardView::Build() {
     exit_ = &exit;
     exit.SetActive(false);
 
-    GameObject& deck = rooms::Child(world, self, "CardViewButton");
+    GameObject& deck = core::UiChild(world, self, "CardViewButton");
     auto& deckRect = platform::ui::RectTransform::Of(deck);
     deckRect.SetSizeDelta({360, 120});
     deckRect.SetAnchoredPosition({0, -660});

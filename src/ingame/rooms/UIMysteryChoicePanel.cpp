@@ -81,14 +81,14 @@ void UIMysteryChoicePanel::Build() {
     GameObject& self = GetGameObject();
 
     // The tap catcher: transparent over the whole screen, shown only while it has a use.
-    GameObject& background = rooms::Child(world, self, "Background");
+    GameObject& background = core::UiChild(world, self, "Background");
     rooms::Fill(background);
     background.AddComponent<platform::ui::Image>().SetColor({0.0f, 0.0f, 0.0f, 0.0f});
     background.AddComponent<rooms::Tap>([this] { OnBackgroundClicked(); });
     backgroundButton_ = &background;
 
     // The character and its bubble stand in the upper half, over the stage.
-    GameObject& npc = rooms::Child(world, self, "EventNPC");
+    GameObject& npc = core::UiChild(world, self, "EventNPC");
     platform::ui::RectTransform::Of(npc).SetSizeDelta({kPanelScreenWidth, 400});
     platform::ui::RectTransform::Of(npc).SetAnchoredPosition({0, 420});
     npc_ = &npc.AddComponent<EventNPC>();
@@ -96,7 +96,7 @@ void UIMysteryChoicePanel::Build() {
 
     narration_ = &NpcDialogue::Create(world, self, "Narration", {960, 260}, {0, 60});
 
-    GameObject& container = rooms::Child(world, self, "Buttons");
+    GameObject& container = core::UiChild(world, self, "Buttons");
     auto& containerRect = platform::ui::RectTransform::Of(container);
     containerRect.SetSizeDelta({kPanelScreenWidth, EventSlotButton::Height});
     containerRect.SetAnchoredPosition({0, kSlotRowY});
@@ -106,11 +106,11 @@ void UIMysteryChoicePanel::Build() {
     originY_ = containerRect.AnchoredPosition().y;
     canvasGroup_->SetAlpha(0.0f);
 
-    GameObject& anchor = rooms::Child(world, self, "ExtraDescAnchor");
+    GameObject& anchor = core::UiChild(world, self, "ExtraDescAnchor");
     platform::ui::RectTransform::Of(anchor).SetSizeDelta({960, 200});
     platform::ui::RectTransform::Of(anchor).SetAnchoredPosition({0, kSlotRowY + EventSlotButton::Height * 0.5f + 140.0f});
     extraDescAnchor_ = &anchor;
-    GameObject& box = rooms::Child(world, anchor, "ExtraDesc");
+    GameObject& box = core::UiChild(world, anchor, "ExtraDesc");
     rooms::Fill(box);
     auto& plate = box.AddComponent<platform::ui::Image>();
     plate.SetColor(rooms::kPanelPlate);

@@ -1,5 +1,7 @@
 #include "ingame/shop/UIGameShop.h"
 
+#include "core/sceneutils/CodeBuiltUi.h"
+
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -36,49 +38,10 @@ constexpr Color kShopDescriptionText{0.80f, 0.83f, 0.90f, 1.0f};
 constexpr Color kShopRed{248.0f / 255.0f, 84.0f / 255.0f, 76.0f / 255.0f, 1.0f};
 constexpr Color kShopWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-GameObject& ShopChild(platform::engine::World& world, GameObject& parent, const char* name) {
-    GameObject& go = world.CreateGameObject(name, &parent);
-    platform::ui::RectTransform::Of(go);
-    return go;
-}
 
-// Anchored at the parent's top centre, the object's centre `down` pixels below it.
-void ShopPlaceTop(GameObject& go, Vector2 size, float x, float down) {
-    auto& rt = platform::ui::RectTransform::Of(go);
-    rt.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition({x, -down});
-}
 
-// Anchored at the parent's bottom centre, the object's centre `up` pixels above it.
-void ShopPlaceBottom(GameObject& go, Vector2 size, float up) {
-    auto& rt = platform::ui::RectTransform::Of(go);
-    rt.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition({0, up});
-}
 
-platform::ui::Label& ShopLabel(platform::engine::World& world, GameObject& parent, Vector2 size, Vector2 at, float fontSize,
-                               platform::ui::TextAnchor anchor) {
-    GameObject& go = ShopChild(world, parent, "Label");
-    auto& rt = platform::ui::RectTransform::Of(go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(at);
-    auto& label = go.AddComponent<platform::ui::Label>();
-    label.SetFontSize(fontSize);
-    label.SetAlignment(anchor);
-    return label;
-}
 
-// A tap target that calls back.
-class ShopTap final : public platform::engine::Component, public platform::ui::IPointerClickHandler {
-public:
-    explicit ShopTap(std::function<void()> onTap) : onTap_(std::move(onTap)) {}
-    void OnPointerClick(platform::ui::PointerEventData&) override { onTap_(); }
-
-private:
-    std::function<void()> onTap_;
-};
 
 // The x of tile i of n centred on the row.
 float TileX(size_t i, size_t n) {
@@ -107,62 +70,62 @@ void UIGameShop::Build() {
     GameObject& self = GetGameObject();
 
     // The whole screen is the shop's: taps never reach the stage below.
-    GameObject& backdrop = ShopChild(world, self, "Backdrop");
+    GameObject& backdrop = core::UiChild(world, self, "Backdrop");
     auto& backRect = platform::ui::RectTransform::Of(backdrop);
     backRect.SetAnchors({0, 0}, {1, 1});
     backRect.SetOffsetMin({0, 0});
     backRect.SetOffsetMax({0, 0});
     backdrop.AddComponent<platform::ui::Image>().SetColor(kShopBackdrop);
 
-    GameObject& title = ShopChild(world, self, "Title");
-    ShopPlaceTop(title, {kShopScreenWidth, 140}, 0, 260);
-    platform::ui::Label& titleLabel = ShopLabel(world, title, {kShopScreenWidth, 140}, {0, 0}, 64, platform::ui::TextAnchor::MiddleCenter);
+    GameObject& title = core::UiChild(world, self, "Title");
+    core::PlaceTopCentre(title, {kShopScreenWidth, 140}, 0, 260);
+    platform::ui::Label& titleLabel = core::MakeUiLabel(world, title, {kShopScreenWidth, 140}, {0, 0}, 64, platform::ui::TextAnchor::MiddleCenter);
     titleLabel.SetBold(true);
     titleLabel.SetColor(kShopTitleText);
     titleLabel.SetText(text::Localize(TitleKey));
 
-    GameObject& gold = ShopChild(world, self, "Gold");
-    ShopPlaceTop(gold, {kShopScreenWidth, 80}, 0, 360);
-    gold_ = &ShopLabel(world, gold, {kShopScreenWidth - 80, 80}, {0, 0}, 40, platform::ui::TextAnchor::MiddleCenter);
+    GameObject& gold = core::UiChild(world, self, "Gold");
+    core::PlaceTopCentre(gold, {kShopScreenWidth, 80}, 0, 360);
+    gold_ = &core::MakeUiLabel(world, gold, {kShopScreenWidth - 80, 80}, {0, 0}, 40, platform::ui::TextAnchor::MiddleCenter);
     gold_->SetColor(kShopTitleText);
 
-    cardRow_ = &ShopChild(world, self, "Cards");
-    ShopPlaceTop(*cardRow_, {kShopScreenWidth, CardTileHeight}, 0, 440 + CardTileHeight * 0.5f);
-    relicRow_ = &ShopChild(world, self, "Relics");
-    ShopPlaceTop(*relicRow_, {kShopScreenWidth, RelicTileHeight}, 0, 440 + CardTileHeight + 50 + RelicTileHeight * 0.5f);
+    cardRow_ = &core::UiChild(world, self, "Cards");
+    core::PlaceTopCentre(*cardRow_, {kShopScreenWidth, CardTileHeight}, 0, 440 + CardTileHeight * 0.5f);
+    relicRow_ = &core::UiChild(world, self, "Relics");
+    core::PlaceTopCentre(*relicRow_, {kShopScreenWidth, RelicTileHeight}, 0, 440 + CardTileHeight + 50 + RelicTileHeight * 0.5f);
     for (size_t i = 0; i < static_cast<size_t>(run::ShopSession::CardCount); ++i)
         cards_.push_back(MakeTile(*cardRow_, CardTileHeight, true, i));
     for (size_t i = 0; i < static_cast<size_t>(run::ShopSession::RelicCount); ++i)
         relics_.push_back(MakeTile(*relicRow_, RelicTileHeight, false, i));
 
-    GameObject& reason = ShopChild(world, self, "Reason");
-    ShopPlaceBottom(reason, {1000, 90}, 560);
+    GameObject& reason = core::UiChild(world, self, "Reason");
+    core::PlaceBottomCentre(reason, {1000, 90}, 0, 560);
     auto& reasonPlate = reason.AddComponent<platform::ui::Image>();
     reasonPlate.SetColor(kShopTilePlate);
     reasonPlate.SetRaycastTarget(false);
-    reason_ = &ShopLabel(world, reason, {980, 80}, {0, 0}, 32, platform::ui::TextAnchor::MiddleCenter);
+    reason_ = &core::MakeUiLabel(world, reason, {980, 80}, {0, 0}, 32, platform::ui::TextAnchor::MiddleCenter);
     reason_->SetColor(kShopReasonText);
     reasonBox_ = &reason;
     reason.SetActive(false);
 
-    GameObject& reroll = ShopChild(world, self, "Reroll");
-    ShopPlaceBottom(reroll, {520, 120}, 420);
+    GameObject& reroll = core::UiChild(world, self, "Reroll");
+    core::PlaceBottomCentre(reroll, {520, 120}, 0, 420);
     reroll.AddComponent<platform::ui::Image>().SetColor(kShopRerollPlate);
-    reroll.AddComponent<ShopTap>([this] { OnClickReroll(); });
-    rerollLabel_ = &ShopLabel(world, reroll, {500, 110}, {0, 0}, 40, platform::ui::TextAnchor::MiddleCenter);
+    reroll.AddComponent<core::TapTarget>([this] { OnClickReroll(); });
+    rerollLabel_ = &core::MakeUiLabel(world, reroll, {500, 110}, {0, 0}, 40, platform::ui::TextAnchor::MiddleCenter);
     reroll_ = &reroll;
 
-    GameObject& leave = ShopChild(world, self, "Leave");
-    ShopPlaceBottom(leave, {420, 120}, 270);
+    GameObject& leave = core::UiChild(world, self, "Leave");
+    core::PlaceBottomCentre(leave, {420, 120}, 0, 270);
     leave.AddComponent<platform::ui::Image>().SetColor(kShopLeavePlate);
-    leave.AddComponent<ShopTap>([this] { OnClickLeave(); });
-    ShopLabel(world, leave, {400, 110}, {0, 0}, 44, platform::ui::TextAnchor::MiddleCenter).SetText(text::Localize(LeaveKey));
+    leave.AddComponent<core::TapTarget>([this] { OnClickLeave(); });
+    core::MakeUiLabel(world, leave, {400, 110}, {0, 0}, 44, platform::ui::TextAnchor::MiddleCenter).SetText(text::Localize(LeaveKey));
     leave_ = &leave;
 }
 
 UIGameShop::Tile UIGameShop::MakeTile(GameObject& row, float height, bool card, size_t index) {
     platform::engine::World& world = GetWorld();
-    GameObject& root = ShopChild(world, row, card ? "Card" : "Relic");
+    GameObject& root = core::UiChild(world, row, card ? "Card" : "Relic");
     auto& rt = platform::ui::RectTransform::Of(root);
     rt.SetSizeDelta({TileWidth, height});
     rt.SetAnchoredPosition({TileX(index, card ? run::ShopSession::CardCount : run::ShopSession::RelicCount), 0});
@@ -170,28 +133,28 @@ UIGameShop::Tile UIGameShop::MakeTile(GameObject& row, float height, bool card, 
     tile.Root = &root;
     tile.Group = &root.AddComponent<platform::ui::CanvasGroup>();
     root.AddComponent<platform::ui::Image>().SetColor(kShopTilePlate);
-    root.AddComponent<ShopTap>([this, card, index] { card ? OnClickCard(index) : OnClickRelic(index); });
+    root.AddComponent<core::TapTarget>([this, card, index] { card ? OnClickCard(index) : OnClickRelic(index); });
     const float inner = TileWidth - 30.0f;
     const float top = height * 0.5f;
-    tile.Name = &ShopLabel(world, root, {inner, 90}, {0, top - 60}, 34, platform::ui::TextAnchor::MiddleCenter);
+    tile.Name = &core::MakeUiLabel(world, root, {inner, 90}, {0, top - 60}, 34, platform::ui::TextAnchor::MiddleCenter);
     tile.Name->SetBold(true);
     tile.Name->SetWrapping(true);
     const float descriptionHeight = height - 250.0f;
-    tile.Description = &ShopLabel(world, root, {inner, descriptionHeight}, {0, top - 115 - descriptionHeight * 0.5f}, 26,
+    tile.Description = &core::MakeUiLabel(world, root, {inner, descriptionHeight}, {0, top - 115 - descriptionHeight * 0.5f}, 26,
                                   platform::ui::TextAnchor::UpperCenter);
     tile.Description->SetColor(kShopDescriptionText);
     tile.Description->SetWrapping(true);
-    tile.Sold = &ShopLabel(world, root, {inner, 80}, {0, -top + 70}, 40, platform::ui::TextAnchor::MiddleCenter);
+    tile.Sold = &core::MakeUiLabel(world, root, {inner, 80}, {0, -top + 70}, 40, platform::ui::TextAnchor::MiddleCenter);
     tile.Sold->SetBold(true);
     tile.Sold->SetColor(kShopTitleText);
 
-    GameObject& buy = ShopChild(world, root, "Buy");
+    GameObject& buy = core::UiChild(world, root, "Buy");
     auto& buyRect = platform::ui::RectTransform::Of(buy);
     buyRect.SetSizeDelta({inner, 90});
     buyRect.SetAnchoredPosition({0, -top + 70});
     buy.AddComponent<platform::ui::Image>().SetColor(kShopBuyPlate);
-    buy.AddComponent<ShopTap>([this, card, index] { card ? OnClickBuyCard(index) : OnClickBuyRelic(index); });
-    tile.Price = &ShopLabel(world, buy, {inner - 10, 80}, {0, 0}, 36, platform::ui::TextAnchor::MiddleCenter);
+    buy.AddComponent<core::TapTarget>([this, card, index] { card ? OnClickBuyCard(index) : OnClickBuyRelic(index); });
+    tile.Price = &core::MakeUiLabel(world, buy, {inner - 10, 80}, {0, 0}, 36, platform::ui::TextAnchor::MiddleCenter);
     tile.Buy = &buy;
     return tile;
 }
