@@ -1,6 +1,7 @@
 #include "run/controller/GameSequenceSteps.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -372,9 +373,16 @@ void GameSequenceBooty::Route(RunController& controller) {
 }
 
 void GameSequenceBooty::RouteAfterBossClear(RunController& controller) {
-    // A lobby floor reports its clear to the lobby dungeon service, which a headless run has not
-    // got: its last room ends the run like a campaign's final chapter.
     const domain::Campaign* campaign = controller.Field().Campaign();
+    // A lobby floor reports its clear to the lobby dungeon service first; without the service
+    // (a headless run) or an active dungeon its last room ends the run like a final chapter.
+    if (!campaign) {
+        if (std::string code = controller.ActiveLobbyFloorCode(); !code.empty()) {
+            RunEntryAsync([&controller, code = std::move(code)] { return controller.ClearLobbyFloorThenResultAsync(code); },
+                          "RouteAfterBossClear");
+            return;
+        }
+    }
     const bool finalChapter = !campaign || controller.Field().CampaignChapterIndex() + 1 >= campaign->ChapterCount();
     const DungeonSequenceConfig* config = controller.Sequence().Config();
     if (!finalChapter && config && config->Slot(StepSlot::ChapterAdvance)) {
@@ -414,7 +422,9 @@ void GameSequenceResult::OnEnter(RunController& controller) {
     if (!hasOutcome_) SetOutcome(controller.Start().ResultIsSuccess, false);
     if (auto* spirits = controller.Context().Spirits()) spirits->OnDungeonEnd();
     controller.NotifyRunEnded(isSuccess_, isQuit_);
-    RunEntryAsync([&controller, success = isSuccess_, quit = isQuit_] { return controller.PresentResultAsync(success, quit); },
+    RunEntryAsync([&controller, success = isSuccess_, quit = isQuit_, rewards = rewards_] {
+        return controller.SettleResultAsync(success, quit, rewards);
+    },
                   "EnterAsync");
 }
 

@@ -5,9 +5,11 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "run/controller/GameSequenceState.h"
 #include "run/controller/IPathChooser.h"
+#include "text/tokens/ObtainableItem.h"
 
 namespace cb::domain {
 class MapNode;
@@ -181,8 +183,9 @@ public:
 };
 
 // The run's end with its outcome (set by GameSequenceHandler::ChangeResultState, or taken from
-// the stored result when a restored run had one awaiting display). The controller records it
-// and hands it to the run's result presenter (which, leaving the result, deletes the save).
+// the stored result when a restored run had one awaiting display). The controller records it,
+// settles it with the run services when they are bound, and hands it to the run's result
+// presenter (which, leaving the result, deletes the save).
 class GameSequenceResult : public GameSequenceState {
 public:
     void SetOutcome(bool isSuccess, bool isQuit) {
@@ -190,16 +193,22 @@ public:
         isQuit_ = isQuit;
         hasOutcome_ = true;
     }
+    // The rewards to show, set before entry by a lobby floor's clear (otherwise none).
+    void SetRewards(std::vector<text::ObtainableItem> rewards) { rewards_ = std::move(rewards); }
     bool IsSuccess() const { return isSuccess_; }
     bool IsQuit() const { return isQuit_; }
     void OnEnter(RunController& controller) override;
-    void OnExit(RunController&) override { hasOutcome_ = false; }
+    void OnExit(RunController&) override {
+        hasOutcome_ = false;
+        rewards_.reset();
+    }
     void OnUpdate(RunController&) override {}
 
 private:
     bool isSuccess_ = false;
     bool isQuit_ = false;
     bool hasOutcome_ = false;
+    std::optional<std::vector<text::ObtainableItem>> rewards_;
 };
 class DefaultSequenceResult final : public GameSequenceResult {
 public:

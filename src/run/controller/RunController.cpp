@@ -55,6 +55,7 @@
 #include "text/tokens/ObtainableItem.h"
 #include "run/rooms/ShopSession.h"
 #include "run/rooms/SeededMysteryView.h"
+#include "services/contracts/RunServices.h"
 #include "text/tokens/ValueHash.h"
 
 namespace cb::run {
@@ -378,12 +379,19 @@ void RunController::SaveSession() {
         isRestoring_ = false;
         return;
     }
-    const domain::ProceduralMapSession* session = Field().Session();
-    if (!session || !services_.Saves) return;
+    if (!services_.Saves) return;
+    const std::optional<std::string> text = CurrentSaveText();
+    if (!text) return;
+    if (!services_.Saves->Save(*text, saveSequence_++, services_.AppVersion))
+        log::Error("[GameProceduralMapHandler] SaveProceduralMap 실패: the save was not kept");
+}
+
+std::optional<std::string> RunController::CurrentSaveText() const {
+    const domain::ProceduralMapSession* session = context_->Field().Session();
+    if (!session) return std::nullopt;
     domain::ProceduralMapSaveData record = session->Save();
     CaptureInventorySnapshot(record);
-    if (!services_.Saves->Save(record.ToJson(), saveSequence_++, services_.AppVersion))
-        log::Error("[GameProceduralMapHandler] SaveProceduralMap 실패: the save was not kept");
+    return record.ToJson();
 }
 
 void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& record) const {
@@ -698,6 +706,16 @@ platform::async::Task<Result<void>> RunController::AdvanceCampaignChapterAsync()
     Result<void> prepared = PrepareNextChapter();
     if (!prepared.Ok()) co_return prepared;
     SaveSession();
+    // The run service moves the player's run record on to the new chapter with its save.
+    if (services::IDungeonService* dungeon = services_.Dungeon) {
+        services::AdvanceGraphRequest request;
+        request.SaveBlob = CurrentSaveText().value_or(std::string());
+        auto advancing = dungeon->AdvanceGraph(std::move(request));
+        const services::AdvanceGraphResponse response = co_await advancing;
+        if (!response.Success)
+            co_return Result<void>::Failure(ErrorKind::Unavailable,
+                                            "AdvanceGraph: " + (response.Error ? response.Error->Code + " " + response.Error->Message : std::string("refused")));
+    }
     co_return Result<void>::Success();
 }
 
@@ -783,6 +801,90 @@ void RunController::FailRun(std::string_view step, std::string_view error) {
 }
 
 platform::async::Task<void> RunController::PresentResultAsync(bool isSuccess, bool isQuit) {
+    return PresentResultWithAsync(isSuccess, isQuit, ResultRewards());
+}
+
+std::string RunController::ActiveLobbyFloorCode() const {
+    if (context_->Field().Campaign() || !services_.LobbyDungeon || !services_.ActiveLobbyDungeonCode) return std::string();
+    return services_.ActiveLobbyDungeonCode();
+}
+
+platform::async::Task<void> RunController::ClearLobbyFloorThenResultAsync(std::string dungeonCode) {
+    services::LobbyDungeonClearFloorRequest request;
+    request.DungeonCode = std::move(dungeonCode);
+    auto clearing = services_.LobbyDungeon->ClearFloor(std::move(request));
+    services::LobbyDungeonClearFloorResponse response = co_await clearing;
+    if (!response.Success)
+        log::Warning("[GameSequenceBooty] ClearFloor: " + (response.Error ? response.Error->Code + " " + response.Error->Message : std::string("refused")));
+    // The floor was won in play: its result is a success whatever the service answered.
+    if (auto* result = sequence_.Config() ? dynamic_cast<GameSequenceResult*>(sequence_.Config()->Slot(StepSlot::Result)) : nullptr)
+        result->SetRewards(std::move(response.Rewards).value_or(std::vector<text::ObtainableItem>{}));
+    (void)sequence_.ChangeResultState(true, false);
+}
+
+platform::async::Task<void> RunController::SettleResultAsync(bool isSuccess, bool isQuit,
+                                                             std::optional<std::vector<text::ObtainableItem>> presetRewards) {
+    if (!SettlesWithServices()) {
+        auto presenting = PresentResultAsync(isSuccess, isQuit);
+        co_await presenting;
+        co_return;
+    }
+    // A result settled before (a run reopened on it) is shown again and never settled twice.
+    if (start_.AwaitingResult) {
+        auto presenting = PresentResultWithAsync(start_.ResultIsSuccess, false, start_.ResultRewards);
+        co_await presenting;
+        co_return;
+    }
+    std::vector<text::ObtainableItem> rewards = presetRewards ? std::move(*presetRewards) : std::vector<text::ObtainableItem>{};
+    const domain::Campaign* campaign = Field().Campaign();
+    if (campaign && start_.Campaign && services_.Dungeon) {
+        services::CampaignCompleteRequest request;
+        request.CampaignCode = start_.Campaign->CodeName();
+        request.IsSuccess = isSuccess;
+        request.LastChapterIndex = Field().CampaignChapterIndex();
+        const auto chapter = campaign->GetChapter(request.LastChapterIndex);
+        request.LastChapterDungeonCode = chapter ? chapter->CodeName : std::string();
+        const domain::MapNode* node = Field().CurrentNode();
+        request.LastReachedStage = node ? node->GridY() : 0;
+        request.EnemyKillCount = Field().EnemyKillCount();
+        request.CardUseCount = Field().CardUseCount();
+        request.BattleClearCount = Field().BattleClearCount();
+        request.IsQuit = isQuit;
+        std::vector<services::CurrencyValuePair> earned;
+        if (const GameUserData* data = context_->GameUserData()) {
+            for (const RunCurrencyValue& gain : data->Runtime().OutgameGained()) {
+                const int64_t clamped = std::clamp<int64_t>(gain.Amount, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+                earned.push_back(services::CurrencyValuePair{gain.Code, static_cast<int32_t>(clamped)});
+            }
+        }
+        request.InGameEarnedCurrency = std::move(earned);
+        auto completing = services_.Dungeon->CampaignComplete(std::move(request));
+        services::CampaignCompleteResponse response = co_await completing;
+        if (!response.Success)
+            log::Warning("[CampaignSequenceResult] CampaignComplete: " +
+                         (response.Error ? response.Error->Code + " " + response.Error->Message : std::string("refused")));
+        rewards = std::move(response.Rewards).value_or(std::vector<text::ObtainableItem>{});
+    } else if (!campaign) {
+        if (!isSuccess) {
+            if (const std::string code = ActiveLobbyFloorCode(); !code.empty()) {
+                services::LobbyDungeonFailFloorRequest request;
+                request.DungeonCode = code;
+                auto failing = services_.LobbyDungeon->FailFloor(std::move(request));
+                services::LobbyDungeonFailFloorResponse response = co_await failing;
+                if (!response.Success)
+                    log::Warning("[DefaultSequenceResult] FailFloor: " +
+                                 (response.Error ? response.Error->Code + " " + response.Error->Message : std::string("refused")));
+                rewards = std::move(response.Rewards).value_or(std::vector<text::ObtainableItem>{});
+            }
+        }
+        // A lobby floor's run is over once settled: its save goes before the result shows.
+        if (services_.Saves) services_.Saves->Delete();
+    }
+    auto presenting = PresentResultWithAsync(isSuccess, isQuit, std::move(rewards));
+    co_await presenting;
+}
+
+platform::async::Task<void> RunController::PresentResultWithAsync(bool isSuccess, bool isQuit, std::vector<text::ObtainableItem> rewards) {
     IResultPresenter* presenter = services_.Results ? services_.Results : defaultResults_.get();
     if (!presenter) co_return;
     RunResult result;
@@ -793,7 +895,7 @@ platform::async::Task<void> RunController::PresentResultAsync(bool isSuccess, bo
     // The chapter the run ends in has its route too, as the summary shows it.
     SaveCurrentChapterRoute();
     result.Routes = ResultRoutes();
-    result.Rewards = ResultRewards();
+    result.Rewards = std::move(rewards);
     auto presenting = presenter->PresentAsync(std::move(result), Lifetime());
     co_await presenting;
     buddies_.DespawnResidents();

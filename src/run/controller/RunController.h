@@ -5,8 +5,9 @@
 // dispatch (Play), the run save (SaveSession, CaptureInventorySnapshot) and its restore.
 //
 // Where the game opens a screen the run asks a seam instead: the path chooser picks the next
-// room (SeededPathChooser unless another is given); intros and popups show nothing. Subsystem
-// services (the dungeon save service) are given as in-process stand-ins.
+// room (SeededPathChooser unless another is given); intros and popups show nothing. The save
+// store and the run services it settles with are given (a headless run: an in-process store
+// and no services).
 //
 // Randomness: the map's seed pair comes from the caller, a restored save, or the clock port
 // (GenerateRandomSeed); the run's streams from the master seed (HeadlessBattleServices::Seed).
@@ -42,6 +43,7 @@
 #include "run/controller/IPathChooser.h"
 #include "run/controller/IRunSaveStore.h"
 #include "run/rooms/ReviveHandler.h"
+#include "text/tokens/ObtainableItem.h"
 
 namespace cb::domain {
 class Booty;
@@ -53,6 +55,11 @@ class MapNode;
 class MysteryDefinition;
 class Relics;
 }  // namespace cb::domain
+
+namespace cb::services {
+class IDungeonService;
+class ILobbyDungeonService;
+}  // namespace cb::services
 
 namespace cb::text {
 class ObtainableItem;
@@ -78,11 +85,20 @@ struct RunStart {
     bool FreshRestart = false;
     bool AwaitingResult = false;
     bool ResultIsSuccess = false;
+    // The rewards of the settled result awaiting display (shown again, never settled twice).
+    std::vector<text::ObtainableItem> ResultRewards;
 };
 
 struct RunControllerServices {
     HeadlessBattleServices Battle;
     IRunSaveStore* Saves = nullptr;
+    // The run services the run settles with: a campaign's chapter advances and completion, a
+    // lobby floor's clear or failure. Without them (a headless run) nothing is settled and the
+    // result shows the run's own out-of-run gains.
+    services::IDungeonService* Dungeon = nullptr;
+    services::ILobbyDungeonService* LobbyDungeon = nullptr;
+    // The code of the player's active lobby dungeon (empty function or text: none).
+    std::function<std::string()> ActiveLobbyDungeonCode;
     // Null: the seeded bot.
     IPathChooser* PathChooser = nullptr;
     std::shared_ptr<const domain::MapGenerationConfig> MapConfig;
@@ -216,7 +232,8 @@ public:
     void ResumeEventRoomAfterRevive();
     // The campaign's next chapter, as the chapter advance step takes it: refused without a
     // campaign or a chapter after this one; otherwise PrepareNextChapter, then the new chapter's
-    // run save stored. The save store is local, so the task has finished when it is returned.
+    // run save stored and, with the run service bound, the advance reported to it with the save
+    // (an advance it refuses fails).
     platform::async::Task<Result<void>> AdvanceCampaignChapterAsync();
     // The local half of the advance: the next chapter current, with a new map session (seeded
     // from this run's seeds and the chapter) carried over from the finished one, no room visited
@@ -226,6 +243,22 @@ public:
     void FailRun(std::string_view step, std::string_view error);
     // Hands the outcome to the result presenter, then takes the buddies off the stage.
     platform::async::Task<void> PresentResultAsync(bool isSuccess, bool isQuit);
+    platform::async::Task<void> PresentResultWithAsync(bool isSuccess, bool isQuit, std::vector<text::ObtainableItem> rewards);
+    // The result step's work: with the run services bound, the outcome settled with them (a
+    // campaign's completion; a lobby floor's failure, the save deleted first) unless the result
+    // was settled before and is only shown again, then presented with the rewards they answered
+    // (`presetRewards`: a lobby floor clear's); without them, PresentResultAsync.
+    platform::async::Task<void> SettleResultAsync(bool isSuccess, bool isQuit,
+                                                  std::optional<std::vector<text::ObtainableItem>> presetRewards);
+    // Whether the run settles with the run services.
+    bool SettlesWithServices() const { return services_.Dungeon || services_.LobbyDungeon; }
+    // The active lobby dungeon's code, when the run is a lobby floor with a floor service bound.
+    std::string ActiveLobbyFloorCode() const;
+    // Reports a lobby floor's clear to its service, then ends the run in success with the
+    // rewards the service answered.
+    platform::async::Task<void> ClearLobbyFloorThenResultAsync(std::string dungeonCode);
+    // The run save text of the current session and inventory; none without a session.
+    std::optional<std::string> CurrentSaveText() const;
     // The hero's death, handed on by the battle step once its loop has stopped: the revive flow
     // decides (an offer, or the run's failure).
     void HandleDefeat() { revive_.HandleDefeat(); }
