@@ -672,7 +672,10 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         auto table = [&played]() -> battle::UICardHands* {
             return played && played->Started() ? &played->Controller().Context().CardTable() : nullptr;
         };
-        handArea->AddComponent<ingame::HandPilesView>(makeCard, &cardArt).SetTableSource(table);
+        auto& piles = handArea->AddComponent<ingame::HandPilesView>(makeCard, &cardArt);
+        piles.SetTableSource(table);
+        // The cards a person's run obtains close into the draw pile the hand shows.
+        if (obtainPopup) obtainPopup->SetDrawPileTarget(piles.Button(ingame::PileKind::Draw));
         handArea->AddComponent<ingame::AutoTurnView>(hand.TurnEndButton()).SetTableSource(table);
         // The person chooses the hand cards a card effect asks for; --auto leaves it to the bot.
         if (!request.Auto) handArea->AddComponent<ingame::HandSelectPanel>(makeCard, &cardArt).SetTableSource(table);

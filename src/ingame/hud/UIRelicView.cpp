@@ -9,6 +9,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "managers/sound/ISoundService.h"
+#include "ui/framework/UIEventHandler.h"
 #include "ui/framework/UIWidgets.h"
 
 namespace cb::ingame {
@@ -29,7 +31,10 @@ void UIRelicView::Initialize() {
 
 void UIRelicView::OpenUISet(ui::CanvasOrderType layer) {
     UIPopup::OpenUISet(layer);
+    // The popup service opens the view before its opener can hand it anything, so without a
+    // sound of its own it plays through the app's sound service.
     if (_sound) _sound(OpenSfx);
+    else if (managers::ISoundService* sound = ui::UiClickSound::Get()) sound->PlaySFX(OpenSfx);
     if (!_relicGroup) return;
     fade_.Kill();
     _relicGroup->SetAlpha(0.0f);

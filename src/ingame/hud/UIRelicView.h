@@ -35,7 +35,7 @@ public:
     void OpenUISet(ui::CanvasOrderType layer) override;
     using UIPopup::UISet;
     void UISet(const domain::Relics& relic);
-    // What plays the popup's sounds (none: silent), as the scope supplies it.
+    // What plays the popup's sounds (none: the app's sound service, when one is bound).
     void SetSound(std::function<void(std::string_view)> playSfx) { _sound = std::move(playSfx); }
     float ContentAlpha() const;
 

@@ -205,8 +205,19 @@ void UICardObtain::Update() {
     if (elapsed_ >= (k - 1.0f) * CloseStagger + CloseDuration + SettleSeconds) Finish();
 }
 
+void UICardObtain::SetDrawPileTarget(GameObject* pile) { pileTarget_ = pile; }
+
 void UICardObtain::Cancel() {
     if (!entryComplete_ || closing_ || !Shown()) return;
+    if (pileTarget_.IsSet()) {
+        DrawPile.reset();
+        if (GameObject* pile = pileTarget_.Get()) {
+            // Both canvases lie on the same reference screen, so the world is the screen here.
+            const auto corners = platform::ui::RectTransform::Of(*pile).GetWorldCorners();
+            const Vector2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+            DrawPile = container_->WorldFrame().Unapply(centre);
+        }
+    }
     closing_ = true;
     elapsed_ = 0.0f;
     closeGroup_->SetInteractable(false);

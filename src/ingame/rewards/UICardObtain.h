@@ -13,6 +13,7 @@
 #include "platform/async/Task.h"
 #include "platform/base/Vector.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 
 namespace cb::domain {
 class Card;
@@ -61,6 +62,10 @@ public:
     float MaxScale = 1.8f;
     // The draw pile in the container's coordinates; none: closing ends at once, with no flight.
     std::optional<Vector2> DrawPile;
+    // The hand's draw pile on screen: each close reads its place into DrawPile (its centre in
+    // the container's coordinates), so the cards land where the pile stands then; once the
+    // pile is gone, closing ends at once. None: DrawPile as set.
+    void SetDrawPileTarget(platform::engine::GameObject* pile);
     // Called once, after the closing flight; every UISet clears it, so callers set it after.
     std::function<void()> OnCancel;
 
@@ -105,6 +110,7 @@ private:
     platform::ui::RectTransform* container_ = nullptr;
     platform::engine::GameObject* close_ = nullptr;
     platform::ui::CanvasGroup* closeGroup_ = nullptr;
+    platform::engine::Ref<platform::engine::GameObject> pileTarget_;
 };
 
 }  // namespace cb::ingame

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "domain/card/Card.h"
 #include "ingame/hand/HandPilesView.h"
 #include "ingame/hand/HandZoneView.h"
+#include "ingame/rewards/UICardObtain.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/FramePass.h"
 #include "platform/render/Fonts.h"
@@ -200,6 +202,67 @@ TEST_F(HandPilesTest, TheOpenDrawPileMatchesItsGolden) {
     ASSERT_TRUE(piles->Viewer().IsOpen());
     surface.Draw(battle->world);
     EXPECT_EQ(platform::render::test::CheckGolden(surface.ReadPixels(), "hand_draw_pile_open", 24, 0.002, kGoldens), "");
+}
+
+// Cards shown as obtained over the battle close into the draw pile the hand shows: each lands on
+// the pile button's centre, where the pile stands at the close, and a pile object that is gone
+// ends the close at once with no flight.
+TEST_F(HandPilesTest, ObtainedCardsCloseOntoTheDrawPileTheHandShows) {
+    platform::engine::World& world = battle->world;
+    UICardObtain& obtain = UICardObtain::Create(
+        world,
+        [this, &world](platform::engine::GameObject& parent) {
+            const auto read = [this](const std::string& address) { return content.ReadDocument(address); };
+            return platform::assets::BuildPrefab(world, "Common/CardView", platform::assets::PrefabContext{read, nullptr}, &parent).root;
+        },
+        &atlas);
+    platform::engine::GameObject* pile = piles->Button(PileKind::Draw);
+    ASSERT_NE(pile, nullptr);
+    obtain.SetDrawPileTarget(pile);
+    std::vector<domain::Card*> cards = battle->Table().Deck().Cards();
+    ASSERT_GE(cards.size(), 2u);
+    cards.resize(2);
+    const auto centre = [](platform::engine::GameObject& go) {
+        const auto c = platform::ui::RectTransform::Of(go).GetWorldCorners();
+        return Vector2{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    };
+    const auto showAndClose = [&](Vector2 pileAt) {
+        platform::ui::RectTransform::Of(*pile).SetAnchoredPosition(pileAt);
+        obtain.UISet(cards, &battle->Context());
+        int32_t closed = 0;
+        obtain.OnCancel = [&closed] { ++closed; };
+        for (int i = 0; i < 200 && !obtain.EntryComplete(); ++i) Frames(1);
+        ASSERT_TRUE(obtain.EntryComplete());
+        const Vector2 before = centre(*obtain.Face(1));
+        obtain.Cancel();
+        ASSERT_TRUE(obtain.Closing()) << "a pile to fly to: the flight runs";
+        for (int i = 0; i < 200 && obtain.Shown(); ++i) Frames(1);
+        EXPECT_FALSE(obtain.Shown());
+        EXPECT_EQ(closed, 1);
+        const Vector2 target = centre(*pile);
+        for (size_t i = 0; i < 2; ++i) {
+            const Vector2 landed = centre(*obtain.Face(i));
+            EXPECT_NEAR(landed.x, target.x, 1.0f) << "card " << i << " at the pile " << pileAt.x;
+            EXPECT_NEAR(landed.y, target.y, 1.0f) << "card " << i << " at the pile " << pileAt.y;
+        }
+        EXPECT_GT(std::abs(before.x - target.x) + std::abs(before.y - target.y), 100.0f) << "the cards flew from the grid";
+    };
+    showAndClose({HandPilesView::DrawX, HandPilesView::ButtonY});
+    // The pile moved between two showings: the second close follows it.
+    showAndClose({200, 300});
+
+    platform::engine::GameObject& gone = world.CreateGameObject("GonePile", pile->Parent());
+    obtain.SetDrawPileTarget(&gone);
+    world.Destroy(gone);
+    Frames(1);
+    obtain.UISet(cards, &battle->Context());
+    int32_t closed = 0;
+    obtain.OnCancel = [&closed] { ++closed; };
+    for (int i = 0; i < 200 && !obtain.EntryComplete(); ++i) Frames(1);
+    obtain.Cancel();
+    EXPECT_FALSE(obtain.Shown()) << "no pile left: the close ends at once";
+    EXPECT_EQ(closed, 1);
+    world.Destroy(obtain.GetGameObject());
 }
 
 }  // namespace

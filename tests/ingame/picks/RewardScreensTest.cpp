@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -42,9 +43,11 @@
 #include "run/data/SeededRandomSource.h"
 #include "support/SourceTree.h"
 #include "tests/fixtures/NullAtlas.h"
+#include "tests/fixtures/UiFrameworkFakes.h"
 #include "tests/fixtures/render/Golden.h"
 #include "ui/framework/PrefabComponents.h"
 #include "ui/framework/PrefabDocumentAssets.h"
+#include "ui/framework/UIEventHandler.h"
 #include "ui/framework/UIManager.h"
 
 namespace cb::ingame {
@@ -298,6 +301,45 @@ TEST_F(RewardScreensTest, AManaUpThatCannotPlayEndsItsWaitAtOnce) {
     Step();
     EXPECT_TRUE(wait.IsCompleted());
     EXPECT_EQ(released, 0);
+}
+
+// The popup service opens the relic view before the case can hand it anything: its open sound
+// goes to the app's sound service, once per view opened, and nothing plays without one.
+TEST_F(RewardScreensTest, ARelicObtainedPlaysTheOpenSoundOnTheAppsSoundService) {
+    ui::test::SoundRecorder sound;
+    ui::UiClickSound::Bind(&sound);
+    struct Unbind {
+        ~Unbind() { ui::UiClickSound::Reset(); }
+    } unbind;
+    GameCasePorts::Screens screens;
+    screens.RelicPopups = &service;
+    ports.SetScreens(std::move(screens));
+    const domain::Relics relic = DrumRelic();
+    for (int shown = 1; shown <= 2; ++shown) {
+        relicView = nullptr;
+        auto wait = ports.RelicObtain(relic);
+        Step(20);
+        ASSERT_NE(relicView, nullptr);
+        EXPECT_EQ(std::count(sound.effects.begin(), sound.effects.end(), UIRelicView::OpenSfx), shown) << "view " << shown;
+        platform::engine::GameObject* close = FindNamed(relicView->GetGameObject(), "CloseButton");
+        ASSERT_NE(close, nullptr);
+        Tap(*close);
+        Step();
+        EXPECT_TRUE(wait.IsCompleted());
+    }
+
+    ui::UiClickSound::Reset();
+    const size_t played = sound.effects.size();
+    relicView = nullptr;
+    auto silent = ports.RelicObtain(relic);
+    Step(20);
+    ASSERT_NE(relicView, nullptr);
+    EXPECT_EQ(sound.effects.size(), played) << "no sound service bound, no sound";
+    platform::engine::GameObject* close = FindNamed(relicView->GetGameObject(), "CloseButton");
+    ASSERT_NE(close, nullptr);
+    Tap(*close);
+    Step();
+    EXPECT_TRUE(silent.IsCompleted());
 }
 
 // Cards obtained show on the obtain popup until the player closes it; a second gain while the
