@@ -19,7 +19,6 @@
 #include "app/LogLanguage.h"
 #include "app/RunSession.h"
 #include "app/RunSimulateCommand.h"
-#include "domain/battlelog/BattleLog.h"
 #include "domain/dungeon/MapNode.h"
 #include "domain/dungeon/MapRoomType.h"
 #include "platform/async/Awaitables.h"
