@@ -92,6 +92,11 @@ public:
     // The run data over this context (the card factory is the card tracker): the hero's stats
     // and the records' cards and relics unless skipUserData.
     void InitializeRunData(domain::Player* hero, bool skipUserData);
+    // A resumed run's buddy draws go on where the saved run's stopped: each card a buddy drew
+    // (kept in the save) took one roll of the draw stream, which starts over in a new process.
+    void SkipBuddyDraws(size_t draws) {
+        for (size_t i = 0; i < draws; ++i) (void)buddyRandom_.NextDouble();
+    }
     void SetPlayer(domain::Creature* hero) { hero_ = hero; }
     // An enemy made and owned by the caller joins the room.
     void AddEnemy(domain::Creature* enemy);

@@ -197,6 +197,18 @@ bool RunController::Initialize(const RunStart& start) {
             else ReportError("[GameProceduralMapHandler] LoadProceduralMap 파싱 실패: " + error);
         }
     }
+    // A campaign run saved in a later chapter comes back to that chapter: its map is rebuilt by
+    // that chapter's map service (an authored first chapter's service builds another map).
+    if (record && start.Campaign && record->ChapterIndex != field.CampaignChapterIndex()) {
+        if (auto saved = start.Campaign->GetChapter(record->ChapterIndex)) {
+            field.SetCampaign(start.Campaign, record->ChapterIndex);
+            field.SetCurrentChapterDungeon(std::move(saved));
+            RefreshStageOffset();
+            PlayMapMusic();
+            RebuildMapService();
+            if (!mapService_) return false;
+        }
+    }
     std::unique_ptr<domain::ProceduralMapSession> session;
     if (record) {
         session = mapService_->LoadSession(&*record);
@@ -221,6 +233,7 @@ bool RunController::Initialize(const RunStart& start) {
     if (restored_) {
         context_->GameUserData()->LoadUserStatsOnly();
         PlayerInventoryRestorer::Apply(hero_, *context_, *record);
+        context_->SkipBuddyDraws(record->BuddyAcquiredCardCodes.size());
     } else {
         context_->GameUserData()->InitRelics();
     }
