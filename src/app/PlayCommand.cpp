@@ -17,8 +17,12 @@
 #include "app/GameAudio.h"
 #include "managers/userdata/UserDataManager.h"
 #include "platform/async/CompletionSource.h"
+#include "net/api/manager/NetClientManager.h"
+#include "session/auth/AuthHandler.h"
 #include "session/gate/NetGate.h"
+#include "app/AppReboot.h"
 #include "app/GameBootstrap.h"
+#include "app/GateWindowViews.h"
 #include "app/LocalServer.h"
 #include "app/OnlineBoot.h"
 #include "app/TitleController.h"
@@ -354,6 +358,39 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     struct UnbindPopupService {
         ~UnbindPopupService() { ui::UIServiceAccess::Reset(); }
     } unbindPopups;
+    // The gate's views in the window: the reconnect overlay while the server is away, and the
+    // kick's popup, after which the reboot throws the signed-in session away. This program has
+    // no scene to reload, so a kicked player leaves it (the next start boots at the title).
+    GateWindowViews gateViews(world, context, &popups);
+    struct RebootPort final : session::IAppReboot {
+        platform::async::Task<void> ToTitleAsync() override { return AppReboot::ToTitleAsync(); }
+    } gateReboot;
+    AppReboot::ResetStatics();
+    AppReboot::BindPorts({{}, [&frames, &err] {
+                              GameBootstrap::ResetForReboot();
+                              session::NetGate::ResetForReboot();
+                              session::AuthHandler::ResetForReboot();
+                              if (net::api::NetClientManager::IsInstanceCreated()) net::api::NetClientManager::Instance().Shutdown();
+                              err << "cardbattle play: the server ended the session; start the program again to sign in\n";
+                              frames.RequestQuit();
+                          }});
+    struct UnbindReboot {
+        ~UnbindReboot() { AppReboot::ResetStatics(); }
+    } unbindReboot;
+    {
+        session::NetGatePorts ports = session::NetGate::Ports();
+        ports.Views = &gateViews;
+        ports.Reboot = &gateReboot;
+        session::NetGate::BindPorts(std::move(ports));
+    }
+    struct ForgetGateViews {
+        ~ForgetGateViews() {
+            session::NetGatePorts ports = session::NetGate::Ports();
+            ports.Views = nullptr;
+            ports.Reboot = nullptr;
+            session::NetGate::BindPorts(std::move(ports));
+        }
+    } forgetGateViews;
     // A popup exists when its document is in one of the popup groups, as the service looks.
     const auto popupExists = [&documents](std::string_view key) {
         for (const std::string& prefix : ui::UIManager::PopupGroupPrefixes())
