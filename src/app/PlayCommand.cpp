@@ -17,12 +17,17 @@
 #include "app/GameAudio.h"
 #include "managers/userdata/UserDataManager.h"
 #include "platform/async/CompletionSource.h"
+#include "net/api/manager/NetClientManager.h"
+#include "session/auth/AuthHandler.h"
 #include "session/gate/NetGate.h"
+#include "app/AppReboot.h"
 #include "app/GameBootstrap.h"
+#include "app/GateWindowViews.h"
 #include "app/LocalServer.h"
 #include "app/OnlineBoot.h"
 #include "app/TitleController.h"
 #include "app/InGameLifetimeScope.h"
+#include "app/LifetimeScopes.h"
 #include "app/LogLanguage.h"
 #include "app/PackagedIcons.h"
 #include "app/RenderCommand.h"
@@ -65,6 +70,7 @@
 #include "ingame/shop/UIGameShop.h"
 #include "ingame/rewards/UICardView.h"
 #include "services/contracts/EconomyServices.h"
+#include "services/locator/GameServices.h"
 #include "ingame/hud/HudPrefabComponents.h"
 #include "ui/framework/UIProloguePlayer.h"
 #include "ingame/scene/BehavioralProphesy.h"
@@ -354,6 +360,39 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     struct UnbindPopupService {
         ~UnbindPopupService() { ui::UIServiceAccess::Reset(); }
     } unbindPopups;
+    // The gate's views in the window: the reconnect overlay while the server is away, and the
+    // kick's popup, after which the reboot throws the signed-in session away. This program has
+    // no scene to reload, so a kicked player leaves it (the next start boots at the title).
+    GateWindowViews gateViews(world, context, &popups);
+    struct RebootPort final : session::IAppReboot {
+        platform::async::Task<void> ToTitleAsync() override { return AppReboot::ToTitleAsync(); }
+    } gateReboot;
+    AppReboot::ResetStatics();
+    AppReboot::BindPorts({{}, [&frames, &err] {
+                              GameBootstrap::ResetForReboot();
+                              session::NetGate::ResetForReboot();
+                              session::AuthHandler::ResetForReboot();
+                              if (net::api::NetClientManager::IsInstanceCreated()) net::api::NetClientManager::Instance().Shutdown();
+                              err << "cardbattle play: the server ended the session; start the program again to sign in\n";
+                              frames.RequestQuit();
+                          }});
+    struct UnbindReboot {
+        ~UnbindReboot() { AppReboot::ResetStatics(); }
+    } unbindReboot;
+    {
+        session::NetGatePorts ports = session::NetGate::Ports();
+        ports.Views = &gateViews;
+        ports.Reboot = &gateReboot;
+        session::NetGate::BindPorts(std::move(ports));
+    }
+    struct ForgetGateViews {
+        ~ForgetGateViews() {
+            session::NetGatePorts ports = session::NetGate::Ports();
+            ports.Views = nullptr;
+            ports.Reboot = nullptr;
+            session::NetGate::BindPorts(std::move(ports));
+        }
+    } forgetGateViews;
     // A popup exists when its document is in one of the popup groups, as the service looks.
     const auto popupExists = [&documents](std::string_view key) {
         for (const std::string& prefix : ui::UIManager::PopupGroupPrefixes())
@@ -393,6 +432,25 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     platform::engine::GameObject& titleRoot = *titleBuilt.root;
     if (auto* titleCanvas = titleRoot.GetComponent<platform::ui::Canvas>()) titleCanvas->SetSortingOrder(20000);
     TitleController& title = titleRoot.AddComponent<TitleController>();
+    // The scopes: the root scope holds what lives for the signed-in session, the title's scope
+    // lives until the title passes, the run's scope (made with the run) after it. Both scene
+    // scopes fill the service locator while they live.
+    const std::unique_ptr<services::IAdService> ads = MakeDesktopAdService(lookup);
+    struct ForgetScopes {
+        ~ForgetScopes() {
+            services::GameServices::Clear();
+            RootLifetimeScope::ResetStatics();
+        }
+    } forgetScopes;
+    RootLifetimeScope::ResetStatics();
+    RootLifetimeScope::BindConfiguration([&](platform::di::Container& root) {
+        root.RegisterInstance<managers::UserDataManager>(userData);
+        root.RegisterInstance<OnlineBoot>(online);
+        root.RegisterInstance<IGameBootstrap>(boot);
+        root.RegisterInstance<session::IGateViews>(gateViews);
+        root.RegisterInstance<services::IAdService>(*ads);
+    });
+    std::unique_ptr<SceneLifetimeScope> titleScope;
     {
         TitleController::Ports ports;
         ports.Boot = &boot;
@@ -401,8 +459,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         ports.AppVersion = loaded->AppVersion();
         // The sample run is the first scene: a run is what this program plays.
         ports.HasRunSave = [] { return true; };
-        ports.LoadScene = [&titleRoot, &titlePassed](managers::SceneType, bool) {
+        ports.LoadScene = [&titleRoot, &titlePassed, &titleScope](managers::SceneType, bool) {
             titleRoot.SetActive(false);
+            titleScope.reset();
             titlePassed.TrySetResult(true);
             return platform::async::Task<void>::CompletedTask();
         };
@@ -418,8 +477,15 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         };
         title.Construct(std::move(ports));
     }
+    {
+        auto builtTitle = TitleLifetimeScope::Build(titleRoot);
+        if (!builtTitle.Ok()) {
+            err << "cardbattle play: " << builtTitle.Error << "\n";
+            return kExitFailure;
+        }
+        titleScope = std::move(builtTitle.Value);
+    }
 
-    platform::di::Container root;
     std::unique_ptr<platform::di::Container> scope;
     // Without --auto the player takes the run's cards on the card pick popup; every other
     // choice stays the bot's. Made before the run, so it outlives the run's waits on it.
@@ -489,12 +555,13 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             picks->SetScreens(std::move(screens));
             context.SetRewardFx(picks.get());
         }
-        auto built = InGameLifetimeScope::Build(root, scene, run);
+        auto built = InGameLifetimeScope::Build(RootLifetimeScope::GetOrCreate().Container(), scene, run);
         if (!built.Ok()) {
             log::Error(built.Error);
             return nullptr;
         }
         scope = std::move(built.Value);
+        services::GameServices::Initialize(*scope);
         // The counters that subscribed before the run existed get its amounts now.
         if (auto* source = dynamic_cast<run::InGameCurrencyChangeSource*>(scope->TryResolve<profile::ICurrencyChangeSource>()))
             source->ReplayAll();
@@ -636,7 +703,6 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     buttonPopups.SetDeckView([&deckView](run::RunController& run, platform::async::CancellationToken ct) { return deckView.ShowDeckAsync(run, ct); });
     // The person answers the revive offer and leaves the result and its summary, which ends the
     // program (there is no lobby here); --auto leaves the run's end to the bots, as headless.
-    const std::unique_ptr<services::IAdService> ads = MakeDesktopAdService(lookup);
     std::optional<RunResultScreens> resultScreens;
     if (!request.Auto) {
         RunResultWiring wiring;
