@@ -634,40 +634,30 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         params.IntroduceSpecialCard = [&popups, &cardArt, stacks = hud->SpecialStacks()](domain::Card& card, platform::async::CancellationToken ct) {
             return ingame::UIInGameSpecialView::IntroduceAsync(popups, &cardArt, card, std::move(ct), stacks);
         };
+    // Every screen that shows cards builds its faces from the one card document.
+    const auto makeCardFace = [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
+        platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
+        for (const platform::assets::PrefabError& e : face.errors) log::Error("[play] " + e.Text());
+        return face.root;
+    };
     // The deck button shows the run's deck with the hand's card faces.
     ingame::UICardView& deckView = ingame::UICardView::Create(
         world,
-        [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
-            platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
-            for (const platform::assets::PrefabError& e : face.errors) log::Error("[play] " + e.Text());
-            return face.root;
-        },
+        makeCardFace,
         &cardArt);
     editViewer = &deckView;
     editPopup = &ingame::UICardEditPopup::Create(
         world,
-        [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
-            platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
-            for (const platform::assets::PrefabError& e : face.errors) log::Error("[play] " + e.Text());
-            return face.root;
-        },
+        makeCardFace,
         &cardArt);
     // The cards a person's run obtains fly in here and into the draw pile.
     obtainPopup = &ingame::UICardObtain::Create(
         world,
-        [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
-            platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
-            for (const platform::assets::PrefabError& e : face.errors) log::Error("[play] " + e.Text());
-            return face.root;
-        },
+        makeCardFace,
         &cardArt);
     buddyReveal = &ingame::UIBuddyCardView::Create(
         world,
-        [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
-            platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
-            for (const platform::assets::PrefabError& e : face.errors) log::Error("[play] " + e.Text());
-            return face.root;
-        },
+        makeCardFace,
         &cardArt, params.Sound);
     // The deck button of a buddy's reveal: its starting deck at the player's tier, then what it
     // acquired in the run, each at the run's enhance level for it. The shown copies stay for the
@@ -724,12 +714,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         params.Results = &resultScreens->Results();
     }
     if (platform::engine::GameObject* handArea = ingame::FindPath(scene, "UIRoot/HandArea")) {
-        auto makeCard = [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
-            platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
-            for (const platform::assets::PrefabError& e : face.errors) log::Error("[play] " + e.Text());
-            return face.root;
-        };
-        auto& hand = handArea->AddComponent<ingame::HandZoneView>(events, makeCard, &cardArt);
+        auto& hand = handArea->AddComponent<ingame::HandZoneView>(events, makeCardFace, &cardArt);
         handView = &hand;
         hand.SetTableSource([&played]() -> battle::UICardHands* {
             return played && played->Started() ? &played->Controller().Context().CardTable() : nullptr;
@@ -738,13 +723,13 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         auto table = [&played]() -> battle::UICardHands* {
             return played && played->Started() ? &played->Controller().Context().CardTable() : nullptr;
         };
-        auto& piles = handArea->AddComponent<ingame::HandPilesView>(makeCard, &cardArt);
+        auto& piles = handArea->AddComponent<ingame::HandPilesView>(makeCardFace, &cardArt);
         piles.SetTableSource(table);
         // The cards a person's run obtains close into the draw pile the hand shows.
         if (obtainPopup) obtainPopup->SetDrawPileTarget(piles.Button(ingame::PileKind::Draw));
         handArea->AddComponent<ingame::AutoTurnView>(hand.TurnEndButton()).SetTableSource(table);
         // The person chooses the hand cards a card effect asks for; --auto leaves it to the bot.
-        if (!request.Auto) handArea->AddComponent<ingame::HandSelectPanel>(makeCard, &cardArt).SetTableSource(table);
+        if (!request.Auto) handArea->AddComponent<ingame::HandSelectPanel>(makeCardFace, &cardArt).SetTableSource(table);
         // The person may hand the hero's turns to the battle's own driver and take them back.
         if (!request.Auto) {
             auto& toggle = handArea->AddComponent<ingame::AutoPlayView>([&played]() -> battle::AutoPlayController* {
