@@ -79,15 +79,15 @@ AutoPlayCapture::BuffEffect AutoPlayCapture::ResolveBuffEffect(const domain::Car
     if (!buff || buff->Behavior() == nullptr) return effect;
     const domain::BuffBehavior* behavior = buff->Behavior();
     if (estimate.BuffTargetsEnemy) {
-        if (const auto* vulnerable = dynamic_cast<const domain::BuffBhVulnerable*>(behavior)) {
+        if (const auto* vulnerable = tables::ExactBehaviorAs<domain::BuffBhVulnerable>(behavior)) {
             effect.Vulnerable = vulnerable->DamageIncrease();
-        } else if (const auto* dot = dynamic_cast<const domain::BuffBhDotDamage*>(behavior)) {
+        } else if (const auto* dot = tables::ExactBehaviorAs<domain::BuffBhDotDamage>(behavior)) {
             effect.DotPercent = dot->DamagePercent() *
                                 static_cast<float>(TriangularStacks(estimate.BuffStacks, AutoPlayTuning::DotTurns));
-        } else if (const auto* burn = dynamic_cast<const domain::BuffBhBurn*>(behavior)) {
+        } else if (const auto* burn = tables::ExactBehaviorAs<domain::BuffBhBurn>(behavior)) {
             effect.DotPercent = burn->DamagePercent() * static_cast<float>(estimate.BuffStacks);
         }
-    } else if (const auto* stat = dynamic_cast<const domain::BuffBhStat*>(behavior)) {
+    } else if (const auto* stat = tables::ExactBehaviorAs<domain::BuffBhStat>(behavior)) {
         if (stat->StatCode() == PowerStatCode && !stat->IsDecrease()) {
             effect.PowerGain = Truncate(stat->StackValue() > 0 ? stat->StackValue() * static_cast<float>(estimate.BuffStacks)
                                                                : stat->DefaultPushValue());

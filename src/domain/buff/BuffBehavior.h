@@ -62,6 +62,8 @@ public:
     virtual int32_t MaxStack() const { return 0; }
     // Whether the held buff `self` keeps a buff of `incoming`'s code from being taken.
     virtual bool Blocks(const Buff& self, const Buff& incoming) const;
+    // The percent by which the holder's attacks are weakened: 0 for every behaviour but weaken's.
+    virtual float WeakenReducePercent() const { return 0.0f; }
 
     const std::string& AttachEffectRef() const { return attachEffectRef_; }
     void SetAttachEffectRef(std::string key) { attachEffectRef_ = std::move(key); }

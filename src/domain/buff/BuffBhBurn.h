@@ -11,7 +11,7 @@
 
 namespace cb::domain {
 
-class BuffBhBurn : public BuffBehavior {
+class BuffBhBurn final : public BuffBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     BuffBhBurn() = default;

@@ -11,7 +11,7 @@
 
 namespace cb::domain {
 
-class BuffBhDotDamage : public BuffBehavior {
+class BuffBhDotDamage final : public BuffBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     BuffBhDotDamage() = default;

@@ -11,7 +11,7 @@
 
 namespace cb::domain {
 
-class BuffBhStat : public BuffBehavior {
+class BuffBhStat final : public BuffBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     BuffBhStat() = default;

@@ -11,7 +11,7 @@
 
 namespace cb::domain {
 
-class BuffBhVulnerable : public BuffBehavior {
+class BuffBhVulnerable final : public BuffBehavior {
     CB_BEHAVIOR_CLASS()
 public:
     BuffBhVulnerable() = default;

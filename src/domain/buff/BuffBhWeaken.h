@@ -19,6 +19,7 @@ public:
 
     float ReducePercent() const { return reducePercent_; }
     void SetReducePercent(float v) { reducePercent_ = v; }
+    float WeakenReducePercent() const override { return reducePercent_; }
 
 private:
     float reducePercent_ = 30;

@@ -119,8 +119,8 @@ int32_t CreatureBuffHandler::GetStack(std::string_view code) const {
 
 float CreatureBuffHandler::WeakenReducePercent() const {
     const Buff* buff = GetBuff(WeakenCode);
-    const auto* weaken = buff ? dynamic_cast<const BuffBhWeaken*>(buff->Behavior()) : nullptr;
-    return weaken ? weaken->ReducePercent() : 0.0f;
+    const BuffBehavior* behavior = buff ? buff->Behavior() : nullptr;
+    return behavior ? behavior->WeakenReducePercent() : 0.0f;
 }
 
 Buff* CreatureBuffHandler::GetBlockingBuff(const Buff& incoming) const {

@@ -117,6 +117,7 @@ public:
     float CurrentHp() const override { return _hpHandler.CurrentHp(); }
     float GetShieldTakenMultiplier() const override;
     void ChangeHp(float delta) override { _hpHandler.ChangeHp(delta); }
+    Creature* AsCreature() noexcept override { return this; }
 
     // ---- reads
     CreatureHpHandler& HpHandler() const { return _hpHandler; }

@@ -43,7 +43,7 @@ float CreatureShieldHandler::AddShield(float amount, ICombatant* granter, bool s
     _suppressNextAutoVfx = suppressAutoVfx;
     stat->SetDefaultValue(stat->DefaultValue() + amount);
     _suppressNextAutoVfx = false;
-    if (auto* creature = dynamic_cast<Creature*>(granter)) creature->PlayGuardMotion();
+    if (Creature* creature = granter ? granter->AsCreature() : nullptr) creature->PlayGuardMotion();
     IBattleContext* context = _owner->Context();
     if (context && context->Log() && _ownerCreature) context->Log()->RecordShieldGained(*_ownerCreature, RoundHalfEven(amount));
     return amount;

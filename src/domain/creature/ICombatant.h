@@ -8,6 +8,7 @@ class Stats;
 class ICreatureBuffList;
 class CreatureShieldHandler;
 class IBattleContext;
+class Creature;
 
 class ICombatant {
 public:
@@ -27,6 +28,9 @@ public:
     virtual float GetShieldTakenMultiplier() const = 0;
     // Heal (positive) or lose HP; the dead are neither healed nor hurt this way.
     virtual void ChangeHp(float delta) = 0;
+    // This combatant as a creature, null for any other kind: what a dynamic_cast answers, for one
+    // virtual call on the play path.
+    virtual Creature* AsCreature() noexcept { return nullptr; }
 };
 
 }  // namespace cb::domain

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -92,6 +93,16 @@ protected:
     BehaviorObject& operator=(const BehaviorObject&) = default;
     BehaviorObject& operator=(BehaviorObject&&) = default;
 };
+
+// The object as the behaviour class T when it is of exactly that class, else null: one virtual
+// call and a pointer compare where a dynamic_cast walks the hierarchy (the bot asks this on every
+// decision). T is final, so "exactly T" and "a T" are the same question.
+template <class T, class B>
+const T* ExactBehaviorAs(const B* object) {
+    static_assert(std::is_final_v<T>, "ExactBehaviorAs answers for final classes only");
+    static_assert(std::is_base_of_v<B, T>);
+    return object != nullptr && &object->ClassInfo() == &T::StaticClass() ? static_cast<const T*>(object) : nullptr;
+}
 
 // Declares a behaviour root inside its class body: `static const BehaviorRootInfo& StaticRoot()`,
 // defined in the root's source.

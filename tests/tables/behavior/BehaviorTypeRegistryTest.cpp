@@ -58,6 +58,19 @@ TEST(BehaviorTypeRegistry, DuplicateJsonKeyRefusesTheClassWithItsMessage) {
     EXPECT_THROW(BehaviorJsonContract::Serialize(TestEffectDupKey{}), DataError);
 }
 
+TEST(BehaviorTypeRegistry, ExactBehaviorAsAnswersOnlyForTheObjectsOwnClass) {
+    const TestGateAlways always;
+    const TestGateStack stack;
+    const other::TestGateAlways namesake;  // the same "$type" name, another class
+    const TestGate* none = nullptr;
+    EXPECT_EQ(ExactBehaviorAs<TestGateAlways>(static_cast<const TestGate*>(&always)), &always);
+    EXPECT_EQ(ExactBehaviorAs<TestGateAlways>(static_cast<const TestGate*>(&stack)), nullptr);
+    EXPECT_EQ(ExactBehaviorAs<TestGateAlways>(static_cast<const TestGate*>(&namesake)), nullptr);
+    EXPECT_EQ(ExactBehaviorAs<TestGateAlways>(none), nullptr);
+    // Through the common base of every behaviour too.
+    EXPECT_EQ(ExactBehaviorAs<TestGateStack>(static_cast<const BehaviorObject*>(&stack)), &stack);
+}
+
 TEST(BehaviorTypeRegistry, RegisteringTheSameClassAgainIsHarmless) {
     BehaviorTypeRegistry registry;
     EXPECT_TRUE(registry.Register(TestGateStack::StaticClass()));
