@@ -5,6 +5,7 @@
 // stands down by itself (inactive, out of use) once its animator is back in its resting state,
 // so its holder can hand it out again for the next battle.
 
+#include <cstdint>
 #include <string>
 
 #include "core/pool/Poolable.h"
