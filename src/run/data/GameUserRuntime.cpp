@@ -98,7 +98,8 @@ Card* GameUserRuntime::AddBuddySpecialCard(const Card& card, std::string_view ow
         if (held.Owner == owner && held.Card && CodeOf(*held.Card) == CodeOf(card)) return held.Card;
     Card* instance = MakeInstance(card);
     if (!instance) return nullptr;
-    if (const int32_t level = ResolveBuddyEnhance(instance); level > 0) instance->SetEnhance(level);
+    // The buddy's level of the card, whatever the template carried.
+    instance->SetEnhance(ResolveBuddyEnhance(instance));
     buddySpecialCards_.push_back({std::string(owner), instance});
     OnBuddySpecialCardAdded.Raise(owner, instance);
     return instance;
