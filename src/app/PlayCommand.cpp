@@ -61,6 +61,7 @@
 #include "ingame/hand/TurnEndQuestion.h"
 #include "ingame/hand/SceneCreaturePoints.h"
 #include "ingame/hud/BattleHud.h"
+#include "ingame/hud/BattleIntroSpawner.h"
 #include "ingame/hud/UIDescription.h"
 #include "ingame/hud/UIFloorProgress.h"
 #include "ingame/hud/UIInGameSpecialView.h"
@@ -634,6 +635,15 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         params.IntroduceSpecialCard = [&popups, &cardArt, stacks = hud->SpecialStacks()](domain::Card& card, platform::async::CancellationToken ct) {
             return ingame::UIInGameSpecialView::IntroduceAsync(popups, &cardArt, card, std::move(ct), stacks);
         };
+    // Each battle room opens with its intro over the stage; the run does not wait on it.
+    ingame::BattleIntroSpawner battleIntro([&world, &context]() -> platform::engine::GameObject* {
+        platform::assets::PrefabBuild made = platform::assets::BuildPrefab(world, std::string(ingame::BattleIntroSpawner::IntroRef), context);
+        for (const platform::assets::PrefabError& e : made.errors) log::Error("[play] " + e.Text());
+        if (made.root)
+            if (auto* canvas = made.root->GetComponent<platform::ui::Canvas>()) canvas->SetScreenSize({kReferenceWidth, kReferenceHeight});
+        return made.root;
+    });
+    params.BattleIntro = &battleIntro;
     // Every screen that shows cards builds its faces from the one card document.
     const auto makeCardFace = [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
         platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);

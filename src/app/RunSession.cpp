@@ -266,6 +266,7 @@ std::unique_ptr<PlayedRun> RunWorld::Prepare(const RunParams& params) {
     services.Results = params.Results ? params.Results : &parts->Results;
     services.PathChooser = params.PathChooser;
     services.IntroduceSpecialCard = params.IntroduceSpecialCard;
+    services.BattleIntro = params.BattleIntro;
     services.TakeRewards = params.TakeRewards;
     services.MakeMysteryView = params.MakeMysteryView;
     services.Shop = params.Shop;

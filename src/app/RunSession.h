@@ -40,6 +40,7 @@ class FrameLoop;
 }  // namespace cb::platform::loop
 namespace cb::run {
 class BootySession;
+class IBattleIntro;
 class IPathChooser;
 class IResultPresenter;
 class IReviveOffer;
@@ -111,6 +112,8 @@ struct RunParams {
     run::IPathChooser* PathChooser = nullptr;
     // Shows the person the run's first special card before a battle (empty: no introduction).
     std::function<platform::async::Task<void>(domain::Card& card, platform::async::CancellationToken ct)> IntroduceSpecialCard;
+    // The intro each battle room starts with (null: none; the run is the same either way).
+    run::IBattleIntro* BattleIntro = nullptr;
     // Who takes a room's rewards at its reward session (empty: the seeded bot, in display order).
     std::function<platform::async::Task<void>(run::BootySession& session, domain::IBattleContext* context)> TakeRewards;
     // The view each mystery room's event walk plays against, given the room's seed (empty: the

@@ -25,7 +25,14 @@
 #include "battle/table/UICardHands.h"
 #include "domain/buff/CreatureBuffHandler.h"
 #include "domain/creature/Creature.h"
+#include "ingame/hud/Battle.h"
 #include "ingame/hud/BattleHud.h"
+#include "ingame/hud/BattleIntroSpawner.h"
+#include "ingame/hud/HudPrefabComponents.h"
+#include "platform/assets/Prefab.h"
+#include "ui/framework/PrefabComponents.h"
+#include "domain/dungeon/MapRoomType.h"
+#include "run/controller/IBattleIntro.h"
 #include "ingame/hud/BuffBar.h"
 #include "ingame/hud/PlayerShieldView.h"
 #include "ingame/hud/TurnBanner.h"
@@ -90,6 +97,41 @@ std::string Headless(RunWorld& world, int32_t seed) {
     return out.str();
 }
 
+// A special card the sample buddy "Bram" has equipped, for the runs that test a buddy's ultimate.
+void GiveBramHisUltimate(run::RunController& run) {
+    static const domain::Card nova = [] {
+        tables::CardRow row;
+        row.Id = 9002;
+        row.CardCode = "Nova";
+        row.CardCategory = tables::CardCategory::Special;
+        row.Charge = R"({"trigger": "TurnStart", "count": 30})";
+        return domain::Card(std::move(row));
+    }();
+    ASSERT_NE(run.Context().GameUserData()->Runtime().AddBuddySpecialCard(nova, "Bram"), nullptr);
+}
+
+// The summary of the seed's run played headless with `hook` applied to the run before it enters
+// its first step, as the scene's tests apply it before the HUD serves.
+std::string HeadlessWith(RunWorld& world, int32_t seed, const std::function<void(run::RunController&)>& hook) {
+    RunParams params;
+    params.Seed = seed;
+    auto run = world.Prepare(params);
+    EXPECT_TRUE(run->Started());
+    hook(run->Controller());
+    run->Enter();
+    platform::loop::VirtualClock clock(world.Frames(), 1000.0);
+    bool ended = false;
+    for (int frame = 0; frame < 2000000 && !ended; ++frame) {
+        (void)clock.StepFrame();
+        ended = run->Ended();
+    }
+    std::ostringstream out, err;
+    RunSummary summary(1, out, err);
+    EXPECT_TRUE(summary.Take(0, seed, run->Finish(ended)));
+    summary.Print();
+    return out.str();
+}
+
 // The shipped tables and the sample run's inputs, loaded once for the suite.
 class RunSessionTest : public ::testing::Test {
 protected:
@@ -100,9 +142,15 @@ protected:
         inputs_ = shipped_->inputs.get();
         // The first run of `simulate --runs 1 --seed 1`, played while no other world's loop
         // holds this thread's scheduler.
+        {
+            RunWorld world(*tables_->Service().Lookup(), *inputs_);
+            ASSERT_TRUE(world.PrimeChapterGraphs());
+            headlessFirst_ = new std::string(Headless(world, SimulatedRunSeed(1, 0)));
+        }
+        // The same run with Bram's ultimate, one world at a time on this thread.
         RunWorld world(*tables_->Service().Lookup(), *inputs_);
         ASSERT_TRUE(world.PrimeChapterGraphs());
-        headlessFirst_ = new std::string(Headless(world, SimulatedRunSeed(1, 0)));
+        headlessBramsUltimate_ = new std::string(HeadlessWith(world, SimulatedRunSeed(1, 0), GiveBramHisUltimate));
     }
     void SetUp() override {
         quiet_ = log::SetSink([](log::Level, std::string_view) {});
@@ -111,6 +159,7 @@ protected:
     log::Sink quiet_;
     static void TearDownTestSuite() {
         delete headlessFirst_;
+        delete headlessBramsUltimate_;
         delete shipped_;
         shipped_ = nullptr;
     }
@@ -137,8 +186,10 @@ protected:
     static ShippedTables* tables_;
     static RunInputs* inputs_;
     static std::string* headlessFirst_;
+    static std::string* headlessBramsUltimate_;
 };
 std::string* RunSessionTest::headlessFirst_ = nullptr;
+std::string* RunSessionTest::headlessBramsUltimate_ = nullptr;
 test::ShippedRunData* RunSessionTest::shipped_ = nullptr;
 ShippedTables* RunSessionTest::tables_ = nullptr;
 RunInputs* RunSessionTest::inputs_ = nullptr;
@@ -223,6 +274,7 @@ protected:
             effects_.inner = &stage_->Effects();
             params.EffectObjects = &effects_;
             params.Camera = &stage_->Camera();
+            params.BattleIntro = intro_;
             played_ = world_->Prepare(params);
             if (!played_->Started()) return nullptr;
             stage_->Effects().BindLifetime(played_->Controller().Context().Lifetime());
@@ -279,7 +331,11 @@ protected:
     int32_t seed_ = SimulatedRunSeed(1, 0);
     // What a test adds to the run before the HUD serves it.
     std::function<void(run::RunController&)> beforeServe_;
+    // The battles' intro (none: no intro, as headless).
+    run::IBattleIntro* intro_ = nullptr;
 };
+
+
 
 std::string HpText(const domain::Creature& creature) {
     return std::to_string(static_cast<int32_t>(creature.CurrentHp())) + " / " + std::to_string(static_cast<int32_t>(creature.MaxHp()));
@@ -564,6 +620,86 @@ TEST_F(InGameSceneTest, TheStartEventFillsTheHerosUltimateChargeAndTheRunStaysTh
     ASSERT_TRUE(summary.Take(0, SimulatedRunSeed(1, 0), played_->Finish(true)));
     summary.Print();
     EXPECT_EQ(out.str(), *headlessFirst_);
+}
+
+// Each battle room of the watched run opens with the content's intro, by the room's type; the
+// run does not wait on it: it stays the headless run.
+TEST_F(InGameSceneTest, EveryBattleOpensWithItsIntroAndTheRunStaysTheHeadlessOne) {
+    (void)ui::RegisterUiPrefabComponents();
+    (void)ingame::RegisterHudPrefabComponents();
+    const managers::PackagedContent documents(CB_APP_TEST_PACKAGE);
+    platform::assets::PrefabContext context;
+    context.load = [&documents](const std::string& address) { return documents.ReadDocument(address); };
+    ingame::BattleIntroSpawner spawner([this, &context]() -> platform::engine::GameObject* {
+        return platform::assets::BuildPrefab(scene_, ingame::BattleIntroSpawner::IntroRef, context, root_).root;
+    });
+    // The room types started, through the spawner.
+    struct Counting final : run::IBattleIntro {
+        explicit Counting(run::IBattleIntro& inner) : inner_(inner) {}
+        void StartBattle(domain::MapRoomType type) override {
+            started.push_back(type);
+            inner_.StartBattle(type);
+        }
+        std::vector<domain::MapRoomType> started;
+        run::IBattleIntro& inner_;
+    } counting(spawner);
+    intro_ = &counting;
+    int playingFrames = 0;
+    for (int frame = 0; frame < 2000000 && !(played_ && played_->Ended()); ++frame) {
+        clock_->StepFrame();
+        if (const ingame::Battle* intro = spawner.Last(); intro && intro->IsPlaying()) ++playingFrames;
+    }
+    ASSERT_TRUE(played_ && played_->Ended());
+    ASSERT_FALSE(counting.started.empty());
+    EXPECT_EQ(counting.started.front(), domain::MapRoomType::Monster);
+    EXPECT_GT(playingFrames, 0);
+    EXPECT_LE(spawner.Made(), 2) << "an intro played out is handed out again";
+    std::ostringstream out, err;
+    RunSummary summary(1, out, err);
+    const RunOutcome outcome = played_->Finish(true);
+    EXPECT_EQ(static_cast<int32_t>(counting.started.size()), outcome.Battles);
+    ASSERT_TRUE(summary.Take(0, SimulatedRunSeed(1, 0), outcome));
+    summary.Print();
+    EXPECT_EQ(out.str(), *headlessFirst_);
+}
+
+// A buddy's ultimate in the run gets its stack beside the hand, charged by the battles while its
+// buddy acts; the view only reads, so the watched run is the headless run holding the same card.
+TEST_F(InGameSceneTest, ABuddysUltimateChargesOnItsStackAndTheRunStaysTheHeadlessOne) {
+    beforeServe_ = GiveBramHisUltimate;
+    for (int frame = 0; frame < 200000 && !played_; ++frame) clock_->StepFrame();
+    ASSERT_TRUE(played_ && played_->Started());
+    run::RunController& run = played_->Controller();
+    ingame::SpecialStack* stack = hud_->SpecialStacks()->FindByOwner("Bram");
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->Card()->CodeName().view(), "Nova");
+    // Shown while Bram acts; hidden while the hero plays its turn.
+    bool shownWhileBramActs = false;
+    int heroTurnFrames = 0, shownInHeroTurns = 0;
+    int32_t charge = 0;
+    for (int frame = 0; frame < 2000000 && !played_->Ended(); ++frame) {
+        clock_->StepFrame();
+        const std::optional<std::string> owner = ingame::UltimateCharge::OwnerOf(run.Context().Caster());
+        const battle::GameBattleHandler* battle = run.Context().BattleHandler();
+        const bool shown = stack->GetGameObject().ActiveSelf();
+        if (owner == std::optional<std::string>("Bram")) shownWhileBramActs = shownWhileBramActs || shown;
+        if (battle && battle->IsBattleRunning() && battle->IsPlayerTurn() && owner == std::optional<std::string>("")) {
+            ++heroTurnFrames;
+            if (shown) ++shownInHeroTurns;
+        }
+        charge = std::max(charge, stack->Charge()->CurrentStack());
+    }
+    ASSERT_TRUE(played_->Ended());
+    EXPECT_TRUE(shownWhileBramActs);
+    EXPECT_GT(heroTurnFrames, 0);
+    EXPECT_EQ(shownInHeroTurns, 0);
+    EXPECT_GT(charge, 0) << "the battles' turn starts charge the buddy's stack";
+    std::ostringstream out, err;
+    RunSummary summary(1, out, err);
+    ASSERT_TRUE(summary.Take(0, seed_, played_->Finish(true)));
+    summary.Print();
+    EXPECT_NE(headlessBramsUltimate_->find("stuck=0"), std::string::npos) << *headlessBramsUltimate_;
+    EXPECT_EQ(out.str(), *headlessBramsUltimate_);
 }
 
 TEST_F(InGameSceneTest, TheScopeResolvesTheRunsContextAsBothContextsAndOneCurrencySourcePerScope) {

@@ -240,6 +240,17 @@ void BattleHud::Serve(run::HeadlessBattleContext& context) {
                 stacks->AddSpecialCard(*card);
                 stacks->ShowChargeFills("", runtime.SpecialChargeFills(""));
             }));
+            // The buddies' equipped ultimates, each on a stack of its buddy's, as the run holds them.
+            for (const run::GameUserRuntime::OwnedSpecialCard& held : runtime.BuddySpecialCards())
+                if (held.Card) {
+                    stacks->AddSpecialCard(*held.Card, held.Owner);
+                    stacks->ShowChargeFills(held.Owner, runtime.SpecialChargeFills(held.Owner));
+                }
+            counterSources_.push_back(runtime.OnBuddySpecialCardAdded.Subscribe([stacks, &runtime](std::string_view owner, domain::Card* card) {
+                if (!card) return;
+                stacks->AddSpecialCard(*card, owner);
+                stacks->ShowChargeFills(owner, runtime.SpecialChargeFills(owner));
+            }));
             // The run fills the hero's charge (its start event) whether or not it is watched.
             stacks->ShowChargeFills("", runtime.SpecialChargeFills(""));
             counterSources_.push_back(runtime.OnSpecialChargeFilled.Subscribe(

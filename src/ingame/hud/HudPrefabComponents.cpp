@@ -1,5 +1,6 @@
 #include "ingame/hud/HudPrefabComponents.h"
 
+#include "ingame/hud/Battle.h"
 #include "ingame/hud/UIDescription.h"
 #include "ingame/hud/UIEnemyBerserk.h"
 #include "ingame/hud/UIInGameSpecialView.h"
@@ -15,7 +16,8 @@ std::vector<std::string> RegisterHudPrefabComponents() {
                             platform::assets::RegisterPrefabComponent<UIEnemyBerserk>("UIEnemyBerserk"),
                             platform::assets::RegisterPrefabComponent<UIRelicView>("UIRelicView"),
                             platform::assets::RegisterPrefabComponent<UIInGameSpecialView>("UIInGameSpecialView"),
-                            platform::assets::RegisterPrefabComponent<UIDescription>(UIDescription::Key)})
+                            platform::assets::RegisterPrefabComponent<UIDescription>(UIDescription::Key),
+                            platform::assets::RegisterPrefabComponent<Battle>(Battle::Key)})
         if (!why.empty()) problems.push_back(std::move(why));
     return problems;
 }

@@ -20,15 +20,14 @@ namespace {
 
 using platform::ui::RectTransform;
 
-// The relic's art in the "Common/Relic" atlas; its icon key, left out of a shipped build, while the atlas
-// has no picture for it.
-platform::ui::Sprite SpriteOf(const domain::Relics& relic) {
+}  // namespace
+
+platform::ui::Sprite RelicSpriteOf(const domain::Relics& relic) {
+    // Its icon key, left out of a shipped build, while the atlas has no picture for it.
     const core::IconSpritePtr icon = relic.Icon();
     const std::string name = icon ? std::string(icon->Name()) : (relic.Row().IconKey.empty() ? relic.CodeName().str() : relic.Row().IconKey.str());
     return platform::ui::Sprite{"Common/Relic/" + name, {}};
 }
-
-}  // namespace
 
 // ---- UIRelicButton
 
@@ -62,7 +61,7 @@ void UIRelicButton::UISet(const domain::Relics& relic, int32_t steps, platform::
         badge_->SetRaycastTarget(false);
     }
     ResetVisuals();
-    const platform::ui::Sprite sprite = SpriteOf(relic);
+    const platform::ui::Sprite sprite = RelicSpriteOf(relic);
     icon_->SetSprite(sprite);
     core::EngineHelper::SetIconNativeMaxSize(RectTransform::Of(icon_->GetGameObject()), sprite, MaxIconSize);
     (void)RefreshBadge(steps);

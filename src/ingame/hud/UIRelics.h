@@ -17,6 +17,7 @@
 #include "platform/anim/Tween.h"
 #include "platform/base/Vector.h"
 #include "platform/engine/Component.h"
+#include "platform/ui/Graphic.h"
 
 namespace cb::domain {
 class Relics;
@@ -27,6 +28,9 @@ class Label;
 }  // namespace cb::platform::ui
 
 namespace cb::ingame {
+
+// The relic's art in the "Common/Relic" atlas.
+platform::ui::Sprite RelicSpriteOf(const domain::Relics& relic);
 
 class UIRelicButton final : public platform::engine::Component {
 public:

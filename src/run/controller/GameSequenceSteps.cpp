@@ -212,6 +212,8 @@ platform::async::Task<void> GameSequenceBattle::EnterAsync(RunController& contro
         // Left while the card was shown: the exit already cleaned up.
         if (controller.Sequence().CurrentState() != this) co_return;
     }
+    // The intro plays beside the fight's start; the fight does not wait on it.
+    controller.StartBattleIntro();
     auto fight = FightAsync(controller);
     co_await fight;
 }

@@ -11,6 +11,7 @@
 #include "core/stat/Stat.h"
 #include "domain/buff/CreatureBuffHandler.h"
 #include "domain/card/Card.h"
+#include "run/controller/IBattleIntro.h"
 #include "run/data/GameUserData.h"
 #include "run/data/GameUserRuntime.h"
 #include "domain/config/EncounterPoolConfig.h"
@@ -1026,6 +1027,12 @@ domain::Card* RunController::ResolveSpecialCardIntroTarget() const {
     for (domain::Card* card : data->Runtime().SpecialCards())
         if (card) return card;
     return nullptr;
+}
+
+void RunController::StartBattleIntro() {
+    const domain::MapNode* node = Field().CurrentNode();
+    if (services_.BattleIntro && node) services_.BattleIntro->StartBattle(node->RoomType());
+    context_->PlaySfx(StartBattleSfx);
 }
 
 platform::async::Task<void> RunController::PlaySpecialCardIntroAsync(domain::Card& card) {

@@ -68,6 +68,7 @@ class ObtainableItem;
 namespace cb::run {
 
 class BootySession;
+class IBattleIntro;
 class ICampaignProgressReporter;
 class IResultPresenter;
 class IShopVisit;
@@ -131,6 +132,8 @@ struct RunControllerServices {
     // Shows the person the run's first special card and completes once they have closed it
     // (empty: nobody watches, no introduction).
     std::function<platform::async::Task<void>(domain::Card& card, platform::async::CancellationToken ct)> IntroduceSpecialCard;
+    // The intro each battle room starts with, shown beside the fight (null: none, as headless).
+    IBattleIntro* BattleIntro = nullptr;
 };
 
 class RunController final : public domain::IStartEventContext {
@@ -296,6 +299,11 @@ public:
     domain::Card* ResolveSpecialCardIntroTarget() const;
     // Introduces the card to the person and marks the introduction seen once it is closed.
     platform::async::Task<void> PlaySpecialCardIntroAsync(domain::Card& card);
+    // The battle room's start: the bound intro started with the current node's room type (a
+    // mystery room that became a battle plays none) and the start sound "sfx_start_battle".
+    // Neither is waited on.
+    void StartBattleIntro();
+    static constexpr std::string_view StartBattleSfx = "sfx_start_battle";
     static constexpr std::string_view SpecialCardIntroTutorial = "SCardIntro";
     domain::IBattleContext* Battle() const override { return context_.get(); }
 

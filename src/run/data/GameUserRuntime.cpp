@@ -92,14 +92,40 @@ Card* GameUserRuntime::AddSpecialCard(const Card& card) {
     return instance;
 }
 
+Card* GameUserRuntime::AddBuddySpecialCard(const Card& card, std::string_view owner) {
+    if (owner.empty() || !card.IsSpecial()) return nullptr;
+    for (const OwnedSpecialCard& held : buddySpecialCards_)
+        if (held.Owner == owner && held.Card && CodeOf(*held.Card) == CodeOf(card)) return held.Card;
+    Card* instance = MakeInstance(card);
+    if (!instance) return nullptr;
+    // The buddy's level of the card, whatever the template carried.
+    instance->SetEnhance(ResolveBuddyEnhance(instance));
+    buddySpecialCards_.push_back({std::string(owner), instance});
+    OnBuddySpecialCardAdded.Raise(owner, instance);
+    return instance;
+}
+
+std::vector<Card*> GameUserRuntime::SpecialCardsOf(std::string_view owner) const {
+    if (owner.empty()) return specialCards_;
+    std::vector<Card*> cards;
+    for (const OwnedSpecialCard& held : buddySpecialCards_)
+        if (held.Owner == owner && held.Card) cards.push_back(held.Card);
+    return cards;
+}
+
 bool GameUserRuntime::FillSpecialCharge(std::string_view owner) {
-    if (!owner.empty() || specialCards_.empty()) return false;
-    ++heroChargeFills_;
-    OnSpecialChargeFilled.Raise(owner, heroChargeFills_);
+    if (SpecialCardsOf(owner).empty()) return false;
+    auto found = chargeFills_.find(owner);
+    if (found == chargeFills_.end()) found = chargeFills_.emplace(std::string(owner), 0).first;
+    const int32_t fills = ++found->second;
+    OnSpecialChargeFilled.Raise(owner, fills);
     return true;
 }
 
-int32_t GameUserRuntime::SpecialChargeFills(std::string_view owner) const { return owner.empty() ? heroChargeFills_ : 0; }
+int32_t GameUserRuntime::SpecialChargeFills(std::string_view owner) const {
+    const auto found = chargeFills_.find(owner);
+    return found == chargeFills_.end() ? 0 : found->second;
+}
 
 bool GameUserRuntime::RemoveCard(Card* card, bool removed) {
     const auto found = std::find(cards_.begin(), cards_.end(), card);

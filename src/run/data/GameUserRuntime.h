@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -82,6 +83,9 @@ public:
     // An owner's special-card charge was filled outside the battle's triggers (owner key: "" the
     // hero), with that owner's fill count after it.
     Event<std::string_view, int32_t> OnSpecialChargeFilled;
+    // A buddy's equipped ultimate card joined the run (owner key: the buddy's code name), with
+    // the run's instance.
+    Event<std::string_view, domain::Card*> OnBuddySpecialCardAdded;
     // The owned clone (AddRelics, AddRelicsAsync, RestoreRelics).
     Event<domain::Relics*> OnRelicAdded;
     // The owned instance that left.
@@ -110,9 +114,22 @@ public:
     void NotifyCardsChanged() { OnCardsChanged.Raise(); }
     void RestoreCard(domain::Card* card);
     void RestoreSpecialCard(domain::Card* card);
+    // A buddy's special card: the buddy's equipped ultimate, one per buddy and card code for the
+    // whole run (a second one of the same code gives the first). The run's instance at the
+    // buddy's enhance level (ResolveBuddyEnhance); none for an empty owner (the hero's go
+    // through AddSpecialCard), a card that is not special or without a card factory.
+    domain::Card* AddBuddySpecialCard(const domain::Card& card, std::string_view owner);
+    struct OwnedSpecialCard {
+        std::string Owner;
+        domain::Card* Card = nullptr;
+    };
+    // The buddies' special cards in the order they joined.
+    const std::vector<OwnedSpecialCard>& BuddySpecialCards() const { return buddySpecialCards_; }
+    // The special cards of the owner ("" the hero's).
+    std::vector<domain::Card*> SpecialCardsOf(std::string_view owner) const;
     // Fills the owner's special-card charge (the stacks beside the hand show the fill; a run
     // without them only counts it). False, and nothing counted, while the run holds no special
-    // card for that owner: only the hero ("") holds the run's special cards.
+    // card for that owner.
     bool FillSpecialCharge(std::string_view owner);
     // How many fills the owner's charge has had in this run.
     int32_t SpecialChargeFills(std::string_view owner) const;
@@ -185,7 +202,9 @@ private:
     std::vector<RunCurrencyValue> currencyValues_;
     std::vector<domain::Card*> cards_;
     std::vector<domain::Card*> specialCards_;
-    int32_t heroChargeFills_ = 0;
+    std::vector<OwnedSpecialCard> buddySpecialCards_;
+    // Fills per owner key; "" the hero's.
+    std::map<std::string, int32_t, std::less<>> chargeFills_;
     std::vector<std::shared_ptr<domain::Relics>> relics_;
     std::vector<domain::IRelicHooks*> relicHooks_;  // the same relics, as the battle reads them
     std::unordered_map<std::string, int32_t> cardDefEnhances_;

@@ -3,6 +3,11 @@
 #include "managers/userdata/UserDataManager.h"
 #include "player/user/UserBuddyData.h"
 #include "player/user/UserCardData.h"
+#include "player/user/UserUltimateData.h"
+#include "catalog/lookup/SpecCatalog.h"
+#include "catalog/lookup/SpecLookup.h"
+#include "domain/card/Card.h"
+#include "domain/relic/DeckConfig.h"
 
 namespace cb::run {
 
@@ -30,6 +35,20 @@ std::shared_ptr<const domain::Card> UserDataRunRecords::EquippedUltimateCard() c
     if (!ultimate) return nullptr;
     const auto cards = ultimate->GetCards();
     return cards.empty() ? nullptr : cards.front();
+}
+
+std::shared_ptr<const domain::Card> UserDataRunRecords::EquippedUltimateCardOf(std::string_view owner) const {
+    if (owner.empty()) return EquippedUltimateCard();
+    const player::IReadOnlyUserUltimateData* ultimates = userData_.Registry().UserUltimateData();
+    const std::optional<std::string> code = ultimates ? ultimates->GetEquipped(owner) : std::nullopt;
+    catalog::SpecLookup* lookup = catalog::SpecCatalog::IsLoaded() ? catalog::SpecCatalog::Current() : nullptr;
+    if (!code || !lookup) return nullptr;
+    // An ultimate is one of the deck's special cards, as the hero's is.
+    const auto deck = lookup->Deck();
+    if (!deck) return nullptr;
+    for (const auto& card : deck->SpecialCards())
+        if (card && card->CodeName() == *code) return card;
+    return nullptr;
 }
 
 std::vector<std::shared_ptr<const domain::Card>> UserDataRunRecords::EquipmentCards() const {

@@ -35,6 +35,11 @@ public:
     virtual int32_t CardEnhance(std::string_view code) const = 0;
     // The hero's equipped ultimate card; null when none is equipped (or the records keep none).
     virtual std::shared_ptr<const domain::Card> EquippedUltimateCard() const { return nullptr; }
+    // The ultimate card equipped to the owner ("" the hero, a buddy's code name); null when
+    // none is equipped.
+    virtual std::shared_ptr<const domain::Card> EquippedUltimateCardOf(std::string_view owner) const {
+        return owner.empty() ? EquippedUltimateCard() : nullptr;
+    }
     // The cards and relics the equipped pieces grant (none for records without equipment).
     virtual std::vector<std::shared_ptr<const domain::Card>> EquipmentCards() const { return {}; }
     virtual std::vector<std::shared_ptr<const domain::Relics>> EquipmentRelics() const { return {}; }
@@ -50,6 +55,7 @@ public:
     std::optional<int32_t> OwnedBuddyTier(std::string_view code) const override;
     int32_t CardEnhance(std::string_view code) const override;
     std::shared_ptr<const domain::Card> EquippedUltimateCard() const override;
+    std::shared_ptr<const domain::Card> EquippedUltimateCardOf(std::string_view owner) const override;
     std::vector<std::shared_ptr<const domain::Card>> EquipmentCards() const override;
     std::vector<std::shared_ptr<const domain::Relics>> EquipmentRelics() const override;
 

@@ -302,10 +302,17 @@ platform::async::Task<void> BuddyBattleHandler::EnsureResidentsAsync(platform::a
     for (const auto& buddy : std::vector<std::shared_ptr<const domain::Buddy>>(roster_)) {
         if (GetResident(buddy->CodeName()) != nullptr) continue;
         auto spawning = SpawnBuddyCreatureAsync(buddy, ct);
-        co_await std::move(spawning);
+        if (co_await std::move(spawning)) AddBuddyUltimate(*buddy);
     }
     SortResidents();
     BindHandsStates();
+}
+
+void BuddyBattleHandler::AddBuddyUltimate(const domain::Buddy& buddy) {
+    if (!services_.Records || !services_.RunData || !services_.RunData->IsInitialized()) return;
+    const std::string code(buddy.CodeName().view());
+    if (const auto ultimate = services_.Records->EquippedUltimateCardOf(code))
+        (void)services_.RunData->Runtime().AddBuddySpecialCard(*ultimate, code);
 }
 
 platform::async::Task<domain::BuddyCreature*> BuddyBattleHandler::SpawnBuddyCreatureAsync(std::shared_ptr<const domain::Buddy> buddy,

@@ -142,6 +142,9 @@ public:
     // A new buddy creature without visuals: stats from the hero, the run relics applied, a saved
     // HP snapshot taken.
     platform::async::Task<domain::BuddyCreature*> SpawnBuddyCreatureAsync(std::shared_ptr<const domain::Buddy> buddy, platform::async::CancellationToken ct);
+    // The buddy's equipped ultimate card joins the run's special cards under the buddy's code
+    // (once per buddy and card code); nothing without one, or without the records or run data.
+    void AddBuddyUltimate(const domain::Buddy& buddy);
     void ApplyRoomStage(bool isBattleRoom, bool visible);
     void SetVisible(bool visible);
     // The latched order without buddies that have no creature.

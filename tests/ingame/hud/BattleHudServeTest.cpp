@@ -110,6 +110,58 @@ TEST_F(BattleHudServeTest, ASpecialCardGainedDuringTheBattleGetsItsStack) {
     EXPECT_EQ(made[1]->Card()->CodeName().view(), "Meteor");
 }
 
+// The buddies' equipped ultimates the run holds get stacks under their buddies' codes, whether
+// held when the HUD is served or gained while it serves; they stay hidden while the hero acts,
+// their fills reach only their own stack, and a turn start charges every owner's stack.
+TEST_F(BattleHudServeTest, TheBuddiesUltimatesGetStacksOfTheirOwnersAndOnlyTheirOwnFills) {
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    const auto special = [](int32_t id, const char* code) {
+        tables::CardRow row;
+        row.Id = id;
+        row.CardCode = code;
+        row.CardCategory = tables::CardCategory::Special;
+        row.Charge = R"({"trigger": "TurnStart", "count": 3})";
+        return domain::Card(std::move(row));
+    };
+    const domain::Card heroCard = special(1, "Overpower");
+    const domain::Card nova = special(2, "Nova");
+    run::HeadlessBattleContext context(Services());
+    context.InitializeRunData(nullptr, true);
+    run::GameUserRuntime& runtime = context.GameUserData()->Runtime();
+    ASSERT_NE(runtime.AddSpecialCard(heroCard), nullptr);
+    ASSERT_NE(runtime.AddBuddySpecialCard(nova, "Kitsu"), nullptr);
+    EXPECT_TRUE(runtime.FillSpecialCharge("Kitsu"));
+    scene.hud->Serve(context);
+    UISpecialStack* stacks = scene.hud->SpecialStacks();
+    ASSERT_NE(runtime.AddBuddySpecialCard(nova, "Bram"), nullptr);
+    struct Case {
+        const char* owner;
+        int32_t charge;  // after the fills the run counted
+    };
+    for (const Case& c : {Case{"", 0}, Case{"Kitsu", 3}, Case{"Bram", 0}}) {
+        SCOPED_TRACE(c.owner);
+        SpecialStack* stack = stacks->FindByOwner(c.owner);
+        ASSERT_NE(stack, nullptr);
+        EXPECT_EQ(stack->Owner(), c.owner);
+        EXPECT_EQ(stack->Charge()->CurrentStack(), c.charge);
+        EXPECT_EQ(stack->GetGameObject().ActiveSelf(), std::string_view(c.owner).empty()) << "shown only while its owner acts";
+    }
+    EXPECT_EQ(stacks->Stacks().size(), 3u);
+    EXPECT_TRUE(runtime.FillSpecialCharge("Bram"));
+    EXPECT_EQ(stacks->FindByOwner("Bram")->Charge()->CurrentStack(), 3);
+    EXPECT_EQ(stacks->FindByOwner("")->Charge()->CurrentStack(), 0);
+    stacks->FindByOwner("Kitsu")->Use();
+    stacks->FindByOwner("Bram")->Use();
+    domain::BattleTriggerEvent turn;
+    turn.Type = tables::BattleTrigger::TurnStart;
+    hub.EmitBattleTrigger(turn);
+    for (const char* owner : {"", "Kitsu", "Bram"}) EXPECT_EQ(stacks->FindByOwner(owner)->Charge()->CurrentStack(), 1) << owner;
+    // Served again: the fills already shown do not fill again.
+    scene.hud->Serve(context);
+    EXPECT_EQ(stacks->FindByOwner("Kitsu")->Charge()->CurrentStack(), 1);
+    EXPECT_EQ(stacks->Stacks().size(), 3u);
+}
+
 // The run's fills of the hero's charge reach the hero's stack once each, whether they came
 // before the HUD served the run, while it serves it, or before the special card was gained; a run
 // without a special card counts no fill.

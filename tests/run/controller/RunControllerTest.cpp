@@ -27,6 +27,7 @@
 #include "platform/base/Log.h"
 #include "domain/relic/Relics.h"
 #include "run/controller/GameSequenceSteps.h"
+#include "run/controller/IBattleIntro.h"
 #include "run/controller/PlayerInventoryRestorer.h"
 #include "run/data/IRunPlayerRecords.h"
 #include "tests/fixtures/HeadlessRunWorld.h"
@@ -603,6 +604,61 @@ TEST_F(RunControllerTest, TheRunAsksForTheMapsAndTheRoomsMusicAndTheBattlesEffec
         EXPECT_EQ(sounds.heard.back(), "resume");
     }
     dungeon->MapAddressableKey.clear();
+}
+
+// What the battle rooms asked their intro to start, in order.
+class IntroRecorder final : public IBattleIntro {
+public:
+    void StartBattle(domain::MapRoomType roomType) override { started.push_back(roomType); }
+    std::vector<domain::MapRoomType> started;
+};
+
+// Each battle room starts the bound intro with its node's room type and plays the start sound
+// before the battle's own effects; nothing waits on either, so the run with an intro and a sound
+// service is the silent run without them.
+TEST_F(RunControllerTest, ABattleRoomStartsItsIntroWithTheRoomTypeAndTheStartSoundWithoutChangingTheRun) {
+    const Outcome silent = Play(Services(7, std::make_pair(1234, 5678)));
+    saves.Delete();
+    ASSERT_EQ(silent.roomsEnded, 1);
+    HeardSounds sounds;
+    IntroRecorder intro;
+    RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+    services.Battle.Sound = &sounds;
+    services.BattleIntro = &intro;
+    domain::MapRoomType roomType{};
+    {
+        RunController controller(std::move(services));
+        ASSERT_TRUE(controller.Initialize(Lobby()));
+        controller.Begin();
+        ASSERT_TRUE(clock.RunUntil([&] { return controller.RoomsEnded() >= 1 || controller.Ended(); }, 500000));
+        ASSERT_EQ(controller.RoomsEnded(), 1);
+        ASSERT_NE(controller.Field().CurrentNode(), nullptr);
+        roomType = controller.Field().CurrentNode()->RoomType();
+        EXPECT_EQ(controller.Trace(), silent.trace);
+        text::ValueHash hash("run");
+        for (const auto& entry : controller.Context().BattleLog().Entries()) hash.Add(std::string_view(entry->Text()));
+        EXPECT_EQ(hash.Value(), silent.battleHash);
+    }
+    saves.Delete();
+    EXPECT_EQ(intro.started, std::vector<domain::MapRoomType>{roomType});
+    const auto start = std::string("sfx ") + std::string(RunController::StartBattleSfx);
+    EXPECT_EQ(std::count(sounds.heard.begin(), sounds.heard.end(), start), 1);
+    const auto firstEffect = std::find_if(sounds.heard.begin(), sounds.heard.end(), [](const std::string& h) { return h.starts_with("sfx "); });
+    ASSERT_NE(firstEffect, sounds.heard.end());
+    EXPECT_EQ(*firstEffect, start) << "the start sound comes before the battle's effects";
+
+    // Without an intro the start sound still plays.
+    HeardSounds alone;
+    services = Services(7, std::make_pair(1234, 5678));
+    services.Battle.Sound = &alone;
+    {
+        RunController controller(std::move(services));
+        ASSERT_TRUE(controller.Initialize(Lobby()));
+        controller.Begin();
+        ASSERT_TRUE(clock.RunUntil([&] { return controller.RoomsEnded() >= 1 || controller.Ended(); }, 500000));
+    }
+    saves.Delete();
+    EXPECT_EQ(std::count(alone.heard.begin(), alone.heard.end(), start), 1);
 }
 
 // A battle node's card scenario gives the coming battle its scripted draw order from the lookup's

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,9 +125,11 @@ protected:
         // The lookup reads its relics with the shared registry.
         EXPECT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
         tables::SpecRowSet rows;
-        rows.Card = {CardOf(1, "Strike"), CardOf(2, "Ult", tables::CardCategory::Special), CardOf(3, "Bolt"), CardOf(4, "Fire")};
+        rows.Card = {CardOf(1, "Strike"), CardOf(2, "Ult", tables::CardCategory::Special), CardOf(3, "Bolt"), CardOf(4, "Fire"),
+                     CardOf(5, "Nova", tables::CardCategory::Special)};
         rows.Card_Ability = {Ability(1, "Strike", 0), Ability(2, "Strike", 1), Ability(3, "Strike", 2),
-                             Ability(4, "Ult", 0),    Ability(5, "Bolt", 0),   Ability(6, "Fire", 0)};
+                             Ability(4, "Ult", 0),    Ability(5, "Bolt", 0),   Ability(6, "Fire", 0),
+                             Ability(7, "Nova", 0),   Ability(8, "Nova", 1)};
         const std::string goldGrant = R"([{"$type":"RelicsBhCurrency","currencyCode":"Gold","value":5}])";
         rows.Relics = {RelicOf(1, "Ring", true), RelicOf(2, "Purse", true, goldGrant), RelicOf(3, "Amulet", true),
                        RelicOf(4, "Crown", false)};
@@ -224,6 +228,78 @@ TEST_F(RunDataTest, ASpecialCardGoesToTheSpecialCardsAndIsStillReported) {
     EXPECT_EQ(specials, (std::vector<Card*>{ult}));
     EXPECT_EQ(data.Runtime().SpecialCards(), (std::vector<Card*>{ult}));
     EXPECT_EQ(reports, (std::vector<std::string>{"acquired Ult"}));
+}
+
+// A buddy's special cards are held per owner and card code, at the buddy's enhance level; the
+// charge fills the run counts are per owner and only for an owner holding a special card.
+TEST_F(RunDataTest, BuddiesSpecialCardsAndChargeFillsAreHeldPerOwner) {
+    records.cardEnhance = 5;  // capped at Nova's top level, 1
+    Start();
+    GameUserRuntime& runtime = data.Runtime();
+    std::vector<std::pair<std::string, Card*>> raised;
+    Subscription added = runtime.OnBuddySpecialCardAdded.Subscribe(
+        [&](std::string_view owner, Card* card) { raised.emplace_back(std::string(owner), card); });
+    struct Case {
+        const char* name;
+        std::string owner;
+        std::string code;
+        bool added;       // an instance comes back
+        bool newOne;      // ...made for this call (the event raised)
+        std::string sameAs;  // the case whose instance comes back again
+    };
+    const Case cases[] = {
+        {"the hero's go through AddSpecialCard", "", "Nova", false, false, ""},
+        {"not a special card", "B1", "Strike", false, false, ""},
+        {"a buddy's ultimate", "B1", "Nova", true, true, ""},
+        {"the same again", "B1", "Nova", true, false, "a buddy's ultimate"},
+        {"another buddy's", "B2", "Nova", true, true, ""},
+        {"a second code of the first buddy", "B1", "Ult", true, true, ""},
+    };
+    std::map<std::string, Card*> made;
+    size_t events = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Card* card = runtime.AddBuddySpecialCard(*Template(c.code), c.owner);
+        EXPECT_EQ(card != nullptr, c.added);
+        if (c.newOne) ++events;
+        EXPECT_EQ(raised.size(), events);
+        if (!card) continue;
+        EXPECT_NE(card, Template(c.code).get());
+        if (!c.sameAs.empty()) {
+            EXPECT_EQ(card, made[c.sameAs]);
+        }
+        if (c.newOne) {
+            EXPECT_EQ(raised.back(), std::make_pair(c.owner, card));
+        }
+        made[c.name] = card;
+    }
+    Card* nova = made["a buddy's ultimate"];
+    EXPECT_EQ(nova->Enhance(), 1);
+    EXPECT_EQ(runtime.SpecialCardsOf("B1"), (std::vector<Card*>{nova, made["a second code of the first buddy"]}));
+    EXPECT_EQ(runtime.SpecialCardsOf("B2"), (std::vector<Card*>{made["another buddy's"]}));
+    EXPECT_TRUE(runtime.SpecialCardsOf("").empty());
+    EXPECT_TRUE(runtime.SpecialCards().empty());
+    EXPECT_TRUE(data.Cards().empty()) << "no special card joins the deck";
+
+    // Fills per owner: only an owner holding a special card counts one.
+    std::vector<std::pair<std::string, int32_t>> fills;
+    Subscription filled = runtime.OnSpecialChargeFilled.Subscribe(
+        [&](std::string_view owner, int32_t count) { fills.emplace_back(std::string(owner), count); });
+    struct Fill {
+        std::string owner;
+        bool counted;
+    };
+    for (const Fill& f : {Fill{"B1", true}, Fill{"B3", false}, Fill{"", false}, Fill{"B1", true}, Fill{"B2", true}})
+        EXPECT_EQ(runtime.FillSpecialCharge(f.owner), f.counted) << f.owner;
+    EXPECT_EQ(fills, (std::vector<std::pair<std::string, int32_t>>{{"B1", 1}, {"B1", 2}, {"B2", 1}}));
+    EXPECT_EQ(runtime.SpecialChargeFills("B1"), 2);
+    EXPECT_EQ(runtime.SpecialChargeFills("B2"), 1);
+    EXPECT_EQ(runtime.SpecialChargeFills("B3"), 0);
+    EXPECT_EQ(runtime.SpecialChargeFills(""), 0);
+    ASSERT_NE(runtime.AddSpecialCard(*Template("Ult")), nullptr);
+    EXPECT_TRUE(runtime.FillSpecialCharge(""));
+    EXPECT_EQ(runtime.SpecialChargeFills(""), 1);
+    EXPECT_EQ(runtime.SpecialChargeFills("B1"), 2) << "the hero's fill is the hero's";
 }
 
 TEST_F(RunDataTest, RemoveCardTakesOnlyThatInstance) {

@@ -47,6 +47,11 @@ public:
         return it == tiers.end() ? std::nullopt : std::optional<int32_t>(it->second);
     }
     int32_t CardEnhance(std::string_view) const override { return 0; }
+    std::shared_ptr<const domain::Card> EquippedUltimateCardOf(std::string_view owner) const override {
+        const auto it = ultimates.find(std::string(owner));
+        return it == ultimates.end() ? nullptr : it->second;
+    }
+    std::map<std::string, std::shared_ptr<const domain::Card>> ultimates;
 };
 
 // A card job that runs until the test lets it end, then looks at its card.
@@ -91,6 +96,18 @@ protected:
             tables::Card_AbilityRow ability{};
             ability.Id = id;
             ability.CardCode = code;
+            ability.ExecuteBehaviors = "[]";
+            rows.Card_Ability.push_back(ability);
+        }
+        {
+            // A special card for a buddy to have equipped.
+            const int32_t id = static_cast<int32_t>(rows.Card.size()) + 1;
+            tables::CardRow nova = tables::testing::MakeCard(id, "Nova");
+            nova.CardCategory = tables::CardCategory::Special;
+            rows.Card.push_back(nova);
+            tables::Card_AbilityRow ability{};
+            ability.Id = id;
+            ability.CardCode = "Nova";
             ability.ExecuteBehaviors = "[]";
             rows.Card_Ability.push_back(ability);
         }
@@ -191,6 +208,35 @@ TEST_F(RosterTest, TheRosterFollowsTheFormationWithoutTheDeadAndTheOrderLatchesF
     }
     EXPECT_EQ(roster.GetDisplayName("Nobody"), "Nobody");
     EXPECT_EQ(roster.RosterIndexOf(*hero), BuddyBattleHandler::NotInRoster);
+}
+
+// A buddy standing up for a room brings its equipped ultimate into the run's special cards,
+// under its code, once for the run; a buddy without one, or a card that is not special, brings
+// nothing.
+TEST_F(RosterTest, AStandingBuddyBringsItsEquippedUltimateOnceUnderItsCode) {
+    const auto nova = lookup.CardObject("Nova");
+    ASSERT_NE(nova, nullptr);
+    ASSERT_TRUE(nova->IsSpecial());
+    records.ultimates = {{"Kitsu", nova}, {"Bram", lookup.CardObject("Strike")}};
+    std::vector<std::pair<std::string, domain::Card*>> raised;
+    GameUserRuntime& runtime = Run();
+    Subscription added = runtime.OnBuddySpecialCardAdded.Subscribe(
+        [&](std::string_view owner, domain::Card* card) { raised.emplace_back(std::string(owner), card); });
+    EnsureResidents();
+    ASSERT_EQ(roster.Residents().size(), 2u);
+    const auto& held = runtime.BuddySpecialCards();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].Owner, "Kitsu");
+    ASSERT_NE(held[0].Card, nullptr);
+    EXPECT_EQ(held[0].Card->CodeName().view(), "Nova");
+    EXPECT_NE(held[0].Card, nova.get()) << "the run's own instance";
+    EXPECT_EQ(raised, (std::vector<std::pair<std::string, domain::Card*>>{{"Kitsu", held[0].Card}}));
+    EXPECT_TRUE(runtime.SpecialCards().empty()) << "the hero's special cards stay the hero's";
+    // The next room stands them up again: nothing new.
+    roster.DespawnResidents();
+    EnsureResidents();
+    EXPECT_EQ(runtime.BuddySpecialCards().size(), 1u);
+    EXPECT_EQ(raised.size(), 1u);
 }
 
 TEST_F(RosterTest, TheFirstActorIsTheFirstSlotWithACreatureOnStage) {
