@@ -33,6 +33,8 @@ namespace {
 
 // A waiting line comes once what it describes has held still this many frames.
 constexpr int kRestFrames = 5;
+// The battle log's line at each round's start.
+constexpr std::string_view kTurnStartKey = "Code.BattleLog.TurnStart";
 
 std::string Whole(float value) { return std::to_string(static_cast<long long>(std::lround(value))); }
 
@@ -118,17 +120,18 @@ std::string HandWaitText(battle::UICardHands& table, run::HeadlessBattleContext&
 }
 
 std::string BattleEndText(run::HeadlessBattleContext& context) {
-    const battle::GameBattleHandler* handler = context.BattleHandler();
     const domain::Creature* hero = context.Player();
     text::ValueHash hash("battle_log");
-    int64_t lines = 0;
+    int64_t lines = 0, rounds = 0;
     for (const auto& entry : context.BattleLog().Entries()) {
         hash.Add(entry->Key());
         ++lines;
+        // The battle's turn count is cleared with its clean-up; its log keeps each round's start.
+        if (entry->Key() == kTurnStartKey) ++rounds;
     }
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash.Value()));
-    return std::string(run::ToString(context.LastEnd())) + " round " + std::to_string(handler ? handler->TurnCount() : 0) + ", hero " +
+    return std::string(run::ToString(context.LastEnd())) + " in " + std::to_string(rounds) + " rounds, hero " +
            (hero ? Whole(hero->CurrentHp()) + "/" + Whole(hero->MaxHp()) : std::string("none")) + " HP, log " + std::to_string(lines) +
            " lines hash " + hex;
 }

@@ -8,7 +8,7 @@
 //   [play] aim: enemy 1                                       a dragged card aims at this enemy
 //   [play] question: OK @750,830                              the turn-end question is up
 //   [play] run step DefaultSequenceBooty                      the run entered a step
-//   [play] battle end: Victory round 3, hero 63/80 HP, ...    the battle just ended
+//   [play] battle end: Victory in 3 rounds, hero 63/80 HP, ...  the battle just ended
 //
 // Positions are the reference area's pixels from its bottom-left corner (as the pointer events
 // see them): a window point is that times the window's scale, its y counted from the top.
@@ -51,8 +51,8 @@ bool HeroWaitsForInput(battle::UICardHands& table, run::HeadlessBattleContext& c
 std::string HandWaitText(battle::UICardHands& table, run::HeadlessBattleContext& context, const ingame::HandZoneView* hand = nullptr,
                          const ingame::ICreatureScreenPoints* points = nullptr);
 
-// How the last battle ended: "Victory round R, hero HP/MAX HP, log N lines hash H" (H: FNV-1a
-// over the battle log's text keys, the same in every language).
+// How the last battle ended: "Victory in R rounds, hero HP/MAX HP, log N lines hash H" (R: the
+// rounds its log started, H: FNV-1a over the battle log's text keys, the same in every language).
 std::string BattleEndText(run::HeadlessBattleContext& context);
 
 class PlayInputLog {

@@ -698,23 +698,24 @@ TEST_F(PlayWindow, APersonWinsTheFirstBattleByPointerAloneAndTheRunGoesOn) {
         ++playsThisRound;
     }
     ASSERT_TRUE(ended) << "the battle did not end within the choices";
+    RecordProperty("battle_end", *ended);
+    RecordProperty("choices", static_cast<int>(choices.size()));
     EXPECT_EQ(ended->rfind("Victory ", 0), 0u) << *ended;
     EXPECT_TRUE(asked) << "the turn-end question was never answered";
     EXPECT_TRUE(shotAim) << "no card was aimed";
     EXPECT_GT(choices.size(), 4u);
-    // The run goes on past the battle: its next step starts, and closing the window ends the
-    // program there, with the run kept.
+    // The run goes on past the battle: the room's rewards come up (for the person to take), and
+    // closing the window ends the program there, with the run kept.
     const auto after = NextLine(name, {"[play] run step "}, from, wait);
     ASSERT_TRUE(after) << Err(name);
-    const std::string step = after->substr(std::strlen("[play] run step "));
-    EXPECT_NE(step, "DefaultSequenceBattle");
-    EXPECT_NE(step, "DefaultSequenceResult") << "the run ended with the battle";
+    EXPECT_NE(*after, "[play] run step DefaultSequenceResult") << "the run ended with the battle";
+    ASSERT_TRUE(NextLine(name, {"[play] run step DefaultSequenceBooty"}, from, wait)) << Err(name);
     play->Signal(SIGTERM);
     const auto code = play->Wait(std::chrono::seconds(10));
     ASSERT_TRUE(code) << "the program did not leave";
     EXPECT_EQ(*code, 0) << Err(name);
-    EXPECT_NE(Out(name).find("play: the window was closed in "), std::string::npos) << Out(name);
-    EXPECT_EQ(Out(name).find("play: the window was closed in DefaultSequenceBattle"), std::string::npos) << Out(name);
+    EXPECT_NE(Out(name).find("play: the window was closed in DefaultSequenceBooty"), std::string::npos) << Out(name);
+    EXPECT_TRUE(fs::exists(SavePath()));
 
     // The same choices headless end the battle the same way.
     EXPECT_EQ(HeadlessFirstBattle(kSeed, room, choices), *ended);
