@@ -500,6 +500,9 @@ std::string HeadlessFirstBattle(int32_t seed, int32_t room, const std::vector<Ha
         card.ReleaseAboveUseLine();
     }
     run.OnStep = nullptr;
+    // The run stops in the step after the battle: its waiting tasks end now, while the run they
+    // hold still lives.
+    world.Frames().Scheduler().Shutdown();
     if (next < choices.size()) return "choice " + std::to_string(next) + " never met its hand: " + choices[next].State + "; the hand was " + seen;
     return ended;
 }
