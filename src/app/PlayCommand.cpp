@@ -30,6 +30,7 @@
 #include "app/LifetimeScopes.h"
 #include "app/LogLanguage.h"
 #include "app/PackagedIcons.h"
+#include "app/PlayInputLog.h"
 #include "app/RenderCommand.h"
 #include "app/RunResultScreens.h"
 #include "app/RunSession.h"
@@ -508,6 +509,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     ingame::BattleHud* hud = nullptr;
     ingame::BattleStageView* stage = nullptr;
     ingame::HandZoneView* handView = nullptr;
+    // With --verbose: where the window waits for input and what it shows then.
+    std::unique_ptr<PlayInputLog> inputLog;
     run::InGameServices services;
     services.Popups = &buttonPopups;
     services.LeaveScene = [&frames] { frames.RequestQuit(); };
@@ -522,6 +525,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             stage->FollowCardPlays(played->Controller().Context().CardTable());
         }
         run::RunController& run = played->Controller();
+        if (inputLog) inputLog->Follow(run);
         if (!request.Auto) {
             run::HeadlessBattleContext& context = run.Context();
             edits = std::make_unique<ingame::CardEditPorts>(*editViewer, *editPopup, context.CasePorts(), context.GameUserData(), &context,
@@ -749,6 +753,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             toggle.Open();
         }
     }
+
+    if (line.Options.Verbose) inputLog = std::make_unique<PlayInputLog>(frames, PlayInputLog::Views{handView, &creaturePoints, &runMap, &popups});
 
     std::vector<platform::ui::Canvas*> canvases;
     platform::ui::Canvas::SortingCanvases(world, canvases);

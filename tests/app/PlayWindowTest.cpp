@@ -13,7 +13,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <regex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +29,20 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/PlayInputLog.h"
+#include "app/RunSession.h"
+#include "app/RunSimulateCommand.h"
+#include "battle/autodrive/AutoPlayController.h"
+#include "battle/table/HandCard.h"
+#include "battle/table/InGameSessionFlags.h"
+#include "battle/table/UICardHands.h"
+#include "domain/dungeon/MapNode.h"
+#include "platform/loop/VirtualClock.h"
+#include "run/context/HeadlessBattleContext.h"
+#include "run/controller/IPathChooser.h"
+#include "run/controller/RunController.h"
+#include "run/data/SeededRandomSource.h"
+#include "tests/app/ShippedRunData.h"
 #include "platform/render/Screenshot.h"
 #include "support/Corpus.h"
 #include "tests/fixtures/render/Golden.h"
@@ -143,7 +162,7 @@ protected:
         for (int display = 90 + static_cast<int>(::getpid() % 400); display < 1000 && !display_; display += 7) {
             if (fs::exists("/tmp/.X" + std::to_string(display) + "-lock")) continue;
             server_.emplace(std::vector<std::string>{xvfb->string(), ":" + std::to_string(display), "-screen", "0", "600x1100x24", "-nolisten",
-                                                     "tcp", "-noreset"},
+                                                     "tcp", "-noreset", "-fbdir", dir_.Path().string()},
                             std::vector<std::string>{}, fs::path(), dir_.Path() / "xvfb.log");
             const auto until = Clock::now() + std::chrono::seconds(5);
             while (Clock::now() < until && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) && !server_->Wait(std::chrono::milliseconds(20)))
@@ -198,6 +217,68 @@ protected:
         std::ostringstream out, err;
         EXPECT_EQ(cb::app::Run({"simulate", "--runs", "1", "--seed", std::to_string(seed), "--data", Data().string()}, out, err), 0) << err.str();
         return LastLine(out.str());
+    }
+
+    // The window's picture now, as the X server shows it (its frame buffer, which Xvfb keeps in
+    // a file in XWD form), cut to the window's area; none when it cannot be read.
+    std::optional<platform::render::Pixels> Screen(const std::string& window) {
+        if (Xdotool({"getwindowgeometry", "--shell", window}) != 0) return std::nullopt;
+        std::istringstream geometry(ReadText(dir_.Path() / "xdotool.out"));
+        int x = 0, y = 0, width = 0, height = 0;
+        for (std::string line; std::getline(geometry, line);) {
+            const auto value = [&](const char* name) { return line.rfind(name, 0) == 0 ? std::atoi(line.c_str() + std::strlen(name)) : -1; };
+            if (const int v = value("X="); v >= 0) x = v;
+            if (const int v = value("Y="); v >= 0) y = v;
+            if (const int v = value("WIDTH="); v >= 0) width = v;
+            if (const int v = value("HEIGHT="); v >= 0) height = v;
+        }
+        const std::string file = ReadText(dir_.Path() / "Xvfb_screen0");
+        const auto word = [&file](size_t i) {
+            const auto* b = reinterpret_cast<const unsigned char*>(file.data()) + i * 4;
+            return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 | static_cast<uint32_t>(b[2]) << 8 | b[3];
+        };
+        if (file.size() < 100 || word(11) != 32 || width <= 0 || height <= 0) return std::nullopt;
+        const uint32_t screenWidth = word(4), screenHeight = word(5), lineBytes = word(12);
+        const size_t pixelsAt = word(0) + static_cast<size_t>(word(19)) * 12;
+        if (x < 0 || y < 0 || static_cast<uint32_t>(x + width) > screenWidth || static_cast<uint32_t>(y + height) > screenHeight ||
+            file.size() < pixelsAt + static_cast<size_t>(lineBytes) * screenHeight)
+            return std::nullopt;
+        platform::render::Pixels picture;
+        picture.width = width;
+        picture.height = height;
+        picture.rgba.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                // 32 bits a pixel, least significant byte first: blue, green, red.
+                const auto* p = reinterpret_cast<const unsigned char*>(file.data()) + pixelsAt + static_cast<size_t>(y + row) * lineBytes +
+                                static_cast<size_t>(x + column) * 4;
+                picture.rgba.push_back(static_cast<uint32_t>(p[2]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[0]) << 8 | 0xffu);
+            }
+        }
+        return picture;
+    }
+
+    // The first line of the program's standard error from `from` on that begins with one of the
+    // prefixes (after the log's level word), within the time; `from` moves past it.
+    std::optional<std::string> NextLine(const std::string& name, const std::vector<std::string>& prefixes, size_t& from,
+                                        std::chrono::seconds limit) {
+        const auto until = Clock::now() + limit;
+        while (true) {
+            const std::string text = Err(name);
+            for (size_t at = from; at < text.size();) {
+                const size_t end = text.find('\n', at);
+                if (end == std::string::npos) break;
+                const std::string line = text.substr(at, end - at);
+                at = end + 1;
+                from = at;
+                const size_t start = line.find("[play] ");
+                if (start == std::string::npos) continue;
+                for (const std::string& prefix : prefixes)
+                    if (line.compare(start, prefix.size(), prefix) == 0) return line.substr(start);
+            }
+            if (Clock::now() >= until) return std::nullopt;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
 
     fs::path Data() const { return dir_.Path() / "data"; }
@@ -331,6 +412,316 @@ TEST_F(PlayWindow, APersonDragsACardOntoAnEnemyAndEndsTheTurn) {
     ASSERT_TRUE(shot) << error;
     EXPECT_NE(shot->At(402, 940), shot->At(500, 940)) << "the new hand's fourth card";
     EXPECT_EQ(platform::render::test::CheckGolden(*shot, "play_window_hand", 64, 0.03, "tests/app/golden"), "");
+}
+
+// What the person did each time the hand waited: the card played (its place in the hand) and
+// the enemy its arrow pointed at when it was let go (-1: none), or the turn ended; and what the
+// hand and the field were then, without the positions.
+struct HandChoice {
+    bool EndTurn = false;
+    int32_t Card = -1;
+    int32_t Enemy = -1;
+    std::string State;
+};
+
+// The first room the person chose on the map, chosen the same headless.
+class ChosenRoom final : public run::IPathChooser {
+public:
+    explicit ChosenRoom(int32_t id) : id_(id) {}
+    platform::async::Task<domain::MapNode*> ChooseAsync(const domain::ProceduralMapSession&, const std::vector<domain::MapNode*>& offered,
+                                                        platform::async::CancellationToken) override {
+        for (domain::MapNode* node : offered)
+            if (node->Id() == id_) return platform::async::Task<domain::MapNode*>::FromResult(node);
+        return platform::async::Task<domain::MapNode*>::FromResult(offered.empty() ? nullptr : offered.front());
+    }
+
+private:
+    int32_t id_;
+};
+
+// The first battle of the run `play --seed S` plays, headless, the hero's turns made of the
+// person's choices at the same waits of the hand (each applied when the hand and the field are
+// what the person saw then); the buddies' turns auto-played as in the window. How the battle
+// ended, as the program's own line says it, or why the choices could not be made.
+std::string HeadlessFirstBattle(int32_t seed, int32_t room, const std::vector<HandChoice>& choices) {
+    test::ShippedRunData shipped(CB_APP_TEST_PACKAGE);
+    if (!shipped.Ok()) return "no tables: " + shipped.error;
+    // The run is dropped in the step after the battle, which says so in the log.
+    const log::LogCapture quiet;
+    battle::InGameSessionFlags::ResetStatics();
+    RunWorld world(*shipped.tables->Service().Lookup(), *shipped.inputs);
+    if (!world.PrimeChapterGraphs()) return "no chapter maps";
+    RunParams params;
+    params.Seed = SimulatedRunSeed(seed, 0);
+    params.FreshRestart = true;
+    ChosenRoom chooser(room);
+    params.PathChooser = &chooser;
+    run::SeededRandomSource buddyRolls(params.Seed);
+    params.MakePlayer = [&buddyRolls](run::HeadlessBattleContext& context) -> std::unique_ptr<battle::IAutoPlayDriver> {
+        battle::AutoPlayPorts ports;
+        ports.Context = &context;
+        ports.Hands = &context.CardTable();
+        ports.Random = &buddyRolls;
+        auto driver = std::make_unique<battle::AutoPlayController>(ports, battle::AutoPlayTimings::Headless());
+        driver->SetEnabled(false);
+        return driver;
+    };
+    auto played = world.Begin(params);
+    if (!played->Started()) return "the run did not start";
+    run::RunController& run = played->Controller();
+    std::string step, ended;
+    run.OnStep = [&](std::string_view next) {
+        if (step == "DefaultSequenceBattle") ended = BattleEndText(run.Context());
+        step = std::string(next);
+    };
+    platform::loop::VirtualClock clock(world.Frames(), 1000.0);
+    size_t next = 0;
+    std::string seen;
+    for (int frame = 0; frame < 400000 && ended.empty(); ++frame) {
+        (void)clock.StepFrame();
+        run::HeadlessBattleContext& context = run.Context();
+        battle::UICardHands& table = context.CardTable();
+        if (next >= choices.size() || !HeroWaitsForInput(table, context)) continue;
+        const std::string state = HandWaitText(table, context);
+        if (state != choices[next].State) {
+            seen = state;
+            continue;
+        }
+        const HandChoice& choice = choices[next++];
+        if (choice.EndTurn) {
+            table.OnClickTurnEnd();
+            continue;
+        }
+        battle::HandCard& card = *table.Sort().At(choice.Card);
+        card.Press();
+        card.ChangeState(domain::HandCardMode::Use);
+        const auto enemies = context.AliveEnemies();
+        if (choice.Enemy >= 0 && static_cast<size_t>(choice.Enemy) < enemies.size()) table.SetAutoTargetEnemy(enemies[choice.Enemy]);
+        card.ReleaseAboveUseLine();
+    }
+    run.OnStep = nullptr;
+    // The run stops in the step after the battle: its waiting tasks end now, while the run they
+    // hold still lives.
+    world.Frames().Scheduler().Shutdown();
+    if (next < choices.size()) return "choice " + std::to_string(next) + " never met its hand: " + choices[next].State + "; the hand was " + seen;
+    return ended;
+}
+
+// One hand waiting line: "round R mana M | cards CODE COST TARGET usable|grey @x,y ; ... |
+// enemies HP/MAX @x,y ; ... | end turn @x,y", in reference pixels.
+struct HandWait {
+    struct Item {
+        std::vector<std::string> Words;
+        float X = 0, Y = 0;
+    };
+    int32_t Round = 0;
+    std::vector<Item> Cards, Enemies;
+    float EndX = 0, EndY = 0;
+    std::string State;
+
+    static std::vector<std::string> Split(const std::string& text, const std::string& by) {
+        std::vector<std::string> parts;
+        for (size_t at = 0;;) {
+            const size_t end = text.find(by, at);
+            parts.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+            if (end == std::string::npos) return parts;
+            at = end + by.size();
+        }
+    }
+    static Item Read(const std::string& text) {
+        Item item;
+        std::istringstream words(text);
+        for (std::string w; words >> w;) {
+            if (w.rfind("@", 0) == 0) {
+                (void)std::sscanf(w.c_str(), "@%f,%f", &item.X, &item.Y);
+            } else {
+                item.Words.push_back(w);
+            }
+        }
+        return item;
+    }
+    static std::optional<HandWait> Parse(const std::string& line) {
+        const size_t colon = line.find(": ");
+        if (colon == std::string::npos) return std::nullopt;
+        const std::string text = line.substr(colon + 2);
+        const std::vector<std::string> parts = Split(text, " | ");
+        if (parts.size() != 4 || parts[1].rfind("cards", 0) != 0 || parts[2].rfind("enemies", 0) != 0) return std::nullopt;
+        HandWait wait;
+        (void)std::sscanf(parts[0].c_str(), "round %d", &wait.Round);
+        for (const std::string& card : Split(parts[1].substr(5), " ; "))
+            if (!card.empty() && card != " ") wait.Cards.push_back(Read(card));
+        for (const std::string& enemy : Split(parts[2].substr(7), " ; "))
+            if (!enemy.empty() && enemy != " ") wait.Enemies.push_back(Read(enemy));
+        const Item end = Read(parts[3]);
+        wait.EndX = end.X;
+        wait.EndY = end.Y;
+        wait.State = std::regex_replace(text.substr(0, text.rfind(" | end turn")), std::regex(" @-?[0-9]+,-?[0-9]+"), "");
+        return wait;
+    }
+};
+
+// A whole battle played in the window by pointer events alone: the first room chosen on the
+// map, each card dragged above the use line (a targeted one steered sideways until its arrow
+// points at the chosen enemy), turns ended with the turn-end button, the "cards left" question
+// answered, until the battle is won; the run then goes on, and closing the window ends the
+// program. The program's --verbose lines say where things are and when the window waits, so
+// the test never guesses with sleeps. Pictured at the first turn and mid-drag with the arrow;
+// the same choices made headless end the battle alike.
+TEST_F(PlayWindow, APersonWinsTheFirstBattleByPointerAloneAndTheRunGoesOn) {
+    constexpr int32_t kSeed = 3;
+    const std::string name = "battle";
+    auto play = Play({"--seed", std::to_string(kSeed), "--verbose"}, name);
+    const std::string window = WindowId();
+    ASSERT_FALSE(window.empty()) << "no window appeared: " << Err(name);
+    // Reference pixels (bottom-left origin) to the window's points: the 540 x 1080 window shows
+    // the 1080 x 2160 reference area at half size.
+    const auto point = [](float x, float y) {
+        return std::pair{std::to_string(static_cast<int>(std::lround(x / 2.0f))), std::to_string(static_cast<int>(std::lround((2160.0f - y) / 2.0f)))};
+    };
+    const auto move = [&](float x, float y) {
+        const auto [wx, wy] = point(x, y);
+        return Xdotool({"mousemove", "--window", window, wx, wy});
+    };
+    const auto click = [&](float x, float y) {
+        const auto [wx, wy] = point(x, y);
+        return Xdotool({"mousemove", "--window", window, wx, wy, "click", "1"});
+    };
+    const auto wait = std::chrono::seconds(60);
+    size_t from = 0;
+    ASSERT_TRUE(NextLine(name, {"[play] touch to start"}, from, wait)) << Err(name);
+    EXPECT_NE(Out(name).find("in a 540x1080 window"), std::string::npos) << Out(name);
+    ASSERT_EQ(click(540, 1500), 0);
+
+    // The map: the first battle room open for choice.
+    const auto map = NextLine(name, {"[play] map waits: "}, from, wait);
+    ASSERT_TRUE(map) << Err(name);
+    int32_t room = -1;
+    float roomX = 0, roomY = 0;
+    for (const std::string& offered : HandWait::Split(map->substr(map->find(": ") + 2), " ; ")) {
+        const HandWait::Item item = HandWait::Read(offered);
+        if (room < 0 && item.Words.size() == 2 && item.Words[1] == "Monster") {
+            room = std::atoi(item.Words[0].c_str());
+            roomX = item.X;
+            roomY = item.Y;
+        }
+    }
+    ASSERT_GE(room, 0) << "no battle room offered: " << *map;
+    ASSERT_EQ(click(roomX, roomY), 0);
+
+    std::vector<HandChoice> choices;
+    std::string error;
+    bool shotFirstTurn = false, shotAim = false, asked = false;
+    std::optional<std::string> ended;
+    int32_t playsThisRound = 0, round = 0;
+    for (int guard = 0; guard < 80 && !ended; ++guard) {
+        const auto line = NextLine(name, {"[play] hand waits ", "[play] battle end: "}, from, wait);
+        ASSERT_TRUE(line) << "the window neither waited for the hand nor ended the battle:\n" << Err(name);
+        if (line->rfind("[play] battle end: ", 0) == 0) {
+            ended = line->substr(std::strlen("[play] battle end: "));
+            break;
+        }
+        const auto hand = HandWait::Parse(*line);
+        ASSERT_TRUE(hand) << *line;
+        if (hand->Round != round) {
+            round = hand->Round;
+            playsThisRound = 0;
+        }
+        if (!shotFirstTurn) {
+            shotFirstTurn = true;
+            const auto shot = Screen(window);
+            ASSERT_TRUE(shot) << "the X server's picture cannot be read";
+            EXPECT_EQ(platform::render::test::CheckGolden(*shot, "play_window_battle_first_turn", 64, 0.03, "tests/app/golden"), "");
+        }
+        int32_t chosen = -1;
+        for (size_t i = 0; i < hand->Cards.size() && chosen < 0; ++i)
+            if (hand->Cards[i].Words.size() == 4 && hand->Cards[i].Words[3] == "usable") chosen = static_cast<int32_t>(i);
+        // The first turn plays one card and ends with cards left: the question comes up.
+        if (chosen < 0 || (round == 1 && playsThisRound == 1)) {
+            ASSERT_EQ(click(hand->EndX, hand->EndY), 0);
+            if (chosen >= 0) {
+                const auto question = NextLine(name, {"[play] question: "}, from, wait);
+                ASSERT_TRUE(question) << "cards are left, yet no question came: " << Err(name);
+                const HandWait::Item ok = HandWait::Read(question->substr(std::strlen("[play] question: ")));
+                ASSERT_EQ(ok.Words, std::vector<std::string>{"OK"}) << *question;
+                ASSERT_EQ(click(ok.X, ok.Y), 0);
+                asked = true;
+            }
+            choices.push_back({true, -1, -1, hand->State});
+            continue;
+        }
+        const HandWait::Item& card = hand->Cards[static_cast<size_t>(chosen)];
+        const std::string& target = card.Words[2];
+        const bool aims = target == "OneTarget" || target == "AllTarget";
+        // The enemy with the fewest HP left (the first of equals).
+        int32_t enemy = -1;
+        float fewest = 0;
+        for (size_t i = 0; i < hand->Enemies.size(); ++i) {
+            const float hp = static_cast<float>(std::atof(hand->Enemies[i].Words[0].c_str()));
+            if (enemy < 0 || hp < fewest) {
+                enemy = static_cast<int32_t>(i);
+                fewest = hp;
+            }
+        }
+        // Pressed, then straight up past the use line (a press that moves sideways first is
+        // the hand's scroll, not a drag).
+        float x = card.X, y = card.Y;
+        ASSERT_EQ(move(x, y), 0);
+        ASSERT_EQ(Xdotool({"mousedown", "1"}), 0);
+        for (const float up : {20.0f, 60.0f, 120.0f, 240.0f, 400.0f, 560.0f, 680.0f}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            ASSERT_EQ(move(x, card.Y + up), 0);
+        }
+        y = card.Y + 680.0f;
+        int32_t aimed = -1;
+        if (aims) {
+            const auto first = NextLine(name, {"[play] aim: enemy "}, from, wait);
+            ASSERT_TRUE(first) << "the lifted card aims at nothing: " << Err(name);
+            aimed = std::atoi(first->c_str() + std::strlen("[play] aim: enemy "));
+            // Sideways towards the chosen enemy until the arrow steps onto it.
+            for (int step = 0; step < 60 && aimed != enemy; ++step) {
+                ASSERT_GE(aimed, 0);
+                const float direction = hand->Enemies[static_cast<size_t>(enemy)].X < hand->Enemies[static_cast<size_t>(aimed)].X ? -1.0f : 1.0f;
+                x = std::clamp(x + direction * 24.0f, 10.0f, 1070.0f);
+                ASSERT_EQ(move(x, y), 0);
+                if (const auto stepped = NextLine(name, {"[play] aim: enemy "}, from, std::chrono::seconds(1)))
+                    aimed = std::atoi(stepped->c_str() + std::strlen("[play] aim: enemy "));
+            }
+            ASSERT_EQ(aimed, enemy) << "the arrow never reached the chosen enemy";
+            if (!shotAim) {
+                shotAim = true;
+                // The card has caught up with the pointer.
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                const auto shot = Screen(window);
+                ASSERT_TRUE(shot) << "the X server's picture cannot be read";
+                EXPECT_EQ(platform::render::test::CheckGolden(*shot, "play_window_battle_aim", 64, 0.03, "tests/app/golden"), "");
+            }
+        }
+        ASSERT_EQ(Xdotool({"mouseup", "1"}), 0);
+        choices.push_back({false, chosen, aimed, hand->State});
+        ++playsThisRound;
+    }
+    ASSERT_TRUE(ended) << "the battle did not end within the choices";
+    RecordProperty("battle_end", *ended);
+    RecordProperty("choices", static_cast<int>(choices.size()));
+    EXPECT_EQ(ended->rfind("Victory ", 0), 0u) << *ended;
+    EXPECT_TRUE(asked) << "the turn-end question was never answered";
+    EXPECT_TRUE(shotAim) << "no card was aimed";
+    EXPECT_GT(choices.size(), 4u);
+    // The run goes on past the battle: the room's rewards come up (for the person to take), and
+    // closing the window ends the program there, with the run kept.
+    const auto after = NextLine(name, {"[play] run step "}, from, wait);
+    ASSERT_TRUE(after) << Err(name);
+    EXPECT_NE(*after, "[play] run step DefaultSequenceResult") << "the run ended with the battle";
+    ASSERT_TRUE(NextLine(name, {"[play] run step DefaultSequenceBooty"}, from, wait)) << Err(name);
+    play->Signal(SIGTERM);
+    const auto code = play->Wait(std::chrono::seconds(10));
+    ASSERT_TRUE(code) << "the program did not leave";
+    EXPECT_EQ(*code, 0) << Err(name);
+    EXPECT_NE(Out(name).find("play: the window was closed in DefaultSequenceBooty"), std::string::npos) << Out(name);
+    EXPECT_TRUE(fs::exists(SavePath()));
+
+    // The same choices headless end the battle the same way.
+    EXPECT_EQ(HeadlessFirstBattle(kSeed, room, choices), *ended);
 }
 
 // The stage in the window, auto-played at a fifth of the game's speed and pictured when the

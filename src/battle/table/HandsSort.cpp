@@ -184,6 +184,9 @@ void HandsSort::RemoveHandAt(int32_t index, HandLeave how) {
     hand_.erase(hand_.begin() + index);
     card->SetHooked(false);
     handLeave_.Raise(card, how);
+    // A card a keyword dissolves is heard going, as a drawn card is heard coming.
+    if (how == HandLeave::Vanished)
+        if (domain::IBattleContext* context = table_->Context()) context->PlaySfx("sfx_card_vanish");
     card->Destroy();
 }
 

@@ -135,6 +135,8 @@ public:
     void OnClickPoint(PathFindPoint& point, domain::MapNode& node);
     // The room chosen in this showing, or none.
     domain::MapNode* SelectedNode() const { return selectedNode_; }
+    // The rooms open for choice in this showing.
+    const std::vector<domain::MapNode*>& Offered() const { return offered_; }
     // The last refusal's text (empty after a choice or a new showing).
     const std::string& Refusal() const;
 

@@ -171,20 +171,22 @@ TEST(HandsCemeteryTest, DiscardFromHandMovesTheCardUnderThePortName) {
 }
 
 // Each way out of the hand says how the card left, while the card is still bound to its card and
-// already out of the list; a detached card says nothing (it is only lent).
+// already out of the list; a detached card says nothing (it is only lent). Only a vanished card
+// is heard going, once.
 TEST(HandsSortTest, EachWayOutOfTheHandTellsHowTheCardLeft) {
     enum class Way { Removed, Vanished, Played, EffectDiscard, TurnEnd, Detached };
     struct Case {
         Way way;
         std::vector<HandLeave> told;
+        std::vector<std::string> heard;
     };
     const Case cases[] = {
-        {Way::Removed, {HandLeave::Removed}},
-        {Way::Vanished, {HandLeave::Vanished}},
-        {Way::Played, {HandLeave::Discarded}},
-        {Way::EffectDiscard, {HandLeave::Discarded}},
-        {Way::TurnEnd, {HandLeave::TurnEndDiscard, HandLeave::TurnEndDiscard}},
-        {Way::Detached, {}},
+        {Way::Removed, {HandLeave::Removed}, {}},
+        {Way::Vanished, {HandLeave::Vanished}, {"sfx_card_vanish"}},
+        {Way::Played, {HandLeave::Discarded}, {}},
+        {Way::EffectDiscard, {HandLeave::Discarded}, {}},
+        {Way::TurnEnd, {HandLeave::TurnEndDiscard, HandLeave::TurnEndDiscard}, {}},
+        {Way::Detached, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.way));
@@ -195,6 +197,7 @@ TEST(HandsSortTest, EachWayOutOfTheHandTellsHowTheCardLeft) {
         HandCard* gone = sort.AddHandNow(card, false);
         sort.AddHandNow(f.MakeCard("Stays"), false);
         std::vector<HandLeave> told;
+        f.battle.sounds.clear();
         Subscription watch = sort.OnHandLeave().Subscribe([&](HandCard* who, HandLeave how) {
             EXPECT_FALSE(sort.Contains(who)) << "out of the list first";
             EXPECT_TRUE(who->IsCardViewAlive()) << "still bound when told";
@@ -212,8 +215,10 @@ TEST(HandsSortTest, EachWayOutOfTheHandTellsHowTheCardLeft) {
             case Way::Detached: sort.DetachHand(gone); break;
         }
         EXPECT_EQ(told, c.told);
+        EXPECT_EQ(f.battle.sounds, c.heard);
         sort.RemoveHandVanish(gone);  // not in the hand (any more): nothing to tell
         EXPECT_EQ(told, c.told);
+        EXPECT_EQ(f.battle.sounds, c.heard) << "nothing left to hear";
     }
 }
 

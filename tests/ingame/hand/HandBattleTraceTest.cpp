@@ -118,7 +118,7 @@ TEST(HandBattleTraceTest, APointerPlayedBattleEqualsTheSameChoicesMadeHeadless) 
     } cases[] = {
         {3, {{"Slime", 70}, {"Goblin", 90}, {"Orc", 60}}},
         {8, {{"Goblin", 120}, {"Orc", 150}}},
-        {21, {{"Slime", 40}, {"Slime", 40}}},
+        {21, {{"Slime", 120}, {"Slime", 120}}},
     };
     std::vector<uint64_t> hashes;
     for (const auto& c : cases) {
@@ -129,6 +129,7 @@ TEST(HandBattleTraceTest, APointerPlayedBattleEqualsTheSameChoicesMadeHeadless) 
         ASSERT_EQ(headless.trace.hang, "");
         ASSERT_EQ(pointer.trace.hang, "");
         EXPECT_NE(headless.trace.end, run::HeadlessBattleEnd::None);
+        EXPECT_NE(headless.trace.end, run::HeadlessBattleEnd::Stuck) << "a battle that reaches the round limit decides nothing";
         EXPECT_GT(headless.plays, 2) << "the battle was played, not only ended";
         EXPECT_GT(headless.turnEnds, 0);
         EXPECT_EQ(pointer.plays, headless.plays);
@@ -203,7 +204,11 @@ TEST(HandBattleTraceTest, AutoPlaySwitchedOnByTheToggleEqualsTheSameSwitchHeadle
     const Toggled watched = PlayThenToggle(3, room, true);
     ASSERT_EQ(headless.trace.hang, "");
     ASSERT_EQ(watched.trace.hang, "");
-    EXPECT_NE(headless.trace.end, run::HeadlessBattleEnd::None);
+    // The driver's battle ends in the hero's win within a few rounds (at the round limit it
+    // would be stuck, and the comparison below would hold for a battle that decided nothing).
+    EXPECT_EQ(headless.trace.end, run::HeadlessBattleEnd::Victory);
+    EXPECT_LT(headless.trace.rounds, 20);
+    EXPECT_EQ(watched.trace.end, headless.trace.end);
     EXPECT_GT(headless.autoPlays, 0) << "the driver played after the switch";
     EXPECT_EQ(watched.autoPlays, headless.autoPlays);
     EXPECT_EQ(watched.trace.rounds, headless.trace.rounds);
