@@ -62,10 +62,14 @@ inline size_t BotDraw(core::IRandomSource& random, size_t count) {
 
 // The room a person picks among `count` offered ones at this point of the run: a rule of its own
 // (not the seeded bot's), so that the runs walk other paths than `simulate` does.
-inline int32_t PersonsPick(int32_t seed, const domain::ProceduralMapSession& session, int32_t count) {
-    const uint32_t mix = static_cast<uint32_t>(seed) * 2654435761u + static_cast<uint32_t>(session.CurrentNodeId() + 7) * 40503u +
-                         static_cast<uint32_t>(session.ChapterIndex()) * 97u;
+// Of the room the run stands in and its chapter, as a screen line names them too.
+inline int32_t PersonsPickAt(int32_t seed, int32_t currentNode, int32_t chapter, int32_t count) {
+    const uint32_t mix = static_cast<uint32_t>(seed) * 2654435761u + static_cast<uint32_t>(currentNode + 7) * 40503u +
+                         static_cast<uint32_t>(chapter) * 97u;
     return static_cast<int32_t>((mix >> 7) % static_cast<uint32_t>(count));
+}
+inline int32_t PersonsPick(int32_t seed, const domain::ProceduralMapSession& session, int32_t count) {
+    return PersonsPickAt(seed, session.CurrentNodeId(), session.ChapterIndex(), count);
 }
 
 // Headless: the same rule, answered at once.
@@ -105,8 +109,9 @@ inline int32_t RoomChapter(run::RunController& run) {
 
 // Headless: the same rule straight on the reward session. A take given back is skipped when the
 // reward allows it, else tried once more and then left.
+// Without `bySkipRule` the person skips only what was given back (takes everything else).
 inline platform::async::Task<void> ScriptedTake(int32_t seed, run::RunController* const* run, run::BootySession& session,
-                                                domain::IBattleContext* context, int32_t* skips) {
+                                                domain::IBattleContext* context, int32_t* skips, bool bySkipRule = true) {
     std::vector<int32_t> givenBack(session.Total(), 0);
     const int32_t node = RoomNodeId(**run);
     const int32_t chapter = RoomChapter(**run);
@@ -114,7 +119,7 @@ inline platform::async::Task<void> ScriptedTake(int32_t seed, run::RunController
         const int32_t first = session.FirstAvailable();
         if (first < 0) break;
         const auto index = static_cast<size_t>(first);
-        if (session.IsSkippable(index) && (givenBack[index] > 0 || PersonSkips(seed, node, chapter, index))) {
+        if (session.IsSkippable(index) && (givenBack[index] > 0 || (bySkipRule && PersonSkips(seed, node, chapter, index)))) {
             EXPECT_TRUE(session.Skip(index));
             ++*skips;
             continue;
