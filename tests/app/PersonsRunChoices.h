@@ -9,12 +9,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/RunSession.h"
 #include "core/helpers/IRandomSource.h"
+#include "domain/card/Card.h"
+#include "domain/card/CardKeyword.h"
+#include "domain/relic/reward/ICardPicker.h"
 #include "domain/dungeon/MapNode.h"
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "platform/async/CancellationToken.h"
@@ -57,6 +62,56 @@ inline size_t BotDraw(core::IRandomSource& random, size_t count) {
     const auto n = static_cast<double>(count);
     return static_cast<size_t>(std::min(n - 1.0, std::floor(random.NextDouble() * n)));
 }
+
+// A headless run's card picker: a bot, counting the deck edits it is asked for and those asked for
+// while a battle runs (a relic's swap, which a person answers at their own pace
+// while the battle goes on).
+class CountingPicker final : public domain::ICardPicker {
+public:
+    CountingPicker(domain::ICardPicker& bot, std::function<bool()> inBattle) : bot_(bot), inBattle_(std::move(inBattle)) {}
+    platform::async::Task<void> Select(int32_t count, const domain::CardPickOptions& options, OnPicked onPicked, Ct ct) override {
+        return bot_.Select(count, options, std::move(onPicked), std::move(ct));
+    }
+    platform::async::Task<void> SelectFixed(std::vector<std::shared_ptr<const domain::Card>> cards, bool cancelable, OnPicked onPicked,
+                                            Ct ct) override {
+        return bot_.SelectFixed(std::move(cards), cancelable, std::move(onPicked), std::move(ct));
+    }
+    platform::async::Task<domain::Card*> Enhance(std::vector<domain::Card*> candidates, Ct ct) override {
+        Count(candidates);
+        return bot_.Enhance(std::move(candidates), std::move(ct));
+    }
+    platform::async::Task<domain::Card*> Remove(std::vector<domain::Card*> candidates, Ct ct) override {
+        Count(candidates);
+        return bot_.Remove(std::move(candidates), std::move(ct));
+    }
+    platform::async::Task<domain::Card*> Change(std::vector<domain::Card*> candidates, std::shared_ptr<const domain::Card> replacement,
+                                                Ct ct) override {
+        Count(candidates);
+        return bot_.Change(std::move(candidates), std::move(replacement), std::move(ct));
+    }
+    platform::async::Task<domain::Card*> ChangeCost(int32_t amount, bool decrease, std::vector<domain::Card*> candidates, Ct ct) override {
+        ++asked;
+        return bot_.ChangeCost(amount, decrease, std::move(candidates), std::move(ct));
+    }
+    platform::async::Task<domain::Card*> ChangeKeyword(std::unique_ptr<domain::CardKeyword> keyword, bool add,
+                                                       std::vector<domain::Card*> candidates, Ct ct) override {
+        ++asked;
+        return bot_.ChangeKeyword(std::move(keyword), add, std::move(candidates), std::move(ct));
+    }
+    // Edit requests; those the bot confirms (a card to choose from); those made in a battle.
+    int32_t asked = 0;
+    int32_t confirmable = 0;
+    int32_t inBattle = 0;
+
+private:
+    void Count(const std::vector<domain::Card*>& candidates) {
+        ++asked;
+        if (!candidates.empty()) ++confirmable;
+        if (inBattle_()) ++inBattle;
+    }
+    domain::ICardPicker& bot_;
+    std::function<bool()> inBattle_;
+};
 
 // ---- the map
 

@@ -43,6 +43,7 @@
 #include "platform/render/Screenshot.h"
 #include "run/context/HeadlessBattleContext.h"
 #include "run/context/HeadlessCasePorts.h"
+#include "run/controller/GameSequenceState.h"
 #include "run/data/GameUserData.h"
 #include "run/data/SeededRandomSource.h"
 #include "run/rooms/ShopSession.h"
@@ -195,8 +196,14 @@ public:
 // The headless run of the window's person: the map's rule, every reward taken, the first choice
 // everywhere, the cheapest card at each shop, the revive by an ad, the hero's turns by the
 // driver the window's auto button switches on (with the window's buddy rolls). Its summary's
-// last line.
-std::string WindowPersonHeadless(int32_t runSeed, int32_t* purchases) {
+// last line, with the purchases and the deck edits it made.
+struct WindowPersonRun {
+    std::string Summary;
+    int32_t Purchases = 0;
+    int32_t Edits = 0;
+    int32_t EditsInBattle = 0;
+};
+WindowPersonRun WindowPersonHeadless(int32_t runSeed) {
     const test::ShippedRunData shipped(CB_APP_TEST_PACKAGE);
     EXPECT_TRUE(shipped.Ok()) << shipped.error;
     if (!shipped.Ok()) return {};
@@ -235,14 +242,22 @@ std::string WindowPersonHeadless(int32_t runSeed, int32_t* purchases) {
     FirstChoice first;
     run::HeadlessCasePorts firsts(first, nullptr, context.GameUserData(), {});
     firsts.OfferSources = [&context] { return context.OfferSources(); };
-    context.SetPicker(&firsts);
+    test::CountingPicker picker(firsts, [controller] {
+        const run::GameSequenceState* step = controller->Sequence().CurrentState();
+        return step && step->Name() == "DefaultSequenceBattle";
+    });
+    context.SetPicker(&picker);
     run->Enter();
     const bool ended = clock.RunUntil([&] { return run->Ended(); }, 4000000);
     (void)clock.StepFrame();
     world.Frames().Scheduler().Shutdown();
     context.SetPicker(nullptr);
-    *purchases = shop.purchases;
-    return LastLine(test::RunSummaryLine(runSeed, run->Finish(ended)));
+    WindowPersonRun played;
+    played.Purchases = shop.purchases;
+    played.Edits = picker.confirmable;
+    played.EditsInBattle = picker.inBattle;
+    played.Summary = LastLine(test::RunSummaryLine(runSeed, run->Finish(ended)));
+    return played;
 }
 
 // "name@x,y" in a waits line: the point in reference pixels from the top-left; none for "@-" or
@@ -519,12 +534,19 @@ TEST_F(PlayWindow, TheStageInTheWindowAtTheFirstTurnMidHitAndAfterAnEnemysDeath)
 // (the driver then plays every hero turn), the rewards and what they grant, the card picks, the
 // shops, the mystery rooms, the deck edits, the revive, the result and its summary. The program
 // says with --verbose what waits and where its buttons are; the person clicks once a line has
-// stood unchanged for a moment (a screen that slides in says so again), so no step waits a fixed
-// time. The game clock runs 4 times faster, which leaves the revive countdown 2.5 s of real time.
+// stood unchanged for a quarter of a second (a screen that slides in says so again), so no step
+// waits a fixed time. The game clock runs 4 times faster, which leaves the revive countdown 2.5 s of real time.
 // Each kind of screen is pictured the first time it waits and compared with its golden.
 TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadlessRunMakingTheSameChoices) {
-    const int32_t seed = 3;
+    // A seed whose run meets a shop purchase, a deck edit and a death; none of its edits is asked
+    // for during a battle (a relic's card swap lets the battle go on while the person chooses, so
+    // the run would follow the person's pace).
+    const int32_t seed = 57;
     const int32_t runSeed = SimulatedRunSeed(seed, 0);
+    const WindowPersonRun headless = WindowPersonHeadless(runSeed);
+    ASSERT_EQ(headless.EditsInBattle, 0) << "choose another seed";
+    ASSERT_GT(headless.Edits, 0) << "choose another seed";
+    ASSERT_GT(headless.Purchases, 0) << "choose another seed";
     const fs::path pictures = dir_.Path() / "pictures";
     auto play = Play({"--seed", std::to_string(seed), "--speed", "4", "--verbose", "--screenshots", pictures.string()}, "whole");
     const std::string window = WindowId();
@@ -547,7 +569,8 @@ TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadless
     size_t lastCount = 0, actedCount = 0;
     std::string lastText;
     auto since = Clock::now();
-    const auto until = Clock::now() + std::chrono::seconds(200);
+    // About 40 s in a plain build; the sanitizer build's program runs several times slower.
+    const auto until = Clock::now() + std::chrono::seconds(360);
     std::string failure;
     while (Clock::now() < until) {
         if (LastLine(Out("whole")).find("runs=1 ") != std::string::npos) break;
@@ -560,7 +583,7 @@ TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadless
         std::stringstream lines(err);
         for (std::string l; std::getline(lines, l);)
             if (const size_t at = l.find("[play] waits: "); at != std::string::npos) waits.push_back(l.substr(at + 14));
-        if (waits.empty() || (waits.size() == lastCount && waits.back() == lastText && Clock::now() - since < std::chrono::milliseconds(150)) ||
+        if (waits.empty() || (waits.size() == lastCount && waits.back() == lastText && Clock::now() - since < std::chrono::milliseconds(250)) ||
             waits.size() == actedCount) {
             if (waits.size() != lastCount) {
                 lastCount = waits.size();
@@ -690,14 +713,12 @@ TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadless
     ASSERT_TRUE(failure.empty()) << failure << "\n" << Err("whole").substr(Err("whole").size() > 4000 ? Err("whole").size() - 4000 : 0);
     ASSERT_TRUE(code) << "the program did not leave after the summary";
     EXPECT_EQ(*code, 0) << Err("whole");
-    int32_t purchases = 0;
-    const std::string headless = WindowPersonHeadless(runSeed, &purchases);
-    EXPECT_NE(headless.find("runs=1 completed=1 "), std::string::npos) << headless;
-    EXPECT_EQ(LastLine(Out("whole")), headless);
+    EXPECT_NE(headless.Summary.find("runs=1 completed=1 "), std::string::npos) << headless.Summary;
+    EXPECT_EQ(LastLine(Out("whole")), headless.Summary);
     // Every screen kind was met and clicked, the shop's purchases among them.
-    for (const char* kind : {"map", "battle", "rewards", "pick", "relic", "buddy", "shop", "mystery", "revive", "result", "summary"})
+    for (const char* kind : {"map", "battle", "rewards", "pick", "relic", "buddy", "shop", "mystery", "viewer", "edit", "revive", "result", "summary"})
         EXPECT_GT(acted[kind], 0) << kind;
-    EXPECT_EQ(bought, purchases);
+    EXPECT_EQ(bought, headless.Purchases);
     EXPECT_GT(bought, 0);
     std::cout << "[window run] clicks:";
     for (const auto& [kind, count] : acted) std::cout << " " << kind << " " << count;

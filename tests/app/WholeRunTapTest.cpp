@@ -81,56 +81,6 @@ bool InBattle(run::RunController& run) {
     return step && step->Name() == "DefaultSequenceBattle";
 }
 
-// The headless run's card picker: the run's own bot, counting the deck edits it is asked for and
-// those asked for while a battle runs (a relic's swap, which a person answers at their own pace
-// while the battle goes on).
-class CountingPicker final : public domain::ICardPicker {
-public:
-    CountingPicker(domain::ICardPicker& bot, std::function<bool()> inBattle) : bot_(bot), inBattle_(std::move(inBattle)) {}
-    platform::async::Task<void> Select(int32_t count, const domain::CardPickOptions& options, OnPicked onPicked, Ct ct) override {
-        return bot_.Select(count, options, std::move(onPicked), std::move(ct));
-    }
-    platform::async::Task<void> SelectFixed(std::vector<std::shared_ptr<const domain::Card>> cards, bool cancelable, OnPicked onPicked,
-                                            Ct ct) override {
-        return bot_.SelectFixed(std::move(cards), cancelable, std::move(onPicked), std::move(ct));
-    }
-    platform::async::Task<domain::Card*> Enhance(std::vector<domain::Card*> candidates, Ct ct) override {
-        Count(candidates);
-        return bot_.Enhance(std::move(candidates), std::move(ct));
-    }
-    platform::async::Task<domain::Card*> Remove(std::vector<domain::Card*> candidates, Ct ct) override {
-        Count(candidates);
-        return bot_.Remove(std::move(candidates), std::move(ct));
-    }
-    platform::async::Task<domain::Card*> Change(std::vector<domain::Card*> candidates, std::shared_ptr<const domain::Card> replacement,
-                                                Ct ct) override {
-        Count(candidates);
-        return bot_.Change(std::move(candidates), std::move(replacement), std::move(ct));
-    }
-    platform::async::Task<domain::Card*> ChangeCost(int32_t amount, bool decrease, std::vector<domain::Card*> candidates, Ct ct) override {
-        ++asked;
-        return bot_.ChangeCost(amount, decrease, std::move(candidates), std::move(ct));
-    }
-    platform::async::Task<domain::Card*> ChangeKeyword(std::unique_ptr<domain::CardKeyword> keyword, bool add,
-                                                       std::vector<domain::Card*> candidates, Ct ct) override {
-        ++asked;
-        return bot_.ChangeKeyword(std::move(keyword), add, std::move(candidates), std::move(ct));
-    }
-    // Edit requests; those the bot confirms (a card to choose from); those made in a battle.
-    int32_t asked = 0;
-    int32_t confirmable = 0;
-    int32_t inBattle = 0;
-
-private:
-    void Count(const std::vector<domain::Card*>& candidates) {
-        ++asked;
-        if (!candidates.empty()) ++confirmable;
-        if (inBattle_()) ++inBattle;
-    }
-    domain::ICardPicker& bot_;
-    std::function<bool()> inBattle_;
-};
-
 // What a run went through, counted alike on both sides where both can count it.
 struct Tally {
     int32_t MapChoices = 0;
@@ -233,7 +183,7 @@ protected:
         if (!run->Started()) return played;
         controller = &run->Controller();
         run::HeadlessBattleContext& context = run->Controller().Context();
-        CountingPicker picker(context.CasePorts(), [controller] { return InBattle(*controller); });
+        test::CountingPicker picker(context.CasePorts(), [controller] { return InBattle(*controller); });
         context.SetPicker(&picker);
         run->Enter();
         const bool ended = clock.RunUntil([&] { return run->Ended(); }, 4000000);
