@@ -40,6 +40,7 @@
 #include "battle/autodrive/AutoPlayController.h"
 #include "catalog/lookup/SpecManager.h"
 #include "ingame/card/CardPrefabComponents.h"
+#include "ingame/card/CardView.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/creature/Buddy.h"
 #include "ingame/picks/GameCasePorts.h"
@@ -67,7 +68,22 @@
 #include "ingame/hud/UIFloorProgress.h"
 #include "ingame/hud/UIInGameSpecialView.h"
 #include "ingame/hud/UISpecialStack.h"
+#include "ingame/hud/UIRelicView.h"
+#include "ingame/map/PathFindPoint.h"
 #include "ingame/map/UIProceduralMap.h"
+#include "ingame/picks/SelectCard.h"
+#include "ingame/result/UIInGameResult.h"
+#include "ingame/result/UIResultBase.h"
+#include "ingame/result/UITryAgain.h"
+#include "ingame/rooms/EventRoom.h"
+#include "domain/dungeon/MapNode.h"
+#include "domain/dungeon/ProceduralMapSession.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "run/rooms/BootySession.h"
+#include "run/rooms/CardEditSession.h"
+#include "run/rooms/ShopSession.h"
+#include "ui/framework/UIWidgets.h"
 #include "ingame/rewards/UIBooty.h"
 #include "ingame/shop/UIGameShop.h"
 #include "ingame/rewards/UICardView.h"
@@ -134,6 +150,7 @@ struct PlayRequest {
     platform::window::WindowSize Size{};
     bool Resume = false;
     std::optional<std::filesystem::path> Screenshot;
+    std::optional<std::filesystem::path> Screenshots;
     std::optional<std::string> Server;
 };
 
@@ -167,6 +184,8 @@ PlayRequest ReadPlayRequest(const std::vector<std::string>& args) {
             request.Server = url;
         } else if (a == "--screenshot") {
             request.Screenshot = std::filesystem::path(OptionValue(args, i, "a file"));
+        } else if (a == "--screenshots") {
+            request.Screenshots = std::filesystem::path(OptionValue(args, i, "a folder"));
         } else {
             throw UsageError((a.starts_with("-") ? "unknown option '" : "unexpected argument '") + a + "'");
         }
@@ -214,6 +233,26 @@ void RunWindowFrames(platform::window::DesktopShell& window, platform::loop::Fra
         next = std::max(next + frameInterval, Clock::now());
         std::this_thread::sleep_until(next);
     }
+}
+
+
+// The first object named `name` under `root`, depth first.
+platform::engine::GameObject* FindNamed(platform::engine::GameObject& root, std::string_view name) {
+    if (root.Name() == name) return &root;
+    for (int i = 0; i < root.ChildCount(); ++i)
+        if (platform::engine::GameObject* found = FindNamed(*root.Child(i), name)) return found;
+    return nullptr;
+}
+
+const char* EditKindName(run::CardEditKind kind) {
+    switch (kind) {
+        case run::CardEditKind::Enhance: return "enhance";
+        case run::CardEditKind::Remove: return "remove";
+        case run::CardEditKind::Change: return "change";
+        case run::CardEditKind::ChangeCost: return "cost";
+        case run::CardEditKind::ChangeKeyword: return "keyword";
+    }
+    return "other";
 }
 
 }  // namespace
@@ -727,6 +766,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         params.ReviveOffer = &resultScreens->ReviveOffer();
         params.Results = &resultScreens->Results();
     }
+    ingame::AutoPlayView* autoToggle = nullptr;
     if (platform::engine::GameObject* handArea = ingame::FindPath(scene, "UIRoot/HandArea")) {
         auto& hand = handArea->AddComponent<ingame::HandZoneView>(events, makeCardFace, &cardArt);
         handView = &hand;
@@ -751,6 +791,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
                 return dynamic_cast<battle::AutoPlayController*>(played->Controller().Context().AutoPlay());
             });
             toggle.Open();
+            autoToggle = &toggle;
         }
     }
 
@@ -788,6 +829,124 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // summary, which leaves the program anyway.
     const auto leaveAtEnd = frames.Subscribe(platform::loop::Phase::LateUpdate, [&](const FrameTime&) {
         if (request.Exit && !resultScreens && played && played->Started() && played->Ended()) frames.RequestQuit();
+    });
+    // With --verbose, a person's run says which screen waits for a tap and where its buttons are
+    // (a line each time that changes), so a driver outside the process can play it by real pointer
+    // events without guessing at times. The lines only read the screens; the person decides.
+    ingame::UIRelicView* openRelic = nullptr;
+    ingame::UIInGameSpecialView* openSpecial = nullptr;
+    const Subscription openedPopups = popups.PopupOpened().Subscribe([&](ui::UIPopup& popup) {
+        if (auto* relic = dynamic_cast<ingame::UIRelicView*>(&popup)) openRelic = relic;
+        if (auto* special = dynamic_cast<ingame::UIInGameSpecialView*>(&popup)) openSpecial = special;
+    });
+    const auto whatWaits = [&]() -> std::string {
+        if (titleRoot.ActiveSelf()) return title.IsWaitingForTouch() ? "title touch@540,1080" : "";
+        if (openRelic && popups.IsOpen(ingame::UIRelicView::Key)) return "relic close" + ScreenPlaceOf(FindNamed(openRelic->GetGameObject(), "CloseButton"));
+        if (obtainPopup && obtainPopup->Shown()) return obtainPopup->CloseInteractable() ? "obtain close" + ScreenPlaceOf(obtainPopup->CloseButton()) : "";
+        if (buddyReveal && buddyReveal->Shown()) return buddyReveal->RevealDone() ? "buddy close" + ScreenPlaceOf(buddyReveal->ExitButton()) : "";
+        if (openSpecial && popups.IsOpen(ingame::UIInGameSpecialView::Key))
+            return "special close" + ScreenPlaceOf(openSpecial->CloseButton() ? &openSpecial->CloseButton()->GetGameObject() : nullptr);
+        if (pickPopup && popups.IsOpen(ingame::UICardSelect::Key)) {
+            if (!pickPopup->RowReady()) return "";
+            const std::vector<ingame::SelectCard*>& cards = pickPopup->Cards();
+            std::string text = "pick " + std::to_string(pickPopup->Session() ? pickPopup->Session()->CurrentPick() : 0) + " cards=" + std::to_string(cards.size());
+            for (size_t i = 0; i < cards.size(); ++i) text += (i ? ";" : " at=") + std::to_string(i) + ScreenPlaceOf(&cards[i]->Slot().View()->GetGameObject());
+            for (size_t i = 0; i < cards.size(); ++i)
+                if (cards[i] == pickPopup->Selected()) text += " selected=" + std::to_string(i) + " select" + ScreenPlaceOf(&cards[i]->Slot().SelectButton()->GetGameObject());
+            return text + " close" + ScreenPlaceOf(pickPopup->CloseButton() ? &pickPopup->CloseButton()->GetGameObject() : nullptr);
+        }
+        if (editPopup && editPopup->Shown())
+            return std::string(editPopup->StateName()) == "Start" ? "edit select" + ScreenPlaceOf(editPopup->SelectButton()) : "edit ok" + ScreenPlaceOf(editPopup->OkButton());
+        if (edits && edits->Running() && editViewer && editViewer->Shown() && editViewer->OnSelectResultCard)
+            return std::string("viewer kind=") + EditKindName(*edits->Running()) + " cards=" + std::to_string(editViewer->ShownCardCount()) + " first" +
+                   ScreenPlaceOf(editViewer->FaceObject(0)) + " close" + ScreenPlaceOf(editViewer->CloseButton());
+        if (mysteryPanel.AwaitingTouch()) return "mystery line" + ScreenPlaceOf(&mysteryPanel.GetGameObject());
+        if (mysteryPanel.AwaitingPick()) {
+            std::string text = "mystery options=" + std::to_string(mysteryPanel.SlotCount()) + " at=";
+            for (size_t i = 0; i < mysteryPanel.SlotCount(); ++i)
+                text += (i ? ";" : "") + std::to_string(i) + (mysteryPanel.Slot(i)->IsDimmed() ? "gray" : "") + ScreenPlaceOf(&mysteryPanel.Slot(i)->GetGameObject());
+            for (size_t i = 0; i < mysteryPanel.SlotCount(); ++i)
+                if (mysteryPanel.Slot(i) == mysteryPanel.Selected()) text += " selected=" + std::to_string(i) + " confirm" + ScreenPlaceOf(mysteryPanel.Slot(i)->ConfirmButton());
+            return text;
+        }
+        if (mysteryPanel.AwaitingEnd()) return "mystery leave" + ScreenPlaceOf(mysteryPanel.Slot(0) ? &mysteryPanel.Slot(0)->GetGameObject() : nullptr);
+        if (resultScreens) {
+            const auto waits = [](ingame::UIResultBase& r) { return r.Shown() && r.Session() && !r.Session()->Exiting(); };
+            if (resultScreens->TryAgain().Shown() && resultScreens->TryAgain().Countdown() && !resultScreens->TryAgain().Countdown()->Resolved())
+                return "revive continue" + ScreenPlaceOf(resultScreens->TryAgain().ContinueButton());
+            if (resultScreens->Summary().Shown())
+                return resultScreens->Summary().LeaveInteractable() ? "summary leave" + ScreenPlaceOf(resultScreens->Summary().LeaveButton()) : "";
+            if (waits(resultScreens->Success())) return "result success exit" + ScreenPlaceOf(resultScreens->Success().ExitButton());
+            if (waits(resultScreens->Fail())) return "result fail exit" + ScreenPlaceOf(resultScreens->Fail().ExitButton());
+        }
+        if (shopScreen.AwaitingTap() && shopScreen.Session()) {
+            const run::ShopSession& shop = *shopScreen.Session();
+            std::string text = "shop gold=" + std::to_string(shop.Balance()) + " cards=";
+            for (size_t i = 0; i < shop.Cards().size(); ++i)
+                text += (i ? ";" : "") + std::to_string(i) + (shop.Cards()[i].Bought ? "bought" : "=" + std::to_string(shop.CardPrice(i))) +
+                        ScreenPlaceOf(shopScreen.CardBuyButton(i));
+            return text + " leave" + ScreenPlaceOf(shopScreen.LeaveButton());
+        }
+        if (rewardScreen.AwaitingTap() && rewardScreen.Session()) {
+            const run::BootySession& booty = *rewardScreen.Session();
+            const int32_t first = booty.FirstAvailable();
+            std::string text = "rewards " + std::to_string(booty.Total()) + " open=" + std::to_string(first) + " take" + ScreenPlaceOf(rewardScreen.GetButton());
+            if (first >= 0) text += std::string(booty.IsSkippable(static_cast<size_t>(first)) ? " skippable" : "") + " skip" + ScreenPlaceOf(rewardScreen.SkipButton(static_cast<size_t>(first)));
+            return text;
+        }
+        run::RunController* run = played && played->Started() ? &played->Controller() : nullptr;
+        if (runMap.AwaitingChoice() && run && run->Field().Session()) {
+            const domain::ProceduralMapSession& session = *run->Field().Session();
+            std::string text = "map node=" + std::to_string(session.CurrentNodeId()) + " chapter=" + std::to_string(session.ChapterIndex()) + " rooms=";
+            const platform::ui::Canvas* canvas = runMap.GetGameObject().GetComponent<platform::ui::Canvas>();
+            const std::vector<domain::MapNode*> offered = run->GetAvailableNextNodes();
+            for (size_t i = 0; i < offered.size(); ++i) {
+                ingame::PathFindPoint* point = runMap.PointOf(offered[i]->Id());
+                std::string at = point ? ScreenPlaceOf(&point->GetGameObject()) : "@-";
+                if (point && at != "@-") {
+                    // A room the map's viewport scrolled away is not on the screen.
+                    const auto corners = platform::ui::RectTransform::Of(point->GetGameObject()).GetWorldCorners();
+                    const Vector2 mid{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+                    const Vector2 screenAt = platform::ui::EventSystem::WorldToScreenPoint(canvas ? canvas->EventCamera() : nullptr, mid);
+                    if (!platform::ui::EventSystem::RectangleContainsScreenPoint(runMap.ScrollView()->GetGameObject(), screenAt,
+                                                                                 canvas ? canvas->EventCamera() : nullptr))
+                        at = "@-";
+                }
+                text += (i ? ";" : "") + std::to_string(offered[i]->Id()) + at;
+            }
+            return text;
+        }
+        if (run && autoToggle && !autoToggle->IsAutoEnabled() && run->Sequence().CurrentState() &&
+            run->Sequence().CurrentState()->Name() == "DefaultSequenceBattle")
+            return "battle auto" + ScreenPlaceOf(autoToggle->Button());
+        return "";
+    };
+    std::string lastWait;
+    // --screenshots: the picture of each kind of waiting screen, the first time one has waited
+    // unchanged for a moment of real time (its opening drawn).
+    std::map<std::string, bool> pictured;
+    std::chrono::steady_clock::time_point waitingSince{};
+    const auto reportWaits = frames.Subscribe(platform::loop::Phase::LateUpdate, [&](const FrameTime&) {
+        if ((!line.Options.Verbose && !request.Screenshots) || request.Auto) return;
+        std::string wait = whatWaits();
+        if (wait != lastWait) {
+            lastWait = std::move(wait);
+            waitingSince = std::chrono::steady_clock::now();
+            if (!lastWait.empty() && line.Options.Verbose) log::Info("[play] waits: " + lastWait);
+            return;
+        }
+        if (!request.Screenshots || lastWait.empty()) return;
+        const std::string kind = lastWait.substr(0, lastWait.find(' '));
+        if (pictured[kind] || std::chrono::steady_clock::now() - waitingSince < std::chrono::milliseconds(300)) return;
+        pictured[kind] = true;
+        std::error_code ec;
+        std::filesystem::create_directories(*request.Screenshots, ec);
+        const std::filesystem::path file = *request.Screenshots / (kind + ".png");
+        std::string error;
+        if (!platform::render::SavePng(window.ReadBack(), file.string(), &error))
+            err << "--screenshots: " << file.string() << ": cannot be written (" << error << ")\n";
+        else
+            log::Info("[play] pictured " + kind + " in " + file.string());
     });
     bool timed = false;
     const auto firstFrame = frames.Subscribe(platform::loop::Phase::EndOfFrame, [&](const FrameTime&) {

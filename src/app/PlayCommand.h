@@ -1,6 +1,6 @@
 #pragma once
 // `cardbattle play [--seed S] [--auto] [--exit] [--speed X] [--size WxH] [--resume]
-// [--screenshot FILE] [--server URL]`: the game in a window. It starts at the title ("Title/Title"),
+// [--screenshot FILE] [--screenshots DIR] [--server URL]`: the game in a window. It starts at the title ("Title/Title"),
 // which boots against the backend at URL, or, without --server, against cardbattle-server started on
 // loopback over <data>/server and stopped when the program leaves; --auto passes the title by itself.
 // Then it opens the in-game scene ("Common/InGame") and
@@ -19,6 +19,12 @@
 // <data>/runs/sample-run.json as it goes; closing the window keeps that save, and --resume
 // continues it (without --resume a new run starts and its first save replaces the old one).
 // --screenshot FILE: the window's last picture is written as a PNG when the program leaves.
+// --screenshots DIR: in a person's run, each kind of screen that waits for the person (the first
+// word of its --verbose line below) is pictured once, the first time it has waited unchanged for
+// 0.3 s of real time, as DIR/<kind>.png. --verbose: a person's run writes "[play] waits: ..."
+// each time what waits for a tap changes: the screen, what it offers, and where its buttons are
+// ("name@x,y", centres in pixels of the 1080 x 2160 reference area from its top-left; "@-" off
+// the screen), so a driver outside the process can play the run by pointer events.
 // The game plays its sound (GameAudio.h) at the volumes saved in the data folder's preferences;
 // without an audio device it says so in one warning and plays on in silence.
 //
@@ -34,7 +40,7 @@
 
 namespace cb::app {
 
-inline constexpr std::string_view kPlayArguments = "[--seed S] [--auto] [--exit] [--speed X] [--size WxH] [--resume] [--screenshot FILE] [--server URL]";
+inline constexpr std::string_view kPlayArguments = "[--seed S] [--auto] [--exit] [--speed X] [--size WxH] [--resume] [--screenshot FILE] [--screenshots DIR] [--server URL]";
 
 // Why no window can open here (no display, or the dummy video driver); none where one can.
 std::optional<std::string> NoDisplayReason();

@@ -20,6 +20,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/loop/FrameLoop.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "run/context/HeadlessBattleContext.h"
 #include "run/controller/RunController.h"
@@ -38,13 +40,13 @@ constexpr std::string_view kTurnStartKey = "Code.BattleLog.TurnStart";
 
 std::string Whole(float value) { return std::to_string(static_cast<long long>(std::lround(value))); }
 
-// " @x,y": the centre of the object's rectangle (its canvas is a screen-space one, whose world
-// units are the reference area's pixels).
+// The reference area's height: screen points count y up from its bottom, the lines count it down.
+constexpr float kReferenceHeight = 2160.0f;
+
+// " @x,y" of an object that has a rectangle (nothing for one that has none).
 std::string At(const platform::engine::GameObject& object) {
-    const platform::ui::RectTransform* rect = platform::ui::RectTransform::Find(object);
-    if (!rect) return {};
-    const auto corners = rect->GetWorldCorners();
-    return " @" + Whole((corners[0].x + corners[2].x) / 2.0f) + "," + Whole((corners[0].y + corners[2].y) / 2.0f);
+    if (!platform::ui::RectTransform::Find(object)) return {};
+    return " " + ScreenPlaceOf(const_cast<platform::engine::GameObject*>(&object));
 }
 
 // Every face of the hand stands on its slot and nothing leaves or waits to be drawn.
@@ -84,6 +86,15 @@ struct Waiting {
 
 }  // namespace
 
+std::string ScreenPlaceOf(platform::engine::GameObject* object) {
+    if (!object || !object->ActiveInHierarchy()) return "@-";
+    const auto corners = platform::ui::RectTransform::Of(*object).GetWorldCorners();
+    const Vector2 mid{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    const platform::ui::Canvas* canvas = object->Root().GetComponent<platform::ui::Canvas>();
+    const Vector2 at = platform::ui::EventSystem::WorldToScreenPoint(canvas ? canvas->EventCamera() : nullptr, mid);
+    return "@" + Whole(at.x) + "," + Whole(kReferenceHeight - at.y);
+}
+
 bool HeroWaitsForInput(battle::UICardHands& table, run::HeadlessBattleContext& context) {
     battle::GameBattleHandler* handler = context.BattleHandler();
     if (!handler || !handler->IsManualAllyTurn() || handler->IsExecuting() || handler->JobCount() > 0) return false;
@@ -113,7 +124,7 @@ std::string HandWaitText(battle::UICardHands& table, run::HeadlessBattleContext&
         text += i == 0 ? " " : " ; ";
         text += Whole(enemy->CurrentHp()) + "/" + Whole(enemy->MaxHp());
         Vector2 at{};
-        if (points && points->CenterOf(*enemy, at)) text += " @" + Whole(at.x) + "," + Whole(at.y);
+        if (points && points->CenterOf(*enemy, at)) text += " @" + Whole(at.x) + "," + Whole(kReferenceHeight - at.y);
     }
     if (hand && hand->TurnEndButton()) text += " | end turn" + At(*hand->TurnEndButton());
     return text;

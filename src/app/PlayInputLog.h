@@ -2,16 +2,17 @@
 // What `play --verbose` tells whoever drives the window from outside (a person reading the log,
 // the end-to-end test under Xvfb) about where things are and when the window waits for input:
 //
-//   [play] map waits: 3 Battle @218,1356 ; 4 Battle @...      the run map takes a tap now
-//   [play] hand waits 2: round 1 mana 3 | cards ... | enemies ... | end turn @150,520
+//   [play] map waits: 3 Monster @218,804 ; 4 Monster @...      the run map takes a tap now
+//   [play] hand waits 2: round 1 mana 3 | cards ... | enemies ... | end turn @150,1640
 //                                                             the hero's hand takes a gesture now
 //   [play] aim: enemy 1                                       a dragged card aims at this enemy
-//   [play] question: OK @750,830                              the turn-end question is up
+//   [play] question: OK @750,1330                             the turn-end question is up
 //   [play] run step DefaultSequenceBooty                      the run entered a step
 //   [play] battle end: Victory in 3 rounds, hero 63/80 HP, ...  the battle just ended
 //
-// Positions are the reference area's pixels from its bottom-left corner (as the pointer events
-// see them): a window point is that times the window's scale, its y counted from the top.
+// Positions are the reference area's pixels from its top-left corner, as the window's own points
+// count them: a window point is that times the window's scale. The screens' waiting lines of a
+// person's run ("[play] waits: ...", written by the play command) use the same places.
 // Each waiting line comes once per wait, when everything on screen has come to rest; a new
 // line therefore means that what was done before took effect. The lines only describe: the
 // run, the battles and the views decide as they do without them.
@@ -27,6 +28,9 @@ class HandZoneView;
 class ICreatureScreenPoints;
 class UIProceduralMap;
 }  // namespace cb::ingame
+namespace cb::platform::engine {
+class GameObject;
+}  // namespace cb::platform::engine
 namespace cb::platform::loop {
 class FrameLoop;
 }  // namespace cb::platform::loop
@@ -39,6 +43,11 @@ class UIManager;
 }  // namespace cb::ui
 
 namespace cb::app {
+
+// Where an object on a screen-space canvas is, for the lines that tell a driver outside the
+// process where to click: "@x,y", the centre in reference pixels from the area's top-left; "@-"
+// when it is missing or hidden.
+std::string ScreenPlaceOf(platform::engine::GameObject* object);
 
 // The hero may play by hand now and nothing of the battle runs: the hero's input window is
 // open, no buddy acts, no draw, no job and no opening sequence runs.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/PersonsRunChoices.h"
 #include "tests/app/ShippedRunData.h"
 #include "app/LogLanguage.h"
 #include "app/RunSession.h"
@@ -52,23 +53,12 @@
 namespace cb::app {
 namespace {
 
-std::string MysteryRunSummary(int32_t seed, const RunOutcome& outcome) {
-    std::ostringstream out, err;
-    RunSummary summary(1, out, err);
-    EXPECT_TRUE(summary.Take(0, seed, outcome)) << err.str();
-    summary.Print();
-    return out.str();
-}
+using test::BotDraw;
+const auto MysteryRunSummary = test::RunSummaryLine;
 
 Vector2 ScreenCentre(platform::engine::GameObject& go) {
     const auto c = platform::ui::RectTransform::Of(go).GetWorldCorners();
     return Vector2{(c[0].x + c[2].x) / 2.0f, (c[0].y + c[2].y) / 2.0f};
-}
-
-// What the edits' bot draws from its random source.
-size_t BotDraw(core::IRandomSource& random, size_t count) {
-    const auto n = static_cast<double>(count);
-    return static_cast<size_t>(std::min(n - 1.0, std::floor(random.NextDouble() * n)));
 }
 
 class MysteryEditRunTest : public ::testing::Test {

@@ -3,7 +3,9 @@
 // button is clicked (the window's picture compared with a golden), leaves at once when it is
 // told to close with its run saved, and resumes that run the next time; its stage, auto-played
 // on a slow clock, is pictured at the moments a battle reaches. Skipped, saying why,
-// only where Xvfb cannot start. Every process it starts is killed when the test ends.
+// only where Xvfb cannot start. Every process it starts is killed when the test ends. And a whole
+// run played by pointer events on every screen, led by the program's own lines about what waits
+// for the person, against the headless run making the same choices.
 
 #include <gtest/gtest.h>
 
@@ -17,12 +19,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <regex>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
 #include <optional>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -36,15 +42,23 @@
 #include "battle/table/HandCard.h"
 #include "battle/table/InGameSessionFlags.h"
 #include "battle/table/UICardHands.h"
+#include "core/helpers/IRandomSource.h"
 #include "domain/dungeon/MapNode.h"
+#include "domain/graph/mystery/IMysteryView.h"
+#include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
+#include "platform/render/Screenshot.h"
 #include "run/context/HeadlessBattleContext.h"
+#include "run/context/HeadlessCasePorts.h"
+#include "run/controller/GameSequenceState.h"
 #include "run/controller/IPathChooser.h"
 #include "run/controller/RunController.h"
+#include "run/data/GameUserData.h"
 #include "run/data/SeededRandomSource.h"
-#include "tests/app/ShippedRunData.h"
-#include "platform/render/Screenshot.h"
+#include "run/rooms/ShopSession.h"
 #include "support/Corpus.h"
+#include "tests/app/PersonsRunChoices.h"
+#include "tests/app/ShippedRunData.h"
 #include "tests/fixtures/render/Golden.h"
 
 extern char** environ;
@@ -148,6 +162,143 @@ private:
     pid_t pid_ = -1;
     std::optional<int> code_;
 };
+
+// ---- the person of the window's whole run, and the same person headless
+
+// The first of the choices everywhere a choice is drawn: the card offers' first card, the deck
+// edits' first card (cost and keyword edits declined, as the bots decline them).
+class FirstChoice final : public core::IRandomSource {
+public:
+    double NextDouble() override { return 0.0; }
+};
+
+// The mystery rooms' first selectable option; lines pass at once.
+class FirstOptionView final : public domain::IMysteryView {
+public:
+    platform::async::Task<void> ShowLineAsync(std::string, domain::DialogueType, domain::EventNpcAniName, platform::async::CancellationToken) override {
+        co_return;
+    }
+    platform::async::Task<int32_t> PickAsync(std::vector<domain::MROption> options, platform::async::CancellationToken) override {
+        for (size_t i = 0; i < options.size(); ++i)
+            if (options[i].State == domain::MROptionState::Active) co_return static_cast<int32_t>(i);
+        co_return static_cast<int32_t>(options.size());
+    }
+    void PlayNpcAnim(domain::EventNpcAniName) override {}
+    platform::async::Task<void> EndAsync(platform::async::CancellationToken) override { co_return; }
+};
+
+// At each shop, the cheapest card the gold pays for (the first of equal prices), then the leave.
+class CheapestCardShop final : public run::IShopVisit {
+public:
+    platform::async::Task<void> VisitAsync(int32_t, run::ShopSession& shop, platform::async::CancellationToken) override {
+        std::optional<size_t> best;
+        for (size_t i = 0; i < shop.Cards().size(); ++i)
+            if (!shop.Cards()[i].Bought && shop.CanAfford(shop.CardPrice(i)) && (!best || shop.CardPrice(i) < shop.CardPrice(*best))) best = i;
+        if (best) {
+            EXPECT_EQ(shop.BuyCard(*best), run::ShopRefusal::None);
+            ++purchases;
+        }
+        shop.Leave();
+        co_return;
+    }
+    int32_t purchases = 0;
+};
+
+// The headless run of the window's person: the map's rule, every reward taken, the first choice
+// everywhere, the cheapest card at each shop, the revive by an ad, the hero's turns by the
+// driver the window's auto button switches on (with the window's buddy rolls). Its summary's
+// last line, with the purchases and the deck edits it made.
+struct WindowPersonRun {
+    std::string Summary;
+    int32_t Purchases = 0;
+    int32_t Edits = 0;
+    int32_t EditsInBattle = 0;
+};
+WindowPersonRun WindowPersonHeadless(int32_t runSeed) {
+    const test::ShippedRunData shipped(CB_APP_TEST_PACKAGE);
+    EXPECT_TRUE(shipped.Ok()) << shipped.error;
+    if (!shipped.Ok()) return {};
+    const log::LogCapture quiet;
+    RunWorld world(*shipped.tables->Service().Lookup(), *shipped.inputs);
+    EXPECT_TRUE(world.PrimeChapterGraphs());
+    platform::loop::VirtualClock clock(world.Frames(), 1000.0);
+    test::ScriptedChooser chooser(runSeed);
+    CheapestCardShop shop;
+    run::RunController* controller = nullptr;
+    int32_t skips = 0;
+    run::SeededRandomSource buddyRolls(runSeed);
+    RunParams params;
+    params.Seed = runSeed;
+    params.ReviveByAd = true;
+    params.PathChooser = &chooser;
+    params.Shop = &shop;
+    params.TakeRewards = [runSeed, &controller, &skips](run::BootySession& session, domain::IBattleContext* context) {
+        return test::ScriptedTake(runSeed, &controller, session, context, &skips, false);
+    };
+    params.MakeMysteryView = [](int32_t) -> std::unique_ptr<domain::IMysteryView> { return std::make_unique<FirstOptionView>(); };
+    params.MakePlayer = [&buddyRolls](run::HeadlessBattleContext& context) -> std::unique_ptr<battle::IAutoPlayDriver> {
+        battle::AutoPlayPorts ports;
+        ports.Context = &context;
+        ports.Hands = &context.CardTable();
+        ports.Random = &buddyRolls;
+        auto driver = std::make_unique<battle::AutoPlayController>(ports, battle::AutoPlayTimings::Headless());
+        driver->SetEnabled(true);
+        return driver;
+    };
+    auto run = world.Prepare(params);
+    EXPECT_TRUE(run->Started());
+    if (!run->Started()) return {};
+    controller = &run->Controller();
+    run::HeadlessBattleContext& context = run->Controller().Context();
+    FirstChoice first;
+    run::HeadlessCasePorts firsts(first, nullptr, context.GameUserData(), {});
+    firsts.OfferSources = [&context] { return context.OfferSources(); };
+    test::CountingPicker picker(firsts, [controller] {
+        const run::GameSequenceState* step = controller->Sequence().CurrentState();
+        return step && step->Name() == "DefaultSequenceBattle";
+    });
+    context.SetPicker(&picker);
+    run->Enter();
+    const bool ended = clock.RunUntil([&] { return run->Ended(); }, 4000000);
+    (void)clock.StepFrame();
+    world.Frames().Scheduler().Shutdown();
+    context.SetPicker(nullptr);
+    WindowPersonRun played;
+    played.Purchases = shop.purchases;
+    played.Edits = picker.confirmable;
+    played.EditsInBattle = picker.inBattle;
+    played.Summary = LastLine(test::RunSummaryLine(runSeed, run->Finish(ended)));
+    return played;
+}
+
+// "name@x,y" in a waits line: the point in reference pixels from the top-left; none for "@-" or
+// when the name is not there.
+std::optional<std::pair<int, int>> PlaceIn(const std::string& text, const std::string& name) {
+    for (size_t at = text.find(name + "@"); at != std::string::npos; at = text.find(name + "@", at + 1)) {
+        if (at > 0 && text[at - 1] != ' ' && text[at - 1] != ';' && text[at - 1] != '=') continue;
+        int x = 0, y = 0;
+        if (std::sscanf(text.c_str() + at + name.size() + 1, "%d,%d", &x, &y) == 2) return std::pair{x, y};
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The entries of a list "key=e1;e2;..." up to the next space.
+std::vector<std::string> ListIn(const std::string& text, const std::string& key) {
+    std::vector<std::string> entries;
+    const size_t at = text.find(" " + key + "=");
+    if (at == std::string::npos) return entries;
+    const size_t start = at + key.size() + 2;
+    const std::string list = text.substr(start, text.find(' ', start) - start);
+    std::stringstream parts(list);
+    for (std::string entry; std::getline(parts, entry, ';');) entries.push_back(entry);
+    return entries;
+}
+
+int NumberIn(const std::string& text, const std::string& key) {
+    const size_t at = text.find(key + "=");
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
+}
 
 // An Xvfb server for each test, on a free display.
 class PlayWindow : public ::testing::Test {
@@ -573,10 +724,10 @@ TEST_F(PlayWindow, APersonWinsTheFirstBattleByPointerAloneAndTheRunGoesOn) {
     auto play = Play({"--seed", std::to_string(kSeed), "--verbose"}, name);
     const std::string window = WindowId();
     ASSERT_FALSE(window.empty()) << "no window appeared: " << Err(name);
-    // Reference pixels (bottom-left origin) to the window's points: the 540 x 1080 window shows
+    // Reference pixels (top-left origin) to the window's points: the 540 x 1080 window shows
     // the 1080 x 2160 reference area at half size.
     const auto point = [](float x, float y) {
-        return std::pair{std::to_string(static_cast<int>(std::lround(x / 2.0f))), std::to_string(static_cast<int>(std::lround((2160.0f - y) / 2.0f)))};
+        return std::pair{std::to_string(static_cast<int>(std::lround(x / 2.0f))), std::to_string(static_cast<int>(std::lround(y / 2.0f)))};
     };
     const auto move = [&](float x, float y) {
         const auto [wx, wy] = point(x, y);
@@ -590,7 +741,7 @@ TEST_F(PlayWindow, APersonWinsTheFirstBattleByPointerAloneAndTheRunGoesOn) {
     size_t from = 0;
     ASSERT_TRUE(NextLine(name, {"[play] touch to start"}, from, wait)) << Err(name);
     EXPECT_NE(Out(name).find("in a 540x1080 window"), std::string::npos) << Out(name);
-    ASSERT_EQ(click(540, 1500), 0);
+    ASSERT_EQ(click(540, 660), 0);
 
     // The map: the first battle room open for choice.
     const auto map = NextLine(name, {"[play] map waits: "}, from, wait);
@@ -669,9 +820,9 @@ TEST_F(PlayWindow, APersonWinsTheFirstBattleByPointerAloneAndTheRunGoesOn) {
         ASSERT_EQ(Xdotool({"mousedown", "1"}), 0);
         for (const float up : {20.0f, 60.0f, 120.0f, 240.0f, 400.0f, 560.0f, 680.0f}) {
             std::this_thread::sleep_for(std::chrono::milliseconds(40));
-            ASSERT_EQ(move(x, card.Y + up), 0);
+            ASSERT_EQ(move(x, card.Y - up), 0);
         }
-        y = card.Y + 680.0f;
+        y = card.Y - 680.0f;
         int32_t aimed = -1;
         if (aims) {
             const auto first = NextLine(name, {"[play] aim: enemy "}, from, wait);
@@ -759,6 +910,208 @@ TEST_F(PlayWindow, TheStageInTheWindowAtTheFirstTurnMidHitAndAfterAnEnemysDeath)
         const auto shot = platform::render::LoadPng(picture.string(), &error);
         ASSERT_TRUE(shot) << error;
         EXPECT_EQ(platform::render::test::CheckGolden(*shot, "play_window_" + name, 64, 0.03, "tests/app/golden"), "");
+    }
+}
+
+// A whole run by pointer events: the title, the map's rooms, the auto button of the first battle
+// (the driver then plays every hero turn), the rewards and what they grant, the card picks, the
+// shops, the mystery rooms, the deck edits, the revive, the result and its summary. The program
+// says with --verbose what waits and where its buttons are; the person clicks once a line has
+// stood unchanged for a quarter of a second (a screen that slides in says so again), so no step
+// waits a fixed time. The game clock runs 4 times faster, which leaves the revive countdown 2.5 s of real time.
+// Each kind of screen is pictured the first time it waits and compared with its golden.
+TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadlessRunMakingTheSameChoices) {
+    // A seed whose run meets a shop purchase, a deck edit and a death; none of its edits is asked
+    // for during a battle (a relic's card swap lets the battle go on while the person chooses, so
+    // the run would follow the person's pace).
+    const int32_t seed = 57;
+    const int32_t runSeed = SimulatedRunSeed(seed, 0);
+    const WindowPersonRun headless = WindowPersonHeadless(runSeed);
+    ASSERT_EQ(headless.EditsInBattle, 0) << "choose another seed";
+    ASSERT_GT(headless.Edits, 0) << "choose another seed";
+    ASSERT_GT(headless.Purchases, 0) << "choose another seed";
+    const fs::path pictures = dir_.Path() / "pictures";
+    auto play = Play({"--seed", std::to_string(seed), "--speed", "4", "--verbose", "--screenshots", pictures.string()}, "whole");
+    const std::string window = WindowId();
+    ASSERT_FALSE(window.empty()) << "no window appeared: " << Err("whole");
+    const auto click = [&](std::optional<std::pair<int, int>> at, const std::string& what) {
+        if (!at) {
+            ADD_FAILURE() << "no place to click in '" << what << "'";
+            return false;
+        }
+        // The 540 x 1080 window shows the reference area at half its size.
+        return Xdotool({"mousemove", "--window", window, std::to_string(at->first / 2), std::to_string(at->second / 2), "click", "1"}) == 0;
+    };
+    const std::set<std::string> pictured{"map", "battle", "rewards", "shop", "result"};
+    std::map<std::string, int32_t> acted;
+    // The reward screen's takes given back, by slot: a take whose slot is open again.
+    std::vector<int32_t> givenBack;
+    int32_t lastTake = -1;
+    bool boughtHere = false;
+    int32_t bought = 0;
+    size_t lastCount = 0, actedCount = 0;
+    std::string lastText;
+    auto since = Clock::now();
+    // About 40 s in a plain build; the sanitizer build's program runs several times slower.
+    const auto until = Clock::now() + std::chrono::seconds(360);
+    std::string failure;
+    while (Clock::now() < until) {
+        if (LastLine(Out("whole")).find("runs=1 ") != std::string::npos) break;
+        if (play->Wait(std::chrono::milliseconds(0))) {
+            failure = "the program left before the summary";
+            break;
+        }
+        const std::string err = Err("whole");
+        std::vector<std::string> waits;
+        std::stringstream lines(err);
+        for (std::string l; std::getline(lines, l);)
+            if (const size_t at = l.find("[play] waits: "); at != std::string::npos) waits.push_back(l.substr(at + 14));
+        if (waits.empty() || (waits.size() == lastCount && waits.back() == lastText && Clock::now() - since < std::chrono::milliseconds(250)) ||
+            waits.size() == actedCount) {
+            if (waits.size() != lastCount) {
+                lastCount = waits.size();
+                lastText = waits.empty() ? "" : waits.back();
+                since = Clock::now();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        if (waits.size() != lastCount) {
+            lastCount = waits.size();
+            lastText = waits.back();
+            since = Clock::now();
+            continue;
+        }
+        const std::string w = waits.back();
+        const std::string kind = w.substr(0, w.find(' '));
+        // A screen to picture is pictured before the person answers it.
+        if (pictured.count(kind) && acted[kind] == 0 && err.find("[play] pictured " + kind + " ") == std::string::npos) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        actedCount = waits.size();
+        ++acted[kind];
+        bool clicked = false;
+        if (kind == "title") {
+            clicked = click(PlaceIn(w, "touch"), w);
+        } else if (kind == "map") {
+            givenBack.clear();
+            lastTake = -1;
+            boughtHere = false;
+            const std::vector<std::string> rooms = ListIn(w, "rooms");
+            if (rooms.empty()) {
+                failure = "a map without rooms: " + w;
+                break;
+            }
+            const auto pick = static_cast<size_t>(test::PersonsPickAt(runSeed, NumberIn(w, "node"), NumberIn(w, "chapter"), static_cast<int32_t>(rooms.size())));
+            const std::string room = rooms[pick].substr(0, rooms[pick].find('@'));
+            clicked = click(PlaceIn(w, room), w);
+        } else if (kind == "battle") {
+            clicked = click(PlaceIn(w, "auto"), w);
+        } else if (kind == "pick") {
+            clicked = click(PlaceIn(w, w.find(" select@") != std::string::npos ? "select" : NumberIn(w, "cards") == 0 ? "close" : "0"), w);
+        } else if (kind == "rewards") {
+            const int open = NumberIn(w, "open");
+            // "rewards N open=I ...": N rewards on the screen.
+            const int total = std::atoi(w.c_str() + std::string("rewards ").size());
+            if (static_cast<size_t>(total) != givenBack.size()) givenBack.assign(static_cast<size_t>(std::max(0, total)), 0);
+            if (open < 0 || static_cast<size_t>(open) >= givenBack.size()) {
+                failure = "a reward screen with no open reward: " + w;
+                break;
+            }
+            if (open == lastTake) ++givenBack[static_cast<size_t>(open)];
+            const bool skippable = w.find(" skippable ") != std::string::npos;
+            if ((skippable && givenBack[static_cast<size_t>(open)] > 0) || givenBack[static_cast<size_t>(open)] >= 2) {
+                clicked = click(PlaceIn(w, "skip"), w);
+                lastTake = -1;
+            } else {
+                clicked = click(PlaceIn(w, "take"), w);
+                lastTake = open;
+            }
+        } else if (kind == "relic" || kind == "obtain" || kind == "buddy" || kind == "special") {
+            clicked = click(PlaceIn(w, "close"), w);
+        } else if (kind == "edit") {
+            clicked = click(PlaceIn(w, w.find(" select@") != std::string::npos ? "select" : "ok"), w);
+        } else if (kind == "viewer") {
+            const std::string editKind = w.substr(w.find("kind=") + 5, w.find(' ', w.find("kind=")) - w.find("kind=") - 5);
+            const bool confirms = editKind == "enhance" || editKind == "remove" || editKind == "change";
+            clicked = click(PlaceIn(w, confirms && NumberIn(w, "cards") > 0 ? "first" : "close"), w);
+        } else if (kind == "mystery") {
+            if (w.rfind("mystery line", 0) == 0) {
+                clicked = click(PlaceIn(w, "line"), w);
+            } else if (w.rfind("mystery leave", 0) == 0) {
+                clicked = click(PlaceIn(w, "leave"), w);
+            } else if (w.find(" confirm@") != std::string::npos) {
+                clicked = click(PlaceIn(w, "confirm"), w);
+            } else {
+                std::optional<std::string> option;
+                for (const std::string& entry : ListIn(w, "at"))
+                    if (!option && entry.find("gray") == std::string::npos) option = entry.substr(0, entry.find('@'));
+                if (!option) {
+                    failure = "a mystery choice without a selectable option: " + w;
+                    break;
+                }
+                clicked = click(PlaceIn(w, *option), w);
+            }
+        } else if (kind == "revive") {
+            clicked = click(PlaceIn(w, "continue"), w);
+        } else if (kind == "result") {
+            clicked = click(PlaceIn(w, "exit"), w);
+        } else if (kind == "summary") {
+            clicked = click(PlaceIn(w, "leave"), w);
+        } else if (kind == "shop") {
+            // The cheapest card the gold pays for, once per visit, then the leave.
+            const int gold = NumberIn(w, "gold");
+            std::optional<std::string> best;
+            int bestPrice = 0;
+            for (const std::string& entry : ListIn(w, "cards")) {
+                const size_t eq = entry.find('=');
+                if (eq == std::string::npos) continue;
+                const int price = std::atoi(entry.c_str() + eq + 1);
+                if (price <= gold && (!best || price < bestPrice)) {
+                    best = entry.substr(0, eq);
+                    bestPrice = price;
+                }
+            }
+            if (best && !boughtHere) {
+                // The buy button of that card: "i=price@x,y".
+                const auto at = PlaceIn(w, *best + "=" + std::to_string(bestPrice));
+                clicked = click(at, w);
+                boughtHere = true;
+                ++bought;
+            } else {
+                clicked = click(PlaceIn(w, "leave"), w);
+                boughtHere = false;
+            }
+        } else {
+            failure = "a screen this person does not know: " + w;
+            break;
+        }
+        if (!clicked) {
+            failure = "the click failed at '" + w + "'";
+            break;
+        }
+    }
+    const auto code = play->Wait(std::chrono::seconds(10));
+    ASSERT_TRUE(failure.empty()) << failure << "\n" << Err("whole").substr(Err("whole").size() > 4000 ? Err("whole").size() - 4000 : 0);
+    ASSERT_TRUE(code) << "the program did not leave after the summary";
+    EXPECT_EQ(*code, 0) << Err("whole");
+    EXPECT_NE(headless.Summary.find("runs=1 completed=1 "), std::string::npos) << headless.Summary;
+    EXPECT_EQ(LastLine(Out("whole")), headless.Summary);
+    // Every screen kind was met and clicked, the shop's purchases among them.
+    for (const char* kind : {"map", "battle", "rewards", "pick", "relic", "buddy", "shop", "mystery", "viewer", "edit", "revive", "result", "summary"})
+        EXPECT_GT(acted[kind], 0) << kind;
+    EXPECT_EQ(bought, headless.Purchases);
+    EXPECT_GT(bought, 0);
+    std::cout << "[window run] clicks:";
+    for (const auto& [kind, count] : acted) std::cout << " " << kind << " " << count;
+    std::cout << "; purchases " << bought << "\n";
+    // The same screens pictured as the first time.
+    for (const std::string& kind : pictured) {
+        std::string error;
+        const auto shot = platform::render::LoadPng((pictures / (kind + ".png")).string(), &error);
+        ASSERT_TRUE(shot) << kind << ": " << error;
+        EXPECT_EQ(platform::render::test::CheckGolden(*shot, "play_window_whole_" + kind, 64, 0.03, "tests/app/golden"), "") << kind;
     }
 }
 

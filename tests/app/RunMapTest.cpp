@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/PersonsRunChoices.h"
 #include "tests/app/ShippedRunData.h"
 #include "app/LogLanguage.h"
 #include "app/RunSession.h"
@@ -39,37 +40,9 @@
 namespace cb::app {
 namespace {
 
-// The room a person picks among `count` offered ones at this point of the run: a rule of its own
-// (not the seeded bot's), so that the runs below walk other paths than `simulate` does.
-int32_t PersonsPick(int32_t seed, const domain::ProceduralMapSession& session, int32_t count) {
-    const uint32_t mix = static_cast<uint32_t>(seed) * 2654435761u + static_cast<uint32_t>(session.CurrentNodeId() + 7) * 40503u +
-                         static_cast<uint32_t>(session.ChapterIndex()) * 97u;
-    return static_cast<int32_t>((mix >> 7) % static_cast<uint32_t>(count));
-}
-
-// Headless: the same rule, answered at once.
-class ScriptedChooser final : public run::IPathChooser {
-public:
-    explicit ScriptedChooser(int32_t seed) : seed_(seed) {}
-    platform::async::Task<domain::MapNode*> ChooseAsync(const domain::ProceduralMapSession& session, const std::vector<domain::MapNode*>& offered,
-                                                        platform::async::CancellationToken) override {
-        if (offered.empty()) co_return nullptr;
-        ++choices;
-        co_return offered[static_cast<size_t>(PersonsPick(seed_, session, static_cast<int32_t>(offered.size())))];
-    }
-    int32_t choices = 0;
-
-private:
-    int32_t seed_;
-};
-
-std::string Summary(int32_t seed, RunOutcome outcome) {
-    std::ostringstream out, err;
-    RunSummary summary(1, out, err);
-    EXPECT_TRUE(summary.Take(0, seed, outcome)) << err.str();
-    summary.Print();
-    return out.str();
-}
+using test::PersonsPick;
+using test::ScriptedChooser;
+const auto Summary = test::RunSummaryLine;
 
 constexpr int32_t kTappedRuns = 64;
 

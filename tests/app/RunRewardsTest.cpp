@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/PersonsRunChoices.h"
 #include "tests/app/ShippedRunData.h"
 #include "app/LogLanguage.h"
 #include "app/RunSession.h"
@@ -58,56 +59,11 @@
 namespace cb::app {
 namespace {
 
-// Whether the person skips a skippable reward at this slot of this room: a rule of its own (the
-// bot never skips what it can take), so the runs below end otherwise than `simulate` does.
-bool PersonSkips(int32_t seed, int32_t nodeId, int32_t chapter, size_t slot) {
-    const uint32_t mix = static_cast<uint32_t>(seed) * 2654435761u + static_cast<uint32_t>(nodeId + 11) * 40503u +
-                         static_cast<uint32_t>(chapter) * 977u + static_cast<uint32_t>(slot) * 131u;
-    return (mix >> 9) % 3u == 0u;
-}
-
-int32_t RoomNodeId(run::RunController& run) {
-    const domain::ProceduralMapSession* session = run.Field().Session();
-    return session ? session->CurrentNodeId() : -1;
-}
-int32_t RoomChapter(run::RunController& run) {
-    const domain::ProceduralMapSession* session = run.Field().Session();
-    return session ? session->ChapterIndex() : -1;
-}
-
-// Headless: the same rule straight on the reward session. A take given back is skipped when the
-// reward allows it, else tried once more and then left.
-platform::async::Task<void> ScriptedTake(int32_t seed, run::RunController* const* run, run::BootySession& session,
-                                         domain::IBattleContext* context, int32_t* skips) {
-    std::vector<int32_t> givenBack(session.Total(), 0);
-    const int32_t node = RoomNodeId(**run);
-    const int32_t chapter = RoomChapter(**run);
-    while (!session.Closed()) {
-        const int32_t first = session.FirstAvailable();
-        if (first < 0) break;
-        const auto index = static_cast<size_t>(first);
-        if (session.IsSkippable(index) && (givenBack[index] > 0 || PersonSkips(seed, node, chapter, index))) {
-            EXPECT_TRUE(session.Skip(index));
-            ++*skips;
-            continue;
-        }
-        if (givenBack[index] >= 2) {
-            EXPECT_TRUE(session.Forfeit(index));
-            continue;
-        }
-        auto taking = session.TakeAsync(index, context);
-        const run::TakeOutcome outcome = co_await taking;
-        if (outcome == run::TakeOutcome::Cancelled) ++givenBack[index];
-    }
-}
-
-std::string RewardRunSummary(int32_t seed, RunOutcome outcome) {
-    std::ostringstream out, err;
-    RunSummary summary(1, out, err);
-    EXPECT_TRUE(summary.Take(0, seed, outcome)) << err.str();
-    summary.Print();
-    return out.str();
-}
+using test::PersonSkips;
+using test::RoomChapter;
+using test::RoomNodeId;
+using test::ScriptedTake;
+const auto RewardRunSummary = test::RunSummaryLine;
 
 Vector2 RewardScreenCentre(platform::engine::GameObject& canvasRoot, platform::engine::GameObject& go) {
     const auto corners = platform::ui::RectTransform::Of(go).GetWorldCorners();

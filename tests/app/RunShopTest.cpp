@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/app/PersonsRunChoices.h"
 #include "tests/app/ShippedRunData.h"
 #include "app/LogLanguage.h"
 #include "app/RunSession.h"
@@ -35,82 +36,15 @@
 namespace cb::app {
 namespace {
 
-// The person's purchases at every shop: these steps in order, each made when its offer is there,
-// still open and paid for, and otherwise passed over. The cheapest steps take the open offer of
-// the lowest price now (the first of equal prices; none open: the first offer).
-enum class ShopStep { CheapestCard, CheapestRelic, Reroll, Card0, Relic0 };
-constexpr ShopStep kPlan[] = {ShopStep::CheapestCard, ShopStep::CheapestRelic, ShopStep::Reroll,
-                              ShopStep::CheapestCard, ShopStep::Card0,         ShopStep::Relic0};
-
-bool IsCard(ShopStep step) { return step == ShopStep::CheapestCard || step == ShopStep::Card0; }
-
-size_t StepIndex(const run::ShopSession& shop, ShopStep step) {
-    if (step != ShopStep::CheapestCard && step != ShopStep::CheapestRelic) return 0;
-    const bool card = step == ShopStep::CheapestCard;
-    const size_t n = card ? shop.Cards().size() : shop.Relics().size();
-    size_t best = 0;
-    int32_t bestPrice = -1;
-    for (size_t i = 0; i < n; ++i) {
-        if (card ? shop.Cards()[i].Bought : shop.Relics()[i].Bought) continue;
-        const int32_t price = card ? shop.CardPrice(i) : shop.RelicPrice(i);
-        if (bestPrice < 0 || price < bestPrice) {
-            best = i;
-            bestPrice = price;
-        }
-    }
-    return best;
-}
-
-enum class StepState { Doable, Missing, Bought, Unaffordable };
-
-StepState StateOf(const run::ShopSession& shop, ShopStep step) {
-    if (step == ShopStep::Reroll) return shop.CanAfford(shop.RerollPrice()) ? StepState::Doable : StepState::Unaffordable;
-    const size_t i = StepIndex(shop, step);
-    if (IsCard(step)) {
-        if (i >= shop.Cards().size()) return StepState::Missing;
-        if (shop.Cards()[i].Bought) return StepState::Bought;
-        return shop.CanAfford(shop.CardPrice(i)) ? StepState::Doable : StepState::Unaffordable;
-    }
-    if (i >= shop.Relics().size()) return StepState::Missing;
-    if (shop.Relics()[i].Bought) return StepState::Bought;
-    return shop.CanAfford(shop.RelicPrice(i)) ? StepState::Doable : StepState::Unaffordable;
-}
-
-struct ShopTally {
-    int32_t Visits = 0;
-    int32_t Purchases = 0;
-    int32_t Rerolls = 0;
-    int32_t Refused = 0;
-};
-
-// Headless: the plan straight on the shop session.
-class PlannedShop final : public run::IShopVisit {
-public:
-    explicit PlannedShop(ShopTally& tally) : tally_(tally) {}
-    platform::async::Task<void> VisitAsync(int32_t, run::ShopSession& shop, platform::async::CancellationToken) override {
-        ++tally_.Visits;
-        for (const ShopStep step : kPlan) {
-            if (StateOf(shop, step) != StepState::Doable) continue;
-            const size_t i = StepIndex(shop, step);
-            const run::ShopRefusal done = step == ShopStep::Reroll ? shop.Reroll() : IsCard(step) ? shop.BuyCard(i) : shop.BuyRelic(i);
-            EXPECT_EQ(done, run::ShopRefusal::None) << run::ToString(done);
-            ++(step == ShopStep::Reroll ? tally_.Rerolls : tally_.Purchases);
-        }
-        shop.Leave();
-        co_return;
-    }
-
-private:
-    ShopTally& tally_;
-};
-
-std::string ShopRunSummary(int32_t seed, RunOutcome outcome) {
-    std::ostringstream out, err;
-    RunSummary summary(1, out, err);
-    EXPECT_TRUE(summary.Take(0, seed, outcome)) << err.str();
-    summary.Print();
-    return out.str();
-}
+using test::IsCard;
+using test::PlannedShop;
+using test::ShopStep;
+using test::ShopTally;
+using test::StateOf;
+using test::StepIndex;
+using test::StepState;
+constexpr const auto& kPlan = test::kShopPlan;
+const auto ShopRunSummary = test::RunSummaryLine;
 
 Vector2 ShopScreenPoint(platform::engine::GameObject& canvasRoot, platform::engine::GameObject& go) {
     const auto corners = platform::ui::RectTransform::Of(go).GetWorldCorners();
