@@ -188,10 +188,15 @@ protected:
     }
 
     // The title comes first: once the boot is ready and its bar full (after `ms` of real time
-    // here), a touch anywhere starts the run.
-    void PassTitle(const std::string& window, int ms) {
+    // here), a touch anywhere starts the run. A first start (a new player, no run saved) enters it
+    // behind the prologue: a touch skips its video, and its reveal (1.65 s of game time) takes
+    // `revealMs` of real time at the test's speed.
+    void PassTitle(const std::string& window, int ms, int revealMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         ASSERT_EQ(Xdotool({"mousemove", "--window", window, "270", "300", "click", "1"}), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ASSERT_EQ(Xdotool({"mousemove", "--window", window, "270", "300", "click", "1"}), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(revealMs));
     }
 
     std::string Simulated(int32_t seed) {
@@ -226,12 +231,12 @@ TEST_F(PlayWindow, AnAutoPlayedRunInTheWindowEndsWithTheSimulatedSummary) {
 TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayResumesIt) {
     // A slow game clock: the scene hardly moves while the test looks at it, and the question's
     // opening (0.2 s of game time) is over when the picture is taken.
-    const auto play = Play({"--seed", "3", "--speed", "0.2", "--screenshot", (dir_.Path() / "back.png").string()}, "back");
+    const auto play = Play({"--seed", "3", "--speed", "0.2", "--verbose", "--screenshot", (dir_.Path() / "back.png").string()}, "back");
     const std::string window = WindowId();
     ASSERT_FALSE(window.empty()) << "no window appeared: " << Err("back");
     // The title first: its bar fills at the game clock's pace (a fifth here), then a touch
-    // anywhere starts the run.
-    PassTitle(window, 3000);
+    // anywhere starts the run behind the prologue, whose reveal is slow at this pace too.
+    PassTitle(window, 3000, 9000);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     // The back button's centre, in window points: (150, 95) of the 1080 x 2160 reference area.
     ASSERT_EQ(Xdotool({"mousemove", "--window", window, "75", "47", "click", "1"}), 0);
@@ -246,6 +251,8 @@ TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayRes
     EXPECT_EQ(*code, 0) << Err("back");
     EXPECT_NE(Out("back").find("play: the window was closed in "), std::string::npos) << Out("back");
     EXPECT_TRUE(fs::exists(SavePath())) << Out("back");
+    // A first start: the run came behind the prologue, whose video the second touch skipped.
+    EXPECT_NE(Err("back").find("[Prologue] 건너뜀"), std::string::npos) << Err("back");
 
     // What the window showed: the scene under the abandon question. The dimmed scene behind it
     // may have moved on a little (its clock is slow, not stopped): the tolerance lets dimmed
@@ -296,7 +303,7 @@ TEST_F(PlayWindow, APersonDragsACardOntoAnEnemyAndEndsTheTurn) {
         auto play = Play({"--seed", "3", "--screenshot", (dir_.Path() / "played.png").string()}, "played");
         const std::string window = WindowId();
         ASSERT_FALSE(window.empty()) << "no window appeared: " << Err("played");
-        PassTitle(window, 1500);
+        PassTitle(window, 1500, 2000);
         chooseFirstRoom(window);
         // The room's entry and the first draw.
         std::this_thread::sleep_for(std::chrono::seconds(6));
@@ -314,7 +321,7 @@ TEST_F(PlayWindow, APersonDragsACardOntoAnEnemyAndEndsTheTurn) {
     auto play = Play({"--seed", "3", "--screenshot", (dir_.Path() / "hand.png").string()}, "hand");
     const std::string window = WindowId();
     ASSERT_FALSE(window.empty()) << "no window appeared: " << Err("hand");
-    PassTitle(window, 1500);
+    PassTitle(window, 1500, 2000);
     chooseFirstRoom(window);
     std::this_thread::sleep_for(std::chrono::seconds(6));
     dragFirstCard(window);
