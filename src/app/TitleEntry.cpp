@@ -53,6 +53,7 @@ platform::async::Task<void> PlayPrologueCoverAsync(PrologueCoverPorts ports) {
         if (ports.Enter) ports.Enter();
         co_return;
     }
+    log::Info(std::string(kTag) + " the prologue covers the first entry");
     co_await PlayAsync(*cover, true);
     if (ports.Enter) ports.Enter();
     co_await PlayAsync(*cover, false);

@@ -271,6 +271,35 @@ TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayRes
     EXPECT_FALSE(fs::exists(SavePath()));
 }
 
+TEST_F(PlayWindow, AFirstStartShowsThePrologueAndTheNextStartOfThatPlayerDoesNot) {
+    const auto start = [this](const std::string& name, bool skip) {
+        auto play = Play({"--seed", "3", "--verbose"}, name);
+        const std::string window = WindowId();
+        ASSERT_FALSE(window.empty()) << "no window appeared: " << Err(name);
+        if (skip) {
+            PassTitle(window, 1500, 2000);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            ASSERT_EQ(Xdotool({"mousemove", "--window", window, "270", "300", "click", "1"}), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        }
+        play->Signal(SIGTERM);
+        const auto code = play->Wait(std::chrono::seconds(3));
+        ASSERT_TRUE(code) << "the program did not leave";
+        EXPECT_EQ(*code, 0) << Err(name);
+    };
+    start("first", true);
+    EXPECT_NE(Err("first").find("[TitleEntry] the prologue covers the first entry"), std::string::npos) << Err("first");
+    EXPECT_NE(Err("first").find("[Prologue] 건너뜀"), std::string::npos) << Err("first");
+    // Without the run saved on the device, only the server's record of the seen prologue keeps
+    // it from playing again.
+    fs::remove(SavePath());
+    start("second", false);
+    EXPECT_NE(Err("second").find("[play] boot ready"), std::string::npos) << Err("second");
+    EXPECT_EQ(Err("second").find("[TitleEntry] the prologue covers"), std::string::npos) << Err("second");
+    EXPECT_EQ(Err("second").find("[Prologue]"), std::string::npos) << Err("second");
+}
+
 TEST_F(PlayWindow, APersonDragsACardOntoAnEnemyAndEndsTheTurn) {
     // In window points (half the reference area): the first hand card rests at (65, 943); it is
     // lifted past the use line and let go over the left enemy at (216, 360).
