@@ -27,6 +27,8 @@ BootTables::~BootTables() = default;
 
 tables::RuntimeSpecDataCache& BootTables::Cache() { return *cache_; }
 
+bool BootTables::LoadLatest() { return Tables().LoadLocal(); }
+
 OnlineBootTables BootTables::Tables() {
     OnlineBootTables bound;
     bound.Cache = cache_.get();

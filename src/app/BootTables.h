@@ -27,6 +27,10 @@ public:
 
     // The boot's table steps (OnlineBoot::BindTables).
     OnlineBootTables Tables();
+    // Loads the newer of the cached and the shipped tables (nothing when those are in force):
+    // a program calls it before it reads the tables, so a version the server sent on an
+    // earlier start is the one it starts with. False when no tables load.
+    bool LoadLatest();
     tables::RuntimeSpecDataCache& Cache();
 
 private:

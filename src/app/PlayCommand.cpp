@@ -25,6 +25,8 @@
 #include "session/gate/NetGate.h"
 #include "app/AppReboot.h"
 #include "app/BootTables.h"
+#include "tables/manager/SpecDataManager.h"
+#include "tables/schema/SpecTables.h"
 #include "session/clock/ServerClockHost.h"
 #include "app/GameBootstrap.h"
 #include "app/GateWindowViews.h"
@@ -259,6 +261,17 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     int code = 0;
     const auto loaded = ShippedTables::Open(line.Options, err, code);
     if (!loaded) return code;
+    // The tables a server sent on an earlier start (the device's runtime cache) when newer than
+    // the shipped ones; the boot brings them up to the server's version.
+    const std::filesystem::path dataFolder = line.Options.Data ? *line.Options.Data : DefaultDataFolder().value_or(".");
+    BootTables bootTables(*loaded, dataFolder);
+    if (!bootTables.LoadLatest()) {
+        err << "cardbattle play: the tables do not load\n";
+        return kExitFailure;
+    }
+    // The run's inputs point into the tables in force now: a newer version the boot loads must
+    // not free them under the run.
+    const std::shared_ptr<const tables::SpecTables> startTables = loaded->Service().Spec()->Tables();
     // The creatures' names in the language asked for.
     const std::unique_ptr<LogLanguage> language = LogLanguage::Bind(*loaded, line.Options.Language, err);
     if (!language) return kExitFailure;
@@ -274,7 +287,6 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     platform::loop::FrameLoop& frames = runs.Frames();
 
     // The run's save lives in the data folder, so closing the window keeps it.
-    const std::filesystem::path dataFolder = line.Options.Data ? *line.Options.Data : DefaultDataFolder().value_or(".");
     platform::engine::PosixFileSystem files;
     run::FileRunSaveStore saves(files, dataFolder / "runs" / "sample-run.json");
     const bool hasSave = saves.Load().has_value();
@@ -298,7 +310,6 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     OnlineBoot online(onlineSettings, userData, loaded->Preferences());
     // The tables and the language table the boot brings up to the server's versions, kept in the
     // data folder's runtime cache for the next start.
-    BootTables bootTables(*loaded, dataFolder);
     online.BindTables(bootTables.Tables());
     session::NetGatePorts gatePorts;
     gatePorts.Backend = &online.GateBackend();

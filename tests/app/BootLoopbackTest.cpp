@@ -297,8 +297,8 @@ TEST_F(BootLoopbackTest, ATableRefreshBetweenStartsUsesTheNewTablesAndTheNextSta
     EXPECT_EQ(card(id)->LimitCount, limit + 7);
     EXPECT_EQ(tables->Cache().GetSpecGameVersion(tables::SpecDataSource::Cache), version + 1);
 
-    // The program again: it opens the shipped tables, and its boot takes the server's version
-    // from the device's cache (a download would fail here).
+    // The program again: it opens the shipped tables, starts with the newer ones of its cache,
+    // and its boot finds them at the server's version (a download would fail here).
     boot.reset();
     online.reset();
     tables.reset();
@@ -307,6 +307,9 @@ TEST_F(BootLoopbackTest, ATableRefreshBetweenStartsUsesTheNewTablesAndTheNextSta
     ASSERT_TRUE(shipped) << err.str();
     EXPECT_EQ(card(id)->LimitCount, limit);
     tables = std::make_unique<BootTables>(*shipped, *options.Data);
+    // Before it reads them, the program takes the newer tables the device keeps.
+    ASSERT_TRUE(tables->LoadLatest());
+    EXPECT_EQ(card(id)->LimitCount, limit + 7);
     session::AuthHandler::ResetStatics();
     session::NetGate::ResetStatics();
     Start(tables->Tables());
