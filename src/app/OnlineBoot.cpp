@@ -1,7 +1,10 @@
 #include "app/OnlineBoot.h"
 
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
+#include "managers/push/LocalPush.h"
 #include "managers/userdata/UserDataManager.h"
 #include "net/api/manager/NetClientManager.h"
 #include "platform/base/IPreferences.h"
@@ -13,6 +16,10 @@
 #include "session/auth/NetSessionApi.h"
 #include "session/gate/NetGate.h"
 #include "session/sync/PlayerDataSyncHandler.h"
+#include "session/sync/TableSyncHandlers.h"
+#include "tables/store/IRuntimeSpecDataCache.h"
+#include "text/language/LocalizationManager.h"
+#include "text/language/SpecLocalizationTablePostprocessor.h"
 
 namespace cb::app {
 
@@ -35,6 +42,7 @@ struct OnlineBoot::Parts {
     session::NetAuthApi authApi;
     session::AuthGateBackend gateBackend;
     session::PlayerDataSyncHandler sync;
+    OnlineBootTables tables;
 };
 
 OnlineBoot::OnlineBoot(OnlineBootSettings settings, managers::UserDataManager& userData, IPreferences& preferences)
@@ -77,6 +85,8 @@ std::string OnlineBoot::DeviceIdOf(IPreferences& preferences) {
     return id;
 }
 
+void OnlineBoot::BindTables(OnlineBootTables tables) { parts_->tables = std::move(tables); }
+
 platform::io::CurlWebRequests& OnlineBoot::Web() { return parts_->web; }
 session::IGateBackend& OnlineBoot::GateBackend() { return parts_->gateBackend; }
 session::PlayerDataSyncHandler& OnlineBoot::Sync() { return parts_->sync; }
@@ -109,11 +119,36 @@ BootSteps OnlineBoot::Steps() {
     steps.PurgeLocalAccountData = [parts] { parts->userData.ResetAll(); };
     steps.RememberUid = [](const std::string& uid) { session::AccountLink::RememberUid(uid); };
     steps.RefreshAccount = [] { return session::AuthHandler::FetchNicknameAsync(); };
+    if (parts->tables.Cache) {
+        steps.InitializeLocalization = [parts]() -> platform::async::Task<void> {
+            // The language table the last sync cached (or the shipped one) completes every text
+            // table as it loads.
+            if (std::optional<std::string> cached = parts->tables.Cache->GetSpecLanguage(tables::SpecDataSource::All); cached && !cached->empty())
+                text::LocalizationManager::SpecPatcher().SetSource(std::move(*cached));
+            const text::LocalizationLoadResult loaded = co_await text::LocalizationManager::InitializeAsync("LocalizationTable");
+            if (!loaded.Ok()) throw std::runtime_error(loaded.Error);
+        };
+        steps.SyncTables = [parts](int32_t specVersion) -> platform::async::Task<BootSyncAnswer> {
+            session::SpecSyncHandler handler(*parts->tables.Cache, parts->tables.Load, parts->clients);
+            const session::SpecSyncHandler::SyncResult synced = co_await handler.SyncGameSpecAsync(specVersion, {});
+            if (synced.Status == session::SpecSyncHandler::SyncOutcome::Skipped)
+                co_return BootSyncAnswer{parts->tables.LoadLocal && parts->tables.LoadLocal(), session::NetBlock::None};
+            co_return BootSyncAnswer{synced.Status == session::SpecSyncHandler::SyncOutcome::Ok, synced.Block};
+        };
+        steps.SyncLanguage = [parts](int32_t languageVersion) -> platform::async::Task<void> {
+            session::LanguageSyncHandler handler(*parts->tables.Cache, parts->tables.ApplyLanguage, parts->clients);
+            (void)co_await handler.SyncLanguageAsync(languageVersion, {});
+        };
+    }
     steps.LoadProfile = [parts]() -> platform::async::Task<BootSyncAnswer> {
         const session::PlayerDataSyncHandler::LoadResult loaded = co_await parts->sync.LoadAllAsync({});
         co_return BootSyncAnswer{loaded.Status == session::PlayerDataSyncHandler::SyncOutcome::Ok, loaded.Block};
     };
-    steps.OnReady = [] { session::NetGate::EnableInteractive(); };
+    steps.OnReady = [] {
+        session::NetGate::EnableInteractive();
+        // The reminders over whatever notification centre the program bound (none: nothing).
+        managers::LocalPush::Init();
+    };
     return steps;
 }
 

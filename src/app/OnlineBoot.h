@@ -9,7 +9,9 @@
 // caller's frame loop (Web().Poll() each frame).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "app/GameBootstrap.h"
@@ -22,6 +24,9 @@ class CurlWebRequests;
 }
 namespace cb::managers {
 class UserDataManager;
+}
+namespace cb::tables {
+class IRuntimeSpecDataCache;
 }
 namespace cb::session {
 class IGateBackend;
@@ -41,6 +46,18 @@ struct OnlineBootSettings {
     int32_t TimeoutSeconds = 10;
 };
 
+// What the boot's table and language steps work on: the runtime table cache (which answers the
+// shipped tables where it holds nothing newer) and the table service's loads.
+struct OnlineBootTables {
+    tables::IRuntimeSpecDataCache* Cache = nullptr;
+    // The table service's load of a payload as a version (SpecManager::Load).
+    std::function<bool(int32_t version, std::span<const uint8_t> payload)> Load;
+    // The tables already on the device, when the server names no version.
+    std::function<bool()> LoadLocal;
+    // Hands a language table to the localization (the texts loaded and those loaded later).
+    std::function<platform::async::Task<void>(const std::string& languageJson)> ApplyLanguage;
+};
+
 class OnlineBoot {
 public:
     // userData: the player records the profile loads into; preferences: the device's, where the
@@ -53,8 +70,14 @@ public:
     // The device's id kept in its preferences (made once, a random GUID).
     static std::string DeviceIdOf(IPreferences& preferences);
 
-    // The version check, the login, the account change, the profile and the gate's interactive
-    // mode once ready; the rest of the steps are left empty for the caller to fill.
+    // The tables the boot brings up to the server's versions (none bound: those steps are left
+    // empty). Bound before Steps; they must outlive this object.
+    void BindTables(OnlineBootTables tables);
+
+    // The version check, the login, the account change, the localization from the cached
+    // language table, the table and language sync (with BindTables), the profile and the gate's
+    // interactive mode and the reminders once ready; the rest of the steps are left empty for
+    // the caller to fill.
     BootSteps Steps();
 
     platform::io::CurlWebRequests& Web();

@@ -15,17 +15,27 @@
 #include <vector>
 
 #include "app/GameAudio.h"
+#include "managers/sound/SoundManager.h"
+#include "platform/audio/IAudioBackend.h"
+#include "platform/io/CurlWebRequests.h"
 #include "managers/userdata/UserDataManager.h"
 #include "platform/async/CompletionSource.h"
 #include "net/api/manager/NetClientManager.h"
 #include "session/auth/AuthHandler.h"
 #include "session/gate/NetGate.h"
 #include "app/AppReboot.h"
+#include "app/BootTables.h"
+#include "tables/manager/SpecDataManager.h"
+#include "tables/schema/SpecTables.h"
+#include "session/clock/ServerClockHost.h"
 #include "app/GameBootstrap.h"
 #include "app/GateWindowViews.h"
 #include "app/LocalServer.h"
 #include "app/OnlineBoot.h"
 #include "app/TitleController.h"
+#include "app/TitleEntry.h"
+#include "app/TitleFailurePopups.h"
+#include "session/sync/PlayerDataSyncHandler.h"
 #include "app/InGameLifetimeScope.h"
 #include "app/LifetimeScopes.h"
 #include "app/LogLanguage.h"
@@ -102,7 +112,9 @@
 #include "platform/anim/Camera.h"
 #include "platform/assets/Prefab.h"
 #include "platform/base/Log.h"
+#include "platform/device/DesktopNotificationCenter.h"
 #include "platform/device/DesktopScreen.h"
+#include "managers/push/LocalPush.h"
 #include "platform/di/Container.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PosixFileSystem.h"
@@ -290,6 +302,17 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     int code = 0;
     const auto loaded = ShippedTables::Open(line.Options, err, code);
     if (!loaded) return code;
+    // The tables a server sent on an earlier start (the device's runtime cache) when newer than
+    // the shipped ones; the boot brings them up to the server's version.
+    const std::filesystem::path dataFolder = line.Options.Data ? *line.Options.Data : DefaultDataFolder().value_or(".");
+    BootTables bootTables(*loaded, dataFolder);
+    if (!bootTables.LoadLatest()) {
+        err << "cardbattle play: the tables do not load\n";
+        return kExitFailure;
+    }
+    // The run's inputs point into the tables in force now: a newer version the boot loads must
+    // not free them under the run.
+    const std::shared_ptr<const tables::SpecTables> startTables = loaded->Service().Spec()->Tables();
     // The creatures' names in the language asked for.
     const std::unique_ptr<LogLanguage> language = LogLanguage::Bind(*loaded, line.Options.Language, err);
     if (!language) return kExitFailure;
@@ -305,7 +328,6 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     platform::loop::FrameLoop& frames = runs.Frames();
 
     // The run's save lives in the data folder, so closing the window keeps it.
-    const std::filesystem::path dataFolder = line.Options.Data ? *line.Options.Data : DefaultDataFolder().value_or(".");
     platform::engine::PosixFileSystem files;
     run::FileRunSaveStore saves(files, dataFolder / "runs" / "sample-run.json");
     const bool hasSave = saves.Load().has_value();
@@ -327,6 +349,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     onlineSettings.DeviceId = OnlineBoot::DeviceIdOf(loaded->Preferences());
     managers::UserDataManager userData;
     OnlineBoot online(onlineSettings, userData, loaded->Preferences());
+    // The tables and the language table the boot brings up to the server's versions, kept in the
+    // data folder's runtime cache for the next start.
+    online.BindTables(bootTables.Tables());
     session::NetGatePorts gatePorts;
     gatePorts.Backend = &online.GateBackend();
     gatePorts.MonotonicSeconds = [&frames] { return frames.Time().RealTime; };
@@ -339,6 +364,12 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         }
     } unbindGate;
     BootSteps bootSteps = online.Steps();
+    // The server clock's host lives in the scene's world, made below.
+    std::function<void()> spawnClockHost;
+    bootSteps.StartClient = [start = std::move(bootSteps.StartClient), &spawnClockHost] {
+        if (start) start();
+        if (spawnClockHost) spawnClockHost();
+    };
     bootSteps.OnReady = [ready = std::move(bootSteps.OnReady), opened] {
         if (ready) ready();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();
@@ -380,6 +411,18 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     platform::engine::World world;
     InstallUiStartupHooks(world);
     platform::engine::Engine engine(frames, world);
+    // The local reminders the ready boot schedules: the desktop has no notification centre, so
+    // its stand-in logs what the game asks of one.
+    platform::device::DesktopNotificationCenter notifications;
+    managers::LocalPush::ResetStatics();
+    managers::LocalPush::BindPorts({&notifications, &loaded->Preferences(), &world, {}});
+    spawnClockHost = [&world] { session::ServerClockHost::Spawn(world); };
+    struct UnbindLocalPush {
+        ~UnbindLocalPush() {
+            managers::LocalPush::ResetStatics();
+            managers::LocalPush::BindPorts({});
+        }
+    } unbindLocalPush;
     platform::device::DesktopScreen screen;
     screen.SetSize(static_cast<int32_t>(kReferenceWidth), static_cast<int32_t>(kReferenceHeight));
     const managers::PackagedContent documents(line.Options.Package);
@@ -414,7 +457,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
                               session::NetGate::ResetForReboot();
                               session::AuthHandler::ResetForReboot();
                               if (net::api::NetClientManager::IsInstanceCreated()) net::api::NetClientManager::Instance().Shutdown();
-                              err << "cardbattle play: the server ended the session; start the program again to sign in\n";
+                              // A kick, or a retry offered on the title.
+                              err << "cardbattle play: the session was reset (the server ended it or a retry was asked for); start the "
+                                     "program again to sign in\n";
                               frames.RequestQuit();
                           }});
     struct UnbindReboot {
@@ -498,19 +543,39 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         ports.DeltaTime = [&frames] { return frames.Time().DeltaTime; };
         ports.AutoStart = request.Auto;
         ports.AppVersion = loaded->AppVersion();
-        // The sample run is the first scene: a run is what this program plays.
-        ports.HasRunSave = [] { return true; };
-        ports.LoadScene = [&titleRoot, &titlePassed, &titleScope](managers::SceneType, bool) {
-            titleRoot.SetActive(false);
-            titleScope.reset();
-            titlePassed.TrySetResult(true);
-            return platform::async::Task<void>::CompletedTask();
+        // The first scene is chosen from the records the boot loaded and the run saved here; it is
+        // the run whatever the choice (this program has no lobby), behind the prologue for a
+        // player who never played, has no run saved and has not seen it. --auto has nobody to
+        // watch it and passes it at once.
+        ReadTitleRecords(ports, userData, [&saves] { return saves.Load().has_value(); });
+        ports.LoadScene = [&titleRoot, &titlePassed, &titleScope, &popups, &userData, &online,
+                           autoPlay = request.Auto](managers::SceneType, bool prologue) -> platform::async::Task<void> {
+            auto pass = [&titleRoot, &titlePassed, &titleScope] {
+                titleRoot.SetActive(false);
+                titleScope.reset();
+                titlePassed.TrySetResult(true);
+            };
+            if (!prologue || autoPlay) {
+                pass();
+                return platform::async::Task<void>::CompletedTask();
+            }
+            PrologueCoverPorts cover;
+            cover.Popups = &popups;
+            cover.UserData = &userData;
+            cover.Enter = pass;
+            cover.Save = [&online]() -> platform::async::Task<void> { (void)co_await online.Sync().SaveDirtyAsync({}); };
+            return PlayPrologueCoverAsync(std::move(cover));
         };
         ports.ShowFailure = [&](BootstrapResult result) {
             err << "cardbattle play: the boot ended in " << BootstrapResultName(result) << " at its " << boot.FailedStep() << " step\n";
             titlePassed.TrySetResult(false);
-            if (request.Auto) frames.RequestQuit();
-            return platform::async::Task<void>::CompletedTask();
+            if (request.Auto) {
+                frames.RequestQuit();
+                return platform::async::Task<void>::CompletedTask();
+            }
+            // The popups the result calls for (maintenance, blocked, the restore offer); their
+            // retry is the reboot.
+            return TitleFailurePopups::ShowAsync(result, boot, TitleFailurePopups::Defaults(&popups));
         };
         ports.OnTouchToStart = [opened] {
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();

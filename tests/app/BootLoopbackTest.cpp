@@ -9,12 +9,25 @@
 
 #include <chrono>
 #include <functional>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/AppReboot.h"
+#include "app/BootTables.h"
+#include "app/ShippedTables.h"
+#include "catalog/lookup/SpecManager.h"
+#include "core/lz4/LZ4SizePrefixedBlock.h"
+#include "tables/manager/SpecDataManager.h"
+#include "tables/manager/SpecVersion.h"
+#include "tables/payload/SpecPayloadDecoder.h"
+#include "tables/payload/SpecPayloadWriter.h"
+#include "tables/store/RuntimeSpecDataCache.h"
+#include "tests/fixtures/StoreFixture.h"
 #include "app/GameBootstrap.h"
 #include "app/OnlineBoot.h"
 #include "fixtures/net/CurlPump.h"
@@ -69,8 +82,9 @@ protected:
         scheduler.Shutdown();
     }
 
-    // One start of the program: the server side and the boot over the same device.
-    void Start() {
+    // One start of the program: the server side and the boot over the same device (with the
+    // tables the boot syncs, when given).
+    void Start(std::optional<OnlineBootTables> tables = std::nullopt) {
         gate.reset();
         boot.reset();
         online.reset();
@@ -89,6 +103,7 @@ protected:
         ports.JitterFraction = [] { return 0.0; };
         ports.MonotonicSeconds = [this] { return time.UnscaledTime; };
         session::NetGate::BindPorts(std::move(ports));
+        if (tables) online->BindTables(std::move(*tables));
         boot = std::make_unique<GameBootstrap>(online->Steps());
     }
 
@@ -227,6 +242,84 @@ TEST_F(BootLoopbackTest, ABanMidSessionKicksThePlayerBackToTheTitle) {
     EXPECT_EQ(Boot(), BootstrapResult::Banned);
     EXPECT_EQ(boot->LastBlock(), session::NetBlock::Banned);
     EXPECT_EQ(boot->FailedStep(), "login");
+}
+
+TEST_F(BootLoopbackTest, ATableRefreshBetweenStartsUsesTheNewTablesAndTheNextStartReadsThemFromTheCache) {
+    namespace fs = std::filesystem;
+    testsupport::TempDir folders;
+    ProgramOptions options;
+    options.Data = folders.Path() / "device";
+    options.Package = CB_APP_TEST_PACKAGE;
+    std::ostringstream err;
+    int code = 0;
+    auto shipped = ShippedTables::Open(options, err, code);
+    ASSERT_TRUE(shipped) << err.str();
+    auto tables = std::make_unique<BootTables>(*shipped, *options.Data);
+    const auto card = [&shipped](int32_t id) { return shipped->Service().Spec()->Card()->Get(id); };
+
+    // The server's next tables: the shipped ones one version on, their first card changed.
+    const int32_t version = shipped->Shipped().GetSpecGameVersion();
+    const std::optional<std::vector<uint8_t>> payload = shipped->Shipped().GetSpecGame();
+    ASSERT_TRUE(payload);
+    tables::SpecRowSet rows = tables::SpecPayloadDecoder::Decode(core::LZ4SizePrefixedBlock::Decompress(*payload));
+    ASSERT_FALSE(rows.Of<tables::CardRow>().empty());
+    const int32_t id = rows.Of<tables::CardRow>().front().Id;
+    const int32_t limit = rows.Of<tables::CardRow>().front().LimitCount;
+    rows.Of<tables::CardRow>().front().LimitCount = limit + 7;
+    const fs::path content = folders.Path() / "next-content";
+    tables::testing::WriteShippedDb(content / "specdata",
+                                    tables::testing::ShippedContent::Usual(version + 1, tables::SpecPayloadWriter::Write(rows),
+                                                                           shipped->Shipped().GetSpecLanguageVersion(),
+                                                                           shipped->Shipped().GetSpecLanguage().value_or("{}")));
+    fs::copy_file(fs::path(CB_APP_TEST_PACKAGE) / "BackendProtocol.json", content / "BackendProtocol.json");
+
+    // The server serves the shipped version: the shipped tables stay.
+    Start(tables->Tables());
+    ASSERT_EQ(Boot(), BootstrapResult::Success) << boot->FailedStep();
+    EXPECT_EQ(tables::SpecVersion::Game(), version);
+    ASSERT_NE(card(id), nullptr);
+    EXPECT_EQ(card(id)->LimitCount, limit);
+
+    // The server is updated between two starts: the next boot downloads, loads and caches them.
+    // The first server's folder (its data) stays while the updated one serves it.
+    const std::unique_ptr<LocalBackendProcess> first = std::move(server);
+    first->Stop();
+    const std::string dataDir = first->DataDir();
+    LocalBackendProcess::Options updated;
+    updated.DataDir = dataDir;
+    updated.ExtraArgs = {"--content", content.string()};
+    server = std::make_unique<LocalBackendProcess>(updated);
+    session::AuthHandler::ResetStatics();
+    session::NetGate::ResetStatics();
+    Start(tables->Tables());
+    ASSERT_EQ(Boot(), BootstrapResult::Success) << boot->FailedStep();
+    EXPECT_EQ(tables::SpecVersion::Game(), version + 1);
+    EXPECT_EQ(card(id)->LimitCount, limit + 7);
+    EXPECT_EQ(tables->Cache().GetSpecGameVersion(tables::SpecDataSource::Cache), version + 1);
+
+    // The program again: it opens the shipped tables, starts with the newer ones of its cache,
+    // and its boot finds them at the server's version (a download would fail here).
+    boot.reset();
+    online.reset();
+    tables.reset();
+    shipped.reset();
+    shipped = ShippedTables::Open(options, err, code);
+    ASSERT_TRUE(shipped) << err.str();
+    EXPECT_EQ(card(id)->LimitCount, limit);
+    tables = std::make_unique<BootTables>(*shipped, *options.Data);
+    // Before it reads them, the program takes the newer tables the device keeps.
+    ASSERT_TRUE(tables->LoadLatest());
+    EXPECT_EQ(card(id)->LimitCount, limit + 7);
+    session::AuthHandler::ResetStatics();
+    session::NetGate::ResetStatics();
+    Start(tables->Tables());
+    Control("/_test/fault", R"({"route":"/api/spec/data","kind":"500","probability":1.0})");
+    ASSERT_EQ(Boot(), BootstrapResult::Success) << boot->FailedStep();
+    EXPECT_EQ(tables::SpecVersion::Game(), version + 1);
+    EXPECT_EQ(card(id)->LimitCount, limit + 7);
+    boot.reset();
+    online.reset();
+    tables.reset();
 }
 
 }  // namespace

@@ -207,6 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TablesInactivePending", [](Script& s) { s.tables = {false, NetBlock::InactivePending}; },
                     BootstrapResult::InactivePending, NetBlock::InactivePending, "접속할 수 없습니다", "tables", "tables 7",
                     std::nullopt},
+        FailureCase{"TablesSuperseded", [](Script& s) { s.tables = {false, NetBlock::Superseded}; }, BootstrapResult::Superseded,
+                    NetBlock::Superseded, "접속할 수 없습니다", "tables", "tables 7", std::nullopt},
+        FailureCase{"TablesUnderMaintenance", [](Script& s) { s.tables = {false, NetBlock::Maintenance}; },
+                    BootstrapResult::VersionMaintenance, NetBlock::Maintenance, "점검 중입니다", "tables", "tables 7", std::nullopt},
         FailureCase{"TablesFailed", [](Script& s) { s.tables = {false, NetBlock::None}; }, BootstrapResult::SpecSyncFailed,
                     NetBlock::None, "게임 데이터 로드 실패", "tables", "tables 7", std::nullopt},
         FailureCase{"ProfileUnderMaintenance", [](Script& s) { s.profile = {false, NetBlock::Maintenance}; },
@@ -300,6 +304,14 @@ TEST_F(GameBootstrapTest, ABootThatIsReadyAnswersAtOnceWithoutRunningAgain) {
     const size_t steps = script.ran.size();
     EXPECT_EQ(boot.EnsureReadyAsync({}).Result(), BootstrapResult::Success);
     EXPECT_EQ(script.ran.size(), steps);
+}
+
+TEST_F(GameBootstrapTest, ALanguageSyncFailureOnlyWarnsAndTheBootGoesOnWithTheTextsItHas) {
+    script.throwIn = "language 3";
+    GameBootstrap boot(script.Steps());
+    EXPECT_EQ(Boot(boot), BootstrapResult::Success);
+    EXPECT_TRUE(script.Ran("profile"));
+    EXPECT_EQ(logs.Count(log::Level::Warning, "언어 동기화 실패, 캐시/빌트인 번역 사용: disk on fire"), 1);
 }
 
 TEST_F(GameBootstrapTest, ALocalizationFailureOnlyWarns) {

@@ -358,10 +358,15 @@ protected:
     }
 
     // The title comes first: once the boot is ready and its bar full (after `ms` of real time
-    // here), a touch anywhere starts the run.
-    void PassTitle(const std::string& window, int ms) {
+    // here), a touch anywhere starts the run. A first start (a new player, no run saved) enters it
+    // behind the prologue: a touch skips its video, and its reveal (1.65 s of game time) takes
+    // `revealMs` of real time at the test's speed.
+    void PassTitle(const std::string& window, int ms, int revealMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         ASSERT_EQ(Xdotool({"mousemove", "--window", window, "270", "300", "click", "1"}), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ASSERT_EQ(Xdotool({"mousemove", "--window", window, "270", "300", "click", "1"}), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(revealMs));
     }
 
     std::string Simulated(int32_t seed) {
@@ -458,12 +463,12 @@ TEST_F(PlayWindow, AnAutoPlayedRunInTheWindowEndsWithTheSimulatedSummary) {
 TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayResumesIt) {
     // A slow game clock: the scene hardly moves while the test looks at it, and the question's
     // opening (0.2 s of game time) is over when the picture is taken.
-    const auto play = Play({"--seed", "3", "--speed", "0.2", "--screenshot", (dir_.Path() / "back.png").string()}, "back");
+    const auto play = Play({"--seed", "3", "--speed", "0.2", "--verbose", "--screenshot", (dir_.Path() / "back.png").string()}, "back");
     const std::string window = WindowId();
     ASSERT_FALSE(window.empty()) << "no window appeared: " << Err("back");
     // The title first: its bar fills at the game clock's pace (a fifth here), then a touch
-    // anywhere starts the run.
-    PassTitle(window, 3000);
+    // anywhere starts the run behind the prologue, whose reveal is slow at this pace too.
+    PassTitle(window, 3000, 9000);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     // The back button's centre, in window points: (150, 95) of the 1080 x 2160 reference area.
     ASSERT_EQ(Xdotool({"mousemove", "--window", window, "75", "47", "click", "1"}), 0);
@@ -478,6 +483,8 @@ TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayRes
     EXPECT_EQ(*code, 0) << Err("back");
     EXPECT_NE(Out("back").find("play: the window was closed in "), std::string::npos) << Out("back");
     EXPECT_TRUE(fs::exists(SavePath())) << Out("back");
+    // A first start: the run came behind the prologue, whose video the second touch skipped.
+    EXPECT_NE(Err("back").find("[Prologue] 건너뜀"), std::string::npos) << Err("back");
 
     // What the window showed: the scene under the abandon question. The dimmed scene behind it
     // may have moved on a little (its clock is slow, not stopped): the tolerance lets dimmed
@@ -494,6 +501,35 @@ TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayRes
     EXPECT_NE(Out("resume").find("play: resuming the run saved in "), std::string::npos) << Out("resume");
     EXPECT_NE(LastLine(Out("resume")).find("runs=1 completed=1 "), std::string::npos) << Out("resume");
     EXPECT_FALSE(fs::exists(SavePath()));
+}
+
+TEST_F(PlayWindow, AFirstStartShowsThePrologueAndTheNextStartOfThatPlayerDoesNot) {
+    const auto start = [this](const std::string& name, bool skip) {
+        auto play = Play({"--seed", "3", "--verbose"}, name);
+        const std::string window = WindowId();
+        ASSERT_FALSE(window.empty()) << "no window appeared: " << Err(name);
+        if (skip) {
+            PassTitle(window, 1500, 2000);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            ASSERT_EQ(Xdotool({"mousemove", "--window", window, "270", "300", "click", "1"}), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        }
+        play->Signal(SIGTERM);
+        const auto code = play->Wait(std::chrono::seconds(3));
+        ASSERT_TRUE(code) << "the program did not leave";
+        EXPECT_EQ(*code, 0) << Err(name);
+    };
+    start("first", true);
+    EXPECT_NE(Err("first").find("[TitleEntry] the prologue covers the first entry"), std::string::npos) << Err("first");
+    EXPECT_NE(Err("first").find("[Prologue] 건너뜀"), std::string::npos) << Err("first");
+    // Without the run saved on the device, only the server's record of the seen prologue keeps
+    // it from playing again.
+    fs::remove(SavePath());
+    start("second", false);
+    EXPECT_NE(Err("second").find("[play] boot ready"), std::string::npos) << Err("second");
+    EXPECT_EQ(Err("second").find("[TitleEntry] the prologue covers"), std::string::npos) << Err("second");
+    EXPECT_EQ(Err("second").find("[Prologue]"), std::string::npos) << Err("second");
 }
 
 TEST_F(PlayWindow, APersonDragsACardOntoAnEnemyAndEndsTheTurn) {
@@ -528,7 +564,7 @@ TEST_F(PlayWindow, APersonDragsACardOntoAnEnemyAndEndsTheTurn) {
         auto play = Play({"--seed", "3", "--screenshot", (dir_.Path() / "played.png").string()}, "played");
         const std::string window = WindowId();
         ASSERT_FALSE(window.empty()) << "no window appeared: " << Err("played");
-        PassTitle(window, 1500);
+        PassTitle(window, 1500, 2000);
         chooseFirstRoom(window);
         // The room's entry and the first draw.
         std::this_thread::sleep_for(std::chrono::seconds(6));
@@ -546,7 +582,7 @@ TEST_F(PlayWindow, APersonDragsACardOntoAnEnemyAndEndsTheTurn) {
     auto play = Play({"--seed", "3", "--screenshot", (dir_.Path() / "hand.png").string()}, "hand");
     const std::string window = WindowId();
     ASSERT_FALSE(window.empty()) << "no window appeared: " << Err("hand");
-    PassTitle(window, 1500);
+    PassTitle(window, 1500, 2000);
     chooseFirstRoom(window);
     std::this_thread::sleep_for(std::chrono::seconds(6));
     dragFirstCard(window);

@@ -116,6 +116,14 @@ void UIProloguePlayer::PlayMaskRevealSfx() {
     if (managers::ISoundService* sound = UiClickSound::Get()) sound->PlaySFX(RevealSfx);
 }
 
+void UIProloguePlayer::Skip() {
+    if (!_videoActive || !_videoDone || _videoDone->IsCompleted()) return;
+    log::Info(std::string(Tag) + " 건너뜀");
+    CompleteVideo();
+}
+
+void UIProloguePlayer::OnPointerClick(platform::ui::PointerEventData&) { Skip(); }
+
 void UIProloguePlayer::StartVideo() {
     managers::ISoundService* sound = UiClickSound::Get();
     if (sound) sound->StopBGM(0.0f);

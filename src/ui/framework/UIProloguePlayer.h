@@ -4,7 +4,8 @@
 // scene loads while the video plays, and reveals only after the video ended: a white flash, then
 // the mask's animation opening onto the new scene. A video that fails falls back to the other
 // file and finally to the mask alone; two watchdogs (no first picture, no end) make sure the
-// reveal never hangs.
+// reveal never hangs. A tap while the video plays skips the rest of it: the reveal goes on as
+// after the video's end.
 
 #include <array>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform/async/Task.h"
 #include "platform/base/StaticAccessPoint.h"
 #include "platform/base/Subscription.h"
+#include "platform/ui/EventSystem.h"
 #include "ui/framework/UIPopup.h"
 
 namespace cb::platform::ui {
@@ -33,7 +35,7 @@ class Animator;
 
 namespace cb::ui {
 
-class UIProloguePlayer : public UIPopup, public managers::ISceneTransition {
+class UIProloguePlayer : public UIPopup, public managers::ISceneTransition, public platform::ui::IPointerClickHandler {
 public:
     static constexpr const char* Tag = "[Prologue]";
     static constexpr float MaskTailMargin = 0.1f;
@@ -50,6 +52,9 @@ public:
     // Only the first call counts; the reveal waits for the video.
     void Reveal() override;
     void PlayMaskRevealSfx();
+    // Ends the video now, as its end would (nothing once the video is over or before Cover).
+    void Skip();
+    void OnPointerClick(platform::ui::PointerEventData& e) override;
 
     // What the popup's document leaves to code: the two files, and the times.
     std::string _videoFileHigh = "prologue_1080_hevc.mp4";

@@ -160,6 +160,31 @@ TEST_F(UIProloguePlayerTest, CoversAFrameLaterPlaysTheFilmAndRevealsAfterItsEnd)
     EXPECT_EQ(revealed, 1);  // only the first reveal counts
 }
 
+TEST_F(UIProloguePlayerTest, ATapDuringTheFilmSkipsItsRestAndTheRevealFollowsAtOnce) {
+    films_->Make("prologue_720.mp4");
+    films_->Make("prologue_1080_hevc.mp4");
+    Open();
+    platform::ui::PointerEventData tap;
+    popup->OnPointerClick(tap);  // before the cover: there is nothing to skip
+    popup->Cover();
+    popup->Reveal();
+    Run(0.3);
+    ASSERT_TRUE(popup->FirstFrameShown());
+    ASSERT_TRUE(popup->VideoActive());
+    popup->OnPointerClick(tap);
+    clock.StepFrame();
+    // The film is let go at once and the flash and the mask (1.2 s clip) play: the reveal
+    // comes 1.3 s after the tap, not 1.3 s after the film's end at 1 s.
+    EXPECT_FALSE(popup->VideoActive());
+    EXPECT_TRUE(popup->IsCovering());
+    popup->OnPointerClick(tap);  // a second tap changes nothing
+    Run(1.1);
+    EXPECT_EQ(revealed, 0);
+    Run(0.3);
+    EXPECT_EQ(revealed, 1);
+    EXPECT_FALSE(popup->IsCovering());
+}
+
 TEST_F(UIProloguePlayerTest, AMissingFileFallsBackToTheOtherThenToTheMaskAlone) {
     struct Case {
         bool low, high;
