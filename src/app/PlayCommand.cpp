@@ -69,6 +69,7 @@
 #include "ingame/hand/AutoTurnView.h"
 #include "ingame/hand/HandPilesView.h"
 #include "ingame/hand/HandSelectPanel.h"
+#include "ingame/hand/CardInsertStage.h"
 #include "ingame/hand/HandZoneView.h"
 #include "ingame/hand/TurnEndQuestion.h"
 #include "ingame/hand/SceneCreaturePoints.h"
@@ -847,6 +848,11 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         // The cards a person's run obtains close into the draw pile the hand shows.
         if (obtainPopup) obtainPopup->SetDrawPileTarget(piles.Button(ingame::PileKind::Draw));
         handArea->AddComponent<ingame::AutoTurnView>(hand.TurnEndButton()).SetTableSource(table);
+        // Inserted cards show on the centre stage before they enter their zone; the battle waits
+        // for the show as it waits for the stage's effects, and decides as headless.
+        auto& insertStage = handArea->AddComponent<ingame::CardInsertStage>(makeCardFace, &cardArt);
+        insertStage.SetTableSource(table);
+        hand.SetInsertStage(&insertStage);
         // The person chooses the hand cards a card effect asks for; --auto leaves it to the bot.
         if (!request.Auto) handArea->AddComponent<ingame::HandSelectPanel>(makeCardFace, &cardArt).SetTableSource(table);
         // The person may hand the hero's turns to the battle's own driver and take them back.

@@ -46,12 +46,18 @@
 #include "ingame/scene/DamageFloating.h"
 #include "ingame/scene/StageOverlay.h"
 #include "tests/fixtures/NamedIcons.h"
+#include "tests/fixtures/NullAtlas.h"
 #include "battle/queue/GameBattleHandler.h"
 #include "domain/relic/RelicsBattleBonus.h"
 #include "run/data/GameUserData.h"
 #include "run/data/GameUserRuntime.h"
 #include "run/field/BuddyBattleHandler.h"
 #include "ingame/scene/InGameSceneView.h"
+#include "ingame/card/CardPrefabComponents.h"
+#include "ingame/hand/CardInsertStage.h"
+#include "ingame/hand/HandZoneView.h"
+#include "platform/assets/Prefab.h"
+#include "platform/ui/EventSystem.h"
 #include "managers/assets/PackagedContent.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Fonts.h"
@@ -839,8 +845,31 @@ protected:
             expected_ = Headless(headless, seed_);
         }
         InGameSceneTest::SetUp();
+        // The hand over the battles' card table, with the centre stage where inserted cards show
+        // before they enter their zone, as the window has them: the battles wait for the shows.
+        ASSERT_EQ(ingame::RegisterCardPrefabComponents(), std::vector<std::string>{});
+        platform::engine::GameObject* ui = root_->Child(0);
+        platform::engine::GameObject& handArea = scene_.CreateGameObject("HandArea", ui);
+        handArea.AddComponent<platform::ui::Canvas>().SetScreenSize({1080, 2160});
+        events_.emplace(scene_);
+        const auto makeFace = [this](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
+            const auto read = [](const std::string& address) { return managers::PackagedContent(CB_APP_TEST_PACKAGE).ReadDocument(address); };
+            return platform::assets::BuildPrefab(scene_, "Common/CardView", platform::assets::PrefabContext{read, nullptr}, &parent).root;
+        };
+        const auto table = [this]() -> battle::UICardHands* {
+            return played_ && played_->Started() ? &played_->Controller().Context().CardTable() : nullptr;
+        };
+        hand_ = &handArea.AddComponent<ingame::HandZoneView>(*events_, makeFace, &atlas_);
+        hand_->SetTableSource(table);
+        insertStage_ = &handArea.AddComponent<ingame::CardInsertStage>(makeFace, &atlas_);
+        insertStage_->SetTableSource(table);
+        hand_->SetInsertStage(insertStage_);
     }
     std::string expected_;
+    std::optional<platform::ui::EventSystem> events_;
+    testfixtures::NullAtlas atlas_;
+    ingame::HandZoneView* hand_ = nullptr;
+    ingame::CardInsertStage* insertStage_ = nullptr;
 };
 
 TEST_P(InGameSceneSeedTest, TheWatchedRunIsTheHeadlessRun) {
@@ -857,6 +886,10 @@ TEST_P(InGameSceneSeedTest, TheWatchedRunIsTheHeadlessRun) {
     EXPECT_GT(mostNumbers, 0u);
     // The enemies' attacks played their effects on the stage, their hits landing with them.
     EXPECT_GT(effects_.asked["Effect_EnemyClaw"] + effects_.asked["Effect_EnemySmash"] + effects_.asked["Effect_EnemyBolt"], 0);
+    // The runs of seeds 7 and 42 meet a bat whose curse goes into the draw pile: shown on the
+    // centre stage (the battle waiting for the show) before it entered the pile.
+    const bool inserts = GetParam() == 7 || GetParam() == 42;
+    EXPECT_EQ(insertStage_->PresentedCards() > 0, inserts) << insertStage_->PresentedCards();
     ASSERT_TRUE(played_ && played_->Ended());
     std::ostringstream out, err;
     RunSummary summary(1, out, err);

@@ -114,7 +114,9 @@ public:
 };
 
 // How inserted cards are shown before they enter their zone. Both steps observe ct; a step
-// that ends cancelled (or throws) stops the insertion.
+// that ends cancelled (or throws) stops the insertion. A screen binds its own with
+// UICardHands::ShowInsertionsOn; a presentation only waits, so the cards enter the same zones in
+// the same order whichever one shows them.
 class ICardInsertPresentation {
 public:
     virtual ~ICardInsertPresentation() = default;

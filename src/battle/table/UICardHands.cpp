@@ -430,6 +430,15 @@ void UICardHands::EvaluateLethalWarning() {
 
 // ---- insertion
 
+Subscription UICardHands::ShowInsertionsOn(ICardInsertPresentation& presentation) {
+    services_.InsertPresentation = &presentation;
+    return Subscription([this, alive = std::weak_ptr<bool>(alive_), shown = &presentation] {
+        const std::shared_ptr<bool> live = alive.lock();
+        if (!live || !*live || services_.InsertPresentation != shown) return;
+        services_.InsertPresentation = &headlessInsert_;
+    });
+}
+
 platform::async::Task<void> UICardHands::InsertCardsAsync(std::vector<domain::Card*> cards, domain::CardInsertTarget target,
                                                 domain::CardInsertSource source, domain::CemeteryReason reason,
                                                 bool insertAtFront, platform::async::CancellationToken ct) {
@@ -450,12 +459,17 @@ platform::async::Task<void> UICardHands::InsertCardsAsync(std::vector<domain::Ca
     }
     if (live.empty()) co_return;
     const std::shared_ptr<const bool> alive = alive_;
-    ICardInsertPresentation& presentation = *services_.InsertPresentation;
     try {
-        co_await presentation.PresentAsync(live, source, ct);
+        {
+            auto presenting = services_.InsertPresentation->PresentAsync(live, source, ct);
+            co_await presenting;
+        }
         for (size_t i = 0; i < live.size(); ++i) {
             if (!*alive || ct.IsCancellationRequested()) co_return;
-            co_await presentation.DistributeAsync(live[i], target, static_cast<int32_t>(i), ct);
+            {
+                auto distributing = services_.InsertPresentation->DistributeAsync(live[i], target, static_cast<int32_t>(i), ct);
+                co_await distributing;
+            }
             if (!*alive || ct.IsCancellationRequested()) co_return;
             switch (target) {
                 case domain::CardInsertTarget::Hand:
@@ -464,9 +478,12 @@ platform::async::Task<void> UICardHands::InsertCardsAsync(std::vector<domain::Ca
                     break;
                 case domain::CardInsertTarget::Deck:
                     deck_.AddDeck(live[i]);
+                    insertedIntoPile_.Raise(live[i], target);
                     break;
                 case domain::CardInsertTarget::Cemetery:
                     cemetery_.AddCemetery(live[i], reason);
+                    // The pile's reactions may have ended the table.
+                    if (*alive) insertedIntoPile_.Raise(live[i], target);
                     break;
             }
         }

@@ -171,7 +171,9 @@ public:
     int32_t TurnZeroCostUseCount() const override { return executeHandler_.TurnZeroCostUseCount(); }
     domain::HandsSummoned* Summoned() override { return &summoned_; }
     // The cards appear through the insert presentation and enter their zone one by one; a
-    // cancelled insertion leaves the cards not yet distributed in no zone.
+    // cancelled insertion leaves the cards not yet distributed in no zone. Each step asks the
+    // presentation bound at that moment, so a screen that goes away mid-show leaves the rest of
+    // the insertion to the headless one: the same cards enter the same zones either way.
     platform::async::Task<void> InsertCardsAsync(std::vector<domain::Card*> cards, domain::CardInsertTarget target,
                                        domain::CardInsertSource source, domain::CemeteryReason reason, bool insertAtFront,
                                        platform::async::CancellationToken ct) override;
@@ -197,6 +199,16 @@ public:
 
     // (some card dragged) when that turns true or false.
     Event<bool>& OnAnyCardDragChanged() { return anyCardDragChanged_; }
+    // (card, Deck or Cemetery) when an inserted card has entered the draw pile or the discard
+    // pile (after the pile's own reactions to it); the screens only watch it. A card inserted
+    // into the hand is told by the hand's OnHandEnter.
+    Event<domain::Card*, domain::CardInsertTarget>& OnInsertedIntoPile() { return insertedIntoPile_; }
+
+    // Insertions show through this presentation from the next step on, until the handle is
+    // dropped (then the headless one again, unless another was bound since). The handle may
+    // outlive the table.
+    [[nodiscard]] Subscription ShowInsertionsOn(ICardInsertPresentation& presentation);
+    ICardInsertPresentation& InsertPresentation() const { return *services_.InsertPresentation; }
 
 private:
     void Switch(bool flag) { switchFlag_ = flag; }
@@ -254,6 +266,7 @@ private:
     // False once the table is gone: a task that waited past the table's end stops there.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     Event<bool> anyCardDragChanged_;
+    Event<domain::Card*, domain::CardInsertTarget> insertedIntoPile_;
 };
 
 }  // namespace cb::battle

@@ -46,6 +46,8 @@ public:
     platform::ui::Color wakeColor = platform::ui::Color::FromRgba(0xFFD98AE0u);
 
     Vector2 Position() const { return position_; }
+    // Where the running (or last) flight began.
+    Vector2 Start() const { return start_; }
     Vector2 Destination() const { return destination_; }
     // The card's turn about the view axis, degrees.
     float RotationZ() const { return rotationZ_; }

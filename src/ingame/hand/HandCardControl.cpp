@@ -183,12 +183,14 @@ void HandCardControl::ShiftSlot(float dx) {
 
 Vector2 HandCardControl::RestPosition() const { return {slot_.x, slot_.y - (IsGray() ? GraySink : 0.0f)}; }
 
-void HandCardControl::StartDraw(float delay, Vector2 spawnAt) {
+void HandCardControl::StartDraw(float delay, Vector2 spawnAt) { StartDraw(delay, spawnAt, zone_->Settings().SpawnScale); }
+
+void HandCardControl::StartDraw(float delay, Vector2 spawnAt, float spawnScale) {
     drawDelay_ = delay;
     drawSpawning_ = true;
     flightPending_ = true;
     position_.Set(spawnAt);
-    scale_.Set({zone_->Settings().SpawnScale, zone_->Settings().SpawnScale});
+    scale_.Set({spawnScale, spawnScale});
     root_->SetActive(false);
 }
 

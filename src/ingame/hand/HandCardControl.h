@@ -129,6 +129,8 @@ public:
     // Seconds before a drawn card appears (the hand's paced draw); 0: shown.
     float DrawDelay() const { return drawDelay_; }
     void StartDraw(float delay, Vector2 spawnAt);
+    // The same from a card already shown at the hand's scale times spawnScale (the centre stage's).
+    void StartDraw(float delay, Vector2 spawnAt, float spawnScale);
     void SetGlow(CardGlowState state);
     // The card is nudged sideways by a dragged neighbour (at most once every 0.4 s).
     void Bump(float direction);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "battle/table/HandCard.h"
@@ -12,6 +13,7 @@
 #include "domain/creature/IBattleContext.h"
 #include "ingame/card/CardView.h"
 #include "ingame/card/TrailCard.h"
+#include "ingame/hand/CardInsertStage.h"
 #include "ingame/hand/UIArrowLine.h"
 #include "ingame/hand/UseLineView.h"
 #include "platform/engine/GameObject.h"
@@ -253,6 +255,7 @@ void HandZoneView::Bind(battle::UICardHands* table) {
     leaveSub_ = Subscription();
     enterSub_ = Subscription();
     reshuffleSub_ = Subscription();
+    pileInsertSub_ = Subscription();
     reshuffleTrails_ = 0;
     reshuffleWait_ = 0;
     HideArrow();
@@ -270,6 +273,17 @@ void HandZoneView::Bind(battle::UICardHands* table) {
         if (reshuffleTrails_ == 0) reshuffleWait_ = 0;
         reshuffleTrails_ = std::min(settings_.MaxShuffleTrails, reshuffleTrails_ + std::max(0, moved));
     });
+    pileInsertSub_ = table_->OnInsertedIntoPile().Subscribe(
+        [this](domain::Card* card, domain::CardInsertTarget target) { OnInsertedIntoPile(card, target); });
+}
+
+void HandZoneView::SetInsertStage(CardInsertStage* stage) { stage_ = stage; }
+
+void HandZoneView::OnInsertedIntoPile(const domain::Card* card, domain::CardInsertTarget target) {
+    CardInsertStage* stage = stage_.Get();
+    const std::optional<Vector2> staged = stage ? stage->TakeHandOver(card) : std::nullopt;
+    const Vector2 pile = target == domain::CardInsertTarget::Deck ? settings_.DrawPilePoint : settings_.DiscardPoint;
+    LaunchTrail(staged.value_or(settings_.MiddlePoint), pile, settings_.TrailScale);
 }
 
 void HandZoneView::OnHandLeave(battle::HandCard* card, battle::HandLeave how) {
@@ -365,9 +379,17 @@ void HandZoneView::Sync() {
                 kept->StartDraw(settings_.DrawWait * static_cast<float>(drawn++), settings_.SpawnPoint);
             } else {
                 // A returned card comes from the discard pile, an inserted one from the centre
-                // stage, each with a trail card along its way.
-                const Vector2 source = from == battle::HandEnter::FromDiscard ? settings_.DiscardPoint : settings_.MiddlePoint;
-                kept->StartDraw(0, source);
+                // stage (from where the stage showed it, at the size it was shown), each with a
+                // trail card along its way.
+                CardInsertStage* stage = stage_.Get();
+                const std::optional<Vector2> staged =
+                    from == battle::HandEnter::Inserted && stage ? stage->TakeHandOver(card->GetCard()) : std::nullopt;
+                const Vector2 source = from == battle::HandEnter::FromDiscard ? settings_.DiscardPoint : staged.value_or(settings_.MiddlePoint);
+                if (staged) {
+                    kept->StartDraw(0, source, 1.0f);
+                } else {
+                    kept->StartDraw(0, source);
+                }
                 LaunchTrail(source, slot, settings_.TrailScale);
             }
         }

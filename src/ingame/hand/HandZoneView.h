@@ -32,6 +32,7 @@
 #include "ingame/hand/HandScrollSnap.h"
 #include "platform/base/Subscription.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 #include "platform/ui/UiTypes.h"
 
 namespace cb::battle {
@@ -54,6 +55,7 @@ class Label;
 
 namespace cb::ingame {
 
+class CardInsertStage;
 class TrailCard;
 class UIArrowHead;
 class UIArrowLine;
@@ -84,6 +86,8 @@ struct HandZoneSettings {
     // the centre stage's (inserted cards come from there), hand-local pixels.
     Vector2 DiscardPoint{540, 490};
     Vector2 MiddlePoint{540, 1100};
+    // The draw pile's label (cards inserted into the draw pile fly there).
+    Vector2 DrawPilePoint{700, 490};
     // The trail card's scale for a card sent to the discard pile, and for the other flights.
     float DiscardTrailScale = 1.25f;
     float TrailScale = 1.0f;
@@ -123,6 +127,9 @@ public:
     // The texts the card table's prompt was asked to toast (a use condition's failure, the turn
     // end's refusals): the newest shows as the hint.
     void SetToasts(const std::vector<std::string>* toasts) { toasts_ = toasts; }
+    // The centre stage inserted cards leave from: an inserted card's face, or its trail to a
+    // pile, starts where the stage showed it (none: from the middle point).
+    void SetInsertStage(CardInsertStage* stage);
 
     const HandZoneSettings& Settings() const { return settings_; }
     battle::UICardHands* Table() const { return table_; }
@@ -197,6 +204,7 @@ private:
     void Bind(battle::UICardHands* table);
     void OnHandLeave(battle::HandCard* card, battle::HandLeave how);
     void OnHandEnter(battle::HandCard* card, battle::HandEnter from);
+    void OnInsertedIntoPile(const domain::Card* card, domain::CardInsertTarget target);
     void TickLeaving(float dt);
     void TickScroll(float dt);
     void TickReshuffle(float dt);
@@ -217,6 +225,7 @@ private:
     TableSource tableSource_;
     const ICreatureScreenPoints* points_ = nullptr;
     const std::vector<std::string>* toasts_ = nullptr;
+    platform::engine::Ref<CardInsertStage> stage_;
     battle::UICardHands* table_ = nullptr;
 
     platform::engine::GameObject* root_ = nullptr;
@@ -242,6 +251,7 @@ private:
     Subscription leaveSub_;
     Subscription enterSub_;
     Subscription reshuffleSub_;
+    Subscription pileInsertSub_;
     // Reshuffle trails still to fly, and the time to the next.
     int32_t reshuffleTrails_ = 0;
     float reshuffleWait_ = 0;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "TableFixture.h"
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/base/Log.h"
@@ -114,6 +117,73 @@ TEST(InsertCardsTest, ASwitchedOffTableTakesNoCardIntoTheHand) {
     f.own->Close();
     f.Insert({f.MakeCard("A")}, CardInsertTarget::Hand);
     EXPECT_EQ(f.own->Sort().Count(), 0);
+}
+
+
+// The screens' note of a card entering a pile: one per card, after the pile holds it and its
+// reactions ran; none for the hand (OnHandEnter tells that) nor for a card that entered no zone.
+TEST(InsertCardsTest, EachCardEnteringAPileIsToldOnceAfterItIsThere) {
+    struct Case {
+        const char* name;
+        CardInsertTarget target;
+        int32_t cancelAtDistribute;
+        size_t told;
+    };
+    const Case cases[] = {
+        {"draw pile", CardInsertTarget::Deck, -1, 3},
+        {"discard pile", CardInsertTarget::Cemetery, -1, 3},
+        {"hand", CardInsertTarget::Hand, -1, 0},
+        {"discard pile, cancelled at the second card", CardInsertTarget::Cemetery, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CancellingPresentation presentation;
+        platform::async::CancellationTokenSource source;
+        presentation.source = &source;
+        presentation.cancelAtDistribute = c.cancelAtDistribute;
+        InsertFixture f(&presentation);
+        std::vector<Card*> cards = {f.MakeCard("A"), f.MakeCard("B"), f.MakeCard("C")};
+        std::vector<Card*> told;
+        std::vector<bool> thereWhenTold;
+        const Subscription watch = f.own->OnInsertedIntoPile().Subscribe([&](Card* card, CardInsertTarget target) {
+            EXPECT_EQ(target, c.target);
+            told.push_back(card);
+            const auto& pile = target == CardInsertTarget::Deck ? f.own->Deck().Cards() : f.own->Cemetery().Cards();
+            thereWhenTold.push_back(std::find(pile.begin(), pile.end(), card) != pile.end());
+        });
+        f.Insert(cards, c.target, false, CemeteryReason::ActiveDiscard, source.Token());
+        ASSERT_EQ(told.size(), c.told);
+        for (size_t i = 0; i < told.size(); ++i) {
+            EXPECT_EQ(told[i], cards[i]) << "in the insertion's order";
+            EXPECT_TRUE(thereWhenTold[i]);
+        }
+    }
+}
+
+TEST(InsertCardsTest, ABoundPresentationShowsUntilItsHandleIsDropped) {
+    CancellingPresentation first;
+    CancellingPresentation second;
+    InsertFixture f;
+    ICardInsertPresentation& headless = f.own->InsertPresentation();
+    {
+        const Subscription shown = f.own->ShowInsertionsOn(first);
+        f.Insert({f.MakeCard("A"), f.MakeCard("B")}, CardInsertTarget::Hand);
+        EXPECT_EQ(first.presented, 2);
+        EXPECT_EQ(first.distributed, (std::vector<int32_t>{0, 1}));
+    }
+    EXPECT_EQ(&f.own->InsertPresentation(), &headless) << "dropped: headless again";
+    Subscription older = f.own->ShowInsertionsOn(first);
+    const Subscription newer = f.own->ShowInsertionsOn(second);
+    older.Dispose();
+    EXPECT_EQ(&f.own->InsertPresentation(), &second) << "an older handle leaves a later binding alone";
+    f.Insert({f.MakeCard("C")}, CardInsertTarget::Deck);
+    EXPECT_EQ(second.presented, 1);
+    EXPECT_EQ(first.presented, 2);
+    // A handle that outlives its table does nothing when dropped.
+    Subscription outliving = f.own->ShowInsertionsOn(first);
+    f.battle.hands = f.table.get();
+    f.own.reset();
+    outliving.Dispose();
 }
 
 }  // namespace

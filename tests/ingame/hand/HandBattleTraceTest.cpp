@@ -28,6 +28,8 @@ struct Played {
     test::BattleTrace trace;
     int32_t plays = 0;
     int32_t turnEnds = 0;
+    // Cards the centre stage showed before they entered their zone (watched only).
+    int64_t staged = 0;
 };
 
 // The choice each time the hero may act: the leftmost card that can be used now, aimed at the
@@ -108,6 +110,7 @@ Played PlayByPointer(int32_t seed, const Room& room) {
         ++out.plays;
     }
     out.trace = battle.Finish();
+    out.staged = battle.stage->PresentedCards();
     return out;
 }
 
@@ -115,16 +118,20 @@ TEST(HandBattleTraceTest, APointerPlayedBattleEqualsTheSameChoicesMadeHeadless) 
     const struct {
         int32_t seed;
         Room room;
+        // The bats curse the draw pile: their cards show on the centre stage while watched.
+        bool inserts;
     } cases[] = {
-        {3, {{"Slime", 70}, {"Goblin", 90}, {"Orc", 60}}},
-        {8, {{"Goblin", 120}, {"Orc", 150}}},
-        {21, {{"Slime", 120}, {"Slime", 120}}},
+        {3, {{"Slime", 70}, {"Goblin", 90}, {"Orc", 60}}, false},
+        {8, {{"Goblin", 120}, {"Orc", 150}}, false},
+        {21, {{"Slime", 120}, {"Slime", 120}}, false},
+        {5, {{"Bat", 160}, {"Bat", 160}}, true},
     };
     std::vector<uint64_t> hashes;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seed);
         const Played headless = PlayHeadless(c.seed, c.room);
         const Played pointer = PlayByPointer(c.seed, c.room);
+        EXPECT_EQ(pointer.staged > 0, c.inserts);
         hashes.push_back(headless.trace.hash);
         ASSERT_EQ(headless.trace.hang, "");
         ASSERT_EQ(pointer.trace.hang, "");
