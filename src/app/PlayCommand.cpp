@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "app/GameAudio.h"
+#include "managers/sound/SoundManager.h"
+#include "platform/audio/IAudioBackend.h"
+#include "platform/io/CurlWebRequests.h"
 #include "managers/userdata/UserDataManager.h"
 #include "platform/async/CompletionSource.h"
 #include "net/api/manager/NetClientManager.h"
@@ -99,7 +102,12 @@
 #include "platform/window/DesktopShell.h"
 #include "profile/currency/ICurrencyChangeSource.h"
 #include "run/context/HeadlessBattleContext.h"
-#include "run/controller/FileRunSaveStore.h"
+#include "run/controller/ServiceRunSaveStore.h"
+#include "app/OnlineRunServices.h"
+#include "managers/config/IODatabaseManager.h"
+#include "player/user/PendingRewardItem.h"
+#include "player/user/UserDungeonProgressData.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
 #include "run/controller/GameSequenceState.h"
 #include "run/controller/RunController.h"
 #include "run/data/GameUserData.h"
@@ -123,6 +131,8 @@ constexpr float kReferenceHeight = 2160.0f;
 // The window's pictures per second, and the game's frames per second of game time.
 constexpr int kPicturesPerSecond = 60;
 constexpr int kMaxFrameRate = 1000;
+// How long the program waits at its end for the run's last save to reach the server.
+constexpr int kSaveFlushSeconds = 10;
 
 struct PlayRequest {
     std::optional<int32_t> Seed;
@@ -263,11 +273,15 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     }
     platform::loop::FrameLoop& frames = runs.Frames();
 
-    // The run's save lives in the data folder, so closing the window keeps it.
+    // The ledger's journal lives in the data folder; the run's save in the player's profile on
+    // the server, so closing the window keeps it there.
     const std::filesystem::path dataFolder = line.Options.Data ? *line.Options.Data : DefaultDataFolder().value_or(".");
     platform::engine::PosixFileSystem files;
-    run::FileRunSaveStore saves(files, dataFolder / "runs" / "sample-run.json");
-    const bool hasSave = saves.Load().has_value();
+    // The configuration assets the run services read (the campaign's entry cost).
+    managers::IODatabaseManager configs(tables::BehaviorTypeRegistry::Shared(), [&lookup] { return &lookup; });
+    managers::PackagedContent configDocuments(line.Options.Package);
+    configs.Construct(&configDocuments);
+    (void)configs.LoadAllConfigsAsync();
 
     // The title's boot: against the backend asked for, or against the local one started for
     // this play over a data folder beside the player's (stopped when the program leaves).
@@ -298,6 +312,11 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         }
     } unbindGate;
     BootSteps bootSteps = online.Steps();
+    // The run services live in the root scope, which the title's scope builds before the boot
+    // runs; the boot's ledger and campaign steps reach them there.
+    const auto runServices = []() -> OnlineRunServices& { return RootLifetimeScope::GetOrCreate().Container().Resolve<OnlineRunServices>(); };
+    // The program's first scene is a run of the sample campaign: a new one unless --resume.
+    OnlineRunServices::FillBootSteps(bootSteps, runServices, std::string(inputs->Row->CampaignCodeName.view()), !request.Resume);
     bootSteps.OnReady = [ready = std::move(bootSteps.OnReady), opened] {
         if (ready) ready();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();
@@ -309,7 +328,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     RunParams params;
     // The run `simulate --runs 1 --seed S` plays.
     params.Seed = SimulatedRunSeed(seed, 0);
-    params.Saves = &saves;
+    // The run's save on the server, over the profile the boot loaded (made with the run).
+    std::optional<run::ServiceRunSaveStore> saves;
     params.FreshRestart = !request.Resume;
     // Without --auto the person plays the hero's turns through the hand; the buddies' turns stay
     // auto-played (the driver, switched off, still drives every buddy turn).
@@ -325,11 +345,6 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return driver;
         };
     }
-    if (request.Resume && !hasSave) out << "play: no saved run in " << saves.Path().string() << ": a new run starts\n";
-    if (request.Resume && hasSave) out << "play: resuming the run saved in " << saves.Path().string() << "\n";
-    if (!request.Resume && hasSave)
-        out << "play: a saved run is kept in " << saves.Path().string()
-            << " (`cardbattle play --resume` continues it); this new run replaces it once it saves\n";
 
     // The scene: its document, the popups' service and the window's events over one world.
     for (const std::string& why : ui::RegisterUiPrefabComponents()) err << "play: " << why << "\n";
@@ -449,6 +464,16 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         root.RegisterInstance<IGameBootstrap>(boot);
         root.RegisterInstance<session::IGateViews>(gateViews);
         root.RegisterInstance<services::IAdService>(*ads);
+        OnlineRunServicesPorts ports;
+        ports.UserData = &userData;
+        ports.Sync = &online.Sync();
+        ports.Lookup = &lookup;
+        ports.Configs = &configs;
+        ports.Files = &files;
+        ports.DataFolder = dataFolder;
+        ports.TickCount = [&frames] { return static_cast<int32_t>(static_cast<int64_t>(frames.Time().RealTime * 1000.0)); };
+        ports.RewardSeed = static_cast<uint64_t>(static_cast<uint32_t>(params.Seed));
+        (void)OnlineRunServices::Register(root, std::make_unique<OnlineRunServices>(std::move(ports)));
     });
     std::unique_ptr<SceneLifetimeScope> titleScope;
     {
@@ -514,6 +539,20 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // The sample player has cleared no chapter of the campaign yet.
     services.MaxClearedOrderIndex = [] { return 0; };
     services.SetUpRun = [&]() -> run::RunController* {
+        // The boot has loaded the profile: the run settles through the server and saves there.
+        OnlineRunServices& settlement = runServices();
+        const player::UserDungeonProgress& progress = userData.Get<player::UserDungeonProgressData>().Data();
+        const bool hasSave = !progress.SaveBlob.empty();
+        if (request.Resume)
+            out << (hasSave ? "play: resuming the run saved on the server\n" : "play: no saved run on the server: a new run starts\n");
+        saves.emplace(settlement.Saves(), progress.SaveBlob);
+        params.Saves = &*saves;
+        params.Dungeon = &settlement.Dungeon();
+        params.LobbyDungeon = &settlement.LobbyDungeon();
+        params.ActiveLobbyDungeonCode = [&settlement] { return settlement.ActiveLobbyDungeonCode(); };
+        params.AwaitingResult = progress.AwaitingResult;
+        params.ResultIsSuccess = progress.ResultIsSuccess;
+        params.ResultRewards = player::PendingRewardItem::ToList(progress.ResultRewards);
         played = runs.Prepare(params);
         if (!played->Started()) return nullptr;
         if (stage) {
@@ -701,7 +740,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         wiring.Run = [&played]() -> run::RunController* { return played && played->Started() ? &played->Controller() : nullptr; };
         wiring.Ad = ads.get();
         wiring.Sound = &audio->Sound();
-        wiring.DeleteSave = [&saves] { saves.Delete(); };
+        wiring.DeleteSave = [&saves] {
+            if (saves) saves->Delete();
+        };
         wiring.Left = [&frames] { frames.RequestQuit(); };
         wiring.Popups = &popups;
         wiring.Preferences = &loaded->Preferences();
@@ -782,6 +823,18 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
                   std::to_string(static_cast<int>(*window.FirstFrameSeconds() * 1000.0)) + " ms after the window opened");
     });
     RunWindowFrames(window, frames, request.Speed);
+    // The run's last writes (a save, or its delete at the result) reach the server before the
+    // program leaves: the loop's waiting work is resumed, on the frame time the loop stopped at,
+    // until the store is idle.
+    if (saves && !saves->Idle()) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSaveFlushSeconds);
+        while (!saves->Idle() && std::chrono::steady_clock::now() < until) {
+            online.Web().Poll();
+            frames.Scheduler().Tick(frames.Time());
+            if (!saves->Idle()) online.Web().Wait(5);
+        }
+        if (!saves->Idle()) err << "cardbattle play: the run's last save did not reach the server in " << kSaveFlushSeconds << " s\n";
+    }
     // A window closed mid-run leaves the run's tasks waiting; they end now, while the run, the
     // scene and the views they hold still live (the loop would resume them only after those go).
     frames.Scheduler().Shutdown();
@@ -802,8 +855,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     }
     if (!played->Ended()) {
         const run::GameSequenceState* step = played->Controller().Sequence().CurrentState();
-        out << "play: the window was closed in " << (step ? step->Name() : "no step") << "; the run's last save is kept in "
-            << saves.Path().string() << " (`cardbattle play --resume` continues it)\n";
+        out << "play: the window was closed in " << (step ? step->Name() : "no step")
+            << "; the run's last save is kept on the server (`cardbattle play --resume` continues it)\n";
         return 0;
     }
     RunSummary summary(1, out, err);

@@ -219,8 +219,9 @@ TEST_F(PlayWindow, AnAutoPlayedRunInTheWindowEndsWithTheSimulatedSummary) {
     // The sound opened and played what the run asked for: no warning about the device or a sound.
     EXPECT_EQ(Err("auto").find("[SdlMixerBackend]"), std::string::npos) << Err("auto");
     EXPECT_EQ(Err("auto").find("[AudioToolkit]"), std::string::npos) << Err("auto");
-    // A finished run leaves no save behind.
+    // The run saves on the server, never into a local file, and its last write got there.
     EXPECT_FALSE(fs::exists(SavePath()));
+    EXPECT_EQ(Err("auto").find("did not reach the server"), std::string::npos) << Err("auto");
 }
 
 TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayResumesIt) {
@@ -245,7 +246,9 @@ TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayRes
     EXPECT_LT(Clock::now() - asked, std::chrono::seconds(1));
     EXPECT_EQ(*code, 0) << Err("back");
     EXPECT_NE(Out("back").find("play: the window was closed in "), std::string::npos) << Out("back");
-    EXPECT_TRUE(fs::exists(SavePath())) << Out("back");
+    // The save is kept in the player's profile on the server (the local one the program started).
+    EXPECT_NE(Out("back").find("the run's last save is kept on the server"), std::string::npos) << Out("back");
+    EXPECT_EQ(Err("back").find("did not reach the server"), std::string::npos) << Err("back");
 
     // What the window showed: the scene under the abandon question. The dimmed scene behind it
     // may have moved on a little (its clock is slow, not stopped): the tolerance lets dimmed
@@ -259,7 +262,8 @@ TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayRes
     const auto resumedCode = resumed->Wait(std::chrono::seconds(25));
     ASSERT_TRUE(resumedCode) << "the resumed run did not end";
     EXPECT_EQ(*resumedCode, 0) << Err("resume");
-    EXPECT_NE(Out("resume").find("play: resuming the run saved in "), std::string::npos) << Out("resume");
+    // The next start found the save in the profile the server holds.
+    EXPECT_NE(Out("resume").find("play: resuming the run saved on the server"), std::string::npos) << Out("resume");
     EXPECT_NE(LastLine(Out("resume")).find("runs=1 completed=1 "), std::string::npos) << Out("resume");
     EXPECT_FALSE(fs::exists(SavePath()));
 }
