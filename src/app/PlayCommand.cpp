@@ -103,6 +103,7 @@
 #include "profile/currency/ICurrencyChangeSource.h"
 #include "run/context/HeadlessBattleContext.h"
 #include "run/controller/ServiceRunSaveStore.h"
+#include "run/rooms/RunSeams.h"
 #include "app/OnlineRunServices.h"
 #include "managers/config/IODatabaseManager.h"
 #include "player/user/PendingRewardItem.h"
@@ -330,6 +331,20 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     params.Seed = SimulatedRunSeed(seed, 0);
     // The run's save on the server, over the profile the boot loaded (made with the run).
     std::optional<run::ServiceRunSaveStore> saves;
+    // Leaving the program waits for the run's last write to the server (a save, or its delete
+    // when the result is left), since the loop's quit ends every task still waiting; a write that
+    // takes longer than kSaveFlushSeconds is given up, saying so.
+    std::optional<double> leaveAskedAt;
+    const auto leave = [&leaveAskedAt, &frames] {
+        if (!leaveAskedAt) leaveAskedAt = frames.Time().RealTime;
+    };
+    const auto leaveOnceSaved = frames.Subscribe(platform::loop::Phase::LateUpdate, [&](const FrameTime& time) {
+        if (!leaveAskedAt || frames.IsQuitRequested()) return;
+        const bool idle = !saves || saves->Idle();
+        if (!idle && time.RealTime - *leaveAskedAt < kSaveFlushSeconds) return;
+        if (!idle) err << "cardbattle play: the run's last save did not reach the server in " << kSaveFlushSeconds << " s\n";
+        frames.RequestQuit();
+    });
     params.FreshRestart = !request.Resume;
     // Without --auto the person plays the hero's turns through the hand; the buddies' turns stay
     // auto-played (the driver, switched off, still drives every buddy turn).
@@ -534,7 +549,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     ingame::HandZoneView* handView = nullptr;
     run::InGameServices services;
     services.Popups = &buttonPopups;
-    services.LeaveScene = [&frames] { frames.RequestQuit(); };
+    services.LeaveScene = leave;
     services.EnsureBoot = [&titlePassed]() -> platform::async::Task<bool> { co_return co_await titlePassed.Task(); };
     // The sample player has cleared no chapter of the campaign yet.
     services.MaxClearedOrderIndex = [] { return 0; };
@@ -733,6 +748,16 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // The person answers the revive offer and leaves the result and its summary, which ends the
     // program (there is no lobby here); --auto leaves the run's end to the bots, as headless.
     std::optional<RunResultScreens> resultScreens;
+    // An auto-played run's result is taken by the bot, which leaves it at once (deleting the save);
+    // the run has ended once its result step begins, but its settlement with the server is only
+    // over once the result is shown.
+    std::optional<run::RecordingResultPresenter> autoResult;
+    if (request.Auto) {
+        autoResult.emplace([&saves] {
+            if (saves) saves->Delete();
+        });
+        params.Results = &*autoResult;
+    }
     if (!request.Auto) {
         RunResultWiring wiring;
         wiring.World = &world;
@@ -743,7 +768,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         wiring.DeleteSave = [&saves] {
             if (saves) saves->Delete();
         };
-        wiring.Left = [&frames] { frames.RequestQuit(); };
+        wiring.Left = leave;
         wiring.Popups = &popups;
         wiring.Preferences = &loaded->Preferences();
         wiring.ShowDeck = [&deckView, &played](platform::async::CancellationToken ct) -> platform::async::Task<void> {
@@ -812,7 +837,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // The run's end leaves the program when asked to; a person's run ends when they leave its
     // summary, which leaves the program anyway.
     const auto leaveAtEnd = frames.Subscribe(platform::loop::Phase::LateUpdate, [&](const FrameTime&) {
-        if (request.Exit && !resultScreens && played && played->Started() && played->Ended()) frames.RequestQuit();
+        if (request.Exit && !resultScreens && played && played->Started() && played->Ended() && autoResult && autoResult->Presentations() > 0)
+            leave();
     });
     bool timed = false;
     const auto firstFrame = frames.Subscribe(platform::loop::Phase::EndOfFrame, [&](const FrameTime&) {
@@ -823,18 +849,6 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
                   std::to_string(static_cast<int>(*window.FirstFrameSeconds() * 1000.0)) + " ms after the window opened");
     });
     RunWindowFrames(window, frames, request.Speed);
-    // The run's last writes (a save, or its delete at the result) reach the server before the
-    // program leaves: the loop's waiting work is resumed, on the frame time the loop stopped at,
-    // until the store is idle.
-    if (saves && !saves->Idle()) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSaveFlushSeconds);
-        while (!saves->Idle() && std::chrono::steady_clock::now() < until) {
-            online.Web().Poll();
-            frames.Scheduler().Tick(frames.Time());
-            if (!saves->Idle()) online.Web().Wait(5);
-        }
-        if (!saves->Idle()) err << "cardbattle play: the run's last save did not reach the server in " << kSaveFlushSeconds << " s\n";
-    }
     // A window closed mid-run leaves the run's tasks waiting; they end now, while the run, the
     // scene and the views they hold still live (the loop would resume them only after those go).
     frames.Scheduler().Shutdown();

@@ -222,6 +222,14 @@ TEST_F(PlayWindow, AnAutoPlayedRunInTheWindowEndsWithTheSimulatedSummary) {
     // The run saves on the server, never into a local file, and its last write got there.
     EXPECT_FALSE(fs::exists(SavePath()));
     EXPECT_EQ(Err("auto").find("did not reach the server"), std::string::npos) << Err("auto");
+    // The program left only once the run was settled and its result left: the next start finds no
+    // save on the server to resume, and plays the run anew.
+    const auto again = Play({"--seed", "3", "--resume", "--auto", "--exit", "--speed", "50"}, "again");
+    const auto againCode = again->Wait(std::chrono::seconds(25));
+    ASSERT_TRUE(againCode) << "the second run did not end in 25 s";
+    ASSERT_EQ(*againCode, 0) << Err("again");
+    EXPECT_NE(Out("again").find("play: no saved run on the server: a new run starts"), std::string::npos) << Out("again");
+    EXPECT_EQ(LastLine(Out("again")), Simulated(3));
 }
 
 TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayResumesIt) {
