@@ -8,9 +8,12 @@
 // Made once per root scope and owned by it (Register); the boot's ledger and campaign steps and
 // the run reach them through the root scope's container, never through a global.
 //
-//   root.RegisterInstance<OnlineRunServices>(std::make_unique<OnlineRunServices>(ports));
-//   OnlineRunServices& services = RootLifetimeScope::GetOrCreate().Container().Resolve<OnlineRunServices>();
-//   steps.InitializeLedger = [&] { return services.InitializeLedgerAsync(); };
+//   RootLifetimeScope::BindConfiguration([&](di::Container& root) {
+//       OnlineRunServices::Register(root, std::make_unique<OnlineRunServices>(ports));
+//   });
+//   OnlineRunServices::FillBootSteps(steps, [] () -> OnlineRunServices& {
+//       return RootLifetimeScope::GetOrCreate().Container().Resolve<OnlineRunServices>();
+//   }, campaignCode, !resume);
 //
 // What the services signal beyond the records (ProgramRunSignals) goes where the program has a
 // place for it, and is otherwise only logged: see ProgramRunSignals.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -28,6 +30,7 @@
 #include "player/user/UserDungeonProgressData.h"
 #include "services/contracts/RunServices.h"
 #include "services/ledger/IInventoryGateway.h"
+#include "services/ledger/InventoryJournal.h"
 #include "session/auth/NetSessionApi.h"
 #include "session/sync/PlayerDataSyncHandler.h"
 #include "support/Corpus.h"
@@ -181,9 +184,14 @@ TEST_F(OnlineRunServicesTest, TheBootStepsReachTheServicesWhenTheyRun) {
     Run(steps.InitializeLedger());
     EXPECT_TRUE(Run(steps.PrepareCampaign()));
     EXPECT_EQ(Progress().Data().CampaignCode(), Campaign());
-    // The account change's purge keeps what it did before and takes the ledger's journal too.
+    // The account change's purge keeps what it did before and takes the previous account's
+    // ledger journal too (here one left by a diff that never finished).
+    const std::filesystem::path journal = data.Path() / std::string(services::InventoryJournal::FileName);
+    std::ofstream(journal) << "{}";
+    ASSERT_TRUE(std::filesystem::exists(journal));
     steps.PurgeLocalAccountData();
     EXPECT_EQ(purged, 1);
+    EXPECT_FALSE(std::filesystem::exists(journal));
     EXPECT_EQ(found, 3);
 }
 
