@@ -130,7 +130,13 @@
 #include "platform/window/DesktopShell.h"
 #include "profile/currency/ICurrencyChangeSource.h"
 #include "run/context/HeadlessBattleContext.h"
-#include "run/controller/FileRunSaveStore.h"
+#include "run/controller/ServiceRunSaveStore.h"
+#include "run/rooms/RunSeams.h"
+#include "app/OnlineRunServices.h"
+#include "managers/config/IODatabaseManager.h"
+#include "player/user/PendingRewardItem.h"
+#include "player/user/UserDungeonProgressData.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
 #include "run/controller/GameSequenceState.h"
 #include "run/controller/RunController.h"
 #include "run/data/GameUserData.h"
@@ -154,6 +160,8 @@ constexpr float kReferenceHeight = 2160.0f;
 // The window's pictures per second, and the game's frames per second of game time.
 constexpr int kPicturesPerSecond = 60;
 constexpr int kMaxFrameRate = 1000;
+// How long the program waits at its end for the run's last save to reach the server.
+constexpr int kSaveFlushSeconds = 10;
 
 struct PlayRequest {
     std::optional<int32_t> Seed;
@@ -328,10 +336,14 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     }
     platform::loop::FrameLoop& frames = runs.Frames();
 
-    // The run's save lives in the data folder, so closing the window keeps it.
+    // The ledger's journal lives in the data folder; the run's save in the player's profile on
+    // the server, so closing the window keeps it there.
     platform::engine::PosixFileSystem files;
-    run::FileRunSaveStore saves(files, dataFolder / "runs" / "sample-run.json");
-    const bool hasSave = saves.Load().has_value();
+    // The configuration assets the run services read (the campaign's entry cost).
+    managers::IODatabaseManager configs(tables::BehaviorTypeRegistry::Shared(), [&lookup] { return &lookup; });
+    managers::PackagedContent configDocuments(line.Options.Package);
+    configs.Construct(&configDocuments);
+    (void)configs.LoadAllConfigsAsync();
 
     // The title's boot: against the backend asked for, or against the local one started for
     // this play over a data folder beside the player's (stopped when the program leaves).
@@ -371,6 +383,11 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         if (start) start();
         if (spawnClockHost) spawnClockHost();
     };
+    // The run services live in the root scope, which the title's scope builds before the boot
+    // runs; the boot's ledger and campaign steps reach them there.
+    const auto runServices = []() -> OnlineRunServices& { return RootLifetimeScope::GetOrCreate().Container().Resolve<OnlineRunServices>(); };
+    // The program's first scene is a run of the sample campaign: a new one unless --resume.
+    OnlineRunServices::FillBootSteps(bootSteps, runServices, std::string(inputs->Row->CampaignCodeName.view()), !request.Resume);
     bootSteps.OnReady = [ready = std::move(bootSteps.OnReady), opened] {
         if (ready) ready();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();
@@ -382,7 +399,22 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     RunParams params;
     // The run `simulate --runs 1 --seed S` plays.
     params.Seed = SimulatedRunSeed(seed, 0);
-    params.Saves = &saves;
+    // The run's save on the server, over the profile the boot loaded (made with the run).
+    std::optional<run::ServiceRunSaveStore> saves;
+    // Leaving the program waits for the run's last write to the server (a save, or its delete
+    // when the result is left), since the loop's quit ends every task still waiting; a write that
+    // takes longer than kSaveFlushSeconds is given up, saying so.
+    std::optional<double> leaveAskedAt;
+    const auto leave = [&leaveAskedAt, &frames] {
+        if (!leaveAskedAt) leaveAskedAt = frames.Time().RealTime;
+    };
+    const auto leaveOnceSaved = frames.Subscribe(platform::loop::Phase::LateUpdate, [&](const FrameTime& time) {
+        if (!leaveAskedAt || frames.IsQuitRequested()) return;
+        const bool idle = !saves || saves->Idle();
+        if (!idle && time.RealTime - *leaveAskedAt < kSaveFlushSeconds) return;
+        if (!idle) err << "cardbattle play: the run's last save did not reach the server in " << kSaveFlushSeconds << " s\n";
+        frames.RequestQuit();
+    });
     params.FreshRestart = !request.Resume;
     // Without --auto the person plays the hero's turns through the hand; the buddies' turns stay
     // auto-played (the driver, switched off, still drives every buddy turn).
@@ -398,11 +430,6 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return driver;
         };
     }
-    if (request.Resume && !hasSave) out << "play: no saved run in " << saves.Path().string() << ": a new run starts\n";
-    if (request.Resume && hasSave) out << "play: resuming the run saved in " << saves.Path().string() << "\n";
-    if (!request.Resume && hasSave)
-        out << "play: a saved run is kept in " << saves.Path().string()
-            << " (`cardbattle play --resume` continues it); this new run replaces it once it saves\n";
 
     // The scene: its document, the popups' service and the window's events over one world.
     for (const std::string& why : ui::RegisterUiPrefabComponents()) err << "play: " << why << "\n";
@@ -536,6 +563,16 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         root.RegisterInstance<IGameBootstrap>(boot);
         root.RegisterInstance<session::IGateViews>(gateViews);
         root.RegisterInstance<services::IAdService>(*ads);
+        OnlineRunServicesPorts ports;
+        ports.UserData = &userData;
+        ports.Sync = &online.Sync();
+        ports.Lookup = &lookup;
+        ports.Configs = &configs;
+        ports.Files = &files;
+        ports.DataFolder = dataFolder;
+        ports.TickCount = [&frames] { return static_cast<int32_t>(static_cast<int64_t>(frames.Time().RealTime * 1000.0)); };
+        ports.RewardSeed = static_cast<uint64_t>(static_cast<uint32_t>(params.Seed));
+        (void)OnlineRunServices::Register(root, std::make_unique<OnlineRunServices>(std::move(ports)));
     });
     std::unique_ptr<SceneLifetimeScope> titleScope;
     {
@@ -548,7 +585,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         // the run whatever the choice (this program has no lobby), behind the prologue for a
         // player who never played, has no run saved and has not seen it. --auto has nobody to
         // watch it and passes it at once.
-        ReadTitleRecords(ports, userData, [&saves] { return saves.Load().has_value(); });
+        // The run is saved in the profile only (none on the device).
+        ReadTitleRecords(ports, userData, {});
         ports.LoadScene = [&titleRoot, &titlePassed, &titleScope, &popups, &userData, &online,
                            autoPlay = request.Auto](managers::SceneType, bool prologue) -> platform::async::Task<void> {
             auto pass = [&titleRoot, &titlePassed, &titleScope] {
@@ -618,11 +656,25 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     std::unique_ptr<PlayInputLog> inputLog;
     run::InGameServices services;
     services.Popups = &buttonPopups;
-    services.LeaveScene = [&frames] { frames.RequestQuit(); };
+    services.LeaveScene = leave;
     services.EnsureBoot = [&titlePassed]() -> platform::async::Task<bool> { co_return co_await titlePassed.Task(); };
     // The sample player has cleared no chapter of the campaign yet.
     services.MaxClearedOrderIndex = [] { return 0; };
     services.SetUpRun = [&]() -> run::RunController* {
+        // The boot has loaded the profile: the run settles through the server and saves there.
+        OnlineRunServices& settlement = runServices();
+        const player::UserDungeonProgress& progress = userData.Get<player::UserDungeonProgressData>().Data();
+        const bool hasSave = !progress.SaveBlob.empty();
+        if (request.Resume)
+            out << (hasSave ? "play: resuming the run saved on the server\n" : "play: no saved run on the server: a new run starts\n");
+        saves.emplace(settlement.Saves(), progress.SaveBlob);
+        params.Saves = &*saves;
+        params.Dungeon = &settlement.Dungeon();
+        params.LobbyDungeon = &settlement.LobbyDungeon();
+        params.ActiveLobbyDungeonCode = [&settlement] { return settlement.ActiveLobbyDungeonCode(); };
+        params.AwaitingResult = progress.AwaitingResult;
+        params.ResultIsSuccess = progress.ResultIsSuccess;
+        params.ResultRewards = player::PendingRewardItem::ToList(progress.ResultRewards);
         played = runs.Prepare(params);
         if (!played->Started()) return nullptr;
         if (stage) {
@@ -813,6 +865,16 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // The person answers the revive offer and leaves the result and its summary, which ends the
     // program (there is no lobby here); --auto leaves the run's end to the bots, as headless.
     std::optional<RunResultScreens> resultScreens;
+    // An auto-played run's result is taken by the bot, which leaves it at once (deleting the save);
+    // the run has ended once its result step begins, but its settlement with the server is only
+    // over once the result is shown.
+    std::optional<run::RecordingResultPresenter> autoResult;
+    if (request.Auto) {
+        autoResult.emplace([&saves] {
+            if (saves) saves->Delete();
+        });
+        params.Results = &*autoResult;
+    }
     if (!request.Auto) {
         RunResultWiring wiring;
         wiring.World = &world;
@@ -820,8 +882,10 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         wiring.Run = [&played]() -> run::RunController* { return played && played->Started() ? &played->Controller() : nullptr; };
         wiring.Ad = ads.get();
         wiring.Sound = &audio->Sound();
-        wiring.DeleteSave = [&saves] { saves.Delete(); };
-        wiring.Left = [&frames] { frames.RequestQuit(); };
+        wiring.DeleteSave = [&saves] {
+            if (saves) saves->Delete();
+        };
+        wiring.Left = leave;
         wiring.Popups = &popups;
         wiring.Preferences = &loaded->Preferences();
         wiring.ShowDeck = [&deckView, &played](platform::async::CancellationToken ct) -> platform::async::Task<void> {
@@ -899,7 +963,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // The run's end leaves the program when asked to; a person's run ends when they leave its
     // summary, which leaves the program anyway.
     const auto leaveAtEnd = frames.Subscribe(platform::loop::Phase::LateUpdate, [&](const FrameTime&) {
-        if (request.Exit && !resultScreens && played && played->Started() && played->Ended()) frames.RequestQuit();
+        if (request.Exit && !resultScreens && played && played->Started() && played->Ended() && autoResult && autoResult->Presentations() > 0)
+            leave();
     });
     // With --verbose, a person's run says which screen waits for a tap and where its buttons are
     // (a line each time that changes), so a driver outside the process can play it by real pointer
@@ -1048,8 +1113,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     }
     if (!played->Ended()) {
         const run::GameSequenceState* step = played->Controller().Sequence().CurrentState();
-        out << "play: the window was closed in " << (step ? step->Name() : "no step") << "; the run's last save is kept in "
-            << saves.Path().string() << " (`cardbattle play --resume` continues it)\n";
+        out << "play: the window was closed in " << (step ? step->Name() : "no step")
+            << "; the run's last save is kept on the server (`cardbattle play --resume` continues it)\n";
         return 0;
     }
     RunSummary summary(1, out, err);

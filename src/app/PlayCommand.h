@@ -15,9 +15,12 @@
 // back button or Escape to abandon, and close the window).
 // --exit: the program leaves at the run's result and prints the floors and summary lines as
 // `simulate --runs 1` prints them. --speed X: the game clock runs X times faster (above 0, at
-// most 1000). --size WxH: the window's size in points (default 540x1080). The run saves into
-// <data>/runs/sample-run.json as it goes; closing the window keeps that save, and --resume
-// continues it (without --resume a new run starts and its first save replaces the old one).
+// most 1000). --size WxH: the window's size in points (default 540x1080). The run settles
+// through the server's run services (OnlineRunServices.h): the boot enters the campaign for a new
+// run, each chapter advance and the campaign's completion are reported there, and the result's
+// rewards go to the server's ledger. The run saves into the player's profile on the server as it
+// goes; closing the window keeps that save (its last write is waited for), and --resume
+// continues it (without --resume a new run starts and replaces it).
 // --screenshot FILE: the window's last picture is written as a PNG when the program leaves.
 // --screenshots DIR: in a person's run, each kind of screen that waits for the person (the first
 // word of its --verbose line below) is pictured once, the first time it has waited unchanged for

@@ -271,10 +271,16 @@ std::unique_ptr<PlayedRun> RunWorld::Prepare(const RunParams& params) {
     services.MakeMysteryView = params.MakeMysteryView;
     services.Shop = params.Shop;
     services.MakePlayer = params.MakePlayer;
+    services.Dungeon = params.Dungeon;
+    services.LobbyDungeon = params.LobbyDungeon;
+    services.ActiveLobbyDungeonCode = params.ActiveLobbyDungeonCode;
     run::RunController& controller = parts->Controller.emplace(std::move(services));
     run::RunStart start;
     start.Campaign = world.Campaign;
     start.FreshRestart = params.FreshRestart;
+    start.AwaitingResult = params.AwaitingResult;
+    start.ResultIsSuccess = params.ResultIsSuccess;
+    start.ResultRewards = params.ResultRewards;
     if (!controller.Initialize(start)) return std::unique_ptr<PlayedRun>(new PlayedRun(std::move(parts)));
     parts->Started = true;
     // Each battle's lines under its room, in the language bound for the log; the run's hash

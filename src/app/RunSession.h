@@ -12,9 +12,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/InOrderWorkers.h"
 #include "platform/async/Task.h"
+#include "text/tokens/ObtainableItem.h"
 
 namespace cb::battle {
 class IAutoPlayDriver;
@@ -49,6 +51,10 @@ class HeadlessBattleContext;
 class IRunSaveStore;
 class RunController;
 }  // namespace cb::run
+namespace cb::services {
+class IDungeonService;
+class ILobbyDungeonService;
+}  // namespace cb::services
 namespace cb::tables {
 struct CampaignRow;
 }  // namespace cb::tables
@@ -105,6 +111,16 @@ struct RunParams {
     run::IRunSaveStore* Saves = nullptr;
     // A new run even where the store holds a save (its first save replaces that one).
     bool FreshRestart = false;
+    // The run services the run settles with (null: a headless run, which settles nothing and
+    // shows its own out-of-run gains).
+    services::IDungeonService* Dungeon = nullptr;
+    services::ILobbyDungeonService* LobbyDungeon = nullptr;
+    std::function<std::string()> ActiveLobbyDungeonCode;
+    // A result settled before and not yet shown (the player's progress record says so): the
+    // resumed run shows it again with these rewards and settles nothing.
+    bool AwaitingResult = false;
+    bool ResultIsSuccess = false;
+    std::vector<text::ObtainableItem> ResultRewards;
     // Where the run's music and the battles' sound effects go (null: silence; the run is the
     // same either way).
     managers::ISoundService* Sound = nullptr;

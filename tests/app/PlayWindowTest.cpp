@@ -456,8 +456,17 @@ TEST_F(PlayWindow, AnAutoPlayedRunInTheWindowEndsWithTheSimulatedSummary) {
     // The sound opened and played what the run asked for: no warning about the device or a sound.
     EXPECT_EQ(Err("auto").find("[SdlMixerBackend]"), std::string::npos) << Err("auto");
     EXPECT_EQ(Err("auto").find("[AudioToolkit]"), std::string::npos) << Err("auto");
-    // A finished run leaves no save behind.
+    // The run saves on the server, never into a local file, and its last write got there.
     EXPECT_FALSE(fs::exists(SavePath()));
+    EXPECT_EQ(Err("auto").find("did not reach the server"), std::string::npos) << Err("auto");
+    // The program left only once the run was settled and its result left: the next start finds no
+    // save on the server to resume, and plays the run anew.
+    const auto again = Play({"--seed", "3", "--resume", "--auto", "--exit", "--speed", "50"}, "again");
+    const auto againCode = again->Wait(std::chrono::seconds(25));
+    ASSERT_TRUE(againCode) << "the second run did not end in 25 s";
+    ASSERT_EQ(*againCode, 0) << Err("again");
+    EXPECT_NE(Out("again").find("play: no saved run on the server: a new run starts"), std::string::npos) << Out("again");
+    EXPECT_EQ(LastLine(Out("again")), Simulated(3));
 }
 
 TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayResumesIt) {
@@ -482,7 +491,9 @@ TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayRes
     EXPECT_LT(Clock::now() - asked, std::chrono::seconds(1));
     EXPECT_EQ(*code, 0) << Err("back");
     EXPECT_NE(Out("back").find("play: the window was closed in "), std::string::npos) << Out("back");
-    EXPECT_TRUE(fs::exists(SavePath())) << Out("back");
+    // The save is kept in the player's profile on the server (the local one the program started).
+    EXPECT_NE(Out("back").find("the run's last save is kept on the server"), std::string::npos) << Out("back");
+    EXPECT_EQ(Err("back").find("did not reach the server"), std::string::npos) << Err("back");
     // A first start: the run came behind the prologue, whose video the second touch skipped.
     EXPECT_NE(Err("back").find("[Prologue] 건너뜀"), std::string::npos) << Err("back");
 
@@ -498,7 +509,8 @@ TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayRes
     const auto resumedCode = resumed->Wait(std::chrono::seconds(25));
     ASSERT_TRUE(resumedCode) << "the resumed run did not end";
     EXPECT_EQ(*resumedCode, 0) << Err("resume");
-    EXPECT_NE(Out("resume").find("play: resuming the run saved in "), std::string::npos) << Out("resume");
+    // The next start found the save in the profile the server holds.
+    EXPECT_NE(Out("resume").find("play: resuming the run saved on the server"), std::string::npos) << Out("resume");
     EXPECT_NE(LastLine(Out("resume")).find("runs=1 completed=1 "), std::string::npos) << Out("resume");
     EXPECT_FALSE(fs::exists(SavePath()));
 }
@@ -523,9 +535,7 @@ TEST_F(PlayWindow, AFirstStartShowsThePrologueAndTheNextStartOfThatPlayerDoesNot
     start("first", true);
     EXPECT_NE(Err("first").find("[TitleEntry] the prologue covers the first entry"), std::string::npos) << Err("first");
     EXPECT_NE(Err("first").find("[Prologue] 건너뜀"), std::string::npos) << Err("first");
-    // Without the run saved on the device, only the server's record of the seen prologue keeps
-    // it from playing again.
-    fs::remove(SavePath());
+    // The server's records of this player (the seen prologue) keep it from playing again.
     start("second", false);
     EXPECT_NE(Err("second").find("[play] boot ready"), std::string::npos) << Err("second");
     EXPECT_EQ(Err("second").find("[TitleEntry] the prologue covers"), std::string::npos) << Err("second");
@@ -905,7 +915,7 @@ TEST_F(PlayWindow, APersonWinsTheFirstBattleByPointerAloneAndTheRunGoesOn) {
     ASSERT_TRUE(code) << "the program did not leave";
     EXPECT_EQ(*code, 0) << Err(name);
     EXPECT_NE(Out(name).find("play: the window was closed in DefaultSequenceBooty"), std::string::npos) << Out(name);
-    EXPECT_TRUE(fs::exists(SavePath()));
+    EXPECT_NE(Out(name).find("the run's last save is kept on the server"), std::string::npos) << Out(name);
 
     // The same choices headless end the battle the same way.
     EXPECT_EQ(HeadlessFirstBattle(kSeed, room, choices), *ended);
