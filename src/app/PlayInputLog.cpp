@@ -41,7 +41,7 @@ constexpr std::string_view kTurnStartKey = "Code.BattleLog.TurnStart";
 std::string Whole(float value) { return std::to_string(static_cast<long long>(std::lround(value))); }
 
 // The reference area's height: screen points count y up from its bottom, the lines count it down.
-constexpr float kReferenceHeight = 2160.0f;
+constexpr float kPlacesAreaHeight = 2160.0f;
 
 // " @x,y" of an object that has a rectangle (nothing for one that has none).
 std::string At(const platform::engine::GameObject& object) {
@@ -92,7 +92,7 @@ std::string ScreenPlaceOf(platform::engine::GameObject* object) {
     const Vector2 mid{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
     const platform::ui::Canvas* canvas = object->Root().GetComponent<platform::ui::Canvas>();
     const Vector2 at = platform::ui::EventSystem::WorldToScreenPoint(canvas ? canvas->EventCamera() : nullptr, mid);
-    return "@" + Whole(at.x) + "," + Whole(kReferenceHeight - at.y);
+    return "@" + Whole(at.x) + "," + Whole(kPlacesAreaHeight - at.y);
 }
 
 bool HeroWaitsForInput(battle::UICardHands& table, run::HeadlessBattleContext& context) {
@@ -124,7 +124,7 @@ std::string HandWaitText(battle::UICardHands& table, run::HeadlessBattleContext&
         text += i == 0 ? " " : " ; ";
         text += Whole(enemy->CurrentHp()) + "/" + Whole(enemy->MaxHp());
         Vector2 at{};
-        if (points && points->CenterOf(*enemy, at)) text += " @" + Whole(at.x) + "," + Whole(kReferenceHeight - at.y);
+        if (points && points->CenterOf(*enemy, at)) text += " @" + Whole(at.x) + "," + Whole(kPlacesAreaHeight - at.y);
     }
     if (hand && hand->TurnEndButton()) text += " | end turn" + At(*hand->TurnEndButton());
     return text;
