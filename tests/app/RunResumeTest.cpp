@@ -1,7 +1,7 @@
-// Runs of the sample campaign closed in a room of each kind of its first chapter (and on the map
-// between rooms) and played again from the save file they left: the played-again run resumes at
-// the save and ends as the run that was never closed. A run closed on a later chapter's map comes
-// back to that map.
+// Runs of the sample campaign closed in a room of each kind it has (in any chapter), with an
+// event's choice open, and on the map between rooms, and played again from the save file they
+// left: the played-again run resumes at the save and ends as the run that was never closed. A run
+// closed on a later chapter's map comes back to that map.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "app/RunSimulateCommand.h"
 #include "domain/dungeon/MapNode.h"
 #include "domain/dungeon/MapRoomType.h"
+#include "domain/graph/mystery/IMysteryView.h"
 #include "platform/async/Awaitables.h"
 #include "platform/base/Log.h"
 #include "platform/engine/PosixFileSystem.h"
@@ -29,9 +30,12 @@
 #include "run/context/HeadlessBattleContext.h"
 #include "run/controller/FileRunSaveStore.h"
 #include "run/controller/GameSequenceState.h"
+#include "run/controller/IRunSaveStore.h"
 #include "run/controller/IPathChooser.h"
 #include "run/controller/RunController.h"
 #include "run/field/GameProceduralMapHandler.h"
+#include "run/rooms/RunSeams.h"
+#include "run/rooms/SeededMysteryView.h"
 #include "support/Corpus.h"
 
 namespace cb::app {
@@ -85,10 +89,46 @@ public:
     }
 };
 
-// Where a run may be closed: the kind of its room and the step it is in.
+// What the person has been asked and not answered yet.
+struct Waiting {
+    bool EventChoice = false;
+};
+
+// A person in an event room: they take a frame over each choice (so the run can be closed while
+// the event waits for them) and choose as the seeded bot does on the room's seed.
+class UnhurriedEvent final : public domain::IMysteryView {
+public:
+    UnhurriedEvent(int32_t roomSeed, Waiting& waiting) : bot_(roomSeed), waiting_(waiting) {}
+    platform::async::Task<void> ShowLineAsync(std::string text, domain::DialogueType type, domain::EventNpcAniName anim,
+                                              platform::async::CancellationToken ct) override {
+        return bot_.ShowLineAsync(std::move(text), type, anim, ct);
+    }
+    platform::async::Task<int32_t> PickAsync(std::vector<domain::MROption> options, platform::async::CancellationToken ct) override {
+        {
+            // Noted while it waits; the note ends with the wait, also when the run is closed then.
+            struct Asked {
+                Waiting& waiting;
+                explicit Asked(Waiting& w) : waiting(w) { waiting.EventChoice = true; }
+                ~Asked() { waiting.EventChoice = false; }
+            } asked(waiting_);
+            auto frame = platform::async::NextFrame(ct);
+            co_await frame;
+        }
+        auto pick = bot_.PickAsync(std::move(options), ct);
+        co_return co_await pick;
+    }
+    void PlayNpcAnim(domain::EventNpcAniName anim) override { bot_.PlayNpcAnim(anim); }
+    platform::async::Task<void> EndAsync(platform::async::CancellationToken ct) override { return bot_.EndAsync(ct); }
+
+private:
+    run::SeededMysteryView bot_;
+    Waiting& waiting_;
+};
+
+// Where a run may be closed: the kind of its room and the step it is in, or what it waits for.
 struct ClosePoint {
-    const char* Name;
-    std::function<bool(run::RunController&)> Here;
+    std::string Name;
+    std::function<bool(run::RunController&, const Waiting&)> Here;
 };
 
 std::optional<domain::MapRoomType> RoomOf(run::RunController& run) {
@@ -102,25 +142,63 @@ std::string_view StepOf(run::RunController& run) {
     return step ? step->Name() : std::string_view{};
 }
 
-// In the campaign's first chapter: a run resumed from the save its chapter advance writes does
-// not yet come back to the same next chapter's map, so the points stay before it.
-bool FirstChapter(run::RunController& run) { return run.Field().CampaignChapterIndex() == 0; }
-
 bool InRoom(run::RunController& run, domain::MapRoomType type, std::string_view step) {
-    return FirstChapter(run) && RoomOf(run) == type && StepOf(run) == step;
+    return RoomOf(run) == type && StepOf(run) == step;
 }
 
+// Anywhere in a room of that kind once it was chosen on the map: its set-up, its own step, its
+// event, its end and its rewards (not the chapter advance or the result that may follow it).
+bool PastTheMapIn(run::RunController& run, domain::MapRoomType type) {
+    const std::string_view step = StepOf(run);
+    return RoomOf(run) == type && step != "DefaultSequencePath" && step != "CampaignSequenceChapterAdvance" &&
+           step != "CampaignSequenceResult" && step != "DefaultSequenceResult";
+}
+
+// Every kind of room the sample campaign has, in its first chapter (an authored map) and in the
+// later ones (generated maps, which add treasure rooms), with an event waiting for a choice and
+// the map between rooms. Where these seeds' runs go: the first chapter's shop lies on a path
+// none of them takes, and the events that wait for a choice are the first chapter's (a later
+// chapter's mystery, rest and treasure rooms are closed in all the same).
 const std::vector<ClosePoint>& ClosePoints() {
     using domain::MapRoomType;
-    static const std::vector<ClosePoint> points{
-        {"battle", [](run::RunController& r) { return InRoom(r, MapRoomType::Monster, "DefaultSequenceBattle"); }},
-        {"elite", [](run::RunController& r) { return InRoom(r, MapRoomType::Elite, "DefaultSequenceBattle"); }},
-        {"boss", [](run::RunController& r) { return InRoom(r, MapRoomType::Boss, "DefaultSequenceBattle"); }},
-        // A mystery room plays its event before the room ends, outside the map.
-        {"mystery", [](run::RunController& r) { return FirstChapter(r) && RoomOf(r) == MapRoomType::Mystery && StepOf(r) != "DefaultSequencePath"; }},
-        // On the map, choosing the next room after at least one room has ended.
-        {"map", [](run::RunController& r) { return FirstChapter(r) && StepOf(r) == "DefaultSequencePath" && r.RoomsEnded() > 0; }},
+    enum Chapters { First = 1, Later = 2, Both = 3 };
+    struct Kind {
+        const char* Name;
+        std::function<bool(run::RunController&, const Waiting&)> Here;
+        Chapters In;
     };
+    static const std::vector<ClosePoint> points = [] {
+        const Kind kinds[] = {
+            {"battle", [](run::RunController& r, const Waiting&) { return InRoom(r, MapRoomType::Monster, "DefaultSequenceBattle"); }, Both},
+            {"elite", [](run::RunController& r, const Waiting&) { return InRoom(r, MapRoomType::Elite, "DefaultSequenceBattle"); }, Both},
+            {"boss", [](run::RunController& r, const Waiting&) { return InRoom(r, MapRoomType::Boss, "DefaultSequenceBattle"); }, Both},
+            // A mystery room plays its event before the room ends, outside the map.
+            {"mystery", [](run::RunController& r, const Waiting&) { return PastTheMapIn(r, MapRoomType::Mystery); }, Both},
+            {"rest", [](run::RunController& r, const Waiting&) { return PastTheMapIn(r, MapRoomType::Rest); }, Both},
+            {"shop", [](run::RunController& r, const Waiting&) { return PastTheMapIn(r, MapRoomType::Shop); }, Later},
+            {"treasure", [](run::RunController& r, const Waiting&) { return PastTheMapIn(r, MapRoomType::Treasure); }, Later},
+            // An event (a mystery room's, a rest or treasure room's special room) waiting for a choice.
+            {"event", [](run::RunController&, const Waiting& w) { return w.EventChoice; }, First},
+            // On the map, choosing the next room after at least one room of the chapter has ended.
+            {"map", [](run::RunController& r, const Waiting&) {
+                 return StepOf(r) == "DefaultSequencePath" && r.Field().CurrentNode() &&
+                        r.Field().CurrentNode()->RoomType() != MapRoomType::Start;
+             }, Both},
+        };
+        std::vector<ClosePoint> all;
+        for (const Kind& kind : kinds) {
+            const auto here = kind.Here;
+            if (kind.In & First)
+                all.push_back({std::string(kind.Name) + ", first chapter", [here](run::RunController& r, const Waiting& w) {
+                                   return r.Field().CampaignChapterIndex() == 0 && here(r, w);
+                               }});
+            if (kind.In & Later)
+                all.push_back({std::string(kind.Name) + ", later chapter", [here](run::RunController& r, const Waiting& w) {
+                                   return r.Field().CampaignChapterIndex() > 0 && here(r, w);
+                               }});
+        }
+        return all;
+    }();
     return points;
 }
 
@@ -134,7 +212,19 @@ struct Ending {
     int32_t Rooms = 0;
     int32_t Battles = 0;
     std::string Summary;
+    // The result's routes, a line per chapter: its index, name and room kinds.
+    std::vector<std::string> Routes;
 };
+
+std::vector<std::string> RouteLines(const std::vector<run::ChapterRoute>& routes) {
+    std::vector<std::string> lines;
+    for (const run::ChapterRoute& route : routes) {
+        std::string line = std::to_string(route.ChapterIndex) + " " + route.Name + ":";
+        for (const domain::RoomType room : route.Rooms) line += " " + std::to_string(static_cast<int32_t>(room));
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
 
 class RunResumeTest : public ::testing::Test {
 protected:
@@ -165,8 +255,9 @@ protected:
         return out.str();
     }
 
-    static Ending EndOf(int32_t seed, PlayedRun& run, bool inTime) {
+    static Ending EndOf(int32_t seed, PlayedRun& run, bool inTime, const run::RecordingResultPresenter& results) {
         Ending end;
+        if (results.Result()) end.Routes = RouteLines(results.Result()->Routes);
         run::RunController& controller = run.Controller();
         end.Success = controller.EndedInSuccess();
         end.Chapter = controller.Field().CampaignChapterIndex();
@@ -181,9 +272,10 @@ protected:
         return end;
     }
 
-    // One process of the game over the save file `file`: a new run (`fresh`) or the saved one,
-    // played until it ends, or closed once `closeHere` holds (then no ending is given). Every
-    // point of the table the run passes is noted in `passed`.
+    // One process of the game over the save file `file` (none: a save kept in the process, for a
+    // run that is never closed, which spares it the file's writes to disk): a new run (`fresh`)
+    // or the saved one, played until it ends, or closed once `closeHere` holds (then no ending is
+    // given). Every point of the table the run passes is noted in `passed`.
     struct Process {
         std::optional<Ending> End;
         bool Restored = false;
@@ -195,20 +287,29 @@ protected:
         std::vector<int32_t> OfferedAtClose;
         std::vector<std::string> Passed;
     };
-    static Process Play(int32_t seed, const std::filesystem::path& file, bool fresh, const ClosePoint* closeHere) {
+    static Process Play(int32_t seed, const std::optional<std::filesystem::path>& file, bool fresh, const ClosePoint* closeHere) {
         Process process;
         platform::engine::PosixFileSystem files;
-        run::FileRunSaveStore saveFile(files, file);
+        std::unique_ptr<run::IRunSaveStore> store;
+        if (file) store = std::make_unique<run::FileRunSaveStore>(files, *file);
+        else store = std::make_unique<run::InProcessRunSaveStore>();
+        run::IRunSaveStore& saveFile = *store;
         RunWorld world(*shipped_->tables->Service().Lookup(), *shipped_->inputs);
         EXPECT_TRUE(world.PrimeChapterGraphs());
         platform::loop::VirtualClock clock(world.Frames(), 1000.0);
+        // Outlives the run, whose event views note into it until they end.
+        Waiting waiting;
         std::unique_ptr<PlayedRun> run;
         NotingSaves saves(saveFile, [&run]() -> AtSave {
             if (!run || !run->Started()) return {};
             return {run->Controller().RoomsEnded(), BattlesSoFar(run->Controller())};
         });
         UnhurriedChooser chooser;
+        // The result as the program's own recorder keeps it: its leave deletes the save.
+        run::RecordingResultPresenter results([&saveFile] { saveFile.Delete(); });
         RunParams params;
+        params.Results = &results;
+        params.MakeMysteryView = [&waiting](int32_t roomSeed) { return std::make_unique<UnhurriedEvent>(roomSeed, waiting); };
         params.Seed = seed;
         params.ReviveByAd = true;
         params.PathChooser = &chooser;
@@ -224,10 +325,10 @@ protected:
                 if (run->Ended()) return true;
                 for (const ClosePoint& point : ClosePoints()) {
                     if (std::find(process.Passed.begin(), process.Passed.end(), point.Name) == process.Passed.end() &&
-                        point.Here(run->Controller()))
+                        point.Here(run->Controller(), waiting))
                         process.Passed.emplace_back(point.Name);
                 }
-                return closeHere && closeHere->Here(run->Controller());
+                return closeHere && closeHere->Here(run->Controller(), waiting);
             },
             4000000);
         process.LastSave = saves.last;
@@ -242,7 +343,7 @@ protected:
             return process;
         }
         (void)clock.StepFrame();
-        process.End = EndOf(seed, *run, inTime);
+        process.End = EndOf(seed, *run, inTime, results);
         world.Frames().Scheduler().Shutdown();
         run.reset();
         return process;
@@ -259,11 +360,11 @@ test::ShippedRunData* RunResumeTest::shipped_ = nullptr;
 // the rooms and battles of both processes together are the uninterrupted run's.
 TEST_F(RunResumeTest, ARunClosedInAnyRoomResumesFromItsSaveAndEndsAsTheRunNeverClosed) {
     std::vector<std::string> covered;
-    for (int32_t i = 0; i < 12 && covered.size() < ClosePoints().size(); ++i) {
+    for (int32_t i = 0; i < 16 && covered.size() < ClosePoints().size(); ++i) {
         const int32_t seed = SimulatedRunSeed(700 + i, 0);
         SCOPED_TRACE(seed);
         testsupport::TempDir folder;
-        const Process through = Play(seed, folder.Path() / "through" / "run.json", true, nullptr);
+        const Process through = Play(seed, std::nullopt, true, nullptr);
         ASSERT_TRUE(through.End.has_value());
         ASSERT_TRUE(through.End->Ended);
         EXPECT_FALSE(through.Restored);
@@ -272,7 +373,7 @@ TEST_F(RunResumeTest, ARunClosedInAnyRoomResumesFromItsSaveAndEndsAsTheRunNeverC
             if (std::find(through.Passed.begin(), through.Passed.end(), point.Name) == through.Passed.end()) continue;
             SCOPED_TRACE(point.Name);
             covered.emplace_back(point.Name);
-            const std::filesystem::path file = folder.Path() / point.Name / "run.json";
+            const std::filesystem::path file = folder.Path() / ("point" + std::to_string(covered.size())) / "run.json";
             const Process closed = Play(seed, file, true, &point);
             ASSERT_TRUE(closed.Closed) << "the run reaches the point it passed uninterrupted";
             ASSERT_GT(closed.Saves, 0) << "a run closed in a room has saved";
@@ -287,20 +388,21 @@ TEST_F(RunResumeTest, ARunClosedInAnyRoomResumesFromItsSaveAndEndsAsTheRunNeverC
             EXPECT_EQ(got.Hp, want.Hp);
             EXPECT_EQ(got.Visited, want.Visited);
             EXPECT_EQ(got.LastBattleLog, want.LastBattleLog);
+            // The result shows every chapter's route, those walked before the close too.
+            EXPECT_FALSE(want.Routes.empty());
+            EXPECT_EQ(got.Routes, want.Routes);
             EXPECT_EQ(closed.LastSave.Rooms + got.Rooms, want.Rooms) << "the rooms after the save are played once";
             EXPECT_EQ(closed.LastSave.Battles + got.Battles, want.Battles) << "the battles after the save are fought once";
         }
     }
-    std::sort(covered.begin(), covered.end());
-    const std::vector<std::string> all{"battle", "boss", "elite", "map", "mystery"};
-    for (const std::string& name : all)
-        EXPECT_NE(std::find(covered.begin(), covered.end(), name), covered.end()) << "no run of these seeds closes in: " << name;
+    for (const ClosePoint& point : ClosePoints())
+        EXPECT_NE(std::find(covered.begin(), covered.end(), point.Name), covered.end()) << "no run of these seeds closes in: " << point.Name;
 }
 
 // Closed on the second chapter's map, the run played again comes back to that chapter's map (not
 // to the first chapter's, whose authored map is built otherwise) with the same rooms offered.
 TEST_F(RunResumeTest, ARunClosedOnALaterChaptersMapResumesOnThatMap) {
-    const ClosePoint secondMap{"second chapter's map", [](run::RunController& r) {
+    const ClosePoint secondMap{"second chapter's map", [](run::RunController& r, const Waiting&) {
                                    return r.Field().CampaignChapterIndex() == 1 && StepOf(r) == "DefaultSequencePath" &&
                                           !r.GetAvailableNextNodes().empty();
                                }};

@@ -878,6 +878,27 @@ std::string ProceduralMapSaveData::ToJson() const {
     j.Key("AmplifyRaiseRelicIndices").Ints(AmplifyRaiseRelicIndices);
     j.Key("AmplifyRaiseBehaviorIndices").Ints(AmplifyRaiseBehaviorIndices);
     j.Key("AmplifyRaiseAmounts").Floats(AmplifyRaiseAmounts);
+    j.Key("CardPity");
+    if (CardPity) {
+        j.Open('{');
+        j.Key("MissRareCount").Int(CardPity->MissRareCount);
+        j.Key("MissHeroCount").Int(CardPity->MissHeroCount);
+        j.Key("RareAdjust").Float(CardPity->RareAdjust);
+        j.Key("HeroAdjust").Float(CardPity->HeroAdjust);
+        j.Close('}');
+    } else {
+        j.Null();
+    }
+    j.Key("ChapterRoutes").Open('[');
+    for (const ChapterRouteSave& route : ChapterRoutes) {
+        j.Open('{');
+        j.Key("ChapterIndex").Int(route.ChapterIndex);
+        j.Key("RoomTypes").Open('[');
+        for (const MapRoomType type : route.RoomTypes) j.Int(static_cast<int32_t>(type));
+        j.Close(']');
+        j.Close('}');
+    }
+    j.Close(']');
     j.Key("Gold").Int(Gold);
     j.Key("OutgameGainedCodes").Texts(OutgameGainedCodes);
     j.Key("OutgameGainedValues").Ints(OutgameGainedValues);
@@ -966,6 +987,35 @@ bool ReadRecord(const Json& doc, ProceduralMapSaveData& record, std::string& err
     in.Ints("AmplifyRaiseRelicIndices", r.AmplifyRaiseRelicIndices);
     in.Ints("AmplifyRaiseBehaviorIndices", r.AmplifyRaiseBehaviorIndices);
     in.Floats("AmplifyRaiseAmounts", r.AmplifyRaiseAmounts);
+    if (const Json* pity = in.Member("CardPity")) {
+        if (!pity->is_object()) {
+            in.Fail("CardPity", "is not an object");
+        } else {
+            Reader<Json> counts(*pity);
+            CardPitySave read;
+            counts.Int("MissRareCount", read.MissRareCount);
+            counts.Int("MissHeroCount", read.MissHeroCount);
+            counts.Float("RareAdjust", read.RareAdjust);
+            counts.Float("HeroAdjust", read.HeroAdjust);
+            if (counts.Error().empty()) r.CardPity = read;
+            else in.Fail("CardPity", "holds a count or chance of the wrong type");
+        }
+    }
+    in.List("ChapterRoutes", r.ChapterRoutes, [](const Json& e, ChapterRouteSave& out) {
+        if (!e.is_object()) return false;
+        Reader<Json> route(e);
+        route.Int("ChapterIndex", out.ChapterIndex);
+        std::vector<int32_t> types;
+        route.Ints("RoomTypes", types);
+        if (!route.Error().empty()) return false;
+        out.RoomTypes.reserve(types.size());
+        for (const int32_t type : types) {
+            // Only the map's own room types: a route names rooms the run walked.
+            if (ToString(static_cast<MapRoomType>(type)).empty()) return false;
+            out.RoomTypes.push_back(static_cast<MapRoomType>(type));
+        }
+        return true;
+    });
     in.Int("Gold", r.Gold);
     in.Texts("OutgameGainedCodes", r.OutgameGainedCodes);
     in.Ints("OutgameGainedValues", r.OutgameGainedValues);

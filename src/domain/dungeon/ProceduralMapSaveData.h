@@ -30,6 +30,12 @@
 // - "AmplifyRaiseRelicIndices" / "AmplifyRaiseBehaviorIndices" / "AmplifyRaiseAmounts": the same
 //   for the relic behaviours raising one of those amplifiers (the ordinal among the relic's
 //   amplifier behaviours of either kind, the fraction added).
+// - "CardPity": the card reward pity (offers in a row without a rare or hero card and the chance
+//   they added) of a run that keeps it itself, without the player's progress record holding it,
+//   so a resumed run's offers go on from it instead of from zero (absent: none kept).
+// - "ChapterRoutes": the route recorded for each chapter the run has left (the chapter index and
+//   the effective room types walked there, in order), so a resumed run's result shows every
+//   chapter's route and not only those played since the resume (absent: none recorded).
 
 #include <array>
 #include <cstdint>
@@ -41,9 +47,26 @@
 
 #include "domain/dungeon/CardSaveState.h"
 #include "domain/dungeon/DungeonMap.h"
+#include "domain/dungeon/MapRoomType.h"
 #include "domain/dungeon/MysteryOddsState.h"
 
 namespace cb::domain {
+
+// One chapter's recorded route in the run save.
+struct ChapterRouteSave {
+    int32_t ChapterIndex = 0;
+    std::vector<MapRoomType> RoomTypes;
+    friend bool operator==(const ChapterRouteSave&, const ChapterRouteSave&) = default;
+};
+
+// The card reward pity in the run save.
+struct CardPitySave {
+    int32_t MissRareCount = 0;
+    int32_t MissHeroCount = 0;
+    float RareAdjust = 0.0f;
+    float HeroAdjust = 0.0f;
+    friend bool operator==(const CardPitySave&, const CardPitySave&) = default;
+};
 
 struct ProceduralMapSaveData {
     // Map part.
@@ -96,6 +119,8 @@ struct ProceduralMapSaveData {
     std::vector<int32_t> AmplifyRaiseRelicIndices;
     std::vector<int32_t> AmplifyRaiseBehaviorIndices;
     std::vector<float> AmplifyRaiseAmounts;
+    std::optional<CardPitySave> CardPity;
+    std::vector<ChapterRouteSave> ChapterRoutes;
     int32_t Gold = 0;
     std::vector<std::string> OutgameGainedCodes;
     std::vector<int32_t> OutgameGainedValues;

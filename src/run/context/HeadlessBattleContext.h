@@ -66,8 +66,8 @@ struct HeadlessBattleServices {
     int32_t Seed = 0;
     // The card reward pity of the player's dungeon progress, which every drawn card offer reads
     // and updates. Null: the context keeps its own, starting at zero, for as long as it lives (a
-    // run controller's context is its whole run, so its offers share one pity; the run save has
-    // no member for it, so a run restored in another context starts again from zero).
+    // run controller's context is its whole run, so its offers share one pity; the run save
+    // carries that one, so a run restored in another context goes on from the pity its save kept).
     profile::CampaignPityState* CardPity = nullptr;
     // The shared effect references and the effect objects the effect player makes by key. Null:
     // no references, and every effect lands its hits at once.
@@ -139,6 +139,10 @@ public:
     // What the bot's drawn card offers read: the run deck definition and cards, the unlocks, the
     // pity (the given one, else the context's own), the table odds and the run's streams.
     CardOfferSources OfferSources() const;
+    // The pity those offers read and update, and whether it is the context's own: that one lives
+    // only as long as the context, so the run save carries it.
+    profile::CampaignPityState& OfferPity() const { return services_.CardPity ? *services_.CardPity : ownPity_; }
+    bool KeepsOwnPity() const { return services_.CardPity == nullptr; }
     domain::BattleLog& BattleLog() { return log_; }
 
     // ---- the sides

@@ -230,7 +230,17 @@ bool RunController::Initialize(const RunStart& start) {
     field.SetSession(std::move(session));
 
     restored_ = record.has_value();
+    chapterRoutes_.clear();
+    if (record)
+        for (const domain::ChapterRouteSave& route : record->ChapterRoutes) chapterRoutes_[route.ChapterIndex] = route.RoomTypes;
     context_->InitializeRunData(&hero_, restored_);
+    if (record && record->CardPity && context_->KeepsOwnPity()) {
+        profile::CampaignPityState& pity = context_->OfferPity();
+        pity.MissRareCount = record->CardPity->MissRareCount;
+        pity.MissHeroCount = record->CardPity->MissHeroCount;
+        pity.RareAdjust = record->CardPity->RareAdjust;
+        pity.HeroAdjust = record->CardPity->HeroAdjust;
+    }
     if (restored_) {
         context_->GameUserData()->LoadUserStatsOnly();
         PlayerInventoryRestorer::Apply(hero_, *context_, *record);
@@ -404,6 +414,10 @@ std::optional<std::string> RunController::CurrentSaveText() const {
     const domain::ProceduralMapSession* session = context_->Field().Session();
     if (!session) return std::nullopt;
     domain::ProceduralMapSaveData record = session->Save();
+    // The routes of the chapters left behind travel with the save: the result of a resumed run
+    // shows them too. The map is iterated in chapter order, so the text is the same each time.
+    record.ChapterRoutes.reserve(chapterRoutes_.size());
+    for (const auto& [chapter, route] : chapterRoutes_) record.ChapterRoutes.push_back({chapter, route});
     CaptureInventorySnapshot(record);
     return record.ToJson();
 }
@@ -455,6 +469,11 @@ void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& reco
     domain::RelicsPlayerAmplify::CaptureAmplifiers(hero_, record);
     const auto positions = context_->DungeonRandom()->Positions();
     record.StreamPositions.assign(positions.begin(), positions.end());
+    // A pity the player's progress record holds is kept there; the run's own goes with its save.
+    if (context_->KeepsOwnPity()) {
+        const profile::CampaignPityState& pity = context_->OfferPity();
+        record.CardPity = domain::CardPitySave{pity.MissRareCount, pity.MissHeroCount, pity.RareAdjust, pity.HeroAdjust};
+    }
 }
 
 // ---- battles and reports

@@ -341,18 +341,23 @@ void GameUserRuntime::SetBuddyHpSnapshot(const std::vector<std::string>* codes, 
     buddyHpSnapshot_.clear();
     if (!codes || !values) return;
     const size_t n = std::min(codes->size(), values->size());
-    for (size_t i = 0; i < n; ++i)
-        if (!(*codes)[i].empty()) buddyHpSnapshot_[(*codes)[i]] = (*values)[i];
+    for (size_t i = 0; i < n; ++i) SetBuddyHp((*codes)[i], (*values)[i]);
 }
 
 void GameUserRuntime::SetBuddyHp(std::string_view code, float hp) {
-    if (!code.empty()) buddyHpSnapshot_[std::string(code)] = hp;
+    if (code.empty()) return;
+    for (auto& [stored, value] : buddyHpSnapshot_) {
+        if (stored != code) continue;
+        value = hp;
+        return;
+    }
+    buddyHpSnapshot_.emplace_back(std::string(code), hp);
 }
 
 bool GameUserRuntime::TryTakeBuddyHp(std::string_view code, float& hp) {
     hp = 0.0f;
     if (code.empty()) return false;
-    const auto found = buddyHpSnapshot_.find(std::string(code));
+    const auto found = std::find_if(buddyHpSnapshot_.begin(), buddyHpSnapshot_.end(), [&](const auto& entry) { return entry.first == code; });
     if (found == buddyHpSnapshot_.end()) return false;
     hp = found->second;
     buddyHpSnapshot_.erase(found);

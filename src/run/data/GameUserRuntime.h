@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "domain/creature/Buddy.h"
@@ -183,6 +184,9 @@ public:
     void SetBuddyHp(std::string_view code, float hp);
     // The stored HP, taken once.
     bool TryTakeBuddyHp(std::string_view code, float& hp);
+    // The stored HP not taken yet (buddies restored or revived that no room has put on the stage
+    // since), in the order it was stored; a code stored again keeps its first place.
+    const std::vector<std::pair<std::string, float>>& PendingBuddyHp() const { return buddyHpSnapshot_; }
     std::span<const std::string> GetBuddyAcquiredCards(std::string_view buddyCode) const;
     void AddBuddyAcquiredCard(std::string_view buddyCode, std::string_view cardCode);
     void CaptureBuddyAcquiredCards(std::vector<std::string>& outBuddyCodes, std::vector<std::string>& outCardCodes) const;
@@ -214,7 +218,8 @@ private:
     bool reviveUsed_ = false;
     std::vector<std::string> deadBuddyCodes_;
     std::vector<RunCurrencyValue> outgameGained_;  // in order of first gain
-    std::unordered_map<std::string, float> buddyHpSnapshot_;
+    // Insertion-ordered: the save writes what is still pending in this order.
+    std::vector<std::pair<std::string, float>> buddyHpSnapshot_;
     // In order of each buddy's first acquisition (the save writes them in this order).
     std::vector<std::pair<std::string, std::vector<std::string>>> buddyAcquiredCards_;
 };

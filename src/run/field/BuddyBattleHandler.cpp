@@ -562,6 +562,15 @@ void BuddyBattleHandler::CaptureResidentHp(std::vector<std::string>* codes, std:
         codes->push_back(code);
         values->push_back(creature->CurrentHp());
     }
+    // A buddy not on the stage yet whose HP the run holds (a resumed run's buddies before the
+    // first room puts them there): that HP is theirs until a room spawns them, so it is saved as
+    // it was restored, or a save made on the way there would bring them back at full HP.
+    if (services_.RunData == nullptr || !services_.RunData->IsInitialized()) return;
+    for (const auto& [code, hp] : services_.RunData->Runtime().PendingBuddyHp()) {
+        if (GetResident(code) != nullptr) continue;
+        codes->push_back(code);
+        values->push_back(hp);
+    }
 }
 
 }  // namespace cb::run

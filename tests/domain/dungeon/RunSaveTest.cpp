@@ -159,12 +159,16 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
              r.AmplifyRaiseAmounts = {0.25f};
              r.LastMysteryCode = "M";
              r.StartingMana = 5;
+             r.ChapterRoutes = {{0, {MapRoomType::Monster, MapRoomType::Mystery, MapRoomType::Boss}}, {1, {}}};
+             r.CardPity = CardPitySave{3, 1, 0.09f, 0.03f};
              return r.ToJson();
          }(), true, "round trip"},
         {"older, members missing", R"({"ChapterIndex": 1, "MapSeed": 5, "EncounterSeed": 6, "CurrentNodeId": 3,
             "VisitedNodeIds": [0, 3], "MysteryOddsState": {"_oddsMonster": 0.2, "_oddsElite": -2.0},
             "PlayerHp": 40.5, "BuddyHpCodes": null, "LastMysteryCode": null})", true, "older"},
         {"unknown members", R"({"ChapterIndex": 1, "SomethingNew": {"a": [1, 2]}, "Extra": "x"})", true, "unknown"},
+        {"routes with members missing or in another order", R"({"ChapterRoutes": [{"RoomTypes": [6, 3], "ChapterIndex": 2}, {},
+            {"ChapterIndex": 1, "RoomTypes": null}]})", true, "routes"},
         {"members in another order, a name twice", R"({"Gold": 7, "CardStates": [{"Enhance": 2, "Code": "C"}], "MapSeed": 9,
             "ChapterIndex": 4, "MapSeed": 11, "VisitedNodeIds": [2]})", true, "reordered"},
         {"empty object", "{}", true, "defaults"},
@@ -181,6 +185,15 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
         {"bad amplifier", R"({"PlayerIncreasedShieldGain": "0.5"})", false, "\"PlayerIncreasedShieldGain\" is not a number"},
         {"bad amplifier raise", R"({"AmplifyRaiseAmounts": [0.5, true]})", false, "\"AmplifyRaiseAmounts\" holds an element"},
         {"float overflow", R"({"PlayerHp": 1e300})", false, "\"PlayerHp\" is not a number"},
+        {"pity not an object", R"({"CardPity": [1, 2]})", false, "\"CardPity\" is not an object"},
+        {"pity count not an integer", R"({"CardPity": {"MissRareCount": 1.5}})", false, "\"CardPity\" holds a count"},
+        {"pity chance not a number", R"({"CardPity": {"HeroAdjust": "0.1"}})", false, "\"CardPity\" holds a count"},
+        {"routes not a list", R"({"ChapterRoutes": {"ChapterIndex": 0}})", false, "\"ChapterRoutes\" is not a list"},
+        {"route not an object", R"({"ChapterRoutes": [[0, 1]]})", false, "\"ChapterRoutes\" holds an element"},
+        {"route chapter not an integer", R"({"ChapterRoutes": [{"ChapterIndex": "0"}]})", false, "\"ChapterRoutes\" holds an element"},
+        {"route room past the room types", R"({"ChapterRoutes": [{"RoomTypes": [0, 8]}]})", false, "\"ChapterRoutes\" holds an element"},
+        {"route room below the room types", R"({"ChapterRoutes": [{"RoomTypes": [-1]}]})", false, "\"ChapterRoutes\" holds an element"},
+        {"route room not an integer", R"({"ChapterRoutes": [{"RoomTypes": [1.5]}]})", false, "\"ChapterRoutes\" holds an element"},
         {"negative starting mana", R"({"StartingMana": -1})", false, "\"StartingMana\" is not a count of 0 or more"},
         {"fractional starting mana", R"({"StartingMana": 2.5})", false, "\"StartingMana\" is not a count of 0 or more"},
     };
@@ -210,6 +223,12 @@ TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
             EXPECT_FALSE(record.StartingMana);
             EXPECT_FALSE(record.LastMysteryCode);
             EXPECT_FALSE(record.StreamPositionArray());
+            EXPECT_TRUE(record.ChapterRoutes.empty()) << "a save from before the routes were kept has none";
+            EXPECT_FALSE(record.CardPity) << "nor a pity";
+        }
+        if (check == "routes") {
+            const std::vector<ChapterRouteSave> routes{{2, {MapRoomType::Boss, MapRoomType::Shop}}, {0, {}}, {1, {}}};
+            EXPECT_EQ(record.ChapterRoutes, routes);
         }
         if (check == "unknown") {
             EXPECT_EQ(record.ChapterIndex, 1);
@@ -342,6 +361,8 @@ TEST(RunSave, TheSaveTextIsTheJsonLibrarysOwnTextOfTheRecord) {
         r.Gold = -5;
         r.OutgameGainedCodes = {"Gem"};
         r.OutgameGainedValues = {9};
+        r.ChapterRoutes = {{0, {MapRoomType::Monster, MapRoomType::Elite, MapRoomType::Start}}, {3, {}}, {-1, {MapRoomType::Treasure}}};
+        r.CardPity = CardPitySave{7, -1, 0.21f, 1.0f / 3.0f};
         return r;
     };
     const auto withText = [&](std::string text) {
@@ -422,7 +443,17 @@ TEST(RunSave, AnyFormOfASaveTextReadsAsTheJsonLibraryReadsIt) {
         R"({"VisitedEventIds":["a\"b","\u00e9\ud83d\ude00","x\n"],"LastMysteryCode":"\u0041"})",
         "{\"LastMysteryCode\":\"\xea\xb3\xa8\"}",
         R"({"LastMysteryCode":"~ !#$%&'()*+,-./:;<=>?@[]^_`{|}"})",
+        R"({"ChapterRoutes":[{"ChapterIndex":1,"RoomTypes":[0,7],"ChapterIndex":2},{"RoomTypes":null},{}],"ChapterRoutes":[]})",
+        R"({"ChapterRoutes":[{"ChapterIndex":0,"RoomTypes":[5,5,6]},{"ChapterIndex":1,"RoomTypes":[2,3,4]}]})",
+        R"({"CardPity":{"RareAdjust":0.1,"MissRareCount":2,"MissRareCount":3,"HeroAdjust":null},"CardPity":{"MissHeroCount":1}})",
+        R"({"CardPity":null,"MissRareCount":4})",
         // Refusals.
+        R"({"ChapterRoutes":[{"RoomTypes":[1.0]}]})",
+        R"({"ChapterRoutes":[{"RoomTypes":[9]}]})",
+        R"({"ChapterRoutes":[null]})",
+        R"({"CardPity":{"HeroAdjust":"x"}})",
+        R"({"CardPity":true})",
+        R"({"CardPity":{"MissHeroCount":2147483648}})",
         R"({"ChapterIndex":1.0})",
         R"({"MapSeed":-2147483649})",
         R"({"StartingMana":-0})",

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "domain/dungeon/Campaign.h"
+#include "domain/dungeon/IDungeonSource.h"
 #include "domain/dungeon/MapNode.h"
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "platform/base/Log.h"
@@ -85,8 +87,10 @@ protected:
         lookup.Build(tables::SpecTables::Build(std::move(rows)));
     }
 
-    // Plays the run to its end from what the store holds (a fresh run when it holds nothing).
-    Played Play(int32_t seed, std::optional<std::pair<int32_t, int32_t>> seeds, std::optional<std::string> resumeFrom) {
+    // Plays the run to its end from what the store holds (a fresh run when it holds nothing): the
+    // lobby dungeon, or the given start.
+    Played Play(int32_t seed, std::optional<std::pair<int32_t, int32_t>> seeds, std::optional<std::string> resumeFrom,
+                std::optional<RunStart> start = std::nullopt) {
         Played played;
         LoggedSaves store;
         if (resumeFrom) {
@@ -103,7 +107,7 @@ protected:
             for (const auto& entry : controller.Context().BattleLog().Entries()) lines.emplace_back(entry->Text());
             return lines;
         };
-        EXPECT_TRUE(controller.Initialize(Lobby()));
+        EXPECT_TRUE(controller.Initialize(start ? *start : Lobby()));
         EXPECT_EQ(controller.Restored(), resumeFrom.has_value());
         controller.Begin();
         played.ended = clock.RunUntil([&] { return controller.Ended(); }, 2000000);
@@ -117,6 +121,16 @@ protected:
     }
 
     cb::test::FormationRecords formation{{"Kitsu", "Bram"}};
+};
+
+// Chapters by code: every code is the fixture's generated chapter.
+class SameChapter final : public domain::IDungeonSource {
+public:
+    explicit SameChapter(std::shared_ptr<const domain::DungeonData> dungeon) : dungeon_(std::move(dungeon)) {}
+    std::shared_ptr<const domain::DungeonData> Dungeon(std::string_view) override { return dungeon_; }
+
+private:
+    std::shared_ptr<const domain::DungeonData> dungeon_;
 };
 
 TEST_F(BuddyRunResumeTest, ARunResumedFromAnySaveGoesOnAsTheRunPlayedThroughUpToABuddysRewardDraw) {
@@ -185,6 +199,57 @@ TEST_F(BuddyRunResumeTest, ARunResumedFromAnySaveGoesOnAsTheRunPlayedThroughUpTo
         // The draws cut the comparison short only where there are draws.
         EXPECT_EQ(cut > 0, c.picks);
     }
+}
+
+// A run saved as it enters its second chapter, with its buddies alive, and resumed
+// there: the buddies are not on the stage until the chapter's first room, yet every save the
+// resumed run writes on the way (the map it comes back to) keeps their HP as the run played
+// through does, and from there the run goes on as that one did to its end.
+TEST_F(BuddyRunResumeTest, ARunResumedAtALaterChaptersStartSavesItsBuddiesHpAsTheRunPlayedThrough) {
+    BuildTables(false);
+    SameChapter chapters(dungeon);
+    tables::CampaignRow row{};
+    row.Id = 1;
+    row.CampaignCodeName = "Camp";
+    row.DungeonCodes = "Chapter_02, Chapter_02";
+    RunStart start;
+    start.Campaign = std::make_shared<const domain::Campaign>(domain::Campaign::FromSpec(row, &chapters));
+    log::LogCapture capture;
+    int32_t compared = 0;
+    for (int32_t seed = 0; seed < 12 && compared < 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Played through = Play(seed, std::make_pair(seed * 7 + 1, seed * 13 + 5), std::nullopt, start);
+        ASSERT_TRUE(through.ended);
+        // The save the chapter advance writes: the first of the second chapter.
+        size_t k = 0;
+        domain::ProceduralMapSaveData advance;
+        for (; k < through.saves.size(); ++k) {
+            std::string error;
+            ASSERT_TRUE(domain::ProceduralMapSaveData::TryParse(through.saves[k].text, advance, error)) << error;
+            if (advance.ChapterIndex == 1) break;
+        }
+        if (k == through.saves.size() || !advance.BuddyHpCodes || advance.BuddyHpCodes->empty()) continue;
+        const Played again = Play(seed, std::nullopt, through.saves[k].text, start);
+        // The resumed run skips its first save, which holds what the save it resumed from holds
+        // (the run played through wrote that state again before it walked on).
+        size_t at = k + 1;
+        while (at < through.saves.size() && through.saves[at].text == through.saves[k].text) ++at;
+        ASSERT_EQ(again.saves.size(), through.saves.size() - at);
+        ASSERT_FALSE(again.saves.empty());
+        domain::ProceduralMapSaveData first;
+        std::string error;
+        ASSERT_TRUE(domain::ProceduralMapSaveData::TryParse(again.saves[0].text, first, error)) << error;
+        EXPECT_EQ(first.ChapterIndex, 1);
+        EXPECT_EQ(first.BuddyHpCodes, advance.BuddyHpCodes) << "the buddies' HP of the save resumed from";
+        EXPECT_EQ(first.BuddyHpValues, advance.BuddyHpValues);
+        for (size_t j = 0; j < again.saves.size(); ++j) EXPECT_EQ(again.saves[j].text, through.saves[at + j].text) << "save " << at + j;
+        EXPECT_EQ(again.lines, through.lines);
+        EXPECT_EQ(again.success, through.success);
+        EXPECT_EQ(again.hp, through.hp);
+        EXPECT_EQ(again.walk, through.walk);
+        ++compared;
+    }
+    EXPECT_EQ(compared, 3) << "too few runs of these seeds enter the second chapter with their buddies alive";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "domain/card/Card.h"
+#include "domain/dungeon/ProceduralMapSaveData.h"
 #include "platform/async/Async.h"
 #include "run/controller/RunController.h"
 #include "tests/fixtures/HeadlessRunWorld.h"
@@ -98,6 +99,48 @@ TEST_F(RunCardPityTest, ARestoredRunGivenTheProgressPityContinuesIt) {
     EXPECT_EQ(progress.MissRareCount, 6);
     EXPECT_EQ(progress.MissHeroCount, 2);
     EXPECT_FLOAT_EQ(progress.RareAdjust, 0.18f);
+}
+
+// Without the player's progress record the run keeps the pity itself, and its save carries it: a
+// run restored in a new controller goes on from the pity of the save it resumed, not from zero.
+// A save without a pity (written before it was kept) starts the restored run at zero.
+TEST_F(RunCardPityTest, ARestoredRunWithoutTheProgressPityGoesOnFromThePityItsSaveKept) {
+    std::string saved;
+    {
+        RunController run(Services(7, std::make_pair(1234, 5678)));
+        ASSERT_TRUE(PlayToFirstRoomEnd(run));
+        EXPECT_EQ(Offer(run), "Strike");
+        EXPECT_EQ(Offer(run), "Strike");
+        run.SaveSession();
+        saved = saves.Load().value_or("");
+    }
+    domain::ProceduralMapSaveData record;
+    std::string error;
+    ASSERT_TRUE(domain::ProceduralMapSaveData::TryParse(saved, record, error)) << error;
+    ASSERT_TRUE(record.CardPity);
+    EXPECT_EQ(record.CardPity->MissRareCount, 2);
+    record.CardPity.reset();
+    const std::string withoutPity = record.ToJson();
+
+    const struct {
+        const char* name;
+        std::string save;
+        int32_t missesBefore;  // the misses the restored run's first offer starts from
+    } cases[] = {{"the save as written", saved, 2}, {"a save without the pity", withoutPity, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(saves.Save(c.save, saves.LastSequence() + 1, ""));
+        RunController restored(Services(7, std::make_pair(1, 2)));
+        ASSERT_TRUE(restored.Initialize(Lobby()));
+        ASSERT_TRUE(restored.Restored());
+        EXPECT_EQ(PityOf(restored).MissRareCount, c.missesBefore);
+        EXPECT_EQ(PityOf(restored).MissHeroCount, c.missesBefore);
+        EXPECT_FLOAT_EQ(PityOf(restored).RareAdjust, 0.03f * static_cast<float>(c.missesBefore));
+        restored.Begin();
+        ASSERT_TRUE(clock.RunUntil([&] { return restored.RoomsEnded() >= 1 || restored.Ended(); }, 500000));
+        EXPECT_EQ(Offer(restored), "Strike");
+        EXPECT_EQ(PityOf(restored).MissRareCount, c.missesBefore + 1);
+    }
 }
 
 }  // namespace

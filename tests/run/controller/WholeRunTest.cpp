@@ -200,6 +200,95 @@ TEST_F(WholeRunTest, ARunSavedInItsSecondChapterResumesInANewControllerAndEndsLi
     EXPECT_EQ(walk, through);
 }
 
+// The save text without its member of that name (a save written before the member existed).
+std::string WithoutMember(const std::string& text, const std::string& name) {
+    const std::string key = ",\"" + name + "\":";
+    const size_t at = text.find(key);
+    if (at == std::string::npos) return text;
+    size_t end = at + key.size();
+    int depth = 0;
+    do {
+        if (text[end] == '[' || text[end] == '{') ++depth;
+        if (text[end] == ']' || text[end] == '}') --depth;
+        ++end;
+    } while (depth > 0 && end < text.size());
+    return text.substr(0, at) + text.substr(end);
+}
+
+// A campaign run resumed in its second chapter ends with the route of each chapter in its result,
+// the first chapter's too, as the run played through shows them. A save written before the
+// routes were kept still resumes; its result has only the chapter played since.
+TEST_F(WholeRunTest, AResumedRunsResultShowsTheRoutesOfEveryChapterItsSaveKept) {
+    RecordingResultPresenter keeping{nullptr};
+    const auto campaign = MakeCampaign("Chapter_02, Chapter_02");
+    std::vector<ChapterRoute> throughRoutes;
+    std::string secondChapterSave;
+    {
+        RecordingSaves recording;
+        RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+        services.Results = &keeping;
+        services.Saves = &recording;
+        RunController controller(std::move(services));
+        RunStart start;
+        start.Campaign = campaign;
+        ASSERT_TRUE(controller.Initialize(start));
+        controller.Begin();
+        ASSERT_TRUE(clock.RunUntil([&] { return controller.Ended() && keeping.Presentations() > 0; }, 2000000));
+        ASSERT_TRUE(controller.EndedInSuccess());
+        throughRoutes = keeping.Result()->Routes;
+        // The second chapter's save after its first room.
+        for (const std::string& text : recording.texts) {
+            domain::ProceduralMapSaveData record;
+            std::string error;
+            ASSERT_TRUE(domain::ProceduralMapSaveData::TryParse(text, record, error)) << error;
+            if (record.ChapterIndex == 1 && record.VisitedNodeIds.size() >= 2) {
+                secondChapterSave = text;
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(throughRoutes.size(), 2u);
+    for (const ChapterRoute& route : throughRoutes) EXPECT_FALSE(route.Rooms.empty()) << route.ChapterIndex;
+    ASSERT_FALSE(secondChapterSave.empty());
+    const std::string older = WithoutMember(secondChapterSave, "ChapterRoutes");
+    ASSERT_NE(older, secondChapterSave);
+    ASSERT_EQ(older.find("ChapterRoutes"), std::string::npos);
+
+    const struct {
+        const char* name;
+        std::string save;
+        std::vector<int32_t> chapters;  // the chapters of the result's routes
+    } cases[] = {
+        {"the save as written", secondChapterSave, {0, 1}},
+        {"a save without the routes", older, {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InProcessRunSaveStore store;
+        ASSERT_TRUE(store.Save(c.save, 1, ""));
+        RunControllerServices services = Services(7, std::nullopt);
+        services.Results = &keeping;
+        services.Saves = &store;
+        RunController resumed(std::move(services));
+        RunStart start;
+        start.Campaign = campaign;
+        ASSERT_TRUE(resumed.Initialize(start));
+        ASSERT_TRUE(resumed.Restored());
+        const int32_t presented = keeping.Presentations();
+        resumed.Begin();
+        ASSERT_TRUE(clock.RunUntil([&] { return resumed.Ended() && keeping.Presentations() > presented; }, 2000000));
+        EXPECT_TRUE(resumed.EndedInSuccess());
+        const std::vector<ChapterRoute>& routes = keeping.Result()->Routes;
+        ASSERT_EQ(routes.size(), c.chapters.size());
+        for (size_t i = 0; i < routes.size(); ++i) {
+            const ChapterRoute& want = throughRoutes[static_cast<size_t>(c.chapters[i])];
+            EXPECT_EQ(routes[i].ChapterIndex, want.ChapterIndex);
+            EXPECT_EQ(routes[i].Name, want.Name);
+            EXPECT_EQ(routes[i].Rooms, want.Rooms) << "chapter " << want.ChapterIndex;
+        }
+    }
+}
+
 TEST_F(WholeRunTest, ALobbyRunEndsInSuccessAfterItsMapsLastRoomAndTheSameSeedsWalkTheSameRooms) {
     std::vector<std::vector<int32_t>> walks;
     for (int i = 0; i < 2; ++i) {

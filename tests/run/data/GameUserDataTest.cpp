@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/stage/CardManager.h"
@@ -450,6 +451,24 @@ TEST_F(RunDataTest, BuddyState) {
     EXPECT_FALSE(data.TryTakeBuddyHp("b", hp));
     EXPECT_EQ(hp, 0.0f);
     EXPECT_FALSE(data.TryTakeBuddyHp("c", hp));
+    // The pending HP as "code=hp" texts, in order.
+    const auto pending = [&run] {
+        std::vector<std::string> out;
+        for (const auto& [code, value] : run.PendingBuddyHp()) out.push_back(code + "=" + std::to_string(static_cast<int32_t>(value)));
+        return out;
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(pending(), (Texts{"a=10"})) << "what is not taken stays pending";
+    // A new snapshot replaces the old; a code given twice keeps its first place and the later HP.
+    const std::vector<std::string> againCodes{"c", "a", "", "c"};
+    const std::vector<float> againHp{1.0f, 2.0f, 3.0f, 4.0f};
+    run.SetBuddyHpSnapshot(&againCodes, &againHp);
+    EXPECT_EQ(pending(), (Texts{"c=4", "a=2"}));
+    run.SetBuddyHp("a", 9.0f);
+    run.SetBuddyHp("d", 5.0f);
+    EXPECT_EQ(pending(), (Texts{"c=4", "a=9", "d=5"}));
+    run.SetBuddyHpSnapshot(nullptr, nullptr);
+    EXPECT_TRUE(pending().empty());
 
     run.AddBuddyAcquiredCard("a", "x");
     run.AddBuddyAcquiredCard("b", "z");

@@ -357,6 +357,31 @@ TEST_F(RosterTest, TheDeadComeBackAtTheNextRoomWithAShareOfTheirHpAndTheirEffect
     EXPECT_EQ(values.size(), codes.size());
 }
 
+// A resumed run holds its buddies' saved HP until a room puts them on the stage: a capture made
+// before that (a save on the way to the first room) writes that HP as restored, in the order it
+// was restored; once a buddy stands on the stage its creature's HP counts instead.
+TEST_F(RosterTest, TheHpCaptureKeepsTheRestoredHpOfBuddiesNotOnTheStageYet) {
+    const std::vector<std::string> savedCodes{"Bram", "Kitsu"};
+    const std::vector<float> savedHp{12.0f, 7.0f};
+    Run().SetBuddyHpSnapshot(&savedCodes, &savedHp);
+    std::vector<std::string> codes;
+    std::vector<float> values;
+    roster.CaptureResidentHp(&codes, &values);
+    EXPECT_EQ(codes, savedCodes);
+    EXPECT_EQ(values, savedHp);
+
+    // The room spawns both with their saved HP; what a fight then does to them is what is saved.
+    EnsureResidents();
+    ASSERT_EQ(roster.Residents().size(), 2u);
+    EXPECT_EQ(roster.GetResident("Bram")->CurrentHp(), 12.0f);
+    roster.GetResident("Bram")->SetCurrentHp(5.0f);
+    codes.clear();
+    values.clear();
+    roster.CaptureResidentHp(&codes, &values);
+    EXPECT_EQ(codes, (std::vector<std::string>{"Kitsu", "Bram"})) << "the residents, in formation order, once each";
+    EXPECT_EQ(values, (std::vector<float>{7.0f, 5.0f}));
+}
+
 TEST_F(RosterTest, StagingPutsTheActingAllyInFrontAndTheOthersByTurnsToWait) {
     records.formation = {"@player", "Kitsu", "Bram"};
     EnsureResidents();
