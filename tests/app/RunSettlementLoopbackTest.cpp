@@ -58,7 +58,7 @@
 namespace cb::app {
 namespace {
 
-constexpr const char* kDevice = "loopback-settlement-device-3c7e";
+constexpr const char* kSettlementDevice = "loopback-settlement-device-3c7e";
 // Game time per frame: the run is the same at any frame length; a long one keeps the run short.
 constexpr double kFrameSeconds = 0.2;
 
@@ -166,7 +166,7 @@ protected:
         OnlineBootSettings settings;
         settings.ServerUrl = server->BaseUrl();
         settings.CertificatePath = server->CertificatePath();
-        settings.DeviceId = kDevice;
+        settings.DeviceId = kSettlementDevice;
         online = std::make_unique<OnlineBoot>(settings, *userData, preferences);
         gate = std::make_unique<testsession::GateRecorders>(&online->GateBackend());
         session::NetGatePorts ports;

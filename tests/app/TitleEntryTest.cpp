@@ -73,7 +73,7 @@ TEST(TitleRecordsTest, TheChoiceReadsThePlayedTheSavedAndTheSeenRecords) {
     }
 }
 
-constexpr const char* kDevice = "title-entry-device-3b9d";
+constexpr const char* kTitleDevice = "title-entry-device-3b9d";
 
 class TitleEntryTest : public ::testing::Test {
 protected:
@@ -102,7 +102,7 @@ protected:
         OnlineBootSettings settings;
         settings.ServerUrl = server->BaseUrl();
         settings.CertificatePath = server->CertificatePath();
-        settings.DeviceId = kDevice;
+        settings.DeviceId = kTitleDevice;
         online = std::make_unique<OnlineBoot>(settings, *userData, preferences);
         session::NetGatePorts ports;
         ports.Backend = &online->GateBackend();

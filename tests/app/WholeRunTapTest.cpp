@@ -28,6 +28,7 @@
 #include "domain/dungeon/RoomIconConfig.h"
 #include "domain/relic/reward/ICardPicker.h"
 #include "ingame/card/CardPrefabComponents.h"
+#include "ingame/card/CardView.h"
 #include "ingame/hud/HudPrefabComponents.h"
 #include "ingame/hud/UIRelicView.h"
 #include "ingame/map/UIProceduralMap.h"
