@@ -1,6 +1,7 @@
 // The lobby's card strip, card box, count badge and price widgets.
 
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@
 #include "tests/fixtures/NullAtlas.h"
 #include "tests/fixtures/UiFrameworkFakes.h"
 #include "tests/fixtures/UserFixture.h"
+#include "tests/fixtures/render/WidgetScreen.h"
+#include "ui/currency/GoodsPrice.h"
+#include "ingame/card/CardPrefabComponents.h"
+#include "managers/assets/PackagedContent.h"
+#include "platform/assets/Prefab.h"
 #include "ui/framework/UIStateBinder.h"
 
 namespace cb::lobby::test {
@@ -205,6 +211,65 @@ TEST_F(CardStripTest, TheCountBadgeHidesAtZeroUnlessToldNotTo) {
         EXPECT_TRUE(go.ActiveSelf());
         EXPECT_EQ(label.Text(), "NEW");
     }
+}
+
+}  // namespace
+}  // namespace cb::lobby::test
+
+namespace cb::lobby::test {
+namespace {
+
+TEST_F(CardStripTest, AStripWithALockedCardABadgeAndAPriceButtonOnScreen) {
+    ASSERT_TRUE(ingame::RegisterCardPrefabComponents().empty());
+    tables::SpecRowSet rows;
+    rows.ServerItem = {profile::testing::CurrencyRow(1, "Gem", tables::CurrencyUseType::None)};
+    for (const auto& [id, code, category] : {std::tuple{1, "Jab", CardCategory::Normal}, std::tuple{2, "Gleam", CardCategory::Rare},
+                                             std::tuple{3, "Hex", CardCategory::Curse}}) {
+        rows.Card.push_back(Row(id, code, category));
+        tables::Card_AbilityRow ability{};
+        ability.Id = id;
+        ability.CardCode = code;
+        ability.Cost = id;
+        rows.Card_Ability.push_back(ability);
+    }
+    UseTables(std::move(rows));
+    managers::PackagedContent content{testsupport::SourcePath("content")};
+    assets.factories["Lobby/CardFace"] = [&content](platform::engine::World& w, platform::engine::GameObject* parent) {
+        const auto read = [&content](const std::string& address) { return content.ReadDocument(address); };
+        return platform::assets::BuildPrefab(w, "Common/CardView", platform::assets::PrefabContext{read, nullptr}, parent).root;
+    };
+    // Faces at their own size: the engine's row layout spaces children by their unscaled width.
+    testfixtures::WidgetScreen screen(world, 1000, 640);
+    platform::engine::GameObject& viewportObject = screen.Box("Strip", nullptr, {0, 90}, {960, 440}, platform::ui::Color{1, 1, 1, 0.06f});
+    platform::engine::GameObject& contentObject = screen.Box("Content", &viewportObject, {0, 0}, {960, 440});
+    auto& row = contentObject.AddComponent<platform::ui::HorizontalLayoutGroup>();
+    row.padding.left = row.padding.right = 10;
+    row.padding.top = 10;
+    row.spacing = 8;
+    row.childForceExpandWidth = row.childForceExpandHeight = false;
+    auto& shown = viewportObject.AddComponent<CardStrip>();
+    shown.SetParts(&platform::ui::RectTransform::Of(viewportObject), &platform::ui::RectTransform::Of(contentObject), nullptr);
+    shown.SetCardAddress("Lobby/CardFace");
+    shown.cardScale = 1;
+    shown.Construct(&assets, &sound, &atlas, {});
+    shown.Set({{"Hex", true, std::nullopt}, {"Gleam", false, std::string("Clear chapter 2")}, CardStripEntry::Open("Jab")});
+    ASSERT_EQ(shown.Views().size(), 3u);
+    platform::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(contentObject);
+
+    platform::engine::GameObject& badge = screen.Box("Badge", nullptr, {-300, -235}, {64, 64}, platform::ui::Color{0.85f, 0.2f, 0.2f, 1});
+    screen.Text("Count", &badge, {0, 0}, {64, 64}, 34).SetAlignment(platform::ui::TextAnchor::MiddleCenter);
+    badge.AddComponent<CountView>().SetCount(3);
+
+    platform::engine::GameObject& button = screen.Box("PriceButton", nullptr, {120, -235}, {300, 100}, platform::ui::Color{0.25f, 0.55f, 0.3f, 1});
+    button.SetActive(false);
+    platform::engine::GameObject& price = screen.Box("Price", &button, {0, 0}, {260, 80});
+    screen.Box("Image", &price, {-70, 0}, {60, 60}).AddComponent<platform::ui::Image>();
+    screen.Text("Count", &price, {40, 0}, {140, 60}, 34);
+    price.AddComponent<ui::GoodsPrice>();
+    auto& buy = button.AddComponent<ui::PriceButton>();
+    button.SetActive(true);
+    buy.UISet(text::CurrencyValue("Gem", 300));
+    EXPECT_EQ(screen.Check("card_strip_badge_price", "tests/lobby/common/golden"), "");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "profile/currency/Currency.h"
 #include "tests/fixtures/UiFrameworkFakes.h"
 #include "tests/fixtures/UserFixture.h"
+#include "tests/fixtures/render/WidgetScreen.h"
 #include "ui/itemslot/ItemSlotInfoRouter.h"
 
 namespace cb::lobby::test {
@@ -316,6 +317,42 @@ TEST_F(CurrencyBoxTest, ANewerFillSupersedesARunningOneWhichDestroysTheCellItWai
     world.EndFrame();
     EXPECT_EQ(assets.destroyed.size(), 1u) << "the older fill's cell";
     EXPECT_EQ(Texts(), (std::vector<std::string>{"<sprite name=Coin>0", "<sprite name=Daily>7"}));
+}
+
+}  // namespace
+}  // namespace cb::lobby::test
+
+namespace cb::lobby::test {
+namespace {
+
+TEST_F(CurrencyBoxTest, TheHeaderCountersAndACurrencyBoxOnScreen) {
+    testfixtures::WidgetScreen screen(world, 720, 360);
+    balances.amounts = {{"Coin", 1234}, {"Daily", 3}, {"Stamina", 12}};
+    balances.reset["Daily"] = 5;
+    balances.max["Stamina"] = 30;
+    const char* codes[] = {"Coin", "Daily", "Stamina"};
+    for (int i = 0; i < 3; ++i) {
+        platform::engine::GameObject& go =
+            screen.Box(std::string(codes[i]) + "Counter", nullptr, {-230.0f + 230.0f * static_cast<float>(i), 110}, {210, 70}, platform::ui::Color{0, 0, 0, 0.45f});
+        go.SetActive(false);
+        screen.Box("Icon", &go, {-70, 0}, {56, 56}).AddComponent<platform::ui::Image>();
+        screen.Text("Value", &go, {30, 0}, {130, 56}, 30);
+        auto& view = go.AddComponent<CurrencyView>();
+        view.codeName = codes[i];
+        go.SetActive(true);
+        view.Construct(&balances, &registry);
+    }
+    data.Internal_SetCurrency(Lookup().CurrencyObject("Coin").get(), 250);
+    platform::engine::GameObject& row = screen.Box("Cost", nullptr, {0, -60}, {600, 80}, platform::ui::Color{1, 1, 1, 0.08f});
+    box->SetParent(&row);
+    box->Set({{"Coin", 1000}, {"Daily", 1}});
+    ASSERT_EQ(box->Cells().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        auto& rect = platform::ui::RectTransform::Of(box->Cells()[i]->GetGameObject());
+        rect.SetAnchoredPosition({-120.0f + 240.0f * static_cast<float>(i), 0});
+        box->Cells()[i]->ValueText()->SetFontSize(30);
+    }
+    EXPECT_EQ(screen.Check("currency_counters_and_box", "tests/lobby/currency/golden"), "");
 }
 
 }  // namespace
