@@ -20,6 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "tests/fixtures/LocalizationFixture.h"
 #include "tests/fixtures/UiFrameworkFakes.h"
+#include "tests/fixtures/render/WidgetScreen.h"
 #include "text/tokens/IObtainableLookup.h"
 #include "ui/framework/UIStateBinder.h"
 #include "ui/framework/UIWidgets.h"
@@ -197,6 +198,58 @@ TEST_F(MilestoneRewardTest, ASlotShowsItsThresholdAndTheFirstRewardsIconUnlessGi
     EXPECT_EQ(first.Child(1)->GetComponent<platform::ui::Label>()->Text(), "20");
     EXPECT_EQ(first.Child(0)->GetComponent<platform::ui::Image>()->GetSprite().address, "RandomReward/Chest");
     EXPECT_EQ(bar->Slots()[1]->GetGameObject().Child(0)->GetComponent<platform::ui::Image>()->GetSprite().address, "Common/Star");
+}
+
+}  // namespace
+}  // namespace cb::lobby::test
+
+namespace cb::lobby::test {
+namespace {
+
+TEST_F(MilestoneRewardTest, TheBarWithLockedClaimableAndClaimedSlotsOnScreen) {
+    testfixtures::WidgetScreen screen(world, 900, 300);
+    platform::engine::GameObject& track = screen.Box("Track", nullptr, {0, 40}, {800, 24}, platform::ui::Color{0.3f, 0.3f, 0.35f, 1});
+    platform::engine::GameObject& fill = screen.Box("Fill", &track, {0, 0}, {0, 0}, platform::ui::Color{0.95f, 0.75f, 0.2f, 1});
+    auto& fillRect = platform::ui::RectTransform::Of(fill);
+    fillRect.SetAnchors({0, 0}, {0, 1});
+    fillRect.SetPivot({0, 0.5f});
+    auto& drawn = track.AddComponent<platform::ui::Slider>();
+    drawn.fillRect = &fillRect;
+    platform::engine::GameObject& slots = screen.Box("Slots", nullptr, {0, -60}, {800, 140});
+    // Slots made for the screen: a tinted body with the threshold and count texts.
+    assets.factories["Lobby/MilestoneSlot"] = [this, &screen](platform::engine::World&, platform::engine::GameObject* parent) {
+        const float x = -300.0f + 200.0f * static_cast<float>(parent->ChildCount());
+        platform::engine::GameObject& go = screen.Box("Slot", parent, {x, 0}, {120, 120}, platform::ui::Color{0.2f, 0.22f, 0.3f, 1});
+        auto& icon = screen.Box("Icon", &go, {0, 14}, {64, 64}).AddComponent<platform::ui::Image>();
+        auto& threshold = screen.Text("Threshold", &go, {0, -44}, {120, 30}, 24);
+        threshold.SetAlignment(platform::ui::TextAnchor::MiddleCenter);
+        auto& count = screen.Text("Count", &go, {30, -6}, {60, 30}, 22);
+        auto& binder = go.AddComponent<ui::UIStateBinder>();
+        std::vector<ui::StateBinding> states;
+        const platform::ui::Color looks[] = {{0.2f, 0.22f, 0.3f, 1}, {0.25f, 0.55f, 0.3f, 1}, {0.35f, 0.35f, 0.35f, 1}};
+        int look = 0;
+        for (const char* name : {"Locked", "Claimable", "Claimed"}) {
+            ui::StateBinding state;
+            state.stateName = name;
+            state.features = ui::BindingFeatures::Visual;
+            state.targetImage = go.GetComponent<platform::ui::Image>();
+            state.imageColor = looks[look++];
+            states.push_back(state);
+        }
+        binder.SetBindings(states);
+        auto& button = go.AddComponent<ui::UIButton>();
+        auto& slot = go.AddComponent<UIMilestoneSlot>();
+        slot.SetParts(&icon, &threshold, &count, &button, &binder);
+        slot.SetLookup(&names);
+        return &go;
+    };
+    bar->SetParts(&drawn, &slots);
+    std::vector<MilestoneSlotInfo> milestones = {At(20, true), At(40), At(60), At(100)};
+    milestones[2].Rewards->front().SetValue(5);
+    bar->UISet(50, 100, &milestones, false);
+    ASSERT_EQ(bar->Slots().size(), 4u);
+    EXPECT_EQ(States(), (std::vector<std::string>{"Claimed", "Claimable", "Locked", "Locked"}));
+    EXPECT_EQ(screen.Check("milestone_bar", "tests/lobby/milestone/golden"), "");
 }
 
 }  // namespace
