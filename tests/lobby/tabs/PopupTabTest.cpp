@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "tests/fixtures/LocalizationFixture.h"
 #include "tests/fixtures/UiFrameworkFakes.h"
+#include "tests/fixtures/render/WidgetScreen.h"
 #include "ui/framework/UIStateBinder.h"
 
 namespace cb::lobby::test {
@@ -218,6 +219,58 @@ TEST_F(PopupTabTest, TheModalGroupSelectsOneButtonAndReportsOnlyChanges) {
     group.Set(0);
     EXPECT_EQ(group.CurrentIndex(), 0);
     EXPECT_EQ(group.Count(), 2);
+}
+
+}  // namespace
+}  // namespace cb::lobby::test
+
+namespace cb::lobby::test {
+namespace {
+
+TEST_F(PopupTabTest, ThreeTabsWithALockedOneAndTheSelectorOnScreen) {
+    testfixtures::WidgetScreen screen(world, 1000, 240);
+    world.Destroy(tab->GetGameObject());  // the fixture's strip, off this screen
+    world.EndFrame();
+    platform::engine::GameObject& root = screen.Box("Tabs", nullptr, {0, 0}, {936, 120});
+    platform::engine::GameObject& buttons = screen.Box("Buttons", &root, {0, 0}, {936, 120});
+    platform::engine::GameObject& texts = screen.Box("Texts", &root, {0, 0}, {936, 120});
+    platform::engine::GameObject& selectorObject = screen.Box("Selector", &root, {-312, -40}, {312, 16}, platform::ui::Color{0.95f, 0.75f, 0.2f, 1});
+    auto& selectorLabel = screen.Text("SelectorText", &selectorObject, {0, -26}, {300, 36}, 24);
+    selectorLabel.SetAlignment(platform::ui::TextAnchor::MiddleCenter);
+    for (int i = 0; i < 3; ++i) {
+        const float x = -312.0f + 312.0f * static_cast<float>(i);
+        platform::engine::GameObject& b = screen.Box("Tab" + std::to_string(i), &buttons, {x, 0}, {100, 100}, platform::ui::Color{0.22f, 0.24f, 0.32f, 1});
+        platform::engine::GameObject& lockMark = screen.Box("LockMark", &b, {120, 30}, {36, 36}, platform::ui::Color{0.8f, 0.3f, 0.3f, 1});
+        auto& lock = Binder(b, {"Lock", "Unlock"});
+        lock.SetBindings([&] {
+            ui::StateBinding locked, open;
+            locked.stateName = "Lock";
+            locked.features = ui::BindingFeatures::Objects;
+            locked.activateObjects = {&lockMark};
+            open.stateName = "Unlock";
+            open.features = ui::BindingFeatures::Objects;
+            open.deactivateObjects = {&lockMark};
+            return std::vector<ui::StateBinding>{locked, open};
+        }());
+        auto& button = b.AddComponent<PopupTabButton>();
+        button.SetLockStateBinder(&lock);
+        button.SetUnlockTag(i == 2 ? "Feature.Smithy" : "");
+        button.Construct(&unlocks, &sound);
+        platform::engine::GameObject& t = screen.Box("Text" + std::to_string(i), &texts, {x, 10}, {100, 60});
+        platform::engine::GameObject& star = screen.Box("Star", &t, {150, 0}, {10, 10}, platform::ui::Color{1, 1, 1, 0.6f});
+        auto& label = screen.Text("Label", &t, {0, 0}, {280, 60}, 34);
+        label.SetAlignment(platform::ui::TextAnchor::MiddleCenter);
+        t.AddComponent<PopupTabText>().SetParts(&star, &label);
+    }
+    auto& strip = root.AddComponent<PopupTab>();
+    strip.SetParts(&platform::ui::RectTransform::Of(root), &buttons, &texts, &platform::ui::RectTransform::Of(selectorObject), &selectorLabel);
+    strip.SetTabDefs({{"Code.Common.Yes", ""}, {"Code.Common.No", ""}, {"Code.Common.Cancel", "Feature.Smithy"}});
+    platform::async::Task<void> set = strip.Set();
+    clock.AdvanceSeconds(0.05);
+    ASSERT_TRUE(set.IsCompleted());
+    strip.TabClick(1);
+    clock.AdvanceSeconds(0.5);
+    EXPECT_EQ(screen.Check("popup_tabs", "tests/lobby/tabs/golden"), "");
 }
 
 }  // namespace
