@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "domain/calc/GameColor.h"
+#include "tests/fixtures/render/WidgetScreen.h"
 #include "ui/framework/UIWidgets.h"
 
 namespace cb::lobby::test {
@@ -139,6 +140,56 @@ TEST(InfoVerticalGradeTest, LockedRowsShowTheMarkAndTheOffColoursAndAClickGivesT
     EXPECT_EQ(level.Text()->Text(), "3");
     row.OnClick();
     EXPECT_EQ(clicks, (std::vector<int32_t>{4}));
+}
+
+}  // namespace
+}  // namespace cb::lobby::test
+
+namespace cb::lobby::test {
+namespace {
+
+TEST(StatRowsScreenTest, StatRowsAndALockedAndAnOpenGradeRowOnScreen) {
+    platform::engine::World world;
+    testfixtures::WidgetScreen screen(world, 720, 420);
+    const auto crit = Stat("Crit", "Crit", true);
+    const auto attack = Stat("Atk", "Attack", false);
+    const struct {
+        const domain::StatDef* Stat;
+        int32_t Value;
+        bool AsBonus;
+    } rows[] = {{crit.get(), 5, true}, {attack.get(), 1500, false}};
+    for (int i = 0; i < 2; ++i) {
+        platform::engine::GameObject& go = screen.Box("Stat", nullptr, {-170, 150.0f - 70.0f * static_cast<float>(i)}, {320, 60},
+                                                      platform::ui::Color{1, 1, 1, 0.06f});
+        auto& icon = screen.Box("Icon", &go, {-130, 0}, {48, 48}).AddComponent<platform::ui::Image>();
+        auto& value = screen.Text("Value", &go, {40, 0}, {240, 48}, 30);
+        auto& view = go.AddComponent<StatView>();
+        view.SetParts(&icon, &value, nullptr);
+        view.Set(*rows[i].Stat, rows[i].Value, rows[i].AsBonus);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const bool locked = i == 1;
+        platform::engine::GameObject& go = screen.Box("Grade", nullptr, {0, -20.0f - 110.0f * static_cast<float>(i)}, {660, 96});
+        const auto image = [&](const char* n, Vector2 at, Vector2 size) -> ui::UIImage& {
+            platform::engine::GameObject& child = screen.Box(n, &go, at, size, platform::ui::Color::White());
+            return child.AddComponent<ui::UIImage>();
+        };
+        const auto text = [&](const char* n, Vector2 at, Vector2 size) -> ui::UITextPro& {
+            screen.Text(n, &go, at, size, 28);
+            return go.Child(go.ChildCount() - 1)->AddComponent<ui::UITextPro>();
+        };
+        ui::UIImage& bg = image("Bg", {0, 0}, {660, 96});
+        ui::UIImage& grade = image("Grade", {-280, 0}, {64, 64});
+        ui::UITextPro& level = text("Level", {-280, 0}, {40, 40});
+        ui::UITextPro& script = text("Script", {40, 0}, {520, 60});
+        platform::engine::GameObject& lock = screen.Box("Lock", &go, {290, 0}, {40, 40}, platform::ui::Color{0.9f, 0.3f, 0.3f, 1});
+        auto& row = go.AddComponent<InfoVerticalGrade>();
+        row.bgColorOn = {0.24f, 0.27f, 0.36f, 1};
+        row.bgColorOff = {0.16f, 0.16f, 0.18f, 1};
+        row.SetParts(&bg, &grade, &level, &script, nullptr, &lock);
+        row.Set(i, locked ? text::Grade::SS : text::Grade::A, locked ? 0 : 2, locked ? "Unlocks at grade SS" : "Attack +10%", locked, {});
+    }
+    EXPECT_EQ(screen.Check("stat_and_grade_rows", "tests/lobby/stats/golden"), "");
 }
 
 }  // namespace
