@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "tests/fixtures/LocalizationFixture.h"
+#include "tests/fixtures/render/WidgetScreen.h"
 #include "ui/framework/UIWidgets.h"
 
 namespace cb::lobby::test {
@@ -185,6 +186,53 @@ TEST_F(UIClockTest, TheLockOverlayAndTheSelectModePrompt) {
     ASSERT_NE(cancel.GetEvent(ui::UIEvent::Click), nullptr);
     for (const auto& handler : *cancel.GetEvent(ui::UIEvent::Click)) (*handler)(e);
     EXPECT_EQ(exited, 1) << "leaving by the cancel button calls the exit";
+}
+
+}  // namespace
+}  // namespace cb::lobby::test
+
+namespace cb::lobby::test {
+namespace {
+
+TEST_F(UIClockTest, ATextClockAPanelASliderClockAndALockOnScreen) {
+    testfixtures::WidgetScreen screen(world, 720, 360);
+    platform::engine::GameObject& textClock = screen.Box("Clock", nullptr, {-170, 120}, {320, 60}, platform::ui::Color{1, 1, 1, 0.06f});
+    auto& text = textClock.AddComponent<UIClock>();
+    text.SetText(&screen.Text("Text", &textClock, {0, 0}, {300, 50}, 32));
+    text.Set(days(1) + hours(4) + minutes(30));
+
+    platform::engine::GameObject& panel = screen.Box("Panel", nullptr, {170, 120}, {320, 60});
+    platform::ui::Label* parts[3];
+    for (int i = 0; i < 3; ++i) {
+        screen.Box("Cell", &panel, {-100.0f + 100.0f * static_cast<float>(i), 0}, {80, 60}, platform::ui::Color{0.22f, 0.24f, 0.32f, 1});
+        parts[i] = &screen.Text("Digits", &panel, {-100.0f + 100.0f * static_cast<float>(i), 0}, {60, 50}, 34);
+        parts[i]->SetAlignment(platform::ui::TextAnchor::MiddleCenter);
+    }
+    auto& pannel = panel.AddComponent<UIClockPannel>();
+    pannel.SetTexts(parts[0], parts[1], parts[2]);
+    pannel.Set(hours(5) + minutes(4) + seconds(3));
+
+    platform::engine::GameObject& sliderClock = screen.Box("SliderClock", nullptr, {0, 0}, {660, 90});
+    platform::engine::GameObject& track = screen.Box("Track", &sliderClock, {0, -25}, {640, 20}, platform::ui::Color{0.3f, 0.3f, 0.35f, 1});
+    platform::engine::GameObject& fill = screen.Box("Fill", &track, {0, 0}, {0, 0}, platform::ui::Color{0.3f, 0.7f, 0.9f, 1});
+    auto& fillRect = platform::ui::RectTransform::Of(fill);
+    fillRect.SetAnchors({0, 0}, {0, 1});
+    fillRect.SetPivot({0, 0.5f});
+    auto& slider = track.AddComponent<platform::ui::Slider>();
+    slider.fillRect = &fillRect;
+    auto& sliding = sliderClock.AddComponent<UIClockSlider>();
+    sliding.displayFormat = ClockDisplayFormat::MinuteSecond;
+    sliding.SetText(&screen.Text("Text", &sliderClock, {0, 20}, {300, 40}, 28));
+    sliding.SetSlider(&slider);
+    sliding.Set(seconds(30), 120);
+
+    platform::engine::GameObject& lockObject = screen.Box("Lock", nullptr, {0, -120}, {120, 120});
+    platform::engine::GameObject& bg = screen.Box("Bg", &lockObject, {0, 0}, {120, 120}, platform::ui::Color{0, 0, 0, 0.2f});
+    platform::engine::GameObject& icon = screen.Box("Icon", &lockObject, {0, 0}, {48, 48}, platform::ui::Color{0.9f, 0.75f, 0.3f, 0.2f});
+    auto& lock = lockObject.AddComponent<UILock>();
+    lock.SetParts(&bg.AddComponent<ui::UIImage>(), &icon.AddComponent<ui::UIImage>());
+    lock.Set(true);
+    EXPECT_EQ(screen.Check("clocks_and_lock", "tests/lobby/clock/golden"), "");
 }
 
 }  // namespace
