@@ -50,6 +50,8 @@ void CurrencyView::Awake() {
 }
 
 void CurrencyView::Construct(ui::ICurrencyChangeSource* source, ui::ICurrencyDropRegistry* registry) {
+    // A second injection leaves the source and registry of the first.
+    UndoSteps();
     source_ = source;
     registry_ = registry;
     if (IsActiveAndEnabled()) EnableSteps();

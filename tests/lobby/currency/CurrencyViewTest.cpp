@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/helpers/IRandomSource.h"
 #include "lobby/currency/CurrencyBox.h"
 #include "lobby/currency/CurrencyFlyDestinationTable.h"
 #include "lobby/currency/CurrencyView.h"
@@ -28,6 +29,8 @@
 #include "tests/fixtures/UiFrameworkFakes.h"
 #include "tests/fixtures/UserFixture.h"
 #include "tests/fixtures/render/WidgetScreen.h"
+#include "ui/currency/CurrencyEffectPresenter.h"
+#include "ui/currency/CurrencySpawn.h"
 #include "ui/itemslot/ItemSlotInfoRouter.h"
 
 namespace cb::lobby::test {
@@ -353,6 +356,56 @@ TEST_F(CurrencyBoxTest, TheHeaderCountersAndACurrencyBoxOnScreen) {
         box->Cells()[i]->ValueText()->SetFontSize(30);
     }
     EXPECT_EQ(screen.Check("currency_counters_and_box", "tests/lobby/currency/golden"), "");
+}
+
+}  // namespace
+}  // namespace cb::lobby::test
+
+namespace cb::lobby::test {
+namespace {
+
+class HalfRandom final : public core::IRandomSource {
+public:
+    double NextDouble() override { return 0.5; }
+};
+
+TEST_F(CurrencyViewTest, AGainFliesIntoTheCounterThroughTheScenesPresenter) {
+    ui::test::FakeAssets assets{world};
+    ui::test::SoundRecorder sound;
+    HalfRandom random;
+    assets.factories["Common/CurrencySpawn"] = [&random](platform::engine::World& w, platform::engine::GameObject* parent) {
+        platform::engine::GameObject& go = w.CreateGameObject("Coin", parent);
+        platform::ui::RectTransform::Of(go);
+        platform::engine::GameObject& icon = w.CreateGameObject("Icon", &go);
+        platform::ui::RectTransform::Of(icon);
+        icon.AddComponent<platform::ui::Image>();
+        auto& coin = go.AddComponent<ui::CurrencySpawn>();
+        coin.Initialize();
+        coin.SetRandom(&random);
+        return &go;
+    };
+    auto& presenter = world.CreateGameObject("Presenter").AddComponent<ui::CurrencyEffectPresenter>();
+    presenter.Construct(&sound, &assets);
+    presenter.SetRandom(&random);
+
+    balances.amounts["Coin"] = 100;
+    CurrencyView& view = Counter("Coin");
+    view.Construct(&balances, &presenter);  // the scene's registry is its presenter
+    EXPECT_EQ(presenter.ResolveDestination("Coin"), &view);
+    balances.Change("Coin", 150);  // the grant lands in the record first
+    platform::async::Task<void> effect = presenter.CurrencySpawnEffect("Coin", 50, nullptr);
+    EXPECT_EQ(label->Text(), "100") << "the gain is held back while its 10 coins fly";
+    EXPECT_EQ(view.Pending(), 10);
+    clock.AdvanceSeconds(1.0);
+    EXPECT_EQ(label->Text(), "100") << "coins are still in flight";
+    clock.AdvanceSeconds(0.6);
+    EXPECT_EQ(view.Pending(), 0) << "every coin has landed";
+    clock.AdvanceSeconds(0.5);
+    EXPECT_TRUE(effect.IsCompleted());
+    EXPECT_EQ(label->Text(), "150");
+    EXPECT_TRUE(view.IsFlySettled());
+    view.GetGameObject().SetActive(false);
+    EXPECT_EQ(presenter.ResolveDestination("Coin"), nullptr) << "a disabled counter is no destination";
 }
 
 }  // namespace
