@@ -70,6 +70,8 @@ platform::async::Task<void> CardStrip::BuildAsync(std::vector<CardStripEntry> en
         layoutChecked_ = true;
         layout_ = content_->GetGameObject().GetComponent<platform::ui::HorizontalLayoutGroup>();
         if (!layout_) log::Error("[CardStrip] Content에 HorizontalLayoutGroup 없음 — padding·spacing을 0으로 계산.");
+        if (layout_ && (!layout_->childScaleWidth || !layout_->childScaleHeight))
+            log::Error("[CardStrip] HorizontalLayoutGroup이 자식 스케일을 쓰지 않음 — _cardScale이 간격에 반영되지 않는다.");
         if (content_->GetGameObject().GetComponent<platform::ui::ContentSizeFitter>())
             log::Error("[CardStrip] Content에 ContentSizeFitter 있음 — 폭은 CardStrip이 직접 정한다. 제거하세요.");
     }

@@ -5,8 +5,9 @@
 // with the entry's lock message; a tap that ends a drag of the strip opens nothing. A newer Set
 // supersedes a running build, which destroys the face it was waiting for and stops.
 //
-// The content lays its faces out in a row (its horizontal layout's padding and spacing count);
-// the strip sets the content's width itself: the viewport's width at least.
+// The content lays its faces out in a row counting each face's scale (its horizontal layout's
+// padding and spacing count; a layout that ignores scales is reported); the strip sets the
+// content's width itself: the viewport's width at least.
 
 #include <cstdint>
 #include <functional>

@@ -83,6 +83,7 @@ protected:
         layout = &contentObject.AddComponent<platform::ui::HorizontalLayoutGroup>();
         layout->padding.left = layout->padding.right = 10;
         layout->spacing = 8;
+        layout->childScaleWidth = layout->childScaleHeight = true;
         empty = &world.CreateGameObject("Empty", &stripObject);
         strip = &stripObject.AddComponent<CardStrip>();
         strip->SetParts(viewport, content, empty);
@@ -124,6 +125,19 @@ TEST_F(CardStripTest, CardsSortByCategoryKeepingTheInputOrderAmongEquals) {
     EXPECT_FLOAT_EQ(strip->Views().front()->GetGameObject().GetTransform().LocalScale().x, 0.64f);
     // 7 faces of 200 at 0.64, padding 10 and 10, spacing 8: 7 x 128 + 20 + 48.
     EXPECT_FLOAT_EQ(content->GetRect().width, 964);
+    for (const auto& entry : logs.Entries()) EXPECT_EQ(entry.Message.find("HorizontalLayoutGroup"), std::string::npos) << entry.Message;
+}
+
+TEST_F(CardStripTest, ALayoutThatIgnoresScalesOrNoContentIsReported) {
+    layout->childScaleWidth = false;
+    strip->Set({CardStripEntry::Open("Jab")});
+    ASSERT_EQ(Shown(), (std::vector<std::string>{"Jab"}));
+    ASSERT_FALSE(logs.Entries().empty());
+    EXPECT_NE(logs.Entries().front().Message.find("HorizontalLayoutGroup"), std::string::npos);
+    strip->SetParts(viewport, nullptr, empty);
+    strip->Set({CardStripEntry::Open("Strike")});
+    EXPECT_NE(logs.Entries().back().Message.find("_content"), std::string::npos);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Jab"})) << "without a content nothing is built";
 }
 
 TEST_F(CardStripTest, TheContentIsNeverNarrowerThanTheViewport) {
@@ -238,29 +252,28 @@ TEST_F(CardStripTest, AStripWithALockedCardABadgeAndAPriceButtonOnScreen) {
         const auto read = [&content](const std::string& address) { return content.ReadDocument(address); };
         return platform::assets::BuildPrefab(w, "Common/CardView", platform::assets::PrefabContext{read, nullptr}, parent).root;
     };
-    // Faces at their own size: the engine's row layout spaces children by their unscaled width.
-    testfixtures::WidgetScreen screen(world, 1000, 640);
-    platform::engine::GameObject& viewportObject = screen.Box("Strip", nullptr, {0, 90}, {960, 440}, platform::ui::Color{1, 1, 1, 0.06f});
-    platform::engine::GameObject& contentObject = screen.Box("Content", &viewportObject, {0, 0}, {960, 440});
+    testfixtures::WidgetScreen screen(world, 720, 480);
+    platform::engine::GameObject& viewportObject = screen.Box("Strip", nullptr, {0, 80}, {680, 300}, platform::ui::Color{1, 1, 1, 0.06f});
+    platform::engine::GameObject& contentObject = screen.Box("Content", &viewportObject, {0, 0}, {680, 300});
     auto& row = contentObject.AddComponent<platform::ui::HorizontalLayoutGroup>();
     row.padding.left = row.padding.right = 10;
     row.padding.top = 10;
     row.spacing = 8;
     row.childForceExpandWidth = row.childForceExpandHeight = false;
+    row.childScaleWidth = row.childScaleHeight = true;
     auto& shown = viewportObject.AddComponent<CardStrip>();
     shown.SetParts(&platform::ui::RectTransform::Of(viewportObject), &platform::ui::RectTransform::Of(contentObject), nullptr);
     shown.SetCardAddress("Lobby/CardFace");
-    shown.cardScale = 1;
     shown.Construct(&assets, &sound, &atlas, {});
     shown.Set({{"Hex", true, std::nullopt}, {"Gleam", false, std::string("Clear chapter 2")}, CardStripEntry::Open("Jab")});
     ASSERT_EQ(shown.Views().size(), 3u);
     platform::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(contentObject);
 
-    platform::engine::GameObject& badge = screen.Box("Badge", nullptr, {-300, -235}, {64, 64}, platform::ui::Color{0.85f, 0.2f, 0.2f, 1});
+    platform::engine::GameObject& badge = screen.Box("Badge", nullptr, {-240, -160}, {64, 64}, platform::ui::Color{0.85f, 0.2f, 0.2f, 1});
     screen.Text("Count", &badge, {0, 0}, {64, 64}, 34).SetAlignment(platform::ui::TextAnchor::MiddleCenter);
     badge.AddComponent<CountView>().SetCount(3);
 
-    platform::engine::GameObject& button = screen.Box("PriceButton", nullptr, {120, -235}, {300, 100}, platform::ui::Color{0.25f, 0.55f, 0.3f, 1});
+    platform::engine::GameObject& button = screen.Box("PriceButton", nullptr, {120, -160}, {300, 100}, platform::ui::Color{0.25f, 0.55f, 0.3f, 1});
     button.SetActive(false);
     platform::engine::GameObject& price = screen.Box("Price", &button, {0, 0}, {260, 80});
     screen.Box("Image", &price, {-70, 0}, {60, 60}).AddComponent<platform::ui::Image>();
