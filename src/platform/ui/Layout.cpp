@@ -128,6 +128,24 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
     child.SetAnchoredPosition(ap);
 }
 
+void LayoutGroup::SetChildAlongAxisWithScale(RectTransform& child, int axis, float pos, float size, float scale) {
+    child.SetAnchors({0, 1}, {0, 1});
+    Vector2 sd = child.SizeDelta();
+    if (size >= 0) Set(sd, axis, size);
+    else size = Get(sd, axis);
+    child.SetSizeDelta(sd);
+    Vector2 ap = child.AnchoredPosition();
+    if (axis == 0) ap.x = pos + size * scale * child.Pivot().x;
+    else ap.y = -pos - size * scale * (1.0f - child.Pivot().y);
+    child.SetAnchoredPosition(ap);
+}
+
+float HorizontalOrVerticalLayoutGroup::ScaleOf(const RectTransform& child, int axis) const {
+    if (!(axis == 0 ? childScaleWidth : childScaleHeight)) return 1.0f;
+    const Vector3 scale = child.LocalScale();
+    return axis == 0 ? scale.x : scale.y;
+}
+
 void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, int axis, float& min, float& preferred,
                                                   float& flexible) const {
     const bool control = axis == 0 ? childControlWidth : childControlHeight;
@@ -143,6 +161,10 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, int axis,
         flexible = LayoutUtility::GetFlexibleSize(go, axis);
     }
     if (expand) flexible = std::max(flexible, 1.0f);
+    const float scale = ScaleOf(child, axis);
+    min *= scale;
+    preferred *= scale;
+    flexible *= scale;
 }
 
 void HorizontalOrVerticalLayoutGroup::CalculateLayoutInput(int axis) {
@@ -182,11 +204,12 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
             ChildSizes(*c, axis, mn, pr, fl);
             const float required = std::clamp(inner, mn, fl > 0 ? size : pr);
             const float start = StartOffset(axis, required);
+            const float scale = ScaleOf(*c, axis);
             if (control) {
-                SetChildAlongAxis(*c, axis, start, required);
+                SetChildAlongAxisWithScale(*c, axis, start, scale != 0 ? required / scale : required, scale);
             } else {
-                const float offsetInCell = (required - Get(c->SizeDelta(), axis)) * AlignmentOnAxis(axis);
-                SetChildAlongAxis(*c, axis, start + offsetInCell);
+                const float offsetInCell = (required - Get(c->SizeDelta(), axis) * scale) * AlignmentOnAxis(axis);
+                SetChildAlongAxisWithScale(*c, axis, start + offsetInCell, -1.0f, scale);
             }
         }
         return;
@@ -205,11 +228,12 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
         float mn, pr, fl;
         ChildSizes(*c, axis, mn, pr, fl);
         const float childSize = mn + (pr - mn) * minMaxLerp + fl * flexMultiplier;
+        const float scale = ScaleOf(*c, axis);
         if (control) {
-            SetChildAlongAxis(*c, axis, pos, childSize);
+            SetChildAlongAxisWithScale(*c, axis, pos, scale != 0 ? childSize / scale : childSize, scale);
         } else {
-            const float offsetInCell = (childSize - Get(c->SizeDelta(), axis)) * AlignmentOnAxis(axis);
-            SetChildAlongAxis(*c, axis, pos + offsetInCell);
+            const float offsetInCell = (childSize - Get(c->SizeDelta(), axis) * scale) * AlignmentOnAxis(axis);
+            SetChildAlongAxisWithScale(*c, axis, pos + offsetInCell, -1.0f, scale);
         }
         pos += childSize + spacing;
     }

@@ -96,6 +96,9 @@ protected:
     // Anchors the child at the top-left and puts it at pos (from the top-left, y downward) with
     // the given size along axis; a negative size keeps the child's size.
     static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size = -1.0f);
+    // The same for a child drawn at a scale: size is its unscaled size, and it takes size x
+    // scale of the row.
+    static void SetChildAlongAxisWithScale(RectTransform& child, int axis, float pos, float size, float scale);
     RectTransform& OwnRect() const;
 
 private:
@@ -109,6 +112,9 @@ public:
     float spacing = 0;
     bool childControlWidth = false, childControlHeight = false;
     bool childForceExpandWidth = true, childForceExpandHeight = true;
+    // Each child counts with its size times its local scale on the axis (a row of scaled card
+    // faces spaced by what they show).
+    bool childScaleWidth = false, childScaleHeight = false;
 
     void CalculateLayoutInput(int axis) override;
     void SetLayout(int axis) override;
@@ -119,6 +125,8 @@ protected:
 
 private:
     void ChildSizes(RectTransform& child, int axis, float& min, float& preferred, float& flexible) const;
+    // The child's local scale on the axis when the layout counts scales, else 1.
+    float ScaleOf(const RectTransform& child, int axis) const;
     bool vertical_;
 };
 

@@ -20,6 +20,37 @@ std::vector<Vector2> Spans(engine::GameObject& group) {
     return out;
 }
 
+TEST_F(LayoutTest, AHorizontalGroupCountingScalesSpacesChildrenByWhatTheyShow) {
+    const struct {
+        const char* name;
+        bool useScale;
+        float second;     // where the second child's cell starts
+        float preferred;  // the row's preferred width
+    } cases[] = {
+        // Three 200-wide children at 0.64, padding 10 each side, spacing 8: 128 each.
+        {"scales counted", true, 10 + 128 + 8, 20 + 3 * 128 + 16},
+        {"scales ignored", false, 10 + 200 + 8, 20 + 3 * 200 + 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject& row = Ui(c.name, nullptr, {900, 300});
+        auto& group = row.AddComponent<HorizontalLayoutGroup>();
+        group.padding = {10, 10, 0, 0};
+        group.spacing = 8;
+        group.childForceExpandWidth = group.childForceExpandHeight = false;
+        group.childScaleWidth = group.childScaleHeight = c.useScale;
+        for (const char* name : {"A", "B", "C"}) Ui(name, &row, {200, 280}).GetTransform().SetLocalScale({0.64f, 0.64f, 1});
+        LayoutRebuilder::ForceRebuildLayoutImmediate(row);
+        RectTransform& second = RectTransform::Of(*row.Child(1));
+        const Rect g = RectTransform::Of(row).GetRect();
+        // Counting scales, the cell is the size as drawn; else the unscaled size.
+        const float cell = second.Size().x * (c.useScale ? 0.64f : 1.0f);
+        EXPECT_NEAR(second.LocalPosition().x - second.Pivot().x * cell - g.x, c.second, 0.01f);
+        EXPECT_FLOAT_EQ(second.Size().x, 200) << "the child keeps its own size";
+        EXPECT_FLOAT_EQ(group.PreferredSize(0), c.preferred);
+    }
+}
+
 TEST_F(LayoutTest, HorizontalGroupSharesWidthByControlAndExpand) {
     struct Case {
         const char* name;
