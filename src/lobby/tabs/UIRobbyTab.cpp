@@ -61,19 +61,22 @@ RobbyTabContent* UIRobbyTab::Cached(RobbyTabType type) const {
 
 platform::async::Task<RobbyTabContent*> UIRobbyTab::SpawnAsync(RobbyTabType type, const char* failureText) {
     const platform::async::CancellationToken ct = destroyCts_.Token();
-    RobbyTabContent* page = nullptr;
+    platform::engine::Ref<RobbyTabContent> page;
     try {
         if (assets_ != nullptr) page = co_await assets_->InstantiateAsync<RobbyTabContent>(pageRefs_[Slot(type)], nullptr, false, ct);
         ct.ThrowIfCancellationRequested();
-        if (page != nullptr) co_await page->InitAsync();
+        if (page) co_await page->InitAsync();
         ct.ThrowIfCancellationRequested();
     } catch (const platform::async::OperationCanceledException&) {
         throw;
     } catch (const std::exception& e) {
         log::Error(std::string(failureText) + std::string(RobbyTabTypeName(type)) + ": " + e.what());
-        page = nullptr;
+        // A page whose start failed is not kept: left in the scene it would show over the
+        // lobby uncached, and every later tap would add another.
+        if (RobbyTabContent* failed = page.Get()) assets_->Destroy(&failed->GetGameObject());
+        co_return nullptr;
     }
-    co_return page;
+    co_return page.Get();
 }
 
 platform::async::Task<void> UIRobbyTab::PrewarmTabAsync(RobbyTabType type) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "lobby/tabs/RobbyTabButton.h"
@@ -24,10 +25,13 @@ namespace cb::lobby::test {
 class CountingPage : public RobbyTabContent {
 public:
     int inits = 0, shows = 0, hides = 0;
+    // The first this many starts fail.
+    int failingInits = 0;
 
 protected:
     platform::async::Task<void> InitInternalAsync() override {
         ++inits;
+        if (failingInits-- > 0) throw std::runtime_error("page start failed");
         co_return;
     }
     void OnTabShow() override { ++shows; }
@@ -109,12 +113,14 @@ inline TabBarParts MakeTabBar(platform::engine::World& world, platform::engine::
     return parts;
 }
 
-// Serves a counting page for the tab at its address.
-inline void ServePage(ui::test::FakeAssets& assets, RobbyTabType type) {
-    assets.factories[PageAddress(type)] = [type](platform::engine::World& w, platform::engine::GameObject* parent) {
+// Serves a counting page for the tab at its address; the first failingInits of its pages fail
+// to start.
+inline void ServePage(ui::test::FakeAssets& assets, RobbyTabType type, int failingInits = 0) {
+    auto failures = std::make_shared<int>(failingInits);
+    assets.factories[PageAddress(type)] = [type, failures](platform::engine::World& w, platform::engine::GameObject* parent) {
         platform::engine::GameObject& go = w.CreateGameObject(std::string(RobbyTabTypeName(type)) + "Page", parent);
         platform::ui::RectTransform::Of(go);
-        go.AddComponent<CountingPage>();
+        go.AddComponent<CountingPage>().failingInits = (*failures)-- > 0 ? 1 : 0;
         return &go;
     };
 }

@@ -241,6 +241,23 @@ TEST_F(UIRobbyTabTest, APageThatFailsToLoadLogsOnceAndLoadsAtTheNextTap) {
     EXPECT_TRUE(Page(RobbyTabType::Shop)->IsShown());
 }
 
+TEST_F(UIRobbyTabTest, APageThatFailsToStartIsDestroyedAndNotCached) {
+    log::LogCapture logs;
+    tutorial->Internal_UnlockObject("TrainingTab");
+    ServePage(pages, RobbyTabType::Training, 2);
+    Start();
+    EXPECT_EQ(logs.Count(log::Level::Error, "[UIRobbyTab] 탭 프리웜 실패 Training: page start failed"), 1);
+    EXPECT_EQ(parts.bar->GetContent(RobbyTabType::Training), nullptr);
+    EXPECT_EQ(pages.destroyed, std::vector<std::string>{"TrainingPage"}) << "the failed page does not stay in the scene";
+    Tap(RobbyTabType::Training);
+    EXPECT_EQ(logs.Count(log::Level::Error, "[UIRobbyTab] 탭 로드 실패 Training: page start failed"), 1);
+    EXPECT_EQ(pages.destroyed, (std::vector<std::string>{"TrainingPage", "TrainingPage"}));
+    Tap(RobbyTabType::Training);
+    ASSERT_NE(Page(RobbyTabType::Training), nullptr);
+    EXPECT_TRUE(Page(RobbyTabType::Training)->IsShown());
+    EXPECT_EQ(pages.destroyed.size(), 2u);
+}
+
 TEST_F(UIRobbyTabTest, APageStillLoadingWhenItsTabIsLeftIsCachedHidden) {
     tutorial->Internal_UnlockObject("EquipTab");
     parts.bar->SetPageReference(RobbyTabType::Equip, {});
