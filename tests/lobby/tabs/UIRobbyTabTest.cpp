@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/async/CancellationTokenSource.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -282,6 +283,25 @@ TEST_F(UIRobbyTabTest, APageStillLoadingWhenItsTabIsLeftIsCachedHidden) {
     Tap(RobbyTabType::Equip);
     EXPECT_EQ(parts.bar->Current(), equip);
     EXPECT_EQ(equip->shows, 1);
+}
+
+TEST_F(UIRobbyTabTest, TheHintShowsNothingForAnEmptyTagOrACancelledToken) {
+    platform::async::Task<void> empty = UnlockHint::ShowToastAsync("", {}, {});
+    ASSERT_TRUE(empty.IsCompleted());
+    EXPECT_FALSE(empty.IsCanceled());
+    EXPECT_TRUE(service.PopupStack().empty());
+
+    platform::async::CancellationTokenSource cts;
+    cts.Cancel();
+    platform::async::Task<void> cancelled = UnlockHint::ShowToastAsync("ShopTab", {}, cts.Token());
+    ASSERT_TRUE(cancelled.IsCompleted());
+    EXPECT_TRUE(cancelled.IsCanceled());
+    EXPECT_TRUE(service.PopupStack().empty());
+
+    platform::async::Task<void> shown = UnlockHint::ShowToastAsync("ShopTab", {}, {});
+    ASSERT_TRUE(shown.IsCompleted());
+    EXPECT_EQ(service.PopupStack(), std::vector<std::string>{ui::UIToast::Key});
+    EXPECT_EQ(ToastText(), "Code.Unlock.Locked");
 }
 
 TEST_F(UIRobbyTabTest, TheBarAnswersForItsButtonsAndNoneForOthers) {
