@@ -163,6 +163,26 @@ bool LobbyMapController::TryFocusUnclaimed() {
     return true;
 }
 
+LobbyMapController::Banner LobbyMapController::BannerOf() const {
+    Banner banner;
+    auto* lookup = catalog::SpecCatalog::Current();
+    if (!campaign_ || !lookup) return banner;
+    banner.Chapter = std::to_string(campaign_->OrderIndex());
+    const auto& code = campaign_->CodeName();
+    const int32_t highest = campaignRecord_.GetHighestChapter(code);
+    const auto count = static_cast<int32_t>(campaign_->ChapterCodes().size());
+    const int32_t index = std::clamp(highest, 0, std::max(count - 1, 0));
+    if (count > 0) banner.DungeonName = lookup->DungeonDisplayName(campaign_->ChapterCodes()[static_cast<size_t>(index)]);
+    banner.Total = lookup->CampaignTotalHeight(campaign_.get());
+    if (banner.Total < 1) {
+        log::Warning("[LobbyMapController] 캠페인 총높이 0 — 던전 그래프 미저작? (Campaign '" + code + "')");
+        return banner;
+    }
+    const int32_t row = highest < count ? campaignRecord_.GetHighestRow(code, index) : 0;
+    banner.Reached = lookup->CampaignReachedHeight(campaign_.get(), highest, row);
+    return banner;
+}
+
 bool LobbyMapController::TryBeginClaim() {
     if (isClaiming_) return false;
     isClaiming_ = true;

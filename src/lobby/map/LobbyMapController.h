@@ -61,6 +61,17 @@ public:
     bool TryFocusUnclaimed();
     int32_t FocusedIndex() const { return focused_; }
 
+    // The banner of the shown campaign: its order number, the dungeon name of the chapter
+    // reached (the last chapter once past it) and the best record as floors reached of the
+    // campaign's total. Empty without a campaign or tables.
+    struct Banner {
+        std::string Chapter;
+        std::string DungeonName;
+        int32_t Reached = 0;
+        int32_t Total = 0;
+    };
+    Banner BannerOf() const;
+
     bool TryBeginClaim();
     void EndClaim() { isClaiming_ = false; }
     bool IsClaiming() const { return isClaiming_; }
