@@ -62,10 +62,11 @@ platform::async::Task<void> CampaignMapReward::OnClickAsync() {
     const std::vector<text::ObtainableItem> rewards = response.Rewards ? *response.Rewards
                                                                        : std::vector<text::ObtainableItem>{};
     if (presenter_.ShowRewardPopupAsync) co_await presenter_.ShowRewardPopupAsync(text::ObtainableItem::Aggregate(rewards));
-    if (owner_) co_await owner_->OnRewardClaimedAsync(milestoneIndex_);
+    const bool moved = owner_ ? co_await owner_->OnRewardClaimedAsync(milestoneIndex_) : false;
     if (presenter_.EmitRewardClaimed) {
         for (const auto& entry : *response.Claimed) presenter_.EmitRewardClaimed(entry);
     }
+    if (presenter_.ClaimSettled) presenter_.ClaimSettled(moved);
 }
 
 }  // namespace cb::lobby

@@ -30,11 +30,14 @@ public:
     // The state binder's state names.
     static std::string_view StateName(RewardState state);
 
-    // What a claim shows and tells: the reward popup (completes when it has closed) and the
-    // one-shot notice for each claimed milestone. Either may be empty.
+    // What a claim shows and tells: the reward popup (completes when it has closed), the
+    // one-shot notice for each claimed milestone, and the lobby's follow-up once a claim that
+    // granted something is done (rescan unlocks and tutorials; offer popups when the map moved
+    // to another campaign). Any may be empty.
     struct Presenter {
         std::function<platform::async::Task<void>(std::vector<text::ObtainableItem>)> ShowRewardPopupAsync;
         std::function<void(const domain::CampaignRewardEntry&)> EmitRewardClaimed;
+        std::function<void(bool movedToAnotherCampaign)> ClaimSettled;
     };
 
     CampaignMapReward(services::IProgressService& progress, Presenter presenter);

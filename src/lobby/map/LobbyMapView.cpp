@@ -4,11 +4,13 @@
 
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
+#include "core/routines/TaskExtensions.h"
 #include "domain/dungeon/Campaign.h"
 #include "lobby/map/LobbyMapController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
@@ -40,6 +42,17 @@ platform::ui::Label& MapLabel(platform::engine::World& world, platform::engine::
     return label;
 }
 
+// The tap target of one marker.
+class MapMarkerTap final : public platform::engine::Component, public platform::ui::IPointerClickHandler {
+public:
+    MapMarkerTap(LobbyMapView& view, int32_t index) : view_(view), index_(index) {}
+    void OnPointerClick(platform::ui::PointerEventData&) override { view_.TapMarker(index_); }
+
+private:
+    LobbyMapView& view_;
+    int32_t index_;
+};
+
 Color StateColor(CampaignMapReward::RewardState state) {
     switch (state) {
         case CampaignMapReward::RewardState::Locked: return {0.42f, 0.42f, 0.46f, 1};
@@ -52,12 +65,14 @@ Color StateColor(CampaignMapReward::RewardState state) {
 }  // namespace
 
 LobbyMapView& LobbyMapView::Create(platform::engine::World& world, platform::engine::GameObject& parent,
-                                   const LobbyMapController& map, float contentHeight) {
+                                   LobbyMapController& map, float contentHeight) {
     auto& root = MapChild(world, parent, "LobbyMapView");
     auto& rootRect = RectTransform::Of(root);
     rootRect.SetSizeDelta({ViewportWidth, ViewportHeight});
     auto& view = root.AddComponent<LobbyMapView>();
     view.contentHeight_ = std::max(contentHeight, ViewportHeight);
+    view.map_ = &map;
+    view.campaignCode_ = map.Campaign() ? map.Campaign()->CodeName() : std::string();
     root.AddComponent<platform::ui::RectMask2D>();
 
     // The content stands on the viewport's bottom; scrolling up moves it down.
@@ -117,6 +132,7 @@ LobbyMapView& LobbyMapView::Create(platform::engine::World& world, platform::eng
         auto& marker = MapChild(world, point, "CampaignMapReward");
         RectTransform::Of(marker).SetSizeDelta({MarkerSize, MarkerSize});
         view.markers_.push_back(&marker.AddComponent<platform::ui::Image>());
+        marker.AddComponent<MapMarkerTap>(view, static_cast<int32_t>(i));
         view.amounts_.push_back(&MapLabel(world, marker, "Amount", {MarkerSize, 60}, {0, -MarkerSize * 0.5f - 36}, 44));
     }
 
@@ -130,6 +146,24 @@ LobbyMapView& LobbyMapView::Create(platform::engine::World& world, platform::eng
     view.chapter_ = &MapLabel(world, banner, "Chapter", {200, 160}, {-400, 0}, 96);
     view.dungeonName_ = &MapLabel(world, banner, "DungeonName", {640, 120}, {80, 0}, 60);
     return view;
+}
+
+bool LobbyMapView::ShowsCampaignOf(const LobbyMapController& map) const {
+    return map.Campaign() && map.Campaign()->CodeName() == campaignCode_;
+}
+
+void LobbyMapView::TapMarker(int32_t index) {
+    if (!map_ || !ShowsCampaignOf(*map_) || index < 0 || static_cast<size_t>(index) >= map_->Rewards().size()) return;
+    core::TaskExtensions::FireAndLog(ClaimAsync(index));
+}
+
+platform::async::Task<void> LobbyMapView::ClaimAsync(int32_t index) {
+    LobbyMapController& map = *map_;
+    co_await map.Rewards()[static_cast<size_t>(index)]->OnClickAsync();
+    // A claim that moved the map to another campaign leaves this view to be replaced.
+    if (!ShowsCampaignOf(map)) co_return;
+    const auto banner = map.BannerOf();
+    UISet(map, banner.Chapter, banner.DungeonName);
 }
 
 void LobbyMapView::SetVerticalNormalizedPosition(float position) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/Task.h"
 #include "platform/base/Vector.h"
 #include "platform/engine/Component.h"
 
@@ -37,12 +38,18 @@ public:
     // The map of the controller's campaign under parent (a canvas object): a content of
     // contentHeight with one band per chapter height (from the bottom) and a reward point per
     // milestone of the controller.
+    // The view keeps the controller for the markers' taps: it must outlive the view.
     static LobbyMapView& Create(platform::engine::World& world, platform::engine::GameObject& parent,
-                                const LobbyMapController& map, float contentHeight);
+                                LobbyMapController& map, float contentHeight);
 
     // Draws each marker in its state and the banner, and scrolls the focused marker into the
     // middle of the viewport (no scroll when the content is not taller than the viewport).
     void UISet(const LobbyMapController& map, const std::string& chapterText, const std::string& dungeonName);
+
+    // A tap on marker index: its claim when the controller still shows this view's campaign,
+    // then the markers and banner drawn again while it does. Started without waiting, a failure
+    // logged.
+    void TapMarker(int32_t index);
 
     float VerticalNormalizedPosition() const { return position_; }
     void SetVerticalNormalizedPosition(float position);
@@ -55,6 +62,11 @@ public:
     platform::ui::Label& DungeonNameLabel() const { return *dungeonName_; }
 
 private:
+    platform::async::Task<void> ClaimAsync(int32_t index);
+    bool ShowsCampaignOf(const LobbyMapController& map) const;
+
+    LobbyMapController* map_ = nullptr;
+    std::string campaignCode_;
     platform::ui::RectTransform* content_ = nullptr;
     std::vector<platform::ui::RectTransform*> points_;
     std::vector<platform::ui::Image*> markers_;

@@ -69,7 +69,8 @@ TEST_F(CampaignMapRewardTest, OneTapClaimsEveryReadyMilestoneOnceAndMovesOn) {
     EXPECT_EQ(progress->Claims, (std::vector<std::string>{"C1"}));
     EXPECT_EQ(ledger.Calls.size(), 3u);
     // The three gems in one item, then a notice per milestone in index order.
-    EXPECT_EQ(Told, (std::vector<std::string>{"popup Gemx6", "claimed C1 0", "claimed C1 1", "claimed C1 2"}));
+    EXPECT_EQ(Told, (std::vector<std::string>{"popup Gemx6", "claimed C1 0", "claimed C1 1", "claimed C1 2",
+                                              "settled, moved"}));
     EXPECT_TRUE(claims.IsClaimed("C1", 0) && claims.IsClaimed("C1", 1) && claims.IsClaimed("C1", 2));
     // C1 has nothing left: the map moved to the next campaign to play.
     ASSERT_NE(map->Campaign(), nullptr);
@@ -92,7 +93,7 @@ TEST_F(CampaignMapRewardTest, ClaimingAPartOfTheCampaignStaysOnIt) {
     ReachChapterOneRowTwo();
     ASSERT_TRUE(map->Initialize());
     Await(Marker(0).OnClickAsync());
-    EXPECT_EQ(Told, (std::vector<std::string>{"popup Gemx3", "claimed C1 0", "claimed C1 1"}));
+    EXPECT_EQ(Told, (std::vector<std::string>{"popup Gemx3", "claimed C1 0", "claimed C1 1", "settled"}));
     EXPECT_EQ(map->Campaign()->CodeName(), "C1");
     EXPECT_EQ(States(), (std::vector<State>{State::Claimed, State::Claimed, State::Locked}));
     EXPECT_EQ(map->FocusedIndex(), 2);  // no claimable left: the first locked

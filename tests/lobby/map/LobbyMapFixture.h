@@ -55,6 +55,7 @@ protected:
         presenter.EmitRewardClaimed = [this](const domain::CampaignRewardEntry& entry) {
             Told.push_back("claimed " + entry.CampaignCode + " " + std::to_string(entry.Index));
         };
+        presenter.ClaimSettled = [this](bool moved) { Told.push_back(moved ? "settled, moved" : "settled"); };
         map.emplace(campaign, claims, *progress, presenter);
     }
     // Chapter 1 reached at row 2: C1's milestones 0 and 1 are met, 2 (the boss) is not.

@@ -13,6 +13,7 @@
 #include "platform/render/Fonts.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -49,7 +50,16 @@ protected:
         return result.pixels;
     }
 
+    // Taps the centre of the marker's point on the screen.
+    void Tap(const LobbyMapView& view, size_t index) {
+        const auto corners = platform::ui::RectTransform::Of(view.MarkerImages().at(index)->GetGameObject()).GetWorldCorners();
+        const Vector2 mid{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+        const auto* canvas = canvasObject->GetComponent<platform::ui::Canvas>();
+        events.Tap(0, platform::ui::EventSystem::WorldToScreenPoint(canvas->EventCamera(), mid));
+    }
+
     platform::engine::World world;
+    platform::ui::EventSystem events{world};
     platform::engine::GameObject* canvasObject = nullptr;
     platform::render::Fonts fonts;
 };
@@ -112,6 +122,34 @@ TEST_F(LobbyMapViewTest, MarkersSitOnTheirPointsAndTheFocusComesToTheMiddle) {
     auto& flat = Draw(LobbyMapView::ViewportHeight);
     EXPECT_EQ(flat.VerticalNormalizedPosition(), 0.0f);
     EXPECT_EQ(flat.Content().AnchoredPosition().y, 0.0f);
+}
+
+TEST_F(LobbyMapViewTest, ATapOnAClaimableMarkerClaimsAndRedrawsTheMap) {
+    ReachChapterOneRowTwo();
+    claims.Internal_Claim("C1", 0);
+    ASSERT_TRUE(map->Initialize());
+    auto& view = Draw(2800);
+    const auto claimedLook = view.MarkerImages()[0]->GetColor();
+    const auto lockedLook = view.MarkerImages()[2]->GetColor();
+
+    Tap(view, 2);  // locked: nothing
+    EXPECT_TRUE(progress->Claims.empty());
+    Tap(view, 1);
+    EXPECT_EQ(progress->Claims, (std::vector<std::string>{"C1"}));
+    EXPECT_EQ(Told, (std::vector<std::string>{"popup Gemx2", "claimed C1 1", "settled"}));
+    EXPECT_TRUE(claims.IsClaimed("C1", 1));
+    EXPECT_EQ(view.MarkerImages()[1]->GetColor(), claimedLook);
+    EXPECT_EQ(view.MarkerImages()[2]->GetColor(), lockedLook);
+    Tap(view, 1);  // claimed now: nothing more
+    EXPECT_EQ(progress->Claims.size(), 1u);
+    EXPECT_EQ(ledger.Calls.size(), 1u);
+
+    // A view of a campaign the map no longer shows takes no taps.
+    campaign.Internal_Complete("C2");
+    map->Show(Lookup().Campaign("C2"));
+    ASSERT_EQ(States(), (std::vector<State>{State::Claimable}));
+    Tap(view, 0);
+    EXPECT_EQ(progress->Claims.size(), 1u);
 }
 
 TEST_F(LobbyMapViewTest, TheMapWithAClaimableMilestoneMatchesItsGolden) {
