@@ -17,7 +17,7 @@
 #include "services/run/ExpeditionService.h"
 #include "tests/fixtures/services/CountingHost.h"
 #include "tests/fixtures/services/RecordingPorts.h"
-#include "tests/services/run/RunFixture.h"
+#include "tests/fixtures/services/RunTablesFixture.h"
 
 namespace cb::services {
 namespace {

@@ -1,0 +1,171 @@
+// The drawn campaign map: a marker on each milestone's point in the look of its state, the
+// banner, and the scroll that brings the focused marker to the viewport's middle; and the
+// banner's record as the controller reads it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "domain/dungeon/Campaign.h"
+#include "lobby/map/LobbyMapView.h"
+#include "platform/engine/World.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "tests/fixtures/render/Golden.h"
+#include "tests/lobby/map/LobbyMapFixture.h"
+
+namespace cb::lobby {
+namespace {
+
+using State = CampaignMapReward::RewardState;
+
+class LobbyMapViewTest : public testing::LobbyMapTest {
+protected:
+    void SetUp() override {
+        LobbyMapTest::SetUp();
+        canvasObject = &world.CreateGameObject("Canvas");
+        platform::ui::RectTransform::Of(*canvasObject);
+        canvasObject->AddComponent<platform::ui::Canvas>().SetScreenSize({1080, 2160});
+    }
+    LobbyMapView& Draw(float contentHeight) {
+        auto& view = LobbyMapView::Create(world, *canvasObject, *map, contentHeight);
+        const auto banner = map->BannerOf();
+        view.UISet(*map, banner.Chapter, banner.DungeonName);
+        return view;
+    }
+    platform::render::Pixels Render() {
+        platform::render::RenderOptions options;
+        options.width = 540;
+        options.height = 1080;
+        options.referenceWidth = 1080;
+        options.referenceHeight = 2160;
+        auto result = platform::render::RenderToPixels(world, fonts, options);
+        EXPECT_EQ(result.error, "");
+        return result.pixels;
+    }
+
+    // Taps the centre of the marker's point on the screen.
+    void Tap(const LobbyMapView& view, size_t index) {
+        const auto corners = platform::ui::RectTransform::Of(view.MarkerImages().at(index)->GetGameObject()).GetWorldCorners();
+        const Vector2 mid{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+        const auto* canvas = canvasObject->GetComponent<platform::ui::Canvas>();
+        events.Tap(0, platform::ui::EventSystem::WorldToScreenPoint(canvas->EventCamera(), mid));
+    }
+
+    platform::engine::World world;
+    platform::ui::EventSystem events{world};
+    platform::engine::GameObject* canvasObject = nullptr;
+    platform::render::Fonts fonts;
+};
+
+TEST_F(LobbyMapViewTest, TheBannerReadsTheRecordOfTheShownCampaign) {
+    struct Case {
+        const char* Name;
+        int32_t HighestChapter, Row;
+        bool Complete;
+        const char* DungeonName;
+        int32_t Reached;
+    };
+    // C1: D1 three floors, D2 four.
+    const std::vector<Case> cases = {
+        {"nothing played", 0, 0, false, "D1", 0},
+        {"chapter 0 row 2", 0, 2, false, "D1", 2},
+        {"chapter 1 row 3", 1, 3, false, "D2", 6},
+        {"past the last chapter: its name, row 0, the full height", 2, 0, true, "D2", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(campaign.LoadFromJson("{}"));
+        campaign.Internal_UpdateHighestChapter("C1", c.HighestChapter);
+        if (c.HighestChapter < 2) campaign.Internal_UpdateHighestRow("C1", c.HighestChapter, c.Row);
+        if (c.Complete) campaign.Internal_Complete("C1");
+        map->Show(Lookup().Campaign("C1"));
+        const auto banner = map->BannerOf();
+        EXPECT_EQ(banner.Chapter, "1");
+        EXPECT_EQ(banner.DungeonName, Lookup().DungeonDisplayName(c.DungeonName));
+        EXPECT_EQ(banner.Total, 7);
+        EXPECT_EQ(banner.Reached, c.Reached);
+    }
+}
+
+TEST_F(LobbyMapViewTest, MarkersSitOnTheirPointsAndTheFocusComesToTheMiddle) {
+    ReachChapterOneRowTwo();
+    claims.Internal_Claim("C1", 0);
+    ASSERT_TRUE(map->Initialize());
+    ASSERT_EQ(map->FocusedIndex(), 1);
+    auto& view = Draw(4200);
+    ASSERT_EQ(view.RewardPoints().size(), 3u);
+    ASSERT_EQ(view.MarkerImages().size(), 3u);
+    // Higher milestones sit higher; the three states look different.
+    EXPECT_LT(view.RewardPoints()[0]->AnchoredPosition().y, view.RewardPoints()[1]->AnchoredPosition().y);
+    EXPECT_LT(view.RewardPoints()[1]->AnchoredPosition().y, view.RewardPoints()[2]->AnchoredPosition().y);
+    EXPECT_NE(view.MarkerImages()[0]->GetColor(), view.MarkerImages()[1]->GetColor());
+    EXPECT_NE(view.MarkerImages()[1]->GetColor(), view.MarkerImages()[2]->GetColor());
+    EXPECT_EQ(view.MarkerLabels()[0]->Text(), "");
+    EXPECT_EQ(view.MarkerLabels()[1]->Text(), "2");
+    EXPECT_EQ(view.ChapterLabel().Text(), "1");
+    // The focused point is centred: its height in the content less the content's offset is the
+    // viewport's middle.
+    const float y = view.RewardPoints()[1]->AnchoredPosition().y + view.Content().AnchoredPosition().y;
+    EXPECT_NEAR(y, LobbyMapView::ViewportHeight * 0.5f, 0.5f);
+    EXPECT_EQ(view.VerticalNormalizedPosition(),
+              *LobbyMapController::ScrollPosition(view.RewardPoints()[1]->AnchoredPosition().y, 0, 4200,
+                                                  LobbyMapView::ViewportHeight));
+
+    // A content no taller than the viewport does not scroll.
+    auto& flat = Draw(LobbyMapView::ViewportHeight);
+    EXPECT_EQ(flat.VerticalNormalizedPosition(), 0.0f);
+    EXPECT_EQ(flat.Content().AnchoredPosition().y, 0.0f);
+}
+
+TEST_F(LobbyMapViewTest, ATapOnAClaimableMarkerClaimsAndRedrawsTheMap) {
+    ReachChapterOneRowTwo();
+    claims.Internal_Claim("C1", 0);
+    ASSERT_TRUE(map->Initialize());
+    auto& view = Draw(2800);
+    const auto claimedLook = view.MarkerImages()[0]->GetColor();
+    const auto lockedLook = view.MarkerImages()[2]->GetColor();
+
+    Tap(view, 2);  // locked: nothing
+    EXPECT_TRUE(progress->Claims.empty());
+    Tap(view, 1);
+    EXPECT_EQ(progress->Claims, (std::vector<std::string>{"C1"}));
+    EXPECT_EQ(Told, (std::vector<std::string>{"popup Gemx2", "claimed C1 1", "settled"}));
+    EXPECT_TRUE(claims.IsClaimed("C1", 1));
+    EXPECT_EQ(view.MarkerImages()[1]->GetColor(), claimedLook);
+    EXPECT_EQ(view.MarkerImages()[2]->GetColor(), lockedLook);
+    Tap(view, 1);  // claimed now: nothing more
+    EXPECT_EQ(progress->Claims.size(), 1u);
+    EXPECT_EQ(ledger.Calls.size(), 1u);
+
+    // A view of a campaign the map no longer shows takes no taps.
+    campaign.Internal_Complete("C2");
+    map->Show(Lookup().Campaign("C2"));
+    ASSERT_EQ(States(), (std::vector<State>{State::Claimable}));
+    Tap(view, 0);
+    EXPECT_EQ(progress->Claims.size(), 1u);
+}
+
+TEST_F(LobbyMapViewTest, TheMapWithAClaimableMilestoneMatchesItsGolden) {
+    ReachChapterOneRowTwo();
+    claims.Internal_Claim("C1", 0);
+    ASSERT_TRUE(map->Initialize());
+    Draw(2800);
+    EXPECT_EQ(platform::render::test::CheckGolden(Render(), "lobby_map_claimable", 24, 0.002, "tests/lobby/map/golden"), "");
+}
+
+TEST_F(LobbyMapViewTest, TheMapOfLockedMilestonesMatchesItsGolden) {
+    ASSERT_TRUE(map->Initialize());
+    ASSERT_EQ(States(), (std::vector<State>{State::Locked, State::Locked, State::Locked}));
+    Draw(2800);
+    EXPECT_EQ(platform::render::test::CheckGolden(Render(), "lobby_map_locked", 24, 0.002, "tests/lobby/map/golden"), "");
+}
+
+}  // namespace
+}  // namespace cb::lobby
