@@ -976,6 +976,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         if (auto* special = dynamic_cast<ingame::UIInGameSpecialView*>(&popup)) openSpecial = special;
     });
     const auto whatWaits = [&]() -> std::string {
+        // A tap anywhere skips the prologue's film.
+        if (PrologueCovers(popups)) return "prologue skip@540,1080";
         if (titleRoot.ActiveSelf()) return title.IsWaitingForTouch() ? "title touch@540,1080" : "";
         if (openRelic && popups.IsOpen(ingame::UIRelicView::Key)) return "relic close" + ScreenPlaceOf(FindNamed(openRelic->GetGameObject(), "CloseButton"));
         if (obtainPopup && obtainPopup->Shown()) return obtainPopup->CloseInteractable() ? "obtain close" + ScreenPlaceOf(obtainPopup->CloseButton()) : "";

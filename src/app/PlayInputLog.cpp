@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/TitleEntry.h"
 #include "battle/queue/GameBattleHandler.h"
 #include "battle/table/HandCard.h"
 #include "battle/table/UICardHands.h"
@@ -85,6 +86,8 @@ struct Waiting {
 };
 
 }  // namespace
+
+bool PrologueCovers(const ui::UIManager& popups) { return popups.IsOpen(kProloguePopupKey) || popups.IsOpening(kProloguePopupKey); }
 
 std::string ScreenPlaceOf(platform::engine::GameObject* object) {
     if (!object || !object->ActiveInHierarchy()) return "@-";
@@ -169,7 +172,7 @@ struct PlayInputLog::State {
 
     void TickMap() {
         ingame::UIProceduralMap* shown = views.Map;
-        if (!shown || !shown->AwaitingChoice() || shown->Presenting()) {
+        if (!shown || !shown->AwaitingChoice() || shown->Presenting() || (views.Popups && PrologueCovers(*views.Popups))) {
             map.Reset();
             return;
         }

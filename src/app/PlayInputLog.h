@@ -49,6 +49,9 @@ namespace cb::app {
 // when it is missing or hidden.
 std::string ScreenPlaceOf(platform::engine::GameObject* object);
 
+// The prologue covers the window (opening, playing or revealing): nothing under it takes a tap.
+bool PrologueCovers(const ui::UIManager& popups);
+
 // The hero may play by hand now and nothing of the battle runs: the hero's input window is
 // open, no buddy acts, no draw, no job and no opening sequence runs.
 bool HeroWaitsForInput(battle::UICardHands& table, run::HeadlessBattleContext& context);

@@ -43,8 +43,7 @@ void ReadTitleRecords(TitleController::Ports& ports, const managers::UserDataMan
 platform::async::Task<void> PlayPrologueCoverAsync(PrologueCoverPorts ports) {
     ui::UIPopup* popup = nullptr;
     if (ports.Popups) {
-        // The address's last part is the popup's key; the service finds it under "Title/".
-        popup = co_await ports.Popups->ShowPopupAsync("UIProloguePlayer", ui::CanvasOrderType::Top, nullptr, {});
+        popup = co_await ports.Popups->ShowPopupAsync(kProloguePopupKey, ui::CanvasOrderType::Top, nullptr, {});
     }
     managers::ISceneTransition* cover = popup ? popup->GetGameObject().GetComponent<managers::ISceneTransition>() : nullptr;
     if (!cover) {

@@ -29,6 +29,9 @@ namespace cb::app {
 // outlive the title); localRunSave (may be empty) answers whether a run is saved on the device.
 void ReadTitleRecords(TitleController::Ports& ports, const managers::UserDataManager& userData, std::function<bool()> localRunSave);
 
+// The prologue cover's popup key (the service finds it under "Title/").
+inline constexpr const char* kProloguePopupKey = "UIProloguePlayer";
+
 struct PrologueCoverPorts {
     ui::IUIService* Popups = nullptr;
     managers::UserDataManager* UserData = nullptr;

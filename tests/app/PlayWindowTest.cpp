@@ -788,6 +788,14 @@ TEST_F(PlayWindow, APersonWinsTheFirstBattleByPointerAloneAndTheRunGoesOn) {
     ASSERT_TRUE(NextLine(name, {"[play] touch to start"}, from, wait)) << Err(name);
     EXPECT_NE(Out(name).find("in a 540x1080 window"), std::string::npos) << Out(name);
     ASSERT_EQ(click(540, 660), 0);
+    // A first start enters behind the prologue: a tap skips its film.
+    const auto covered = NextLine(name, {"[play] waits: prologue", "[play] map waits: "}, from, wait);
+    ASSERT_TRUE(covered) << Err(name);
+    if (covered->rfind("[play] waits: prologue", 0) == 0) {
+        ASSERT_EQ(click(540, 1080), 0);
+    } else {
+        from = 0;  // the map's line is read again below
+    }
 
     // The map: the first battle room open for choice.
     const auto map = NextLine(name, {"[play] map waits: "}, from, wait);
@@ -1040,6 +1048,8 @@ TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadless
         bool clicked = false;
         if (kind == "title") {
             clicked = click(PlaceIn(w, "touch"), w);
+        } else if (kind == "prologue") {
+            clicked = click(PlaceIn(w, "skip"), w);
         } else if (kind == "map") {
             givenBack.clear();
             lastTake = -1;

@@ -124,7 +124,7 @@ TEST(HandBattleTraceTest, APointerPlayedBattleEqualsTheSameChoicesMadeHeadless) 
         {3, {{"Slime", 70}, {"Goblin", 90}, {"Orc", 60}}, false},
         {8, {{"Goblin", 120}, {"Orc", 150}}, false},
         {21, {{"Slime", 120}, {"Slime", 120}}, false},
-        {5, {{"Bat", 600}, {"Bat", 600}}, true},
+        {5, {{"Bat", 1500}, {"Bat", 1500}}, true},
     };
     std::vector<uint64_t> hashes;
     for (const auto& c : cases) {
