@@ -149,6 +149,7 @@
 #include "ui/framework/PrefabComponents.h"
 #include "ui/framework/PrefabDocumentAssets.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/YesNoToggleMessage.h"
 
 namespace cb::app {
 namespace {
@@ -971,14 +972,19 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // events without guessing at times. The lines only read the screens; the person decides.
     ingame::UIRelicView* openRelic = nullptr;
     ingame::UIInGameSpecialView* openSpecial = nullptr;
+    ui::YesNoToggleMessage* openQuestion = nullptr;
     const Subscription openedPopups = popups.PopupOpened().Subscribe([&](ui::UIPopup& popup) {
         if (auto* relic = dynamic_cast<ingame::UIRelicView*>(&popup)) openRelic = relic;
         if (auto* special = dynamic_cast<ingame::UIInGameSpecialView*>(&popup)) openSpecial = special;
+        if (auto* question = dynamic_cast<ui::YesNoToggleMessage*>(&popup)) openQuestion = question;
     });
     const auto whatWaits = [&]() -> std::string {
         // A tap anywhere skips the prologue's film.
         if (PrologueCovers(popups)) return "prologue skip@540,1080";
         if (titleRoot.ActiveSelf()) return title.IsWaitingForTouch() ? "title touch@540,1080" : "";
+        // A question over the screen (the turn end's, the result's leave) takes the taps first.
+        if (openQuestion && popups.IsOpen(ui::YesNoToggleMessage::Key))
+            return "question ok" + ScreenPlaceOf(ingame::FindPath(openQuestion->GetGameObject(), "Content/Ok"));
         if (openRelic && popups.IsOpen(ingame::UIRelicView::Key)) return "relic close" + ScreenPlaceOf(FindNamed(openRelic->GetGameObject(), "CloseButton"));
         if (obtainPopup && obtainPopup->Shown()) return obtainPopup->CloseInteractable() ? "obtain close" + ScreenPlaceOf(obtainPopup->CloseButton()) : "";
         if (buddyReveal && buddyReveal->Shown()) return buddyReveal->RevealDone() ? "buddy close" + ScreenPlaceOf(buddyReveal->ExitButton()) : "";

@@ -833,6 +833,8 @@ TEST_F(PlayWindow, APersonWinsTheFirstBattleByPointerAloneAndTheRunGoesOn) {
         }
         if (!shotFirstTurn) {
             shotFirstTurn = true;
+            // The room's intro band (at most 1.6 s, taking no taps) has gone by then.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1800));
             const auto shot = Screen(window);
             ASSERT_TRUE(shot) << "the X server's picture cannot be read";
             EXPECT_EQ(platform::render::test::CheckGolden(*shot, "play_window_battle_first_turn", 64, 0.03, "tests/app/golden"), "");
@@ -1050,6 +1052,8 @@ TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadless
             clicked = click(PlaceIn(w, "touch"), w);
         } else if (kind == "prologue") {
             clicked = click(PlaceIn(w, "skip"), w);
+        } else if (kind == "question") {
+            clicked = click(PlaceIn(w, "ok"), w);
         } else if (kind == "map") {
             givenBack.clear();
             lastTake = -1;

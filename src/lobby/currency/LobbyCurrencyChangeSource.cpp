@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "catalog/lookup/SpecCatalog.h"
@@ -16,8 +17,6 @@
 namespace cb::lobby {
 
 namespace {
-
-using HandlerPtr = std::shared_ptr<const profile::ICurrencyChangeSource::Handler>;
 
 std::shared_ptr<const profile::Currency> KnownCurrency(std::string_view code) {
     catalog::SpecLookup* lookup = catalog::SpecCatalog::Current();
@@ -37,29 +36,7 @@ bool IsTimeDerived(const profile::Currency& currency) {
 
 }  // namespace
 
-struct LobbyCurrencyChangeSource::State {
-    struct Entry {
-        std::string Code;
-        std::vector<std::pair<uint64_t, HandlerPtr>> Handlers;
-    };
-    // In first-subscription order; a code leaves with its last subscription.
-    std::vector<Entry> Entries;
-    uint64_t NextId = 1;
-
-    Entry* Find(std::string_view code) {
-        for (Entry& entry : Entries)
-            if (entry.Code == code) return &entry;
-        return nullptr;
-    }
-    void Remove(const std::string& code, uint64_t id) {
-        const auto entry = std::find_if(Entries.begin(), Entries.end(), [&](const Entry& e) { return e.Code == code; });
-        if (entry == Entries.end()) return;
-        std::erase_if(entry->Handlers, [id](const auto& handler) { return handler.first == id; });
-        if (entry->Handlers.empty()) Entries.erase(entry);
-    }
-};
-
-LobbyCurrencyChangeSource::LobbyCurrencyChangeSource(player::UserCurrencyData* data) : data_(data), state_(std::make_shared<State>()) {
+LobbyCurrencyChangeSource::LobbyCurrencyChangeSource(player::UserCurrencyData* data) : data_(data) {
     if (data_) {
         recordEvent_ = data_->OnChangeCurrencyValue.Subscribe([this](const profile::Currency& currency, int32_t amount) { Forward(currency, amount); });
     }
@@ -74,14 +51,7 @@ int32_t LobbyCurrencyChangeSource::CurrentAmount(const profile::Currency& curren
 
 Subscription LobbyCurrencyChangeSource::Subscribe(const std::string& code, Handler handler) {
     if (code.empty() || !handler || disposed_) return {};
-    State::Entry* entry = state_->Find(code);
-    if (!entry) entry = &state_->Entries.emplace_back(State::Entry{code, {}});
-    const uint64_t id = state_->NextId++;
-    auto shared = std::make_shared<const Handler>(std::move(handler));
-    entry->Handlers.emplace_back(id, shared);
-    Subscription subscription([weak = std::weak_ptr<State>(state_), code, id] {
-        if (std::shared_ptr<State> state = weak.lock()) state->Remove(code, id);
-    });
+    auto [subscription, shared] = handlers_.Add(code, std::move(handler));
     // Reading the amount applies the refill rule without raising the record's event: the other
     // subscribers of the code learn of a refill at the next tick.
     if (auto currency = KnownCurrency(code)) (*shared)(code, CurrentAmount(*currency));
@@ -99,22 +69,16 @@ int32_t LobbyCurrencyChangeSource::GetEffectiveResetCharge(const profile::Curren
 }
 
 void LobbyCurrencyChangeSource::Forward(const profile::Currency& currency, int32_t amount) {
-    const std::string code(currency.CodeName().view());
-    State::Entry* entry = state_->Find(code);
-    if (!entry) return;
-    // A copy: a handler may unsubscribe (itself or another) while the change is sent.
-    const std::vector<std::pair<uint64_t, HandlerPtr>> handlers = entry->Handlers;
-    for (const auto& [id, handler] : handlers) (*handler)(code, amount);
+    handlers_.Send(currency.CodeName().view(), amount);
 }
 
 void LobbyCurrencyChangeSource::ReplayAll() {
     if (!catalog::SpecCatalog::Current()) return;
-    const std::vector<State::Entry> entries = state_->Entries;
-    for (const State::Entry& entry : entries) {
-        auto currency = KnownCurrency(entry.Code);
-        if (!currency) continue;
-        for (const auto& [id, handler] : entry.Handlers) (*handler)(entry.Code, CurrentAmount(*currency));
-    }
+    handlers_.Replay([this](const std::string& code) -> std::optional<int32_t> {
+        auto currency = KnownCurrency(code);
+        if (!currency) return std::nullopt;
+        return CurrentAmount(*currency);
+    });
 }
 
 void LobbyCurrencyChangeSource::Refresh() {
@@ -155,7 +119,7 @@ void LobbyCurrencyChangeSource::Dispose() {
     disposed_ = true;
     tickCts_.Cancel();
     recordEvent_ = Subscription();
-    state_->Entries.clear();
+    handlers_.Clear();
 }
 
 }  // namespace cb::lobby

@@ -21,6 +21,7 @@
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/async/Task.h"
 #include "platform/base/Subscription.h"
+#include "profile/currency/CurrencyHandlers.h"
 #include "profile/currency/ICurrencyChangeSource.h"
 
 namespace cb::player {
@@ -65,13 +66,12 @@ public:
     bool Disposed() const { return disposed_; }
 
 private:
-    struct State;
     platform::async::Task<void> TickLoop(platform::async::CancellationToken token);
     void Forward(const profile::Currency& currency, int32_t amount);
     int32_t CurrentAmount(const profile::Currency& currency) const;
 
     player::UserCurrencyData* data_;
-    std::shared_ptr<State> state_;
+    profile::CurrencyHandlers handlers_;
     platform::async::CancellationTokenSource tickCts_;
     Subscription recordEvent_;
     std::vector<std::shared_ptr<const profile::Currency>> timeDerived_;

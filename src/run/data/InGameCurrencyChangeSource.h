@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/Subscription.h"
+#include "profile/currency/CurrencyHandlers.h"
 #include "profile/currency/ICurrencyChangeSource.h"
 
 namespace cb::run {
@@ -45,12 +46,11 @@ public:
     std::vector<std::string> SubscribedCodes() const;
 
 private:
-    struct State;
     int32_t CurrentAmount(std::string_view code) const;
     void Forward(std::string_view code, int64_t amount);
 
     GameUserData* data_;
-    std::shared_ptr<State> state_;
+    profile::CurrencyHandlers handlers_;
     Subscription changes_;
 };
 
