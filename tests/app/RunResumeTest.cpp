@@ -226,26 +226,8 @@ std::vector<std::string> RouteLines(const std::vector<run::ChapterRoute>& routes
     return lines;
 }
 
-class RunResumeTest : public ::testing::Test {
+class RunResumeTest : public test::ShippedRunSuite {
 protected:
-    static void SetUpTestSuite() {
-        shipped_ = new test::ShippedRunData(CB_APP_TEST_PACKAGE);
-        ASSERT_TRUE(shipped_->Ok()) << shipped_->error;
-    }
-    static void TearDownTestSuite() {
-        delete shipped_;
-        shipped_ = nullptr;
-    }
-    void SetUp() override {
-        quiet_ = log::SetSink([](log::Level, std::string_view) {});
-        std::ostringstream languageErrors;
-        language_ = LogLanguage::Bind(*shipped_->tables, "en", languageErrors);
-        ASSERT_NE(language_, nullptr) << languageErrors.str();
-    }
-    void TearDown() override {
-        language_.reset();
-        (void)log::SetSink(std::move(quiet_));
-    }
 
     static std::string SummaryOf(int32_t seed, const RunOutcome& outcome) {
         std::ostringstream out, err;
@@ -349,11 +331,7 @@ protected:
         return process;
     }
 
-    log::Sink quiet_;
-    std::unique_ptr<LogLanguage> language_;
-    static test::ShippedRunData* shipped_;
 };
-test::ShippedRunData* RunResumeTest::shipped_ = nullptr;
 
 // Closed in each kind of room and on the map, the run played again resumes from its save and
 // ends as the run never closed: the same ending, the same rooms walked, the same last battle, and

@@ -48,27 +48,8 @@ std::string ReviveRunSummary(int32_t seed, RunOutcome outcome) {
     return out.str();
 }
 
-class RunReviveTest : public ::testing::Test {
+class RunReviveTest : public test::ShippedRunSuite {
 protected:
-    static void SetUpTestSuite() {
-        shipped_ = new test::ShippedRunData(CB_APP_TEST_PACKAGE);
-        ASSERT_TRUE(shipped_->Ok()) << shipped_->error;
-    }
-    static void TearDownTestSuite() {
-        delete shipped_;
-        shipped_ = nullptr;
-    }
-    void SetUp() override {
-        quiet_ = log::SetSink([](log::Level, std::string_view) {});
-        std::ostringstream languageErrors;
-        language_ = LogLanguage::Bind(*shipped_->tables, "en", languageErrors);
-        ASSERT_NE(language_, nullptr) << languageErrors.str();
-    }
-    void TearDown() override {
-        language_.reset();
-        (void)log::SetSink(std::move(quiet_));
-    }
-    catalog::SpecLookup& Lookup() { return *shipped_->tables->Service().Lookup(); }
 
     struct Played {
         std::string Summary;
@@ -177,11 +158,7 @@ protected:
         return played;
     }
 
-    log::Sink quiet_;
-    std::unique_ptr<LogLanguage> language_;
-    static test::ShippedRunData* shipped_;
 };
-test::ShippedRunData* RunReviveTest::shipped_ = nullptr;
 
 // The first seeds whose hero dies at least once when the bot revives.
 std::vector<int32_t> SeedsWithADeath(const std::function<int32_t(int32_t)>& revivesOf, int32_t wanted) {

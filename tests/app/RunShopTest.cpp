@@ -53,26 +53,8 @@ Vector2 ShopScreenPoint(platform::engine::GameObject& canvasRoot, platform::engi
     return platform::ui::EventSystem::WorldToScreenPoint(canvas ? canvas->EventCamera() : nullptr, mid);
 }
 
-class RunShopTest : public ::testing::Test {
+class RunShopTest : public test::ShippedRunSuite {
 protected:
-    static void SetUpTestSuite() {
-        shipped_ = new test::ShippedRunData(CB_APP_TEST_PACKAGE);
-        ASSERT_TRUE(shipped_->Ok()) << shipped_->error;
-    }
-    static void TearDownTestSuite() {
-        delete shipped_;
-        shipped_ = nullptr;
-    }
-    void SetUp() override {
-        quiet_ = log::SetSink([](log::Level, std::string_view) {});
-        std::ostringstream languageErrors;
-        language_ = LogLanguage::Bind(*shipped_->tables, "en", languageErrors);
-        ASSERT_NE(language_, nullptr) << languageErrors.str();
-    }
-    void TearDown() override {
-        language_.reset();
-        (void)log::SetSink(std::move(quiet_));
-    }
 
     struct Played {
         std::string Summary;
@@ -167,11 +149,7 @@ protected:
         return played;
     }
 
-    log::Sink quiet_;
-    std::unique_ptr<LogLanguage> language_;
-    static test::ShippedRunData* shipped_;
 };
-test::ShippedRunData* RunShopTest::shipped_ = nullptr;
 
 // Runs whose shop purchases are tapped, every other one with the refused taps as well: each ends
 // with the summary line (and its hash) of the headless run making the same purchases, and the

@@ -125,11 +125,10 @@ platform::engine::GameObject* FindNamed(platform::engine::GameObject& root, std:
     return nullptr;
 }
 
-class WholeRunTapTest : public ::testing::Test {
+class WholeRunTapTest : public test::ShippedRunSuite {
 protected:
     static void SetUpTestSuite() {
-        shipped_ = new test::ShippedRunData(CB_APP_TEST_PACKAGE);
-        ASSERT_TRUE(shipped_->Ok()) << shipped_->error;
+        ShippedRunSuite::SetUpTestSuite();
         icons_ = new domain::RoomIconConfig(domain::RoomIconConfig::Load(std::filesystem::path(CB_APP_TEST_PACKAGE) / "config" / "RoomIconConfig.json"));
         ASSERT_EQ(ui::RegisterUiPrefabComponents(), std::vector<std::string>{});
         ASSERT_EQ(ingame::RegisterCardPrefabComponents(), std::vector<std::string>{});
@@ -139,20 +138,8 @@ protected:
     static void TearDownTestSuite() {
         delete icons_;
         icons_ = nullptr;
-        delete shipped_;
-        shipped_ = nullptr;
+        ShippedRunSuite::TearDownTestSuite();
     }
-    void SetUp() override {
-        quiet_ = log::SetSink([](log::Level, std::string_view) {});
-        std::ostringstream languageErrors;
-        language_ = LogLanguage::Bind(*shipped_->tables, "en", languageErrors);
-        ASSERT_NE(language_, nullptr) << languageErrors.str();
-    }
-    void TearDown() override {
-        language_.reset();
-        (void)log::SetSink(std::move(quiet_));
-    }
-    static catalog::SpecLookup& Lookup() { return *shipped_->tables->Service().Lookup(); }
 
     // The same choices straight on the run's seams: the map's rule, the reward rule, the shop's
     // plan, the mystery rooms' seeded bot, the run's own bot for card picks and edits, the bot
@@ -517,12 +504,8 @@ protected:
         return played;
     }
 
-    log::Sink quiet_;
-    std::unique_ptr<LogLanguage> language_;
-    static test::ShippedRunData* shipped_;
     static domain::RoomIconConfig* icons_;
 };
-test::ShippedRunData* WholeRunTapTest::shipped_ = nullptr;
 domain::RoomIconConfig* WholeRunTapTest::icons_ = nullptr;
 
 // The run's log without the line of the deck it starts with: a chooser that answers at once
