@@ -421,15 +421,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // auto-played (the driver, switched off, still drives every buddy turn).
     run::SeededRandomSource buddyRolls(params.Seed);
     if (!request.Auto) {
-        params.MakePlayer = [&buddyRolls](run::HeadlessBattleContext& context) -> std::unique_ptr<battle::IAutoPlayDriver> {
-            battle::AutoPlayPorts ports;
-            ports.Context = &context;
-            ports.Hands = &context.CardTable();
-            ports.Random = &buddyRolls;
-            auto driver = std::make_unique<battle::AutoPlayController>(ports, battle::AutoPlayTimings::Headless());
-            driver->SetEnabled(false);
-            return driver;
-        };
+        params.MakePlayer = PersonsBattleDriver(buddyRolls, false);
     }
 
     // The scene: its document, the popups' service and the window's events over one world.

@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/SampleProfile.h"
 #include "app/SummaryFormat.h"
+#include "battle/autodrive/AutoPlayController.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/config/CreaturePrefabConfig.h"
 #include "domain/config/EncounterPoolConfig.h"
@@ -374,6 +375,18 @@ void RunSummary::Print() const {
     out_ << "runs=" << runs_ << " completed=" << f.Completed << " win_rate=" << Fixed(static_cast<double>(f.Wins) / runs, 4)
          << " avg_floors=" << Fixed(static_cast<double>(f.Floors) / runs, 2) << " avg_battles=" << Fixed(static_cast<double>(f.Battles) / runs, 2)
          << " stuck=" << f.Stuck << " hash=" << Hex16(f.Trace.Value()) << "\n";
+}
+
+std::function<std::unique_ptr<battle::IAutoPlayDriver>(run::HeadlessBattleContext&)> PersonsBattleDriver(core::IRandomSource& rolls, bool enabled) {
+    return [&rolls, enabled](run::HeadlessBattleContext& context) -> std::unique_ptr<battle::IAutoPlayDriver> {
+        battle::AutoPlayPorts ports;
+        ports.Context = &context;
+        ports.Hands = &context.CardTable();
+        ports.Random = &rolls;
+        auto driver = std::make_unique<battle::AutoPlayController>(ports, battle::AutoPlayTimings::Headless());
+        driver->SetEnabled(enabled);
+        return driver;
+    };
 }
 
 }  // namespace cb::app

@@ -24,6 +24,9 @@ class IAutoPlayDriver;
 namespace cb::catalog {
 class SpecLookup;
 }  // namespace cb::catalog
+namespace cb::core {
+class IRandomSource;
+}  // namespace cb::core
 namespace cb::domain {
 class CreaturePrefabConfig;
 class ICameraController;
@@ -227,5 +230,10 @@ private:
     std::ostream& err_;
     std::unique_ptr<Figures> figures_;
 };
+
+// The battles' driver of a run a person plays: the buddies' turns auto-played with the given rolls
+// (which outlive the run), the hero's auto-played only while enabled (the window's Auto button
+// switches it). A window run and its headless twin both make theirs with it.
+std::function<std::unique_ptr<battle::IAutoPlayDriver>(run::HeadlessBattleContext&)> PersonsBattleDriver(core::IRandomSource& rolls, bool enabled);
 
 }  // namespace cb::app

@@ -236,15 +236,7 @@ WindowPersonRun WindowPersonHeadless(int32_t runSeed) {
         return test::ScriptedTake(runSeed, &controller, session, context, &skips, false);
     };
     params.MakeMysteryView = [](int32_t) -> std::unique_ptr<domain::IMysteryView> { return std::make_unique<FirstOptionView>(); };
-    params.MakePlayer = [&buddyRolls](run::HeadlessBattleContext& context) -> std::unique_ptr<battle::IAutoPlayDriver> {
-        battle::AutoPlayPorts ports;
-        ports.Context = &context;
-        ports.Hands = &context.CardTable();
-        ports.Random = &buddyRolls;
-        auto driver = std::make_unique<battle::AutoPlayController>(ports, battle::AutoPlayTimings::Headless());
-        driver->SetEnabled(true);
-        return driver;
-    };
+    params.MakePlayer = PersonsBattleDriver(buddyRolls, true);
     auto run = world.Prepare(params);
     EXPECT_TRUE(run->Started());
     if (!run->Started()) return {};
@@ -654,15 +646,7 @@ std::string HeadlessFirstBattle(int32_t seed, int32_t room, const std::vector<Ha
     ChosenRoom chooser(room);
     params.PathChooser = &chooser;
     run::SeededRandomSource buddyRolls(params.Seed);
-    params.MakePlayer = [&buddyRolls](run::HeadlessBattleContext& context) -> std::unique_ptr<battle::IAutoPlayDriver> {
-        battle::AutoPlayPorts ports;
-        ports.Context = &context;
-        ports.Hands = &context.CardTable();
-        ports.Random = &buddyRolls;
-        auto driver = std::make_unique<battle::AutoPlayController>(ports, battle::AutoPlayTimings::Headless());
-        driver->SetEnabled(false);
-        return driver;
-    };
+    params.MakePlayer = PersonsBattleDriver(buddyRolls, false);
     auto played = world.Begin(params);
     if (!played->Started()) return "the run did not start";
     run::RunController& run = played->Controller();
