@@ -24,7 +24,7 @@
 #include "platform/engine/World.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
-#include "tests/lobby/tabs/TabBarFixture.h"
+#include "tests/fixtures/LobbyTabBar.h"
 #include "text/tokens/ObtainableItem.h"
 #include "ui/currency/CurrencyPorts.h"
 
