@@ -40,11 +40,17 @@ void GameStartButton::RefreshDisplay() {
 platform::async::Task<void> GameStartButton::OnClickGameStart() {
     if (starting_) co_return;
     starting_ = true;
+    const platform::async::CancellationToken token = destroyed_.Token();
+    // Cleared however the flow ends, unless the button was destroyed meanwhile (then it may be
+    // gone and is not touched).
     struct ClearStarting {
         bool& starting;
-        ~ClearStarting() { starting = false; }
-    } clear{starting_};
-    co_await StartFlowAsync(destroyed_.Token());
+        const platform::async::CancellationToken& token;
+        ~ClearStarting() {
+            if (!token.IsCancellationRequested()) starting = false;
+        }
+    } clear{starting_, token};
+    co_await StartFlowAsync(token);
 }
 
 platform::async::Task<void> GameStartButton::StartFlowAsync(platform::async::CancellationToken token) {

@@ -65,11 +65,15 @@ platform::async::Task<void> RobbyController::StartAsync() {
     MailPrefetchStep mailPrefetch;
     DungeonRewardFlyStep rewardFly(parts_.DungeonReward, parts_.CurrencyEffect, parts_.Observer);
     const std::vector<IRobbyEntryStep*> steps = {&adInit, &notificationPrefetch, &mailPrefetch, &rewardFly};
-    // However the steps end (a cancellation included), the lobby is entered from then on.
+    // However the steps end, the lobby is entered from then on; a cancellation means the
+    // controller is being destroyed and may be gone when the flow ends, so it is not touched.
     struct MarkEntered {
         bool& entered;
-        ~MarkEntered() { entered = true; }
-    } markEntered{entered_};
+        const platform::async::CancellationToken& token;
+        ~MarkEntered() {
+            if (!token.IsCancellationRequested()) entered = true;
+        }
+    } markEntered{entered_, token};
     co_await RobbyEntryFlow::RunAsync(steps, token);
 }
 

@@ -272,5 +272,17 @@ TEST_F(GameStartButtonTest, ASecondTapWhileTheServiceAnswersSendsNoSecondRequest
     EXPECT_FALSE(button->IsStarting());
 }
 
+TEST_F(GameStartButtonTest, ALobbyEndedWhileTheServiceAnswersChangesNoScene) {
+    dungeon.answer = Answer(true);
+    dungeon.gate.emplace();
+    Task<void> tap = button->OnClickGameStart();
+    world.Destroy(button->GetGameObject());
+    world.EndFrame();  // the button is freed: the answer must not reach it
+    dungeon.gate->TrySetResult();
+    ASSERT_TRUE(clock.RunUntil([&] { return tap.IsCompleted(); }, 60));
+    EXPECT_TRUE(scenes.loads.empty());
+    EXPECT_TRUE(popups.opened.empty());
+}
+
 }  // namespace
 }  // namespace cb::lobby::test

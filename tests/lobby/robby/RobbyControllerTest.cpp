@@ -207,7 +207,7 @@ TEST_F(RobbyControllerTest, DestroyingTheLobbyDuringTheEntryStepsEndsThemAndLets
     clock.AdvanceSeconds(0.1);  // the first flight is under way, the second waits its turn
     ASSERT_FALSE(start.IsCompleted());
     world.Destroy(controller->GetGameObject());
-    world.EndFrame();
+    world.EndFrame();  // the controller is freed: the cancelled start-up must not touch it
     ASSERT_TRUE(Finish(start));
     EXPECT_TRUE(start.IsCanceled());
     EXPECT_EQ(flights.codes, std::vector<std::string>{"Gold"});
