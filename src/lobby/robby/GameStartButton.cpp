@@ -11,7 +11,13 @@
 #include "domain/dungeon/Campaign.h"
 #include "lobby/map/LobbyMapController.h"
 #include "lobby/campaign/CampaignHandler.h"
+#include "managers/observer/IObserverService.h"
 #include "managers/scene/ISceneService.h"
+#include "platform/engine/GameObject.h"
+#include "player/user/UserDungeonData.h"
+#include "player/user/UserTutorialData.h"
+#include "profile/records/IUserDataSource.h"
+#include "profile/records/UserDataCatalog.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Label.h"
 #include "player/content/DungeonEntryConfig.h"
@@ -35,6 +41,30 @@ void GameStartButton::RefreshDisplay() {
     const bool paid = campaign && campaign->ChapterCount() > 0 && entryConfig_->Currency() == player::DungeonEntryConfig::CurrencyType::Currency &&
                       entryConfig_->ItemValue() > 0 && lookup->CurrencyObject(entryConfig_->ItemCodeName());
     currencyText_->SetText(paid ? fmt::format("<sprite name={}>x{}", entryConfig_->ItemCodeName(), entryConfig_->ItemValue()) : std::string("FREE"));
+}
+
+void GameStartButton::UISet() {
+    if (campaigns_) {
+        campaignSub_ = campaigns_->OnChanged.Subscribe([this] { RefreshDisplay(); });
+        RefreshDisplay();
+    }
+    RefreshTutorialHand();
+    if (observer_) {
+        tutorialCompletedSub_ = observer_->OnMetaTriggerObs([this](const managers::MetaTriggerEvent& event) {
+            if (event.Type == managers::MetaTrigger::TutorialCompleted) RefreshTutorialHand();
+        });
+    }
+}
+
+void GameStartButton::RefreshTutorialHand() {
+    if (!tutorialHand_) return;
+    const profile::IUserDataSource* source = profile::UserDataCatalog::Current();
+    const player::IReadOnlyUserTutorialData* tutorials = source ? source->UserTutorialData() : nullptr;
+    const player::IReadOnlyUserDungeonData* dungeons = source ? source->UserDungeonData() : nullptr;
+    const bool afterDone = tutorials && tutorials->IsCompleted(HAND_AFTER_TUTORIAL);
+    const bool untilTutorialDone = tutorials && tutorials->IsCompleted(HAND_UNTIL_TUTORIAL);
+    const bool untilDungeonCleared = dungeons && dungeons->GetHighestStage(HAND_UNTIL_DUNGEON) >= 1;
+    tutorialHand_->SetActive(ShouldShowTutorialHand(afterDone, untilTutorialDone, untilDungeonCleared));
 }
 
 platform::async::Task<void> GameStartButton::OnClickGameStart() {
@@ -75,6 +105,7 @@ platform::async::Task<void> GameStartButton::StartFlowAsync(platform::async::Can
     const services::EnterRunResponse response = co_await dungeon_->EnterRun(std::move(request));
     if (token.IsCancellationRequested()) co_return;
     if (response.Success) {
+        if (tutorialHand_) tutorialHand_->SetActive(false);
         if (scene_) core::TaskExtensions::FireAndLog(scene_->LoadSceneAsync(managers::SceneType::InGame, token), "OnClickGameStart", __FILE__, __LINE__);
         co_return;
     }
@@ -94,6 +125,11 @@ platform::async::Task<void> GameStartButton::ShowMessage(std::string message, pl
     if (popup) popup->UISet(message);
 }
 
-void GameStartButton::OnDestroy() { destroyed_.Cancel(); }
+void GameStartButton::OnDestroy() {
+    destroyed_.Cancel();
+    campaignSub_.Dispose();
+    campaigns_ = nullptr;
+    tutorialCompletedSub_.Dispose();
+}
 
 }  // namespace cb::lobby

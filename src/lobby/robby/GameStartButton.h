@@ -8,11 +8,16 @@
 #include <string>
 
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/base/Subscription.h"
 #include "platform/async/Task.h"
 #include "platform/engine/Component.h"
 
 namespace cb::managers {
+class IObserverService;
 class ISceneService;
+}  // namespace cb::managers
+namespace cb::platform::engine {
+class GameObject;
 }
 namespace cb::player {
 class DungeonEntryConfig;
@@ -37,6 +42,9 @@ public:
     static constexpr const char* NoCampaignKey = "Code.GameStart.NoCampaign";
     static constexpr const char* ClaimFirstKey = "Code.GameStart.ClaimFirst";
     static constexpr const char* CannotEnterKey = "Code.GameStart.CannotEnter";
+    static constexpr const char* HAND_AFTER_TUTORIAL = "Tut_CardGacha";
+    static constexpr const char* HAND_UNTIL_TUTORIAL = "Tut_MapSelect";
+    static constexpr const char* HAND_UNTIL_DUNGEON = "Common/MainDungeon_02";
 
     void Construct(managers::ISceneService* scene, const player::DungeonEntryConfig* entryConfig, ui::IUIService* ui,
                    services::IDungeonService* dungeon) {
@@ -50,6 +58,19 @@ public:
     // The Main page's campaign map (none: no milestone check).
     void SetMap(LobbyMapController* map) { map_ = map; }
     void SetCurrencyText(platform::ui::Label* label) { currencyText_ = label; }
+    void SetTutorialHand(platform::engine::GameObject* hand) { tutorialHand_ = hand; }
+    // Where completed tutorials are announced (none: the hand is refreshed only by UISet).
+    void SetObserver(managers::IObserverService* observer) { observer_ = observer; }
+
+    // Before the first frame: follows the campaign state's changes with the price label, shows
+    // the hand as the records say and refreshes it whenever a tutorial completes.
+    void UISet();
+    // The onboarding hand points here after the draw tutorial, until the map tutorial is done or
+    // the second main dungeon has a recorded stage.
+    static bool ShouldShowTutorialHand(bool afterDone, bool untilTutorialDone, bool untilDungeonCleared) {
+        return afterDone && !untilTutorialDone && !untilDungeonCleared;
+    }
+    void RefreshTutorialHand();
 
     // The price label: the currency's inline sprite and "x" the amount when the entry costs a
     // currency the tables know, else "FREE".
@@ -72,6 +93,10 @@ private:
     CampaignHandler* campaigns_ = nullptr;
     LobbyMapController* map_ = nullptr;
     platform::ui::Label* currencyText_ = nullptr;
+    platform::engine::GameObject* tutorialHand_ = nullptr;
+    managers::IObserverService* observer_ = nullptr;
+    Subscription campaignSub_;
+    Subscription tutorialCompletedSub_;
     platform::async::CancellationTokenSource destroyed_;
     bool starting_ = false;
 };

@@ -21,7 +21,12 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
 #include "platform/ui/Label.h"
+#include "managers/observer/ObserverManager.h"
 #include "player/content/DungeonEntryConfig.h"
+#include "player/user/UserDungeonData.h"
+#include "player/user/UserTutorialData.h"
+#include "profile/records/UserDataCatalog.h"
+#include "profile/records/UserDataRegistry.h"
 #include "services/contracts/RunServices.h"
 #include "tests/fixtures/LookupFixture.h"
 #include "tests/fixtures/UserFixture.h"
@@ -282,6 +287,74 @@ TEST_F(GameStartButtonTest, ALobbyEndedWhileTheServiceAnswersChangesNoScene) {
     ASSERT_TRUE(clock.RunUntil([&] { return tap.IsCompleted(); }, 60));
     EXPECT_TRUE(scenes.loads.empty());
     EXPECT_TRUE(popups.opened.empty());
+}
+
+class GameStartHandTest : public GameStartButtonTest {
+protected:
+    void SetUp() override {
+        GameStartButtonTest::SetUp();
+        tutorials = &records.Add(std::make_unique<player::UserTutorialData>());
+        dungeons = &records.Add(std::make_unique<player::UserDungeonData>());
+        profile::UserDataCatalog::Bind(&records);
+        hand = &world.CreateGameObject("Hand", &button->GetGameObject());
+        button->SetTutorialHand(hand);
+        button->SetObserver(&observer);
+    }
+    void TearDown() override {
+        profile::UserDataCatalog::Bind(nullptr);
+        GameStartButtonTest::TearDown();
+    }
+
+    profile::UserDataRegistry records;
+    player::UserTutorialData* tutorials = nullptr;
+    player::UserDungeonData* dungeons = nullptr;
+    managers::ObserverManager observer;
+    platform::engine::GameObject* hand = nullptr;
+};
+
+TEST_F(GameStartHandTest, TheHandPointsHereAfterTheDrawTutorialUntilTheMapTutorialOrTheSecondDungeon) {
+    struct Case {
+        const char* Name;
+        std::vector<const char*> Completed;
+        std::vector<std::pair<const char*, int32_t>> Stages;
+        bool Shown;
+    };
+    const std::vector<Case> cases = {
+        {"nothing done yet", {}, {}, false},
+        {"the draw tutorial done", {"Tut_CardGacha"}, {}, true},
+        {"another dungeon has a stage", {"Tut_CardGacha"}, {{"Common/MainDungeon_01", 3}}, true},
+        {"the map tutorial done too", {"Tut_CardGacha", "Tut_MapSelect"}, {}, false},
+        {"the second main dungeon has a stage", {"Tut_CardGacha"}, {{"Common/MainDungeon_02", 1}}, false},
+        {"the map tutorial alone", {"Tut_MapSelect"}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        tutorials->LoadFromJson("{}");
+        dungeons->LoadFromJson("{}");
+        for (const char* id : c.Completed) tutorials->Internal_Complete(id);
+        for (const auto& [code, stage] : c.Stages) dungeons->Internal_UpdateHighestStage(code, stage);
+        hand->SetActive(!c.Shown);
+        button->RefreshTutorialHand();
+        EXPECT_EQ(hand->ActiveSelf(), c.Shown);
+    }
+}
+
+TEST_F(GameStartHandTest, ACompletedTutorialRefreshesTheHandAndAStartedRunHidesIt) {
+    button->UISet();
+    EXPECT_FALSE(hand->ActiveSelf());
+    EXPECT_EQ(label->Text(), "<sprite name=Stamina>x5");
+    tutorials->Internal_Complete("Tut_CardGacha");
+    observer.EmitOneShotMetaTrigger(managers::MetaTrigger::OutgameCurrencyObtained, std::string("Gold"));
+    EXPECT_FALSE(hand->ActiveSelf()) << "only a completed tutorial refreshes it";
+    observer.EmitOneShotMetaTrigger(managers::MetaTrigger::TutorialCompleted, std::string("Tut_CardGacha"));
+    EXPECT_TRUE(hand->ActiveSelf());
+    // The campaign state's change refreshes the price.
+    entry = Config(R"({"_currencyType": "Free"})");
+    campaigns.OnChanged.Raise();
+    EXPECT_EQ(label->Text(), "FREE");
+    dungeon.answer = Answer(true);
+    Tap();
+    EXPECT_FALSE(hand->ActiveSelf());
 }
 
 }  // namespace
