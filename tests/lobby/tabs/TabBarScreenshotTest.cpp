@@ -21,7 +21,7 @@
 #include "tables/schema/SpecTables.h"
 #include "tests/fixtures/LocalizationFixture.h"
 #include "tests/fixtures/render/Golden.h"
-#include "tests/lobby/tabs/TabBarFixture.h"
+#include "tests/fixtures/LobbyTabBar.h"
 #include "ui/framework/PrefabComponents.h"
 #include "ui/framework/PrefabDocumentAssets.h"
 #include "ui/framework/UIManager.h"

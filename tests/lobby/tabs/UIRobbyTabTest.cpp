@@ -12,7 +12,7 @@
 #include "player/user/UserTutorialData.h"
 #include "profile/records/UserDataCatalog.h"
 #include "profile/records/UserDataRegistry.h"
-#include "tests/lobby/tabs/TabBarFixture.h"
+#include "tests/fixtures/LobbyTabBar.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIToast.h"
 
