@@ -26,7 +26,16 @@
 #include "text/tokens/ObtainableItem.h"
 
 namespace cb::app {
+
 namespace {
+
+// Sets the leave question up with its handlers.
+void AskToLeave(ui::YesNoToggleMessage& popup, const std::shared_ptr<std::optional<ingame::LeaveAnswer>>& answer) {
+    popup.UISet(std::string(), text::LocalizeOrValue(ingame::UIResultBase::AdDoubleConfirmKey, ingame::UIResultBase::AdDoubleConfirmFallback),
+                text::LocalizeOrValue(ingame::UIResultBase::DontShowTodayKey, ingame::UIResultBase::DontShowTodayFallback),
+                [answer](bool dontAskToday) { *answer = ingame::LeaveAnswer{true, dontAskToday}; },
+                [answer] { *answer = ingame::LeaveAnswer{false, false}; });
+}
 
 // The ad steps into the developer log (info lines, shown only when asked).
 class LoggedAdReporter final : public services::IAdReporter {
@@ -125,14 +134,13 @@ RunResultScreens::RunResultScreens(RunResultWiring wiring) : wiring_(std::move(w
             // Without the question the player stays on the result, its buttons back.
             if (!popup) co_return ingame::LeaveAnswer{};
             auto answer = std::make_shared<std::optional<ingame::LeaveAnswer>>();
-            popup->UISet(std::string(),
-                         text::LocalizeOrValue(ingame::UIResultBase::AdDoubleConfirmKey, ingame::UIResultBase::AdDoubleConfirmFallback),
-                         text::LocalizeOrValue(ingame::UIResultBase::DontShowTodayKey, ingame::UIResultBase::DontShowTodayFallback),
-                         [answer](bool dontAskToday) { *answer = ingame::LeaveAnswer{true, dontAskToday}; },
-                         [answer] { *answer = ingame::LeaveAnswer{false, false}; });
+            AskToLeave(*popup, answer);
             // A question closed another way counts as staying.
             auto closed = ui::WaitForClose(popup);
-            co_await platform::async::WaitUntil([answer, &closed] { return answer->has_value() || closed.IsCompleted(); }, ct);
+            // Named, not a temporary of the awaited call: GCC 12 destroys such a temporary twice,
+            // which freed the answer the question's handlers still held.
+            const auto answeredOrClosed = [answer, &closed] { return answer->has_value() || closed.IsCompleted(); };
+            co_await platform::async::WaitUntil(answeredOrClosed, ct);
             co_return answer->value_or(ingame::LeaveAnswer{});
         };
     services.Preferences = wiring_.Preferences;
