@@ -34,6 +34,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "run/controller/RunController.h"
+#include "run/field/GameProceduralMapHandler.h"
+#include "run/rooms/ResultSession.h"
 #include "services/contracts/EconomyServices.h"
 #include "tests/fixtures/render/Golden.h"
 
@@ -78,6 +80,8 @@ protected:
         // The routes the run recorded, chapter by chapter, and the rooms it went through.
         std::vector<int32_t> RouteLengths;
         int32_t RoomsVisited = 0;
+        // The type code of the enemy the failure screen hinted at ("": none stood).
+        std::string Killer;
     };
 
     Played Headless(int32_t seed) {
@@ -159,6 +163,20 @@ protected:
             } else if (resultOpen(screens.Success()) || resultOpen(screens.Fail())) {
                 shownResult = resultOpen(screens.Success()) ? static_cast<ingame::UIResultBase*>(&screens.Success()) : &screens.Fail();
                 EXPECT_EQ(screens.Success().Shown(), run->Controller().EndedInSuccess());
+                if (shownResult == &screens.Fail()) {
+                    // The hint names the killer's behaviour exactly when its graph names one (of
+                    // the shipped enemies only the Shaman's does).
+                    ingame::UIFail& fail = screens.Fail();
+                    EXPECT_TRUE(clock.RunUntil([&] { return fail.WeakInfoResolved(); }, 100000));
+                    const std::vector<domain::Creature*> alive = run->Controller().Field().AliveEnemies();
+                    played.Killer = run::DeadRoomEnemy::SelectEnemyCode(&alive);
+                    const bool hinted = !run->Controller().Revive().IsNonCombatDeath() && played.Killer == "Shaman";
+                    EXPECT_EQ(fail.WeakInfoShown(), hinted) << played.Killer;
+                    if (hinted) {
+                        EXPECT_FALSE(fail.WeakDesc().empty());
+                        EXPECT_EQ(fail.WeakDesc().find("Code."), std::string::npos) << fail.WeakDesc();
+                    }
+                }
                 Tap(events, shownResult->ExitButton());
             } else {
                 atSummary(screens.Summary(), screen, run->Controller());
