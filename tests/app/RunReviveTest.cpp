@@ -82,6 +82,7 @@ protected:
         int32_t RoomsVisited = 0;
         // The type code of the enemy the failure screen hinted at ("": none stood).
         std::string Killer;
+        bool Hinted = false;
     };
 
     Played Headless(int32_t seed) {
@@ -164,13 +165,15 @@ protected:
                 shownResult = resultOpen(screens.Success()) ? static_cast<ingame::UIResultBase*>(&screens.Success()) : &screens.Fail();
                 EXPECT_EQ(screens.Success().Shown(), run->Controller().EndedInSuccess());
                 if (shownResult == &screens.Fail()) {
-                    // The hint names the killer's behaviour exactly when its graph names one (of
-                    // the shipped enemies only the Shaman's does).
+                    // The hint names the killer's behaviour exactly when its graph names one (the
+                    // shipped Orc, Goblin and Shaman do).
                     ingame::UIFail& fail = screens.Fail();
                     EXPECT_TRUE(clock.RunUntil([&] { return fail.WeakInfoResolved(); }, 100000));
                     const std::vector<domain::Creature*> alive = run->Controller().Field().AliveEnemies();
                     played.Killer = run::DeadRoomEnemy::SelectEnemyCode(&alive);
-                    const bool hinted = !run->Controller().Revive().IsNonCombatDeath() && played.Killer == "Shaman";
+                    const bool named = played.Killer == "Orc" || played.Killer == "Goblin" || played.Killer == "Shaman";
+                    const bool hinted = !run->Controller().Revive().IsNonCombatDeath() && named;
+                    played.Hinted = played.Hinted || hinted;
                     EXPECT_EQ(fail.WeakInfoShown(), hinted) << played.Killer;
                     if (hinted) {
                         EXPECT_FALSE(fail.WeakDesc().empty());
@@ -214,6 +217,7 @@ std::vector<int32_t> SeedsWithADeath(const std::function<int32_t(int32_t)>& revi
 TEST_F(RunReviveTest, ARunRevivedByATapPlaysAsTheHeadlessRunThatRevives) {
     const std::vector<int32_t> seeds = SeedsWithADeath([this](int32_t seed) { return Headless(seed).Revives; }, 2);
     ASSERT_FALSE(seeds.empty()) << "no sample run's hero dies in 40 seeds";
+    bool hinted = false;
     for (const int32_t seed : seeds) {
         SCOPED_TRACE(seed);
         const Played headless = Headless(seed);
@@ -224,7 +228,10 @@ TEST_F(RunReviveTest, ARunRevivedByATapPlaysAsTheHeadlessRunThatRevives) {
         EXPECT_EQ(tapped.Revives, headless.Revives);
         EXPECT_EQ(tapped.Offers, 1) << "a second death, with the revive spent, opens no offer";
         EXPECT_EQ(tapped.RouteLengths, headless.RouteLengths);
+        hinted = hinted || tapped.Hinted;
     }
+    // The wiring reaches the run's enemies and their graphs: some failed run shows the hint.
+    EXPECT_TRUE(hinted) << "no failed run's screen named its killer's behaviour";
 }
 
 // The routes the run records: one per chapter reached, each as long as the rooms visited in it
