@@ -100,7 +100,8 @@ void UIFail::OnShown() {
 void UIFail::OnDestroy() { destroyed_.Cancel(); }
 
 platform::async::Task<void> UIFail::ResolveWeakInfoAsync(int64_t show, platform::async::CancellationToken ct) {
-    // What the look-up needs after a wait is copied here: the screen may be gone by then.
+    // The screen may be gone after any wait: what is used after one is copied before it, and
+    // the screen is touched again only while the token says it stands.
     const ResultScreenServices& services = Services();
     struct Done {
         UIFail* screen;

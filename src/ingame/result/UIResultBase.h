@@ -204,7 +204,6 @@ protected:
 class UIFail final : public UIResultBase {
 public:
     static constexpr const char* Key = "UIFail";
-    static constexpr const char* EnemyGraphPrefix = "Common/";
     static constexpr const char* BehaviorAtlas = "EnemyBehavior";
     static UIFail& Create(platform::engine::World& world, ResultScreenServices services);
 
