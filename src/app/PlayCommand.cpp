@@ -881,6 +881,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         wiring.Left = leave;
         wiring.Popups = &popups;
         wiring.Preferences = &loaded->Preferences();
+        wiring.Atlas = &cardAtlas;
         wiring.ShowDeck = [&deckView, &played](platform::async::CancellationToken ct) -> platform::async::Task<void> {
             if (!played || !played->Started()) co_return;
             (void)co_await deckView.ShowDeckAsync(played->Controller(), std::move(ct));

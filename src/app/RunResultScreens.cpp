@@ -8,6 +8,7 @@
 
 #include "catalog/lookup/SpecLookup.h"
 #include "core/clock/GameClock.h"
+#include "domain/graph/enemy/EnemyLookup.h"
 #include "platform/async/Awaitables.h"
 #include "text/language/ExtensionLocalization.h"
 #include "ui/framework/IUIService.h"
@@ -21,6 +22,9 @@
 #include "platform/base/Log.h"
 #include "platform/device/DesktopAdMediation.h"
 #include "profile/currency/Currency.h"
+#include "run/controller/RunController.h"
+#include "run/field/GameProceduralMapHandler.h"
+#include "run/rooms/ReviveHandler.h"
 #include "profile/currency/CurrencyUseType.h"
 #include "services/economy/MediationAdService.h"
 #include "text/tokens/ObtainableItem.h"
@@ -151,6 +155,27 @@ RunResultScreens::RunResultScreens(RunResultWiring wiring) : wiring_(std::move(w
     services.PlaySfx = [sound](std::string_view key) {
         if (sound) sound->PlaySFX(key);
     };
+    // The failure screen's hint: the enemies still standing at the death, through the run's own
+    // enemy definitions (the graphs it already loaded).
+    std::function<run::RunController*()> runOf = wiring_.Run;
+    services.AliveEnemies = [runOf] {
+        run::RunController* run = runOf ? runOf() : nullptr;
+        return run ? run->Field().AliveEnemies() : std::vector<domain::Creature*>{};
+    };
+    services.NonCombatDeath = [runOf] {
+        run::RunController* run = runOf ? runOf() : nullptr;
+        return run && run->Revive().IsNonCombatDeath();
+    };
+    services.EnemySettings = [runOf](std::string code, platform::async::CancellationToken ct)
+        -> platform::async::Task<std::shared_ptr<const domain::EnemyGraphSettings>> {
+        run::RunController* run = runOf ? runOf() : nullptr;
+        if (!run) co_return nullptr;
+        const std::shared_ptr<domain::EnemyDefinition> definition =
+            co_await domain::EnemyLookup::EnemyAsync(std::move(code), &run->Context(), std::move(ct));
+        co_return definition ? definition->Settings : nullptr;
+    };
+    services.Lookup = lookup;
+    services.Atlas = wiring_.Atlas;
     success_ = &ingame::UISuccess::Create(world, services);
     fail_ = &ingame::UIFail::Create(world, services);
     summary_ = &ingame::UIInGameResult::Create(world);

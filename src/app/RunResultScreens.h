@@ -27,6 +27,7 @@ class UISuccess;
 class UITryAgain;
 }  // namespace cb::ingame
 namespace cb::managers {
+class IAtlasService;
 class ISoundService;
 }  // namespace cb::managers
 namespace cb::platform::engine {
@@ -65,6 +66,9 @@ struct RunResultWiring {
     // not to be asked again today is kept (none: not kept).
     ui::IUIService* Popups = nullptr;
     IPreferences* Preferences = nullptr;
+    // Where the failure screen's hint finds the icons of the enemies' behaviours (none: the hint
+    // shows without an icon).
+    managers::IAtlasService* Atlas = nullptr;
     // The result screen's deck button (empty: it does nothing).
     std::function<platform::async::Task<void>(platform::async::CancellationToken ct)> ShowDeck;
 };

@@ -34,6 +34,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "run/controller/RunController.h"
+#include "run/field/GameProceduralMapHandler.h"
+#include "run/rooms/ResultSession.h"
 #include "services/contracts/EconomyServices.h"
 #include "tests/fixtures/render/Golden.h"
 
@@ -59,6 +61,9 @@ protected:
         // The routes the run recorded, chapter by chapter, and the rooms it went through.
         std::vector<int32_t> RouteLengths;
         int32_t RoomsVisited = 0;
+        // The type code of the enemy the failure screen hinted at ("": none stood).
+        std::string Killer;
+        bool Hinted = false;
     };
 
     Played Headless(int32_t seed) {
@@ -140,6 +145,22 @@ protected:
             } else if (resultOpen(screens.Success()) || resultOpen(screens.Fail())) {
                 shownResult = resultOpen(screens.Success()) ? static_cast<ingame::UIResultBase*>(&screens.Success()) : &screens.Fail();
                 EXPECT_EQ(screens.Success().Shown(), run->Controller().EndedInSuccess());
+                if (shownResult == &screens.Fail()) {
+                    // The hint names the killer's behaviour exactly when its graph names one (the
+                    // shipped Orc, Goblin and Shaman do).
+                    ingame::UIFail& fail = screens.Fail();
+                    EXPECT_TRUE(clock.RunUntil([&] { return fail.WeakInfoResolved(); }, 100000));
+                    const std::vector<domain::Creature*> alive = run->Controller().Field().AliveEnemies();
+                    played.Killer = run::DeadRoomEnemy::SelectEnemyCode(&alive);
+                    const bool named = played.Killer == "Orc" || played.Killer == "Goblin" || played.Killer == "Shaman";
+                    const bool hinted = !run->Controller().Revive().IsNonCombatDeath() && named;
+                    played.Hinted = played.Hinted || hinted;
+                    EXPECT_EQ(fail.WeakInfoShown(), hinted) << played.Killer;
+                    if (hinted) {
+                        EXPECT_FALSE(fail.WeakDesc().empty());
+                        EXPECT_EQ(fail.WeakDesc().find("Code."), std::string::npos) << fail.WeakDesc();
+                    }
+                }
                 Tap(events, shownResult->ExitButton());
             } else {
                 atSummary(screens.Summary(), screen, run->Controller());
@@ -173,6 +194,7 @@ std::vector<int32_t> SeedsWithADeath(const std::function<int32_t(int32_t)>& revi
 TEST_F(RunReviveTest, ARunRevivedByATapPlaysAsTheHeadlessRunThatRevives) {
     const std::vector<int32_t> seeds = SeedsWithADeath([this](int32_t seed) { return Headless(seed).Revives; }, 2);
     ASSERT_FALSE(seeds.empty()) << "no sample run's hero dies in 40 seeds";
+    bool hinted = false;
     for (const int32_t seed : seeds) {
         SCOPED_TRACE(seed);
         const Played headless = Headless(seed);
@@ -183,7 +205,10 @@ TEST_F(RunReviveTest, ARunRevivedByATapPlaysAsTheHeadlessRunThatRevives) {
         EXPECT_EQ(tapped.Revives, headless.Revives);
         EXPECT_EQ(tapped.Offers, 1) << "a second death, with the revive spent, opens no offer";
         EXPECT_EQ(tapped.RouteLengths, headless.RouteLengths);
+        hinted = hinted || tapped.Hinted;
     }
+    // The wiring reaches the run's enemies and their graphs: some failed run shows the hint.
+    EXPECT_TRUE(hinted) << "no failed run's screen named its killer's behaviour";
 }
 
 // The routes the run records: one per chapter reached, each as long as the rooms visited in it

@@ -2,13 +2,17 @@
 
 #include <utility>
 
+#include "catalog/lookup/SpecLookup.h"
 #include "core/routines/TaskExtensions.h"
+#include "domain/graph/enemy/EnemyGraphSettings.h"
 #include "ingame/result/ResultAdConfirmPref.h"
 #include "ingame/result/ResultParts.h"
+#include "managers/atlas/AtlasManager.h"
 #include "platform/async/Awaitables.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "run/rooms/ResultSession.h"
 #include "services/contracts/EconomyServices.h"
 #include "text/language/ExtensionLocalization.h"
 
@@ -25,6 +29,10 @@ constexpr Color kAdPlate{0.36f, 0.27f, 0.10f, 1.0f};
 constexpr Color kCardPlate{0.20f, 0.24f, 0.34f, 1.0f};
 constexpr Color kExitPlate{0.24f, 0.25f, 0.30f, 1.0f};
 constexpr Color kResultNotice{1.0f, 0.86f, 0.62f, 1.0f};
+constexpr Color kWeakPlate{0.20f, 0.10f, 0.12f, 1.0f};
+constexpr Color kWeakText{1.0f, 0.80f, 0.74f, 1.0f};
+constexpr Vector2 kWeakSize{900, 200};
+constexpr Vector2 kWeakIconSize{128, 128};
 constexpr float kRewardWidth = 860.0f;
 constexpr float kRewardHeight = 96.0f;
 constexpr float kRewardGap = 16.0f;
@@ -57,8 +65,79 @@ UISuccess& UISuccess::Create(platform::engine::World& world, ResultScreenService
 UIFail& UIFail::Create(platform::engine::World& world, ResultScreenServices services) {
     UIFail& screen = CreateScreen<UIFail>(world, Key, std::move(services));
     screen.Build();
+    screen.BuildWeakInfo();
     return screen;
 }
+
+void UIFail::BuildWeakInfo() {
+    platform::engine::World& world = GetWorld();
+    // Between the rewards and the buttons.
+    weakInfoRoot_ = &core::UiChild(world, GetGameObject(), "WeakInfo");
+    core::PlaceBottomCentre(*weakInfoRoot_, kWeakSize, 0, 920);
+    weakInfoRoot_->AddComponent<platform::ui::Image>().SetColor(kWeakPlate);
+    GameObject& icon = core::UiChild(world, *weakInfoRoot_, "WeakIcon");
+    core::PlaceTopCentre(icon, kWeakIconSize, -kWeakSize.x * 0.5f + 100.0f, kWeakSize.y * 0.5f);
+    weakIcon_ = &icon.AddComponent<platform::ui::Image>();
+    weakIcon_->SetEnabled(false);
+    weakDesc_ = &core::MakeUiLabel(world, *weakInfoRoot_, {kWeakSize.x - 240.0f, kWeakSize.y - 30.0f}, {80.0f, 0.0f}, 38,
+                                   platform::ui::TextAnchor::MiddleLeft);
+    weakDesc_->SetWrapping(true);
+    weakDesc_->SetColor(kWeakText);
+    weakInfoRoot_->SetActive(false);
+}
+
+void UIFail::OnShown() {
+    // Every showing looks the hint up again; the answer of an earlier one is dropped.
+    ++show_;
+    weakResolved_ = false;
+    weakInfoRoot_->SetActive(false);
+    weakIcon_->SetEnabled(false);
+    weakIcon_->SetSprite({});
+    weakDesc_->SetText({});
+    core::TaskExtensions::FireAndLog(ResolveWeakInfoAsync(show_, destroyed_.Token()), "Initialize", __FILE__, __LINE__);
+}
+
+void UIFail::OnDestroy() { destroyed_.Cancel(); }
+
+platform::async::Task<void> UIFail::ResolveWeakInfoAsync(int64_t show, platform::async::CancellationToken ct) {
+    // The screen may be gone after any wait: what is used after one is copied before it, and
+    // the screen is touched again only while the token says it stands.
+    const ResultScreenServices& services = Services();
+    struct Done {
+        UIFail* screen;
+        int64_t show;
+        platform::async::CancellationToken ct;
+        ~Done() {
+            if (!ct.IsCancellationRequested() && screen->show_ == show) screen->weakResolved_ = true;
+        }
+    } done{this, show, ct};
+    std::vector<domain::Creature*> alive;
+    if (services.AliveEnemies) alive = services.AliveEnemies();
+    const std::string code = run::DeadRoomEnemy::SelectEnemyCode(services.AliveEnemies ? &alive : nullptr);
+    if ((services.NonCombatDeath && services.NonCombatDeath()) || code.empty()) co_return;
+    if (!services.EnemySettings || !services.Lookup) co_return;
+    const auto loadSettings = services.EnemySettings;
+    const catalog::SpecLookup* lookup = services.Lookup;
+    managers::IAtlasService* atlas = services.Atlas;
+    std::shared_ptr<const domain::EnemyGraphSettings> settings = co_await loadSettings(code, ct);
+    if (ct.IsCancellationRequested() || show_ != show || !settings) co_return;
+    if (settings->BehaviorInfoCodes.empty()) co_return;
+    const tables::EnemyBehaviorInfoRow* info = lookup->EnemyBehaviorInfo(settings->BehaviorInfoCodes.front());
+    if (!info) co_return;
+    weakDesc_->SetText(catalog::SpecLookup::DescriptionOf(info).value_or(std::string()));
+    weakInfoRoot_->SetActive(true);
+    if (!atlas || info->Icon.empty()) co_return;
+    const managers::SpritePtr sprite = co_await atlas->GetSpriteAsync(BehaviorAtlas, info->Icon, true, ct);
+    if (ct.IsCancellationRequested() || show_ != show || !sprite) co_return;
+    weakIcon_->SetSprite(platform::ui::Sprite{sprite->atlasAddress + "/" + sprite->name,
+                                              {static_cast<float>(sprite->width), static_cast<float>(sprite->height)}});
+    weakIcon_->SetEnabled(true);
+}
+
+bool UIFail::WeakInfoShown() const { return weakInfoRoot_->ActiveSelf(); }
+const std::string& UIFail::WeakDesc() const { return weakDesc_->Text(); }
+std::string UIFail::WeakIconName() const { return weakIcon_->GetSprite().address; }
+bool UIFail::WeakIconShown() const { return weakIcon_->Enabled() && !weakIcon_->GetSprite().Empty(); }
 
 void UIResultBase::Build() {
     platform::engine::World& world = GetWorld();
@@ -101,6 +180,7 @@ platform::async::Task<void> UIResultBase::ShowAsync(const run::RunResult& result
     if (services_.PlaySfx) services_.PlaySfx(Sfx());
     Fill();
     GetGameObject().SetActive(true);
+    OnShown();
     struct Close {
         UIResultBase& screen;
         ~Close() { screen.GetGameObject().SetActive(false); }

@@ -10,12 +10,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/async/CancellationToken.h"
+#include "platform/async/CancellationTokenSource.h"
 #include "platform/async/Task.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/UiTypes.h"
@@ -25,11 +27,22 @@
 namespace cb {
 class IPreferences;
 }  // namespace cb
+namespace cb::catalog {
+class SpecLookup;
+}  // namespace cb::catalog
+namespace cb::domain {
+class Creature;
+class EnemyGraphSettings;
+}  // namespace cb::domain
+namespace cb::managers {
+class IAtlasService;
+}  // namespace cb::managers
 namespace cb::platform::engine {
 class GameObject;
 class World;
 }  // namespace cb::platform::engine
 namespace cb::platform::ui {
+class Image;
 class Label;
 }  // namespace cb::platform::ui
 namespace cb::services {
@@ -75,6 +88,19 @@ struct ResultScreenServices {
     // seconds (either missing: the question is asked every time and the choice is not kept).
     IPreferences* Preferences = nullptr;
     std::function<int64_t()> NowUnixSeconds;
+
+    // ---- the failure screen's hint about the enemy that killed the hero
+    // The enemies standing when the hero died (empty: none, and no hint).
+    std::function<std::vector<domain::Creature*>()> AliveEnemies;
+    // Whether the death came outside a battle step (empty: it came in one).
+    std::function<bool()> NonCombatDeath;
+    // The settings of the enemy graph of a type code (none: no graph, and no hint).
+    std::function<platform::async::Task<std::shared_ptr<const domain::EnemyGraphSettings>>(std::string code,
+                                                                                           platform::async::CancellationToken ct)>
+        EnemySettings;
+    // The behaviour info rows (none: no hint) and the icon atlases (none: the hint has no icon).
+    const catalog::SpecLookup* Lookup = nullptr;
+    managers::IAtlasService* Atlas = nullptr;
 };
 
 class UIResultBase : public platform::engine::Component {
@@ -129,7 +155,10 @@ protected:
     virtual const char* TitleKey() const = 0;
     virtual const char* Sfx() const = 0;
     virtual platform::ui::Color TitleColor() const = 0;
+    // After the screen is filled for a result, before it waits for the exit.
+    virtual void OnShown() {}
     void Build();
+    const ResultScreenServices& Services() const { return services_; }
 
 private:
     void Update() override;
@@ -169,15 +198,40 @@ protected:
     platform::ui::Color TitleColor() const override { return {1.0f, 0.86f, 0.45f, 1.0f}; }
 };
 
+// The failure screen also names what the enemy that killed the hero does: the first behaviour
+// info of its graph, with the icon of that behaviour. The hint is looked up while the screen
+// already shows; a screen destroyed or shown again meanwhile drops the answer.
 class UIFail final : public UIResultBase {
 public:
     static constexpr const char* Key = "UIFail";
+    static constexpr const char* BehaviorAtlas = "EnemyBehavior";
     static UIFail& Create(platform::engine::World& world, ResultScreenServices services);
+
+    bool WeakInfoShown() const;
+    const std::string& WeakDesc() const;
+    // The icon's sprite name (empty while it shows none).
+    std::string WeakIconName() const;
+    bool WeakIconShown() const;
+    // The look-up of the current hint is over (shown or not).
+    bool WeakInfoResolved() const { return weakResolved_; }
 
 protected:
     const char* TitleKey() const override { return "Code.Result.Fail"; }
     const char* Sfx() const override { return "sfx_defeat"; }
     platform::ui::Color TitleColor() const override { return {0.85f, 0.55f, 0.55f, 1.0f}; }
+    void OnShown() override;
+
+private:
+    void BuildWeakInfo();
+    void OnDestroy() override;
+    platform::async::Task<void> ResolveWeakInfoAsync(int64_t show, platform::async::CancellationToken ct);
+
+    platform::async::CancellationTokenSource destroyed_;
+    int64_t show_ = 0;
+    bool weakResolved_ = false;
+    platform::engine::GameObject* weakInfoRoot_ = nullptr;
+    platform::ui::Image* weakIcon_ = nullptr;
+    platform::ui::Label* weakDesc_ = nullptr;
 };
 
 }  // namespace cb::ingame

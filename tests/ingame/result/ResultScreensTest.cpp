@@ -5,16 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "catalog/lookup/SpecLookup.h"
+#include "domain/creature/Enemy.h"
+#include "domain/graph/enemy/EnemyGraphSettings.h"
 #include "ingame/result/ResultAdConfirmPref.h"
 #include "ingame/result/ResultScreens.h"
 #include "ingame/result/UIInGameResult.h"
 #include "ingame/result/UIResultBase.h"
 #include "ingame/result/UITryAgain.h"
+#include "managers/atlas/AtlasManager.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/async/Scheduler.h"
 #include "platform/base/MemoryPreferences.h"
@@ -30,6 +36,7 @@
 #include "services/contracts/EconomyServices.h"
 #include "support/SourceTree.h"
 #include "tests/fixtures/LocalizationFixture.h"
+#include "tests/fixtures/LookupFixture.h"
 #include "tests/fixtures/render/Golden.h"
 #include "text/language/ExtensionLocalization.h"
 #include "text/tokens/ObtainableItem.h"
@@ -89,14 +96,14 @@ public:
         events.Tap(0, platform::ui::EventSystem::WorldToScreenPoint(canvas ? canvas->EventCamera() : nullptr, mid));
         Frames(1);
     }
-    std::string Golden(const char* name) {
+    std::string Golden(const char* name, std::string contentDir = testsupport::SourcePath("content")) {
         platform::render::Fonts fonts;
         platform::render::RenderOptions o;
         o.width = 540;
         o.height = 1080;
         o.referenceWidth = 1080;
         o.referenceHeight = 2160;
-        o.contentDir = testsupport::SourcePath("content");
+        o.contentDir = std::move(contentDir);
         const platform::render::RenderResult r = platform::render::RenderToPixels(world, fonts, o);
         if (!r.error.empty()) return r.error;
         return platform::render::test::CheckGolden(r.pixels, name, 24, 0.002, "tests/ingame/result/golden");
@@ -333,7 +340,7 @@ TEST_F(ResultScreensTest, TheProgressShortOfTheKeyHidesTheDoubling) {
     EXPECT_TRUE(shown.IsCompleted());
 }
 
-TEST_F(ResultScreensTest, TheSuccessAndFailureScreensMatchTheirGoldens) {
+TEST_F(ResultScreensTest, TheSuccessScreenMatchesItsGolden) {
     UISuccess& success = UISuccess::Create(world, Services());
     run::RunResult result;
     result.IsSuccess = true;
@@ -343,15 +350,7 @@ TEST_F(ResultScreensTest, TheSuccessAndFailureScreensMatchTheirGoldens) {
     EXPECT_EQ(Golden("ui_success"), "");
     Tap(success.ExitButton());
     ASSERT_TRUE(shownSuccess.IsCompleted());
-
-    UIFail& fail = UIFail::Create(world, Services());
-    run::RunResult failed;
-    auto shownFail = fail.ShowAsync(failed, {});
-    Frames(10);
-    EXPECT_FALSE(fail.AdButtonShown() && fail.AdButtonInteractable()) << "nothing to double";
-    EXPECT_EQ(Golden("ui_fail"), "");
-    Tap(fail.ExitButton());
-    ASSERT_TRUE(shownFail.IsCompleted());
+    // The failure screen's picture is drawn with its enemy hint (FailHintTest).
 }
 
 // ---- leaving without the offered doubling
@@ -528,6 +527,226 @@ TEST_F(ResultScreensTest, ThePresenterShowsTheResultThenTheSummaryWithTheDoubled
     ASSERT_TRUE(presenting.IsCompleted());
     EXPECT_EQ(left, 1);
     EXPECT_EQ(deletes, 1) << "the result's exit deletes the save; the summary's leave deletes nothing more";
+}
+
+}  // namespace
+}  // namespace cb::ingame
+
+// ---- the failure screen's enemy hint
+
+namespace cb::ingame {
+namespace {
+
+// Sprite loads the test answers; each remembers the token it was given.
+class ScriptedAtlas final : public managers::IAtlasService {
+public:
+    platform::async::Task<managers::AtlasPtr> GetAtlasAsync(std::string, bool, platform::async::CancellationToken) override {
+        co_return nullptr;
+    }
+    platform::async::Task<managers::SpritePtr> GetSpriteAsync(std::string key, std::string name, bool,
+                                                              platform::async::CancellationToken ct) override {
+        asked.push_back(key + "/" + name);
+        token = ct;
+        pending.emplace();
+        return pending->Task();
+    }
+    void ReleaseAtlas(std::string_view) override {}
+    void ReleaseAll() override {}
+    managers::SpritePtr GetCachedSprite(std::string_view, std::string_view) override { return nullptr; }
+    // found: answer with a sprite of the asked name (false: the atlas has none).
+    void Answer(bool found) {
+        ASSERT_TRUE(pending.has_value()) << "no sprite was asked for";
+        managers::SpritePtr sprite;
+        if (found) {
+            auto made = std::make_shared<platform::assets::AtlasSprite>();
+            made->atlasAddress = "Common/EnemyBehavior";
+            made->name = asked.back().substr(asked.back().rfind('/') + 1);
+            made->width = made->height = 64;
+            sprite = made;
+        }
+        auto source = std::move(*pending);
+        pending.reset();
+        source.TrySetResult(sprite);
+    }
+    std::vector<std::string> asked;
+    platform::async::CancellationToken token;
+    std::optional<platform::async::CompletionSource<managers::SpritePtr>> pending;
+};
+
+tables::EnemyBehaviorInfoRow Info(int32_t id, const char* code, const char* icon, const char* description) {
+    tables::EnemyBehaviorInfoRow row;
+    row.Id = id;
+    row.CodeName = code;
+    row.Icon = icon;
+    row.Description = description;
+    return row;
+}
+
+class FailHintTest : public ResultScreensTest {
+public:
+    void SetUp() override {
+        ResultScreensTest::SetUp();
+        tables::SpecRowSet rows;
+        rows.EnemyBehaviorInfo = {Info(1, "Info_Summoner", "summon", "Calls more enemies to the fight."),
+                                  Info(2, "Info_Quiet", "", "Waits and watches.")};
+        manager = tables::testing::LoadedManager(rows);
+        lookup.Build(*manager);
+        Graph("Shaman", {"Info_Summoner"});
+        Graph("Mute", {});
+        Graph("Unknown", {"Info_Nowhere"});
+        Graph("UnknownFirst", {"Info_Nowhere", "Info_Summoner"});
+        Graph("Quiet", {"Info_Quiet"});
+    }
+    void Graph(const std::string& code, std::vector<std::string> infos) {
+        auto settings = std::make_shared<domain::EnemyGraphSettings>();
+        settings->BehaviorInfoCodes = std::move(infos);
+        graphs[code] = settings;
+    }
+    domain::Enemy& Standing(const std::string& code) {
+        enemies.push_back(std::make_unique<domain::Enemy>());
+        enemies.back()->EnemyTypeCode = code;
+        return *enemies.back();
+    }
+    ResultScreenServices HintServices(managers::IAtlasService* icons) {
+        ResultScreenServices s = Services();
+        s.AliveEnemies = [this] {
+            std::vector<domain::Creature*> alive;
+            for (auto& enemy : enemies) alive.push_back(enemy.get());
+            return alive;
+        };
+        s.NonCombatDeath = [this] { return nonCombat; };
+        s.EnemySettings = [this](std::string code, platform::async::CancellationToken)
+            -> platform::async::Task<std::shared_ptr<const domain::EnemyGraphSettings>> {
+            loaded.push_back(code);
+            const auto found = graphs.find(code);
+            co_return found == graphs.end() ? nullptr : found->second;
+        };
+        s.Lookup = &lookup;
+        s.Atlas = icons;
+        return s;
+    }
+
+    tables::testing::VersionGuard version;
+    std::unique_ptr<tables::SpecDataManager> manager;
+    catalog::SpecLookup lookup;
+    std::map<std::string, std::shared_ptr<const domain::EnemyGraphSettings>> graphs;
+    std::vector<std::unique_ptr<domain::Enemy>> enemies;
+    std::vector<std::string> loaded;
+    bool nonCombat = false;
+    ScriptedAtlas atlas;
+};
+
+TEST_F(FailHintTest, TheHintShowsTheFirstBehaviourOfTheKillersGraphOrNothing) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Standing;
+        bool NonCombat;
+        bool Found;  // the atlas holds the icon
+        std::string Loaded;  // the graph looked up ("": none)
+        std::string Desc;  // "": no hint
+        std::string Icon;  // the sprite asked for ("": none)
+        bool IconShown;
+    };
+    const std::vector<Case> cases = {
+        {"a behaviour with its icon", {"Shaman"}, false, true, "Shaman", "Calls more enemies to the fight.", "EnemyBehavior/summon", true},
+        {"an icon the atlas lacks", {"Shaman"}, false, false, "Shaman", "Calls more enemies to the fight.", "EnemyBehavior/summon", false},
+        {"a behaviour without an icon", {"Quiet"}, false, true, "Quiet", "Waits and watches.", "", false},
+        {"a death outside a battle", {"Shaman"}, true, true, "", "", "", false},
+        {"no enemy standing", {}, false, true, "", "", "", false},
+        {"an enemy without a type code", {""}, false, true, "", "", "", false},
+        {"no graph", {"Ghost"}, false, true, "Ghost", "", "", false},
+        {"a graph without behaviour codes", {"Mute"}, false, true, "Mute", "", "", false},
+        {"a code without a row", {"Unknown"}, false, true, "Unknown", "", "", false},
+        {"only the first code counts", {"UnknownFirst"}, false, true, "UnknownFirst", "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        enemies.clear();
+        loaded.clear();
+        atlas.asked.clear();
+        for (const std::string& code : c.Standing) Standing(code);
+        nonCombat = c.NonCombat;
+        UIFail& fail = UIFail::Create(world, HintServices(&atlas));
+        auto shown = fail.ShowAsync(run::RunResult{}, {});
+        Frames(2);
+        EXPECT_EQ(loaded, c.Loaded.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Loaded});
+        EXPECT_EQ(fail.WeakInfoShown(), !c.Desc.empty());
+        EXPECT_EQ(fail.WeakInfoShown() ? fail.WeakDesc() : std::string(), c.Desc);
+        EXPECT_EQ(atlas.asked, c.Icon.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Icon});
+        if (!c.Icon.empty()) {
+            EXPECT_FALSE(fail.WeakIconShown()) << "the icon waits for its sprite";
+            atlas.Answer(c.Found);
+            Frames(1);
+        }
+        EXPECT_TRUE(fail.WeakInfoResolved());
+        EXPECT_EQ(fail.WeakIconShown(), c.IconShown);
+        EXPECT_EQ(fail.WeakIconName(), c.IconShown ? "Common/EnemyBehavior/summon" : "");
+        Tap(fail.ExitButton());
+        EXPECT_TRUE(shown.IsCompleted()) << "the hint never holds the exit";
+        world.Destroy(fail.GetGameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(FailHintTest, AScreenDestroyedWhileTheIconLoadsCancelsTheLoadAndTakesNoAnswer) {
+    Standing("Shaman");
+    UIFail& fail = UIFail::Create(world, HintServices(&atlas));
+    platform::async::CancellationTokenSource showing;
+    auto shown = fail.ShowAsync(run::RunResult{}, showing.Token());
+    Frames(2);
+    ASSERT_EQ(atlas.asked, (std::vector<std::string>{"EnemyBehavior/summon"}));
+    EXPECT_FALSE(atlas.token.IsCancellationRequested());
+    showing.Cancel();
+    Frames(1);
+    ASSERT_TRUE(shown.IsCompleted());
+    world.Destroy(fail.GetGameObject());
+    Frames(1);
+    EXPECT_TRUE(atlas.token.IsCancellationRequested()) << "the load goes with the screen";
+    // A late answer finds no screen to write into (the sanitizer build sees any write).
+    atlas.Answer(true);
+    Frames(2);
+}
+
+TEST_F(FailHintTest, AScreenShownAgainDropsTheEarlierShowingsIcon) {
+    Standing("Shaman");
+    UIFail& fail = UIFail::Create(world, HintServices(&atlas));
+    platform::async::CancellationTokenSource first;
+    auto shownFirst = fail.ShowAsync(run::RunResult{}, first.Token());
+    Frames(2);
+    first.Cancel();
+    Frames(1);
+    ASSERT_TRUE(shownFirst.IsCompleted());
+    auto late = std::move(atlas.pending);
+    atlas.pending.reset();
+    enemies.clear();
+    Standing("Quiet");
+    auto shownAgain = fail.ShowAsync(run::RunResult{}, {});
+    Frames(2);
+    ASSERT_EQ(fail.WeakDesc(), "Waits and watches.");
+    late->TrySetResult(std::make_shared<platform::assets::AtlasSprite>(platform::assets::AtlasSprite{"summon", "Common/EnemyBehavior", "", 0, 0, 64, 64}));
+    Frames(1);
+    EXPECT_FALSE(fail.WeakIconShown()) << "the first showing's icon does not land on the second";
+    EXPECT_TRUE(fail.WeakInfoShown());
+    Tap(fail.ExitButton());
+    ASSERT_TRUE(shownAgain.IsCompleted());
+}
+
+// The picture of the hint draws the icon atlas the build ships (the sprite the atlas service
+// would hand out).
+TEST_F(FailHintTest, TheFailureScreenMatchesItsGoldenWithTheHint) {
+    Standing("Shaman");
+    UIFail& fail = UIFail::Create(world, HintServices(&atlas));
+    auto shown = fail.ShowAsync(run::RunResult{}, {});
+    Frames(2);
+    atlas.Answer(true);
+    Frames(10);
+    EXPECT_FALSE(fail.AdButtonShown() && fail.AdButtonInteractable()) << "nothing to double";
+    ASSERT_TRUE(fail.WeakIconShown());
+    EXPECT_EQ(fail.WeakIconName(), "Common/EnemyBehavior/summon");
+    EXPECT_EQ(fail.WeakDesc(), "Calls more enemies to the fight.");
+    EXPECT_EQ(Golden("ui_fail", CB_RESULT_TEST_PACKAGE), "");
+    Tap(fail.ExitButton());
+    ASSERT_TRUE(shown.IsCompleted());
 }
 
 }  // namespace
