@@ -52,7 +52,7 @@ struct ShippedRunData {
 class ShippedRunSuite : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        shipped_ = std::make_unique<ShippedRunData>(CB_APP_TEST_PACKAGE);
+        shipped_ = std::make_unique<ShippedRunData>(Package());
         ASSERT_TRUE(shipped_->Ok()) << shipped_->error;
     }
     static void TearDownTestSuite() { shipped_.reset(); }
@@ -67,6 +67,8 @@ protected:
         (void)log::SetSink(std::move(quiet_));
     }
     static catalog::SpecLookup& Lookup() { return *shipped_->tables->Service().Lookup(); }
+    // The package the test program was built with.
+    static std::filesystem::path Package();
 
     static inline std::unique_ptr<ShippedRunData> shipped_;
     log::Sink quiet_;
