@@ -51,11 +51,11 @@ int32_t LobbyCurrencyChangeSource::CurrentAmount(const profile::Currency& curren
 
 Subscription LobbyCurrencyChangeSource::Subscribe(const std::string& code, Handler handler) {
     if (code.empty() || !handler || disposed_) return {};
-    auto [subscription, shared] = handlers_.Add(code, std::move(handler));
+    auto added = handlers_.Add(code, std::move(handler));
     // Reading the amount applies the refill rule without raising the record's event: the other
     // subscribers of the code learn of a refill at the next tick.
-    if (auto currency = KnownCurrency(code)) (*shared)(code, CurrentAmount(*currency));
-    return subscription;
+    if (auto currency = KnownCurrency(code)) (*added.second)(code, CurrentAmount(*currency));
+    return std::move(added.first);
 }
 
 int32_t LobbyCurrencyChangeSource::GetEffectiveMax(const profile::Currency& currency) const {

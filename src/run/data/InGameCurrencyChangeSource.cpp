@@ -36,9 +36,9 @@ int32_t InGameCurrencyChangeSource::CurrentAmount(std::string_view code) const {
 
 Subscription InGameCurrencyChangeSource::Subscribe(const std::string& code, Handler handler) {
     if (code.empty() || !handler) return {};
-    auto [subscription, shared] = handlers_.Add(code, std::move(handler));
-    if (IsKnownCurrency(code)) (*shared)(code, CurrentAmount(code));
-    return subscription;
+    auto added = handlers_.Add(code, std::move(handler));
+    if (IsKnownCurrency(code)) (*added.second)(code, CurrentAmount(code));
+    return std::move(added.first);
 }
 
 int32_t InGameCurrencyChangeSource::GetEffectiveMax(const profile::Currency&) const { return -1; }
