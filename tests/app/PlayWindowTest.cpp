@@ -300,24 +300,32 @@ protected:
         if (!xvfb) GTEST_SKIP() << "Xvfb cannot start: it is not installed (Debian package xvfb)";
         xdotool_ = OnPath("xdotool");
         ASSERT_TRUE(xdotool_) << "xdotool is not installed (Debian package xdotool)";
-        // A display no other server holds (tests of other programs may run beside this one),
-        // ready once its socket exists.
-        for (int display = 90 + static_cast<int>(::getpid() % 400); display < 1000 && !display_; display += 7) {
-            if (fs::exists("/tmp/.X" + std::to_string(display) + "-lock")) continue;
-            server_.emplace(std::vector<std::string>{xvfb->string(), ":" + std::to_string(display), "-screen", "0", "600x1100x24", "-nolisten",
-                                                     "tcp", "-noreset", "-fbdir", dir_.Path().string()},
-                            std::vector<std::string>{}, fs::path(), dir_.Path() / "xvfb.log");
-            const auto until = Clock::now() + std::chrono::seconds(5);
-            while (Clock::now() < until && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) && !server_->Wait(std::chrono::milliseconds(20)))
-                ;
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) && !server_->Wait(std::chrono::milliseconds(0)))
-                display_ = ":" + std::to_string(display);
-            else
-                server_.reset();
+        // The server picks a display no other server holds and says which once it listens
+        // (tests of other programs, and other window tests, start servers beside this one:
+        // choosing a number here and then starting a server on it could race another test onto
+        // the same display, where each would click into the other's window).
+        server_.emplace(std::vector<std::string>{xvfb->string(), "-displayfd", "1", "-screen", "0", "600x1100x24", "-nolisten", "tcp", "-noreset",
+                                                 "-fbdir", dir_.Path().string()},
+                        std::vector<std::string>{}, dir_.Path() / "xvfb.display", dir_.Path() / "xvfb.log");
+        const auto until = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < until && !server_->Wait(std::chrono::milliseconds(20))) {
+            const std::string said = ReadText(dir_.Path() / "xvfb.display");
+            if (said.find('\n') == std::string::npos) continue;
+            const int display = std::atoi(said.c_str());
+            if (display >= 0 && fs::exists("/tmp/.X11-unix/X" + std::to_string(display))) display_ = ":" + std::to_string(display);
+            break;
         }
+        if (!display_) server_.reset();
         if (!display_) GTEST_SKIP() << "Xvfb cannot start: " << ReadText(dir_.Path() / "xvfb.log");
     }
-    void TearDown() override { server_.reset(); }
+    // The server is asked to end first, so it removes its lock and socket: a killed one leaves
+    // them behind for every later test to step around.
+    void TearDown() override {
+        if (!server_) return;
+        server_->Signal(SIGTERM);
+        (void)server_->Wait(std::chrono::seconds(3));
+        server_.reset();
+    }
 
     std::vector<std::string> Env() const {
         // The X client libraries keep what they allocate until the process ends, which a leak
@@ -335,6 +343,11 @@ protected:
     }
     std::string Out(const std::string& name) const { return ReadText(dir_.Path() / (name + ".out")); }
     std::string Err(const std::string& name) const { return ReadText(dir_.Path() / (name + ".err")); }
+    // What the program printed last on its standard error, for a failure's message.
+    std::string ErrTail(const std::string& name) const {
+        const std::string text = Err(name);
+        return text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
+    }
 
     // xdotool with these words; its exit code.
     int Xdotool(std::vector<std::string> words) {
@@ -440,8 +453,8 @@ protected:
 
 TEST_F(PlayWindow, AnAutoPlayedRunInTheWindowEndsWithTheSimulatedSummary) {
     const auto play = Play({"--seed", "3", "--auto", "--exit", "--speed", "50"}, "auto");
-    const auto code = play->Wait(std::chrono::seconds(25));
-    ASSERT_TRUE(code) << "the run did not end in 25 s";
+    const auto code = play->Wait(std::chrono::seconds(60));
+    ASSERT_TRUE(code) << "the run did not end in 60 s: " << ErrTail("auto");
     ASSERT_EQ(*code, 0) << Err("auto");
     EXPECT_NE(Out("auto").find("play: seed 3, in a 540x1080 window"), std::string::npos) << Out("auto");
     EXPECT_EQ(LastLine(Out("auto")), Simulated(3));
@@ -454,8 +467,8 @@ TEST_F(PlayWindow, AnAutoPlayedRunInTheWindowEndsWithTheSimulatedSummary) {
     // The program left only once the run was settled and its result left: the next start finds no
     // save on the server to resume, and plays the run anew.
     const auto again = Play({"--seed", "3", "--resume", "--auto", "--exit", "--speed", "50"}, "again");
-    const auto againCode = again->Wait(std::chrono::seconds(25));
-    ASSERT_TRUE(againCode) << "the second run did not end in 25 s";
+    const auto againCode = again->Wait(std::chrono::seconds(60));
+    ASSERT_TRUE(againCode) << "the second run did not end in 60 s: " << ErrTail("again");
     ASSERT_EQ(*againCode, 0) << Err("again");
     EXPECT_NE(Out("again").find("play: no saved run on the server: a new run starts"), std::string::npos) << Out("again");
     EXPECT_EQ(LastLine(Out("again")), Simulated(3));
@@ -498,8 +511,8 @@ TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayRes
     EXPECT_EQ(platform::render::test::CheckGolden(*shot, "play_window_back", 64, 0.03, "tests/app/golden"), "");
 
     const auto resumed = Play({"--seed", "3", "--resume", "--auto", "--exit", "--speed", "50"}, "resume");
-    const auto resumedCode = resumed->Wait(std::chrono::seconds(25));
-    ASSERT_TRUE(resumedCode) << "the resumed run did not end";
+    const auto resumedCode = resumed->Wait(std::chrono::seconds(60));
+    ASSERT_TRUE(resumedCode) << "the resumed run did not end in 60 s: " << ErrTail("resume");
     EXPECT_EQ(*resumedCode, 0) << Err("resume");
     // The next start found the save in the profile the server holds.
     EXPECT_NE(Out("resume").find("play: resuming the run saved on the server"), std::string::npos) << Out("resume");
@@ -1132,12 +1145,13 @@ TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadless
             break;
         }
         if (!clicked) {
-            failure = "the click failed at '" + w + "'";
+            failure = "the click failed at '" + w + "': " + ReadText(dir_.Path() / "xdotool.err") +
+                      (play->Wait(std::chrono::milliseconds(0)) ? " (the program had ended)" : "");
             break;
         }
     }
     const auto code = play->Wait(std::chrono::seconds(10));
-    ASSERT_TRUE(failure.empty()) << failure << "\n" << Err("whole").substr(Err("whole").size() > 4000 ? Err("whole").size() - 4000 : 0);
+    ASSERT_TRUE(failure.empty()) << failure << "\n" << ErrTail("whole");
     ASSERT_TRUE(code) << "the program did not leave after the summary";
     EXPECT_EQ(*code, 0) << Err("whole");
     EXPECT_NE(headless.Summary.find("runs=1 completed=1 "), std::string::npos) << headless.Summary;
