@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -156,9 +157,7 @@ bool PastTheMapIn(run::RunController& run, domain::MapRoomType type) {
 
 // Every kind of room the sample campaign has, in its first chapter (an authored map) and in the
 // later ones (generated maps, which add treasure rooms), with an event waiting for a choice and
-// the map between rooms. Where these seeds' runs go: the first chapter's shop lies on a path
-// none of them takes, and the events that wait for a choice are the first chapter's (a later
-// chapter's mystery, rest and treasure rooms are closed in all the same).
+// the map between rooms.
 const std::vector<ClosePoint>& ClosePoints() {
     using domain::MapRoomType;
     enum Chapters { First = 1, Later = 2, Both = 3 };
@@ -175,10 +174,10 @@ const std::vector<ClosePoint>& ClosePoints() {
             // A mystery room plays its event before the room ends, outside the map.
             {"mystery", [](run::RunController& r, const Waiting&) { return PastTheMapIn(r, MapRoomType::Mystery); }, Both},
             {"rest", [](run::RunController& r, const Waiting&) { return PastTheMapIn(r, MapRoomType::Rest); }, Both},
-            {"shop", [](run::RunController& r, const Waiting&) { return PastTheMapIn(r, MapRoomType::Shop); }, Later},
+            {"shop", [](run::RunController& r, const Waiting&) { return PastTheMapIn(r, MapRoomType::Shop); }, Both},
             {"treasure", [](run::RunController& r, const Waiting&) { return PastTheMapIn(r, MapRoomType::Treasure); }, Later},
             // An event (a mystery room's, a rest or treasure room's special room) waiting for a choice.
-            {"event", [](run::RunController&, const Waiting& w) { return w.EventChoice; }, First},
+            {"event", [](run::RunController&, const Waiting& w) { return w.EventChoice; }, Both},
             // On the map, choosing the next room after at least one room of the chapter has ended.
             {"map", [](run::RunController& r, const Waiting&) {
                  return StepOf(r) == "DefaultSequencePath" && r.Field().CurrentNode() &&
@@ -338,8 +337,14 @@ protected:
 // the rooms and battles of both processes together are the uninterrupted run's.
 TEST_F(RunResumeTest, ARunClosedInAnyRoomResumesFromItsSaveAndEndsAsTheRunNeverClosed) {
     std::vector<std::string> covered;
-    for (int32_t i = 0; i < 16 && covered.size() < ClosePoints().size(); ++i) {
-        const int32_t seed = SimulatedRunSeed(700 + i, 0);
+    // Sixteen seeds in a row, then two whose runs go where those do not: the first chapter's shop
+    // lies on a path none of the sixteen takes, and none meets a later chapter's event waiting
+    // for a choice.
+    std::vector<int32_t> offsets(16);
+    std::iota(offsets.begin(), offsets.end(), 0);
+    offsets.insert(offsets.end(), {36, 145});
+    for (size_t k = 0; k < offsets.size() && covered.size() < ClosePoints().size(); ++k) {
+        const int32_t seed = SimulatedRunSeed(700 + offsets[k], 0);
         SCOPED_TRACE(seed);
         testsupport::TempDir folder;
         const Process through = Play(seed, std::nullopt, true, nullptr);
