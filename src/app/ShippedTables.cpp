@@ -11,6 +11,7 @@
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tables/manager/SpecVersion.h"
 #include "tables/store/SpecDataResourceLoader.h"
+#include "tables/store/SpecDbCopyGuard.h"
 
 namespace cb::app {
 
@@ -66,6 +67,8 @@ std::unique_ptr<ShippedTables> ShippedTables::Open(const ProgramOptions& options
     auto parts = std::make_unique<Parts>(
         platform::engine::ApplicationSettings{CB_APP_VERSION, CB_APP_IDENTIFIER, *data, options.Package, false});
     platform::engine::Application& application = parts->application;
+    // Before the shipped database is first opened: a new build copies it again.
+    tables::SpecDbCopyGuard::InvalidateOnNewBuild(application.Preferences(), platform::engine::Application::ProgramBuildGuid());
     tables::SpecDataResourceLoader::Bind(std::make_unique<tables::SpecDataResourceLoader>(
         std::make_unique<tables::StreamingDbLoader>(application.PackagePath(), application.PersistentDataPath(),
                                                     application.Version(), application.Preferences()),

@@ -1,6 +1,10 @@
 #include "platform/engine/Application.h"
 
+#include <elf.h>
 #include <fmt/format.h>
+#include <link.h>
+
+#include <cstring>
 #include <random>
 
 #include "platform/base/Log.h"
@@ -15,7 +19,42 @@ bool IsDeviceId(std::string_view text) {
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
 }
+
+// The GNU build id note among the program's note segments.
+int FindBuildId(dl_phdr_info* info, size_t, void* out) {
+    auto& id = *static_cast<std::string*>(out);
+    for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_NOTE) continue;
+        const auto* at = reinterpret_cast<const unsigned char*>(info->dlpi_addr + segment.p_vaddr);
+        const unsigned char* end = at + segment.p_memsz;
+        while (at + sizeof(ElfW(Nhdr)) <= end) {
+            ElfW(Nhdr) note;
+            std::memcpy(&note, at, sizeof note);
+            const unsigned char* name = at + sizeof note;
+            const unsigned char* desc = name + ((note.n_namesz + 3u) & ~3u);
+            const unsigned char* next = desc + ((note.n_descsz + 3u) & ~3u);
+            if (next > end) break;
+            if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+                for (ElfW(Word) b = 0; b < note.n_descsz; ++b) id += fmt::format("{:02x}", desc[b]);
+                return 1;
+            }
+            at = next;
+        }
+    }
+    // The first object visited is the program itself: the libraries' ids are not the build's.
+    return 1;
+}
 }  // namespace
+
+std::string Application::ProgramBuildGuid() {
+    static const std::string id = [] {
+        std::string found;
+        dl_iterate_phdr(FindBuildId, &found);
+        return found;
+    }();
+    return id;
+}
 
 Application::Application(ApplicationSettings settings, IFileSystem& fs, std::function<uint64_t()> randomSource)
     : settings_(std::move(settings)), fs_(fs), random_(std::move(randomSource)) {

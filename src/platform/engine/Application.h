@@ -44,6 +44,10 @@ public:
 
     FilePreferences& Preferences() { return *preferences_; }
 
+    // The running program's build id (the linker's GNU build id, lowercase hexadecimal): it
+    // changes with every build that changes the program. Empty when the program carries none.
+    static std::string ProgramBuildGuid();
+
     // A packaged file by its path relative to the package folder ("specdata",
     // "Video/intro.mp4"). Absolute paths and paths that climb out with ".." are refused
     // (nullopt, with a warning), as are missing files.

@@ -83,4 +83,14 @@ TEST(ApplicationTest, PackageFilesAreReadOnlyInsideThePackageFolder) {
     EXPECT_EQ(logs.Count(cb::log::Level::Warning, "[Application] Refused packaged file path"), 4);
 }
 
+// The build id is the linker's note of this very program: hexadecimal, of a digest's length,
+// the same at every call.
+TEST(ApplicationBuildGuid, IsTheProgramsOwnBuildIdInHexadecimal) {
+    const std::string id = cb::platform::engine::Application::ProgramBuildGuid();
+    ASSERT_GE(id.size(), 16u) << "the test program carries no GNU build id";
+    EXPECT_EQ(id.size() % 2, 0u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    EXPECT_EQ(cb::platform::engine::Application::ProgramBuildGuid(), id);
+}
+
 }  // namespace
