@@ -13,6 +13,7 @@
 #include "platform/async/Awaitables.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/async/ExceptionText.h"
+#include "platform/async/OperationCanceledException.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
@@ -103,7 +104,10 @@ void TitleController::Awake() {
 }
 
 void TitleController::Start() {
+    // A title closed while it waits (the window closed, the program stopping) ends its flow by
+    // cancellation: nothing failed.
     StartFlowAsync().Forget([](std::exception_ptr failure) {
+        if (!failure || platform::async::IsCancellation(failure)) return;
         log::Error(fmt::format("[TitleController] {}", platform::async::DescribeException(failure)));
     });
 }

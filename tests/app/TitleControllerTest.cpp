@@ -133,6 +133,21 @@ TEST_F(TitleControllerTest, TheFirstSceneWaitsForTheTouch) {
     EXPECT_FALSE(title.IsWaitingForTouch());
 }
 
+// Closed while it waits for the touch (the window closed, the program stopping), the title's flow
+// ends by cancellation: no error line, no scene.
+TEST_F(TitleControllerTest, ATitleClosedWhileItWaitsForTheTouchLogsNoError) {
+    GameBootstrap boot(BootSteps{});
+    firstPlay = true;
+    title.Construct(Ports(boot));
+    title.Start();
+    for (int i = 0; i < 120; ++i) Frame();
+    ASSERT_TRUE(title.IsWaitingForTouch());
+    title.OnDestroy();
+    Frame();
+    EXPECT_EQ(logs.Count(log::Level::Error, "[TitleController]"), 0);
+    EXPECT_TRUE(loads.empty());
+}
+
 TEST_F(TitleControllerTest, AFailedBootLeavesItsTextOnAFullBarAndChangesNoScene) {
     BootSteps steps;
     steps.LoadProfile = [] { return platform::async::Task<BootSyncAnswer>::FromResult(BootSyncAnswer{false, session::NetBlock::None}); };
