@@ -11,6 +11,7 @@
 
 #include "managers/assets/PackagedContent.h"
 #include "managers/scene/ISceneTransition.h"
+#include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/anim/UiMaterial.h"
 #include "platform/assets/Prefab.h"
@@ -307,6 +308,29 @@ TEST_F(WaveDissolveTest, ItTakesTheGraphicsOwnMaterialAndRemovesOnlyOneItAdded) 
     EXPECT_EQ(go->GetComponent<platform::anim::UiMaterial>(), nullptr);
     tweens_.Update(1.0f, 1.0f);
     EXPECT_EQ(tweens_.RunningCount(), 0);
+}
+
+TEST_F(WaveDissolveTest, AnAnimationsClipEventsStartTheRevealAndTheCover) {
+    Screen();
+    platform::engine::GameObject& go = Screen().Box("Panel", nullptr, {0, 0}, {CoverShotW, CoverShotH});
+    go.SetActive(false);
+    go.AddComponent<platform::ui::Image>();
+    auto& animator = go.AddComponent<platform::anim::Animator>();
+    auto& wave = go.AddComponent<WaveDissolveReveal>();
+    wave.SetTweens(&tweens_);
+    go.SetActive(true);
+    platform::anim::AnimationClip clip;
+    clip.name = "Show";
+    auto raise = [&](const char* function) { animator.ClipEvents.Raise(clip, platform::anim::ClipEvent{0.1f, function, ""}); };
+
+    raise("PlayRevealSfx");  // not its event
+    EXPECT_EQ(tweens_.RunningCount(), 0);
+    raise("Reveal");
+    tweens_.Update(0.81f, 0.81f);
+    EXPECT_FLOAT_EQ(wave.Material()->GetFloat("_Progress"), 1.0f);
+    raise("Cover");
+    tweens_.Update(0.81f, 0.81f);
+    EXPECT_FLOAT_EQ(wave.Material()->GetFloat("_Progress"), 0.0f);
 }
 
 TEST_F(WaveDissolveTest, WithoutAGraphicItHasNothingToDissolve) {
