@@ -1,13 +1,15 @@
 #include "platform/anim/Ease.h"
 
 #include <array>
+#include <cmath>
 
 namespace cb::platform::anim {
 
 namespace {
 constexpr float kBack = 1.70158f;
-constexpr std::array<std::string_view, 8> kEaseNames = {"Linear",   "InQuad",     "OutQuad", "InCubic",
-                                                        "OutCubic", "InOutCubic", "InBack",  "OutBack"};
+constexpr float kEasePi = 3.14159265358979f;
+constexpr std::array<std::string_view, 9> kEaseNames = {"Linear",   "InQuad",     "OutQuad", "InCubic",  "OutCubic",
+                                                        "InOutCubic", "InBack",  "OutBack", "InOutSine"};
 }  // namespace
 
 float Evaluate(Ease ease, float t) {
@@ -30,6 +32,7 @@ float Evaluate(Ease ease, float t) {
             const float u = t - 1.0f;
             return u * u * ((kBack + 1.0f) * u + kBack) + 1.0f;
         }
+        case Ease::InOutSine: return 0.5f - 0.5f * std::cos(kEasePi * t);
     }
     return t;
 }

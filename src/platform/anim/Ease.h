@@ -16,6 +16,7 @@ enum class Ease {
     InOutCubic = 5,
     InBack = 6,
     OutBack = 7,
+    InOutSine = 8,
 };
 
 // The default ease of every tween.

@@ -23,7 +23,9 @@ MaterialEffect EffectOf(const std::string& name, const std::string& path) {
                                                                   {"Dissolve", MaterialEffect::Dissolve},
                                                                   {"Wipe", MaterialEffect::Wipe},
                                                                   {"GradientSweep", MaterialEffect::GradientSweep},
-                                                                  {"Outline", MaterialEffect::Outline}};
+                                                                  {"Outline", MaterialEffect::Outline},
+                                                                  {"Iris", MaterialEffect::Iris},
+                                                                  {"WaveDissolve", MaterialEffect::WaveDissolve}};
     for (const auto& [n, e] : names)
         if (name == n) return e;
     Fail(path, fmt::format("unknown effect \"{}\"", name));

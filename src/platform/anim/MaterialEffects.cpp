@@ -151,6 +151,59 @@ Image32 ApplyMaterial(const Image32& src, const UiMaterial& m) {
                 }
             break;
         }
+        case MaterialEffect::Iris: {
+            // Clear inside the circle of radius _Progress (in heights) around _Center, the
+            // sprite outside it, and a smooth ramp from _Smooth inside the rim to _Smooth
+            // outside it.
+            const float progress = Quantized(m.GetFloat("_Progress"));
+            const float cx = Quantized(m.GetFloat("_Center.x")), cy = Quantized(m.GetFloat("_Center.y"));
+            const float aspect = std::max(0.01f, Quantized(m.GetFloat("_Aspect")));
+            const float smooth = std::max(0.0f, Quantized(m.GetFloat("_Smooth")));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+                    const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+                    const float dx = (u - cx) * aspect, dy = v - cy;
+                    const float d = std::sqrt(dx * dx + dy * dy);
+                    float cover = 1.0f;
+                    if (smooth > 0) cover = std::clamp((d - (progress - smooth)) / (2 * smooth), 0.0f, 1.0f);
+                    else cover = d >= progress ? 1.0f : 0.0f;
+                    cover = cover * cover * (3 - 2 * cover);
+                    if (cover >= 1.0f) continue;
+                    Rgba p = Unpack(at(x, y));
+                    p.a *= cover;
+                    at(x, y) = Pack(p);
+                }
+            break;
+        }
+        case MaterialEffect::WaveDissolve: {
+            // A front rises from the bottom edge (0) past the top (1), swaying as a wave, with
+            // a little noise on its rim; below it the sprite is gone, its alpha comes back over
+            // a short soft band above the front (so a scaled-up texture shows no steps), and a
+            // band above that fades from the effect colour to the sprite.
+            const float progress = Quantized(m.GetFloat("_Progress"));
+            constexpr float kWave = 0.05f, kGrain = 0.03f, kSoft = 0.015f, kEdge = 0.05f;
+            constexpr float kSpan = 1.0f + 2.0f * (kWave + kGrain) + kEdge;
+            const float front = progress * kSpan - (kWave + kGrain + kEdge);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+                    const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+                    const float wave = kWave * std::sin(u * 6.2831853f * 1.5f) + kGrain * (ValueNoise(u * 12.0f, v * 12.0f) - 0.5f) * 2.0f;
+                    const float above = v + wave - front;
+                    if (progress <= 0.0f || above >= kEdge) continue;
+                    Rgba p = Unpack(at(x, y));
+                    if (progress >= 1.0f || above <= 0.0f) {
+                        p.a = 0;
+                    } else {
+                        const float k = above / kEdge;  // 0 at the front .. 1 at the band's top
+                        p = {tint.r + (p.r - tint.r) * k, tint.g + (p.g - tint.g) * k, tint.b + (p.b - tint.b) * k,
+                             p.a * std::min(1.0f, above / kSoft)};
+                    }
+                    at(x, y) = Pack(p);
+                }
+            break;
+        }
     }
     return out;
 }

@@ -8,6 +8,10 @@
 //   Wipe          keeps pixels whose position along _Direction is within _Progress
 //   GradientSweep adds a diagonal light band at _Offset, _Width wide
 //   Outline       draws the effect colour around the opaque shape, _OutlineWidth pixels wide
+//   Iris          clears a circle of radius _Progress (in heights) around _Center, with a
+//                 soft rim from _Smooth inside to _Smooth outside; _Aspect keeps it round
+//   WaveDissolve  drops the pixels below a wavy front that rises with _Progress; a thin band
+//                 above the front takes the effect colour
 
 #include <cstdint>
 #include <map>

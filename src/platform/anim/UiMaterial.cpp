@@ -13,6 +13,8 @@ std::vector<std::pair<std::string, float>> DefaultFloats(MaterialEffect effect) 
         case MaterialEffect::Wipe: return {{"_Progress", 1.0f}, {"_Direction", 180.0f}};
         case MaterialEffect::GradientSweep: return {{"_Offset", -1.0f}, {"_Width", 0.25f}};
         case MaterialEffect::Outline: return {{"_OutlineWidth", 2.0f}};
+        case MaterialEffect::Iris: return {{"_Progress", 1.0f}, {"_Center.x", 0.5f}, {"_Center.y", 0.5f}, {"_Aspect", 1.0f}, {"_Smooth", 0.1f}};
+        case MaterialEffect::WaveDissolve: return {{"_Progress", 0.0f}};
     }
     return {};
 }
@@ -49,6 +51,22 @@ void UiMaterial::SetFloat(std::string_view name, float value) {
             }
             return;
         }
+}
+
+bool UiMaterial::HasVector(std::string_view name) const {
+    const std::string n(name);
+    return HasFloat(n + ".x") && HasFloat(n + ".y");
+}
+
+Vector2 UiMaterial::GetVector(std::string_view name) const {
+    const std::string n(name);
+    return {GetFloat(n + ".x"), GetFloat(n + ".y")};
+}
+
+void UiMaterial::SetVector(std::string_view name, Vector2 value) {
+    const std::string n(name);
+    SetFloat(n + ".x", value.x);
+    SetFloat(n + ".y", value.y);
 }
 
 void UiMaterial::SetEffectColor(ui::Color c) {

@@ -7,6 +7,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,6 +21,7 @@
 #include "platform/render/Screenshot.h"
 #include "platform/render/Fonts.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace cb::platform::render {
 
@@ -77,22 +80,44 @@ void UiRenderer::DropUnusedPixels() {
     }
 }
 
+std::string UiRenderer::PlainSourceKey(const ui::Graphic& graphic, const anim::UiMaterial& material) {
+    // The iris and the wave cut shapes across a whole screen: over the 64-pixel square their
+    // rims would show its texels. They get a rectangle of the graphic's proportions, a quarter
+    // of its size (the rims are soft or noisy, so the scaling does not show), at most 540 high.
+    const anim::MaterialEffect effect = material.Effect();
+    if (effect != anim::MaterialEffect::Iris && effect != anim::MaterialEffect::WaveDissolve) return "#plain";
+    const auto* rect = graphic.GetGameObject().GetComponent<ui::RectTransform>();
+    if (!rect) return "#plain";
+    const Vector2 size = rect->Size();
+    if (size.x < 1 || size.y < 1) return "#plain";
+    const float scale = std::min(0.25f, 540.0f / std::max(size.x, size.y));
+    const int w = std::clamp(static_cast<int>(std::lround(size.x * scale)), 16, 540);
+    const int h = std::clamp(static_cast<int>(std::lround(size.y * scale)), 16, 540);
+    return "#plain:" + std::to_string(w) + "x" + std::to_string(h);
+}
+
 SDL_Texture* UiRenderer::MaterialSprite(const ui::Graphic& graphic, const std::string& address) {
     const auto* material = graphic.GetGameObject().GetComponent<anim::UiMaterial>();
     if (!material || !material->Enabled() || material->Effect() == anim::MaterialEffect::None) return nullptr;
-    auto px = spritePixels_.find(address);
+    const std::string key = address.empty() ? PlainSourceKey(graphic, *material) : address;
+    auto px = spritePixels_.find(key);
     if (px == spritePixels_.end()) {
         std::shared_ptr<const anim::Image32> image;
-        // A plain-colour graphic (no sprite) takes its effect over a white square.
-        if (address.empty()) image = std::make_shared<const anim::Image32>(anim::Image32{64, 64, std::vector<uint32_t>(64 * 64, 0xFFFFFFFFu)});
+        // A plain-colour graphic (no sprite) takes its effect over a white square, or over a
+        // white rectangle of its own shape for the shape-drawing effects (PlainSourceKey).
+        if (address.empty()) {
+            int w = 64, h = 64;
+            if (key != "#plain") std::sscanf(key.c_str(), "#plain:%dx%d", &w, &h);
+            image = std::make_shared<const anim::Image32>(anim::Image32{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * static_cast<size_t>(h), 0xFFFFFFFFu)});
+        }
         const bool safe = address.find("..") == std::string::npos && !address.empty() && address.front() != '/';
         if (safe && !image)
             if (auto loaded = LoadPng((std::filesystem::path(contentDir_) / (address + ".png")).string()))
                 image = std::make_shared<const anim::Image32>(anim::Image32{loaded->width, loaded->height, std::move(loaded->rgba)});
-        px = spritePixels_.emplace(address, std::move(image)).first;
+        px = spritePixels_.emplace(key, std::move(image)).first;
     }
     if (!px->second) return nullptr;
-    std::shared_ptr<const anim::Image32> effected = materialCache_.Get(address, *px->second, *material);
+    std::shared_ptr<const anim::Image32> effected = materialCache_.Get(key, *px->second, *material);
     auto it = materialTextures_.find(effected.get());
     if (it != materialTextures_.end()) return it->second.second;
     if (materialTextures_.size() >= 512) {

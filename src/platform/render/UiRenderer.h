@@ -101,6 +101,7 @@ private:
     // The sprite with the graphic's material effect, or nullptr (no material: the plain one); an
     // empty address is a plain-colour graphic's white square.
     SDL_Texture* MaterialSprite(const ui::Graphic& graphic, const std::string& address);
+    static std::string PlainSourceKey(const ui::Graphic& graphic, const anim::UiMaterial& material);
     // The texture of pixels made at run time, uploaded again only when their version moved.
     SDL_Texture* Pixels(const ui::PixelBuffer& pixels);
     // Copies the texture onto the upright rectangle of a one-quad run (indices into vertices_);

@@ -19,6 +19,8 @@
 #include "ui/framework/UIYesNoMessage.h"
 #include "ui/framework/UIProloguePlayer.h"
 #include "ui/framework/UISceneFade.h"
+#include "ui/framework/UISceneIris.h"
+#include "ui/framework/WaveDissolveReveal.h"
 #include "ui/framework/YesNoToggleMessage.h"
 
 namespace cb::ui {
@@ -46,6 +48,8 @@ const std::vector<Entry>& Entries() {
         Of<UIPopup>("UIPopup"),
         Of<UIToast>("UIToast"),
         Of<UISceneFade>("UISceneFade"),
+        Of<UISceneIris>("UISceneIris"),
+        Of<WaveDissolveReveal>("WaveDissolveReveal", {{"startCleared", BoolOf<WaveDissolveReveal, &WaveDissolveReveal::SetStartCleared>()}}),
         Of<UIProloguePlayer>("UIProloguePlayer"),
         Of<MaskAnimationEventRelay>("MaskAnimationEventRelay"),
         Of<UIYesNoMessage>("UIYesNoMessage"),

@@ -1,8 +1,8 @@
 #pragma once
-// The cover of scene changes (and, until the iris has a look of its own, of room changes): a
-// full-screen black panel whose canvas group fades in to cover and out to reveal, on unscaled
-// time so that a paused or slowed game still changes scenes. Without a canvas group or a tween
-// manager it jumps to its end at once, so no scene change ever waits on a cover that cannot play.
+// The cover of scene changes: a full-screen black panel whose canvas group fades in to cover
+// and out to reveal, on unscaled time so that a paused or slowed game still changes scenes.
+// Without a canvas group or a tween manager it jumps to its end at once, so no scene change
+// ever waits on a cover that cannot play.
 
 #include "managers/scene/ISceneTransition.h"
 #include "platform/anim/Tween.h"

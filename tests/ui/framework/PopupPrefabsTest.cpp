@@ -115,9 +115,9 @@ TEST(PopupPrefabsTest, BuiltPopupsWorkThroughTheirBoundParts) {
     for (const char* clip : {"Open", "Close"}) EXPECT_GT(popup->AniController()->GetClipLength(clip), 0.0f) << clip;
 }
 
-TEST(PopupPrefabsTest, TheShippedCoversFadeInToCoverAndOutToRevealOnUnscaledTime) {
+TEST(PopupPrefabsTest, TheShippedSceneCoverFadesInToCoverAndOutToRevealOnUnscaledTime) {
     ASSERT_EQ(RegisterUiPrefabComponents(), std::vector<std::string>{});
-    for (const char* address : {"Title/UISceneFade", "Title/UISceneIris"}) {
+    for (const char* address : {"Title/UISceneFade"}) {
         SCOPED_TRACE(address);
         platform::engine::World world;
         platform::assets::PrefabBuild build = platform::assets::BuildPrefab(world, address, platform::assets::PrefabContext{ReadContent, nullptr});
@@ -187,14 +187,15 @@ TEST(PopupPrefabsTest, ACoverTakesEveryPointerHitWhileItIsUpEvenBeforeItHasFaded
 
     platform::ui::EventSystem events(world);
     ASSERT_EQ(events.Raycast({540, 1080}).gameObject, &button);
-    for (const char* address : {"Title/UISceneFade", "Title/UISceneIris"}) {
+    for (const auto& [address, image] : {std::pair{"Title/UISceneFade", "Black"}, std::pair{"Title/UISceneIris", "Iris"}}) {
         SCOPED_TRACE(address);
         platform::assets::PrefabBuild build = platform::assets::BuildPrefab(world, address, platform::assets::PrefabContext{ReadContent, nullptr});
         build.root->GetComponent<platform::ui::Canvas>()->SetScreenSize({1080, 2160});
-        // Still transparent: the screen behind is visible but no longer reachable.
+        // Still transparent (the fade at alpha 0, the iris wide open): the screen behind is
+        // visible but no longer reachable.
         const platform::ui::RaycastHit hit = events.Raycast({540, 1080});
         ASSERT_NE(hit.gameObject, nullptr);
-        EXPECT_EQ(hit.gameObject->Name(), "Black");
+        EXPECT_EQ(hit.gameObject->Name(), image);
         build.root->SetActive(false);  // a hidden iris lets the screen be used again
         EXPECT_EQ(events.Raycast({540, 1080}).gameObject, &button);
     }
