@@ -97,7 +97,7 @@ struct RunResultScreens::Parts {
 
 RunResultScreens::RunResultScreens(RunResultWiring wiring) : wiring_(std::move(wiring)), parts_(std::make_unique<Parts>()) {
     platform::engine::World& world = *wiring_.World;
-    tryAgain_ = &ingame::UITryAgain::Create(world, wiring_.Ad, wiring_.Run);
+    tryAgain_ = &ingame::UITryAgain::Create(world, wiring_.Ad, ingame::TryAgainEnemySource::OfRun(wiring_.Run));
 
     ingame::ResultScreenServices services;
     services.Ad = wiring_.Ad;

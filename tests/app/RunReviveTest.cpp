@@ -140,6 +140,11 @@ protected:
                 if (offer.EnemyShown()) {
                     EXPECT_EQ(offer.EnemyText().find("Code."), std::string::npos) << offer.EnemyText();
                     EXPECT_FALSE(run->Controller().Revive().IsNonCombatDeath());
+                    // Every enemy of the sample campaign has its portrait in the shipped enemy
+                    // atlas, read from the graph the run already loaded.
+                    const std::vector<domain::Creature*> alive = run->Controller().Field().AliveEnemies();
+                    EXPECT_TRUE(offer.PortraitResolved());
+                    EXPECT_EQ(offer.PortraitShown(), "Common/Enemy/" + run::DeadRoomEnemy::SelectEnemyCode(&alive));
                 }
                 Tap(events, screens.TryAgain().ContinueButton());
             } else if (resultOpen(screens.Success()) || resultOpen(screens.Fail())) {

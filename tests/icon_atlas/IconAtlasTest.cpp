@@ -67,11 +67,11 @@ TEST_F(IconAtlasTest, DrawsEveryAtlasOfTheManifestOnceAndRedrawsOnlyWhatChanged)
     std::vector<std::string> errors;
     const IconManifest manifest = ReadIconManifest(content, errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
-    ASSERT_EQ(manifest.atlases.size(), 13u);
+    ASSERT_EQ(manifest.atlases.size(), 15u);
     ASSERT_EQ(manifest.glyphAtlases.size(), 1u);
     IconBuild first = BuildIconAtlases(content, out);
     ASSERT_TRUE(first.Ok()) << first.errors.front();
-    EXPECT_EQ(first.drawn, 14);
+    EXPECT_EQ(first.drawn, 16);
     for (const IconManifest::Atlas& a : manifest.atlases) {
         const std::string file = a.address + ".atlas.json";
         auto atlas = platform::assets::ParseAtlas(a.address, file, Read(out / file), out.string());
@@ -88,7 +88,7 @@ TEST_F(IconAtlasTest, DrawsEveryAtlasOfTheManifestOnceAndRedrawsOnlyWhatChanged)
     IconBuild again = BuildIconAtlases(content, out);
     ASSERT_TRUE(again.Ok());
     EXPECT_EQ(again.drawn, 0);
-    EXPECT_EQ(again.cached, 14);
+    EXPECT_EQ(again.cached, 16);
 
     // An SVG only the map uses, and a card's category (its frame), each redraw their atlas only.
     Write(content / "icons" / "camping-tent.svg", Read(content / "icons" / "camping-tent.svg") + "\n");

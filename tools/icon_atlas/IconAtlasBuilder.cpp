@@ -50,10 +50,11 @@ struct Frame {
 
 // Our frames: card art framed by the card's category, relics by grade, buffs as badges green
 // or red by whether they harm, portraits red for enemies and cyan for buddies and spirits,
-// round badges for intents, currencies and rewards, the map's room icons bare in the grey of a
-// room passed or still ahead and white on a glow for the room the player may enter, the
-// inline sprites of rich text bare in a light ink that sits on any panel, and the creatures'
-// bodies (the cloak their portrait sits on) in the enemy's or the buddy's colour.
+// round badges for intents, currencies and rewards (green for one already collected), the
+// map's room icons bare in the grey of a room passed or still ahead and white on a glow for the
+// room the player may enter, the inline sprites of rich text and the lobby's tab icons bare in a
+// light ink that sits on any panel, and the creatures' bodies (the cloak their portrait sits
+// on) in the enemy's or the buddy's colour.
 const std::map<std::string, Frame, std::less<>>& Frames() {
     static const std::map<std::string, Frame, std::less<>> frames{
         {"card",
@@ -81,7 +82,8 @@ const std::map<std::string, Frame, std::less<>>& Frames() {
          {Shape::Circle, 0, 0.06, 0.18, "Intent",
           {{"Intent", {Bytes(30, 41, 59), Bytes(148, 163, 184), Bytes(241, 245, 249)}},
            {"Currency", {Bytes(72, 52, 8), Bytes(234, 179, 8), Bytes(254, 249, 195)}},
-           {"Reward", {Bytes(68, 40, 20), Bytes(217, 119, 6), Bytes(255, 237, 213)}}}}},
+           {"Reward", {Bytes(68, 40, 20), Bytes(217, 119, 6), Bytes(255, 237, 213)}},
+           {"Done", {Bytes(20, 60, 40), Bytes(34, 197, 94), Bytes(220, 252, 231)}}}}},
         {"room",
          {Shape::None, 0, 0, 0.12, "Dim",
           {{"Dim", {Bytes(0, 0, 0), Bytes(0, 0, 0), Bytes(150, 150, 150), 0.6, 0.0}},

@@ -5,6 +5,8 @@
 #include "core/routines/TaskExtensions.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/Enemy.h"
+#include "domain/dungeon/DungeonData.h"
+#include "domain/graph/enemy/EnemyLookup.h"
 #include "ingame/result/ResultParts.h"
 #include "platform/async/Awaitables.h"
 #include "platform/engine/World.h"
@@ -29,6 +31,7 @@ constexpr Color kGiveUpPlate{0.26f, 0.26f, 0.32f, 1.0f};
 constexpr Color kContinuePlate{0.36f, 0.27f, 0.10f, 1.0f};
 constexpr Color kTryAgainTitle{1.0f, 0.55f, 0.50f, 1.0f};
 constexpr Color kCountColor{1.0f, 0.90f, 0.60f, 1.0f};
+constexpr float kPortraitSize = 220.0f;
 
 run::AdWatch ToWatch(services::AdWatchResult result) {
     switch (result) {
@@ -41,11 +44,37 @@ run::AdWatch ToWatch(services::AdWatchResult result) {
 
 }  // namespace
 
-UITryAgain& UITryAgain::Create(platform::engine::World& world, services::IAdService* ad, std::function<run::RunController*()> run) {
+TryAgainEnemySource TryAgainEnemySource::OfRun(std::function<run::RunController*()> run) {
+    TryAgainEnemySource source;
+    source.AliveEnemies = [run] {
+        run::RunController* at = run ? run() : nullptr;
+        return at ? at->Field().AliveEnemies() : std::vector<domain::Creature*>{};
+    };
+    source.NonCombatDeath = [run] {
+        run::RunController* at = run ? run() : nullptr;
+        return at && at->Revive().IsNonCombatDeath();
+    };
+    source.EnemySettings = [run](std::string code, platform::async::CancellationToken ct)
+        -> platform::async::Task<std::shared_ptr<const domain::EnemyGraphSettings>> {
+        run::RunController* at = run ? run() : nullptr;
+        if (!at) co_return nullptr;
+        const std::shared_ptr<domain::EnemyDefinition> definition =
+            co_await domain::EnemyLookup::EnemyAsync(std::move(code), &at->Context(), std::move(ct));
+        co_return definition ? definition->Settings : nullptr;
+    };
+    source.MapKey = [run] {
+        run::RunController* at = run ? run() : nullptr;
+        const domain::DungeonData* dungeon = at ? at->Field().CurrentChapterDungeon() : nullptr;
+        return dungeon ? dungeon->MapAddressableKey : std::string();
+    };
+    return source;
+}
+
+UITryAgain& UITryAgain::Create(platform::engine::World& world, services::IAdService* ad, TryAgainEnemySource enemy) {
     GameObject& go = detail::ResultCanvas(world, Key, SortingOrder, kTryAgainBackdrop);
     auto& screen = go.AddComponent<UITryAgain>();
     screen.ad_ = ad;
-    screen.run_ = std::move(run);
+    screen.enemy_ = std::move(enemy);
     screen.Build();
     return screen;
 }
@@ -65,7 +94,12 @@ void UITryAgain::Build() {
     enemyRoot_ = &core::UiChild(world, self, "Enemy");
     core::PlaceTopCentre(*enemyRoot_, {900, 260}, 0, 680);
     enemyRoot_->AddComponent<platform::ui::Image>().SetColor(kTryAgainPlate);
-    enemyName_ = &core::MakeUiLabel(world, *enemyRoot_, {860, 220}, {0, 0}, 52);
+    // The portrait on the plate's left, the name beside it.
+    GameObject& portrait = core::UiChild(world, *enemyRoot_, "Portrait");
+    core::PlaceTopCentre(portrait, {kPortraitSize, kPortraitSize}, -310, 130);
+    portrait_ = &portrait.AddComponent<platform::ui::Image>();
+    portrait_->SetEnabled(false);
+    enemyName_ = &core::MakeUiLabel(world, *enemyRoot_, {600, 220}, {120, 0}, 52);
     enemyName_->SetWrapping(true);
     enemyRoot_->SetActive(false);
     diedRoot_ = &core::UiChild(world, self, "PlayerDied");
@@ -111,17 +145,21 @@ platform::async::Task<run::ReviveAnswer> UITryAgain::OfferAsync(float countdownS
 }
 
 void UITryAgain::ResolveEnemy() {
-    run::RunController* run = run_ ? run_() : nullptr;
+    // A look-up of an earlier offer still running finds another offer and writes nothing.
+    portrait_->SetEnabled(false);
+    portrait_->SetSprite({});
+    portraitResolved_ = false;
     std::vector<domain::Creature*> alive;
-    if (run) alive = run->Field().AliveEnemies();
-    const std::string code = run::DeadRoomEnemy::SelectEnemyCode(run ? &alive : nullptr);
-    const bool nonCombat = run && run->Revive().IsNonCombatDeath();
+    if (enemy_.AliveEnemies) alive = enemy_.AliveEnemies();
+    const std::string code = run::DeadRoomEnemy::SelectEnemyCode(enemy_.AliveEnemies ? &alive : nullptr);
+    const bool nonCombat = enemy_.NonCombatDeath && enemy_.NonCombatDeath();
     if (run::DeadRoomEnemy::ShouldShowFallback(code, nonCombat)) {
         enemyRoot_->SetActive(false);
         diedRoot_->SetActive(true);
+        portraitResolved_ = true;
         return;
     }
-    // No portrait art ships with the enemies: the group names the enemy instead.
+    // The enemy is named at once; its portrait follows when its graph gives one.
     std::string name = code;
     for (domain::Creature* creature : alive)
         if (const auto* enemy = dynamic_cast<const domain::Enemy*>(creature); enemy && enemy->EnemyTypeCode == code) {
@@ -131,6 +169,29 @@ void UITryAgain::ResolveEnemy() {
     enemyName_->SetText(text::LocalizeFormat(DefeatedByKey, name));
     enemyRoot_->SetActive(true);
     diedRoot_->SetActive(false);
+    core::TaskExtensions::FireAndLog(ResolvePortraitAsync(offer_, code, destroyed_.Token()), "ResolveEnemyPortraitAsync", __FILE__, __LINE__);
+}
+
+platform::async::Task<void> UITryAgain::ResolvePortraitAsync(int64_t offer, std::string code, platform::async::CancellationToken ct) {
+    // The screen may be gone after the wait: it is touched again only while the token stands
+    // and the offer is still this one.
+    struct Done {
+        UITryAgain* screen;
+        int64_t offer;
+        platform::async::CancellationToken ct;
+        ~Done() {
+            if (!ct.IsCancellationRequested() && screen->offer_ == offer) screen->portraitResolved_ = true;
+        }
+    } done{this, offer, ct};
+    if (!enemy_.EnemySettings) co_return;
+    const auto loadSettings = enemy_.EnemySettings;
+    const std::string mapKey = enemy_.MapKey ? enemy_.MapKey() : std::string();
+    const std::shared_ptr<const domain::EnemyGraphSettings> settings = co_await loadSettings(std::move(code), ct);
+    if (ct.IsCancellationRequested() || offer_ != offer || !settings) co_return;
+    const std::string portrait = settings->ResolveAppearance(mapKey).Portrait;
+    if (portrait.empty()) co_return;
+    portrait_->SetSprite(platform::ui::Sprite{portrait, {}});
+    portrait_->SetEnabled(true);
 }
 
 void UITryAgain::Update() {
@@ -178,6 +239,8 @@ std::string UITryAgain::CountText() const { return count_->Text(); }
 bool UITryAgain::EnemyShown() const { return enemyRoot_->ActiveSelf(); }
 bool UITryAgain::FallbackShown() const { return diedRoot_->ActiveSelf(); }
 std::string UITryAgain::EnemyText() const { return enemyName_->Text(); }
+std::string UITryAgain::PortraitShown() const { return portrait_->Enabled() ? portrait_->GetSprite().address : std::string(); }
+void UITryAgain::OnDestroy() { destroyed_.Cancel(); }
 const std::string& UITryAgain::Notice() const { return notice_->Text(); }
 bool UITryAgain::ButtonsInteractable() const { return giveUp_->Interactable() && continue_->Interactable(); }
 GameObject* UITryAgain::GiveUpButton() const { return &giveUp_->GetGameObject(); }

@@ -22,7 +22,9 @@ std::shared_ptr<const profile::Currency> LookUpCurrency(std::string_view code) {
     return lookup && !code.empty() ? lookup->CurrencyObject(code) : nullptr;
 }
 
-platform::ui::Sprite IconSprite(const profile::Currency& currency) { return platform::ui::Sprite{currency.Icon().ToString(), {}}; }
+// The currency atlases ship at "Common/<atlas>" (as the icon service loads them): "Currency/Coin"
+// alone names no asset and would draw nothing.
+platform::ui::Sprite IconSprite(const profile::Currency& currency) { return platform::ui::Sprite{"Common/" + currency.Icon().ToString(), {}}; }
 
 }  // namespace
 

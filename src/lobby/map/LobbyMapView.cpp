@@ -53,13 +53,9 @@ private:
     int32_t index_;
 };
 
-Color StateColor(CampaignMapReward::RewardState state) {
-    switch (state) {
-        case CampaignMapReward::RewardState::Locked: return {0.42f, 0.42f, 0.46f, 1};
-        case CampaignMapReward::RewardState::Claimable: return {0.98f, 0.76f, 0.18f, 1};
-        case CampaignMapReward::RewardState::Claimed: return {0.20f, 0.52f, 0.30f, 1};
-    }
-    return {1, 1, 1, 1};
+// The marker's icon in its state: a padlock, a chest to open, a check mark.
+platform::ui::Sprite StateSprite(CampaignMapReward::RewardState state) {
+    return platform::ui::Sprite{std::string(LobbyMapView::MarkerAtlas) + "/" + std::string(CampaignMapReward::StateName(state)), {}};
 }
 
 }  // namespace
@@ -176,7 +172,7 @@ void LobbyMapView::UISet(const LobbyMapController& map, const std::string& chapt
     const auto& rewards = map.Rewards();
     const size_t n = std::min(rewards.size(), markers_.size());
     for (size_t i = 0; i < n; ++i) {
-        markers_[i]->SetColor(StateColor(rewards[i]->State()));
+        markers_[i]->SetSprite(StateSprite(rewards[i]->State()));
         amounts_[i]->SetText(rewards[i]->ValueText());
     }
     chapter_->SetText(chapterText);

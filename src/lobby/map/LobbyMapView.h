@@ -1,7 +1,7 @@
 #pragma once
 // The drawn campaign map: a viewport the size of the reference area over a tall content that
 // scrolls vertically, one band per chapter, the milestone reward points and the marker on each
-// (its look by state, its amount), and the banner with the campaign number and the dungeon
+// (its icon by state, its amount), and the banner with the campaign number and the dungeon
 // name. It shows what the map controller decided and decides nothing itself. The reward points
 // stand in for a campaign's authored map: each milestone's point sits at its floor's share of
 // the campaign's height, alternately left and right of the middle.
@@ -34,6 +34,8 @@ public:
     static constexpr float ViewportHeight = 2160.0f;
     static constexpr float MarkerSize = 150.0f;
     static constexpr float BannerHeight = 220.0f;
+    // The atlas of the markers' icons, one sprite per state by its state name ("Claimable").
+    static constexpr const char* MarkerAtlas = "Common/LobbyMapReward";
 
     // The map of the controller's campaign under parent (a canvas object): a content of
     // contentHeight with one band per chapter height (from the bottom) and a reward point per

@@ -233,6 +233,168 @@ TEST_F(ResultScreensTest, TheReviveOfferMatchesItsGolden) {
     EXPECT_TRUE(answer.IsCompleted());
 }
 
+// ---- the revive offer's enemy and its portrait
+
+class TryAgainPortraitTest : public ResultScreensTest {
+public:
+    void SetUp() override {
+        ResultScreensTest::SetUp();
+        // The shipped look: the portrait of the enemy atlas, another for one map.
+        Graph("Shaman", "Common/Enemy/Shaman", {{"Cave", "Common/Enemy/Slime"}});
+        Graph("Bare", "", {});
+        Graph("CaveOnly", "", {{"Cave", "Common/Enemy/Orc"}});
+    }
+    void Graph(const std::string& code, const std::string& portrait, std::vector<std::pair<std::string, std::string>> variants) {
+        auto settings = std::make_shared<domain::EnemyGraphSettings>();
+        settings->Default->Portrait = portrait;
+        for (auto& [key, look] : variants) {
+            auto variant = std::make_unique<domain::EnemyAppearanceVariant>();
+            variant->MapKeys = {key};
+            variant->Appearance->Portrait = look;
+            settings->Variants.push_back(std::move(variant));
+        }
+        graphs[code] = settings;
+    }
+    void Standing(const std::string& code) {
+        enemies.push_back(std::make_unique<domain::Enemy>());
+        enemies.back()->EnemyTypeCode = code;
+    }
+    TryAgainEnemySource Source() {
+        TryAgainEnemySource s;
+        s.AliveEnemies = [this] {
+            std::vector<domain::Creature*> alive;
+            for (auto& enemy : enemies) alive.push_back(enemy.get());
+            return alive;
+        };
+        s.NonCombatDeath = [this] { return nonCombat; };
+        s.EnemySettings = [this](std::string code, platform::async::CancellationToken ct)
+            -> platform::async::Task<std::shared_ptr<const domain::EnemyGraphSettings>> {
+            loaded.push_back(code);
+            if (hold) {
+                heldToken = ct;
+                held.emplace();
+                co_return co_await held->Task();
+            }
+            const auto found = graphs.find(code);
+            co_return found == graphs.end() ? nullptr : found->second;
+        };
+        s.MapKey = [this] { return mapKey; };
+        return s;
+    }
+
+    std::map<std::string, std::shared_ptr<const domain::EnemyGraphSettings>> graphs;
+    std::vector<std::unique_ptr<domain::Enemy>> enemies;
+    std::vector<std::string> loaded;
+    std::string mapKey = "Chapter_01";
+    bool nonCombat = false;
+    // Loads wait for the test's answer.
+    bool hold = false;
+    std::optional<platform::async::CompletionSource<std::shared_ptr<const domain::EnemyGraphSettings>>> held;
+    platform::async::CancellationToken heldToken;
+};
+
+TEST_F(TryAgainPortraitTest, TheEnemyShowsTheLookOfItsGraphForTheChaptersMapOrItsNameAlone) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Standing;
+        bool NonCombat;
+        std::string MapKey;
+        std::string Loaded;    // the graph looked up ("": none)
+        bool Enemy;            // the enemy group (else the fallen hero)
+        std::string Portrait;  // "": none shown
+    };
+    const std::vector<Case> cases = {
+        {"the default look", {"Shaman"}, false, "Chapter_01", "Shaman", true, "Common/Enemy/Shaman"},
+        {"no map key: the default look", {"Shaman"}, false, "", "Shaman", true, "Common/Enemy/Shaman"},
+        {"the map's own look", {"Shaman"}, false, "Cave", "Shaman", true, "Common/Enemy/Slime"},
+        {"only a look for another map", {"CaveOnly"}, false, "Chapter_01", "CaveOnly", true, ""},
+        {"a look only for this map", {"CaveOnly"}, false, "Cave", "CaveOnly", true, "Common/Enemy/Orc"},
+        {"a graph without a portrait", {"Bare"}, false, "Chapter_01", "Bare", true, ""},
+        {"no graph", {"Ghost"}, false, "Chapter_01", "Ghost", true, ""},
+        {"a death outside a battle", {"Shaman"}, true, "Chapter_01", "", false, ""},
+        {"no enemy standing", {}, false, "Chapter_01", "", false, ""},
+    };
+    UITryAgain& offer = UITryAgain::Create(world, &ads, Source());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        enemies.clear();
+        loaded.clear();
+        for (const std::string& code : c.Standing) Standing(code);
+        nonCombat = c.NonCombat;
+        mapKey = c.MapKey;
+        auto answer = offer.OfferAsync(10.0f, {});
+        Frames(1);
+        EXPECT_TRUE(offer.PortraitResolved());
+        EXPECT_EQ(loaded, c.Loaded.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Loaded});
+        EXPECT_EQ(offer.EnemyShown(), c.Enemy);
+        EXPECT_EQ(offer.FallbackShown(), !c.Enemy);
+        EXPECT_EQ(offer.PortraitShown(), c.Portrait);
+        if (c.Enemy) {
+            EXPECT_NE(offer.EnemyText().find(c.Standing.front()), std::string::npos) << "named with or without a portrait: " << offer.EnemyText();
+        }
+        Tap(offer.GiveUpButton());
+        ASSERT_TRUE(answer.IsCompleted());
+    }
+}
+
+TEST_F(TryAgainPortraitTest, ALatePortraitOfAnEarlierOfferDoesNotLandOnTheNextOne) {
+    Standing("Shaman");
+    hold = true;
+    UITryAgain& offer = UITryAgain::Create(world, &ads, Source());
+    auto first = offer.OfferAsync(10.0f, {});
+    Frames(1);
+    EXPECT_FALSE(offer.PortraitResolved());
+    EXPECT_EQ(offer.PortraitShown(), "") << "named while the graph loads";
+    EXPECT_TRUE(offer.EnemyShown());
+    Tap(offer.GiveUpButton());
+    ASSERT_TRUE(first.IsCompleted());
+    auto late = std::move(held);
+    held.reset();
+    enemies.clear();
+    Standing("Bare");
+    hold = false;
+    auto second = offer.OfferAsync(10.0f, {});
+    Frames(1);
+    ASSERT_TRUE(offer.PortraitResolved());
+    late->TrySetResult(graphs["Shaman"]);
+    Frames(1);
+    EXPECT_EQ(offer.PortraitShown(), "") << "the first offer's portrait stays off the second";
+    Tap(offer.GiveUpButton());
+    ASSERT_TRUE(second.IsCompleted());
+}
+
+TEST_F(TryAgainPortraitTest, AScreenDestroyedWhileThePortraitLoadsCancelsTheLoad) {
+    Standing("Shaman");
+    hold = true;
+    UITryAgain& offer = UITryAgain::Create(world, &ads, Source());
+    platform::async::CancellationTokenSource run;
+    auto answer = offer.OfferAsync(10.0f, run.Token());
+    Frames(1);
+    ASSERT_TRUE(held.has_value());
+    run.Cancel();
+    Frames(1);
+    EXPECT_TRUE(answer.IsCompleted());
+    EXPECT_FALSE(heldToken.IsCancellationRequested()) << "the load belongs to the screen, not to the offer's wait";
+    world.Destroy(offer.GetGameObject());
+    Frames(1);
+    EXPECT_TRUE(heldToken.IsCancellationRequested()) << "the load goes with the screen";
+    // A late answer finds no screen to write into (the sanitizer build sees any write).
+    held->TrySetResult(graphs["Shaman"]);
+    Frames(2);
+}
+
+// The portrait drawn from the enemy atlas the build ships.
+TEST_F(TryAgainPortraitTest, TheReviveOfferWithTheEnemysPortraitMatchesItsGolden) {
+    Standing("Shaman");
+    UITryAgain& offer = UITryAgain::Create(world, &ads, Source());
+    auto answer = offer.OfferAsync(10.0f, {});
+    Frames(75);
+    ASSERT_EQ(offer.PortraitShown(), "Common/Enemy/Shaman");
+    EXPECT_EQ(Golden("ui_try_again_enemy", CB_RESULT_TEST_PACKAGE), "");
+    Tap(offer.GiveUpButton());
+    EXPECT_TRUE(answer.IsCompleted());
+}
+
 // ---- the result screens
 
 TEST_F(ResultScreensTest, TheRewardsShowMergedOneAfterAnotherAndTheDoublingIsTakenOnce) {

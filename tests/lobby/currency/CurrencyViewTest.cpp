@@ -103,7 +103,7 @@ protected:
         weekly.ResetCharge = 4;
         auto coin = CurrencyRow(1, "Coin", CurrencyUseType::None);
         coin.Description = "Spent in the shop";
-        rows.ServerItem = {coin, stamina, daily, weekly, CurrencyRow(6, "Ticket", CurrencyUseType::Gacha)};
+        rows.ServerItem = {coin, CurrencyRow(2, "Dia", CurrencyUseType::None), stamina, daily, weekly, CurrencyRow(6, "Ticket", CurrencyUseType::Gacha)};
         UseTables(std::move(rows));
         platform::anim::Tweens::Bind(&tweens);
         canvas = &world.CreateGameObject("Canvas");
@@ -279,7 +279,8 @@ protected:
             platform::ui::RectTransform::Of(go).SetSizeDelta({160, 60});
             platform::engine::GameObject& value = w.CreateGameObject("Value", &go);
             platform::ui::RectTransform::Of(value).SetSizeDelta({160, 60});
-            value.AddComponent<platform::ui::Label>();
+            // The inline currency sprites come from the shipped rich-text atlas.
+            value.AddComponent<platform::ui::Label>().SetSpriteSet("Common/TextSprite");
             go.AddComponent<CurrencyCell>();
             return &go;
         };
@@ -329,33 +330,38 @@ namespace cb::lobby::test {
 namespace {
 
 TEST_F(CurrencyBoxTest, TheHeaderCountersAndACurrencyBoxOnScreen) {
+    // Shipped currency codes, drawn from the built content: every icon is the shipped one.
     testfixtures::WidgetScreen screen(world, 720, 360);
-    balances.amounts = {{"Coin", 1234}, {"Daily", 3}, {"Stamina", 12}};
-    balances.reset["Daily"] = 5;
+    balances.amounts = {{"Coin", 1234}, {"Dia", 85}, {"Stamina", 12}};
     balances.max["Stamina"] = 30;
-    const char* codes[] = {"Coin", "Daily", "Stamina"};
+    const char* codes[] = {"Coin", "Dia", "Stamina"};
+    std::vector<platform::ui::Image*> icons;
     for (int i = 0; i < 3; ++i) {
         platform::engine::GameObject& go =
             screen.Box(std::string(codes[i]) + "Counter", nullptr, {-230.0f + 230.0f * static_cast<float>(i), 110}, {210, 70}, platform::ui::Color{0, 0, 0, 0.45f});
         go.SetActive(false);
-        screen.Box("Icon", &go, {-70, 0}, {56, 56}).AddComponent<platform::ui::Image>();
+        icons.push_back(&screen.Box("Icon", &go, {-70, 0}, {56, 56}).AddComponent<platform::ui::Image>());
         screen.Text("Value", &go, {30, 0}, {130, 56}, 30);
         auto& view = go.AddComponent<CurrencyView>();
         view.codeName = codes[i];
         go.SetActive(true);
         view.Construct(&balances, &registry);
     }
+    // The counter names the sprite where the currency atlas ships it.
+    EXPECT_EQ(icons[0]->GetSprite().address, "Common/Currency/Coin");
+    EXPECT_EQ(icons[2]->GetSprite().address, "Common/Currency/Stamina");
     data.Internal_SetCurrency(Lookup().CurrencyObject("Coin").get(), 250);
+    data.Internal_SetCurrency(Lookup().CurrencyObject("Dia").get(), 40);
     platform::engine::GameObject& row = screen.Box("Cost", nullptr, {0, -60}, {600, 80}, platform::ui::Color{1, 1, 1, 0.08f});
     box->SetParent(&row);
-    box->Set({{"Coin", 1000}, {"Daily", 1}});
+    box->Set({{"Coin", 1000}, {"Dia", 1}});
     ASSERT_EQ(box->Cells().size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         auto& rect = platform::ui::RectTransform::Of(box->Cells()[i]->GetGameObject());
         rect.SetAnchoredPosition({-120.0f + 240.0f * static_cast<float>(i), 0});
         box->Cells()[i]->ValueText()->SetFontSize(30);
     }
-    EXPECT_EQ(screen.Check("currency_counters_and_box", "tests/lobby/currency/golden"), "");
+    EXPECT_EQ(screen.CheckShipped("currency_counters_and_box", "tests/lobby/currency/golden", CB_CURRENCY_TEST_PACKAGE), "");
 }
 
 }  // namespace

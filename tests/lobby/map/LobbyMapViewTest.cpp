@@ -45,8 +45,11 @@ protected:
         options.height = 1080;
         options.referenceWidth = 1080;
         options.referenceHeight = 2160;
+        // The built content: the markers' icon atlas ships there.
+        options.contentDir = CB_MAP_VIEW_TEST_PACKAGE;
         auto result = platform::render::RenderToPixels(world, fonts, options);
         EXPECT_EQ(result.error, "");
+        EXPECT_EQ(result.missingSprites, std::vector<std::string>{}) << "every marker's icon ships";
         return result.pixels;
     }
 
@@ -102,11 +105,12 @@ TEST_F(LobbyMapViewTest, MarkersSitOnTheirPointsAndTheFocusComesToTheMiddle) {
     auto& view = Draw(4200);
     ASSERT_EQ(view.RewardPoints().size(), 3u);
     ASSERT_EQ(view.MarkerImages().size(), 3u);
-    // Higher milestones sit higher; the three states look different.
+    // Higher milestones sit higher; each state shows its own icon.
     EXPECT_LT(view.RewardPoints()[0]->AnchoredPosition().y, view.RewardPoints()[1]->AnchoredPosition().y);
     EXPECT_LT(view.RewardPoints()[1]->AnchoredPosition().y, view.RewardPoints()[2]->AnchoredPosition().y);
-    EXPECT_NE(view.MarkerImages()[0]->GetColor(), view.MarkerImages()[1]->GetColor());
-    EXPECT_NE(view.MarkerImages()[1]->GetColor(), view.MarkerImages()[2]->GetColor());
+    EXPECT_EQ(view.MarkerImages()[0]->GetSprite().address, "Common/LobbyMapReward/Claimed");
+    EXPECT_EQ(view.MarkerImages()[1]->GetSprite().address, "Common/LobbyMapReward/Claimable");
+    EXPECT_EQ(view.MarkerImages()[2]->GetSprite().address, "Common/LobbyMapReward/Locked");
     EXPECT_EQ(view.MarkerLabels()[0]->Text(), "");
     EXPECT_EQ(view.MarkerLabels()[1]->Text(), "2");
     EXPECT_EQ(view.ChapterLabel().Text(), "1");
@@ -129,8 +133,8 @@ TEST_F(LobbyMapViewTest, ATapOnAClaimableMarkerClaimsAndRedrawsTheMap) {
     claims.Internal_Claim("C1", 0);
     ASSERT_TRUE(map->Initialize());
     auto& view = Draw(2800);
-    const auto claimedLook = view.MarkerImages()[0]->GetColor();
-    const auto lockedLook = view.MarkerImages()[2]->GetColor();
+    const std::string claimedLook = view.MarkerImages()[0]->GetSprite().address;
+    const std::string lockedLook = view.MarkerImages()[2]->GetSprite().address;
 
     Tap(view, 2);  // locked: nothing
     EXPECT_TRUE(progress->Claims.empty());
@@ -138,8 +142,8 @@ TEST_F(LobbyMapViewTest, ATapOnAClaimableMarkerClaimsAndRedrawsTheMap) {
     EXPECT_EQ(progress->Claims, (std::vector<std::string>{"C1"}));
     EXPECT_EQ(Told, (std::vector<std::string>{"popup Gemx2", "claimed C1 1", "settled"}));
     EXPECT_TRUE(claims.IsClaimed("C1", 1));
-    EXPECT_EQ(view.MarkerImages()[1]->GetColor(), claimedLook);
-    EXPECT_EQ(view.MarkerImages()[2]->GetColor(), lockedLook);
+    EXPECT_EQ(view.MarkerImages()[1]->GetSprite().address, claimedLook);
+    EXPECT_EQ(view.MarkerImages()[2]->GetSprite().address, lockedLook);
     Tap(view, 1);  // claimed now: nothing more
     EXPECT_EQ(progress->Claims.size(), 1u);
     EXPECT_EQ(ledger.Calls.size(), 1u);

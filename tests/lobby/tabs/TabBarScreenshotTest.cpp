@@ -126,10 +126,11 @@ TEST_F(TabBarScreenshotTest, ALockedTabsHintNamesTheChapterThatOpensIt) {
     platform::render::RenderOptions o;
     o.width = W;
     o.height = H;
-    o.contentDir = testsupport::SourcePath("content");
-    EXPECT_EQ(platform::render::test::CheckGolden(platform::render::RenderToPixels(world, fonts, o).pixels, "locked_tab_hint", 24, 0.002,
-                                                  "tests/lobby/tabs/golden"),
-              "");
+    // The built content: the tab icons' atlas ships there.
+    o.contentDir = CB_TABS_TEST_PACKAGE;
+    const platform::render::RenderResult shot = platform::render::RenderToPixels(world, fonts, o);
+    EXPECT_EQ(shot.missingSprites, std::vector<std::string>{}) << "every tab icon ships";
+    EXPECT_EQ(platform::render::test::CheckGolden(shot.pixels, "locked_tab_hint", 24, 0.002, "tests/lobby/tabs/golden"), "");
 }
 
 }  // namespace
