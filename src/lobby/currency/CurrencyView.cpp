@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "profile/currency/Currency.h"
 #include "profile/shop/UserSubscribeData.h"
+#include "ui/currency/GoodsPrice.h"
 #include "ui/itemslot/ItemSlotInfoRouter.h"
 
 namespace cb::lobby {
@@ -22,9 +23,6 @@ std::shared_ptr<const profile::Currency> LookUpCurrency(std::string_view code) {
     return lookup && !code.empty() ? lookup->CurrencyObject(code) : nullptr;
 }
 
-// The currency atlases ship at "Common/<atlas>" (as the icon service loads them): "Currency/Coin"
-// alone names no asset and would draw nothing.
-platform::ui::Sprite IconSprite(const profile::Currency& currency) { return platform::ui::Sprite{"Common/" + currency.Icon().ToString(), {}}; }
 
 }  // namespace
 
@@ -39,7 +37,7 @@ void CurrencyView::Awake() {
     }
     originScale_ = own.GetTransform().LocalScale();
     currency_ = LookUpCurrency(codeName);
-    if (icon_ && currency_) icon_->SetSprite(IconSprite(*currency_));
+    if (icon_ && currency_) icon_->SetSprite(ui::CurrencyIconSprite(*currency_));
     if (infoOnClick) {
         platform::ui::Graphic* graphic = own.GetComponent<platform::ui::Graphic>();
         if (!graphic) {
@@ -110,7 +108,7 @@ void CurrencyView::OnChange(const std::string& code, int32_t value) {
     if (code != codeName) return;
     if (!currency_) {
         currency_ = LookUpCurrency(code);
-        if (icon_ && currency_ && icon_->GetSprite().Empty()) icon_->SetSprite(IconSprite(*currency_));
+        if (icon_ && currency_ && icon_->GetSprite().Empty()) icon_->SetSprite(ui::CurrencyIconSprite(*currency_));
     }
     actualValue_ = value;
     // While coins fly the value stays held back; the count-up ends on the latest value.

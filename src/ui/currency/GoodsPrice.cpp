@@ -15,12 +15,14 @@ void GoodsPrice::Initialize() {
     Bind<platform::ui::Label, UITextE>();
 }
 
+platform::ui::Sprite CurrencyIconSprite(const profile::Currency& currency) { return platform::ui::Sprite{"Common/" + currency.Icon().ToString(), {}}; }
+
 void GoodsPrice::UISet(const text::CurrencyValue& value) {
     if (!IsInitialized()) Initialize();
     if (platform::ui::Image* image = Get<platform::ui::Image>(UIImageE::Image)) {
         catalog::SpecLookup* lookup = catalog::SpecCatalog::Current();
         auto currency = lookup && !value.CodeName.empty() ? lookup->CurrencyObject(value.CodeName) : nullptr;
-        image->SetSprite(currency ? platform::ui::Sprite{currency->Icon().ToString(), {}} : platform::ui::Sprite{});
+        image->SetSprite(currency ? CurrencyIconSprite(*currency) : platform::ui::Sprite{});
         // A sprite of unknown size (drawn from its address at render) keeps the authored size.
         if (image->GetSprite().size.x > 0 && image->GetSprite().size.y > 0) image->SetNativeSize();
     }

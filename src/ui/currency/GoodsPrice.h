@@ -13,7 +13,15 @@
 #include "ui/framework/UIBase.h"
 #include "ui/framework/UIWidgets.h"
 
+namespace cb::profile {
+class Currency;
+}
+
 namespace cb::ui {
+
+// A currency's icon as a sprite address: the currency atlases ship at "Common/<atlas>" (as the
+// icon service loads them); the row's "Currency/Coin" alone names no asset and draws nothing.
+platform::ui::Sprite CurrencyIconSprite(const profile::Currency& currency);
 
 class GoodsPrice : public UIFrame {
 public:

@@ -42,7 +42,7 @@ TEST_F(PriceWidgetsTest, APriceShowsTheCurrencyIconAndTheFullAmount) {
         int32_t Amount;
         const char* Sprite;
         const char* Text;
-    } cases[] = {{"Gem", 1234567, "Currency/Gem", "1234567"}, {"Nope", 30, "", "30"}};
+    } cases[] = {{"Gem", 1234567, "Common/Currency/Gem", "1234567"}, {"Nope", 30, "", "30"}};
     for (const auto& c : cases) {
         GoodsPrice& price = MakePrice();
         price.UISet({c.Code, c.Amount});
@@ -64,7 +64,7 @@ TEST_F(PriceWidgetsTest, ThePriceButtonHandsThePriceOnAndSwitchesItsSprite) {
     go.SetActive(true);
     button.UISet(text::CurrencyValue("Gem", 300));
     EXPECT_EQ(count->Text(), "300");
-    EXPECT_EQ(icon->GetSprite().address, "Currency/Gem");
+    EXPECT_EQ(icon->GetSprite().address, "Common/Currency/Gem");
     button.Switch(false);
     EXPECT_EQ(image.GetSprite().address, "Common/BtnOff");
     button.Switch(true);
