@@ -22,7 +22,8 @@ std::shared_ptr<const profile::Currency> LookUpCurrency(std::string_view code) {
     return lookup && !code.empty() ? lookup->CurrencyObject(code) : nullptr;
 }
 
-platform::ui::Sprite IconSprite(const profile::Currency& currency) { return platform::ui::Sprite{currency.Icon().ToString(), {}}; }
+// The icon atlases ship under "Common/" (Common/Currency.atlas.json), as the info bubble asks for them.
+platform::ui::Sprite IconSprite(const profile::Currency& currency) { return platform::ui::Sprite{"Common/" + currency.Icon().ToString(), {}}; }
 
 }  // namespace
 
