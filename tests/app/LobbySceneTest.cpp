@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/LifetimeScopes.h"
+#include "app/PlayLobby.h"
 #include "app/RunSession.h"
 #include "domain/dungeon/Campaign.h"
 #include "lobby/currency/CurrencyView.h"
@@ -88,9 +89,14 @@ public:
     Task<services::MarkPrologueSeenResponse> MarkPrologueSeen(services::MarkPrologueSeenRequest) override { co_return {}; }
 };
 
+// Counts the claims and grants none.
 class NoClaims final : public services::IProgressService {
 public:
-    Task<services::ClaimChapterRewardsResponse> ClaimChapterRewards(services::ClaimChapterRewardsRequest) override { co_return {}; }
+    int claims = 0;
+    Task<services::ClaimChapterRewardsResponse> ClaimChapterRewards(services::ClaimChapterRewardsRequest) override {
+        ++claims;
+        co_return {};
+    }
     Task<services::RecordHighestRowResponse> RecordHighestRow(services::RecordHighestRowRequest) override { co_return {}; }
 };
 
@@ -259,6 +265,57 @@ TEST_F(LobbySceneTest, TheMainPageMatchesItsGolden) {
     const auto r = platform::render::RenderToPixels(world, fonts, o);
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(platform::render::test::CheckGolden(r.pixels, "lobby_main", 24, 0.002, "tests/app/golden"), "");
+}
+
+// The program's lobby visits: the start button's wait line, the automatic press, the visit
+// closed and the run started by the change to the run scene; a visit after the run refuses the
+// start (nothing entered, the visit stays).
+TEST_F(LobbySceneTest, PlaysLobbyVisitsStartTheRunOnceAndAVisitAfterItRefusesTheStart) {
+    int started = 0;
+    PlayLobbyPorts ports;
+    ports.World = &world;
+    ports.UserData = &records;
+    ports.Dungeon = &dungeon;
+    ports.Progress = &progress;
+    ports.EntryConfig = &entry;
+    ports.StartRun = [&started] { ++started; };
+    ports.RunAvailable = [&started] { return started == 0; };
+    PlayLobby lobby(std::move(ports));
+    ASSERT_TRUE(lobby.Open().Ok());
+    EXPECT_FALSE(lobby.Open().Ok()) << "one visit at a time";
+    ASSERT_TRUE(clock.RunUntil([&] { return lobby.WaitsForStart(); }, 600));
+    // The button's centre in reference pixels from the top-left: 380 above the bottom.
+    EXPECT_EQ(lobby.WaitLine(), "lobby start@540,1780");
+    // The ready milestone is claimed before the start (here the claim grants nothing).
+    EXPECT_FALSE(lobby.PressStart());
+    (void)clock.StepFrames(5);
+    EXPECT_EQ(progress.claims, 1);
+    EXPECT_TRUE(dungeon.requests.empty());
+    records.Get<player::UserCampaignRewardData>().Internal_Claim(kCampaign, 1);
+    ASSERT_TRUE(lobby.WaitsForStart());
+    EXPECT_TRUE(lobby.PressStart());
+    // Once the start has entered the run the visit waits for nothing, until it closes.
+    ASSERT_TRUE(clock.RunUntil([&] { return !dungeon.requests.empty(); }, 60));
+    for (int frame = 0; frame < 60 && lobby.IsOpen(); ++frame) {
+        EXPECT_EQ(lobby.WaitLine(), "");
+        (void)clock.StepFrame();
+    }
+    EXPECT_FALSE(lobby.IsOpen());
+    EXPECT_EQ(started, 1);
+    ASSERT_EQ(dungeon.requests.size(), 1u);
+    EXPECT_EQ(lobby.WaitLine(), "");
+
+    ASSERT_TRUE(lobby.Open().Ok());
+    EXPECT_EQ(lobby.Visits(), 2);
+    ASSERT_TRUE(clock.RunUntil([&] { return lobby.WaitsForStart(); }, 600));
+    EXPECT_TRUE(lobby.PressStart());
+    (void)clock.StepFrames(10);
+    EXPECT_TRUE(lobby.IsOpen());
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(dungeon.requests.size(), 1u);
+    lobby.Close();
+    EXPECT_FALSE(lobby.IsOpen());
+    EXPECT_EQ(profile::UserDataCatalog::Current(), nullptr) << "the records port goes with the visit";
 }
 
 }  // namespace
