@@ -1022,7 +1022,7 @@ TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadless
         // The 540 x 1080 window shows the reference area at half its size.
         return Xdotool({"mousemove", "--window", window, std::to_string(at->first / 2), std::to_string(at->second / 2), "click", "1"}) == 0;
     };
-    const std::set<std::string> pictured{"map", "battle", "rewards", "shop", "result"};
+    const std::set<std::string> pictured{"lobby", "map", "battle", "rewards", "shop", "result"};
     std::map<std::string, int32_t> acted;
     // The reward screen's takes given back, by slot: a take whose slot is open again.
     std::vector<int32_t> givenBack;
