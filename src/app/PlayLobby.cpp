@@ -7,6 +7,7 @@
 #include "app/LifetimeScopes.h"
 #include "app/PlayInputLog.h"
 #include "core/routines/TaskExtensions.h"
+#include "lobby/currency/CurrencyView.h"
 #include "lobby/map/CampaignMapReward.h"
 #include "lobby/map/LobbyMapController.h"
 #include "lobby/map/LobbyMapView.h"
@@ -195,7 +196,10 @@ bool PlayLobby::WaitsForStart() const {
 
 std::string PlayLobby::WaitLine() const {
     if (!WaitsForStart()) return {};
-    return "lobby start" + ScreenPlaceOf(&Screen()->MainPage()->StartButtonObject());
+    std::string line = "lobby start" + ScreenPlaceOf(&Screen()->MainPage()->StartButtonObject());
+    // What the header's counters hold (the balances they count to).
+    for (const lobby::CurrencyView* counter : Screen()->CounterViews()) line += " " + counter->codeName + "=" + std::to_string(counter->ActualValue());
+    return line;
 }
 
 bool PlayLobby::PressStart() {

@@ -90,7 +90,8 @@ public:
 
     // The visit has entered and its start button takes a tap now.
     bool WaitsForStart() const;
-    // What `play --verbose` says while the lobby waits: "lobby start@x,y", else empty.
+    // What `play --verbose` says while the lobby waits: "lobby start@x,y" and each header
+    // counter's balance ("Stamina=25 Coin=500 Dia=100"), else empty.
     std::string WaitLine() const;
     // An automatic start: a milestone the map shows ready is claimed first (a tap on its marker;
     // the start waits until the claim has settled), then the start button is tapped. True when

@@ -285,7 +285,7 @@ TEST_F(LobbySceneTest, PlaysLobbyVisitsStartTheRunOnceAndAVisitAfterItRefusesThe
     EXPECT_FALSE(lobby.Open().Ok()) << "one visit at a time";
     ASSERT_TRUE(clock.RunUntil([&] { return lobby.WaitsForStart(); }, 600));
     // The button's centre in reference pixels from the top-left: 380 above the bottom.
-    EXPECT_EQ(lobby.WaitLine(), "lobby start@540,1780");
+    EXPECT_EQ(lobby.WaitLine(), "lobby start@540,1780 Stamina=25 Coin=1280 Dia=340");
     // The ready milestone is claimed before the start (here the claim grants nothing).
     EXPECT_FALSE(lobby.PressStart());
     (void)clock.StepFrames(5);

@@ -287,6 +287,15 @@ std::vector<std::string> ListIn(const std::string& text, const std::string& key)
     return entries;
 }
 
+// The counters of a lobby's wait line ("lobby start@x,y Stamina=30 Coin=500 Dia=100"): what
+// follows its place.
+std::string LobbyCounters(const std::string& line) {
+    const size_t start = line.find("start@");
+    if (start == std::string::npos) return {};
+    const size_t space = line.find(' ', start);
+    return space == std::string::npos ? std::string() : line.substr(space + 1);
+}
+
 int NumberIn(const std::string& text, const std::string& key) {
     const size_t at = text.find(key + "=");
     return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
@@ -1029,6 +1038,8 @@ TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadless
     int32_t lastTake = -1;
     bool boughtHere = false;
     int32_t bought = 0;
+    // The lobby's counters before and after the run.
+    std::string lobbyBefore, lobbyAfter;
     size_t lastCount = 0, actedCount = 0;
     std::string lastText;
     auto since = Clock::now();
@@ -1146,6 +1157,7 @@ TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadless
         } else if (kind == "lobby") {
             // The lobby before the run: its start; back in it after the run's summary, the person
             // closes the window (SDL turns the signal into the window's quit).
+            (acted["summary"] > 0 ? lobbyAfter : lobbyBefore) = LobbyCounters(w);
             if (acted["summary"] > 0) {
                 play->Signal(SIGTERM);
                 clicked = true;
@@ -1196,6 +1208,29 @@ TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadless
         EXPECT_GT(acted[kind], 0) << kind;
     // The lobby came before the run and again after it.
     EXPECT_EQ(acted["lobby"], 2);
+    // Its counters showed the balances the server held: a fresh account's before the run (the
+    // boot loads them from the server), and after it what the next start loads from the server.
+    EXPECT_EQ(lobbyBefore, "Stamina=30 Coin=500 Dia=100");
+    EXPECT_FALSE(lobbyAfter.empty());
+    std::cout << "[window run] lobby before the run: " << lobbyBefore << "; after it: " << lobbyAfter << "\n";
+    {
+        auto next = Play({"--seed", std::to_string(seed), "--verbose"}, "next");
+        size_t from = 0;
+        const auto touch = NextLine("next", {"[play] waits: title touch@"}, from, std::chrono::seconds(60));
+        ASSERT_TRUE(touch) << Err("next");
+        const std::string nextWindow = WindowId();
+        ASSERT_FALSE(nextWindow.empty()) << Err("next");
+        const auto at = PlaceIn(*touch, "touch");
+        ASSERT_TRUE(at);
+        ASSERT_EQ(Xdotool({"mousemove", "--window", nextWindow, std::to_string(at->first / 2), std::to_string(at->second / 2), "click", "1"}), 0);
+        const auto lobby = NextLine("next", {"[play] waits: lobby "}, from, std::chrono::seconds(60));
+        ASSERT_TRUE(lobby) << Err("next");
+        EXPECT_EQ(LobbyCounters(*lobby), lobbyAfter);
+        next->Signal(SIGTERM);
+        const auto nextCode = next->Wait(std::chrono::seconds(10));
+        ASSERT_TRUE(nextCode) << "the next start did not leave";
+        EXPECT_EQ(*nextCode, 0) << Err("next");
+    }
     EXPECT_EQ(bought, headless.Purchases);
     EXPECT_GT(bought, 0);
     std::cout << "[window run] clicks:";
