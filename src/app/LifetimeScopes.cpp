@@ -3,6 +3,12 @@
 #include <utility>
 
 #include "app/TitleController.h"
+#include "lobby/currency/LobbyCurrencyChangeSource.h"
+#include "lobby/robby/GameStartButton.h"
+#include "lobby/robby/LobbyPlayerData.h"
+#include "lobby/robby/RobbyController.h"
+#include "lobby/scene/RobbyMain.h"
+#include "profile/currency/ICurrencyChangeSource.h"
 #include "platform/base/StaticAccessPoint.h"
 #include "platform/di/Container.h"
 #include "platform/engine/GameObject.h"
@@ -69,6 +75,20 @@ Result<std::unique_ptr<SceneLifetimeScope>> TitleLifetimeScope::Build(platform::
         TitleController* title = scene.GetComponentInChildren<TitleController>(true);
         if (!title) return Result<void>::Failure(ErrorKind::NotFound, "[TitleLifetimeScope] the scene holds no TitleController");
         scope.RegisterInstance<TitleController>(*title);
+        return Result<void>::Success();
+    });
+}
+
+Result<std::unique_ptr<SceneLifetimeScope>> RobbyLifetimeScope::Build(platform::engine::GameObject& scene, player::UserCurrencyData* currencies) {
+    return SceneLifetimeScope::Build([&scene, currencies](platform::di::Container& scope) -> Result<void> {
+        lobby::RobbyController* controller = scene.GetComponentInChildren<lobby::RobbyController>(true);
+        if (!controller) return Result<void>::Failure(ErrorKind::NotFound, "[RobbyLifetimeScope] the scene holds no RobbyController");
+        scope.RegisterInstance<lobby::RobbyController>(*controller);
+        if (auto* start = scene.GetComponentInChildren<lobby::GameStartButton>(true)) scope.RegisterInstance<lobby::GameStartButton>(*start);
+        scope.RegisterFactory<profile::ICurrencyChangeSource>(
+            [currencies](platform::di::Container&) { return std::make_unique<lobby::LobbyCurrencyChangeSource>(currencies); });
+        scope.RegisterFactory<lobby::LobbyPlayerData>([](platform::di::Container&) { return std::make_unique<lobby::LobbyPlayerData>(); });
+        if (auto* main = scene.GetComponentInChildren<lobby::RobbyMain>(true)) scope.RegisterInstance<lobby::RobbyMain>(*main);
         return Result<void>::Success();
     });
 }

@@ -23,6 +23,9 @@ class Container;
 namespace cb::platform::engine {
 class GameObject;
 }  // namespace cb::platform::engine
+namespace cb::player {
+class UserCurrencyData;
+}  // namespace cb::player
 
 namespace cb::app {
 
@@ -76,6 +79,15 @@ private:
 class TitleLifetimeScope {
 public:
     static Result<std::unique_ptr<SceneLifetimeScope>> Build(platform::engine::GameObject& scene);
+};
+
+// The lobby scene's scope: its RobbyController (it must be in the scene), the run start button
+// and the Main tab's page when the scene holds them, and one each per scope, made on first
+// resolution: the lobby's currency change source over the player's currency record (as
+// ICurrencyChangeSource) and the lobby's player data. Two visits of the lobby get two of each.
+class RobbyLifetimeScope {
+public:
+    static Result<std::unique_ptr<SceneLifetimeScope>> Build(platform::engine::GameObject& scene, player::UserCurrencyData* currencies);
 };
 
 }  // namespace cb::app

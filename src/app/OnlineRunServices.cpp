@@ -33,6 +33,8 @@
 #include "services/run/DungeonSaveService.h"
 #include "services/run/DungeonService.h"
 #include "services/run/LobbyDungeonService.h"
+#include "services/run/ProgressService.h"
+#include "player/user/UserCampaignData.h"
 #include "session/auth/AuthHandler.h"
 #include "session/sync/PlayerDataSyncHandler.h"
 
@@ -159,7 +161,8 @@ struct OnlineRunServices::Parts {
           lobby(host, signals,
                 services::LobbyDungeonRecords{records.Get<player::UserLobbyDungeonData>(), records.Get<player::UserDungeonProgressData>(),
                                               records.Get<player::UserDungeonData>(), records.Get<player::UserCurrencyData>()},
-                ledger, rewards, rewardTables) {}
+                ledger, rewards, rewardTables),
+          progress(host, records.Get<player::UserCampaignRewardData>(), records.Get<player::UserCampaignData>(), ledger, rewards, alram) {}
 
     OnlineRunServicesPorts ports;
     managers::UserDataManager& records;
@@ -179,6 +182,7 @@ struct OnlineRunServices::Parts {
     services::DungeonService dungeon;
     services::DungeonSaveService saves;
     services::LobbyDungeonService lobby;
+    services::ProgressService progress;
 };
 
 OnlineRunServices::OnlineRunServices(OnlineRunServicesPorts ports) : parts_(std::make_unique<Parts>(std::move(ports))) {}
@@ -191,6 +195,7 @@ OnlineRunServices& OnlineRunServices::Register(platform::di::Container& root, st
     root.RegisterInstance<services::IDungeonService>(registered.Dungeon());
     root.RegisterInstance<services::IDungeonSaveService>(registered.Saves());
     root.RegisterInstance<services::ILobbyDungeonService>(registered.LobbyDungeon());
+    root.RegisterInstance<services::IProgressService>(registered.Progress());
     return registered;
 }
 
@@ -200,6 +205,7 @@ services::IInventoryGateway& OnlineRunServices::Ledger() { return parts_->ledger
 services::IDungeonService& OnlineRunServices::Dungeon() { return parts_->dungeon; }
 services::IDungeonSaveService& OnlineRunServices::Saves() { return parts_->saves; }
 services::ILobbyDungeonService& OnlineRunServices::LobbyDungeon() { return parts_->lobby; }
+services::IProgressService& OnlineRunServices::Progress() { return parts_->progress; }
 
 std::string OnlineRunServices::ActiveLobbyDungeonCode() const { return parts_->records.Get<player::UserLobbyDungeonData>().ActiveCode(); }
 

@@ -53,6 +53,7 @@ class IDungeonService;
 class IDungeonSaveService;
 class IInventoryGateway;
 class ILobbyDungeonService;
+class IProgressService;
 }  // namespace cb::services
 
 namespace cb::app {
@@ -133,6 +134,8 @@ public:
     services::IDungeonService& Dungeon();
     services::IDungeonSaveService& Saves();
     services::ILobbyDungeonService& LobbyDungeon();
+    // The campaign milestones' claims (the lobby map's markers).
+    services::IProgressService& Progress();
     // The player's active lobby dungeon (empty: none).
     std::string ActiveLobbyDungeonCode() const;
 

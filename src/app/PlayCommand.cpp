@@ -41,6 +41,7 @@
 #include "app/LogLanguage.h"
 #include "app/PackagedIcons.h"
 #include "app/PlayInputLog.h"
+#include "app/PlayLobby.h"
 #include "app/RenderCommand.h"
 #include "app/RunResultScreens.h"
 #include "app/RunSession.h"
@@ -396,7 +397,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     };
     GameBootstrap boot(std::move(bootSteps));
     const auto pollWeb = frames.Subscribe(platform::loop::Phase::Update, [&online](const FrameTime&) { online.Web().Poll(); });
-    platform::async::CompletionSource<bool> titlePassed;
+    // Completes once the run scene may start its run (true), or the boot failed (false): after the
+    // lobby's start button entered a run, or at once for a run the title resumes.
+    platform::async::CompletionSource<bool> runStart;
     RunParams params;
     // The run `simulate --runs 1 --seed S` plays.
     params.Seed = SimulatedRunSeed(seed, 0);
@@ -568,24 +571,38 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         (void)OnlineRunServices::Register(root, std::make_unique<OnlineRunServices>(std::move(ports)));
     });
     std::unique_ptr<SceneLifetimeScope> titleScope;
+    // The lobby's visits (made once the root scope holds the run services, below).
+    std::optional<PlayLobby> playLobby;
     {
         TitleController::Ports ports;
         ports.Boot = &boot;
         ports.DeltaTime = [&frames] { return frames.Time().DeltaTime; };
         ports.AutoStart = request.Auto;
         ports.AppVersion = loaded->AppVersion();
-        // The first scene is chosen from the records the boot loaded and the run saved here; it is
-        // the run whatever the choice (this program has no lobby), behind the prologue for a
-        // player who never played, has no run saved and has not seen it. --auto has nobody to
+        // The first scene is chosen from the records the boot loaded: the title's choice of the run
+        // is kept for a run the profile holds; otherwise the lobby comes, behind the prologue for
+        // a player who never played, has no run saved and has not seen it. --auto has nobody to
         // watch it and passes it at once.
         // The run is saved in the profile only (none on the device).
         ReadTitleRecords(ports, userData, {});
-        ports.LoadScene = [&titleRoot, &titlePassed, &titleScope, &popups, &userData, &online,
-                           autoPlay = request.Auto](managers::SceneType, bool prologue) -> platform::async::Task<void> {
-            auto pass = [&titleRoot, &titlePassed, &titleScope] {
+        ports.LoadScene = [&titleRoot, &runStart, &titleScope, &popups, &userData, &online, &playLobby, &err,
+                           autoPlay = request.Auto](managers::SceneType target, bool prologue) -> platform::async::Task<void> {
+            // The title's scene: the run it resumes (a run saved in the profile, or settled with
+            // its result not yet shown), else the lobby, behind the prologue for a player who
+            // never played and has not seen it.
+            const player::UserDungeonProgress& progress = userData.Get<player::UserDungeonProgressData>().Data();
+            const bool resumeRun = target == managers::SceneType::InGame && (!progress.SaveBlob.empty() || progress.AwaitingResult);
+            auto pass = [&titleRoot, &runStart, &titleScope, &playLobby, &err, resumeRun] {
                 titleRoot.SetActive(false);
                 titleScope.reset();
-                titlePassed.TrySetResult(true);
+                if (resumeRun) {
+                    runStart.TrySetResult(true);
+                    return;
+                }
+                if (const Result<void> opened = playLobby->Open(); !opened.Ok()) {
+                    err << "cardbattle play: the lobby cannot open: " << opened.Error << "\n";
+                    runStart.TrySetResult(false);
+                }
             };
             if (!prologue || autoPlay) {
                 pass();
@@ -600,7 +617,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         };
         ports.ShowFailure = [&](BootstrapResult result) {
             err << "cardbattle play: the boot ended in " << BootstrapResultName(result) << " at its " << boot.FailedStep() << " step\n";
-            titlePassed.TrySetResult(false);
+            runStart.TrySetResult(false);
             if (request.Auto) {
                 frames.RequestQuit();
                 return platform::async::Task<void>::CompletedTask();
@@ -622,6 +639,21 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return kExitFailure;
         }
         titleScope = std::move(builtTitle.Value);
+    }
+    {
+        OnlineRunServices& lobbyServices = runServices();
+        PlayLobbyPorts ports;
+        ports.World = &world;
+        ports.Frames = &frames;
+        ports.UserData = &userData;
+        ports.Boot = &boot;
+        ports.Dungeon = &lobbyServices.Dungeon();
+        ports.Progress = &lobbyServices.Progress();
+        ports.EntryConfig = configs.DungeonEntryConfig();
+        ports.Popups = &popups;
+        ports.StartRun = [&runStart] { runStart.TrySetResult(true); };
+        ports.RunAvailable = [&runStart] { return !runStart.IsCompleted(); };
+        playLobby.emplace(std::move(ports));
     }
 
     std::unique_ptr<platform::di::Container> scope;
@@ -650,7 +682,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     run::InGameServices services;
     services.Popups = &buttonPopups;
     services.LeaveScene = leave;
-    services.EnsureBoot = [&titlePassed]() -> platform::async::Task<bool> { co_return co_await titlePassed.Task(); };
+    services.EnsureBoot = [&runStart]() -> platform::async::Task<bool> { co_return co_await runStart.Task(); };
     // The sample player has cleared no chapter of the campaign yet.
     services.MaxClearedOrderIndex = [] { return 0; };
     services.SetUpRun = [&]() -> run::RunController* {
@@ -855,8 +887,23 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return mysteryPanel.OpenRoom(played && played->Started() ? &played->Controller().Context() : nullptr);
         };
     buttonPopups.SetDeckView([&deckView](run::RunController& run, platform::async::CancellationToken ct) { return deckView.ShowDeckAsync(run, ct); });
-    // The person answers the revive offer and leaves the result and its summary, which ends the
-    // program (there is no lobby here); --auto leaves the run's end to the bots, as headless.
+    // The run's end, once its result screens are left: with --exit the program leaves; otherwise
+    // the lobby comes back with the progress the run made, and closing the window ends the program.
+    bool runLeft = false;
+    const auto endOfRun = [&] {
+        if (runLeft) return;
+        runLeft = true;
+        if (request.Exit) {
+            leave();
+            return;
+        }
+        if (const Result<void> opened = playLobby->Open(); !opened.Ok()) {
+            err << "cardbattle play: the lobby cannot open: " << opened.Error << "\n";
+            leave();
+        }
+    };
+    // The person answers the revive offer and leaves the result and its summary; --auto leaves
+    // the run's end to the bots, as headless.
     std::optional<RunResultScreens> resultScreens;
     // An auto-played run's result is taken by the bot, which leaves it at once (deleting the save);
     // the run has ended once its result step begins, but its settlement with the server is only
@@ -878,7 +925,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         wiring.DeleteSave = [&saves] {
             if (saves) saves->Delete();
         };
-        wiring.Left = leave;
+        wiring.Left = endOfRun;
         wiring.Popups = &popups;
         wiring.Preferences = &loaded->Preferences();
         wiring.Atlas = &cardAtlas;
@@ -949,16 +996,23 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // The back key is the card pick's skip while that popup is up.
     const Subscription back = window.SubscribeBack([&] {
         if (pickPopup && popups.IsOpen(ingame::UICardSelect::Key)) pickPopup->OnBackKey();
-        else controller.OnClickBack();
+        // The run's back button is the run scene's; the lobby over it has none of its own yet.
+        else if (!playLobby->IsOpen()) controller.OnClickBack();
     });
     out << "play: seed " << seed << ", in a " << request.Size.width << "x" << request.Size.height << " window"
         << (request.Auto ? ", auto-played" : "") << "\n";
     out.flush();
-    // The run's end leaves the program when asked to; a person's run ends when they leave its
-    // summary, which leaves the program anyway.
+    // An auto-played run has ended once the bot took its result; a person's run ends when they
+    // leave its summary (the result screens' wiring).
     const auto leaveAtEnd = frames.Subscribe(platform::loop::Phase::LateUpdate, [&](const FrameTime&) {
-        if (request.Exit && !resultScreens && played && played->Started() && played->Ended() && autoResult && autoResult->Presentations() > 0)
-            leave();
+        if (!resultScreens && played && played->Started() && played->Ended() && autoResult && autoResult->Presentations() > 0) endOfRun();
+    });
+    // --auto passes the lobby the title leads to by itself: its start button is pressed once it
+    // takes a tap. Back from the run, the lobby waits for the window to close.
+    bool autoStarted = false;
+    const auto autoStart = frames.Subscribe(platform::loop::Phase::LateUpdate, [&](const FrameTime&) {
+        if (!request.Auto || autoStarted || runLeft) return;
+        autoStarted = playLobby->PressStart();
     });
     // With --verbose, a person's run says which screen waits for a tap and where its buttons are
     // (a line each time that changes), so a driver outside the process can play it by real pointer
@@ -975,6 +1029,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         // A tap anywhere skips the prologue's film.
         if (PrologueCovers(popups)) return "prologue skip@540,1080";
         if (titleRoot.ActiveSelf()) return title.IsWaitingForTouch() ? "title touch@540,1080" : "";
+        if (playLobby->IsOpen()) return playLobby->WaitLine();
         // A question over the screen (the turn end's, the result's leave) takes the taps first.
         if (openQuestion && popups.IsOpen(ui::YesNoToggleMessage::Key))
             return "question ok" + ScreenPlaceOf(ingame::FindPath(openQuestion->GetGameObject(), "Content/Ok"));
@@ -1096,6 +1151,10 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     RunWindowFrames(window, frames, request.Speed);
     // A window closed mid-run leaves the run's tasks waiting; they end now, while the run, the
     // scene and the views they hold still live (the loop would resume them only after those go).
+    // A lobby visit still open goes first, while the tasks of its widgets can still hear their
+    // cancellation; the run's are ended by the scheduler's shutdown.
+    const bool closedInLobby = playLobby->IsOpen();
+    playLobby->Close();
     frames.Scheduler().Shutdown();
     log::Info("[play] " + std::to_string(frames.FrameCount()) + " frames in " +
               std::to_string(static_cast<int>(std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count() * 1000.0)) +
@@ -1107,6 +1166,11 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             err << "--screenshot: " << request.Screenshot->string() << ": cannot be written (" << error << ")\n";
             return kExitFailure;
         }
+    }
+    // Closed in the lobby before any run began: nothing to tell of a run.
+    if (!played && closedInLobby) {
+        out << "play: the window was closed in the lobby\n";
+        return 0;
     }
     if (!played || !played->Started()) {
         err << "cardbattle play: the run could not start\n";

@@ -287,6 +287,15 @@ std::vector<std::string> ListIn(const std::string& text, const std::string& key)
     return entries;
 }
 
+// The counters of a lobby's wait line ("lobby start@x,y Stamina=30 Coin=500 Dia=100"): what
+// follows its place.
+std::string LobbyCounters(const std::string& line) {
+    const size_t start = line.find("start@");
+    if (start == std::string::npos) return {};
+    const size_t space = line.find(' ', start);
+    return space == std::string::npos ? std::string() : line.substr(space + 1);
+}
+
 int NumberIn(const std::string& text, const std::string& key) {
     const size_t at = text.find(key + "=");
     return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
@@ -371,7 +380,37 @@ protected:
         ASSERT_EQ(Xdotool({"mousemove", "--window", window, "270", "300", "click", "1"}), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         ASSERT_EQ(Xdotool({"mousemove", "--window", window, "270", "300", "click", "1"}), 0);
+        PassLobby(window);
         std::this_thread::sleep_for(std::chrono::milliseconds(revealMs));
+    }
+
+    // The lobby comes after the title (and the prologue): once its start button is drawn, a
+    // click on it starts the run. The button's plate is read from the window's picture at (150,
+    // 890) in window points, beside its label.
+    void PassLobby(const std::string& window) {
+        const auto isPlate = [](uint32_t rgba) {
+            const auto near = [](uint32_t value, int want) { return std::abs(static_cast<int>(value & 0xffu) - want) < 40; };
+            return near(rgba >> 24, 219) && near(rgba >> 16, 117) && near(rgba >> 8, 41);
+        };
+        const auto until = Clock::now() + std::chrono::seconds(40);
+        bool shown = false;
+        while (!shown && Clock::now() < until) {
+            if (const auto shot = Screen(window); shot && shot->width > 150 && shot->height > 890 && isPlate(shot->At(150, 890))) shown = true;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(shown) << "the lobby's start button did not show";
+        // A click while the prologue's cover still lifts over the lobby is the cover's: the
+        // button is clicked until the run's scene replaces the lobby.
+        for (int attempt = 0; attempt < 6 && shown; ++attempt) {
+            ASSERT_EQ(Xdotool({"mousemove", "--window", window, "270", "890", "click", "1"}), 0);
+            const auto gone = Clock::now() + std::chrono::seconds(3);
+            while (shown && Clock::now() < gone) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                const auto shot = Screen(window);
+                shown = shot && shot->width > 150 && shot->height > 890 && isPlate(shot->At(150, 890));
+            }
+        }
+        ASSERT_FALSE(shown) << "the lobby's start button did not start the run";
     }
 
     std::string Simulated(int32_t seed) {
@@ -785,14 +824,20 @@ TEST_F(PlayWindow, APersonWinsTheFirstBattleByPointerAloneAndTheRunGoesOn) {
     ASSERT_TRUE(NextLine(name, {"[play] touch to start"}, from, wait)) << Err(name);
     EXPECT_NE(Out(name).find("in a 540x1080 window"), std::string::npos) << Out(name);
     ASSERT_EQ(click(540, 660), 0);
-    // A first start enters behind the prologue: a tap skips its film.
-    const auto covered = NextLine(name, {"[play] waits: prologue", "[play] map waits: "}, from, wait);
+    // A first start enters the lobby behind the prologue: a tap skips its film.
+    const auto covered = NextLine(name, {"[play] waits: prologue", "[play] waits: lobby "}, from, wait);
     ASSERT_TRUE(covered) << Err(name);
     if (covered->rfind("[play] waits: prologue", 0) == 0) {
         ASSERT_EQ(click(540, 1080), 0);
     } else {
-        from = 0;  // the map's line is read again below
+        from = 0;  // the lobby's line is read again below
     }
+    // The lobby: its start button starts the run.
+    const auto lobby = NextLine(name, {"[play] waits: lobby "}, from, wait);
+    ASSERT_TRUE(lobby) << Err(name);
+    const auto start = PlaceIn(*lobby, "start");
+    ASSERT_TRUE(start) << *lobby;
+    ASSERT_EQ(click(static_cast<float>(start->first), static_cast<float>(start->second)), 0);
 
     // The map: the first battle room open for choice.
     const auto map = NextLine(name, {"[play] map waits: "}, from, wait);
@@ -948,12 +993,14 @@ TEST_F(PlayWindow, TheStageInTheWindowAtTheFirstTurnMidHitAndAfterAnEnemysDeath)
         auto play = Play({"--seed", "3", "--auto", "--speed", "0.2", "--verbose", "--screenshot", picture.string()}, name);
         const std::string window = WindowId();
         ASSERT_FALSE(window.empty()) << "no window appeared: " << Err(name);
-        // The run starts once the boot is ready (the title passes by itself): the moments count
-        // from there, so a slow boot on a busy machine does not shift them.
+        // The run starts once the lobby's start button is pressed (the title and the lobby pass by
+        // themselves): the moments count from there, so a slow boot or server on a busy machine
+        // does not shift them.
+        const std::string started = "[PlayLobby] the lobby's start enters the run";
         const auto waitedFrom = std::chrono::steady_clock::now();
-        while (Err(name).find("[play] boot ready") == std::string::npos && std::chrono::steady_clock::now() - waitedFrom < std::chrono::seconds(20))
+        while (Err(name).find(started) == std::string::npos && std::chrono::steady_clock::now() - waitedFrom < std::chrono::seconds(30))
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_NE(Err(name).find("[play] boot ready"), std::string::npos) << "the boot did not get ready: " << Err(name);
+        ASSERT_NE(Err(name).find(started), std::string::npos) << "the run did not start: " << Err(name);
         std::this_thread::sleep_for(moment.after);
         play->Signal(SIGTERM);
         const auto code = play->Wait(std::chrono::seconds(3));
@@ -966,9 +1013,11 @@ TEST_F(PlayWindow, TheStageInTheWindowAtTheFirstTurnMidHitAndAfterAnEnemysDeath)
     }
 }
 
-// A whole run by pointer events: the title, the map's rooms, the auto button of the first battle
-// (the driver then plays every hero turn), the rewards and what they grant, the card picks, the
-// shops, the mystery rooms, the deck edits, the revive, the result and its summary. The program
+// A whole run by pointer events: the title, the lobby's start, the map's rooms, the auto button of
+// the first battle (the driver then plays every hero turn), the rewards and what they grant, the
+// card picks, the shops, the mystery rooms, the deck edits, the revive, the result and its summary,
+// then the lobby again, where the person closes the window and the program prints the run's
+// summary. The program
 // says with --verbose what waits and where its buttons are; the person clicks once a line has
 // stood unchanged for a quarter of a second (a screen that slides in says so again), so no step
 // waits a fixed time. The game clock runs 4 times faster, which leaves the revive countdown 2.5 s of real time.
@@ -995,13 +1044,15 @@ TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadless
         // The 540 x 1080 window shows the reference area at half its size.
         return Xdotool({"mousemove", "--window", window, std::to_string(at->first / 2), std::to_string(at->second / 2), "click", "1"}) == 0;
     };
-    const std::set<std::string> pictured{"map", "battle", "rewards", "shop", "result"};
+    const std::set<std::string> pictured{"lobby", "map", "battle", "rewards", "shop", "result"};
     std::map<std::string, int32_t> acted;
     // The reward screen's takes given back, by slot: a take whose slot is open again.
     std::vector<int32_t> givenBack;
     int32_t lastTake = -1;
     bool boughtHere = false;
     int32_t bought = 0;
+    // The lobby's counters before and after the run.
+    std::string lobbyBefore, lobbyAfter;
     size_t lastCount = 0, actedCount = 0;
     std::string lastText;
     auto since = Clock::now();
@@ -1116,6 +1167,16 @@ TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadless
             clicked = click(PlaceIn(w, "exit"), w);
         } else if (kind == "summary") {
             clicked = click(PlaceIn(w, "leave"), w);
+        } else if (kind == "lobby") {
+            // The lobby before the run: its start; back in it after the run's summary, the person
+            // closes the window (SDL turns the signal into the window's quit).
+            (acted["summary"] > 0 ? lobbyAfter : lobbyBefore) = LobbyCounters(w);
+            if (acted["summary"] > 0) {
+                play->Signal(SIGTERM);
+                clicked = true;
+            } else {
+                clicked = click(PlaceIn(w, "start"), w);
+            }
         } else if (kind == "shop") {
             // The cheapest card the gold pays for, once per visit, then the leave.
             const int gold = NumberIn(w, "gold");
@@ -1157,8 +1218,33 @@ TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadless
     EXPECT_NE(headless.Summary.find("runs=1 completed=1 "), std::string::npos) << headless.Summary;
     EXPECT_EQ(LastLine(Out("whole")), headless.Summary);
     // Every screen kind was met and clicked, the shop's purchases among them.
-    for (const char* kind : {"map", "battle", "rewards", "pick", "relic", "buddy", "shop", "mystery", "viewer", "edit", "revive", "result", "summary"})
+    for (const char* kind : {"lobby", "map", "battle", "rewards", "pick", "relic", "buddy", "shop", "mystery", "viewer", "edit", "revive", "result", "summary"})
         EXPECT_GT(acted[kind], 0) << kind;
+    // The lobby came before the run and again after it.
+    EXPECT_EQ(acted["lobby"], 2);
+    // Its counters showed the balances the server held: a fresh account's before the run (the
+    // boot loads them from the server), and after it what the next start loads from the server.
+    EXPECT_EQ(lobbyBefore, "Stamina=30 Coin=500 Dia=100");
+    EXPECT_FALSE(lobbyAfter.empty());
+    std::cout << "[window run] lobby before the run: " << lobbyBefore << "; after it: " << lobbyAfter << "\n";
+    {
+        auto next = Play({"--seed", std::to_string(seed), "--verbose"}, "next");
+        size_t from = 0;
+        const auto touch = NextLine("next", {"[play] waits: title touch@"}, from, std::chrono::seconds(60));
+        ASSERT_TRUE(touch) << Err("next");
+        const std::string nextWindow = WindowId();
+        ASSERT_FALSE(nextWindow.empty()) << Err("next");
+        const auto at = PlaceIn(*touch, "touch");
+        ASSERT_TRUE(at);
+        ASSERT_EQ(Xdotool({"mousemove", "--window", nextWindow, std::to_string(at->first / 2), std::to_string(at->second / 2), "click", "1"}), 0);
+        const auto lobby = NextLine("next", {"[play] waits: lobby "}, from, std::chrono::seconds(60));
+        ASSERT_TRUE(lobby) << Err("next");
+        EXPECT_EQ(LobbyCounters(*lobby), lobbyAfter);
+        next->Signal(SIGTERM);
+        const auto nextCode = next->Wait(std::chrono::seconds(10));
+        ASSERT_TRUE(nextCode) << "the next start did not leave";
+        EXPECT_EQ(*nextCode, 0) << Err("next");
+    }
     EXPECT_EQ(bought, headless.Purchases);
     EXPECT_GT(bought, 0);
     std::cout << "[window run] clicks:";

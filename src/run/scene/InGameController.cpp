@@ -88,7 +88,12 @@ platform::async::Task<void> InGameController::GameStart() {
         }
         if (!booted && failure.empty()) failure = "[InGameController] GameBootstrap 실패: the boot did not succeed — 씬 초기화 중단(반-초기화 방지)";
     }
-    if (failure.empty() && ct.IsCancellationRequested()) failure = "the scene went before its start-up ended";
+    // A controller destroyed while it waited (the scene went, the window closed) is gone: its
+    // wait may end only as the program leaves, so nothing of it is touched any more.
+    if (ct.IsCancellationRequested()) {
+        log::Warning("[InGameController] the scene went before its start-up ended");
+        co_return;
+    }
     RunController* run = nullptr;
     if (failure.empty()) {
         run = services_.SetUpRun ? services_.SetUpRun() : nullptr;

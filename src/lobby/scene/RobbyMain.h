@@ -1,0 +1,85 @@
+#pragma once
+// The lobby's Main tab page: the campaign map of the current campaign and the run start button
+// over it. Every time the tab shows, the map controller chooses the campaign again and the map
+// is drawn anew over the player's records (a run that came back moved the markers); the start
+// button shows the entry price and starts the campaign's run. The page is built in code; the
+// map and the button decide, the page only places them.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "lobby/tabs/RobbyTabContent.h"
+
+namespace cb::managers {
+class IObserverService;
+class ISceneService;
+}  // namespace cb::managers
+namespace cb::platform::engine {
+class GameObject;
+class World;
+}  // namespace cb::platform::engine
+namespace cb::player {
+class DungeonEntryConfig;
+}
+namespace cb::services {
+class IDungeonService;
+}
+namespace cb::ui {
+class IUIService;
+}
+
+namespace cb::lobby {
+
+class CampaignHandler;
+class GameStartButton;
+class LobbyMapController;
+class LobbyMapView;
+
+class RobbyMain final : public RobbyTabContent {
+public:
+    // The height of the map's content for each chapter of the campaign shown.
+    static constexpr float ChapterMapHeight = 1500.0f;
+    // Where the map's viewport stands below the screen's top (the header's room).
+    static constexpr float MapTop = 150.0f;
+
+    struct Parts {
+        // The map's rules over the player's records (none: the page shows no map).
+        LobbyMapController* Map = nullptr;
+        // The lobby's campaign state, made by the lobby's start-up before the pages load.
+        std::function<CampaignHandler*()> Campaigns;
+        managers::ISceneService* Scene = nullptr;
+        const player::DungeonEntryConfig* EntryConfig = nullptr;
+        ui::IUIService* Ui = nullptr;
+        services::IDungeonService* Dungeon = nullptr;
+        managers::IObserverService* Observer = nullptr;
+    };
+
+    // The page under parent, stretched over it, hidden until its tab shows it.
+    static RobbyMain& Create(platform::engine::World& world, platform::engine::GameObject& parent, Parts parts);
+
+    // The map moving between campaigns (it never cross-fades here: a new campaign is drawn at once).
+    bool IsCampaignTransitioning() const { return false; }
+    // The map's TryFocusUnclaimed; false without a map.
+    bool TryFocusUnclaimed();
+
+    LobbyMapView* MapView() const { return view_; }
+    GameStartButton& StartButton() const { return *startButton_; }
+    platform::engine::GameObject& StartButtonObject() const;
+
+protected:
+    platform::async::Task<void> InitInternalAsync() override;
+    void OnTabShow() override;
+
+private:
+    void Build();
+    void DrawMap();
+
+    Parts parts_;
+    platform::engine::GameObject* mapHolder_ = nullptr;
+    LobbyMapView* view_ = nullptr;
+    std::string shownCampaign_;
+    GameStartButton* startButton_ = nullptr;
+};
+
+}  // namespace cb::lobby

@@ -1,0 +1,322 @@
+// The lobby scene over the shipped tables and a fixture player: its scope, the start-up that
+// ends on the Main tab with the campaign map and the run start button, the header's counters
+// reading the player's currency record, a tap on the start button entering the campaign's run,
+// and the picture of the Main page.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/LifetimeScopes.h"
+#include "app/PlayLobby.h"
+#include "app/RunSession.h"
+#include "domain/dungeon/Campaign.h"
+#include "lobby/currency/CurrencyView.h"
+#include "lobby/map/CampaignMapReward.h"
+#include "lobby/map/LobbyMapController.h"
+#include "lobby/map/LobbyMapView.h"
+#include "lobby/robby/GameStartButton.h"
+#include "lobby/robby/LobbyPlayerData.h"
+#include "lobby/scene/RobbyMain.h"
+#include "lobby/scene/RobbyScreen.h"
+#include "lobby/tabs/UIRobbyTab.h"
+#include "managers/scene/ISceneService.h"
+#include "managers/userdata/UserDataManager.h"
+#include "platform/anim/Tween.h"
+#include "platform/di/Container.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/World.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/loop/VirtualClock.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "player/content/DungeonEntryConfig.h"
+#include "player/user/UserCampaignData.h"
+#include "player/user/UserCurrencyData.h"
+#include "profile/currency/ICurrencyChangeSource.h"
+#include "profile/records/UserDataCatalog.h"
+#include "services/contracts/RunServices.h"
+#include "services/locator/GameServices.h"
+#include "tests/app/ShippedRunData.h"
+#include "tests/fixtures/render/Golden.h"
+
+namespace cb::app::test {
+namespace {
+
+using platform::async::Task;
+
+class RecordingScenes final : public managers::ISceneService {
+public:
+    std::vector<managers::SceneType> loads;
+    managers::SceneType CurrentScene() override { return managers::SceneType::Robby; }
+    Task<void> LoadSceneAsync(managers::SceneType target, platform::async::CancellationToken, bool, Step) override {
+        loads.push_back(target);
+        co_return;
+    }
+    void RevealEntry() override {}
+    bool IsEntryCovering() const override { return false; }
+    Task<void> PlayFadeTransitionAsync(Step) override { co_return; }
+    Task<void> PreloadSceneAssets(managers::SceneType) override { co_return; }
+    bool IsTransitionCovered() const override { return false; }
+    bool HasRevealedThisGap() const override { return false; }
+    Task<void> CoverAsync() override { co_return; }
+    Task<void> RevealAsync() override { co_return; }
+    void BeginTransitionGap() override {}
+    void MarkRevealedThisGap() override {}
+};
+
+// Answers every entry with success and records it.
+class RecordingDungeon final : public services::IDungeonService {
+public:
+    std::vector<services::EnterRunRequest> requests;
+    Task<services::GetDungeonInfoResponse> GetDungeonInfo(services::GetDungeonInfoRequest) override { co_return {}; }
+    Task<services::DungeonRecordEntryResponse> RecordEntry(services::DungeonRecordEntryRequest) override { co_return {}; }
+    Task<services::DungeonUndoResponse> Undo(services::DungeonUndoRequest) override { co_return {}; }
+    Task<services::EnterRunResponse> EnterRun(services::EnterRunRequest request) override {
+        requests.push_back(request);
+        services::EnterRunResponse response;
+        response.Succeed();
+        co_return response;
+    }
+    Task<services::AdvanceGraphResponse> AdvanceGraph(services::AdvanceGraphRequest) override { co_return {}; }
+    Task<services::CampaignCompleteResponse> CampaignComplete(services::CampaignCompleteRequest) override { co_return {}; }
+    Task<services::MarkPrologueSeenResponse> MarkPrologueSeen(services::MarkPrologueSeenRequest) override { co_return {}; }
+};
+
+// Counts the claims and grants none.
+class NoClaims final : public services::IProgressService {
+public:
+    int claims = 0;
+    Task<services::ClaimChapterRewardsResponse> ClaimChapterRewards(services::ClaimChapterRewardsRequest) override {
+        ++claims;
+        co_return {};
+    }
+    Task<services::RecordHighestRowResponse> RecordHighestRow(services::RecordHighestRowRequest) override { co_return {}; }
+};
+
+constexpr const char* kCampaign = "Campaign_01";
+
+class LobbySceneTest : public ShippedRunSuite {
+protected:
+    void SetUp() override {
+        ShippedRunSuite::SetUp();
+        ASSERT_TRUE(runs.PrimeChapterGraphs());
+        records.Initialize();
+        profile::UserDataCatalog::Bind(&records.Registry());
+        platform::anim::Tweens::Bind(&tweens);
+        RootLifetimeScope::ResetStatics();
+        auto& currency = records.Get<player::UserCurrencyData>();
+        currency.Internal_SetCurrency(Lookup().CurrencyObject("Stamina").get(), 25);
+        currency.Internal_SetCurrency(Lookup().CurrencyObject("Coin").get(), 1280);
+        currency.Internal_SetCurrency(Lookup().CurrencyObject("Dia").get(), 340);
+        // The player reached the third floor of the campaign's first chapter: of its milestones
+        // (floors 1, 3 and the boss's 4) the first is claimed, the second is ready.
+        auto& campaign = records.Get<player::UserCampaignData>();
+        campaign.Internal_UpdateHighestChapter(kCampaign, 0);
+        campaign.Internal_UpdateHighestRow(kCampaign, 0, 3);
+        records.Get<player::UserCampaignRewardData>().Internal_Claim(kCampaign, 0);
+        map.emplace(records.Get<player::UserCampaignData>(), records.Get<player::UserCampaignRewardData>(), progress,
+                    lobby::CampaignMapReward::Presenter{});
+    }
+    void TearDown() override {
+        // What the lobby still awaits (its currency tick) ends before the scene goes.
+        frames.Scheduler().Shutdown();
+        scope.reset();
+        RootLifetimeScope::ResetStatics();
+        platform::anim::Tweens::Reset();
+        profile::UserDataCatalog::Bind(nullptr);
+        ShippedRunSuite::TearDown();
+    }
+
+    // The lobby built, its scope made and injected, and its start-up run until the lobby is
+    // entered.
+    lobby::RobbyScreen& Enter() {
+        lobby::RobbyScreen::Parts parts;
+        parts.Main.Map = &*map;
+        parts.Main.Scene = &scenes;
+        parts.Main.EntryConfig = &entry;
+        parts.Main.Dungeon = &dungeon;
+        parts.Counters = {"Stamina", "Coin", "Dia"};
+        parts.Tweens = &tweens;
+        parts.Main.Campaigns = [this]() -> lobby::CampaignHandler* { return screen_ ? screen_->Controller().GetCampaignHandler() : nullptr; };
+        lobby::RobbyScreen& screen = lobby::RobbyScreen::Create(world, parts);
+        screen_ = &screen;
+        auto built = RobbyLifetimeScope::Build(screen.GetGameObject(), &records.Get<player::UserCurrencyData>());
+        EXPECT_TRUE(built.Ok()) << built.Error;
+        scope = std::move(built.Value);
+        lobby::RobbyController::Parts controller;
+        controller.PlayerData = &scope->Container().Resolve<lobby::LobbyPlayerData>();
+        screen.Construct(std::move(controller), &scope->Container().Resolve<profile::ICurrencyChangeSource>());
+        EXPECT_TRUE(clock.RunUntil([&] { return screen.Controller().IsEntered() && screen.MainPage() && screen.MainPage()->IsShown(); }, 600));
+        (void)clock.StepFrames(30);
+        return screen;
+    }
+
+    // The campaign's chapter maps, which the map's milestones stand on, and the frame loop.
+    RunWorld runs{Lookup(), *shipped_->inputs};
+    platform::loop::FrameLoop& frames = runs.Frames();
+    managers::UserDataManager records;
+    platform::anim::TweenManager tweens;
+    platform::loop::VirtualClock clock{frames};
+    platform::engine::World world;
+    platform::engine::Engine engine{frames, world};
+    platform::ui::EventSystem events{world};
+    NoClaims progress;
+    std::optional<lobby::LobbyMapController> map;
+    RecordingScenes scenes;
+    RecordingDungeon dungeon;
+    player::DungeonEntryConfig entry =
+        player::DungeonEntryConfig::FromJson(R"({"_currencyType": "Currency", "_itemCodeName": "Stamina", "_itemValue": 5})").Value;
+    std::unique_ptr<SceneLifetimeScope> scope;
+    lobby::RobbyScreen* screen_ = nullptr;
+};
+
+TEST_F(LobbySceneTest, TheScopeNeedsTheControllerAndGivesEachVisitItsOwnParts) {
+    platform::engine::GameObject& bare = world.CreateGameObject("NoLobby");
+    auto refused = RobbyLifetimeScope::Build(bare, &records.Get<player::UserCurrencyData>());
+    ASSERT_FALSE(refused.Ok());
+    EXPECT_EQ(refused.Kind, ErrorKind::NotFound);
+
+    lobby::RobbyScreen& screen = lobby::RobbyScreen::Create(world, {});
+    auto first = RobbyLifetimeScope::Build(screen.GetGameObject(), &records.Get<player::UserCurrencyData>());
+    auto second = RobbyLifetimeScope::Build(screen.GetGameObject(), &records.Get<player::UserCurrencyData>());
+    ASSERT_TRUE(first.Ok() && second.Ok());
+    EXPECT_EQ(&first.Value->Container().Resolve<lobby::RobbyController>(), &screen.Controller());
+    // The Main page (with the start button) is made by the tab bar at start-up: not there yet.
+    EXPECT_EQ(first.Value->Container().TryResolve<lobby::GameStartButton>(), nullptr);
+    EXPECT_EQ(first.Value->Container().TryResolve<lobby::RobbyMain>(), nullptr);
+    EXPECT_NE(&first.Value->Container().Resolve<lobby::LobbyPlayerData>(), &second.Value->Container().Resolve<lobby::LobbyPlayerData>());
+    EXPECT_EQ(&first.Value->Container().Resolve<lobby::LobbyPlayerData>(), &first.Value->Container().Resolve<lobby::LobbyPlayerData>());
+    EXPECT_NE(&first.Value->Container().Resolve<profile::ICurrencyChangeSource>(), &second.Value->Container().Resolve<profile::ICurrencyChangeSource>());
+    first.Value.reset();
+    second.Value.reset();
+    frames.Scheduler().Shutdown();
+}
+
+TEST_F(LobbySceneTest, TheLobbyEntersOnTheMainTabWithTheMapTheStartButtonAndTheCounters) {
+    lobby::RobbyScreen& screen = Enter();
+    EXPECT_EQ(screen.TabBar().CurrentType(), lobby::RobbyTabType::Main);
+    ASSERT_NE(screen.MainPage(), nullptr);
+    ASSERT_NE(screen.MainPage()->MapView(), nullptr);
+    ASSERT_EQ(screen.MainPage()->MapView()->MarkerImages().size(), 3u);
+    ASSERT_EQ(map->Rewards().size(), 3u);
+    EXPECT_EQ(map->Rewards()[1]->State(), lobby::CampaignMapReward::RewardState::Claimable);
+    EXPECT_EQ(map->Rewards()[2]->State(), lobby::CampaignMapReward::RewardState::Locked);
+    EXPECT_EQ(map->Campaign()->CodeName(), kCampaign);
+    EXPECT_EQ(map->Rewards()[0]->State(), lobby::CampaignMapReward::RewardState::Claimed);
+    ASSERT_EQ(screen.CounterViews().size(), 3u);
+    EXPECT_EQ(screen.CounterViews()[0]->ActualValue(), 25);
+    EXPECT_EQ(screen.CounterViews()[1]->ActualValue(), 1280);
+    EXPECT_EQ(screen.CounterViews()[2]->ActualValue(), 340);
+    // The record's changes reach the counters while the lobby shows.
+    records.Get<player::UserCurrencyData>().Internal_AddCurrency(Lookup().CurrencyObject("Coin").get(), 20);
+    (void)clock.StepFrames(30);
+    EXPECT_EQ(screen.CounterViews()[1]->ActualValue(), 1300);
+    // A scope built over the entered lobby finds its Main page and start button.
+    auto again = RobbyLifetimeScope::Build(screen.GetGameObject(), &records.Get<player::UserCurrencyData>());
+    ASSERT_TRUE(again.Ok());
+    EXPECT_EQ(again.Value->Container().TryResolve<lobby::GameStartButton>(), &screen.MainPage()->StartButton());
+    EXPECT_EQ(again.Value->Container().TryResolve<lobby::RobbyMain>(), screen.MainPage());
+}
+
+// A tap on the start button enters the campaign's run (its entry cost charged) and changes to
+// the run scene, unless a milestone the player reached waits to be claimed first.
+TEST_F(LobbySceneTest, ATapOnTheStartButtonEntersTheCampaignsRunUnlessAReadyMilestoneWaits) {
+    for (const bool claimedFirst : {false, true}) {
+        SCOPED_TRACE(claimedFirst ? "the ready milestone claimed" : "a ready milestone waits");
+        if (claimedFirst) records.Get<player::UserCampaignRewardData>().Internal_Claim(kCampaign, 1);
+        dungeon.requests.clear();
+        scenes.loads.clear();
+        lobby::RobbyScreen& screen = Enter();
+        platform::engine::GameObject& button = screen.MainPage()->StartButtonObject();
+        const auto corners = platform::ui::RectTransform::Of(button).GetWorldCorners();
+        events.Tap(0, platform::ui::EventSystem::WorldToScreenPoint(nullptr, {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f}));
+        (void)clock.StepFrames(5);
+        if (!claimedFirst) {
+            EXPECT_TRUE(dungeon.requests.empty());
+            EXPECT_TRUE(scenes.loads.empty());
+        } else {
+            ASSERT_EQ(dungeon.requests.size(), 1u);
+            EXPECT_EQ(dungeon.requests[0].SourceCode, kCampaign);
+            EXPECT_TRUE(dungeon.requests[0].ChargeEntryCost);
+            EXPECT_EQ(scenes.loads, std::vector<managers::SceneType>{managers::SceneType::InGame});
+        }
+        world.Destroy(screen.GetGameObject());
+        scope.reset();
+        (void)clock.StepFrame();
+    }
+}
+
+TEST_F(LobbySceneTest, TheMainPageMatchesItsGolden) {
+    (void)Enter();
+    platform::render::Fonts fonts;
+    platform::render::RenderOptions o;
+    o.width = 540;
+    o.height = 1080;
+    o.referenceWidth = 1080;
+    o.referenceHeight = 2160;
+    o.contentDir = CB_APP_TEST_PACKAGE;
+    const auto r = platform::render::RenderToPixels(world, fonts, o);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(platform::render::test::CheckGolden(r.pixels, "lobby_main", 24, 0.002, "tests/app/golden"), "");
+}
+
+// The program's lobby visits: the start button's wait line, the automatic press, the visit
+// closed and the run started by the change to the run scene; a visit after the run refuses the
+// start (nothing entered, the visit stays).
+TEST_F(LobbySceneTest, PlaysLobbyVisitsStartTheRunOnceAndAVisitAfterItRefusesTheStart) {
+    int started = 0;
+    PlayLobbyPorts ports;
+    ports.World = &world;
+    ports.UserData = &records;
+    ports.Dungeon = &dungeon;
+    ports.Progress = &progress;
+    ports.EntryConfig = &entry;
+    ports.StartRun = [&started] { ++started; };
+    ports.RunAvailable = [&started] { return started == 0; };
+    PlayLobby lobby(std::move(ports));
+    ASSERT_TRUE(lobby.Open().Ok());
+    EXPECT_FALSE(lobby.Open().Ok()) << "one visit at a time";
+    ASSERT_TRUE(clock.RunUntil([&] { return lobby.WaitsForStart(); }, 600));
+    // The button's centre in reference pixels from the top-left: 380 above the bottom.
+    EXPECT_EQ(lobby.WaitLine(), "lobby start@540,1780 Stamina=25 Coin=1280 Dia=340");
+    // The ready milestone is claimed before the start (here the claim grants nothing).
+    EXPECT_FALSE(lobby.PressStart());
+    (void)clock.StepFrames(5);
+    EXPECT_EQ(progress.claims, 1);
+    EXPECT_TRUE(dungeon.requests.empty());
+    records.Get<player::UserCampaignRewardData>().Internal_Claim(kCampaign, 1);
+    ASSERT_TRUE(lobby.WaitsForStart());
+    EXPECT_TRUE(lobby.PressStart());
+    // Once the start has entered the run the visit waits for nothing, until it closes.
+    ASSERT_TRUE(clock.RunUntil([&] { return !dungeon.requests.empty(); }, 60));
+    for (int frame = 0; frame < 60 && lobby.IsOpen(); ++frame) {
+        EXPECT_EQ(lobby.WaitLine(), "");
+        (void)clock.StepFrame();
+    }
+    EXPECT_FALSE(lobby.IsOpen());
+    EXPECT_EQ(started, 1);
+    ASSERT_EQ(dungeon.requests.size(), 1u);
+    EXPECT_EQ(lobby.WaitLine(), "");
+
+    ASSERT_TRUE(lobby.Open().Ok());
+    EXPECT_EQ(lobby.Visits(), 2);
+    ASSERT_TRUE(clock.RunUntil([&] { return lobby.WaitsForStart(); }, 600));
+    EXPECT_TRUE(lobby.PressStart());
+    (void)clock.StepFrames(10);
+    EXPECT_TRUE(lobby.IsOpen());
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(dungeon.requests.size(), 1u);
+    lobby.Close();
+    EXPECT_FALSE(lobby.IsOpen());
+    EXPECT_EQ(profile::UserDataCatalog::Current(), nullptr) << "the records port goes with the visit";
+}
+
+}  // namespace
+}  // namespace cb::app::test
