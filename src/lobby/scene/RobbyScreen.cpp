@@ -33,6 +33,9 @@ constexpr Color kLockShade{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr float kCounterWidth = 320.0f;
 constexpr float kCounterHeight = 96.0f;
 constexpr float kCounterIcon = 76.0f;
+constexpr float kTabIcon = 90.0f;
+// The tab icons' ink, as the counters' icons are: gold over the dark plates.
+constexpr Color kTabIconInk{0.95f, 0.8f, 0.35f, 1.0f};
 
 void StretchOverParent(GameObject& go) {
     RectTransform& rect = RectTransform::Of(go);
@@ -137,7 +140,14 @@ void RobbyScreen::BuildTabBar(const Parts& parts) {
         RectTransform& rect = RectTransform::Of(go);
         rect.SetSizeDelta({UIRobbyTab::DefaultNeutralWidth, TabBarHeight - 24});
         go.AddComponent<platform::ui::Image>().SetColor(kTabPlate);
-        platform::ui::Label& name = core::MakeUiLabel(world, go, {UIRobbyTab::DefaultNeutralWidth + UIRobbyTab::DefaultSelectedDelta, 60}, {0, 0}, 40);
+        GameObject& iconObject = core::UiChild(world, go, "Icon");
+        RectTransform::Of(iconObject).SetSizeDelta({kTabIcon, kTabIcon});
+        RectTransform::Of(iconObject).SetAnchoredPosition({0, 22});
+        auto& icon = iconObject.AddComponent<platform::ui::Image>();
+        icon.SetSprite(platform::ui::Sprite{RobbyTabIconAddress(type), {}});
+        icon.SetColor(kTabIconInk);
+        icon.SetRaycastTarget(false);
+        platform::ui::Label& name = core::MakeUiLabel(world, go, {UIRobbyTab::DefaultNeutralWidth + UIRobbyTab::DefaultSelectedDelta, 50}, {0, -52}, 34);
         name.SetColor(kTabText);
         name.SetText(TabName(type));
 
@@ -159,6 +169,7 @@ void RobbyScreen::BuildTabBar(const Parts& parts) {
         binder.SetBindings({locked, unlocked});
 
         auto& button = go.AddComponent<RobbyTabButton>();
+        button.SetIcon(&icon);
         button.SetStateBinders(&binder, nullptr);
         button.SetUnlockTag(TabTag(type));
         if (parts.Tweens) button.SetTweens(parts.Tweens);

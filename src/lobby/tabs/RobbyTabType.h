@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace cb::lobby {
@@ -23,5 +24,8 @@ constexpr std::string_view RobbyTabTypeName(RobbyTabType type) {
     }
     return "None";
 }
+
+// The tab's icon in the shipped "Common/LobbyTab" atlas (light ink, for tinting).
+inline std::string RobbyTabIconAddress(RobbyTabType type) { return "Common/LobbyTab/" + std::string(RobbyTabTypeName(type)); }
 
 }  // namespace cb::lobby
