@@ -1,8 +1,9 @@
 // Whole runs of the sample campaign played as `cardbattle simulate --runs N --seed 1` plays them:
 // the shipped tables opened in a data folder of their own, the campaign over its chapters, the
 // hero and the buddies auto-played, a death ending the run, each run from its own simulated
-// seed on the virtual clock. Items processed = runs; the counters say how far the runs went, so
-// a faster figure can be told from runs that simply ended sooner.
+// seed on the virtual clock. Every repetition plays the same 100 runs (those of
+// `simulate --runs 100 --seed 1`), so two builds' figures time the same work. Items processed =
+// runs; the counters say how far the runs went.
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +79,6 @@ void BM_WholeRun(benchmark::State& state) {
     }
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRun)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
