@@ -3,8 +3,8 @@
 # (default build-profiled/). It builds an instrumented program, plays a fixed set of simulated
 # battles and runs with it, then builds the program and the benchmarks again with the recorded
 # profile and link-time optimisation. CB_BUILD_TARGET: what the second build makes besides the
-# program (default: every benchmark); CB_JOBS: parallel jobs, also the processes of each
-# link-time-optimised link (which run one at a time).
+# program (default: every benchmark); CB_JOBS: parallel jobs (default: one per core), which
+# bounds the compilers running at once in both builds, the link-time-optimised links' included.
 # The profile only changes how the code is laid out and inlined, never what it computes: the
 # simulations print the same lines as in the plain build, which the script checks at the end.
 set -euo pipefail
@@ -34,9 +34,11 @@ simulate() {
     exit 1
   }
 }
-# Battles against every sample room and whole runs of the sample campaign (of which about a third
-# reach the last chapter and some win it), single-threaded.
-training=("--battles 600 --seed 1" "--runs 200 --seed 2")
+# Battles against every sample room, and whole runs of the sample campaign twice, single-threaded:
+# as played without a revive (a third reach the last chapter, a sixth win it) and with the ad's
+# revive (three in four reach the last chapter, half win it), so more than half the runs record
+# the last chapter's generated maps and battles.
+training=("--battles 600 --seed 1" "--runs 200 --seed 2" "--runs 200 --seed 3 --revive ad")
 for i in "${!training[@]}"; do
   echo "[profile] recording: cardbattle simulate ${training[$i]}" >&2
   # shellcheck disable=SC2086

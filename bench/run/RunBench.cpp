@@ -74,9 +74,9 @@ BENCHMARK(BM_RunToFirstRoomEnd_AutoPlay)->Unit(benchmark::kMicrosecond);
 
 // Whole runs of a generated lobby dungeon map, from the start to the result (rewards taken, the
 // rest, shop and mystery rooms played by the bots), the scripted player fighting. Not the run
-// `simulate --runs` plays: no campaign (one map, no chapter advance), no auto-play and no
-// buddies; the label says so beside the name.
-void BM_WholeRun(benchmark::State& state) {
+// `simulate --runs` plays (app_bench's BM_WholeRun plays that one): no campaign (one map, no
+// chapter advance), no auto-play and no buddies; the label says so beside the name.
+void BM_WholeLobbyMapRun(benchmark::State& state) {
     state.SetLabel("lobby map, scripted hero, no campaign, no auto-play, no buddies");
     auto& world = World();
     world.roomLimit = 0;
@@ -103,7 +103,7 @@ void BM_WholeRun(benchmark::State& state) {
     state.counters["win_rate"] = benchmark::Counter(static_cast<double>(wins) / runs);
     state.counters["allocs_per_run"] = allocations;
 }
-BENCHMARK(BM_WholeRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeLobbyMapRun)->Unit(benchmark::kMicrosecond);
 
 void BM_MapSessionOnly_Baseline(benchmark::State& state) {
     domain::ProceduralMapService service(World().mapConfig);
