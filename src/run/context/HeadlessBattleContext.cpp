@@ -86,6 +86,7 @@ void HeadlessBattleContext::StartOver(int32_t seed) {
     battle_->Clear();
     spirits_.Clear();
     madeSpirits_.clear();
+    spirits_ = domain::SpiritHandler();
     // Then the members a new context makes anew, in the order they go at its end (the table
     // holds the facade, the streams and the cards; the field holds the run data).
     autoPlay_ = nullptr;
