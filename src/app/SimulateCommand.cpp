@@ -202,18 +202,13 @@ public:
     }
 
 private:
-    Outcome Fight(const SampleBattle& sample, int32_t seed, std::ostream& out) {
-        Outcome outcome;
-        TraceItems& trace = outcome.Trace;
-        // The room as the field sees it: its type, the campaign's scaling at the first stage and
-        // the waves after the opening one, which the field spawns as each is cleared. Made before
-        // the context, whose field points at it to the end.
-        domain::MapNode room(0, 0, 0);
-        room.SetRoomType(sample.Type == domain::RoomType::Elite  ? domain::MapRoomType::Elite
-                         : sample.Type == domain::RoomType::Boss ? domain::MapRoomType::Boss
-                                                                 : domain::MapRoomType::Monster);
-        room.ExtraWaves = sample.ExtraWaves;
-        const domain::DungeonDifficulty difficulty = campaign_.ToDifficulty();
+    // The battles' one context, made for the first and started over for each later one: a
+    // battle after any other plays as in a new process, without making its world again.
+    run::HeadlessBattleContext& ContextFor(int32_t seed) {
+        if (context_) {
+            context_->StartOver(seed);
+            return *context_;
+        }
         run::HeadlessBattleServices services;
         services.Time = &time_;
         services.Observer = &hub_;
@@ -221,7 +216,23 @@ private:
         services.Addressable = &documents_;
         services.Seed = seed;
         services.RoundLimit = request_.MaxRounds;
-        run::HeadlessBattleContext context(std::move(services));
+        context_.emplace(std::move(services));
+        return *context_;
+    }
+
+    Outcome Fight(const SampleBattle& sample, int32_t seed, std::ostream& out) {
+        Outcome outcome;
+        TraceItems& trace = outcome.Trace;
+        run::HeadlessBattleContext& context = ContextFor(seed);
+        // The room as the field sees it: its type, the campaign's scaling at the first stage and
+        // the waves after the opening one, which the field spawns as each is cleared. Kept until
+        // the next battle's start-over, as the field points at it to its end.
+        domain::MapNode& room = room_.emplace(0, 0, 0);
+        room.SetRoomType(sample.Type == domain::RoomType::Elite  ? domain::MapRoomType::Elite
+                         : sample.Type == domain::RoomType::Boss ? domain::MapRoomType::Boss
+                                                                 : domain::MapRoomType::Monster);
+        room.ExtraWaves = sample.ExtraWaves;
+        const domain::DungeonDifficulty difficulty = campaign_.ToDifficulty();
         context.Field().SetCurrentDifficulty(difficulty);
         context.Field().SetCurrentNodeInternal(&room);
         domain::HeadlessCreatureView heroView;
@@ -354,6 +365,10 @@ private:
     platform::loop::VirtualClock clock_{frames_};
     managers::TimeManager time_{frames_};
     managers::ObserverManager hub_;
+    // The last battle's room and context; the context after what it is given, so that it goes
+    // first.
+    std::optional<domain::MapNode> room_;
+    std::optional<run::HeadlessBattleContext> context_;
 };
 
 }  // namespace

@@ -2,7 +2,8 @@
 // jumping over waits): the hero against one sample enemy and against three, one seed per
 // battle. Items processed = battles; the counters give plays and decisions per battle and heap
 // allocations per battle (bench/support/CountingAllocator.h, counted over the timed loop, the
-// battle's set-up included: context, hero, enemies and their graphs).
+// battle's set-up included: context, hero, enemies and their graphs). With a kept context the
+// battles share one, started over for each, as the simulation's do.
 
 #include <benchmark/benchmark.h>
 
@@ -31,8 +32,11 @@ const std::vector<std::pair<std::string, float>>& Room(int64_t enemies) {
     return enemies == 1 ? one : three;
 }
 
+// range(1): 1 when the battles share one kept context, started over for each (as the
+// simulation plays them), 0 when each makes its own.
 void BM_AutoPlayBattle(benchmark::State& state) {
     AutoPlayBattleFixture fixture(ContentDir());
+    fixture.keepContext = state.range(1) != 0;
     int32_t seed = 1;
     int64_t plays = 0, decisions = 0, failures = 0;
     const int64_t before = cb::bench::Allocations();
@@ -49,9 +53,10 @@ void BM_AutoPlayBattle(benchmark::State& state) {
     state.counters["allocs_per_battle"] = static_cast<double>(cb::bench::Allocations() - before) / battles;
     state.counters["hung"] = static_cast<double>(failures);
 }
-BENCHMARK(BM_AutoPlayBattle)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutoPlayBattle)->Args({1, 0})->Args({3, 0})->Args({1, 1})->Args({3, 1})->Unit(benchmark::kMicrosecond);
 // The same battles at a fixed count (seeds 1 to 200), so that an instruction count (callgrind)
 // compares like with like from one build to the next.
-BENCHMARK(BM_AutoPlayBattle)->Name("BM_AutoPlayBattle/fixed")->Arg(1)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutoPlayBattle)->Name("BM_AutoPlayBattle/fixed")->Args({1, 0})->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutoPlayBattle)->Name("BM_AutoPlayBattle/fixed_kept")->Args({1, 1})->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -23,6 +23,14 @@ constexpr size_t kFirstCapacity = 16;
 CardManager::CardManager() = default;
 CardManager::~CardManager() = default;
 
+void CardManager::Clear() {
+    // In the order the members go at the manager's end.
+    battleInsertedCards_.clear();
+    destroyed_.clear();
+    owned_.clear();
+    cards_.clear();
+}
+
 domain::Card* CardManager::InstanceCard(const domain::Card& card) {
     if (owned_.capacity() == 0) {
         owned_.reserve(kFirstCapacity);

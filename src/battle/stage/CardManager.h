@@ -48,6 +48,9 @@ public:
 
     // Frees the objects of the cards destroyed so far; call it only while no battle job runs.
     void ReleaseDestroyedCards();
+    // Frees every card, tracked or destroyed, as the manager's end does, and tracks none: the
+    // state of a new manager, with the lists' storage kept. Only while no battle job runs.
+    void Clear();
     size_t DestroyedCardCount() const { return destroyed_.size(); }
 
 private:

@@ -59,19 +59,72 @@ HeadlessBattleContext::HeadlessBattleContext(HeadlessBattleServices services)
       botRandom_(services_.Seed ^ kBotStream),
       buddyRandom_(services_.Seed ^ kBuddyStream),
       tableRandom_(services_.Seed ^ kTableStream) {
+    Wire();
+}
+
+void HeadlessBattleContext::Wire() {
     run::GameProceduralMapHandler::Services field;
     field.Context = this;
     field.RunData = runData_.get();
     field.Lookup = services_.Lookup;
     field.Pools = services_.IODatabase ? services_.IODatabase->EncounterPoolConfig() : nullptr;
-    field_.Construct(field);
-    field_.SetOnAllEnemyDeath([this] {
+    field_.emplace();
+    field_->Construct(field);
+    field_->SetOnAllEnemyDeath([this] {
         if (battle_->IsBattleRunning()) battle_->NotifyVictory();
     });
     spirits_.Bind(this);
     cardInsert_.SetContext(this);
     runData_->SetObserver(services_.Observer);
     WireCardTable();
+}
+
+void HeadlessBattleContext::StartOver(int32_t seed) {
+    // First what the destructor does before anything goes: what was started without waiting
+    // holds this context, and the spirits reach what is still here.
+    lifetime_.Cancel();
+    battle_->Clear();
+    spirits_.Clear();
+    madeSpirits_.clear();
+    spirits_ = domain::SpiritHandler();
+    // Then the members a new context makes anew, in the order they go at its end (the table
+    // holds the facade, the streams and the cards; the field holds the run data).
+    autoPlay_ = nullptr;
+    buffBars_.reset();
+    roster_ = nullptr;
+    defeatHook_ = nullptr;
+    defeatHandled_ = false;
+    cardTable_.reset();
+    onboardingQueue_.reset();
+    tableHost_.reset();
+    tablePrompt_ = battle::HeadlessCardTablePrompt();
+    roomReadyHook_ = nullptr;
+    table_ = nullptr;
+    hero_ = nullptr;
+    ownPity_ = profile::CampaignPityState();
+    hintCodes_.clear();
+    odds_.reset();
+    picker_ = nullptr;
+    rewardFx_ = nullptr;
+    casePorts_.reset();
+    field_.reset();
+    runData_.reset();
+    StartOverBase();
+    lastEnd_ = HeadlessBattleEnd::None;
+    // A new token for what the next battle starts without waiting.
+    lifetime_ = platform::async::CancellationTokenSource();
+    // Every stream from the new seed, as a new context's.
+    services_.Seed = seed;
+    dungeonRandom_ = domain::DungeonRandom(seed);
+    battleRandom_.Seed(static_cast<uint32_t>(seed));
+    botRandom_.Reseed(seed ^ kBotStream);
+    buddyRandom_.Reseed(seed ^ kBuddyStream);
+    tableRandom_.Reseed(seed ^ kTableStream);
+    // The log's lines are gone and it records nothing until its next battle starts.
+    log_.ResetForBattle();
+    log_.StopRecording();
+    runData_ = std::make_unique<run::GameUserData>();
+    Wire();
 }
 
 void HeadlessBattleContext::WireCardTable() {
@@ -133,7 +186,7 @@ void HeadlessBattleContext::Reseed(int32_t seed) {
 }
 
 void HeadlessBattleContext::AddEnemy(domain::Creature* enemy) {
-    if (enemy) field_.AddExistingEnemy(*enemy);
+    if (enemy) field_->AddExistingEnemy(*enemy);
 }
 
 HeadlessCasePorts& HeadlessBattleContext::CasePorts() const {
@@ -253,7 +306,7 @@ platform::async::Task<domain::LoadedAnimatorOverride> HeadlessBattleContext::Loa
 
 void HeadlessBattleContext::DestroyCreature(domain::Creature& creature) {
     // The field has already seen a destroyed enemy leave; a removal asked for directly is the same.
-    field_.HandleEnemyDestroy(creature);
+    field_->HandleEnemyDestroy(creature);
 }
 
 void HeadlessBattleContext::HandleDefeat() {

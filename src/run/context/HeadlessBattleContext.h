@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,7 @@ public:
     // The room: its node, chapter and difficulty, its set-up (the enemies the spawner makes are
     // the field's), its waves. Made with this context, the run data, the tables and the
     // configuration database's encounter pools; no stage.
-    run::GameProceduralMapHandler& Field() const { return field_; }
+    run::GameProceduralMapHandler& Field() const { return *field_; }
     // The card table for the battle (the hand area) in place of the context's own; null: the
     // context's own.
     void SetCardTable(domain::IHands* table) { table_ = table; }
@@ -123,6 +124,15 @@ public:
     HeadlessBattleEnd LastEnd() const { return lastEnd_; }
     int32_t Seed() const { return services_.Seed; }
     catalog::SpecLookup* Lookup() const { return services_.Lookup; }
+    // Puts the context back to the state a new one over the same services has, with seed as its
+    // seed: what it started is cancelled and the battle cleared as at its end, then every card,
+    // spirit, enemy of the field, the run data, the card table, the ports handed to it (hero,
+    // roster, driver, hooks) and the pity are gone and every stream starts over from seed. The
+    // storage that does not decide anything stays for the next battle: the facade's job pool,
+    // the log's buffers, the card lists. Call it only between battles (none running), after the
+    // objects given to the last battle that reach the context (hero, enemies, roster, driver)
+    // have let go of it or are gone.
+    void StartOver(int32_t seed);
     // Starts the battle's own sources (hit and route rolls, the bot's picks, the table's
     // shuffles) over from seed; the run's streams and the buddy draws keep their positions. The
     // stuck report names the seed given last.
@@ -147,8 +157,8 @@ public:
 
     // ---- the sides
     domain::Creature* Player() const override { return hero_; }
-    CreatureList AliveEnemies() const override { return field_.AliveEnemies(); }
-    void CollectAliveEnemies(CreatureList& out) const override { field_.CollectAliveEnemies(out); }
+    CreatureList AliveEnemies() const override { return field_->AliveEnemies(); }
+    void CollectAliveEnemies(CreatureList& out) const override { field_->CollectAliveEnemies(out); }
     // The ally roster's residents (enemies strike them, cards and shields reach them); none
     // without a roster.
     const CreatureList& AllyBuddies() const override { return roster_ ? roster_->Residents() : noBuddies_; }
@@ -174,7 +184,7 @@ public:
     // ---- hand area, field, run data
     domain::IHands* UICardHands() const override { return table_ ? table_ : cardTable_.get(); }
     domain::CardInsertHandler* CardInsertHandler() const override { return &cardInsert_; }
-    domain::IEnemyField* GameProceduralMapHandler() const override { return &field_; }
+    domain::IEnemyField* GameProceduralMapHandler() const override { return &*field_; }
     // Outside a run: no summons spawner, no chapter.
     domain::IEnemySummoner* Summoner() const override { return nullptr; }
     std::optional<std::string> CurrentChapterDungeonCode() const override { return std::nullopt; }
@@ -220,6 +230,9 @@ public:
 
 private:
     struct MadeSpirit;
+    // What a new context wires over its members: the field, the spirits, the card insert, the
+    // run data's hub and the card table.
+    void Wire();
     void WireCardTable();
     // Frees the spirits made that have gone (after a battle, when none of them acts).
     void FreeGoneSpirits();
@@ -233,7 +246,8 @@ private:
     mutable domain::CardInsertHandler cardInsert_;
     mutable domain::DungeonRandom dungeonRandom_;
     domain::BattleRandom battleRandom_;
-    mutable run::GameProceduralMapHandler field_;
+    // Made anew by each start-over (a field keeps its fallen enemies for a while).
+    mutable std::optional<run::GameProceduralMapHandler> field_;
     mutable SeededRandomSource botRandom_;
     SeededRandomSource buddyRandom_;
     mutable std::unique_ptr<HeadlessCasePorts> casePorts_;

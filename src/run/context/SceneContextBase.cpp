@@ -18,6 +18,14 @@ SceneContextBase::SceneContextBase(catalog::SpecLookup* lookup, domain::IIODatab
 
 SceneContextBase::~SceneContextBase() = default;
 
+void SceneContextBase::StartOverBase() {
+    // In the order the members go at the base's end.
+    combatFx_.reset();
+    rewardTables_.reset();
+    cards_.Clear();
+    activeCaster_ = nullptr;
+}
+
 domain::Creature* SceneContextBase::Caster() const {
     // Asked on every preview and hit, and outside a buddy's turn nobody is the active caster:
     // that answer skips the out-of-line hittable check.

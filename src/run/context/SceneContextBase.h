@@ -74,6 +74,11 @@ public:
                                              int32_t hitCount, HitCallback onHit, const platform::async::CancellationToken& ct,
                                              const platform::async::CancellationToken& subjectLifetime) override;
 
+protected:
+    // The state of a new base over the same tables: no active caster, no card (every tracked
+    // card freed), no combat effects or reward tables made yet.
+    void StartOverBase();
+
 private:
     catalog::SpecLookup* lookup_;
     domain::IIODatabaseService* ioDatabase_;

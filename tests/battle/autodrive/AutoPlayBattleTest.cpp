@@ -18,6 +18,7 @@
 #include "domain/card/CardEffectEstimate.h"
 #include "domain/creature/Creature.h"
 #include "managers/behaviors/GameBehaviors.h"
+#include "platform/base/Log.h"
 #include "support/SourceTree.h"
 #include "tests/fixtures/AutoPlayBattleFixture.h"
 
@@ -407,6 +408,62 @@ TEST_F(AutoPlayBattleTest, StopDuringAPresentationClearsTheCardAndTheArrowAndPla
     EXPECT_EQ(stage.presentOffs, 1);
     EXPECT_EQ(r.plays, 0);
 }
+
+// A kept context started over plays each battle exactly as a new one does, whichever battles
+// it played before and however they ended: won, lost, stuck at the round limit, or cancelled by
+// the caller in the middle of a card's presentation.
+TEST_F(AutoPlayBattleTest, AStartedOverContextPlaysEachBattleAsANewOne) {
+    roundLimit = 8;
+    using Room = std::vector<std::pair<std::string, float>>;
+    const std::vector<const char*> deck{"Strike", "Jab", "Cleave", "Strike", "Jab"};
+    struct Case {
+        Room room;
+        int32_t seed;
+        bool stop;  // stopped once it presents its first card, then cancelled
+        std::vector<const char*> deck;
+        run::HeadlessBattleEnd end;
+    };
+    const Case cases[] = {
+        {{{"Slime", 80}}, 1, false, deck, run::HeadlessBattleEnd::Victory},
+        {{{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, 2, false, deck, run::HeadlessBattleEnd::Victory},
+        {{{"Orc", 5000}, {"Goblin", 5000}, {"Slime", 5000}}, 3, false, {"Jab"}, run::HeadlessBattleEnd::Defeat},
+        {{{"Slime", 5000}}, 4, false, {"Jab"}, run::HeadlessBattleEnd::Stuck},
+        {{{"Goblin", 80}}, 5, true, {"Strike"}, run::HeadlessBattleEnd::Cancelled},
+    };
+    const auto fight = [&](const Case& c) {
+        RecordingStage recording;
+        return Fight(c.room, c.seed, c.stop ? &recording : nullptr, c.deck);
+    };
+    log::LogCapture capture(log::LogCapture::Scope::ThisThread);
+    std::vector<Result> fresh;
+    for (const Case& c : cases) {
+        fresh.push_back(fight(c));
+        ASSERT_EQ(fresh.back().end, c.end) << c.seed << ": " << run::ToString(fresh.back().end);
+        ASSERT_EQ(fresh.back().hang, "") << c.seed;
+    }
+    keepContext = true;
+    capture.Clear();
+    const std::vector<size_t> orders[] = {{0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {2, 0, 3, 3, 1, 4, 0, 2, 4, 1, 1}};
+    for (const auto& order : orders) {
+        for (size_t i : order) {
+            const Result r = fight(cases[i]);
+            const Result& want = fresh[i];
+            SCOPED_TRACE(cases[i].seed);
+            EXPECT_EQ(r.end, want.end) << run::ToString(r.end);
+            EXPECT_EQ(r.rounds, want.rounds);
+            EXPECT_EQ(r.plays, want.plays);
+            EXPECT_EQ(r.decisions, want.decisions);
+            EXPECT_EQ(r.hash, want.hash);
+            EXPECT_EQ(r.presentedBeforeStop, want.presentedBeforeStop);
+            EXPECT_EQ(r.clearedByStop, want.clearedByStop);
+        }
+    }
+    ASSERT_TRUE(kept.has_value());
+    // The stuck report of a started-over context names the seed it was started over with.
+    EXPECT_EQ(capture.Count(log::Level::Error, "stuck after 8 rounds (seed 4)"), 4);
+    EXPECT_EQ(capture.Count(log::Level::Error, "stuck"), 4);
+}
+
 
 }  // namespace
 }  // namespace cb::battle
