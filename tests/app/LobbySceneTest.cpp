@@ -44,32 +44,13 @@
 #include "services/contracts/RunServices.h"
 #include "services/locator/GameServices.h"
 #include "tests/app/ShippedRunData.h"
+#include "tests/fixtures/RecordingScenes.h"
 #include "tests/fixtures/render/Golden.h"
 
 namespace cb::app::test {
 namespace {
 
 using platform::async::Task;
-
-class RecordingScenes final : public managers::ISceneService {
-public:
-    std::vector<managers::SceneType> loads;
-    managers::SceneType CurrentScene() override { return managers::SceneType::Robby; }
-    Task<void> LoadSceneAsync(managers::SceneType target, platform::async::CancellationToken, bool, Step) override {
-        loads.push_back(target);
-        co_return;
-    }
-    void RevealEntry() override {}
-    bool IsEntryCovering() const override { return false; }
-    Task<void> PlayFadeTransitionAsync(Step) override { co_return; }
-    Task<void> PreloadSceneAssets(managers::SceneType) override { co_return; }
-    bool IsTransitionCovered() const override { return false; }
-    bool HasRevealedThisGap() const override { return false; }
-    Task<void> CoverAsync() override { co_return; }
-    Task<void> RevealAsync() override { co_return; }
-    void BeginTransitionGap() override {}
-    void MarkRevealedThisGap() override {}
-};
 
 // Answers every entry with success and records it.
 class RecordingDungeon final : public services::IDungeonService {
@@ -169,7 +150,7 @@ protected:
     platform::ui::EventSystem events{world};
     NoClaims progress;
     std::optional<lobby::LobbyMapController> map;
-    RecordingScenes scenes;
+    testing::RecordingScenes scenes;
     RecordingDungeon dungeon;
     player::DungeonEntryConfig entry =
         player::DungeonEntryConfig::FromJson(R"({"_currencyType": "Currency", "_itemCodeName": "Stamina", "_itemValue": 5})").Value;

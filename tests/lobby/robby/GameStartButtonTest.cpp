@@ -29,6 +29,7 @@
 #include "profile/records/UserDataRegistry.h"
 #include "services/contracts/RunServices.h"
 #include "tests/fixtures/LookupFixture.h"
+#include "tests/fixtures/RecordingScenes.h"
 #include "tests/fixtures/UserFixture.h"
 #include "ui/framework/IUIService.h"
 #include "ui/framework/UIOkMessage.h"
@@ -37,26 +38,6 @@ namespace cb::lobby::test {
 namespace {
 
 using platform::async::Task;
-
-class RecordingScenes final : public managers::ISceneService {
-public:
-    std::vector<managers::SceneType> loads;
-    managers::SceneType CurrentScene() override { return managers::SceneType::Robby; }
-    Task<void> LoadSceneAsync(managers::SceneType target, platform::async::CancellationToken, bool, Step) override {
-        loads.push_back(target);
-        co_return;
-    }
-    void RevealEntry() override {}
-    bool IsEntryCovering() const override { return false; }
-    Task<void> PlayFadeTransitionAsync(Step) override { co_return; }
-    Task<void> PreloadSceneAssets(managers::SceneType) override { co_return; }
-    bool IsTransitionCovered() const override { return false; }
-    bool HasRevealedThisGap() const override { return false; }
-    Task<void> CoverAsync() override { co_return; }
-    Task<void> RevealAsync() override { co_return; }
-    void BeginTransitionGap() override {}
-    void MarkRevealedThisGap() override {}
-};
 
 // Popups by key and layer; "UIOkMessage" is a real message popup whose text the test reads.
 class RecordingPopups final : public ui::IUIService {
@@ -160,7 +141,7 @@ protected:
     platform::async::CurrentSchedulerScope scheduler{loop.Scheduler()};
     log::LogCapture logs;
     platform::engine::World world;
-    RecordingScenes scenes;
+    testing::RecordingScenes scenes;
     RecordingPopups popups{world};
     ScriptedDungeon dungeon;
     CampaignHandler campaigns;

@@ -25,6 +25,7 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
 #include "tests/fixtures/LobbyTabBar.h"
+#include "tests/fixtures/RecordingScenes.h"
 #include "text/tokens/ObtainableItem.h"
 #include "ui/currency/CurrencyPorts.h"
 
@@ -47,23 +48,6 @@ public:
         ready = result == "Success";
         co_return result;
     }
-};
-
-class CoverDouble final : public managers::ISceneService {
-public:
-    int reveals = 0;
-    managers::SceneType CurrentScene() override { return managers::SceneType::Robby; }
-    Task<void> LoadSceneAsync(managers::SceneType, platform::async::CancellationToken, bool, Step) override { co_return; }
-    void RevealEntry() override { ++reveals; }
-    bool IsEntryCovering() const override { return reveals == 0; }
-    Task<void> PlayFadeTransitionAsync(Step) override { co_return; }
-    Task<void> PreloadSceneAssets(managers::SceneType) override { co_return; }
-    bool IsTransitionCovered() const override { return false; }
-    bool HasRevealedThisGap() const override { return false; }
-    Task<void> CoverAsync() override { co_return; }
-    Task<void> RevealAsync() override { co_return; }
-    void BeginTransitionGap() override {}
-    void MarkRevealedThisGap() override {}
 };
 
 // Each flight takes one second.
@@ -116,7 +100,7 @@ protected:
     ui::test::FakeAssets pages{world};
     TabBarParts tabs;
     FakeBoot boot;
-    CoverDouble scene;
+    testing::RecordingScenes scene{true};
     SlowFlights flights;
     managers::DungeonRewardManager rewards;
     cb::Event<> dataReloaded;
