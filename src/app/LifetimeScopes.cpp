@@ -3,6 +3,51 @@
 #include <utility>
 
 #include "app/TitleController.h"
+#include "catalog/lookup/SpecManager.h"
+#include "domain/equip/UserEquipData.h"
+#include "managerobject/Managers.h"
+#include "managers/assets/AddressableManager.h"
+#include "managers/atlas/AtlasManager.h"
+#include "managers/config/IODatabaseManager.h"
+#include "managers/input/InputManager.h"
+#include "managers/observer/ObserverManager.h"
+#include "managers/pool/PoolManager.h"
+#include "managers/reward/DungeonRewardManager.h"
+#include "managers/save/SaveDataManager.h"
+#include "managers/scene/SceneManager.h"
+#include "managers/sound/SoundManager.h"
+#include "managers/spawn/SpawnManager.h"
+#include "managers/time/TimeManager.h"
+#include "managers/tutorial/TutorialManager.h"
+#include "managers/tutorial/TutorialSignalHub.h"
+#include "managers/userdata/UserDataManager.h"
+#include "player/offer/UserAlramData.h"
+#include "player/user/AbilityBonusCache.h"
+#include "player/user/UserAbilityData.h"
+#include "player/user/UserAttendanceData.h"
+#include "player/user/UserBuddyData.h"
+#include "player/user/UserCampaignData.h"
+#include "player/user/UserCardData.h"
+#include "player/user/UserCurrencyData.h"
+#include "player/user/UserDailyMissionData.h"
+#include "player/user/UserDungeonData.h"
+#include "player/user/UserDungeonProgressData.h"
+#include "player/user/UserEncyclopediaData.h"
+#include "player/user/UserExpeditionData.h"
+#include "player/user/UserGuideQuestData.h"
+#include "player/user/UserLobbyDungeonData.h"
+#include "player/user/UserRelicsData.h"
+#include "player/user/UserTrainingData.h"
+#include "player/user/UserTutorialData.h"
+#include "player/user/UserUltimateData.h"
+#include "profile/gacha/UserGachaData.h"
+#include "profile/shop/UserFundData.h"
+#include "profile/shop/UserPurchaseData.h"
+#include "profile/shop/UserSubscribeData.h"
+#include "run/context/NullGameContext.h"
+#include "services/economy/GachaManager.h"
+#include "telemetry/StudioTelemetryFacade.h"
+#include "ui/framework/UIManager.h"
 #include "lobby/currency/LobbyCurrencyChangeSource.h"
 #include "lobby/robby/GameStartButton.h"
 #include "lobby/robby/LobbyPlayerData.h"
@@ -20,6 +65,11 @@ namespace {
 using RootScopePoint = StaticAccessPoint<"RootLifetimeScope", std::unique_ptr<RootLifetimeScope>>;
 using RootConfigurationPoint = StaticAccessPoint<"RootLifetimeScope.Configuration", RootLifetimeScope::Configuration>;
 
+template <class Record>
+void RegisterRootRecord(platform::di::Container& root, const managers::UserDataManager& userData) {
+    root.RegisterInstance<Record>(userData.Get<Record>());
+}
+
 }  // namespace
 
 void RootLifetimeScope::BindConfiguration(Configuration configure) { RootConfigurationPoint::Bind(std::move(configure)); }
@@ -32,10 +82,74 @@ RootLifetimeScope& RootLifetimeScope::GetOrCreate() {
     if (!RootScopePoint::IsBound()) {
         RootScopePoint::Bind(std::unique_ptr<RootLifetimeScope>(new RootLifetimeScope()));
         RootLifetimeScope& root = *RootScopePoint::Get();
-        if (const Configuration& configure = RootConfigurationPoint::Get()) configure(root.Container());
+        root.Configure();
         if (!root.Container().IsBuilt()) root.Container().Build();
     }
     return *RootScopePoint::Get();
+}
+
+void RootLifetimeScope::Configure() {
+    platform::di::Container& root = *container_;
+    if (managerobject::Managers* managers = managerobject::Managers::Instance()) RegisterManagers(root, *managers);
+    if (const Configuration& configure = RootConfigurationPoint::Get()) configure(root);
+    RegisterTelemetry(root);
+}
+
+void RootLifetimeScope::RegisterManagers(platform::di::Container& root, managerobject::Managers& managers) {
+    root.RegisterInstance<ui::IUIService>(managers.UIInstance());
+    root.RegisterInstance<managers::ITimeService>(managers.TimeInstance());
+    root.RegisterInstance<managers::IPoolService>(managers.PoolInstance());
+    root.RegisterInstance<managers::SaveDataManager>(managers.SaveInstance());
+    root.RegisterInstance<managers::IObserverService>(managers.ObserverInstance());
+    root.RegisterInstance<managers::IInputService>(managers.InputInstance());
+    root.RegisterInstance<managers::UserDataManager>(managers.UserDataInstance());
+    root.RegisterInstance<domain::IIODatabaseService>(managers.IODatabaseInstance());
+    root.RegisterInstance<managers::IAtlasService>(managers.AtlasInstance());
+    root.RegisterInstance<managers::ITutorialFlowService>(managers.TutorialInstance());
+    root.RegisterInstance<managers::ISceneService>(managers.SceneInstance());
+    root.RegisterInstance<managers::IAddressableService>(managers.AddressableInstance());
+    root.RegisterInstance<managers::ISpawnService>(managers.SpawnInstance());
+    root.RegisterInstance<services::IGachaFlowService>(managers.GachaInstance());
+    root.RegisterInstance<catalog::SpecManager>(managers.SpecInstance());
+    root.RegisterInstance<managers::IDungeonRewardService>(managers.DungeonRewardInstance());
+    root.RegisterInstance<managers::ISoundService>(managers.SoundInstance());
+    RegisterUserData(root, managers);
+}
+
+void RootLifetimeScope::RegisterUserData(platform::di::Container& root, managerobject::Managers& managers) {
+    const managers::UserDataManager& userData = managers.UserDataInstance();
+    RegisterRootRecord<player::UserCurrencyData>(root, userData);
+    RegisterRootRecord<player::UserRelicsData>(root, userData);
+    RegisterRootRecord<profile::UserGachaData>(root, userData);
+    RegisterRootRecord<domain::UserEquipData>(root, userData);
+    RegisterRootRecord<profile::UserPurchaseData>(root, userData);
+    RegisterRootRecord<profile::UserResetCountData>(root, userData);
+    RegisterRootRecord<player::UserDungeonData>(root, userData);
+    RegisterRootRecord<player::UserDungeonProgressData>(root, userData);
+    RegisterRootRecord<player::UserTutorialData>(root, userData);
+    RegisterRootRecord<player::UserCampaignRewardData>(root, userData);
+    RegisterRootRecord<player::UserDailyMissionData>(root, userData);
+    RegisterRootRecord<player::UserAttendanceData>(root, userData);
+    RegisterRootRecord<player::UserCampaignData>(root, userData);
+    RegisterRootRecord<player::UserAbilityData>(root, userData);
+    RegisterRootRecord<player::UserCardData>(root, userData);
+    RegisterRootRecord<player::UserTrainingData>(root, userData);
+    RegisterRootRecord<player::UserUltimateData>(root, userData);
+    RegisterRootRecord<player::UserEncyclopediaData>(root, userData);
+    RegisterRootRecord<player::UserLobbyDungeonData>(root, userData);
+    RegisterRootRecord<player::UserBuddyData>(root, userData);
+    RegisterRootRecord<profile::UserFundData>(root, userData);
+    RegisterRootRecord<player::UserExpeditionData>(root, userData);
+    RegisterRootRecord<player::UserAlramData>(root, userData);
+    RegisterRootRecord<profile::UserSubscribeData>(root, userData);
+    RegisterRootRecord<player::UserGuideQuestData>(root, userData);
+    root.RegisterInstance<player::AbilityBonusCache>(userData.AbilityBonus());
+}
+
+void RootLifetimeScope::RegisterTelemetry(platform::di::Container& root) {
+    root.RegisterFactory<telemetry::StudioTelemetryFacade>([](platform::di::Container&) { return std::make_unique<telemetry::StudioTelemetryFacade>(); });
+    // An entry point: the built root makes it and starts it, before any scene scope is built.
+    root.RegisterBuildCallback([](platform::di::Container& built) { built.Resolve<telemetry::StudioTelemetryFacade>().Start(); });
 }
 
 RootLifetimeScope* RootLifetimeScope::Current() { return RootScopePoint::Get().get(); }
@@ -91,6 +205,19 @@ Result<std::unique_ptr<SceneLifetimeScope>> RobbyLifetimeScope::Build(platform::
         if (auto* main = scene.GetComponentInChildren<lobby::RobbyMain>(true)) scope.RegisterInstance<lobby::RobbyMain>(*main);
         return Result<void>::Success();
     });
+}
+
+std::unique_ptr<run::NullGameContext> MakeNullGameContext(managerobject::Managers& managers) {
+    run::NullGameContext::Managers forwarded;
+    forwarded.Time = &managers.TimeInstance();
+    forwarded.Observer = &managers.ObserverInstance();
+    forwarded.UserData = &managers.UserDataInstance();
+    forwarded.IODatabase = &managers.IODatabaseInstance();
+    forwarded.Tutorial = &managers.TutorialSignalInstance();
+    forwarded.Addressable = &managers.AddressableInstance();
+    forwarded.Spec = managers.SpecInstance().Lookup();
+    forwarded.Sound = &managers.SoundInstance();
+    return std::make_unique<run::NullGameContext>(forwarded);
 }
 
 }  // namespace cb::app

@@ -1,10 +1,13 @@
 #pragma once
 // The dependency-injection scopes over platform/di: one persistent root scope that lives from
 // the first scene until a reboot, and one child scope per scene whose parent is always the root.
-// The root holds what lives for the signed-in session (the program says what, through the
-// configuration it binds: the player records, the boot, the gate's views, the network client,
-// the services); a scene scope registers its scene's parts and, once built, fills the service
-// locator (GameServices) from its container, which it empties again when it goes.
+// The root holds what lives for the signed-in session, registered in this order: the managers of
+// the manager object under their service interfaces and, last of them, the player records as their
+// own types (both only when the manager object exists: a program that never configured it
+// registers neither); then what the program binds (the services, the boot, the gate's views, the
+// network client); then the telemetry entry point, made and started when the root is built.
+// A scene scope registers its scene's parts and, once built, fills the service locator
+// (GameServices) from its container, which it empties again when it goes.
 //
 //   RootLifetimeScope::BindConfiguration(configure);   // start-up
 //   auto title = TitleLifetimeScope::Build(titleRoot); // creates the root scope first
@@ -26,12 +29,19 @@ class GameObject;
 namespace cb::player {
 class UserCurrencyData;
 }  // namespace cb::player
+namespace cb::managerobject {
+class Managers;
+}  // namespace cb::managerobject
+namespace cb::run {
+class NullGameContext;
+}  // namespace cb::run
 
 namespace cb::app {
 
 class RootLifetimeScope {
 public:
-    // What the root scope registers, run once when it is built.
+    // What the program registers in the root scope (after the managers and the records), run once
+    // each time a root scope is built.
     using Configuration = std::function<void(platform::di::Container&)>;
     static void BindConfiguration(Configuration configure);
 
@@ -51,8 +61,20 @@ public:
 
     platform::di::Container& Container() { return *container_; }
 
+    // The managers under their interfaces, in the manager object's order (popups, time, pools,
+    // save files, observer hub, input, player records, configuration assets, atlases, tutorial
+    // runner, scenes, assets, spawning, draws, tables, dungeon rewards, sound), then the records.
+    // The save files, the player-record registry and the tables have no service interface of their
+    // own: they are registered as SaveDataManager, UserDataManager and SpecManager.
+    static void RegisterManagers(platform::di::Container& root, managerobject::Managers& managers);
+    // The player records of the registry as their own types, then its ability-bonus cache.
+    static void RegisterUserData(platform::di::Container& root, managerobject::Managers& managers);
+    // The telemetry facade as an entry point: made and started when the root is built.
+    static void RegisterTelemetry(platform::di::Container& root);
+
 private:
     RootLifetimeScope();
+    void Configure();
     std::unique_ptr<platform::di::Container> container_;
 };
 
@@ -89,5 +111,10 @@ class RobbyLifetimeScope {
 public:
     static Result<std::unique_ptr<SceneLifetimeScope>> Build(platform::engine::GameObject& scene, player::UserCurrencyData* currencies);
 };
+
+// The lobby's stand-in for the run's contexts over the managers of the manager object (its time,
+// observer hub, player records, configuration assets, tutorial signals, assets, the tables' lookup
+// and sound).
+std::unique_ptr<run::NullGameContext> MakeNullGameContext(managerobject::Managers& managers);
 
 }  // namespace cb::app

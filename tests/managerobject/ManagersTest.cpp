@@ -6,19 +6,14 @@
 #include <string>
 
 #include "core/clock/GameClock.h"
-#include "core/helpers/SplitMixRandomSource.h"
 #include "core/pool/PooledAssets.h"
 #include "managers/scene/SceneManager.h"
 #include "managers/time/TimeManager.h"
 #include "managers/userdata/UserDataManager.h"
 #include "platform/base/Log.h"
-#include "platform/base/MemoryPreferences.h"
-#include "platform/engine/PosixFileSystem.h"
-#include "platform/loop/FrameLoop.h"
 #include "profile/records/UserDataCatalog.h"
 #include "session/sync/PlayerDataSyncHandler.h"
-#include "tables/behavior/BehaviorTypeRegistry.h"
-#include "tests/fixtures/assets/AssetFixture.h"
+#include "tests/fixtures/ManagerObjectFixture.h"
 #include "ui/framework/IUIService.h"
 #include "ui/framework/UIManager.h"
 
@@ -27,31 +22,8 @@ namespace {
 
 using platform::engine::GameObject;
 
-class ManagersTest : public testsupport::AssetFixture {
+class ManagersTest : public testsupport::ManagerObjectFixture {
 protected:
-    void SetUp() override {
-        AssetFixture::SetUp();
-        world.SceneBuilders().Register("Title/Title", [](platform::engine::World& w, platform::engine::Scene&) { w.CreateGameObject("Logo"); });
-        ASSERT_TRUE(catalog.Add({"Title/Title", platform::assets::AssetKind::Scene, "", {}}).Ok());
-        Start();
-        environment.World = &world;
-        environment.Loop = &loop;
-        environment.Stowly = stowly.get();
-        environment.FileSystem = &files;
-        environment.PersistentFolder = root / "saves";
-        environment.GraphNodes = &graphNodes;
-        environment.Preferences = &preferences;
-        environment.DrawRandom = &random;
-        Managers::Configure(environment);
-    }
-    void TearDown() override {
-        // The managers release through the asset facade: they go before it does.
-        if (GameObject* go = Named(Managers::ObjectName)) world.Destroy(*go);
-        Frame();
-        Managers::ResetStatics();
-        Managers::ResetConfiguration();
-        AssetFixture::TearDown();
-    }
     // The live root objects of that name, in every loaded scene and the persistent one.
     int CountNamed(const std::string& name) const {
         int count = 0;
@@ -62,18 +34,7 @@ protected:
                 if (go->Name() == name && !go->IsDestroyPending()) ++count;
         return count;
     }
-    GameObject* Named(const std::string& name) const {
-        for (GameObject* go : world.PersistentScene().Roots())
-            if (go->Name() == name && !go->IsDestroyPending()) return go;
-        return nullptr;
-    }
-
-    platform::loop::FrameLoop loop{30};
-    platform::engine::PosixFileSystem files;
-    tables::BehaviorTypeRegistry graphNodes;
-    MemoryPreferences preferences;
-    core::SplitMixRandomSource random{11};
-    Managers::Environment environment;
+    GameObject* Named(const std::string& name) const { return PersistentNamed(name); }
 };
 
 TEST_F(ManagersTest, InstanceMakesOneObjectOnceAndSetsTheFrameRateOnEveryRead) {
