@@ -7,6 +7,7 @@
 #include "domain/equip/UserEquipData.h"
 #include "managerobject/Managers.h"
 #include "managers/assets/AddressableManager.h"
+#include "managers/assets/StowlyProjectInstantiator.h"
 #include "managers/atlas/AtlasManager.h"
 #include "managers/config/IODatabaseManager.h"
 #include "managers/input/InputManager.h"
@@ -54,6 +55,7 @@
 #include "lobby/robby/RobbyController.h"
 #include "lobby/scene/RobbyMain.h"
 #include "profile/currency/ICurrencyChangeSource.h"
+#include "platform/assets/Stowly.h"
 #include "platform/base/StaticAccessPoint.h"
 #include "platform/di/Container.h"
 #include "platform/engine/GameObject.h"
@@ -169,7 +171,37 @@ SceneLifetimeScope::SceneLifetimeScope(std::unique_ptr<platform::di::Container> 
 
 SceneLifetimeScope::~SceneLifetimeScope() {
     services::GameServices::Clear();
+    // The manager object may have gone first (a quit): then nothing of it is left to take back.
+    if (managers_ && managerobject::Managers::Existing() == managers_) {
+        managers_->UIInstance().Construct(nullptr);
+        platform::assets::Stowly& facade = managers_->AssetFacade();
+        if (&facade.Instantiator() == instantiator_.get()) facade.SetInstantiator(nullptr);
+    }
     container_.reset();
+}
+
+void SceneLifetimeScope::OnBuilt(platform::di::Container& built) {
+    if (managerobject::Managers* managers = managerobject::Managers::Existing()) {
+        managers_ = managers;
+        // Method injection in the manager object's order: each manager gets what it asks for from
+        // this scope (the root's managers, through the parent).
+        managers->UIInstance().Construct(&built);
+        auto* observer = built.TryResolve<managers::IObserverService>();
+        auto* pools = built.TryResolve<managers::IPoolService>();
+        auto* assets = built.TryResolve<managers::IAddressableService>();
+        if (observer) managers->SaveInstance().Construct(observer);
+        if (assets) {
+            managers->IODatabaseInstance().Construct(assets);
+            managers->AtlasInstance().Construct(*assets);
+            if (pools) managers->SceneInstance().Construct(*pools, *assets);
+            managers->SpawnInstance().Construct(*assets);
+        }
+        if (observer) managers->SpecInstance().Construct(observer);
+        // From now on what the facade instantiates comes from the pools and is injected here.
+        instantiator_ = std::make_unique<managers::StowlyProjectInstantiator>(pools, &built);
+        managers->AssetFacade().SetInstantiator(instantiator_.get());
+    }
+    services::GameServices::Initialize(built);
 }
 
 Result<std::unique_ptr<SceneLifetimeScope>> SceneLifetimeScope::Build(const ConfigureSceneSpecific& configure) {
@@ -179,9 +211,10 @@ Result<std::unique_ptr<SceneLifetimeScope>> SceneLifetimeScope::Build(const Conf
     if (configure) {
         if (Result<void> configured = configure(*container); !configured.Ok()) return R::Failure(configured.Kind, configured.Error);
     }
-    container->RegisterBuildCallback([](platform::di::Container& built) { services::GameServices::Initialize(built); });
-    container->Build();
-    return R::Success(std::unique_ptr<SceneLifetimeScope>(new SceneLifetimeScope(std::move(container))));
+    std::unique_ptr<SceneLifetimeScope> scope(new SceneLifetimeScope(std::move(container)));
+    scope->container_->RegisterBuildCallback([raw = scope.get()](platform::di::Container& built) { raw->OnBuilt(built); });
+    scope->container_->Build();
+    return R::Success(std::move(scope));
 }
 
 Result<std::unique_ptr<SceneLifetimeScope>> TitleLifetimeScope::Build(platform::engine::GameObject& scene) {

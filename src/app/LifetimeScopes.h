@@ -35,6 +35,9 @@ class Managers;
 namespace cb::run {
 class NullGameContext;
 }  // namespace cb::run
+namespace cb::managers {
+class StowlyProjectInstantiator;
+}  // namespace cb::managers
 
 namespace cb::app {
 
@@ -79,7 +82,12 @@ private:
 };
 
 // A scene's scope: a child of the root scope. Building it registers the scene's parts, builds the
-// container and fills GameServices; destroying it empties GameServices before its own teardown.
+// container and then, when the manager object exists, injects the managers from this scope (the
+// popup service gets this scope to inject its popups with, the others the services they ask for)
+// and installs the asset facade's instantiator over the pools and this scope; last it fills
+// GameServices. Destroying it empties GameServices, then takes back what it handed the managers
+// (the popup service's scope, the facade's instantiator), so nothing is left pointing at a scope
+// that has gone, before its own teardown.
 class SceneLifetimeScope {
 public:
     using ConfigureSceneSpecific = std::function<Result<void>(platform::di::Container&)>;
@@ -94,7 +102,11 @@ public:
 
 private:
     explicit SceneLifetimeScope(std::unique_ptr<platform::di::Container> container);
+    void OnBuilt(platform::di::Container& built);
     std::unique_ptr<platform::di::Container> container_;
+    // What the build handed the manager object (none without one).
+    managerobject::Managers* managers_ = nullptr;
+    std::unique_ptr<managers::StowlyProjectInstantiator> instantiator_;
 };
 
 // The title scene's scope: its TitleController, which must be in the scene.

@@ -83,6 +83,11 @@ Managers* Managers::Instance() {
     return state ? state->Instance : nullptr;
 }
 
+Managers* Managers::Existing() {
+    const std::optional<Statics>& state = StatePoint::Get();
+    return state ? state->Instance : nullptr;
+}
+
 void Managers::ResetStatics() { StatePoint::Reset(); }
 
 void Managers::Init() {
@@ -105,7 +110,8 @@ void Managers::Init() {
     if (StatePoint::IsBound()) StatePoint::Bind(Statics{true, managers});
 }
 
-Managers::Managers(const Environment& environment) : parts_(std::make_unique<Parts>(*environment.DrawRandom)) {
+Managers::Managers(const Environment& environment)
+    : parts_(std::make_unique<Parts>(*environment.DrawRandom)), stowly_(environment.Stowly) {
     platform::engine::World& world = *environment.World;
     platform::assets::Stowly& stowly = *environment.Stowly;
     // In the table's order, but for the asset service, which the popup service is made with.

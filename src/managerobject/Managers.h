@@ -112,6 +112,9 @@ public:
     // Runs the static start-up, then gives the manager object; none while it is still waking
     // or when the process is not in play.
     static Managers* Instance();
+    // The manager object when it exists; never starts it up or makes it (for what outlives it
+    // and must not reach it once it has gone).
+    static Managers* Existing();
     // Forgets the instance and the start-up flag, so the next Instance() starts again (and
     // adopts an existing "@Managers" object by its name).
     static void ResetStatics();
@@ -141,6 +144,8 @@ public:
     managers::SpawnManager& SpawnInstance() const { return *_spawn; }
     services::GachaManager& GachaInstance() const { return *_gacha; }
     catalog::SpecManager& SpecInstance() const { return *_spec; }
+    // The asset facade the managers load through (the engine's part it was configured with).
+    platform::assets::Stowly& AssetFacade() const { return *stowly_; }
     managers::DungeonRewardManager& DungeonRewardInstance() const { return *_dungeonReward; }
     managers::SoundManager& SoundInstance() const { return *_sound; }
 
@@ -167,6 +172,7 @@ private:
     void Clean();
 
     std::unique_ptr<Parts> parts_;
+    platform::assets::Stowly* stowly_ = nullptr;
     std::unique_ptr<ui::UIManager> _ui;
     std::unique_ptr<managers::TimeManager> _time;
     std::unique_ptr<managers::PoolManager> _pool;

@@ -64,6 +64,15 @@ TEST_F(ManagerBootStepsTest, TheOtherLocalStepsReachTheirManagers) {
     EXPECT_FLOAT_EQ(fractions.front(), 0.0f);
     EXPECT_FLOAT_EQ(fractions.back(), 1.0f);
 
+    // Without an overlay configuration the preloads find nothing to make, and say nothing.
+    ASSERT_TRUE(steps.StartOverlayPreloads);
+    {
+        log::LogCapture preloads;
+        steps.StartOverlayPreloads();
+        for (int i = 0; i < 5; ++i) Frame();
+        EXPECT_EQ(preloads.Count(log::Level::Error), 0);
+    }
+
     ASSERT_FALSE(managers->UserDataInstance().IsInitialized());
     steps.InitializeUserData();
     EXPECT_TRUE(managers->UserDataInstance().IsInitialized());

@@ -1,8 +1,10 @@
 // The root scope over the manager object: every manager resolves under its service interface to
 // the manager object's own instance and every player record as its own type to the registry's
 // record; the program's registrations come after the managers and records, the telemetry entry
-// point after them and is started by the built root before any scene scope is built; a reboot
-// makes the root's own singletons anew while the managers stay the manager object's.
+// point after them and is started by the built root before any scene scope is built; a scene
+// scope installs the pooled instantiator before it fills the locator and takes it back when it
+// goes; a reboot makes the root's own singletons anew while the managers stay the manager
+// object's.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include "domain/equip/UserEquipData.h"
 #include "managerobject/Managers.h"
 #include "managers/assets/AddressableManager.h"
+#include "managers/assets/StowlyProjectInstantiator.h"
 #include "managers/atlas/AtlasManager.h"
 #include "managers/config/IODatabaseManager.h"
 #include "managers/input/InputManager.h"
@@ -30,6 +33,7 @@
 #include "managers/time/TimeManager.h"
 #include "managers/tutorial/TutorialManager.h"
 #include "managers/userdata/UserDataManager.h"
+#include "platform/assets/Stowly.h"
 #include "platform/base/Log.h"
 #include "platform/di/Container.h"
 #include "player/offer/UserAlramData.h"
@@ -55,6 +59,7 @@
 #include "profile/shop/UserFundData.h"
 #include "profile/shop/UserPurchaseData.h"
 #include "profile/shop/UserSubscribeData.h"
+#include "services/contracts/EconomyServices.h"
 #include "services/economy/GachaManager.h"
 #include "services/locator/GameServices.h"
 #include "telemetry/StudioTelemetryFacade.h"
@@ -223,6 +228,46 @@ TEST_F(RootLifetimeScopeTest, ARebootMakesTheRootsOwnSingletonsAnewAndKeepsTheMa
     // The managers are the manager object's, before and after.
     EXPECT_EQ(second.TryResolve<managers::ISoundService>(), &managers->SoundInstance());
     EXPECT_EQ(second.TryResolve<player::UserCurrencyData>(), &managers->UserDataInstance().Get<player::UserCurrencyData>());
+}
+
+// A coupon service the locator resolves while it fills, noting what the facade instantiates with
+// at that moment.
+class InstantiatorNotingCoupons final : public services::ICouponService {
+public:
+    platform::async::Task<services::CouponRedeemResponse> RedeemAsync(services::CouponRedeemRequest) override {
+        co_return services::CouponRedeemResponse{};
+    }
+};
+
+bool FacadeInstantiatesThroughThePools(const Managers& managers) {
+    return dynamic_cast<managers::StowlyProjectInstantiator*>(&managers.AssetFacade().Instantiator()) != nullptr;
+}
+
+TEST_F(RootLifetimeScopeTest, ASceneScopeInstallsTheInstantiatorBeforeItFillsTheLocatorAndTakesItBack) {
+    Managers* managers = Managers::Instance();
+    ASSERT_NE(managers, nullptr);
+    ASSERT_FALSE(FacadeInstantiatesThroughThePools(*managers));
+    std::vector<std::string> order;
+    auto scene = SceneLifetimeScope::Build([&](platform::di::Container& scope) -> Result<void> {
+        scope.RegisterFactory<services::ICouponService>([&](platform::di::Container&) {
+            order.push_back(std::string("locator fills: pooled instantiator ") + (FacadeInstantiatesThroughThePools(*managers) ? "in" : "missing"));
+            return std::make_unique<InstantiatorNotingCoupons>();
+        });
+        return Result<void>::Success();
+    });
+    ASSERT_TRUE(scene.Ok()) << scene.Error;
+    EXPECT_EQ(order, std::vector<std::string>{"locator fills: pooled instantiator in"});
+    EXPECT_NE(services::GameServices::Coupon(), nullptr);
+    EXPECT_TRUE(FacadeInstantiatesThroughThePools(*managers));
+
+    // Gone with the scope: the facade copies again, nothing points at the scope.
+    scene.Value.reset();
+    EXPECT_FALSE(services::GameServices::IsInitialized());
+    EXPECT_FALSE(FacadeInstantiatesThroughThePools(*managers));
+    // The next scene installs its own.
+    auto next = SceneLifetimeScope::Build({});
+    ASSERT_TRUE(next.Ok()) << next.Error;
+    EXPECT_TRUE(FacadeInstantiatesThroughThePools(*managers));
 }
 
 TEST_F(RootLifetimeScopeTest, WithoutTheManagerObjectOnlyTheProgramsAndTheTelemetryAreRegistered) {
