@@ -1146,17 +1146,19 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         if (!R.resultScreens && R.played && R.played->Started() && R.played->Ended() && R.autoResult && R.autoResult->Presentations() > 0)
             endOfRun();
     });
-    // --auto passes every lobby visit by itself: its start button is pressed once it takes a tap,
-    // so runs follow one another until the window closes (--exit: the first run's end). With
-    // --verbose the visit's line (its counters) is still written once before the press.
-    int autoLinedVisit = 0;
+    // --auto passes every lobby visit by itself: its start button is pressed once it takes a tap
+    // (a ready milestone claimed first), once a visit, so runs follow one another until the window
+    // closes or a start cannot enter (the entry cost cannot be paid: the lobby then waits). --exit
+    // leaves at the first run's end. With --verbose the visit's line (its counters) is written
+    // once before the press.
+    int autoLinedVisit = 0, autoPressedVisit = 0;
     const auto autoStart = frames.Subscribe(platform::loop::Phase::LateUpdate, [&](const FrameTime&) {
-        if (!request.Auto || !playLobby || !playLobby->WaitsForStart()) return;
+        if (!request.Auto || !playLobby || autoPressedVisit == playLobby->Visits() || !playLobby->WaitsForStart()) return;
         if (line.Options.Verbose && autoLinedVisit != playLobby->Visits()) {
             autoLinedVisit = playLobby->Visits();
             log::Info("[play] waits: " + playLobby->WaitLine());
         }
-        (void)playLobby->PressStart();
+        if (playLobby->PressStart()) autoPressedVisit = playLobby->Visits();
     });
     // With --verbose, a person's run says which screen waits for a tap and where its buttons are
     // (a line each time that changes), so a driver outside the process can play it by real pointer
