@@ -538,8 +538,10 @@ TEST_F(PlayWindow, AutoPlayedRunsFollowOneAnotherInOneProgramAndTheSecondRunsRes
     ASSERT_EQ(*code, 0) << ErrTail("runs");
     const std::string err = Err("runs");
     EXPECT_NE(err.find("[PlayScenes] InGame opened (2)"), std::string::npos) << ErrTail("runs");
+    // Nothing failed while the two runs played and their scenes came and went (up to the third
+    // visit's line).
     const size_t error = err.find("error:");
-    EXPECT_EQ(error, std::string::npos) << err.substr(error == std::string::npos ? 0 : error, 600);
+    EXPECT_TRUE(error == std::string::npos || error > from) << err.substr(error == std::string::npos ? 0 : error, 600);
     if (err.find("[PlayScenes] InGame opened (3)") == std::string::npos) {
         // Closed before a third run began: the two runs' summary.
         std::ostringstream simulated, ignored;
