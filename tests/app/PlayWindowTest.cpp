@@ -481,6 +481,27 @@ protected:
         }
     }
 
+    // A new start of the program over the same data: its title touched, the counters of the lobby
+    // it leads to (what that start loaded from the server), then the window closed.
+    void FreshStartLobby(int32_t seed, std::string& counters) {
+        auto next = Play({"--seed", std::to_string(seed), "--verbose"}, "next");
+        size_t from = 0;
+        const auto touch = NextLine("next", {"[play] waits: title touch@"}, from, std::chrono::seconds(60));
+        ASSERT_TRUE(touch) << Err("next");
+        const std::string window = WindowId();
+        ASSERT_FALSE(window.empty()) << Err("next");
+        const auto at = PlaceIn(*touch, "touch");
+        ASSERT_TRUE(at);
+        ASSERT_EQ(Xdotool({"mousemove", "--window", window, std::to_string(at->first / 2), std::to_string(at->second / 2), "click", "1"}), 0);
+        const auto lobby = NextLine("next", {"[play] waits: lobby "}, from, std::chrono::seconds(60));
+        ASSERT_TRUE(lobby) << Err("next");
+        counters = LobbyCounters(*lobby);
+        next->Signal(SIGTERM);
+        const auto code = next->Wait(std::chrono::seconds(10));
+        ASSERT_TRUE(code) << "the next start did not leave";
+        EXPECT_EQ(*code, 0) << Err("next");
+    }
+
     fs::path Data() const { return dir_.Path() / "data"; }
     fs::path SavePath() const { return Data() / "runs" / "sample-run.json"; }
 
@@ -549,28 +570,15 @@ TEST_F(PlayWindow, AutoPlayedRunsFollowOneAnotherInOneProgramAndTheSecondRunsRes
         EXPECT_EQ(LastLine(Out("runs")), LastLine(simulated.str()));
     }
     // A fresh start of the same player loads what the lobby showed after the second run.
-    auto next = Play({"--seed", "3", "--verbose"}, "next");
-    size_t nextFrom = 0;
-    const auto touch = NextLine("next", {"[play] waits: title touch@"}, nextFrom, std::chrono::seconds(60));
-    ASSERT_TRUE(touch) << Err("next");
-    const std::string window = WindowId();
-    ASSERT_FALSE(window.empty()) << Err("next");
-    const auto at = PlaceIn(*touch, "touch");
-    ASSERT_TRUE(at);
-    ASSERT_EQ(Xdotool({"mousemove", "--window", window, std::to_string(at->first / 2), std::to_string(at->second / 2), "click", "1"}), 0);
-    const auto lobby = NextLine("next", {"[play] waits: lobby "}, nextFrom, std::chrono::seconds(60));
-    ASSERT_TRUE(lobby) << Err("next");
+    std::string loaded;
+    ASSERT_NO_FATAL_FAILURE(FreshStartLobby(3, loaded));
+    ASSERT_NE(loaded.find(' '), std::string::npos) << loaded;
     // The third visit's press may have entered a third run (paying its entry) before the window
     // closed; the rest is what the second run's result brought.
-    const std::string loaded = LobbyCounters(*lobby);
     const int entry = NumberIn(visits[0], "Stamina") - NumberIn(visits[1], "Stamina");
     EXPECT_EQ(loaded.substr(loaded.find(' ')), visits[2].substr(visits[2].find(' '))) << loaded << " after " << visits[2];
     const int stamina = NumberIn(loaded, "Stamina");
     EXPECT_TRUE(stamina == NumberIn(visits[2], "Stamina") || stamina == NumberIn(visits[2], "Stamina") - entry) << loaded << " after " << visits[2];
-    next->Signal(SIGTERM);
-    const auto nextCode = next->Wait(std::chrono::seconds(10));
-    ASSERT_TRUE(nextCode) << "the next start did not leave";
-    EXPECT_EQ(*nextCode, 0) << Err("next");
 }
 
 TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayResumesIt) {
@@ -1288,22 +1296,9 @@ TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadless
     EXPECT_FALSE(lobbyAfter.empty());
     std::cout << "[window run] lobby before the run: " << lobbyBefore << "; after it: " << lobbyAfter << "\n";
     {
-        auto next = Play({"--seed", std::to_string(seed), "--verbose"}, "next");
-        size_t from = 0;
-        const auto touch = NextLine("next", {"[play] waits: title touch@"}, from, std::chrono::seconds(60));
-        ASSERT_TRUE(touch) << Err("next");
-        const std::string nextWindow = WindowId();
-        ASSERT_FALSE(nextWindow.empty()) << Err("next");
-        const auto at = PlaceIn(*touch, "touch");
-        ASSERT_TRUE(at);
-        ASSERT_EQ(Xdotool({"mousemove", "--window", nextWindow, std::to_string(at->first / 2), std::to_string(at->second / 2), "click", "1"}), 0);
-        const auto lobby = NextLine("next", {"[play] waits: lobby "}, from, std::chrono::seconds(60));
-        ASSERT_TRUE(lobby) << Err("next");
-        EXPECT_EQ(LobbyCounters(*lobby), lobbyAfter);
-        next->Signal(SIGTERM);
-        const auto nextCode = next->Wait(std::chrono::seconds(10));
-        ASSERT_TRUE(nextCode) << "the next start did not leave";
-        EXPECT_EQ(*nextCode, 0) << Err("next");
+        std::string loaded;
+        ASSERT_NO_FATAL_FAILURE(FreshStartLobby(seed, loaded));
+        EXPECT_EQ(loaded, lobbyAfter);
     }
     EXPECT_EQ(bought, headless.Purchases);
     EXPECT_GT(bought, 0);
