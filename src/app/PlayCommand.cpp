@@ -42,6 +42,10 @@
 #include "app/PackagedIcons.h"
 #include "app/PlayInputLog.h"
 #include "app/PlayLobby.h"
+#include "app/PlayScenes.h"
+#include "core/routines/TaskExtensions.h"
+#include "platform/async/ExceptionText.h"
+#include "platform/async/OperationCanceledException.h"
 #include "app/RenderCommand.h"
 #include "app/RunResultScreens.h"
 #include "app/RunSession.h"
@@ -278,6 +282,70 @@ const char* EditKindName(run::CardEditKind kind) {
     return "other";
 }
 
+// What one run's scene holds: made when the game changes to the run (the scene document, its
+// scope, the views and screens over the run, the run itself) and destroyed when the game
+// changes away, so a later run starts from a scene of its own.
+struct PlayRunScene {
+    // The run's number in this program (0 first) and what it is played with.
+    int32_t index = 0;
+    RunParams params;
+    // The buddies' rolls of a person's run, seeded with the run.
+    std::optional<run::SeededRandomSource> buddyRolls;
+    // The objects the scene added to the world (its document's root and its screens).
+    std::vector<platform::engine::Ref<platform::engine::GameObject>> objects;
+    std::unique_ptr<platform::di::Container> scope;
+    run::InGameController* controller = nullptr;
+    std::unique_ptr<PlayedRun> played;
+    ingame::UICardSelect* pickPopup = nullptr;
+    std::unique_ptr<ingame::GameCasePorts> picks;
+    ingame::UICardView* editViewer = nullptr;
+    ingame::UICardEditPopup* editPopup = nullptr;
+    std::unique_ptr<ingame::CardEditPorts> edits;
+    ingame::UIBuddyCardView* buddyReveal = nullptr;
+    std::unique_ptr<ingame::BuddyRevealFx> buddyFx;
+    ingame::UICardObtain* obtainPopup = nullptr;
+    ingame::BattleHud* hud = nullptr;
+    ingame::BattleStageView* stage = nullptr;
+    ingame::HandZoneView* handView = nullptr;
+    // With --verbose: where the window waits for input and what it shows then.
+    std::unique_ptr<PlayInputLog> inputLog;
+    std::optional<domain::InGameLocationConfig> location;
+    std::optional<domain::RoomIconConfig> roomIcons;
+    ingame::UIProceduralMap* runMap = nullptr;
+    ingame::UIBooty* rewardScreen = nullptr;
+    ingame::UIGameShop* shopScreen = nullptr;
+    ingame::UIMysteryChoicePanel* mysteryPanel = nullptr;
+    std::optional<ingame::SceneCreaturePoints> creaturePoints;
+    std::optional<ingame::BattleIntroSpawner> battleIntro;
+    // The buddies' deck copies the reveal's deck button shows.
+    std::vector<std::unique_ptr<domain::Card>> buddyDeckCards;
+    std::optional<RunResultScreens> resultScreens;
+    std::optional<run::RecordingResultPresenter> autoResult;
+    ingame::AutoPlayView* autoToggle = nullptr;
+    // Its result screens were left (or the bot took its result): the lobby comes next.
+    bool left = false;
+};
+
+// Canvases made after the window opened are laid out on the reference screen too.
+void LayOutOnReferenceScreen(platform::engine::World& world) {
+    std::vector<platform::ui::Canvas*> canvases;
+    platform::ui::Canvas::SortingCanvases(world, canvases);
+    for (platform::ui::Canvas* canvas : canvases)
+        if (canvas->IsRootCanvas()) canvas->SetScreenSize({kReferenceWidth, kReferenceHeight});
+}
+
+// A scene change started without waiting: a failure (other than a cancellation at the program's
+// end) is handed to `failed` with its description.
+platform::async::Task<void> ChangeSceneOrSay(managers::ISceneService& scenes, managers::SceneType target, std::function<void(const std::string&)> failed) {
+    std::exception_ptr failure;
+    try {
+        co_await scenes.LoadSceneAsync(target);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && !platform::async::IsCancellation(failure) && failed) failed(platform::async::DescribeException(failure));
+}
+
 }  // namespace
 
 std::optional<std::string> NoDisplayReason() {
@@ -397,11 +465,10 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     };
     GameBootstrap boot(std::move(bootSteps));
     const auto pollWeb = frames.Subscribe(platform::loop::Phase::Update, [&online](const FrameTime&) { online.Web().Poll(); });
-    // Completes once the run scene may start its run (true), or the boot failed (false): after the
-    // lobby's start button entered a run, or at once for a run the title resumes.
-    platform::async::CompletionSource<bool> runStart;
+    // What every run of this program is played with; each run's scene adds its own views and seed.
     RunParams params;
-    // The run `simulate --runs 1 --seed S` plays.
+    // The first run is the one `simulate --runs 1 --seed S` plays (its seed also seeds the run
+    // services' rewards).
     params.Seed = SimulatedRunSeed(seed, 0);
     // The run's save on the server, over the profile the boot loaded (made with the run).
     std::optional<run::ServiceRunSaveStore> saves;
@@ -420,12 +487,6 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         frames.RequestQuit();
     });
     params.FreshRestart = !request.Resume;
-    // Without --auto the person plays the hero's turns through the hand; the buddies' turns stay
-    // auto-played (the driver, switched off, still drives every buddy turn).
-    run::SeededRandomSource buddyRolls(params.Seed);
-    if (!request.Auto) {
-        params.MakePlayer = PersonsBattleDriver(buddyRolls, false);
-    }
 
     // The scene: its document, the popups' service and the window's events over one world.
     for (const std::string& why : ui::RegisterUiPrefabComponents()) err << "play: " << why << "\n";
@@ -469,23 +530,16 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         ~UnbindPopupService() { ui::UIServiceAccess::Reset(); }
     } unbindPopups;
     // The gate's views in the window: the reconnect overlay while the server is away, and the
-    // kick's popup, after which the reboot throws the signed-in session away. This program has
-    // no scene to reload, so a kicked player leaves it (the next start boots at the title).
+    // kick's popup, after which the reboot throws the signed-in session away and shows the title.
     GateWindowViews gateViews(world, context, &popups);
     struct RebootPort final : session::IAppReboot {
         platform::async::Task<void> ToTitleAsync() override { return AppReboot::ToTitleAsync(); }
     } gateReboot;
+    // The reboot changes to the title through the program's scenes (made below); its teardown
+    // is the locator's shutdown, whose steps are bound with the scenes.
+    PlayScenes* programScenes = nullptr;
     AppReboot::ResetStatics();
-    AppReboot::BindPorts({{}, [&frames, &err] {
-                              GameBootstrap::ResetForReboot();
-                              session::NetGate::ResetForReboot();
-                              session::AuthHandler::ResetForReboot();
-                              if (net::api::NetClientManager::IsInstanceCreated()) net::api::NetClientManager::Instance().Shutdown();
-                              // A kick, or a retry offered on the title.
-                              err << "cardbattle play: the session was reset (the server ended it or a retry was asked for); start the "
-                                     "program again to sign in\n";
-                              frames.RequestQuit();
-                          }});
+    AppReboot::BindPorts({[&programScenes]() -> managers::ISceneService* { return programScenes; }, [] { services::GameServices::Shutdown(); }});
     struct UnbindReboot {
         ~UnbindReboot() { AppReboot::ResetStatics(); }
     } unbindReboot;
@@ -529,22 +583,16 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     }
     const PackagedIcons::Binding iconPort(*icons.Value);
 
-    const platform::assets::PrefabBuild built = platform::assets::BuildPrefab(world, kSceneAddress, context);
-    for (const platform::assets::PrefabError& e : built.errors) err << e.Text() << "\n";
-    if (!built.Ok()) return kExitFailure;
-    platform::engine::GameObject& scene = *built.root;
-    AddCamera(scene);
-
-    // The title over the scene until the boot is ready and the player touches (--auto: at once).
-    const platform::assets::PrefabBuild titleBuilt = platform::assets::BuildPrefab(world, "Title/Title", context);
-    for (const platform::assets::PrefabError& e : titleBuilt.errors) err << e.Text() << "\n";
-    if (!titleBuilt.Ok()) return kExitFailure;
-    platform::engine::GameObject& titleRoot = *titleBuilt.root;
-    if (auto* titleCanvas = titleRoot.GetComponent<platform::ui::Canvas>()) titleCanvas->SetSortingOrder(20000);
-    TitleController& title = titleRoot.AddComponent<TitleController>();
-    // The scopes: the root scope holds what lives for the signed-in session, the title's scope
-    // lives until the title passes, the run's scope (made with the run) after it. Both scene
-    // scopes fill the service locator while they live.
+    // The window's pointer events, over whichever scene shows.
+    platform::ui::EventSystem events(world);
+    // Without --auto the player takes the run's cards on the card pick popup; every other
+    // choice stays the bot's. Made before any run, so it outlives the runs' waits on it.
+    managers::AtlasManager cardAtlas;
+    cardAtlas.Construct(popupDocuments);
+    const platform::assets::PrefabContext& prefabs = context;
+    // The scopes: the root scope holds what lives for the signed-in session (until a reboot
+    // disposes it; the next title's scope makes a new one), each scene's scope lives with its
+    // scene. Every scene scope fills the service locator while it lives.
     const std::unique_ptr<services::IAdService> ads = MakeDesktopAdService(lookup);
     struct ForgetScopes {
         ~ForgetScopes() {
@@ -570,10 +618,84 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         ports.RewardSeed = static_cast<uint64_t>(static_cast<uint32_t>(params.Seed));
         (void)OnlineRunServices::Register(root, std::make_unique<OnlineRunServices>(std::move(ports)));
     });
+
+    // The program's scenes: the title, the lobby and the run, each made when the game changes to
+    // it and destroyed when it changes away (PlayScenes.h).
+    TitleController* titleNow = nullptr;
+    platform::engine::Ref<platform::engine::GameObject> titleRoot;
     std::unique_ptr<SceneLifetimeScope> titleScope;
-    // The lobby's visits (made once the root scope holds the run services, below).
+    // The lobby's visits (made anew with each root scope, whose run services they use).
     std::optional<PlayLobby> playLobby;
+    std::unique_ptr<PlayRunScene> runScene;
+    // A run scene destroyed this frame: its objects go at the frame's end, then it.
+    std::unique_ptr<PlayRunScene> retiredRun;
+    int64_t retiredAtFrame = 0;
+    // The runs played to their end, in order, with their seeds.
+    std::vector<std::pair<int32_t, RunOutcome>> finishedRuns;
+    int32_t runsOpened = 0;
+    std::function<Result<void>()> openTitle, openRun;
+    std::function<void()> closeTitle, closeRun;
+    PlayScenes scenes({{[&] { return openTitle(); }, [&] { closeTitle(); }},
+                       {[&] {
+                            Result<void> opened = playLobby->Open();
+                            LayOutOnReferenceScreen(world);
+                            return opened;
+                        },
+                        [&] { playLobby->Close(); }},
+                       {[&] { return openRun(); }, [&] { closeRun(); }}});
+    programScenes = &scenes;
+    struct ForgetScenes {
+        PlayScenes*& scenes;
+        ~ForgetScenes() { scenes = nullptr; }
+    } forgetScenes{programScenes};
+    // A change that fails leaves the program (nothing shows any more).
+    const std::function<void(const std::string&)> changeFailed = [&err, &leave](const std::string& why) {
+        err << "cardbattle play: " << why << "\n";
+        leave();
+    };
+    // What a reboot throws away after the locator is emptied (the scene that showed is gone by
+    // then): the root scope with its services, the boot's, the login's and the gate's state, the
+    // backend client and the music. The next title's scope builds a new root scope and boots.
     {
+        services::GameServices::RebootSteps steps;
+        steps.DisposeRootScope = [] { RootLifetimeScope::DisposeForReboot(); };
+        steps.ResetBoot = [] { GameBootstrap::ResetForReboot(); };
+        steps.ResetLogin = [] { session::AuthHandler::ResetForReboot(); };
+        steps.ResetGate = [] { session::NetGate::ResetForReboot(); };
+        steps.ShutdownBackendClient = [] {
+            if (net::api::NetClientManager::IsInstanceCreated()) net::api::NetClientManager::Instance().Shutdown();
+        };
+        steps.ResetSound = [&audio] { audio->Sound().ResetForReboot(); };
+        services::GameServices::BindReboot(std::move(steps));
+    }
+    struct UnbindRebootSteps {
+        ~UnbindRebootSteps() { services::GameServices::RebootPoint::Reset(); }
+    } unbindRebootSteps;
+
+    const auto makeLobby = [&] {
+        OnlineRunServices& lobbyServices = runServices();
+        PlayLobbyPorts ports;
+        ports.World = &world;
+        ports.Frames = &frames;
+        ports.UserData = &userData;
+        ports.Boot = &boot;
+        ports.Dungeon = &lobbyServices.Dungeon();
+        ports.Progress = &lobbyServices.Progress();
+        ports.EntryConfig = configs.DungeonEntryConfig();
+        ports.Popups = &popups;
+        ports.StartRun = [&scenes, &changeFailed] { ChangeSceneOrSay(scenes, managers::SceneType::InGame, changeFailed).Forget(); };
+        playLobby.reset();
+        playLobby.emplace(std::move(ports));
+    };
+    // The title over an empty screen until the boot is ready and the player touches (--auto: at
+    // once); made again by every reboot, with a new scope over a new root scope and a new boot.
+    openTitle = [&]() -> Result<void> {
+        const platform::assets::PrefabBuild titleBuilt = platform::assets::BuildPrefab(world, "Title/Title", context);
+        for (const platform::assets::PrefabError& e : titleBuilt.errors) err << e.Text() << "\n";
+        if (!titleBuilt.Ok()) return Result<void>::Failure(ErrorKind::InvalidInput, "the title's document does not build");
+        platform::engine::GameObject& root = *titleBuilt.root;
+        if (auto* titleCanvas = root.GetComponent<platform::ui::Canvas>()) titleCanvas->SetSortingOrder(20000);
+        TitleController& title = root.AddComponent<TitleController>();
         TitleController::Ports ports;
         ports.Boot = &boot;
         ports.DeltaTime = [&frames] { return frames.Time().DeltaTime; };
@@ -585,45 +707,34 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         // watch it and passes it at once.
         // The run is saved in the profile only (none on the device).
         ReadTitleRecords(ports, userData, {});
-        ports.LoadScene = [&titleRoot, &runStart, &titleScope, &popups, &userData, &online, &playLobby, &err,
-                           autoPlay = request.Auto](managers::SceneType target, bool prologue) -> platform::async::Task<void> {
-            // The title's scene: the run it resumes (a run saved in the profile, or settled with
-            // its result not yet shown), else the lobby, behind the prologue for a player who
-            // never played and has not seen it.
+        // The title's flow ends here: the change (and the prologue's cover) go on without it, as
+        // the change destroys the title.
+        ports.LoadScene = [&](managers::SceneType target, bool prologue) -> platform::async::Task<void> {
+            // The run it resumes (a run saved in the profile, or settled with its result not yet
+            // shown), else the lobby.
             const player::UserDungeonProgress& progress = userData.Get<player::UserDungeonProgressData>().Data();
             const bool resumeRun = target == managers::SceneType::InGame && (!progress.SaveBlob.empty() || progress.AwaitingResult);
-            auto pass = [&titleRoot, &runStart, &titleScope, &playLobby, &err, resumeRun] {
-                titleRoot.SetActive(false);
-                titleScope.reset();
-                if (resumeRun) {
-                    runStart.TrySetResult(true);
-                    return;
-                }
-                if (const Result<void> opened = playLobby->Open(); !opened.Ok()) {
-                    err << "cardbattle play: the lobby cannot open: " << opened.Error << "\n";
-                    runStart.TrySetResult(false);
-                }
-            };
-            if (!prologue || autoPlay) {
-                pass();
+            const managers::SceneType next = resumeRun ? managers::SceneType::InGame : managers::SceneType::Robby;
+            if (!prologue || request.Auto) {
+                ChangeSceneOrSay(scenes, next, changeFailed).Forget();
                 return platform::async::Task<void>::CompletedTask();
             }
             PrologueCoverPorts cover;
             cover.Popups = &popups;
             cover.UserData = &userData;
-            cover.Enter = pass;
+            cover.Enter = [&scenes, &changeFailed, next] { ChangeSceneOrSay(scenes, next, changeFailed).Forget(); };
             cover.Save = [&online]() -> platform::async::Task<void> { (void)co_await online.Sync().SaveDirtyAsync({}); };
-            return PlayPrologueCoverAsync(std::move(cover));
+            core::TaskExtensions::FireAndLog(PlayPrologueCoverAsync(std::move(cover)));
+            return platform::async::Task<void>::CompletedTask();
         };
         ports.ShowFailure = [&](BootstrapResult result) {
             err << "cardbattle play: the boot ended in " << BootstrapResultName(result) << " at its " << boot.FailedStep() << " step\n";
-            runStart.TrySetResult(false);
             if (request.Auto) {
                 frames.RequestQuit();
                 return platform::async::Task<void>::CompletedTask();
             }
             // The popups the result calls for (maintenance, blocked, the restore offer); their
-            // retry is the reboot.
+            // retry is the reboot, which shows this title again with a new boot.
             return TitleFailurePopups::ShowAsync(result, boot, TitleFailurePopups::Defaults(&popups));
         };
         ports.OnTouchToStart = [opened] {
@@ -631,352 +742,376 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             log::Info("[play] touch to start " + std::to_string(static_cast<int>(ms)) + " ms after the program's start");
         };
         title.Construct(std::move(ports));
-    }
-    {
-        auto builtTitle = TitleLifetimeScope::Build(titleRoot);
+        // The first scene scope creates the root scope (again after a reboot).
+        auto builtTitle = TitleLifetimeScope::Build(root);
         if (!builtTitle.Ok()) {
-            err << "cardbattle play: " << builtTitle.Error << "\n";
-            return kExitFailure;
+            world.Destroy(root);
+            return Result<void>::Failure(builtTitle.Kind, builtTitle.Error);
         }
         titleScope = std::move(builtTitle.Value);
-    }
-    {
-        OnlineRunServices& lobbyServices = runServices();
-        PlayLobbyPorts ports;
-        ports.World = &world;
-        ports.Frames = &frames;
-        ports.UserData = &userData;
-        ports.Boot = &boot;
-        ports.Dungeon = &lobbyServices.Dungeon();
-        ports.Progress = &lobbyServices.Progress();
-        ports.EntryConfig = configs.DungeonEntryConfig();
-        ports.Popups = &popups;
-        ports.StartRun = [&runStart] { runStart.TrySetResult(true); };
-        ports.RunAvailable = [&runStart] { return !runStart.IsCompleted(); };
-        playLobby.emplace(std::move(ports));
-    }
+        titleRoot = platform::engine::Ref<platform::engine::GameObject>(&root);
+        titleNow = &title;
+        makeLobby();
+        LayOutOnReferenceScreen(world);
+        return Result<void>::Success();
+    };
+    closeTitle = [&] {
+        titleNow = nullptr;
+        titleScope.reset();
+        if (platform::engine::GameObject* root = titleRoot.Get()) world.Destroy(*root);
+        titleRoot = {};
+    };
 
-    std::unique_ptr<platform::di::Container> scope;
-    // Without --auto the player takes the run's cards on the card pick popup; every other
-    // choice stays the bot's. Made before the run, so it outlives the run's waits on it.
-    managers::AtlasManager cardAtlas;
-    cardAtlas.Construct(popupDocuments);
-    ingame::UICardSelect* pickPopup = nullptr;
-    std::unique_ptr<ingame::GameCasePorts> picks;
-    // The deck edits go to the deck viewer and the edit popup, made below with the scene.
-    ingame::UICardView* editViewer = nullptr;
-    ingame::UICardEditPopup* editPopup = nullptr;
-    std::unique_ptr<ingame::CardEditPorts> edits;
-    // The buddies' drawn cards are revealed on their popup, made below with the scene.
-    ingame::UIBuddyCardView* buddyReveal = nullptr;
-    std::unique_ptr<ingame::BuddyRevealFx> buddyFx;
-    // Where a person's run shows the cards it obtained (made with the card faces, below).
-    ingame::UICardObtain* obtainPopup = nullptr;
-    const platform::assets::PrefabContext& prefabs = context;
-    std::unique_ptr<PlayedRun> played;
-    ingame::BattleHud* hud = nullptr;
-    ingame::BattleStageView* stage = nullptr;
-    ingame::HandZoneView* handView = nullptr;
-    // With --verbose: where the window waits for input and what it shows then.
-    std::unique_ptr<PlayInputLog> inputLog;
-    run::InGameServices services;
-    services.Popups = &buttonPopups;
-    services.LeaveScene = leave;
-    services.EnsureBoot = [&runStart]() -> platform::async::Task<bool> { co_return co_await runStart.Task(); };
-    // The sample player has cleared no chapter of the campaign yet.
-    services.MaxClearedOrderIndex = [] { return 0; };
-    services.SetUpRun = [&]() -> run::RunController* {
-        // The boot has loaded the profile: the run settles through the server and saves there.
-        OnlineRunServices& settlement = runServices();
-        const player::UserDungeonProgress& progress = userData.Get<player::UserDungeonProgressData>().Data();
-        const bool hasSave = !progress.SaveBlob.empty();
-        if (request.Resume)
-            out << (hasSave ? "play: resuming the run saved on the server\n" : "play: no saved run on the server: a new run starts\n");
-        saves.emplace(settlement.Saves(), progress.SaveBlob);
-        params.Saves = &*saves;
-        params.Dungeon = &settlement.Dungeon();
-        params.LobbyDungeon = &settlement.LobbyDungeon();
-        params.ActiveLobbyDungeonCode = [&settlement] { return settlement.ActiveLobbyDungeonCode(); };
-        params.AwaitingResult = progress.AwaitingResult;
-        params.ResultIsSuccess = progress.ResultIsSuccess;
-        params.ResultRewards = player::PendingRewardItem::ToList(progress.ResultRewards);
-        played = runs.Prepare(params);
-        if (!played->Started()) return nullptr;
-        if (stage) {
-            stage->Effects().BindLifetime(played->Controller().Context().Lifetime());
-            stage->FollowCardPlays(played->Controller().Context().CardTable());
-        }
-        run::RunController& run = played->Controller();
-        if (inputLog) inputLog->Follow(run);
-        if (!request.Auto) {
-            run::HeadlessBattleContext& context = run.Context();
-            edits = std::make_unique<ingame::CardEditPorts>(*editViewer, *editPopup, context.CasePorts(), context.GameUserData(), &context,
-                                                            params.Sound);
-            buddyFx = std::make_unique<ingame::BuddyRevealFx>(*buddyReveal, context.CasePorts());
-            picks = std::make_unique<ingame::GameCasePorts>(
-                popups,
-                [&, &context = context](ingame::UICardSelect& popup) {
-                    popup.Construct(&popupDocuments, &cardAtlas, text);
-                    popup.SetOfferSources(context.OfferSources());
-                    pickPopup = &popup;
-                },
-                *edits, *buddyFx);
-            context.SetPicker(picks.get());
-            // The person sees what the run grants: the relic view to close, the mana-up animation,
-            // the cards obtained. The grants are made before, as headless.
-            ingame::GameCasePorts::Screens screens;
-            screens.RelicPopups = &popups;
-            screens.ManaUp = [&world, &prefabs](std::string_view address) -> Result<platform::engine::GameObject*> {
-                platform::assets::PrefabBuild made = platform::assets::BuildPrefab(world, std::string(address), prefabs);
-                if (!made.Ok()) return Result<platform::engine::GameObject*>::Failure(made.errors.front().Text());
-                // A canvas made after the window's start is laid out on the reference screen too.
-                if (auto* canvas = made.root->GetComponent<platform::ui::Canvas>()) canvas->SetScreenSize({kReferenceWidth, kReferenceHeight});
-                return Result<platform::engine::GameObject*>::Success(made.root);
-            };
-            screens.ManaUpRelease = [&world](platform::engine::GameObject& go) { world.Destroy(go); };
-            screens.ManaUpSetup = [&audio](ingame::UIManaUp& animation) {
-                animation.SetSound([&audio](std::string_view sfx) { audio->Sound().PlaySFX(sfx); });
-            };
-            screens.CardObtain = obtainPopup;
-            screens.CardContext = &context;
-            picks->SetScreens(std::move(screens));
-            context.SetRewardFx(picks.get());
-        }
-        auto built = InGameLifetimeScope::Build(RootLifetimeScope::GetOrCreate().Container(), scene, run);
-        if (!built.Ok()) {
-            log::Error(built.Error);
-            return nullptr;
-        }
-        scope = std::move(built.Value);
-        services::GameServices::Initialize(*scope);
-        // The counters that subscribed before the run existed get its amounts now.
-        if (auto* source = dynamic_cast<run::InGameCurrencyChangeSource*>(scope->TryResolve<profile::ICurrencyChangeSource>()))
-            source->ReplayAll();
-        if (hud) hud->Serve(run.Context());
-        // What the card table toasts (a condition's failure, a refused turn end) shows in the hand.
-        if (handView) handView->SetToasts(&run.Context().CardTablePrompt().Toasts);
-        // The person answers the turn-end question; --auto never asks it.
-        if (!request.Auto)
-            run.Context().CardTablePrompt().Question = [&popups](platform::async::CancellationToken ct) {
-                return ingame::TurnEndQuestion::AskAsync(popups, std::move(ct));
-            };
-        return &run;
-    };
-    run::InGameController& controller = scene.AddComponent<run::InGameController>(std::move(services));
-    ingame::InGameSceneView& sceneView = scene.AddComponent<ingame::InGameSceneView>(controller);
-    if (const std::string failed = sceneView.LoadMotions(context.load); !failed.empty()) {
-        err << "cardbattle play: " << failed << "\n";
-        return kExitFailure;
-    }
-    // A tap on an enemy's intent marker describes the move it shows.
-    if (ingame::StageOverlay* overlay = sceneView.Overlay())
-        overlay->Markers().SetOnTap([&popups, nextTurn = text(ingame::UIDescription::NextTurnKey).value_or(ingame::UIDescription::NextTurnKey)](
-                                        ingame::BehavioralProphesy& marker) { ingame::UIDescription::OpenForMarker(popups, marker, nextTurn); });
-    // The battles play their effects on the stage and shake its camera; the run decides as headless.
-    stage = &scene.AddComponent<ingame::BattleStageView>(sceneView);
-    stage->SetLoader(context.load);
-    stage->SetTime(&runs.Time());
-    // The stage placement asset: the camera's small-party shift and its world-space UI scale.
-    std::optional<domain::InGameLocationConfig> location;
-    if (const auto document = documents.ReadDocument(std::string("Common/") + std::string(domain::InGameLocationConfig::KEY))) {
-        auto parsed = domain::InGameLocationConfig::FromJson(*document);
-        if (!parsed.Ok()) {
-            err << "cardbattle play: " << parsed.Error << "\n";
-            return kExitFailure;
-        }
-        location = std::move(parsed.Value);
-        stage->Camera().SetLocationConfig(&*location);
-    }
-    params.EffectObjects = &stage->Effects();
-    params.Camera = &stage->Camera();
-    hud = &scene.AddComponent<ingame::BattleHud>();
-    // The floor widget's dungeon icon comes from the built "UIIcon" atlas, as the map's room icons
-    // come from theirs.
-    hud->SetFloorIcons(ingame::UIFloorProgress::BuiltAtlasIcons(line.Options.Package.string()));
-    // The person chooses the rooms on the run map; --auto leaves the choice to the seeded bot.
-    // The map button shows the run's map either way.
-    const domain::RoomIconConfig roomIcons = domain::RoomIconConfig::Load(line.Options.Package / "config" / "RoomIconConfig.json");
-    ingame::UIProceduralMap& runMap = ingame::UIProceduralMap::Create(world, &roomIcons);
-    if (!request.Auto) params.PathChooser = &runMap;
-    buttonPopups.SetMapView([&runMap](run::RunController& run, platform::async::CancellationToken ct) { return runMap.ShowViewAsync(run, ct); });
-    // The person takes each room's rewards on the reward screen; --auto leaves them to the bot.
-    ingame::UIBooty& rewardScreen = ingame::UIBooty::Create(world);
-    if (!request.Auto)
-        params.TakeRewards = [&rewardScreen](run::BootySession& session, domain::IBattleContext* context) {
-            return rewardScreen.TakeAsync(session, context);
-        };
-    // The person buys in the shop rooms; --auto leaves them to the bot, which buys nothing.
-    ingame::UIGameShop& shopScreen = ingame::UIGameShop::Create(world);
-    if (!request.Auto) params.Shop = &shopScreen;
-    // The hand over the battle's card table: the person's cards, the aiming arrow, the turn end.
-    platform::ui::EventSystem events(world);
-    const ingame::SceneCreaturePoints creaturePoints(sceneView);
-    // The card faces' art from the shipped atlases.
-    PackagedIcons& cardArt = *icons.Value;
-    // A tap on a special card's stack that cannot generate shows the card in its popup.
-    if (ingame::UISpecialStack* stacks = hud->SpecialStacks()) stacks->SetInfoPopup(&popups, &cardArt);
-    // The person meets the run's first special card before the first battle; an auto-played run
-    // has nobody to close it.
-    if (!request.Auto)
-        params.IntroduceSpecialCard = [&popups, &cardArt, stacks = hud->SpecialStacks()](domain::Card& card, platform::async::CancellationToken ct) {
-            return ingame::UIInGameSpecialView::IntroduceAsync(popups, &cardArt, card, std::move(ct), stacks);
-        };
-    // Each battle room opens with its intro over the stage; the run does not wait on it.
-    ingame::BattleIntroSpawner battleIntro([&world, &context]() -> platform::engine::GameObject* {
-        platform::assets::PrefabBuild made = platform::assets::BuildPrefab(world, std::string(ingame::BattleIntroSpawner::IntroRef), context);
-        for (const platform::assets::PrefabError& e : made.errors) log::Error("[play] " + e.Text());
-        if (made.root)
-            if (auto* canvas = made.root->GetComponent<platform::ui::Canvas>()) canvas->SetScreenSize({kReferenceWidth, kReferenceHeight});
-        return made.root;
-    });
-    params.BattleIntro = &battleIntro;
-    // Every screen that shows cards builds its faces from the one card document.
-    const auto makeCardFace = [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
-        platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
-        for (const platform::assets::PrefabError& e : face.errors) log::Error("[play] " + e.Text());
-        return face.root;
-    };
-    // The deck button shows the run's deck with the hand's card faces.
-    ingame::UICardView& deckView = ingame::UICardView::Create(
-        world,
-        makeCardFace,
-        &cardArt);
-    editViewer = &deckView;
-    editPopup = &ingame::UICardEditPopup::Create(
-        world,
-        makeCardFace,
-        &cardArt);
-    // The cards a person's run obtains fly in here and into the draw pile.
-    obtainPopup = &ingame::UICardObtain::Create(
-        world,
-        makeCardFace,
-        &cardArt);
-    buddyReveal = &ingame::UIBuddyCardView::Create(
-        world,
-        makeCardFace,
-        &cardArt, params.Sound);
-    // The deck button of a buddy's reveal: its starting deck at the player's tier, then what it
-    // acquired in the run, each at the run's enhance level for it. The shown copies stay for the
-    // program's life (a few cards each time), so no face outlives its card.
-    std::vector<std::unique_ptr<domain::Card>> buddyDeckCards;
-    buddyReveal->SetDeckViewer(&deckView, [&played, &buddyDeckCards](const domain::Buddy& buddy) {
-        ingame::UIBuddyCardView::BuddyDeck deck;
-        if (!played || !played->Started()) return deck;
-        run::HeadlessBattleContext& run = played->Controller().Context();
-        const run::GameUserData* data = run.GameUserData();
-        catalog::SpecLookup* lookup = run.Lookup();
-        if (!data || !lookup) return deck;
-        const std::string code(buddy.CodeName());
-        const run::IRunPlayerRecords* records = run.UserData();
-        const int32_t tier = records ? records->OwnedBuddyTier(code).value_or(0) : 0;
-        std::vector<std::string> codes = buddy.StartingDeck(tier);
-        for (const std::string& acquired : data->GetBuddyAcquiredCards(code)) codes.push_back(acquired);
-        for (const std::string& cardCode : codes) {
-            const std::shared_ptr<const domain::Card> card = lookup->CardObject(cardCode);
-            if (!card) continue;
-            buddyDeckCards.push_back(card->Clone());
-            deck.Cards.push_back(buddyDeckCards.back().get());
-            deck.Enhances.push_back(data->Runtime().ResolveBuddyEnhance(card.get()));
-        }
-        return deck;
-    });
-    // The person plays the mystery rooms on the panel; --auto leaves them to the seeded bot.
-    ingame::UIMysteryChoicePanel& mysteryPanel = ingame::UIMysteryChoicePanel::Create(world);
-    if (!request.Auto)
-        params.MakeMysteryView = [&mysteryPanel, &played](int32_t) {
-            return mysteryPanel.OpenRoom(played && played->Started() ? &played->Controller().Context() : nullptr);
-        };
-    buttonPopups.SetDeckView([&deckView](run::RunController& run, platform::async::CancellationToken ct) { return deckView.ShowDeckAsync(run, ct); });
     // The run's end, once its result screens are left: with --exit the program leaves; otherwise
-    // the lobby comes back with the progress the run made, and closing the window ends the program.
-    bool runLeft = false;
+    // the lobby comes back with the progress the run made (its start begins the next run), and
+    // closing the window ends the program.
     const auto endOfRun = [&] {
-        if (runLeft) return;
-        runLeft = true;
+        if (!runScene || runScene->left) return;
+        runScene->left = true;
         if (request.Exit) {
             leave();
             return;
         }
-        if (const Result<void> opened = playLobby->Open(); !opened.Ok()) {
-            err << "cardbattle play: the lobby cannot open: " << opened.Error << "\n";
-            leave();
-        }
+        ChangeSceneOrSay(scenes, managers::SceneType::Robby, changeFailed).Forget();
     };
-    // The person answers the revive offer and leaves the result and its summary; --auto leaves
-    // the run's end to the bots, as headless.
-    std::optional<RunResultScreens> resultScreens;
-    // An auto-played run's result is taken by the bot, which leaves it at once (deleting the save);
-    // the run has ended once its result step begins, but its settlement with the server is only
-    // over once the result is shown.
-    std::optional<run::RecordingResultPresenter> autoResult;
-    if (request.Auto) {
-        autoResult.emplace([&saves] {
-            if (saves) saves->Delete();
-        });
-        params.Results = &*autoResult;
-    }
-    if (!request.Auto) {
-        RunResultWiring wiring;
-        wiring.World = &world;
-        wiring.Lookup = &lookup;
-        wiring.Run = [&played]() -> run::RunController* { return played && played->Started() ? &played->Controller() : nullptr; };
-        wiring.Ad = ads.get();
-        wiring.Sound = &audio->Sound();
-        wiring.DeleteSave = [&saves] {
-            if (saves) saves->Delete();
+    // A run's scene: its document "Common/InGame", its controller and views, its scope and its
+    // run (seeded like the run of the same number that `simulate --runs` plays).
+    const auto buildRun = [&](PlayRunScene& R, platform::engine::GameObject& scene) -> Result<void> {
+        run::InGameServices services;
+        services.Popups = &buttonPopups;
+        services.LeaveScene = leave;
+        // The run scene is made once the boot has succeeded: it has nothing to wait for.
+        // The sample player has cleared no chapter of the campaign yet.
+        services.MaxClearedOrderIndex = [] { return 0; };
+        services.SetUpRun = [&]() -> run::RunController* {
+            // The boot has loaded the profile: the run settles through the server and saves there.
+            OnlineRunServices& settlement = runServices();
+            const player::UserDungeonProgress& progress = userData.Get<player::UserDungeonProgressData>().Data();
+            const bool hasSave = !progress.SaveBlob.empty();
+            if (request.Resume)
+                out << (hasSave ? "play: resuming the run saved on the server\n" : "play: no saved run on the server: a new run starts\n");
+            saves.emplace(settlement.Saves(), progress.SaveBlob);
+            R.params.Saves = &*saves;
+            R.params.Dungeon = &settlement.Dungeon();
+            R.params.LobbyDungeon = &settlement.LobbyDungeon();
+            R.params.ActiveLobbyDungeonCode = [&settlement] { return settlement.ActiveLobbyDungeonCode(); };
+            R.params.AwaitingResult = progress.AwaitingResult;
+            R.params.ResultIsSuccess = progress.ResultIsSuccess;
+            R.params.ResultRewards = player::PendingRewardItem::ToList(progress.ResultRewards);
+            R.played = runs.Prepare(R.params);
+            if (!R.played->Started()) return nullptr;
+            if (R.stage) {
+                R.stage->Effects().BindLifetime(R.played->Controller().Context().Lifetime());
+                R.stage->FollowCardPlays(R.played->Controller().Context().CardTable());
+            }
+            run::RunController& run = R.played->Controller();
+            if (R.inputLog) R.inputLog->Follow(run);
+            if (!request.Auto) {
+                run::HeadlessBattleContext& context = run.Context();
+                R.edits = std::make_unique<ingame::CardEditPorts>(*R.editViewer, *R.editPopup, context.CasePorts(), context.GameUserData(), &context,
+                                                                R.params.Sound);
+                R.buddyFx = std::make_unique<ingame::BuddyRevealFx>(*R.buddyReveal, context.CasePorts());
+                R.picks = std::make_unique<ingame::GameCasePorts>(
+                    popups,
+                    [&, &context = context](ingame::UICardSelect& popup) {
+                        popup.Construct(&popupDocuments, &cardAtlas, text);
+                        popup.SetOfferSources(context.OfferSources());
+                        R.pickPopup = &popup;
+                    },
+                    *R.edits, *R.buddyFx);
+                context.SetPicker(R.picks.get());
+                // The person sees what the run grants: the relic view to close, the mana-up animation,
+                // the cards obtained. The grants are made before, as headless.
+                ingame::GameCasePorts::Screens screens;
+                screens.RelicPopups = &popups;
+                screens.ManaUp = [&world, &prefabs](std::string_view address) -> Result<platform::engine::GameObject*> {
+                    platform::assets::PrefabBuild made = platform::assets::BuildPrefab(world, std::string(address), prefabs);
+                    if (!made.Ok()) return Result<platform::engine::GameObject*>::Failure(made.errors.front().Text());
+                    // A canvas made after the window's start is laid out on the reference screen too.
+                    if (auto* canvas = made.root->GetComponent<platform::ui::Canvas>()) canvas->SetScreenSize({kReferenceWidth, kReferenceHeight});
+                    return Result<platform::engine::GameObject*>::Success(made.root);
+                };
+                screens.ManaUpRelease = [&world](platform::engine::GameObject& go) { world.Destroy(go); };
+                screens.ManaUpSetup = [&audio](ingame::UIManaUp& animation) {
+                    animation.SetSound([&audio](std::string_view sfx) { audio->Sound().PlaySFX(sfx); });
+                };
+                screens.CardObtain = R.obtainPopup;
+                screens.CardContext = &context;
+                R.picks->SetScreens(std::move(screens));
+                context.SetRewardFx(R.picks.get());
+            }
+            auto built = InGameLifetimeScope::Build(RootLifetimeScope::GetOrCreate().Container(), scene, run);
+            if (!built.Ok()) {
+                log::Error(built.Error);
+                return nullptr;
+            }
+            R.scope = std::move(built.Value);
+            services::GameServices::Initialize(*R.scope);
+            // The counters that subscribed before the run existed get its amounts now.
+            if (auto* source = dynamic_cast<run::InGameCurrencyChangeSource*>(R.scope->TryResolve<profile::ICurrencyChangeSource>()))
+                source->ReplayAll();
+            if (R.hud) R.hud->Serve(run.Context());
+            // What the card table toasts (a condition's failure, a refused turn end) shows in the hand.
+            if (R.handView) R.handView->SetToasts(&run.Context().CardTablePrompt().Toasts);
+            // The person answers the turn-end question; --auto never asks it.
+            if (!request.Auto)
+                run.Context().CardTablePrompt().Question = [&popups](platform::async::CancellationToken ct) {
+                    return ingame::TurnEndQuestion::AskAsync(popups, std::move(ct));
+                };
+            return &run;
         };
-        wiring.Left = endOfRun;
-        wiring.Popups = &popups;
-        wiring.Preferences = &loaded->Preferences();
-        wiring.Atlas = &cardAtlas;
-        wiring.ShowDeck = [&deckView, &played](platform::async::CancellationToken ct) -> platform::async::Task<void> {
-            if (!played || !played->Started()) co_return;
-            (void)co_await deckView.ShowDeckAsync(played->Controller(), std::move(ct));
-        };
-        resultScreens.emplace(std::move(wiring));
-        params.ReviveOffer = &resultScreens->ReviveOffer();
-        params.Results = &resultScreens->Results();
-    }
-    ingame::AutoPlayView* autoToggle = nullptr;
-    if (platform::engine::GameObject* handArea = ingame::FindPath(scene, "UIRoot/HandArea")) {
-        auto& hand = handArea->AddComponent<ingame::HandZoneView>(events, makeCardFace, &cardArt);
-        handView = &hand;
-        hand.SetTableSource([&played]() -> battle::UICardHands* {
-            return played && played->Started() ? &played->Controller().Context().CardTable() : nullptr;
-        });
-        hand.SetCreaturePoints(&creaturePoints);
-        auto table = [&played]() -> battle::UICardHands* {
-            return played && played->Started() ? &played->Controller().Context().CardTable() : nullptr;
-        };
-        auto& piles = handArea->AddComponent<ingame::HandPilesView>(makeCardFace, &cardArt);
-        piles.SetTableSource(table);
-        // The cards a person's run obtains close into the draw pile the hand shows.
-        if (obtainPopup) obtainPopup->SetDrawPileTarget(piles.Button(ingame::PileKind::Draw));
-        handArea->AddComponent<ingame::AutoTurnView>(hand.TurnEndButton()).SetTableSource(table);
-        // Inserted cards show on the centre stage before they enter their zone; the battle waits
-        // for the show as it waits for the stage's effects, and decides as headless.
-        auto& insertStage = handArea->AddComponent<ingame::CardInsertStage>(makeCardFace, &cardArt);
-        insertStage.SetTableSource(table);
-        hand.SetInsertStage(&insertStage);
-        // The person chooses the hand cards a card effect asks for; --auto leaves it to the bot.
-        if (!request.Auto) handArea->AddComponent<ingame::HandSelectPanel>(makeCardFace, &cardArt).SetTableSource(table);
-        // The person may hand the hero's turns to the battle's own driver and take them back.
-        if (!request.Auto) {
-            auto& toggle = handArea->AddComponent<ingame::AutoPlayView>([&played]() -> battle::AutoPlayController* {
-                if (!played || !played->Started()) return nullptr;
-                return dynamic_cast<battle::AutoPlayController*>(played->Controller().Context().AutoPlay());
-            });
-            toggle.Open();
-            autoToggle = &toggle;
+        run::InGameController& controller = scene.AddComponent<run::InGameController>(std::move(services));
+        R.controller = &controller;
+        ingame::InGameSceneView& sceneView = scene.AddComponent<ingame::InGameSceneView>(controller);
+        if (const std::string failed = sceneView.LoadMotions(context.load); !failed.empty()) {
+            err << "cardbattle play: " << failed << "\n";
+            return Result<void>::Failure(ErrorKind::InvalidInput, failed);
         }
+        // A tap on an enemy's intent marker describes the move it shows.
+        if (ingame::StageOverlay* overlay = sceneView.Overlay())
+            overlay->Markers().SetOnTap([&popups, nextTurn = text(ingame::UIDescription::NextTurnKey).value_or(ingame::UIDescription::NextTurnKey)](
+                                            ingame::BehavioralProphesy& marker) { ingame::UIDescription::OpenForMarker(popups, marker, nextTurn); });
+        // The battles play their effects on the stage and shake its camera; the run decides as headless.
+        R.stage = &scene.AddComponent<ingame::BattleStageView>(sceneView);
+        R.stage->SetLoader(context.load);
+        R.stage->SetTime(&runs.Time());
+        // The stage placement asset: the camera's small-party shift and its world-space UI scale.
+        if (const auto document = documents.ReadDocument(std::string("Common/") + std::string(domain::InGameLocationConfig::KEY))) {
+            auto parsed = domain::InGameLocationConfig::FromJson(*document);
+            if (!parsed.Ok()) {
+                return Result<void>::Failure(ErrorKind::InvalidInput, parsed.Error);
+            }
+            R.location = std::move(parsed.Value);
+            R.stage->Camera().SetLocationConfig(&*R.location);
+        }
+        R.params.EffectObjects = &R.stage->Effects();
+        R.params.Camera = &R.stage->Camera();
+        R.hud = &scene.AddComponent<ingame::BattleHud>();
+        // The floor widget's dungeon icon comes from the built "UIIcon" atlas, as the map's room icons
+        // come from theirs.
+        R.hud->SetFloorIcons(ingame::UIFloorProgress::BuiltAtlasIcons(line.Options.Package.string()));
+        // The person chooses the rooms on the run map; --auto leaves the choice to the seeded bot.
+        // The map button shows the run's map either way.
+        R.roomIcons = domain::RoomIconConfig::Load(line.Options.Package / "config" / "RoomIconConfig.json");
+        ingame::UIProceduralMap& runMap = ingame::UIProceduralMap::Create(world, &*R.roomIcons);
+        R.runMap = &runMap;
+        if (!request.Auto) R.params.PathChooser = &runMap;
+        buttonPopups.SetMapView([&runMap](run::RunController& run, platform::async::CancellationToken ct) { return runMap.ShowViewAsync(run, ct); });
+        // The person takes each room's rewards on the reward screen; --auto leaves them to the bot.
+        ingame::UIBooty& rewardScreen = ingame::UIBooty::Create(world);
+        R.rewardScreen = &rewardScreen;
+        if (!request.Auto)
+            R.params.TakeRewards = [&rewardScreen](run::BootySession& session, domain::IBattleContext* context) {
+                return rewardScreen.TakeAsync(session, context);
+            };
+        // The person buys in the shop rooms; --auto leaves them to the bot, which buys nothing.
+        ingame::UIGameShop& shopScreen = ingame::UIGameShop::Create(world);
+        R.shopScreen = &shopScreen;
+        if (!request.Auto) R.params.Shop = &shopScreen;
+        // The hand over the battle's card table: the person's cards, the aiming arrow, the turn end.
+        R.creaturePoints.emplace(sceneView);
+        const ingame::SceneCreaturePoints& creaturePoints = *R.creaturePoints;
+        // The card faces' art from the shipped atlases.
+        PackagedIcons& cardArt = *icons.Value;
+        // A tap on a special card's stack that cannot generate shows the card in its popup.
+        if (ingame::UISpecialStack* stacks = R.hud->SpecialStacks()) stacks->SetInfoPopup(&popups, &cardArt);
+        // The person meets the run's first special card before the first battle; an auto-played run
+        // has nobody to close it.
+        if (!request.Auto)
+            R.params.IntroduceSpecialCard = [&popups, &cardArt, stacks = R.hud->SpecialStacks()](domain::Card& card, platform::async::CancellationToken ct) {
+                return ingame::UIInGameSpecialView::IntroduceAsync(popups, &cardArt, card, std::move(ct), stacks);
+            };
+        // Each battle room opens with its intro over the R.stage; the run does not wait on it.
+        ingame::BattleIntroSpawner& battleIntro = R.battleIntro.emplace([&world, &context]() -> platform::engine::GameObject* {
+            platform::assets::PrefabBuild made = platform::assets::BuildPrefab(world, std::string(ingame::BattleIntroSpawner::IntroRef), context);
+            for (const platform::assets::PrefabError& e : made.errors) log::Error("[play] " + e.Text());
+            if (made.root)
+                if (auto* canvas = made.root->GetComponent<platform::ui::Canvas>()) canvas->SetScreenSize({kReferenceWidth, kReferenceHeight});
+            return made.root;
+        });
+        R.params.BattleIntro = &battleIntro;
+        // Every screen that shows cards builds its faces from the one card document.
+        const auto makeCardFace = [&world, &context](platform::engine::GameObject& parent) -> platform::engine::GameObject* {
+            platform::assets::PrefabBuild face = platform::assets::BuildPrefab(world, "Common/CardView", context, &parent);
+            for (const platform::assets::PrefabError& e : face.errors) log::Error("[play] " + e.Text());
+            return face.root;
+        };
+        // The deck button shows the run's deck with the hand's card faces.
+        ingame::UICardView& deckView = ingame::UICardView::Create(
+            world,
+            makeCardFace,
+            &cardArt);
+        R.editViewer = &deckView;
+        R.editPopup = &ingame::UICardEditPopup::Create(
+            world,
+            makeCardFace,
+            &cardArt);
+        // The cards a person's run obtains fly in here and into the draw pile.
+        R.obtainPopup = &ingame::UICardObtain::Create(
+            world,
+            makeCardFace,
+            &cardArt);
+        R.buddyReveal = &ingame::UIBuddyCardView::Create(
+            world,
+            makeCardFace,
+            &cardArt, R.params.Sound);
+        // The deck button of a buddy's reveal: its starting deck at the player's tier, then what it
+        // acquired in the run, each at the run's enhance level for it. The shown copies stay for the
+        // program's life (a few cards each time), so no face outlives its card.
+        R.buddyReveal->SetDeckViewer(&deckView, [&R](const domain::Buddy& buddy) {
+            ingame::UIBuddyCardView::BuddyDeck deck;
+            if (!R.played || !R.played->Started()) return deck;
+            run::HeadlessBattleContext& run = R.played->Controller().Context();
+            const run::GameUserData* data = run.GameUserData();
+            catalog::SpecLookup* lookup = run.Lookup();
+            if (!data || !lookup) return deck;
+            const std::string code(buddy.CodeName());
+            const run::IRunPlayerRecords* records = run.UserData();
+            const int32_t tier = records ? records->OwnedBuddyTier(code).value_or(0) : 0;
+            std::vector<std::string> codes = buddy.StartingDeck(tier);
+            for (const std::string& acquired : data->GetBuddyAcquiredCards(code)) codes.push_back(acquired);
+            for (const std::string& cardCode : codes) {
+                const std::shared_ptr<const domain::Card> card = lookup->CardObject(cardCode);
+                if (!card) continue;
+                R.buddyDeckCards.push_back(card->Clone());
+                deck.Cards.push_back(R.buddyDeckCards.back().get());
+                deck.Enhances.push_back(data->Runtime().ResolveBuddyEnhance(card.get()));
+            }
+            return deck;
+        });
+        // The person plays the mystery rooms on the panel; --auto leaves them to the seeded bot.
+        ingame::UIMysteryChoicePanel& mysteryPanel = ingame::UIMysteryChoicePanel::Create(world);
+        R.mysteryPanel = &mysteryPanel;
+        if (!request.Auto)
+            R.params.MakeMysteryView = [&mysteryPanel, &R](int32_t) {
+                return mysteryPanel.OpenRoom(R.played && R.played->Started() ? &R.played->Controller().Context() : nullptr);
+            };
+        buttonPopups.SetDeckView([&deckView](run::RunController& run, platform::async::CancellationToken ct) { return deckView.ShowDeckAsync(run, ct); });
+        // The person answers the revive offer and leaves the result and its summary; --auto leaves
+        // the run's end to the bots, as headless.
+        // An auto-played run's result is taken by the bot, which leaves it at once (deleting the save);
+        // the run has ended once its result step begins, but its settlement with the server is only
+        // over once the result is shown.
+        if (request.Auto) {
+            R.autoResult.emplace([&saves] {
+                if (saves) saves->Delete();
+            });
+            R.params.Results = &*R.autoResult;
+        }
+        if (!request.Auto) {
+            RunResultWiring wiring;
+            wiring.World = &world;
+            wiring.Lookup = &lookup;
+            wiring.Run = [&R]() -> run::RunController* { return R.played && R.played->Started() ? &R.played->Controller() : nullptr; };
+            wiring.Ad = ads.get();
+            wiring.Sound = &audio->Sound();
+            wiring.DeleteSave = [&saves] {
+                if (saves) saves->Delete();
+            };
+            wiring.Left = endOfRun;
+            wiring.Popups = &popups;
+            wiring.Preferences = &loaded->Preferences();
+            wiring.Atlas = &cardAtlas;
+            wiring.ShowDeck = [&deckView, &R](platform::async::CancellationToken ct) -> platform::async::Task<void> {
+                if (!R.played || !R.played->Started()) co_return;
+                (void)co_await deckView.ShowDeckAsync(R.played->Controller(), std::move(ct));
+            };
+            R.resultScreens.emplace(std::move(wiring));
+            R.params.ReviveOffer = &R.resultScreens->ReviveOffer();
+            R.params.Results = &R.resultScreens->Results();
+        }
+        if (platform::engine::GameObject* handArea = ingame::FindPath(scene, "UIRoot/HandArea")) {
+            auto& hand = handArea->AddComponent<ingame::HandZoneView>(events, makeCardFace, &cardArt);
+            R.handView = &hand;
+            hand.SetTableSource([&R]() -> battle::UICardHands* {
+                return R.played && R.played->Started() ? &R.played->Controller().Context().CardTable() : nullptr;
+            });
+            hand.SetCreaturePoints(&creaturePoints);
+            auto table = [&R]() -> battle::UICardHands* {
+                return R.played && R.played->Started() ? &R.played->Controller().Context().CardTable() : nullptr;
+            };
+            auto& piles = handArea->AddComponent<ingame::HandPilesView>(makeCardFace, &cardArt);
+            piles.SetTableSource(table);
+            // The cards a person's run obtains close into the draw pile the hand shows.
+            if (R.obtainPopup) R.obtainPopup->SetDrawPileTarget(piles.Button(ingame::PileKind::Draw));
+            handArea->AddComponent<ingame::AutoTurnView>(hand.TurnEndButton()).SetTableSource(table);
+            // Inserted cards show on the centre stage before they enter their zone; the battle waits
+            // for the show as it waits for the R.stage's effects, and decides as headless.
+            auto& insertStage = handArea->AddComponent<ingame::CardInsertStage>(makeCardFace, &cardArt);
+            insertStage.SetTableSource(table);
+            hand.SetInsertStage(&insertStage);
+            // The person chooses the hand cards a card effect asks for; --auto leaves it to the bot.
+            if (!request.Auto) handArea->AddComponent<ingame::HandSelectPanel>(makeCardFace, &cardArt).SetTableSource(table);
+            // The person may hand the hero's turns to the battle's own driver and take them back.
+            if (!request.Auto) {
+                auto& toggle = handArea->AddComponent<ingame::AutoPlayView>([&R]() -> battle::AutoPlayController* {
+                    if (!R.played || !R.played->Started()) return nullptr;
+                    return dynamic_cast<battle::AutoPlayController*>(R.played->Controller().Context().AutoPlay());
+                });
+                toggle.Open();
+                R.autoToggle = &toggle;
+            }
+        }
+
+        if (line.Options.Verbose) R.inputLog = std::make_unique<PlayInputLog>(frames, PlayInputLog::Views{R.handView, &creaturePoints, &runMap, &popups});
+        return Result<void>::Success();
+    };
+    openRun = [&]() -> Result<void> {
+        auto made = std::make_unique<PlayRunScene>();
+        PlayRunScene& R = *made;
+        R.index = runsOpened;
+        R.params = params;
+        R.params.Index = R.index;
+        R.params.Seed = SimulatedRunSeed(seed, R.index);
+        // Only the first run may resume the save; every later one was entered new by the lobby.
+        R.params.FreshRestart = !request.Resume || R.index > 0;
+        // Without --auto the person plays the hero's turns through the hand; the buddies' turns
+        // stay auto-played (the driver, switched off, still drives every buddy turn).
+        R.buddyRolls.emplace(R.params.Seed);
+        if (!request.Auto) R.params.MakePlayer = PersonsBattleDriver(*R.buddyRolls, false);
+        const std::vector<platform::engine::GameObject*> before = world.ActiveScene()->Roots();
+        Result<void> built = Result<void>::Failure(ErrorKind::InvalidInput, "the run's scene document does not build");
+        const platform::assets::PrefabBuild document = platform::assets::BuildPrefab(world, kSceneAddress, context);
+        for (const platform::assets::PrefabError& e : document.errors) err << e.Text() << "\n";
+        if (document.Ok()) {
+            AddCamera(*document.root);
+            built = buildRun(R, *document.root);
+        }
+        for (platform::engine::GameObject* root : world.ActiveScene()->Roots())
+            if (std::find(before.begin(), before.end(), root) == before.end()) R.objects.emplace_back(root);
+        if (!built.Ok()) {
+            for (auto& object : R.objects)
+                if (platform::engine::GameObject* go = object.Get()) world.Destroy(*go);
+            return built;
+        }
+        LayOutOnReferenceScreen(world);
+        runScene = std::move(made);
+        ++runsOpened;
+        return Result<void>::Success();
+    };
+    closeRun = [&] {
+        if (!runScene) return;
+        std::unique_ptr<PlayRunScene> closing = std::move(runScene);
+        // Its outcome is kept for the summary the program prints when it leaves.
+        if (closing->played && closing->played->Started())
+            finishedRuns.emplace_back(closing->params.Seed, closing->played->Finish(closing->played->Ended()));
+        closing->scope.reset();
+        services::GameServices::Clear();
+        popups.CloseAllPopup();
+        for (auto& object : closing->objects)
+            if (platform::engine::GameObject* go = object.Get()) world.Destroy(*go);
+        // The objects go at the frame's end; what they point at (the run, its screens' sessions)
+        // goes one frame later.
+        retiredRun = std::move(closing);
+        retiredAtFrame = frames.FrameCount();
+    };
+    const auto dropRetired = frames.Subscribe(platform::loop::Phase::Update, [&](const FrameTime&) {
+        if (retiredRun && frames.FrameCount() > retiredAtFrame) retiredRun.reset();
+    });
+    if (const Result<void> first = scenes.ShowFirst(managers::SceneType::Title); !first.Ok()) {
+        err << "cardbattle play: " << first.Error << "\n";
+        return kExitFailure;
     }
-
-    if (line.Options.Verbose) inputLog = std::make_unique<PlayInputLog>(frames, PlayInputLog::Views{handView, &creaturePoints, &runMap, &popups});
-
-    std::vector<platform::ui::Canvas*> canvases;
-    platform::ui::Canvas::SortingCanvases(world, canvases);
-    for (platform::ui::Canvas* canvas : canvases)
-        if (canvas->IsRootCanvas()) canvas->SetScreenSize({kReferenceWidth, kReferenceHeight});
 
     platform::render::Fonts fonts;
     platform::window::ShellOptions options;
@@ -993,11 +1128,12 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     }
     platform::window::DesktopShell& window = *shell.Value;
     window.SetEventSystem(&events);
-    // The back key is the card pick's skip while that popup is up.
+    // The back key is the card pick's skip while that popup is up, else the run's back button;
+    // the title and the lobby have none of their own yet.
     const Subscription back = window.SubscribeBack([&] {
-        if (pickPopup && popups.IsOpen(ingame::UICardSelect::Key)) pickPopup->OnBackKey();
-        // The run's back button is the run scene's; the lobby over it has none of its own yet.
-        else if (!playLobby->IsOpen()) controller.OnClickBack();
+        if (!runScene) return;
+        if (runScene->pickPopup && popups.IsOpen(ingame::UICardSelect::Key)) runScene->pickPopup->OnBackKey();
+        else if (runScene->controller) runScene->controller->OnClickBack();
     });
     out << "play: seed " << seed << ", in a " << request.Size.width << "x" << request.Size.height << " window"
         << (request.Auto ? ", auto-played" : "") << "\n";
@@ -1005,14 +1141,24 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // An auto-played run has ended once the bot took its result; a person's run ends when they
     // leave its summary (the result screens' wiring).
     const auto leaveAtEnd = frames.Subscribe(platform::loop::Phase::LateUpdate, [&](const FrameTime&) {
-        if (!resultScreens && played && played->Started() && played->Ended() && autoResult && autoResult->Presentations() > 0) endOfRun();
+        if (!runScene) return;
+        const PlayRunScene& R = *runScene;
+        if (!R.resultScreens && R.played && R.played->Started() && R.played->Ended() && R.autoResult && R.autoResult->Presentations() > 0)
+            endOfRun();
     });
-    // --auto passes the lobby the title leads to by itself: its start button is pressed once it
-    // takes a tap. Back from the run, the lobby waits for the window to close.
-    bool autoStarted = false;
+    // --auto passes every lobby visit by itself: its start button is pressed once it takes a tap
+    // (a ready milestone claimed first), once a visit, so runs follow one another until the window
+    // closes or a start cannot enter (the entry cost cannot be paid: the lobby then waits). --exit
+    // leaves at the first run's end. With --verbose the visit's line (its counters) is written
+    // once before the press.
+    int autoLinedVisit = 0, autoPressedVisit = 0;
     const auto autoStart = frames.Subscribe(platform::loop::Phase::LateUpdate, [&](const FrameTime&) {
-        if (!request.Auto || autoStarted || runLeft) return;
-        autoStarted = playLobby->PressStart();
+        if (!request.Auto || !playLobby || autoPressedVisit == playLobby->Visits() || !playLobby->WaitsForStart()) return;
+        if (line.Options.Verbose && autoLinedVisit != playLobby->Visits()) {
+            autoLinedVisit = playLobby->Visits();
+            log::Info("[play] waits: " + playLobby->WaitLine());
+        }
+        if (playLobby->PressStart()) autoPressedVisit = playLobby->Visits();
     });
     // With --verbose, a person's run says which screen waits for a tap and where its buttons are
     // (a line each time that changes), so a driver outside the process can play it by real pointer
@@ -1028,79 +1174,81 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const auto whatWaits = [&]() -> std::string {
         // A tap anywhere skips the prologue's film.
         if (PrologueCovers(popups)) return "prologue skip@540,1080";
-        if (titleRoot.ActiveSelf()) return title.IsWaitingForTouch() ? "title touch@540,1080" : "";
-        if (playLobby->IsOpen()) return playLobby->WaitLine();
+        if (titleNow) return titleNow->IsWaitingForTouch() ? "title touch@540,1080" : "";
+        if (playLobby && playLobby->IsOpen()) return playLobby->WaitLine();
+        if (!runScene) return "";
+        PlayRunScene& R = *runScene;
         // A question over the screen (the turn end's, the result's leave) takes the taps first.
         if (openQuestion && popups.IsOpen(ui::YesNoToggleMessage::Key))
             return "question ok" + ScreenPlaceOf(ingame::FindPath(openQuestion->GetGameObject(), "Content/Ok"));
         if (openRelic && popups.IsOpen(ingame::UIRelicView::Key)) return "relic close" + ScreenPlaceOf(FindNamed(openRelic->GetGameObject(), "CloseButton"));
-        if (obtainPopup && obtainPopup->Shown()) return obtainPopup->CloseInteractable() ? "obtain close" + ScreenPlaceOf(obtainPopup->CloseButton()) : "";
-        if (buddyReveal && buddyReveal->Shown()) return buddyReveal->RevealDone() ? "buddy close" + ScreenPlaceOf(buddyReveal->ExitButton()) : "";
+        if (R.obtainPopup && R.obtainPopup->Shown()) return R.obtainPopup->CloseInteractable() ? "obtain close" + ScreenPlaceOf(R.obtainPopup->CloseButton()) : "";
+        if (R.buddyReveal && R.buddyReveal->Shown()) return R.buddyReveal->RevealDone() ? "buddy close" + ScreenPlaceOf(R.buddyReveal->ExitButton()) : "";
         if (openSpecial && popups.IsOpen(ingame::UIInGameSpecialView::Key))
             return "special close" + ScreenPlaceOf(openSpecial->CloseButton() ? &openSpecial->CloseButton()->GetGameObject() : nullptr);
-        if (pickPopup && popups.IsOpen(ingame::UICardSelect::Key)) {
-            if (!pickPopup->RowReady()) return "";
-            const std::vector<ingame::SelectCard*>& cards = pickPopup->Cards();
-            std::string text = "pick " + std::to_string(pickPopup->Session() ? pickPopup->Session()->CurrentPick() : 0) + " cards=" + std::to_string(cards.size());
+        if (R.pickPopup && popups.IsOpen(ingame::UICardSelect::Key)) {
+            if (!R.pickPopup->RowReady()) return "";
+            const std::vector<ingame::SelectCard*>& cards = R.pickPopup->Cards();
+            std::string text = "pick " + std::to_string(R.pickPopup->Session() ? R.pickPopup->Session()->CurrentPick() : 0) + " cards=" + std::to_string(cards.size());
             for (size_t i = 0; i < cards.size(); ++i) text += (i ? ";" : " at=") + std::to_string(i) + ScreenPlaceOf(&cards[i]->Slot().View()->GetGameObject());
             for (size_t i = 0; i < cards.size(); ++i)
-                if (cards[i] == pickPopup->Selected()) text += " selected=" + std::to_string(i) + " select" + ScreenPlaceOf(&cards[i]->Slot().SelectButton()->GetGameObject());
-            return text + " close" + ScreenPlaceOf(pickPopup->CloseButton() ? &pickPopup->CloseButton()->GetGameObject() : nullptr);
+                if (cards[i] == R.pickPopup->Selected()) text += " selected=" + std::to_string(i) + " select" + ScreenPlaceOf(&cards[i]->Slot().SelectButton()->GetGameObject());
+            return text + " close" + ScreenPlaceOf(R.pickPopup->CloseButton() ? &R.pickPopup->CloseButton()->GetGameObject() : nullptr);
         }
-        if (editPopup && editPopup->Shown())
-            return std::string(editPopup->StateName()) == "Start" ? "edit select" + ScreenPlaceOf(editPopup->SelectButton()) : "edit ok" + ScreenPlaceOf(editPopup->OkButton());
-        if (edits && edits->Running() && editViewer && editViewer->Shown() && editViewer->OnSelectResultCard)
-            return std::string("viewer kind=") + EditKindName(*edits->Running()) + " cards=" + std::to_string(editViewer->ShownCardCount()) + " first" +
-                   ScreenPlaceOf(editViewer->FaceObject(0)) + " close" + ScreenPlaceOf(editViewer->CloseButton());
-        if (mysteryPanel.AwaitingTouch()) return "mystery line" + ScreenPlaceOf(&mysteryPanel.GetGameObject());
-        if (mysteryPanel.AwaitingPick()) {
-            std::string text = "mystery options=" + std::to_string(mysteryPanel.SlotCount()) + " at=";
-            for (size_t i = 0; i < mysteryPanel.SlotCount(); ++i)
-                text += (i ? ";" : "") + std::to_string(i) + (mysteryPanel.Slot(i)->IsDimmed() ? "gray" : "") + ScreenPlaceOf(&mysteryPanel.Slot(i)->GetGameObject());
-            for (size_t i = 0; i < mysteryPanel.SlotCount(); ++i)
-                if (mysteryPanel.Slot(i) == mysteryPanel.Selected()) text += " selected=" + std::to_string(i) + " confirm" + ScreenPlaceOf(mysteryPanel.Slot(i)->ConfirmButton());
+        if (R.editPopup && R.editPopup->Shown())
+            return std::string(R.editPopup->StateName()) == "Start" ? "edit select" + ScreenPlaceOf(R.editPopup->SelectButton()) : "edit ok" + ScreenPlaceOf(R.editPopup->OkButton());
+        if (R.edits && R.edits->Running() && R.editViewer && R.editViewer->Shown() && R.editViewer->OnSelectResultCard)
+            return std::string("viewer kind=") + EditKindName(*R.edits->Running()) + " cards=" + std::to_string(R.editViewer->ShownCardCount()) + " first" +
+                   ScreenPlaceOf(R.editViewer->FaceObject(0)) + " close" + ScreenPlaceOf(R.editViewer->CloseButton());
+        if (R.mysteryPanel->AwaitingTouch()) return "mystery line" + ScreenPlaceOf(&R.mysteryPanel->GetGameObject());
+        if (R.mysteryPanel->AwaitingPick()) {
+            std::string text = "mystery options=" + std::to_string(R.mysteryPanel->SlotCount()) + " at=";
+            for (size_t i = 0; i < R.mysteryPanel->SlotCount(); ++i)
+                text += (i ? ";" : "") + std::to_string(i) + (R.mysteryPanel->Slot(i)->IsDimmed() ? "gray" : "") + ScreenPlaceOf(&R.mysteryPanel->Slot(i)->GetGameObject());
+            for (size_t i = 0; i < R.mysteryPanel->SlotCount(); ++i)
+                if (R.mysteryPanel->Slot(i) == R.mysteryPanel->Selected()) text += " selected=" + std::to_string(i) + " confirm" + ScreenPlaceOf(R.mysteryPanel->Slot(i)->ConfirmButton());
             return text;
         }
-        if (mysteryPanel.AwaitingEnd()) return "mystery leave" + ScreenPlaceOf(mysteryPanel.Slot(0) ? &mysteryPanel.Slot(0)->GetGameObject() : nullptr);
-        if (resultScreens) {
+        if (R.mysteryPanel->AwaitingEnd()) return "mystery leave" + ScreenPlaceOf(R.mysteryPanel->Slot(0) ? &R.mysteryPanel->Slot(0)->GetGameObject() : nullptr);
+        if (R.resultScreens) {
             const auto waits = [](ingame::UIResultBase& r) { return r.Shown() && r.Session() && !r.Session()->Exiting(); };
-            if (resultScreens->TryAgain().Shown() && resultScreens->TryAgain().Countdown() && !resultScreens->TryAgain().Countdown()->Resolved())
-                return "revive continue" + ScreenPlaceOf(resultScreens->TryAgain().ContinueButton());
-            if (resultScreens->Summary().Shown())
-                return resultScreens->Summary().LeaveInteractable() ? "summary leave" + ScreenPlaceOf(resultScreens->Summary().LeaveButton()) : "";
-            if (waits(resultScreens->Success())) return "result success exit" + ScreenPlaceOf(resultScreens->Success().ExitButton());
-            if (waits(resultScreens->Fail())) return "result fail exit" + ScreenPlaceOf(resultScreens->Fail().ExitButton());
+            if (R.resultScreens->TryAgain().Shown() && R.resultScreens->TryAgain().Countdown() && !R.resultScreens->TryAgain().Countdown()->Resolved())
+                return "revive continue" + ScreenPlaceOf(R.resultScreens->TryAgain().ContinueButton());
+            if (R.resultScreens->Summary().Shown())
+                return R.resultScreens->Summary().LeaveInteractable() ? "summary leave" + ScreenPlaceOf(R.resultScreens->Summary().LeaveButton()) : "";
+            if (waits(R.resultScreens->Success())) return "result success exit" + ScreenPlaceOf(R.resultScreens->Success().ExitButton());
+            if (waits(R.resultScreens->Fail())) return "result fail exit" + ScreenPlaceOf(R.resultScreens->Fail().ExitButton());
         }
-        if (shopScreen.AwaitingTap() && shopScreen.Session()) {
-            const run::ShopSession& shop = *shopScreen.Session();
+        if (R.shopScreen->AwaitingTap() && R.shopScreen->Session()) {
+            const run::ShopSession& shop = *R.shopScreen->Session();
             std::string text = "shop gold=" + std::to_string(shop.Balance()) + " cards=";
             for (size_t i = 0; i < shop.Cards().size(); ++i)
                 text += (i ? ";" : "") + std::to_string(i) + (shop.Cards()[i].Bought ? "bought" : "=" + std::to_string(shop.CardPrice(i))) +
-                        ScreenPlaceOf(shopScreen.CardBuyButton(i));
-            return text + " leave" + ScreenPlaceOf(shopScreen.LeaveButton());
+                        ScreenPlaceOf(R.shopScreen->CardBuyButton(i));
+            return text + " leave" + ScreenPlaceOf(R.shopScreen->LeaveButton());
         }
-        if (rewardScreen.AwaitingTap() && rewardScreen.Session()) {
-            const run::BootySession& booty = *rewardScreen.Session();
+        if (R.rewardScreen->AwaitingTap() && R.rewardScreen->Session()) {
+            const run::BootySession& booty = *R.rewardScreen->Session();
             const int32_t first = booty.FirstAvailable();
-            std::string text = "rewards " + std::to_string(booty.Total()) + " open=" + std::to_string(first) + " take" + ScreenPlaceOf(rewardScreen.GetButton());
-            if (first >= 0) text += std::string(booty.IsSkippable(static_cast<size_t>(first)) ? " skippable" : "") + " skip" + ScreenPlaceOf(rewardScreen.SkipButton(static_cast<size_t>(first)));
+            std::string text = "rewards " + std::to_string(booty.Total()) + " open=" + std::to_string(first) + " take" + ScreenPlaceOf(R.rewardScreen->GetButton());
+            if (first >= 0) text += std::string(booty.IsSkippable(static_cast<size_t>(first)) ? " skippable" : "") + " skip" + ScreenPlaceOf(R.rewardScreen->SkipButton(static_cast<size_t>(first)));
             return text;
         }
-        run::RunController* run = played && played->Started() ? &played->Controller() : nullptr;
-        if (runMap.AwaitingChoice() && run && run->Field().Session()) {
+        run::RunController* run = R.played && R.played->Started() ? &R.played->Controller() : nullptr;
+        if (R.runMap->AwaitingChoice() && run && run->Field().Session()) {
             const domain::ProceduralMapSession& session = *run->Field().Session();
             std::string text = "map node=" + std::to_string(session.CurrentNodeId()) + " chapter=" + std::to_string(session.ChapterIndex()) + " rooms=";
-            const platform::ui::Canvas* canvas = runMap.GetGameObject().GetComponent<platform::ui::Canvas>();
+            const platform::ui::Canvas* canvas = R.runMap->GetGameObject().GetComponent<platform::ui::Canvas>();
             const std::vector<domain::MapNode*> offered = run->GetAvailableNextNodes();
             for (size_t i = 0; i < offered.size(); ++i) {
-                ingame::PathFindPoint* point = runMap.PointOf(offered[i]->Id());
+                ingame::PathFindPoint* point = R.runMap->PointOf(offered[i]->Id());
                 std::string at = point ? ScreenPlaceOf(&point->GetGameObject()) : "@-";
                 if (point && at != "@-") {
                     // A room the map's viewport scrolled away is not on the screen.
                     const auto corners = platform::ui::RectTransform::Of(point->GetGameObject()).GetWorldCorners();
                     const Vector2 mid{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
                     const Vector2 screenAt = platform::ui::EventSystem::WorldToScreenPoint(canvas ? canvas->EventCamera() : nullptr, mid);
-                    if (!platform::ui::EventSystem::RectangleContainsScreenPoint(runMap.ScrollView()->GetGameObject(), screenAt,
+                    if (!platform::ui::EventSystem::RectangleContainsScreenPoint(R.runMap->ScrollView()->GetGameObject(), screenAt,
                                                                                  canvas ? canvas->EventCamera() : nullptr))
                         at = "@-";
                 }
@@ -1108,9 +1256,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             }
             return text;
         }
-        if (run && autoToggle && !autoToggle->IsAutoEnabled() && run->Sequence().CurrentState() &&
+        if (run && R.autoToggle && !R.autoToggle->IsAutoEnabled() && run->Sequence().CurrentState() &&
             run->Sequence().CurrentState()->Name() == "DefaultSequenceBattle")
-            return "battle auto" + ScreenPlaceOf(autoToggle->Button());
+            return "battle auto" + ScreenPlaceOf(R.autoToggle->Button());
         return "";
     };
     std::string lastWait;
@@ -1153,8 +1301,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // scene and the views they hold still live (the loop would resume them only after those go).
     // A lobby visit still open goes first, while the tasks of its widgets can still hear their
     // cancellation; the run's are ended by the scheduler's shutdown.
-    const bool closedInLobby = playLobby->IsOpen();
-    playLobby->Close();
+    const bool closedInLobby = playLobby && playLobby->IsOpen();
+    if (playLobby) playLobby->Close();
     frames.Scheduler().Shutdown();
     log::Info("[play] " + std::to_string(frames.FrameCount()) + " frames in " +
               std::to_string(static_cast<int>(std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count() * 1000.0)) +
@@ -1167,23 +1315,30 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return kExitFailure;
         }
     }
-    // Closed in the lobby before any run began: nothing to tell of a run.
-    if (!played && closedInLobby) {
-        out << "play: the window was closed in the lobby\n";
-        return 0;
+    // A run still showing: closed mid-run it is kept on the server; ended, it counts with the rest.
+    if (runScene && runScene->played && runScene->played->Started()) {
+        PlayedRun& current = *runScene->played;
+        if (!current.Ended()) {
+            const run::GameSequenceState* step = current.Controller().Sequence().CurrentState();
+            out << "play: the window was closed in " << (step ? step->Name() : "no step")
+                << "; the run's last save is kept on the server (`cardbattle play --resume` continues it)\n";
+            return 0;
+        }
+        finishedRuns.emplace_back(runScene->params.Seed, current.Finish(true));
     }
-    if (!played || !played->Started()) {
+    if (finishedRuns.empty()) {
+        // Closed before any run began: nothing to tell of a run.
+        if (closedInLobby || titleNow) {
+            out << "play: the window was closed in the " << (closedInLobby ? "lobby" : "title") << "\n";
+            return 0;
+        }
         err << "cardbattle play: the run could not start\n";
         return kExitFailure;
     }
-    if (!played->Ended()) {
-        const run::GameSequenceState* step = played->Controller().Sequence().CurrentState();
-        out << "play: the window was closed in " << (step ? step->Name() : "no step")
-            << "; the run's last save is kept on the server (`cardbattle play --resume` continues it)\n";
-        return 0;
-    }
-    RunSummary summary(1, out, err);
-    (void)summary.Take(0, params.Seed, played->Finish(true));
+    // The runs played, summarised as `simulate --runs N` summarises its runs (one run: the line
+    // `simulate --runs 1 --seed S` prints).
+    RunSummary summary(static_cast<int32_t>(finishedRuns.size()), out, err);
+    for (size_t i = 0; i < finishedRuns.size(); ++i) (void)summary.Take(static_cast<int32_t>(i), finishedRuns[i].first, finishedRuns[i].second);
     summary.Print();
     return 0;
 }

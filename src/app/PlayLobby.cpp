@@ -31,7 +31,6 @@
 #include "profile/currency/ICurrencyChangeSource.h"
 #include "profile/records/UserDataCatalog.h"
 #include "services/contracts/RunServices.h"
-#include "text/language/ExtensionLocalization.h"
 
 namespace cb::app {
 
@@ -85,23 +84,6 @@ private:
     IGameBootstrap* boot_;
 };
 
-// The run service of a lobby visit after the program's run: every entry is refused with the
-// message, so the start button says why and nothing is entered or paid.
-class PlayLobby::NoMoreRuns final : public services::IDungeonService {
-public:
-    platform::async::Task<services::GetDungeonInfoResponse> GetDungeonInfo(services::GetDungeonInfoRequest) override { co_return {}; }
-    platform::async::Task<services::DungeonRecordEntryResponse> RecordEntry(services::DungeonRecordEntryRequest) override { co_return {}; }
-    platform::async::Task<services::DungeonUndoResponse> Undo(services::DungeonUndoRequest) override { co_return {}; }
-    platform::async::Task<services::EnterRunResponse> EnterRun(services::EnterRunRequest) override {
-        services::EnterRunResponse response;
-        response.Fail("INVALID_REQUEST", text::ExtensionLocalization::LocalizeOrValue(OneRunKey, "Start the game again to play another run."));
-        co_return response;
-    }
-    platform::async::Task<services::AdvanceGraphResponse> AdvanceGraph(services::AdvanceGraphRequest) override { co_return {}; }
-    platform::async::Task<services::CampaignCompleteResponse> CampaignComplete(services::CampaignCompleteRequest) override { co_return {}; }
-    platform::async::Task<services::MarkPrologueSeenResponse> MarkPrologueSeen(services::MarkPrologueSeenRequest) override { co_return {}; }
-};
-
 struct PlayLobby::Visit {
     std::optional<lobby::LobbyMapController> map;
     lobby::RobbyScreen* screen = nullptr;
@@ -119,7 +101,6 @@ PlayLobby::PlayLobby(PlayLobbyPorts ports)
     : ports_(std::move(ports)),
       scenes_(std::make_unique<Scenes>(*this)),
       boot_(std::make_unique<Boot>(ports_.Boot)),
-      noMoreRuns_(std::make_unique<NoMoreRuns>()),
       tweens_(std::make_unique<platform::anim::TweenManager>()) {
     if (ports_.Frames)
         tick_ = ports_.Frames->Subscribe(platform::loop::Phase::Update,
@@ -151,7 +132,7 @@ Result<void> PlayLobby::Open() {
     parts.Main.Scene = scenes_.get();
     parts.Main.EntryConfig = ports_.EntryConfig;
     parts.Main.Ui = ports_.Popups;
-    parts.Main.Dungeon = !ports_.RunAvailable || ports_.RunAvailable() ? ports_.Dungeon : noMoreRuns_.get();
+    parts.Main.Dungeon = ports_.Dungeon;
     parts.Counters = Counters();
     parts.Tweens = tweens_.get();
     visit->screen = &lobby::RobbyScreen::Create(*ports_.World, std::move(parts));

@@ -2,8 +2,9 @@
 // The lobby of `play`: each visit is a new lobby scene (lobby::RobbyScreen, "Lobby/Robby") with
 // its own scope, a child of the root scope (RobbyLifetimeScope), opened after the title and again
 // when a run has ended, and closed once its start button has entered a run: the scene change to
-// the run closes it on the next frame and starts the run. While a visit lasts, the player
-// records are the records port the lobby's rules read (the run reads its own).
+// the run closes it on the next frame and starts the run (every visit may start one). While a
+// visit lasts, the player records are the records port the lobby's rules read (the run reads its
+// own).
 //
 // It only builds and wires the scene; the lobby's widgets decide and show.
 
@@ -60,18 +61,12 @@ struct PlayLobbyPorts {
     ui::IUIService* Popups = nullptr;
     // The run the start button entered begins (the lobby has closed).
     std::function<void()> StartRun;
-    // Whether a run can still begin in this program (empty: always). The run scene is built once
-    // per program, so a lobby visit after its run refuses the start with a message, entering
-    // nothing and charging nothing.
-    std::function<bool()> RunAvailable;
 };
 
 class PlayLobby {
 public:
     // The header's counters, left to right.
     static const std::vector<std::string>& Counters();
-    // The message of a start the program cannot run.
-    static constexpr const char* OneRunKey = "Code.GameStart.OneRunPerStart";
 
     explicit PlayLobby(PlayLobbyPorts ports);
     ~PlayLobby();
@@ -101,13 +96,11 @@ public:
 private:
     class Scenes;
     class Boot;
-    class NoMoreRuns;
     struct Visit;
 
     PlayLobbyPorts ports_;
     std::unique_ptr<Scenes> scenes_;
     std::unique_ptr<Boot> boot_;
-    std::unique_ptr<NoMoreRuns> noMoreRuns_;
     std::unique_ptr<Visit> visit_;
     // The lobby's tweens: bound as the process's tween manager while a visit lasts (the toasts
     // and popups it opens fade through it), run on every frame.

@@ -249,9 +249,9 @@ TEST_F(LobbySceneTest, TheMainPageMatchesItsGolden) {
 }
 
 // The program's lobby visits: the start button's wait line, the automatic press, the visit
-// closed and the run started by the change to the run scene; a visit after the run refuses the
-// start (nothing entered, the visit stays).
-TEST_F(LobbySceneTest, PlaysLobbyVisitsStartTheRunOnceAndAVisitAfterItRefusesTheStart) {
+// closed and the run started by the change to the run scene; the visit after that run starts the
+// next one the same way (entered and charged again).
+TEST_F(LobbySceneTest, EveryLobbyVisitStartsARunThroughTheChangeToTheRunScene) {
     int started = 0;
     PlayLobbyPorts ports;
     ports.World = &world;
@@ -260,7 +260,6 @@ TEST_F(LobbySceneTest, PlaysLobbyVisitsStartTheRunOnceAndAVisitAfterItRefusesThe
     ports.Progress = &progress;
     ports.EntryConfig = &entry;
     ports.StartRun = [&started] { ++started; };
-    ports.RunAvailable = [&started] { return started == 0; };
     PlayLobby lobby(std::move(ports));
     ASSERT_TRUE(lobby.Open().Ok());
     EXPECT_FALSE(lobby.Open().Ok()) << "one visit at a time";
@@ -290,10 +289,12 @@ TEST_F(LobbySceneTest, PlaysLobbyVisitsStartTheRunOnceAndAVisitAfterItRefusesThe
     EXPECT_EQ(lobby.Visits(), 2);
     ASSERT_TRUE(clock.RunUntil([&] { return lobby.WaitsForStart(); }, 600));
     EXPECT_TRUE(lobby.PressStart());
-    (void)clock.StepFrames(10);
-    EXPECT_TRUE(lobby.IsOpen());
-    EXPECT_EQ(started, 1);
-    EXPECT_EQ(dungeon.requests.size(), 1u);
+    ASSERT_TRUE(clock.RunUntil([&] { return !lobby.IsOpen(); }, 60));
+    EXPECT_EQ(started, 2);
+    ASSERT_EQ(dungeon.requests.size(), 2u);
+    EXPECT_EQ(dungeon.requests[1].SourceCode, kCampaign);
+    EXPECT_TRUE(dungeon.requests[1].ChargeEntryCost);
+    EXPECT_FALSE(lobby.Open().Ok() && lobby.Open().Ok()) << "still one visit at a time";
     lobby.Close();
     EXPECT_FALSE(lobby.IsOpen());
     EXPECT_EQ(profile::UserDataCatalog::Current(), nullptr) << "the records port goes with the visit";

@@ -481,6 +481,27 @@ protected:
         }
     }
 
+    // A new start of the program over the same data: its title touched, the counters of the lobby
+    // it leads to (what that start loaded from the server), then the window closed.
+    void FreshStartLobby(int32_t seed, std::string& counters) {
+        auto next = Play({"--seed", std::to_string(seed), "--verbose"}, "next");
+        size_t from = 0;
+        const auto touch = NextLine("next", {"[play] waits: title touch@"}, from, std::chrono::seconds(60));
+        ASSERT_TRUE(touch) << Err("next");
+        const std::string window = WindowId();
+        ASSERT_FALSE(window.empty()) << Err("next");
+        const auto at = PlaceIn(*touch, "touch");
+        ASSERT_TRUE(at);
+        ASSERT_EQ(Xdotool({"mousemove", "--window", window, std::to_string(at->first / 2), std::to_string(at->second / 2), "click", "1"}), 0);
+        const auto lobby = NextLine("next", {"[play] waits: lobby "}, from, std::chrono::seconds(60));
+        ASSERT_TRUE(lobby) << Err("next");
+        counters = LobbyCounters(*lobby);
+        next->Signal(SIGTERM);
+        const auto code = next->Wait(std::chrono::seconds(10));
+        ASSERT_TRUE(code) << "the next start did not leave";
+        EXPECT_EQ(*code, 0) << Err("next");
+    }
+
     fs::path Data() const { return dir_.Path() / "data"; }
     fs::path SavePath() const { return Data() / "runs" / "sample-run.json"; }
 
@@ -511,6 +532,53 @@ TEST_F(PlayWindow, AnAutoPlayedRunInTheWindowEndsWithTheSimulatedSummary) {
     ASSERT_EQ(*againCode, 0) << Err("again");
     EXPECT_NE(Out("again").find("play: no saved run on the server: a new run starts"), std::string::npos) << Out("again");
     EXPECT_EQ(LastLine(Out("again")), Simulated(3));
+}
+
+// Without --exit an auto-played program plays a run from every lobby visit, each in a run scene
+// of its own, seeded as `simulate --runs` seeds its runs: closed in the lobby after two runs it
+// prints the summary of those two, the same as `simulate --runs 2`. The second run's result
+// reached the server: the lobby after it counts what a fresh start of the same player loads.
+TEST_F(PlayWindow, AutoPlayedRunsFollowOneAnotherInOneProgramAndTheSecondRunsResultReachesTheServer) {
+    const auto play = Play({"--seed", "3", "--auto", "--speed", "50", "--verbose"}, "runs");
+    size_t from = 0;
+    std::vector<std::string> visits;
+    for (int visit = 0; visit < 3; ++visit) {
+        const auto lobby = NextLine("runs", {"[play] waits: lobby "}, from, std::chrono::seconds(60));
+        ASSERT_TRUE(lobby) << "lobby visit " << visit + 1 << " did not come: " << ErrTail("runs");
+        visits.push_back(LobbyCounters(*lobby));
+    }
+    // Each run paid its entry from the stamina the lobby shows.
+    EXPECT_EQ(visits[0], "Stamina=30 Coin=500 Dia=100");
+    EXPECT_NE(visits[1], visits[0]);
+    EXPECT_NE(visits[2], visits[1]);
+    EXPECT_EQ(NumberIn(visits[2], "Stamina"), NumberIn(visits[0], "Stamina") - 2 * (NumberIn(visits[0], "Stamina") - NumberIn(visits[1], "Stamina")));
+    // The window closes in the third visit, which has started nothing yet or a third run.
+    play->Signal(SIGTERM);
+    const auto code = play->Wait(std::chrono::seconds(20));
+    ASSERT_TRUE(code) << "the program did not leave: " << ErrTail("runs");
+    ASSERT_EQ(*code, 0) << ErrTail("runs");
+    const std::string err = Err("runs");
+    EXPECT_NE(err.find("[PlayScenes] InGame opened (2)"), std::string::npos) << ErrTail("runs");
+    // Nothing failed while the two runs played and their scenes came and went (up to the third
+    // visit's line).
+    const size_t error = err.find("error:");
+    EXPECT_TRUE(error == std::string::npos || error > from) << err.substr(error == std::string::npos ? 0 : error, 600);
+    if (err.find("[PlayScenes] InGame opened (3)") == std::string::npos) {
+        // Closed before a third run began: the two runs' summary.
+        std::ostringstream simulated, ignored;
+        ASSERT_EQ(cb::app::Run({"simulate", "--runs", "2", "--seed", "3", "--data", (dir_.Path() / "simulated").string()}, simulated, ignored), 0);
+        EXPECT_EQ(LastLine(Out("runs")), LastLine(simulated.str()));
+    }
+    // A fresh start of the same player loads what the lobby showed after the second run.
+    std::string loaded;
+    ASSERT_NO_FATAL_FAILURE(FreshStartLobby(3, loaded));
+    ASSERT_NE(loaded.find(' '), std::string::npos) << loaded;
+    // The third visit's press may have entered a third run (paying its entry) before the window
+    // closed; the rest is what the second run's result brought.
+    const int entry = NumberIn(visits[0], "Stamina") - NumberIn(visits[1], "Stamina");
+    EXPECT_EQ(loaded.substr(loaded.find(' ')), visits[2].substr(visits[2].find(' '))) << loaded << " after " << visits[2];
+    const int stamina = NumberIn(loaded, "Stamina");
+    EXPECT_TRUE(stamina == NumberIn(visits[2], "Stamina") || stamina == NumberIn(visits[2], "Stamina") - entry) << loaded << " after " << visits[2];
 }
 
 TEST_F(PlayWindow, AClickOnBackAsksToAbandonClosingKeepsTheSaveAndTheNextPlayResumesIt) {
@@ -1228,22 +1296,9 @@ TEST_F(PlayWindow, AWholeRunPlayedByPointerEventsEndsWithTheSummaryOfTheHeadless
     EXPECT_FALSE(lobbyAfter.empty());
     std::cout << "[window run] lobby before the run: " << lobbyBefore << "; after it: " << lobbyAfter << "\n";
     {
-        auto next = Play({"--seed", std::to_string(seed), "--verbose"}, "next");
-        size_t from = 0;
-        const auto touch = NextLine("next", {"[play] waits: title touch@"}, from, std::chrono::seconds(60));
-        ASSERT_TRUE(touch) << Err("next");
-        const std::string nextWindow = WindowId();
-        ASSERT_FALSE(nextWindow.empty()) << Err("next");
-        const auto at = PlaceIn(*touch, "touch");
-        ASSERT_TRUE(at);
-        ASSERT_EQ(Xdotool({"mousemove", "--window", nextWindow, std::to_string(at->first / 2), std::to_string(at->second / 2), "click", "1"}), 0);
-        const auto lobby = NextLine("next", {"[play] waits: lobby "}, from, std::chrono::seconds(60));
-        ASSERT_TRUE(lobby) << Err("next");
-        EXPECT_EQ(LobbyCounters(*lobby), lobbyAfter);
-        next->Signal(SIGTERM);
-        const auto nextCode = next->Wait(std::chrono::seconds(10));
-        ASSERT_TRUE(nextCode) << "the next start did not leave";
-        EXPECT_EQ(*nextCode, 0) << Err("next");
+        std::string loaded;
+        ASSERT_NO_FATAL_FAILURE(FreshStartLobby(seed, loaded));
+        EXPECT_EQ(loaded, lobbyAfter);
     }
     EXPECT_EQ(bought, headless.Purchases);
     EXPECT_GT(bought, 0);
