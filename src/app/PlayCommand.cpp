@@ -33,6 +33,7 @@
 #include "app/LocalServer.h"
 #include "app/OnlineBoot.h"
 #include "app/TitleController.h"
+#include "app/UserStatRecords.h"
 #include "app/TitleEntry.h"
 #include "app/TitleFailurePopups.h"
 #include "session/sync/PlayerDataSyncHandler.h"
@@ -363,6 +364,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     onlineSettings.AppVersion = loaded->AppVersion();
     onlineSettings.DeviceId = OnlineBoot::DeviceIdOf(loaded->Preferences());
     managers::UserDataManager userData;
+    // The player's stats (the lobby's combat power, the run's hero) carry the records' bonuses.
+    const UserStatRecords::Binding userStats(userData);
     OnlineBoot online(onlineSettings, userData, loaded->Preferences());
     // The tables and the language table the boot brings up to the server's versions, kept in the
     // data folder's runtime cache for the next start.
@@ -651,6 +654,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         ports.Progress = &lobbyServices.Progress();
         ports.EntryConfig = configs.DungeonEntryConfig();
         ports.Popups = &popups;
+        ports.Assets = &popupDocuments;
+        ports.Atlas = icons.Value.get();
         ports.StartRun = [&runStart] { runStart.TrySetResult(true); };
         ports.RunAvailable = [&runStart] { return !runStart.IsCompleted(); };
         playLobby.emplace(std::move(ports));
@@ -928,7 +933,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         wiring.Left = endOfRun;
         wiring.Popups = &popups;
         wiring.Preferences = &loaded->Preferences();
-        wiring.Atlas = &cardAtlas;
+        // The defeat's hint icon is in the enemy behaviour atlas the package ships, which only the
+        // packaged icons hold (the card atlas service loads no atlas in the window).
+        wiring.Atlas = icons.Value.get();
         wiring.ShowDeck = [&deckView, &played](platform::async::CancellationToken ct) -> platform::async::Task<void> {
             if (!played || !played->Started()) co_return;
             (void)co_await deckView.ShowDeckAsync(played->Controller(), std::move(ct));

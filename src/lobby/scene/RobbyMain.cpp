@@ -8,6 +8,8 @@
 #include "lobby/map/LobbyMapController.h"
 #include "lobby/map/LobbyMapView.h"
 #include "lobby/robby/GameStartButton.h"
+#include "platform/anim/Tween.h"
+#include "platform/anim/TweenProps.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Image.h"
@@ -29,18 +31,11 @@ constexpr Color kPriceText{1.0f, 0.90f, 0.70f, 1.0f};
 constexpr const char* kStartKey = "Code.GameStart.Button";
 constexpr const char* kTextSprites = "Common/TextSprite";
 
-void Stretch(GameObject& go) {
-    RectTransform& rect = RectTransform::Of(go);
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-}
-
 }  // namespace
 
 RobbyMain& RobbyMain::Create(platform::engine::World& world, GameObject& parent, Parts parts) {
     GameObject& go = world.CreateGameObject("RobbyMain", &parent);
-    Stretch(go);
+    core::StretchOverParent(go);
     RobbyMain& page = go.AddComponent<RobbyMain>();
     page.parts_ = std::move(parts);
     page.Build();
@@ -82,6 +77,41 @@ void RobbyMain::Build() {
     startButton_->SetCurrencyText(&price);
     GameStartButton* start = startButton_;
     button.AddComponent<core::TapTarget>([start] { core::TaskExtensions::FireAndLog(start->OnClickGameStart()); });
+
+    // The cross-fade's cover last, over the map and the button; hidden until a fade shows it.
+    GameObject& cover = core::UiChild(world, self, "CampaignCover");
+    core::StretchOverParent(cover);
+    cover_ = &cover.AddComponent<platform::ui::Image>();
+    cover_->SetColor({0, 0, 0, 0});
+    cover_->SetRaycastTarget(false);
+    cover_->SetEnabled(false);
+    fade_.TrySetResult();
+    if (parts_.Map) {
+        parts_.Map->SetCover({[this](float alpha, float seconds) { return FadeCoverAsync(alpha, seconds); }, [this] { DrawMap(); }});
+    }
+}
+
+bool RobbyMain::IsCampaignTransitioning() const { return parts_.Map && parts_.Map->IsTransitioning(); }
+
+platform::async::Task<void> RobbyMain::FadeCoverAsync(float alpha, float seconds) {
+    // The cover takes every tap on the page while it shows, the fade out included.
+    cover_->SetEnabled(true);
+    cover_->SetRaycastTarget(true);
+    fade_ = platform::async::CompletionSource<void>();
+    platform::async::CompletionSource<void> fade = fade_;
+    platform::anim::Tween tween = platform::anim::DOFade(*cover_, alpha, seconds);
+    tween.OnComplete([fade]() mutable { fade.TrySetResult(); });
+    co_await fade.Task();
+    if (alpha <= 0.0f) {
+        cover_->SetRaycastTarget(false);
+        cover_->SetEnabled(false);
+    }
+}
+
+void RobbyMain::OnDestroy() {
+    fade_.TrySetCanceled();
+    if (parts_.Map) parts_.Map->SetCover({});
+    RobbyTabContent::OnDestroy();
 }
 
 GameObject& RobbyMain::StartButtonObject() const { return startButton_->GetGameObject(); }
@@ -98,7 +128,8 @@ platform::async::Task<void> RobbyMain::InitInternalAsync() {
 }
 
 void RobbyMain::OnTabShow() {
-    if (!parts_.Map) return;
+    // While a cross-fade runs its own rebuild stands.
+    if (!parts_.Map || parts_.Map->IsBusy()) return;
     parts_.Map->Initialize();
     DrawMap();
 }
