@@ -33,7 +33,6 @@
 #include "app/LocalServer.h"
 #include "app/OnlineBoot.h"
 #include "app/TitleController.h"
-#include "app/UserStatRecords.h"
 #include "app/TitleEntry.h"
 #include "app/TitleFailurePopups.h"
 #include "session/sync/PlayerDataSyncHandler.h"
@@ -364,8 +363,6 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     onlineSettings.AppVersion = loaded->AppVersion();
     onlineSettings.DeviceId = OnlineBoot::DeviceIdOf(loaded->Preferences());
     managers::UserDataManager userData;
-    // The player's stats (the lobby's combat power, the run's hero) carry the records' bonuses.
-    const UserStatRecords::Binding userStats(userData);
     OnlineBoot online(onlineSettings, userData, loaded->Preferences());
     // The tables and the language table the boot brings up to the server's versions, kept in the
     // data folder's runtime cache for the next start.

@@ -6,6 +6,7 @@
 #include "app/GameBootstrap.h"
 #include "app/LifetimeScopes.h"
 #include "app/PlayInputLog.h"
+#include "app/UserStatRecords.h"
 #include "core/routines/TaskExtensions.h"
 #include "lobby/currency/CurrencyView.h"
 #include "lobby/map/CampaignMapReward.h"
@@ -105,6 +106,8 @@ public:
 };
 
 struct PlayLobby::Visit {
+    // The lobby's player data and its combat power read the records' stat bonuses while it lasts.
+    std::optional<UserStatRecords::Binding> stats;
     std::optional<lobby::LobbyMapController> map;
     // The reward popup a claim waits on (shared with the claim, which may outlive the visit).
     std::shared_ptr<platform::engine::Ref<ui::UIReward>> rewardPopup = std::make_shared<platform::engine::Ref<ui::UIReward>>();
@@ -166,6 +169,7 @@ Result<void> PlayLobby::Open() {
     profile::UserDataCatalog::Bind(&records.Registry());
     previousTweens_ = platform::anim::Tweens::Exchange(tweens_.get());
     auto visit = std::make_unique<Visit>();
+    visit->stats.emplace(records);
     lobby::CampaignMapReward::Presenter presenter;
     if (ui::IUIService* popups = ports_.Popups) {
         managers::IAddressableService* assets = ports_.Assets;

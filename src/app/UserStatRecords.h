@@ -1,8 +1,8 @@
 #pragma once
 // The player's stat records as the player's stats read them: every permanent bonus the records
 // give (equipment, training, cards, buddies, the encyclopedia), each under its record's sub key.
-// While a binding lives, the stats the composer builds carry them: the lobby's player data and
-// its combat power, and the run's hero.
+// While a binding lives, the stats the composer builds carry them: the program binds them for a
+// lobby visit, where the lobby's player data and its combat power read them.
 
 #include <vector>
 

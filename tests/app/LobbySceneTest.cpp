@@ -13,6 +13,9 @@
 #include "app/LifetimeScopes.h"
 #include "app/PlayLobby.h"
 #include "app/RunSession.h"
+#include "app/UserStatRecords.h"
+#include "core/stat/Stat.h"
+#include "player/user/UserTrainingData.h"
 #include "domain/dungeon/Campaign.h"
 #include "lobby/currency/CurrencyView.h"
 #include "lobby/map/CampaignMapReward.h"
@@ -232,6 +235,37 @@ TEST_F(LobbySceneTest, ATapOnTheStartButtonEntersTheCampaignsRunUnlessAReadyMile
         scope.reset();
         (void)clock.StepFrame();
     }
+}
+
+// Unbound, the lobby's player data counts none of the records' bonuses (the training's attack and
+// health were missing from its stats and its combat power); bound, it counts them and follows
+// their changes.
+TEST_F(LobbySceneTest, ThePlayersStatsCarryTheRecordsBonusesWhileTheyAreBound) {
+    records.Get<player::UserTrainingData>().Internal_SetLevels(3, 3);
+    const std::vector<domain::UserStatEntry> entries = UserStatRecords::Entries(records);
+    float atkBonus = 0;
+    for (const domain::UserStatEntry& entry : entries)
+        if (entry.StatCode == "Atk") atkBonus += entry.Value;
+    ASSERT_GT(atkBonus, 0.0f) << "the training gives attack";
+
+    lobby::LobbyPlayerData unbound;
+    unbound.EnsureInitialized();
+    const int64_t basePower = unbound.CombatValue();
+    const float baseAtk = unbound.GetStat("Atk")->Value();
+    {
+        const UserStatRecords::Binding binding(records);
+        lobby::LobbyPlayerData bound(&records.OnUpdateStats);
+        bound.EnsureInitialized();
+        EXPECT_FLOAT_EQ(bound.GetStat("Atk")->Value(), baseAtk + atkBonus);
+        const int64_t trained = bound.CombatValue();
+        EXPECT_GT(trained, basePower);
+        records.Get<player::UserTrainingData>().Internal_SetLevels(6, 6);
+        records.OnUpdateStats.Raise();
+        EXPECT_GT(bound.CombatValue(), trained) << "a stat change of the records recomputes it";
+    }
+    lobby::LobbyPlayerData after;
+    after.EnsureInitialized();
+    EXPECT_EQ(after.CombatValue(), basePower) << "the binding ends with its scope";
 }
 
 TEST_F(LobbySceneTest, TheMainPageMatchesItsGolden) {

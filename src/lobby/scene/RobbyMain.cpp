@@ -10,7 +10,9 @@
 #include "lobby/robby/GameStartButton.h"
 #include "platform/anim/Tween.h"
 #include "platform/anim/TweenProps.h"
+#include "platform/async/CompletionSource.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -85,9 +87,19 @@ void RobbyMain::Build() {
     cover_->SetColor({0, 0, 0, 0});
     cover_->SetRaycastTarget(false);
     cover_->SetEnabled(false);
-    fade_.TrySetResult();
     if (parts_.Map) {
-        parts_.Map->SetCover({[this](float alpha, float seconds) { return FadeCoverAsync(alpha, seconds); }, [this] { DrawMap(); }});
+        // The map may outlive the page (and the page the map): a fade asked of a page that is
+        // gone is cancelled, a redraw does nothing.
+        const platform::engine::Ref<RobbyMain> self(this);
+        parts_.Map->SetCover({[self](float alpha, float seconds) -> platform::async::Task<void> {
+                                  if (RobbyMain* page = self.Get()) return page->FadeCoverAsync(alpha, seconds);
+                                  platform::async::CompletionSource<void> gone;
+                                  gone.TrySetCanceled();
+                                  return gone.Task();
+                              },
+                              [self] {
+                                  if (RobbyMain* page = self.Get()) page->DrawMap();
+                              }});
     }
 }
 
@@ -97,8 +109,9 @@ platform::async::Task<void> RobbyMain::FadeCoverAsync(float alpha, float seconds
     // The cover takes every tap on the page while it shows, the fade out included.
     cover_->SetEnabled(true);
     cover_->SetRaycastTarget(true);
-    fade_ = platform::async::CompletionSource<void>();
-    platform::async::CompletionSource<void> fade = fade_;
+    // A page destroyed meanwhile stops the tween silently: the fade then never completes and the
+    // map's cross-fade stays suspended rather than touching what is gone.
+    platform::async::CompletionSource<void> fade;
     platform::anim::Tween tween = platform::anim::DOFade(*cover_, alpha, seconds);
     tween.OnComplete([fade]() mutable { fade.TrySetResult(); });
     co_await fade.Task();
@@ -108,11 +121,7 @@ platform::async::Task<void> RobbyMain::FadeCoverAsync(float alpha, float seconds
     }
 }
 
-void RobbyMain::OnDestroy() {
-    fade_.TrySetCanceled();
-    if (parts_.Map) parts_.Map->SetCover({});
-    RobbyTabContent::OnDestroy();
-}
+
 
 GameObject& RobbyMain::StartButtonObject() const { return startButton_->GetGameObject(); }
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "lobby/tabs/RobbyTabContent.h"
-#include "platform/async/CompletionSource.h"
+#include "platform/async/Task.h"
 
 namespace cb::managers {
 class IObserverService;
@@ -77,7 +77,6 @@ public:
 protected:
     platform::async::Task<void> InitInternalAsync() override;
     void OnTabShow() override;
-    void OnDestroy() override;
 
 private:
     void Build();
@@ -90,8 +89,6 @@ private:
     std::string shownCampaign_;
     GameStartButton* startButton_ = nullptr;
     platform::ui::Image* cover_ = nullptr;
-    // The cover's running fade, cancelled when the page goes (its tween then ends silently).
-    platform::async::CompletionSource<void> fade_;
 };
 
 }  // namespace cb::lobby
