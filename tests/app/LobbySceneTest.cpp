@@ -47,6 +47,7 @@
 #include "services/contracts/RunServices.h"
 #include "services/locator/GameServices.h"
 #include "tests/app/ShippedRunData.h"
+#include "tests/fixtures/RecordingDungeon.h"
 #include "tests/fixtures/RecordingScenes.h"
 #include "tests/fixtures/render/Golden.h"
 
@@ -54,24 +55,6 @@ namespace cb::app::test {
 namespace {
 
 using platform::async::Task;
-
-// Answers every entry with success and records it.
-class RecordingDungeon final : public services::IDungeonService {
-public:
-    std::vector<services::EnterRunRequest> requests;
-    Task<services::GetDungeonInfoResponse> GetDungeonInfo(services::GetDungeonInfoRequest) override { co_return {}; }
-    Task<services::DungeonRecordEntryResponse> RecordEntry(services::DungeonRecordEntryRequest) override { co_return {}; }
-    Task<services::DungeonUndoResponse> Undo(services::DungeonUndoRequest) override { co_return {}; }
-    Task<services::EnterRunResponse> EnterRun(services::EnterRunRequest request) override {
-        requests.push_back(request);
-        services::EnterRunResponse response;
-        response.Succeed();
-        co_return response;
-    }
-    Task<services::AdvanceGraphResponse> AdvanceGraph(services::AdvanceGraphRequest) override { co_return {}; }
-    Task<services::CampaignCompleteResponse> CampaignComplete(services::CampaignCompleteRequest) override { co_return {}; }
-    Task<services::MarkPrologueSeenResponse> MarkPrologueSeen(services::MarkPrologueSeenRequest) override { co_return {}; }
-};
 
 // Counts the claims and grants none.
 class NoClaims final : public services::IProgressService {
@@ -154,7 +137,7 @@ protected:
     NoClaims progress;
     std::optional<lobby::LobbyMapController> map;
     testing::RecordingScenes scenes;
-    RecordingDungeon dungeon;
+    testing::RecordingDungeon dungeon;
     player::DungeonEntryConfig entry =
         player::DungeonEntryConfig::FromJson(R"({"_currencyType": "Currency", "_itemCodeName": "Stamina", "_itemValue": 5})").Value;
     std::unique_ptr<SceneLifetimeScope> scope;

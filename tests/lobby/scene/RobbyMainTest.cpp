@@ -27,29 +27,12 @@
 #include "platform/ui/RectTransform.h"
 #include "services/contracts/RunServices.h"
 #include "tests/fixtures/LobbyMapFixture.h"
+#include "tests/fixtures/RecordingDungeon.h"
 #include "tests/fixtures/render/Golden.h"
 
 namespace cb::lobby {
 namespace {
 
-using platform::async::Task;
-
-// Records the run entries the start button asks for, each answered with a refusal (the page
-// stays).
-class EntryRecorder final : public services::IDungeonService {
-public:
-    std::vector<std::string> entries;
-    Task<services::GetDungeonInfoResponse> GetDungeonInfo(services::GetDungeonInfoRequest) override { co_return {}; }
-    Task<services::DungeonRecordEntryResponse> RecordEntry(services::DungeonRecordEntryRequest) override { co_return {}; }
-    Task<services::DungeonUndoResponse> Undo(services::DungeonUndoRequest) override { co_return {}; }
-    Task<services::EnterRunResponse> EnterRun(services::EnterRunRequest request) override {
-        entries.push_back(request.SourceCode);
-        co_return {};
-    }
-    Task<services::AdvanceGraphResponse> AdvanceGraph(services::AdvanceGraphRequest) override { co_return {}; }
-    Task<services::CampaignCompleteResponse> CampaignComplete(services::CampaignCompleteRequest) override { co_return {}; }
-    Task<services::MarkPrologueSeenResponse> MarkPrologueSeen(services::MarkPrologueSeenRequest) override { co_return {}; }
-};
 
 class RobbyMainTest : public testing::LobbyMapTest {
 protected:
@@ -99,7 +82,7 @@ protected:
     platform::ui::EventSystem events{world};
     platform::engine::GameObject* canvasObject = nullptr;
     CampaignHandler campaigns;
-    EntryRecorder dungeon;
+    cb::testing::RecordingDungeon dungeon;
     RobbyMain* page = nullptr;
 };
 
@@ -124,7 +107,7 @@ TEST_F(RobbyMainTest, TheCrossFadeCoversTheMapRebuildsItForTheNextCampaignAndUnc
     // The run start takes no tap meanwhile (nothing of C1 is ready, so it would enter the run).
     auto refused = page->StartButton().OnClickGameStart();
     EXPECT_TRUE(refused.IsCompleted());
-    EXPECT_TRUE(dungeon.entries.empty());
+    EXPECT_TRUE(dungeon.requests.empty());
 
     Run(0.15);
     EXPECT_EQ(Shown(), "C2");
@@ -146,7 +129,8 @@ TEST_F(RobbyMainTest, TheCrossFadeCoversTheMapRebuildsItForTheNextCampaignAndUnc
     EXPECT_FALSE(CoverTakesTaps());
     auto start = page->StartButton().OnClickGameStart();
     Run(0.1);
-    EXPECT_EQ(dungeon.entries, (std::vector<std::string>{"C1"})) << "uncovered, the start enters the current campaign's run";
+    ASSERT_EQ(dungeon.requests.size(), 1u);
+    EXPECT_EQ(dungeon.requests[0].SourceCode, "C1") << "uncovered, the start enters the current campaign's run";
 }
 
 // During the fade the cover takes the taps on the map's markers; after it they answer again.
