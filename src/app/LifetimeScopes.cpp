@@ -52,6 +52,7 @@
 #include "lobby/currency/LobbyCurrencyChangeSource.h"
 #include "lobby/robby/GameStartButton.h"
 #include "lobby/robby/LobbyPlayerData.h"
+#include "managers/userdata/UserDataManager.h"
 #include "lobby/robby/RobbyController.h"
 #include "lobby/scene/RobbyMain.h"
 #include "profile/currency/ICurrencyChangeSource.h"
@@ -234,7 +235,11 @@ Result<std::unique_ptr<SceneLifetimeScope>> RobbyLifetimeScope::Build(platform::
         if (auto* start = scene.GetComponentInChildren<lobby::GameStartButton>(true)) scope.RegisterInstance<lobby::GameStartButton>(*start);
         scope.RegisterFactory<profile::ICurrencyChangeSource>(
             [currencies](platform::di::Container&) { return std::make_unique<lobby::LobbyCurrencyChangeSource>(currencies); });
-        scope.RegisterFactory<lobby::LobbyPlayerData>([](platform::di::Container&) { return std::make_unique<lobby::LobbyPlayerData>(); });
+        // The player data recomputes when the records (in the root scope) report a stat change.
+        scope.RegisterFactory<lobby::LobbyPlayerData>([](platform::di::Container& c) {
+            auto* records = c.TryResolve<managers::UserDataManager>();
+            return std::make_unique<lobby::LobbyPlayerData>(records ? &records->OnUpdateStats : nullptr);
+        });
         if (auto* main = scene.GetComponentInChildren<lobby::RobbyMain>(true)) scope.RegisterInstance<lobby::RobbyMain>(*main);
         return Result<void>::Success();
     });

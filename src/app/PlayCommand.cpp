@@ -683,6 +683,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         ports.Progress = &lobbyServices.Progress();
         ports.EntryConfig = configs.DungeonEntryConfig();
         ports.Popups = &popups;
+        ports.Assets = &popupDocuments;
+        ports.Atlas = icons.Value.get();
         ports.StartRun = [&scenes, &changeFailed] { ChangeSceneOrSay(scenes, managers::SceneType::InGame, changeFailed).Forget(); };
         playLobby.reset();
         playLobby.emplace(std::move(ports));
@@ -1011,7 +1013,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             wiring.Left = endOfRun;
             wiring.Popups = &popups;
             wiring.Preferences = &loaded->Preferences();
-            wiring.Atlas = &cardAtlas;
+            // The defeat's hint icon is in the enemy behaviour atlas the package ships, which only the
+            // packaged icons hold (the card atlas service loads no atlas in the window).
+            wiring.Atlas = icons.Value.get();
             wiring.ShowDeck = [&deckView, &R](platform::async::CancellationToken ct) -> platform::async::Task<void> {
                 if (!R.played || !R.played->Started()) co_return;
                 (void)co_await deckView.ShowDeckAsync(R.played->Controller(), std::move(ct));

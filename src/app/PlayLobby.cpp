@@ -6,6 +6,7 @@
 #include "app/GameBootstrap.h"
 #include "app/LifetimeScopes.h"
 #include "app/PlayInputLog.h"
+#include "app/UserStatRecords.h"
 #include "core/routines/TaskExtensions.h"
 #include "lobby/currency/CurrencyView.h"
 #include "lobby/map/CampaignMapReward.h"
@@ -31,6 +32,8 @@
 #include "profile/currency/ICurrencyChangeSource.h"
 #include "profile/records/UserDataCatalog.h"
 #include "services/contracts/RunServices.h"
+#include "ui/framework/IUIService.h"
+#include "ui/reward/UIReward.h"
 
 namespace cb::app {
 
@@ -85,12 +88,36 @@ private:
 };
 
 struct PlayLobby::Visit {
+    // The lobby's player data and its combat power read the records' stat bonuses while it lasts.
+    std::optional<UserStatRecords::Binding> stats;
     std::optional<lobby::LobbyMapController> map;
+    // The reward popup a claim waits on (shared with the claim, which may outlive the visit).
+    std::shared_ptr<platform::engine::Ref<ui::UIReward>> rewardPopup = std::make_shared<platform::engine::Ref<ui::UIReward>>();
     lobby::RobbyScreen* screen = nullptr;
     // The scene's root, which the world destroys itself when the program quits.
     platform::engine::Ref<platform::engine::GameObject> root;
     std::unique_ptr<SceneLifetimeScope> scope;
 };
+
+namespace {
+
+// The reward popup of a claim with what the server granted, completing once it has closed.
+platform::async::Task<void> ShowClaimRewardsAsync(ui::IUIService* popups, managers::IAddressableService* assets, managers::IAtlasService* atlas,
+                                                  std::shared_ptr<platform::engine::Ref<ui::UIReward>> shown, std::vector<text::ObtainableItem> rewards) {
+    std::string key = ui::UIReward::Key;
+    platform::async::Task<ui::UIReward*> open = popups->ShowPopupAsync<ui::UIReward>(std::move(key), ui::CanvasOrderType::Middle);
+    ui::UIReward* popup = co_await std::move(open);
+    if (!popup) {
+        log::Warning("[PlayLobby] the reward popup cannot open: the claim's rewards are granted, not shown");
+        co_return;
+    }
+    popup->Construct(nullptr, assets, atlas);
+    popup->UISet(std::move(rewards));
+    *shown = platform::engine::Ref<ui::UIReward>(popup);
+    co_await ui::WaitForClose(popup);
+}
+
+}  // namespace
 
 const std::vector<std::string>& PlayLobby::Counters() {
     static const std::vector<std::string> counters{"Stamina", "Coin", "Dia"};
@@ -123,8 +150,18 @@ Result<void> PlayLobby::Open() {
     profile::UserDataCatalog::Bind(&records.Registry());
     previousTweens_ = platform::anim::Tweens::Exchange(tweens_.get());
     auto visit = std::make_unique<Visit>();
+    visit->stats.emplace(records);
+    lobby::CampaignMapReward::Presenter presenter;
+    if (ui::IUIService* popups = ports_.Popups) {
+        managers::IAddressableService* assets = ports_.Assets;
+        managers::IAtlasService* atlas = ports_.Atlas;
+        std::shared_ptr<platform::engine::Ref<ui::UIReward>> shown = visit->rewardPopup;
+        presenter.ShowRewardPopupAsync = [popups, assets, atlas, shown](std::vector<text::ObtainableItem> rewards) {
+            return ShowClaimRewardsAsync(popups, assets, atlas, shown, std::move(rewards));
+        };
+    }
     visit->map.emplace(records.Get<player::UserCampaignData>(), records.Get<player::UserCampaignRewardData>(), *ports_.Progress,
-                       lobby::CampaignMapReward::Presenter{});
+                       std::move(presenter));
     lobby::RobbyScreen::Parts parts;
     Visit* raw = visit.get();
     parts.Main.Map = &*visit->map;
@@ -175,7 +212,15 @@ bool PlayLobby::WaitsForStart() const {
     return main && main->IsShown() && !main->StartButton().IsStarting() && !visit_->map->IsClaiming();
 }
 
+ui::UIReward* PlayLobby::RewardPopupWaiting() const {
+    if (!visit_ || !visit_->map->IsClaiming()) return nullptr;
+    ui::UIReward* popup = visit_->rewardPopup->Get();
+    return popup && !popup->IsShowing() ? popup : nullptr;
+}
+
 std::string PlayLobby::WaitLine() const {
+    // The popup is closed by a tap anywhere on it once its reveal is over.
+    if (RewardPopupWaiting()) return "lobby reward close@540,1080";
     if (!WaitsForStart()) return {};
     std::string line = "lobby start" + ScreenPlaceOf(&Screen()->MainPage()->StartButtonObject());
     // What the header's counters hold (the balances they count to).
@@ -184,6 +229,10 @@ std::string PlayLobby::WaitLine() const {
 }
 
 bool PlayLobby::PressStart() {
+    if (ui::UIReward* popup = RewardPopupWaiting()) {
+        popup->ClosePopup();
+        return false;
+    }
     if (!WaitsForStart()) return false;
     lobby::LobbyMapController& map = *visit_->map;
     lobby::RobbyMain& main = *Screen()->MainPage();

@@ -20,8 +20,10 @@ namespace cb::lobby {
 class RobbyScreen;
 }
 namespace cb::managers {
+class IAddressableService;
+class IAtlasService;
 class UserDataManager;
-}
+}  // namespace cb::managers
 namespace cb::platform::anim {
 class TweenManager;
 }
@@ -40,7 +42,8 @@ class IProgressService;
 }  // namespace cb::services
 namespace cb::ui {
 class IUIService;
-}
+class UIReward;
+}  // namespace cb::ui
 
 namespace cb::app {
 
@@ -59,6 +62,10 @@ struct PlayLobbyPorts {
     // The campaign's entry cost the start button shows (none: it shows nothing).
     const player::DungeonEntryConfig* EntryConfig = nullptr;
     ui::IUIService* Popups = nullptr;
+    // What the reward popup of a milestone claim builds its item slots from and draws their icons
+    // with (none: the popup shows no slots).
+    managers::IAddressableService* Assets = nullptr;
+    managers::IAtlasService* Atlas = nullptr;
     // The run the start button entered begins (the lobby has closed).
     std::function<void()> StartRun;
 };
@@ -86,12 +93,17 @@ public:
     // The visit has entered and its start button takes a tap now.
     bool WaitsForStart() const;
     // What `play --verbose` says while the lobby waits: "lobby start@x,y" and each header
-    // counter's balance ("Stamina=25 Coin=500 Dia=100"), else empty.
+    // counter's balance ("Stamina=25 Coin=500 Dia=100"); "lobby reward close@x,y" while a
+    // claim's reward popup waits for the tap that closes it; else empty.
     std::string WaitLine() const;
     // An automatic start: a milestone the map shows ready is claimed first (a tap on its marker;
-    // the start waits until the claim has settled), then the start button is tapped. True when
-    // the start button was tapped; nothing unless the lobby waits for a tap.
+    // its reward popup closed by a tap once it takes one; the start waits until the claim has
+    // settled), then the start button is tapped. True when the start button was tapped; nothing
+    // unless the lobby waits for a tap.
     bool PressStart();
+    // The reward popup of the claim that runs, once its reveal is over (a tap closes it); none
+    // otherwise.
+    ui::UIReward* RewardPopupWaiting() const;
 
 private:
     class Scenes;

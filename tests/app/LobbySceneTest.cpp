@@ -13,6 +13,9 @@
 #include "app/LifetimeScopes.h"
 #include "app/PlayLobby.h"
 #include "app/RunSession.h"
+#include "app/UserStatRecords.h"
+#include "core/stat/Stat.h"
+#include "player/user/UserTrainingData.h"
 #include "domain/dungeon/Campaign.h"
 #include "lobby/currency/CurrencyView.h"
 #include "lobby/map/CampaignMapReward.h"
@@ -44,6 +47,7 @@
 #include "services/contracts/RunServices.h"
 #include "services/locator/GameServices.h"
 #include "tests/app/ShippedRunData.h"
+#include "tests/fixtures/RecordingDungeon.h"
 #include "tests/fixtures/RecordingScenes.h"
 #include "tests/fixtures/render/Golden.h"
 
@@ -51,24 +55,6 @@ namespace cb::app::test {
 namespace {
 
 using platform::async::Task;
-
-// Answers every entry with success and records it.
-class RecordingDungeon final : public services::IDungeonService {
-public:
-    std::vector<services::EnterRunRequest> requests;
-    Task<services::GetDungeonInfoResponse> GetDungeonInfo(services::GetDungeonInfoRequest) override { co_return {}; }
-    Task<services::DungeonRecordEntryResponse> RecordEntry(services::DungeonRecordEntryRequest) override { co_return {}; }
-    Task<services::DungeonUndoResponse> Undo(services::DungeonUndoRequest) override { co_return {}; }
-    Task<services::EnterRunResponse> EnterRun(services::EnterRunRequest request) override {
-        requests.push_back(request);
-        services::EnterRunResponse response;
-        response.Succeed();
-        co_return response;
-    }
-    Task<services::AdvanceGraphResponse> AdvanceGraph(services::AdvanceGraphRequest) override { co_return {}; }
-    Task<services::CampaignCompleteResponse> CampaignComplete(services::CampaignCompleteRequest) override { co_return {}; }
-    Task<services::MarkPrologueSeenResponse> MarkPrologueSeen(services::MarkPrologueSeenRequest) override { co_return {}; }
-};
 
 // Counts the claims and grants none.
 class NoClaims final : public services::IProgressService {
@@ -151,7 +137,7 @@ protected:
     NoClaims progress;
     std::optional<lobby::LobbyMapController> map;
     testing::RecordingScenes scenes;
-    RecordingDungeon dungeon;
+    testing::RecordingDungeon dungeon;
     player::DungeonEntryConfig entry =
         player::DungeonEntryConfig::FromJson(R"({"_currencyType": "Currency", "_itemCodeName": "Stamina", "_itemValue": 5})").Value;
     std::unique_ptr<SceneLifetimeScope> scope;
@@ -232,6 +218,37 @@ TEST_F(LobbySceneTest, ATapOnTheStartButtonEntersTheCampaignsRunUnlessAReadyMile
         scope.reset();
         (void)clock.StepFrame();
     }
+}
+
+// Unbound, the lobby's player data counts none of the records' bonuses (the training's attack and
+// health were missing from its stats and its combat power); bound, it counts them and follows
+// their changes.
+TEST_F(LobbySceneTest, ThePlayersStatsCarryTheRecordsBonusesWhileTheyAreBound) {
+    records.Get<player::UserTrainingData>().Internal_SetLevels(3, 3);
+    const std::vector<domain::UserStatEntry> entries = UserStatRecords::Entries(records);
+    float atkBonus = 0;
+    for (const domain::UserStatEntry& entry : entries)
+        if (entry.StatCode == "Atk") atkBonus += entry.Value;
+    ASSERT_GT(atkBonus, 0.0f) << "the training gives attack";
+
+    lobby::LobbyPlayerData unbound;
+    unbound.EnsureInitialized();
+    const int64_t basePower = unbound.CombatValue();
+    const float baseAtk = unbound.GetStat("Atk")->Value();
+    {
+        const UserStatRecords::Binding binding(records);
+        lobby::LobbyPlayerData bound(&records.OnUpdateStats);
+        bound.EnsureInitialized();
+        EXPECT_FLOAT_EQ(bound.GetStat("Atk")->Value(), baseAtk + atkBonus);
+        const int64_t trained = bound.CombatValue();
+        EXPECT_GT(trained, basePower);
+        records.Get<player::UserTrainingData>().Internal_SetLevels(6, 6);
+        records.OnUpdateStats.Raise();
+        EXPECT_GT(bound.CombatValue(), trained) << "a stat change of the records recomputes it";
+    }
+    lobby::LobbyPlayerData after;
+    after.EnsureInitialized();
+    EXPECT_EQ(after.CombatValue(), basePower) << "the binding ends with its scope";
 }
 
 TEST_F(LobbySceneTest, TheMainPageMatchesItsGolden) {

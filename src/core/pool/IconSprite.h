@@ -4,6 +4,7 @@
 // show it, so it needs no presentation header.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace cb::core {
@@ -17,5 +18,16 @@ public:
 };
 
 using IconSpritePtr = std::shared_ptr<const IIconSprite>;
+
+// Where the renderer finds the icon: "<atlas>/<name>" when the icon knows its atlas, else its
+// bare name. A view whose own atlas service has not cached the atlas yet still names the sprite
+// fully, so the drawing can read it from the atlas itself.
+inline std::string IconSpriteAddress(const IIconSprite& icon) {
+    if (icon.AtlasAddress().empty()) return std::string(icon.Name());
+    std::string address(icon.AtlasAddress());
+    address += '/';
+    address += icon.Name();
+    return address;
+}
 
 }  // namespace cb::core

@@ -28,6 +28,13 @@ void PlaceBottomCentre(platform::engine::GameObject& go, Vector2 size, float x, 
     rt.SetAnchoredPosition({x, up});
 }
 
+void StretchOverParent(platform::engine::GameObject& go) {
+    auto& rt = platform::ui::RectTransform::Of(go);
+    rt.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rt.SetOffsetMin({0.0f, 0.0f});
+    rt.SetOffsetMax({0.0f, 0.0f});
+}
+
 platform::ui::Label& MakeUiLabel(platform::engine::World& world, platform::engine::GameObject& parent, Vector2 size, Vector2 at, float fontSize,
                                  platform::ui::TextAnchor anchor) {
     platform::engine::GameObject& go = UiChild(world, parent, "Label");

@@ -1,7 +1,7 @@
 #pragma once
 // The few pieces every screen built in code puts together: a child with a rect transform, an
-// object anchored at its parent's top or bottom centre, a label, and a tap target that calls
-// back.
+// object anchored at its parent's top or bottom centre or stretched over it, a label, and a tap
+// target that calls back.
 
 #include <functional>
 
@@ -26,6 +26,8 @@ platform::engine::GameObject& UiChild(platform::engine::World& world, platform::
 void PlaceTopCentre(platform::engine::GameObject& go, Vector2 size, float x, float down);
 // Anchored at the parent's bottom centre, the object's centre `up` pixels above it and `x` to the side.
 void PlaceBottomCentre(platform::engine::GameObject& go, Vector2 size, float x, float up);
+// Anchored at the parent's corners with no margin: it covers the parent whatever size that has.
+void StretchOverParent(platform::engine::GameObject& go);
 // A label child of that size at that place (from the parent's anchor), with its size and alignment.
 platform::ui::Label& MakeUiLabel(platform::engine::World& world, platform::engine::GameObject& parent, Vector2 size, Vector2 at, float fontSize,
                                  platform::ui::TextAnchor anchor);

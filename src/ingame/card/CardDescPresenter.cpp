@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/pool/IconSprite.h"
 #include "domain/card/Card.h"
 #include "domain/card/CardExtraInfo.h"
 #include "ingame/card/CardSpeachView.h"
@@ -108,7 +109,8 @@ std::vector<ui::SpeachRow> CardDescPresenter::BuildRows(const domain::Card& card
         }
         if (info.GetDescription().empty()) continue;
         std::optional<platform::ui::Sprite> icon;
-        if (const auto sprite = info.GetIcon()) icon = platform::ui::Sprite{std::string(sprite->Name()), {}};
+        // The buff's icon by its atlas: a bare name is no sprite the drawing can find.
+        if (const auto sprite = info.GetIcon()) icon = platform::ui::Sprite{core::IconSpriteAddress(*sprite), {}};
         rows.emplace_back(std::move(icon), info.GetDisplayName(), info.GetDescription());
     }
     return rows;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/pool/IconSprite.h"
 #include "domain/card/Card.h"
 #include "ingame/card/CardDescPresenter.h"
 #include "ingame/card/CardViewFade.h"
@@ -51,10 +52,11 @@ public:
         managers::IAtlasService* atlas = *atlas_;
         if (!atlas && view_->ViewModel()) atlas = view_->ViewModel()->Atlas();
         managers::SpritePtr sprite = atlas ? atlas->GetCachedSprite(domain::Card::SpecTableName, icon->Name()) : nullptr;
-        // Art not loaded yet shows its name at the authored size.
+        // Art whose atlas this service has not cached yet is named with the icon's own atlas, at
+        // the authored size.
         image_->SetSprite(sprite ? platform::ui::Sprite{sprite->atlasAddress + "/" + sprite->name,
                                               {static_cast<float>(sprite->width), static_cast<float>(sprite->height)}}
-                                 : platform::ui::Sprite{std::string(icon->Name()), {}});
+                                 : platform::ui::Sprite{core::IconSpriteAddress(*icon), {}});
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/dungeon/Campaign.h"
+#include "platform/async/OperationCanceledException.h"
 #include "platform/base/Log.h"
 #include "player/user/UserCampaignData.h"
 
@@ -60,6 +61,7 @@ LobbyMapController::CampaignPtr LobbyMapController::SelectCampaignToShow() const
 }
 
 bool LobbyMapController::Initialize() {
+    if (busy_) return false;
     auto campaign = SelectCampaignToShow();
     if (!campaign) {
         log::Error("[LobbyMapController] Initialize: 표시할 캠페인 없음");
@@ -194,9 +196,32 @@ platform::async::Task<bool> LobbyMapController::OnRewardClaimedAsync(int32_t mil
     RefreshStates();
     auto choice = SelectCampaignToShow();
     if (!choice || choice == campaign_) co_return false;
-    Show(std::move(choice));
-    focused_ = ScrollTargetIndex(-1);
+    co_await TransitionToCampaign(std::move(choice));
     co_return true;
+}
+
+platform::async::Task<void> LobbyMapController::TransitionToCampaign(CampaignPtr next) {
+    if (isTransitioning_ || busy_ || !next || next == campaign_) co_return;
+    isTransitioning_ = true;
+    busy_ = true;
+    struct ClearFlags {
+        LobbyMapController& map;
+        ~ClearFlags() {
+            map.isTransitioning_ = false;
+            map.busy_ = false;
+        }
+    } clear{*this};
+    try {
+        if (cover_.FadeAsync) co_await cover_.FadeAsync(1.0f, FADE_DURATION);
+        Show(std::move(next));
+        focused_ = ScrollTargetIndex(-1);
+        if (cover_.Redraw) cover_.Redraw();
+        if (cover_.FadeAsync) co_await cover_.FadeAsync(0.0f, FADE_DURATION);
+    } catch (const platform::async::OperationCanceledException&) {
+        // The map's page went away during the fade: nothing is left to show.
+    } catch (const std::exception& e) {
+        log::Error(std::string("[LobbyMapController] Transition failed: ") + e.what());
+    }
 }
 
 }  // namespace cb::lobby

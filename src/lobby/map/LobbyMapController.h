@@ -6,6 +6,7 @@
 // records it is given; it draws nothing.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,16 @@ class LobbyMapController {
 public:
     using CampaignPtr = std::shared_ptr<const domain::Campaign>;
     using RewardState = CampaignMapReward::RewardState;
+    // Each half of the cross-fade between campaigns: the cover fades in, then out.
+    static constexpr float FADE_DURATION = 0.2f;
+
+    // What a cross-fade shows: the cover fading to an alpha over the seconds (completes when
+    // that fade has ended; a cancellation ends the cross-fade quietly), and the map drawn again
+    // for the campaign it now shows, while the cover hides it. Either may be empty.
+    struct Cover {
+        std::function<platform::async::Task<void>(float alpha, float seconds)> FadeAsync;
+        std::function<void()> Redraw;
+    };
 
     LobbyMapController(player::IReadOnlyUserCampaignData& campaign, player::IReadOnlyUserCampaignRewardData& claims,
                        services::IProgressService& progress, CampaignMapReward::Presenter presenter);
@@ -37,7 +48,10 @@ public:
     // Whether the campaign has a milestone whose requirement is met and which is not claimed.
     bool HasReadyUnclaimed(const domain::Campaign& campaign) const;
 
-    // Shows the chosen campaign and builds its markers; false when there is none.
+    void SetCover(Cover cover) { cover_ = std::move(cover); }
+
+    // Shows the chosen campaign and builds its markers; false when there is none, and ignored
+    // (false) while a cross-fade runs: the cross-fade's own rebuild stands.
     bool Initialize();
     // Shows the campaign: its markers, one per milestone in index order, each in its state.
     void Show(CampaignPtr campaign);
@@ -75,9 +89,19 @@ public:
     bool TryBeginClaim();
     void EndClaim() { isClaiming_ = false; }
     bool IsClaiming() const { return isClaiming_; }
-    // After a claim: focus the nearest claimable marker, then move to another campaign when the
-    // choice changed. True when it moved.
+    // After a claim: focus the nearest claimable marker, then cross-fade to another campaign
+    // when the choice changed. True when it moved.
     platform::async::Task<bool> OnRewardClaimedAsync(int32_t milestoneIndex);
+
+    // The cross-fade to next: the cover fades in, the map shows next (its markers, the focus)
+    // and is drawn again, the cover fades out. Nothing when next is none or shown already, or
+    // while a cross-fade runs (a request then is dropped, not queued). A failure is logged; the
+    // flags are cleared however it ends.
+    platform::async::Task<void> TransitionToCampaign(CampaignPtr next);
+    // A cross-fade runs (the run start button takes no tap meanwhile).
+    bool IsTransitioning() const { return isTransitioning_; }
+    // A cross-fade runs: the map is rebuilt by nothing else meanwhile.
+    bool IsBusy() const { return busy_; }
 
     const CampaignPtr& Campaign() const { return campaign_; }
     const std::vector<std::unique_ptr<CampaignMapReward>>& Rewards() const { return rewards_; }
@@ -96,6 +120,9 @@ private:
     std::vector<domain::CampaignRewardEntry> rewardSpecs_;
     int32_t focused_ = -1;
     bool isClaiming_ = false;
+    bool isTransitioning_ = false;
+    bool busy_ = false;
+    Cover cover_;
 };
 
 }  // namespace cb::lobby

@@ -8,6 +8,7 @@
 #include "domain/dungeon/Campaign.h"
 #include "lobby/map/LobbyMapController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -155,11 +156,14 @@ void LobbyMapView::TapMarker(int32_t index) {
 
 platform::async::Task<void> LobbyMapView::ClaimAsync(int32_t index) {
     LobbyMapController& map = *map_;
+    const platform::engine::Ref<LobbyMapView> self(this);
     co_await map.Rewards()[static_cast<size_t>(index)]->OnClickAsync();
-    // A claim that moved the map to another campaign leaves this view to be replaced.
-    if (!ShowsCampaignOf(map)) co_return;
+    // A claim that moved the map to another campaign had its page draw a new view: this one
+    // may be gone.
+    LobbyMapView* view = self.Get();
+    if (!view || !view->ShowsCampaignOf(map)) co_return;
     const auto banner = map.BannerOf();
-    UISet(map, banner.Chapter, banner.DungeonName);
+    view->UISet(map, banner.Chapter, banner.DungeonName);
 }
 
 void LobbyMapView::SetVerticalNormalizedPosition(float position) {

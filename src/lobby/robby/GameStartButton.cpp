@@ -68,7 +68,8 @@ void GameStartButton::RefreshTutorialHand() {
 }
 
 platform::async::Task<void> GameStartButton::OnClickGameStart() {
-    if (starting_) co_return;
+    // Nothing starts while the map cross-fades to another campaign: the campaign may change.
+    if (starting_ || (map_ && map_->IsTransitioning())) co_return;
     starting_ = true;
     const platform::async::CancellationToken token = destroyed_.Token();
     // Cleared however the flow ends, unless the button was destroyed meanwhile (then it may be

@@ -75,7 +75,8 @@ public:
     // The price label: the currency's inline sprite and "x" the amount when the entry costs a
     // currency the tables know, else "FREE".
     void RefreshDisplay();
-    // What a tap does (the click handler starts it with failures logged).
+    // What a tap does (the click handler starts it with failures logged); nothing while the map
+    // cross-fades between campaigns.
     platform::async::Task<void> OnClickGameStart();
     bool IsStarting() const noexcept { return starting_; }
 

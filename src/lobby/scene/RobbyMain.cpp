@@ -8,7 +8,11 @@
 #include "lobby/map/LobbyMapController.h"
 #include "lobby/map/LobbyMapView.h"
 #include "lobby/robby/GameStartButton.h"
+#include "platform/anim/Tween.h"
+#include "platform/anim/TweenProps.h"
+#include "platform/async/CompletionSource.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -29,18 +33,11 @@ constexpr Color kPriceText{1.0f, 0.90f, 0.70f, 1.0f};
 constexpr const char* kStartKey = "Code.GameStart.Button";
 constexpr const char* kTextSprites = "Common/TextSprite";
 
-void Stretch(GameObject& go) {
-    RectTransform& rect = RectTransform::Of(go);
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-}
-
 }  // namespace
 
 RobbyMain& RobbyMain::Create(platform::engine::World& world, GameObject& parent, Parts parts) {
     GameObject& go = world.CreateGameObject("RobbyMain", &parent);
-    Stretch(go);
+    core::StretchOverParent(go);
     RobbyMain& page = go.AddComponent<RobbyMain>();
     page.parts_ = std::move(parts);
     page.Build();
@@ -82,7 +79,49 @@ void RobbyMain::Build() {
     startButton_->SetCurrencyText(&price);
     GameStartButton* start = startButton_;
     button.AddComponent<core::TapTarget>([start] { core::TaskExtensions::FireAndLog(start->OnClickGameStart()); });
+
+    // The cross-fade's cover last, over the map and the button; hidden until a fade shows it.
+    GameObject& cover = core::UiChild(world, self, "CampaignCover");
+    core::StretchOverParent(cover);
+    cover_ = &cover.AddComponent<platform::ui::Image>();
+    cover_->SetColor({0, 0, 0, 0});
+    cover_->SetRaycastTarget(false);
+    cover_->SetEnabled(false);
+    if (parts_.Map) {
+        // The map may outlive the page (and the page the map): a fade asked of a page that is
+        // gone is cancelled, a redraw does nothing.
+        const platform::engine::Ref<RobbyMain> self(this);
+        parts_.Map->SetCover({[self](float alpha, float seconds) -> platform::async::Task<void> {
+                                  if (RobbyMain* page = self.Get()) return page->FadeCoverAsync(alpha, seconds);
+                                  platform::async::CompletionSource<void> gone;
+                                  gone.TrySetCanceled();
+                                  return gone.Task();
+                              },
+                              [self] {
+                                  if (RobbyMain* page = self.Get()) page->DrawMap();
+                              }});
+    }
 }
+
+bool RobbyMain::IsCampaignTransitioning() const { return parts_.Map && parts_.Map->IsTransitioning(); }
+
+platform::async::Task<void> RobbyMain::FadeCoverAsync(float alpha, float seconds) {
+    // The cover takes every tap on the page while it shows, the fade out included.
+    cover_->SetEnabled(true);
+    cover_->SetRaycastTarget(true);
+    // A page destroyed meanwhile stops the tween silently: the fade then never completes and the
+    // map's cross-fade stays suspended rather than touching what is gone.
+    platform::async::CompletionSource<void> fade;
+    platform::anim::Tween tween = platform::anim::DOFade(*cover_, alpha, seconds);
+    tween.OnComplete([fade]() mutable { fade.TrySetResult(); });
+    co_await fade.Task();
+    if (alpha <= 0.0f) {
+        cover_->SetRaycastTarget(false);
+        cover_->SetEnabled(false);
+    }
+}
+
+
 
 GameObject& RobbyMain::StartButtonObject() const { return startButton_->GetGameObject(); }
 
@@ -98,7 +137,8 @@ platform::async::Task<void> RobbyMain::InitInternalAsync() {
 }
 
 void RobbyMain::OnTabShow() {
-    if (!parts_.Map) return;
+    // While a cross-fade runs its own rebuild stands.
+    if (!parts_.Map || parts_.Map->IsBusy()) return;
     parts_.Map->Initialize();
     DrawMap();
 }

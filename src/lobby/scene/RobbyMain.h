@@ -10,6 +10,7 @@
 #include <string>
 
 #include "lobby/tabs/RobbyTabContent.h"
+#include "platform/async/Task.h"
 
 namespace cb::managers {
 class IObserverService;
@@ -24,6 +25,9 @@ class DungeonEntryConfig;
 }
 namespace cb::services {
 class IDungeonService;
+}
+namespace cb::platform::ui {
+class Image;
 }
 namespace cb::ui {
 class IUIService;
@@ -58,12 +62,15 @@ public:
     // The page under parent, stretched over it, hidden until its tab shows it.
     static RobbyMain& Create(platform::engine::World& world, platform::engine::GameObject& parent, Parts parts);
 
-    // The map moving between campaigns (it never cross-fades here: a new campaign is drawn at once).
-    bool IsCampaignTransitioning() const { return false; }
+    // The map cross-fades to another campaign (the run start button takes no tap meanwhile).
+    bool IsCampaignTransitioning() const;
     // The map's TryFocusUnclaimed; false without a map.
     bool TryFocusUnclaimed();
 
     LobbyMapView* MapView() const { return view_; }
+    // The black cover of the map's cross-fade: over the map and the start button, taking their
+    // taps while it shows.
+    platform::ui::Image& CampaignCover() const { return *cover_; }
     GameStartButton& StartButton() const { return *startButton_; }
     platform::engine::GameObject& StartButtonObject() const;
 
@@ -74,12 +81,14 @@ protected:
 private:
     void Build();
     void DrawMap();
+    platform::async::Task<void> FadeCoverAsync(float alpha, float seconds);
 
     Parts parts_;
     platform::engine::GameObject* mapHolder_ = nullptr;
     LobbyMapView* view_ = nullptr;
     std::string shownCampaign_;
     GameStartButton* startButton_ = nullptr;
+    platform::ui::Image* cover_ = nullptr;
 };
 
 }  // namespace cb::lobby

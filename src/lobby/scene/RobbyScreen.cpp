@@ -37,13 +37,6 @@ constexpr float kTabIcon = 90.0f;
 // The tab icons' ink, as the counters' icons are: gold over the dark plates.
 constexpr Color kTabIconInk{0.95f, 0.8f, 0.35f, 1.0f};
 
-void StretchOverParent(GameObject& go) {
-    RectTransform& rect = RectTransform::Of(go);
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-}
-
 // The tab's name in the language table ("Code.RobbyTab.Main").
 std::string TabName(RobbyTabType type) {
     const std::string name(RobbyTabTypeName(type));
@@ -73,7 +66,7 @@ void RobbyScreen::Build(const Parts& parts) {
     GameObject& self = GetGameObject();
     // The page layer first: the pages draw under the header and the bar.
     GameObject& pageLayer = core::UiChild(world, self, "Pages");
-    StretchOverParent(pageLayer);
+    core::StretchOverParent(pageLayer);
     pages_ = std::make_unique<RobbyPageAssets>(world, pageLayer);
     RobbyMain::Parts main = parts.Main;
     pages_->AddPage(MainPageAddress, [this, main](platform::engine::World& w, GameObject& parent) -> GameObject* {
@@ -153,7 +146,7 @@ void RobbyScreen::BuildTabBar(const Parts& parts) {
 
         // A locked tab is shaded over its whole width, whatever width the layout gives it.
         GameObject& lock = core::UiChild(world, go, "Lock");
-        StretchOverParent(lock);
+        core::StretchOverParent(lock);
         auto& shade = lock.AddComponent<platform::ui::Image>();
         shade.SetColor(kLockShade);
         shade.SetRaycastTarget(false);

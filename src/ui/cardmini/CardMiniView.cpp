@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/pool/IconSprite.h"
 #include "domain/card/Card.h"
 #include "managers/atlas/AtlasManager.h"
 #include "platform/anim/TweenProps.h"
@@ -68,12 +69,12 @@ void CardMiniView::SetCard(const domain::Card* card) {
     if (!iconImage_) return;
     const auto icon = card->Icon();
     managers::SpritePtr sprite = icon && atlas_ ? atlas_->GetCachedSprite(domain::Card::SpecTableName, icon->Name()) : nullptr;
-    // Unresolved art shows the icon's name, as the item slots do.
+    // Art whose atlas the service has not cached yet is named with the icon's own atlas.
     if (sprite)
         iconImage_->SetSprite(platform::ui::Sprite{sprite->atlasAddress + "/" + sprite->name,
                                      {static_cast<float>(sprite->width), static_cast<float>(sprite->height)}});
     else
-        iconImage_->SetSprite(icon ? platform::ui::Sprite{std::string(icon->Name()), {}} : platform::ui::Sprite{});
+        iconImage_->SetSprite(icon ? platform::ui::Sprite{core::IconSpriteAddress(*icon), {}} : platform::ui::Sprite{});
 }
 
 void CardMiniView::SetCount(int32_t count) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "domain/dungeon/Campaign.h"
-#include "tests/lobby/map/LobbyMapFixture.h"
+#include "tests/fixtures/LobbyMapFixture.h"
 
 namespace cb::lobby {
 namespace {

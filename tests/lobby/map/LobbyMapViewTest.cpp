@@ -18,7 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/fixtures/render/Golden.h"
-#include "tests/lobby/map/LobbyMapFixture.h"
+#include "tests/fixtures/LobbyMapFixture.h"
 
 namespace cb::lobby {
 namespace {

@@ -84,7 +84,7 @@ TEST_F(CardMiniViewTest, ClearingTheCardKeepsTheVisuals) {
     auto card = MakeCard(CardCategory::Hero);
     view.SetCard(card.get());
     const std::string shown = view.IconImage()->GetSprite().address;
-    EXPECT_EQ(shown, "guard") << "unresolved art shows the icon key";
+    EXPECT_EQ(shown, "Common/Card/guard") << "art the cell's atlas service has not cached is named by the icon's own atlas";
     view.SetCard(nullptr);
     EXPECT_EQ(view.Card(), nullptr);
     EXPECT_EQ(*view.GradeStateBinder()->CurrentState(), "Hero");
