@@ -77,6 +77,7 @@ platform::async::Task<void> RobbyController::StartAsync() {
     if (robbyTab_) {
         // The bar's own first switch to Main happens before the lobby listens: it asks for no
         // offers (the entry does).
+        tabChangedSub_.Dispose();
         co_await robbyTab_->InitAsync();
         token.ThrowIfCancellationRequested();
         tabChangedSub_ = robbyTab_->OnChangeTabHandler.Subscribe([this](RobbyTabType type) { OnTabChanged(type); });

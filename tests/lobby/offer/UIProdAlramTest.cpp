@@ -189,7 +189,7 @@ TEST_F(UIProdAlramTest, OffersThatCannotBeBoughtAreRefusedWithoutAskingTheShop) 
                          Case{"a store payment", 3, false, "The purchase failed."}}) {
         SCOPED_TRACE(c.Name);
         player::AlramOffer offer = Offer(c.Id);
-        instances.back()->Purchased = c.Purchased;
+        offers.LastInstance().Purchased = c.Purchased;
         UIProdAlram* popup = Open(offer);
         ASSERT_NE(popup, nullptr);
         popup->OnPurchaseClicked();
