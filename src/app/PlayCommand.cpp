@@ -651,6 +651,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         ports.Progress = &lobbyServices.Progress();
         ports.EntryConfig = configs.DungeonEntryConfig();
         ports.Popups = &popups;
+        ports.Assets = &popupDocuments;
+        ports.InjectPopupsFrom = [&popups](platform::di::Container* scope) { popups.Construct(scope); };
         ports.StartRun = [&runStart] { runStart.TrySetResult(true); };
         ports.RunAvailable = [&runStart] { return !runStart.IsCompleted(); };
         playLobby.emplace(std::move(ports));

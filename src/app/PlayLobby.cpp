@@ -9,6 +9,8 @@
 #include "core/routines/TaskExtensions.h"
 #include "lobby/currency/CurrencyView.h"
 #include "lobby/map/CampaignMapReward.h"
+#include "lobby/offer/OfferPrefabComponents.h"
+#include "lobby/offer/UIProdAlram.h"
 #include "lobby/map/LobbyMapController.h"
 #include "lobby/map/LobbyMapView.h"
 #include "lobby/robby/GameStartButton.h"
@@ -16,6 +18,7 @@
 #include "lobby/robby/RobbyController.h"
 #include "lobby/scene/RobbyMain.h"
 #include "lobby/scene/RobbyScreen.h"
+#include "managers/atlas/AtlasManager.h"
 #include "managers/scene/ISceneService.h"
 #include "managers/userdata/UserDataManager.h"
 #include "platform/anim/Tween.h"
@@ -32,6 +35,8 @@
 #include "profile/records/UserDataCatalog.h"
 #include "services/contracts/RunServices.h"
 #include "text/language/ExtensionLocalization.h"
+#include "ui/blocker/PresentationTouchBlocker.h"
+#include "ui/reward/RewardPrefabComponents.h"
 
 namespace cb::app {
 
@@ -120,7 +125,15 @@ PlayLobby::PlayLobby(PlayLobbyPorts ports)
       scenes_(std::make_unique<Scenes>(*this)),
       boot_(std::make_unique<Boot>(ports_.Boot)),
       noMoreRuns_(std::make_unique<NoMoreRuns>()),
+      atlas_(std::make_unique<managers::AtlasManager>()),
       tweens_(std::make_unique<platform::anim::TweenManager>()) {
+    // The lobby's popup documents name the offer popup and the reward popup with its slots.
+    for (const std::vector<std::string>& problems : {ui::RegisterRewardPrefabComponents(), lobby::RegisterOfferPrefabComponents()})
+        for (const std::string& why : problems) log::Error("[PlayLobby] " + why);
+    if (ports_.Assets) {
+        atlas_->Construct(*ports_.Assets);
+        if (ports_.Popups) ui::PresentationTouchBlocker::BindSurface(ui::PresentationTouchBlocker::TapCatcher(*ports_.Assets, *ports_.Popups));
+    }
     if (ports_.Frames)
         tick_ = ports_.Frames->Subscribe(platform::loop::Phase::Update,
                                          [this](const FrameTime& time) { tweens_->Update(time.DeltaTime, time.UnscaledDeltaTime); });
@@ -128,6 +141,7 @@ PlayLobby::PlayLobby(PlayLobbyPorts ports)
 
 PlayLobby::~PlayLobby() {
     Close();
+    ui::PresentationTouchBlocker::ResetStatics();
     tick_.Dispose();
     tweens_->KillAll();
 }
@@ -169,7 +183,11 @@ Result<void> PlayLobby::Open() {
     controller.Boot = boot_.get();
     controller.PlayerData = &scope.Resolve<lobby::LobbyPlayerData>();
     controller.Scene = scenes_.get();
+    controller.Ui = ports_.Popups;
     visit->screen->Construct(std::move(controller), &scope.Resolve<profile::ICurrencyChangeSource>());
+    // The offer popups take their reward slots from the program's documents and icons.
+    scope.RegisterInjection<lobby::UIProdAlram>([this](lobby::UIProdAlram& popup, platform::di::Container&) { popup.Construct(ports_.Assets, atlas_.get()); });
+    if (ports_.InjectPopupsFrom) ports_.InjectPopupsFrom(&scope);
     visit_ = std::move(visit);
     leaving_ = false;
     ++visits_;
@@ -180,6 +198,7 @@ Result<void> PlayLobby::Open() {
 void PlayLobby::Close() {
     if (!visit_) return;
     std::unique_ptr<Visit> visit = std::move(visit_);
+    if (ports_.InjectPopupsFrom) ports_.InjectPopupsFrom(nullptr);
     if (platform::engine::GameObject* root = visit->root.Get()) ports_.World->Destroy(*root);
     // The scene's parts (the change source, the player data) go with its scope.
     visit->scope.reset();

@@ -19,7 +19,12 @@ namespace cb::lobby {
 class RobbyScreen;
 }
 namespace cb::managers {
+class AtlasManager;
+class IAddressableService;
 class UserDataManager;
+}  // namespace cb::managers
+namespace cb::platform::di {
+class Container;
 }
 namespace cb::platform::anim {
 class TweenManager;
@@ -58,6 +63,12 @@ struct PlayLobbyPorts {
     // The campaign's entry cost the start button shows (none: it shows nothing).
     const player::DungeonEntryConfig* EntryConfig = nullptr;
     ui::IUIService* Popups = nullptr;
+    // Where the lobby's popups and the touch blocker's surface are made (none: the offers show
+    // no reward slots and the blocker covers nothing).
+    managers::IAddressableService* Assets = nullptr;
+    // Makes the popup service inject what it opens from the lobby's scope while a visit lasts
+    // (none: after it). Empty: popups are not injected.
+    std::function<void(platform::di::Container*)> InjectPopupsFrom;
     // The run the start button entered begins (the lobby has closed).
     std::function<void()> StartRun;
     // Whether a run can still begin in this program (empty: always). The run scene is built once
@@ -108,6 +119,8 @@ private:
     std::unique_ptr<Scenes> scenes_;
     std::unique_ptr<Boot> boot_;
     std::unique_ptr<NoMoreRuns> noMoreRuns_;
+    // The icons of the offers' reward slots.
+    std::unique_ptr<managers::AtlasManager> atlas_;
     std::unique_ptr<Visit> visit_;
     // The lobby's tweens: bound as the process's tween manager while a visit lasts (the toasts
     // and popups it opens fade through it), run on every frame.
