@@ -51,6 +51,9 @@ namespace cb::lobby::test {
 
 using platform::async::Task;
 
+// The content folder the build ships (its icon atlases), defined by the test program.
+std::string OfferTestPackage();
+
 class OfferTest : public text::testing::LocalizationTest {
 protected:
     void SetUp() override {
@@ -110,7 +113,7 @@ protected:
                                        }};
     ui::UIManager popups{world, documents, [this](std::string address) -> Task<bool> { co_return !hidden.count(address) && content.Resolve(address).has_value(); }};
     // The icon atlases the build ships (the screenshot draws them as shipped).
-    ui::test::ShippedAtlas atlas{CB_OFFER_TEST_PACKAGE};
+    ui::test::ShippedAtlas atlas{OfferTestPackage()};
     platform::di::Container scope;
     RecordingAlramService alram;
     RecordingShopService shop;

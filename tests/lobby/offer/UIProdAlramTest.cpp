@@ -20,6 +20,9 @@
 #include "ui/reward/UIReward.h"
 
 namespace cb::lobby::test {
+
+std::string OfferTestPackage() { return CB_OFFER_TEST_PACKAGE; }
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -256,7 +259,7 @@ TEST_F(UIProdAlramTest, TheShippedOfferLooksAsItsGolden) {
     platform::render::RenderOptions options;
     options.width = 540;
     options.height = 1080;
-    options.contentDir = CB_OFFER_TEST_PACKAGE;
+    options.contentDir = OfferTestPackage();
     EXPECT_EQ(platform::render::test::CheckGolden(platform::render::RenderToPixels(world, fonts, options).pixels, "offer_growth", 24, 0.002,
                                                   "tests/lobby/offer/golden"),
               "");
