@@ -141,6 +141,17 @@ protected:
         ShippedRunSuite::TearDown();
     }
 
+    // What the program's lobby visits are given here: the fixture's world, records and services.
+    PlayLobbyPorts VisitPorts() {
+        PlayLobbyPorts ports;
+        ports.World = &world;
+        ports.UserData = &records;
+        ports.Dungeon = &dungeon;
+        ports.Progress = &progress;
+        ports.EntryConfig = &entry;
+        return ports;
+    }
+
     // The lobby built, its scope made and injected, and its start-up run until the lobby is
     // entered.
     lobby::RobbyScreen& Enter() {
@@ -279,12 +290,7 @@ TEST_F(LobbySceneTest, TheMainPageMatchesItsGolden) {
 // start (nothing entered, the visit stays).
 TEST_F(LobbySceneTest, PlaysLobbyVisitsStartTheRunOnceAndAVisitAfterItRefusesTheStart) {
     int started = 0;
-    PlayLobbyPorts ports;
-    ports.World = &world;
-    ports.UserData = &records;
-    ports.Dungeon = &dungeon;
-    ports.Progress = &progress;
-    ports.EntryConfig = &entry;
+    PlayLobbyPorts ports = VisitPorts();
     ports.StartRun = [&started] { ++started; };
     ports.RunAvailable = [&started] { return started == 0; };
     PlayLobby lobby(std::move(ports));
@@ -341,12 +347,7 @@ TEST_F(LobbySceneTest, PlaysLobbyShowsTheDueOffersOnceItHasEntered) {
     ASSERT_NE(offers.due[0].Item, nullptr);
     RootLifetimeScope::BindConfiguration([&offers](platform::di::Container& root) { root.RegisterInstance<services::IAlramService>(offers); });
 
-    PlayLobbyPorts ports;
-    ports.World = &world;
-    ports.UserData = &records;
-    ports.Dungeon = &dungeon;
-    ports.Progress = &progress;
-    ports.EntryConfig = &entry;
+    PlayLobbyPorts ports = VisitPorts();
     ports.Popups = &popups;
     ports.Assets = &documents;
     ports.InjectPopupsFrom = [&popups](platform::di::Container* scope) { popups.Construct(scope); };

@@ -58,10 +58,7 @@ class OfferTest : public text::testing::LocalizationTest {
 protected:
     void SetUp() override {
         LocalizationTest::SetUp();
-        std::ifstream in(testsupport::SourcePath("content/text/language.json"));
-        std::stringstream table;
-        table << in.rdbuf();
-        Load(table.str(), Language::English);
+        LoadShipped(Language::English);
         ASSERT_EQ(ui::RegisterUiPrefabComponents(), std::vector<std::string>{});
         ASSERT_EQ(ui::RegisterRewardPrefabComponents(), std::vector<std::string>{});
         ASSERT_EQ(RegisterOfferPrefabComponents(), std::vector<std::string>{});
