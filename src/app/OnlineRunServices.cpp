@@ -69,8 +69,8 @@ private:
     std::optional<services::InventoryClientCalls> calls_;
 };
 
-// What the ledger changed: this program has no analytics sink and no triggered-offer screens,
-// so the changes are logged (never an account or a session).
+// What the ledger changed: this program has no analytics sink and no draws (whose special cards
+// would open offers), so the changes are logged (never an account or a session).
 class LoggingInventoryReporter final : public services::IInventoryReporter {
 public:
     void CurrencyChanged(const profile::Currency& currency, int32_t amount, bool earned, const std::string& at, const std::string& atDetail) override {
@@ -196,6 +196,8 @@ OnlineRunServices& OnlineRunServices::Register(platform::di::Container& root, st
     root.RegisterInstance<services::IDungeonSaveService>(registered.Saves());
     root.RegisterInstance<services::ILobbyDungeonService>(registered.LobbyDungeon());
     root.RegisterInstance<services::IProgressService>(registered.Progress());
+    // The triggered offers the lobby shows (GameServices.Alram); the rule services above record into it.
+    root.RegisterInstance<services::IAlramService>(registered.Alram());
     return registered;
 }
 
@@ -206,6 +208,7 @@ services::IDungeonService& OnlineRunServices::Dungeon() { return parts_->dungeon
 services::IDungeonSaveService& OnlineRunServices::Saves() { return parts_->saves; }
 services::ILobbyDungeonService& OnlineRunServices::LobbyDungeon() { return parts_->lobby; }
 services::IProgressService& OnlineRunServices::Progress() { return parts_->progress; }
+services::IAlramService& OnlineRunServices::Alram() { return parts_->alram; }
 
 std::string OnlineRunServices::ActiveLobbyDungeonCode() const { return parts_->records.Get<player::UserLobbyDungeonData>().ActiveCode(); }
 

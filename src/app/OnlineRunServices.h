@@ -54,6 +54,7 @@ class IDungeonSaveService;
 class IInventoryGateway;
 class ILobbyDungeonService;
 class IProgressService;
+class IAlramService;
 }  // namespace cb::services
 
 namespace cb::app {
@@ -136,6 +137,7 @@ public:
     services::ILobbyDungeonService& LobbyDungeon();
     // The campaign milestones' claims (the lobby map's markers).
     services::IProgressService& Progress();
+    services::IAlramService& Alram();
     // The player's active lobby dungeon (empty: none).
     std::string ActiveLobbyDungeonCode() const;
 

@@ -685,6 +685,7 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         ports.Popups = &popups;
         ports.Assets = &popupDocuments;
         ports.Atlas = icons.Value.get();
+        ports.InjectPopupsFrom = [&popups](platform::di::Container* scope) { popups.Construct(scope); };
         ports.StartRun = [&scenes, &changeFailed] { ChangeSceneOrSay(scenes, managers::SceneType::InGame, changeFailed).Forget(); };
         playLobby.reset();
         playLobby.emplace(std::move(ports));
@@ -1157,8 +1158,9 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // once before the press.
     int autoLinedVisit = 0, autoPressedVisit = 0;
     const auto autoStart = frames.Subscribe(platform::loop::Phase::LateUpdate, [&](const FrameTime&) {
-        if (!request.Auto || !playLobby || autoPressedVisit == playLobby->Visits() || !playLobby->WaitsForStart()) return;
-        if (line.Options.Verbose && autoLinedVisit != playLobby->Visits()) {
+        // A claim's reward popup or an offer over the lobby is closed first (the press closes it).
+        if (!request.Auto || !playLobby || autoPressedVisit == playLobby->Visits() || playLobby->WaitLine().empty()) return;
+        if (line.Options.Verbose && autoLinedVisit != playLobby->Visits() && playLobby->WaitsForStart()) {
             autoLinedVisit = playLobby->Visits();
             log::Info("[play] waits: " + playLobby->WaitLine());
         }

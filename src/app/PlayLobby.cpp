@@ -10,6 +10,8 @@
 #include "core/routines/TaskExtensions.h"
 #include "lobby/currency/CurrencyView.h"
 #include "lobby/map/CampaignMapReward.h"
+#include "lobby/offer/OfferPrefabComponents.h"
+#include "lobby/offer/UIProdAlram.h"
 #include "lobby/map/LobbyMapController.h"
 #include "lobby/map/LobbyMapView.h"
 #include "lobby/robby/GameStartButton.h"
@@ -32,7 +34,9 @@
 #include "profile/currency/ICurrencyChangeSource.h"
 #include "profile/records/UserDataCatalog.h"
 #include "services/contracts/RunServices.h"
+#include "ui/blocker/PresentationTouchBlocker.h"
 #include "ui/framework/IUIService.h"
+#include "ui/reward/RewardPrefabComponents.h"
 #include "ui/reward/UIReward.h"
 
 namespace cb::app {
@@ -93,6 +97,8 @@ struct PlayLobby::Visit {
     std::optional<lobby::LobbyMapController> map;
     // The reward popup a claim waits on (shared with the claim, which may outlive the visit).
     std::shared_ptr<platform::engine::Ref<ui::UIReward>> rewardPopup = std::make_shared<platform::engine::Ref<ui::UIReward>>();
+    // The offer popup opened last in this visit (the lobby's scope makes every one).
+    platform::engine::Ref<lobby::UIProdAlram> offerPopup;
     lobby::RobbyScreen* screen = nullptr;
     // The scene's root, which the world destroys itself when the program quits.
     platform::engine::Ref<platform::engine::GameObject> root;
@@ -129,6 +135,10 @@ PlayLobby::PlayLobby(PlayLobbyPorts ports)
       scenes_(std::make_unique<Scenes>(*this)),
       boot_(std::make_unique<Boot>(ports_.Boot)),
       tweens_(std::make_unique<platform::anim::TweenManager>()) {
+    // The lobby's popup documents name the offer popup and the reward popup with its slots.
+    for (const std::vector<std::string>& problems : {ui::RegisterRewardPrefabComponents(), lobby::RegisterOfferPrefabComponents()})
+        for (const std::string& why : problems) log::Error("[PlayLobby] " + why);
+    if (ports_.Assets && ports_.Popups) ui::PresentationTouchBlocker::BindSurface(ui::PresentationTouchBlocker::TapCatcher(*ports_.Assets, *ports_.Popups));
     if (ports_.Frames)
         tick_ = ports_.Frames->Subscribe(platform::loop::Phase::Update,
                                          [this](const FrameTime& time) { tweens_->Update(time.DeltaTime, time.UnscaledDeltaTime); });
@@ -136,6 +146,7 @@ PlayLobby::PlayLobby(PlayLobbyPorts ports)
 
 PlayLobby::~PlayLobby() {
     Close();
+    ui::PresentationTouchBlocker::ResetStatics();
     tick_.Dispose();
     tweens_->KillAll();
 }
@@ -187,7 +198,14 @@ Result<void> PlayLobby::Open() {
     controller.Boot = boot_.get();
     controller.PlayerData = &scope.Resolve<lobby::LobbyPlayerData>();
     controller.Scene = scenes_.get();
+    controller.Ui = ports_.Popups;
     visit->screen->Construct(std::move(controller), &scope.Resolve<profile::ICurrencyChangeSource>());
+    // The offer popups take their reward slots from the program's documents and icons.
+    scope.RegisterInjection<lobby::UIProdAlram>([this, raw](lobby::UIProdAlram& popup, platform::di::Container&) {
+        popup.Construct(ports_.Assets, ports_.Atlas);
+        raw->offerPopup = platform::engine::Ref<lobby::UIProdAlram>(&popup);
+    });
+    if (ports_.InjectPopupsFrom) ports_.InjectPopupsFrom(&scope);
     visit_ = std::move(visit);
     leaving_ = false;
     ++visits_;
@@ -198,6 +216,7 @@ Result<void> PlayLobby::Open() {
 void PlayLobby::Close() {
     if (!visit_) return;
     std::unique_ptr<Visit> visit = std::move(visit_);
+    if (ports_.InjectPopupsFrom) ports_.InjectPopupsFrom(nullptr);
     if (platform::engine::GameObject* root = visit->root.Get()) ports_.World->Destroy(*root);
     // The scene's parts (the change source, the player data) go with its scope.
     visit->scope.reset();
@@ -218,9 +237,19 @@ ui::UIReward* PlayLobby::RewardPopupWaiting() const {
     return popup && !popup->IsShowing() ? popup : nullptr;
 }
 
+lobby::UIProdAlram* PlayLobby::OfferPopupOpen() const {
+    if (!visit_) return nullptr;
+    lobby::UIProdAlram* popup = visit_->offerPopup.Get();
+    return popup && popup->GetGameObject().ActiveInHierarchy() && !popup->IsBusy() ? popup : nullptr;
+}
+
 std::string PlayLobby::WaitLine() const {
     // The popup is closed by a tap anywhere on it once its reveal is over.
     if (RewardPopupWaiting()) return "lobby reward close@540,1080";
+    // An offer stands over the lobby until its close button is tapped.
+    if (lobby::UIProdAlram* offer = OfferPopupOpen()) {
+        if (ui::UIButton* exit = offer->ExitButton()) return "lobby offer close" + ScreenPlaceOf(&exit->GetGameObject());
+    }
     if (!WaitsForStart()) return {};
     std::string line = "lobby start" + ScreenPlaceOf(&Screen()->MainPage()->StartButtonObject());
     // What the header's counters hold (the balances they count to).
@@ -231,6 +260,11 @@ std::string PlayLobby::WaitLine() const {
 bool PlayLobby::PressStart() {
     if (ui::UIReward* popup = RewardPopupWaiting()) {
         popup->ClosePopup();
+        return false;
+    }
+    // --auto buys no offer: it closes each one as a player who declines it.
+    if (lobby::UIProdAlram* offer = OfferPopupOpen()) {
+        offer->ClosePopupUI();
         return false;
     }
     if (!WaitsForStart()) return false;

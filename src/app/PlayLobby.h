@@ -18,12 +18,16 @@
 
 namespace cb::lobby {
 class RobbyScreen;
+class UIProdAlram;
 }
 namespace cb::managers {
 class IAddressableService;
 class IAtlasService;
 class UserDataManager;
 }  // namespace cb::managers
+namespace cb::platform::di {
+class Container;
+}
 namespace cb::platform::anim {
 class TweenManager;
 }
@@ -66,6 +70,9 @@ struct PlayLobbyPorts {
     // with (none: the popup shows no slots).
     managers::IAddressableService* Assets = nullptr;
     managers::IAtlasService* Atlas = nullptr;
+    // Makes the popup service inject what it opens from the lobby's scope while a visit lasts
+    // (none: after it). Empty: popups are not injected.
+    std::function<void(platform::di::Container*)> InjectPopupsFrom;
     // The run the start button entered begins (the lobby has closed).
     std::function<void()> StartRun;
 };
@@ -104,6 +111,8 @@ public:
     // The reward popup of the claim that runs, once its reveal is over (a tap closes it); none
     // otherwise.
     ui::UIReward* RewardPopupWaiting() const;
+    // The offer popup standing over the lobby, ready for a tap (none when no offer shows).
+    lobby::UIProdAlram* OfferPopupOpen() const;
 
 private:
     class Scenes;

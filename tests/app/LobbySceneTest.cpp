@@ -21,11 +21,14 @@
 #include "lobby/map/CampaignMapReward.h"
 #include "lobby/map/LobbyMapController.h"
 #include "lobby/map/LobbyMapView.h"
+#include "lobby/offer/UIProdAlram.h"
 #include "lobby/robby/GameStartButton.h"
 #include "lobby/robby/LobbyPlayerData.h"
 #include "lobby/scene/RobbyMain.h"
 #include "lobby/scene/RobbyScreen.h"
 #include "lobby/tabs/UIRobbyTab.h"
+#include "core/clock/GameClock.h"
+#include "managers/assets/PackagedContent.h"
 #include "managers/scene/ISceneService.h"
 #include "managers/userdata/UserDataManager.h"
 #include "platform/anim/Tween.h"
@@ -44,12 +47,20 @@
 #include "player/user/UserCurrencyData.h"
 #include "profile/currency/ICurrencyChangeSource.h"
 #include "profile/records/UserDataCatalog.h"
+#include "player/offer/AlramQueueRule.h"
+#include "services/contracts/IAlramService.h"
 #include "services/contracts/RunServices.h"
 #include "services/locator/GameServices.h"
 #include "tests/app/ShippedRunData.h"
 #include "tests/fixtures/RecordingDungeon.h"
 #include "tests/fixtures/RecordingScenes.h"
 #include "tests/fixtures/render/Golden.h"
+#include "support/SourceTree.h"
+#include "ui/blocker/PresentationTouchBlocker.h"
+#include "ui/framework/PrefabComponents.h"
+#include "ui/framework/PrefabDocumentAssets.h"
+#include "ui/framework/UIManager.h"
+#include "ui/reward/ItemBox.h"
 
 namespace cb::app::test {
 namespace {
@@ -65,6 +76,21 @@ public:
         co_return {};
     }
     Task<services::RecordHighestRowResponse> RecordHighestRow(services::RecordHighestRowRequest) override { co_return {}; }
+};
+
+// Answers the offers it is given once; records what is popped.
+class OneTimeOffers final : public services::IAlramService {
+public:
+    std::vector<player::AlramOffer> due;
+    std::vector<std::string> popped;
+    void Record(std::string, std::string, int32_t) override {}
+    Task<std::vector<player::AlramOffer>> Evaluate() override { co_return std::exchange(due, {}); }
+    Task<void> MarkPopped(player::AlramOffer offer) override {
+        popped.push_back(offer.Item->Key());
+        co_return;
+    }
+    Task<void> MarkPurchased(player::AlramOffer) override { co_return; }
+    std::vector<player::AlramOffer> ActiveOffers() override { return {}; }
 };
 
 constexpr const char* kCampaign = "Campaign_01";
@@ -99,6 +125,17 @@ protected:
         platform::anim::Tweens::Reset();
         profile::UserDataCatalog::Bind(nullptr);
         ShippedRunSuite::TearDown();
+    }
+
+    // What the program's lobby visits are given here: the fixture's world, records and services.
+    PlayLobbyPorts VisitPorts() {
+        PlayLobbyPorts ports;
+        ports.World = &world;
+        ports.UserData = &records;
+        ports.Dungeon = &dungeon;
+        ports.Progress = &progress;
+        ports.EntryConfig = &entry;
+        return ports;
     }
 
     // The lobby built, its scope made and injected, and its start-up run until the lobby is
@@ -270,12 +307,7 @@ TEST_F(LobbySceneTest, TheMainPageMatchesItsGolden) {
 // next one the same way (entered and charged again).
 TEST_F(LobbySceneTest, EveryLobbyVisitStartsARunThroughTheChangeToTheRunScene) {
     int started = 0;
-    PlayLobbyPorts ports;
-    ports.World = &world;
-    ports.UserData = &records;
-    ports.Dungeon = &dungeon;
-    ports.Progress = &progress;
-    ports.EntryConfig = &entry;
+    PlayLobbyPorts ports = VisitPorts();
     ports.StartRun = [&started] { ++started; };
     PlayLobby lobby(std::move(ports));
     ASSERT_TRUE(lobby.Open().Ok());
@@ -315,6 +347,50 @@ TEST_F(LobbySceneTest, EveryLobbyVisitStartsARunThroughTheChangeToTheRunScene) {
     lobby.Close();
     EXPECT_FALSE(lobby.IsOpen());
     EXPECT_EQ(profile::UserDataCatalog::Current(), nullptr) << "the records port goes with the visit";
+}
+
+// A due offer shows in the program's lobby once its entry is over: the shipped offer's popup,
+// filled and with its reward slots, above the lobby; the touch blocker's surface was made and
+// is down again.
+TEST_F(LobbySceneTest, PlaysLobbyShowsTheDueOffersOnceItHasEntered) {
+    ASSERT_EQ(ui::RegisterUiPrefabComponents(), std::vector<std::string>{});
+    managers::PackagedContent content{testsupport::SourcePath("content")};
+    ui::PrefabDocumentAssets documents{world, [&](const std::string& address) { return content.ReadDocument(address); }};
+    ui::UIManager popups{world, documents, [&](std::string address) -> Task<bool> { co_return content.Resolve(address).has_value(); }};
+    OneTimeOffers offers;
+    player::AlramInstance instance;
+    instance.Id = 1;
+    instance.CreatedAt = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(core::GameClock::Now().time_since_epoch()).count());
+    offers.due = {player::AlramOffer{Lookup().ShopProdObject(profile::ShopProdKind::Alram, 1), &instance}};
+    ASSERT_NE(offers.due[0].Item, nullptr);
+    RootLifetimeScope::BindConfiguration([&offers](platform::di::Container& root) { root.RegisterInstance<services::IAlramService>(offers); });
+
+    PlayLobbyPorts ports = VisitPorts();
+    ports.Popups = &popups;
+    ports.Assets = &documents;
+    ports.InjectPopupsFrom = [&popups](platform::di::Container* scope) { popups.Construct(scope); };
+    {
+        PlayLobby lobby(std::move(ports));
+        ASSERT_TRUE(lobby.Open().Ok());
+        ASSERT_TRUE(clock.RunUntil([&] { return popups.IsOpen("PackagePop_Growth"); }, 600));
+        EXPECT_TRUE(lobby.Screen()->Controller().IsEntered());
+        EXPECT_EQ(offers.popped, std::vector<std::string>{"Alram:1"});
+        auto* popup = popups.ShowPopupAsync<lobby::UIProdAlram>("PackagePop_Growth", ui::CanvasOrderType::Top).Result();
+        ASSERT_NE(popup, nullptr);
+        const std::string title = popup->TitleLabel()->Text();
+        EXPECT_FALSE(title.empty());
+        EXPECT_EQ(title.find("ShopProd_Alram"), std::string::npos) << "no raw key on screen: " << title;
+        (void)clock.StepFrames(10);
+        // The shop row's currencies, then the offer's own two rewards, each in a slot (the box was
+        // injected from the lobby's scope).
+        EXPECT_GE(popup->Items()->Items().size(), 2u);
+        EXPECT_EQ(popup->Items()->Slots().size(), popup->Items()->Items().size());
+        ASSERT_NE(ui::PresentationTouchBlocker::BlockerObject(), nullptr);
+        EXPECT_FALSE(ui::PresentationTouchBlocker::BlockerObject()->ActiveSelf());
+        EXPECT_EQ(ui::PresentationTouchBlocker::HoldCount(), 0);
+        popups.CloseAllPopup();
+        lobby.Close();
+    }
 }
 
 }  // namespace

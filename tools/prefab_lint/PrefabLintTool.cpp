@@ -10,6 +10,7 @@
 #include "platform/device/IScreen.h"
 #include "ui/framework/PrefabComponents.h"
 #include "ingame/card/CardPrefabComponents.h"
+#include "lobby/offer/OfferPrefabComponents.h"
 #include "ingame/hud/HudPrefabComponents.h"
 #include "ui/reward/RewardPrefabComponents.h"
 
@@ -48,21 +49,12 @@ std::vector<fs::path> Documents(const fs::path& at) {
 PrefabLintReport LintPrefabs(const std::string& content, const std::vector<std::string>& paths, std::ostream& out) {
     PrefabLintReport report;
     // Documents name the UI classes as the game does.
-    for (const std::string& why : ui::RegisterUiPrefabComponents()) {
-        out << "error: " << why << "\n";
-        ++report.Errors;
-    }
-    for (const std::string& why : ui::RegisterRewardPrefabComponents()) {
-        out << "error: " << why << "\n";
-        ++report.Errors;
-    }
-    for (const std::string& why : ingame::RegisterCardPrefabComponents()) {
-        out << "error: " << why << "\n";
-        ++report.Errors;
-    }
-    for (const std::string& why : ingame::RegisterHudPrefabComponents()) {
-        out << "error: " << why << "\n";
-        ++report.Errors;
+    for (const std::vector<std::string>& problems : {ui::RegisterUiPrefabComponents(), ui::RegisterRewardPrefabComponents(), ingame::RegisterCardPrefabComponents(),
+                                                     ingame::RegisterHudPrefabComponents(), lobby::RegisterOfferPrefabComponents()}) {
+        for (const std::string& why : problems) {
+            out << "error: " << why << "\n";
+            ++report.Errors;
+        }
     }
     const fs::path root(content);
     const managers::PackagedContent documents(root);
