@@ -241,6 +241,15 @@ Result<std::unique_ptr<SceneLifetimeScope>> RobbyLifetimeScope::Build(platform::
             return std::make_unique<lobby::LobbyPlayerData>(records ? &records->OnUpdateStats : nullptr);
         });
         if (auto* main = scene.GetComponentInChildren<lobby::RobbyMain>(true)) scope.RegisterInstance<lobby::RobbyMain>(*main);
+        // The lobby has no run: what asks for the game or battle context gets the stand-in over
+        // the manager object's managers, one per scope.
+        if (managerobject::Managers* managers = managerobject::Managers::Existing()) {
+            std::unique_ptr<run::NullGameContext> stand = MakeNullGameContext(*managers);
+            run::NullGameContext& context = *stand;
+            scope.RegisterInstance<run::NullGameContext>(std::move(stand));
+            scope.RegisterInstance<run::IGameContext>(context);
+            scope.RegisterInstance<domain::IBattleContext>(context);
+        }
         return Result<void>::Success();
     });
 }

@@ -118,7 +118,9 @@ public:
 // The lobby scene's scope: its RobbyController (it must be in the scene), the run start button
 // and the Main tab's page when the scene holds them, and one each per scope, made on first
 // resolution: the lobby's currency change source over the player's currency record (as
-// ICurrencyChangeSource) and the lobby's player data. Two visits of the lobby get two of each.
+// ICurrencyChangeSource) and the lobby's player data; when the manager object exists, the null
+// game context over its managers as the lobby's IGameContext and IBattleContext. Two visits of
+// the lobby get two of each.
 class RobbyLifetimeScope {
 public:
     static Result<std::unique_ptr<SceneLifetimeScope>> Build(platform::engine::GameObject& scene, player::UserCurrencyData* currencies);

@@ -43,6 +43,10 @@
 #include "app/PlayInputLog.h"
 #include "app/PlayLobby.h"
 #include "app/PlayScenes.h"
+#include "app/PlayManagers.h"
+#include "app/BootLoader.h"
+#include "app/ManagerBootSteps.h"
+#include "managerobject/Managers.h"
 #include "core/routines/TaskExtensions.h"
 #include "platform/async/ExceptionText.h"
 #include "platform/async/OperationCanceledException.h"
@@ -430,7 +434,31 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     }
     onlineSettings.AppVersion = loaded->AppVersion();
     onlineSettings.DeviceId = OnlineBoot::DeviceIdOf(loaded->Preferences());
-    managers::UserDataManager userData;
+    // The world every scene lives in, and the manager object in it for the program's life: the
+    // root scope registers its managers and player records, and the boot loads these records.
+    platform::engine::World world;
+    InstallUiStartupHooks(world);
+    platform::engine::Engine engine(frames, world);
+    platform::device::DesktopScreen screen;
+    screen.SetSize(static_cast<int32_t>(kReferenceWidth), static_cast<int32_t>(kReferenceHeight));
+    PlayManagers::Parts managerParts;
+    managerParts.World = &world;
+    managerParts.Loop = &frames;
+    managerParts.Files = &files;
+    managerParts.Package = line.Options.Package;
+    managerParts.DataFolder = dataFolder;
+    managerParts.Preferences = &loaded->Preferences();
+    managerParts.Screen = &screen;
+    managerParts.Tables = &loaded->Service();
+    managerParts.DrawSeed = static_cast<uint64_t>(static_cast<uint32_t>(line.ClockSeed));
+    auto startedManagers = PlayManagers::Start(managerParts);
+    if (!startedManagers.Ok()) {
+        err << "cardbattle play: " << startedManagers.Error << "\n";
+        return kExitFailure;
+    }
+    const std::unique_ptr<PlayManagers> programManagers = std::move(startedManagers.Value);
+    managerobject::Managers& managerObject = programManagers->Object();
+    managers::UserDataManager& userData = managerObject.UserDataInstance();
     OnlineBoot online(onlineSettings, userData, loaded->Preferences());
     // The tables and the language table the boot brings up to the server's versions, kept in the
     // data folder's runtime cache for the next start.
@@ -446,7 +474,15 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             session::NetGate::BindPorts({});
         }
     } unbindGate;
+    // The boot's local steps over the manager object, its server steps over the backend.
     BootSteps bootSteps = online.Steps();
+    ManagerBootSteps::Fill(bootSteps, managerObject);
+    // The configuration assets are documents of the package folder, which its content catalog
+    // does not address: the program's own configuration service reads them there.
+    bootSteps.PreloadDatabase = [&configs](BootProgress progress) { return configs.PreloadAllAsync(std::move(progress)); };
+    // The scenes' scopes carry no overlay configuration (the long-press ring, the bubbles), so
+    // the overlay preloads would only report references that are not wired.
+    bootSteps.StartOverlayPreloads = nullptr;
     // The server clock's host lives in the scene's world, made below.
     std::function<void()> spawnClockHost;
     bootSteps.StartClient = [start = std::move(bootSteps.StartClient), &spawnClockHost] {
@@ -493,9 +529,6 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     for (const std::string& why : ingame::RegisterCardPrefabComponents()) err << "play: " << why << "\n";
     for (const std::string& why : ingame::RegisterHudPrefabComponents()) err << "play: " << why << "\n";
     for (const std::string& why : ingame::RegisterPicksPrefabComponents()) err << "play: " << why << "\n";
-    platform::engine::World world;
-    InstallUiStartupHooks(world);
-    platform::engine::Engine engine(frames, world);
     // The local reminders the ready boot schedules: the desktop has no notification centre, so
     // its stand-in logs what the game asks of one.
     platform::device::DesktopNotificationCenter notifications;
@@ -508,8 +541,6 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             managers::LocalPush::BindPorts({});
         }
     } unbindLocalPush;
-    platform::device::DesktopScreen screen;
-    screen.SetSize(static_cast<int32_t>(kReferenceWidth), static_cast<int32_t>(kReferenceHeight));
     const managers::PackagedContent documents(line.Options.Package);
     const std::map<std::string, std::string> texts = ReadLanguageTexts(line.Options.Package, std::string(LanguageLocale(line.Options.Language)));
     const auto text = [&texts](const std::string& key) -> std::optional<std::string> {
@@ -602,7 +633,6 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     } forgetScopes;
     RootLifetimeScope::ResetStatics();
     RootLifetimeScope::BindConfiguration([&](platform::di::Container& root) {
-        root.RegisterInstance<managers::UserDataManager>(userData);
         root.RegisterInstance<OnlineBoot>(online);
         root.RegisterInstance<IGameBootstrap>(boot);
         root.RegisterInstance<session::IGateViews>(gateViews);
@@ -622,6 +652,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // The program's scenes: the title, the lobby and the run, each made when the game changes to
     // it and destroyed when it changes away (PlayScenes.h).
     TitleController* titleNow = nullptr;
+    // The boot scene's object until the first title replaces it.
+    platform::engine::Ref<platform::engine::GameObject> bootRoot;
     platform::engine::Ref<platform::engine::GameObject> titleRoot;
     std::unique_ptr<SceneLifetimeScope> titleScope;
     // The lobby's visits (made anew with each root scope, whose run services they use).
@@ -633,9 +665,20 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     // The runs played to their end, in order, with their seeds.
     std::vector<std::pair<int32_t, RunOutcome>> finishedRuns;
     int32_t runsOpened = 0;
+    // A change that fails leaves the program (nothing shows any more).
+    const std::function<void(const std::string&)> changeFailed = [&err, &leave](const std::string& why) {
+        err << "cardbattle play: " << why << "\n";
+        leave();
+    };
     std::function<Result<void>()> openTitle, openRun;
     std::function<void()> closeTitle, closeRun;
-    PlayScenes scenes({{[&] { return openTitle(); }, [&] { closeTitle(); }},
+    PlayScenes scenes({{[&] {
+                            Result<void> opened = openTitle();
+                            // No title (the first one too): nothing can show any more.
+                            if (!opened.Ok()) changeFailed(opened.Error);
+                            return opened;
+                        },
+                        [&] { closeTitle(); }},
                        {[&] {
                             Result<void> opened = playLobby->Open();
                             LayOutOnReferenceScreen(world);
@@ -648,11 +691,6 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
         PlayScenes*& scenes;
         ~ForgetScenes() { scenes = nullptr; }
     } forgetScenes{programScenes};
-    // A change that fails leaves the program (nothing shows any more).
-    const std::function<void(const std::string&)> changeFailed = [&err, &leave](const std::string& why) {
-        err << "cardbattle play: " << why << "\n";
-        leave();
-    };
     // What a reboot throws away after the locator is emptied (the scene that showed is gone by
     // then): the root scope with its services, the boot's, the login's and the gate's state, the
     // backend client and the music. The next title's scope builds a new root scope and boots.
@@ -752,6 +790,8 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return Result<void>::Failure(builtTitle.Kind, builtTitle.Error);
         }
         titleScope = std::move(builtTitle.Value);
+        if (platform::engine::GameObject* boot = bootRoot.Get()) world.Destroy(*boot);
+        bootRoot = {};
         titleRoot = platform::engine::Ref<platform::engine::GameObject>(&root);
         titleNow = &title;
         makeLobby();
@@ -1113,9 +1153,12 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const auto dropRetired = frames.Subscribe(platform::loop::Phase::Update, [&](const FrameTime&) {
         if (retiredRun && frames.FrameCount() > retiredAtFrame) retiredRun.reset();
     });
-    if (const Result<void> first = scenes.ShowFirst(managers::SceneType::Title); !first.Ok()) {
-        err << "cardbattle play: " << first.Error << "\n";
-        return kExitFailure;
+    // The program starts in a small boot scene whose loader changes to the title through the
+    // program's scenes at the first frame; the title replaces it.
+    {
+        platform::engine::GameObject& boot = world.CreateGameObject("Boot");
+        boot.AddComponent<BootLoader>(&scenes);
+        bootRoot = platform::engine::Ref<platform::engine::GameObject>(&boot);
     }
 
     platform::render::Fonts fonts;
