@@ -150,7 +150,7 @@ bool LobbyMapView::ShowsCampaignOf(const LobbyMapController& map) const {
 }
 
 void LobbyMapView::TapMarker(int32_t index) {
-    if (!map_ || !ShowsCampaignOf(*map_) || index < 0 || static_cast<size_t>(index) >= map_->Rewards().size()) return;
+    if (!map_ || IsScrolling() || !ShowsCampaignOf(*map_) || index < 0 || static_cast<size_t>(index) >= map_->Rewards().size()) return;
     core::TaskExtensions::FireAndLog(ClaimAsync(index));
 }
 
@@ -163,7 +163,7 @@ platform::async::Task<void> LobbyMapView::ClaimAsync(int32_t index) {
     LobbyMapView* view = self.Get();
     if (!view || !view->ShowsCampaignOf(map)) co_return;
     const auto banner = map.BannerOf();
-    view->UISet(map, banner.Chapter, banner.DungeonName);
+    view->UISet(map, banner.Chapter, banner.DungeonName, ScrollMode::Animated);
 }
 
 void LobbyMapView::SetVerticalNormalizedPosition(float position) {
@@ -172,7 +172,8 @@ void LobbyMapView::SetVerticalNormalizedPosition(float position) {
     content_->SetAnchoredPosition({0, -position_ * std::max(scrollable, 0.0f)});
 }
 
-void LobbyMapView::UISet(const LobbyMapController& map, const std::string& chapterText, const std::string& dungeonName) {
+void LobbyMapView::UISet(const LobbyMapController& map, const std::string& chapterText, const std::string& dungeonName,
+                         ScrollMode mode) {
     const auto& rewards = map.Rewards();
     const size_t n = std::min(rewards.size(), markers_.size());
     for (size_t i = 0; i < n; ++i) {
@@ -182,12 +183,20 @@ void LobbyMapView::UISet(const LobbyMapController& map, const std::string& chapt
     chapter_->SetText(chapterText);
     dungeonName_->SetText(dungeonName);
 
+    scrollTween_.Kill();
     SetVerticalNormalizedPosition(position_);
     const int32_t focus = map.FocusedIndex();
     if (focus < 0 || static_cast<size_t>(focus) >= points_.size()) return;
     const auto target = LobbyMapController::ScrollPosition(points_[static_cast<size_t>(focus)]->AnchoredPosition().y, 0.0f,
                                                            contentHeight_, ViewportHeight);
-    if (target) SetVerticalNormalizedPosition(*target);
+    if (!target) return;
+    platform::anim::TweenManager* tweens = platform::anim::Tweens::Get();
+    if (mode == ScrollMode::Instant || !tweens || *target == position_) {
+        SetVerticalNormalizedPosition(*target);
+        return;
+    }
+    scrollTween_ = tweens->To([this] { return position_; }, [this](float v) { SetVerticalNormalizedPosition(v); }, *target, SCROLL_DURATION);
+    scrollTween_.SetEase(SCROLL_EASE).SetLink(GetGameObject());
 }
 
 }  // namespace cb::lobby

@@ -12,6 +12,7 @@
 
 #include "platform/async/Task.h"
 #include "platform/base/Vector.h"
+#include "platform/anim/Tween.h"
 #include "platform/engine/Component.h"
 
 namespace cb::platform::engine {
@@ -36,6 +37,10 @@ public:
     static constexpr float BannerHeight = 220.0f;
     // The atlas of the markers' icons, one sprite per state by its state name ("Claimable").
     static constexpr const char* MarkerAtlas = "Common/LobbyMapReward";
+    // The scroll to the focused marker after a claim: half a second, easing in and out.
+    static constexpr float SCROLL_DURATION = 0.5f;
+    static constexpr platform::anim::Ease SCROLL_EASE = platform::anim::Ease::InOutQuint;
+    enum class ScrollMode { Instant = 0, Animated = 1 };
 
     // The map of the controller's campaign under parent (a canvas object): a content of
     // contentHeight with one band per chapter height (from the bottom) and a reward point per
@@ -45,8 +50,12 @@ public:
                                 LobbyMapController& map, float contentHeight);
 
     // Draws each marker in its state and the banner, and scrolls the focused marker into the
-    // middle of the viewport (no scroll when the content is not taller than the viewport).
-    void UISet(const LobbyMapController& map, const std::string& chapterText, const std::string& dungeonName);
+    // middle of the viewport (no scroll when the content is not taller than the viewport): at
+    // once, or Animated over SCROLL_DURATION on the bound tween manager (at once without one),
+    // taking no marker tap until the scroll has ended.
+    void UISet(const LobbyMapController& map, const std::string& chapterText, const std::string& dungeonName,
+               ScrollMode mode = ScrollMode::Instant);
+    bool IsScrolling() const { return scrollTween_.IsActive(); }
 
     // A tap on marker index: its claim when the controller still shows this view's campaign,
     // then the markers and banner drawn again while it does. Started without waiting, a failure
@@ -77,6 +86,7 @@ private:
     platform::ui::Label* dungeonName_ = nullptr;
     float contentHeight_ = 0.0f;
     float position_ = 0.0f;
+    platform::anim::Tween scrollTween_;
 };
 
 }  // namespace cb::lobby

@@ -8,8 +8,8 @@ namespace cb::platform::anim {
 namespace {
 constexpr float kBack = 1.70158f;
 constexpr float kEasePi = 3.14159265358979f;
-constexpr std::array<std::string_view, 9> kEaseNames = {"Linear",   "InQuad",     "OutQuad", "InCubic",  "OutCubic",
-                                                        "InOutCubic", "InBack",  "OutBack", "InOutSine"};
+constexpr std::array<std::string_view, 10> kEaseNames = {"Linear", "InQuad", "OutQuad",  "InCubic",   "OutCubic",
+                                                         "InOutCubic", "InBack", "OutBack", "InOutSine", "InOutQuint"};
 }  // namespace
 
 float Evaluate(Ease ease, float t) {
@@ -33,6 +33,11 @@ float Evaluate(Ease ease, float t) {
             return u * u * ((kBack + 1.0f) * u + kBack) + 1.0f;
         }
         case Ease::InOutSine: return 0.5f - 0.5f * std::cos(kEasePi * t);
+        case Ease::InOutQuint: {
+            if (t < 0.5f) return 16.0f * t * t * t * t * t;
+            const float u = 2.0f - 2.0f * t;
+            return 1.0f - 0.5f * u * u * u * u * u;
+        }
     }
     return t;
 }

@@ -17,6 +17,7 @@ enum class Ease {
     InBack = 6,
     OutBack = 7,
     InOutSine = 8,
+    InOutQuint = 9,
 };
 
 // The default ease of every tween.

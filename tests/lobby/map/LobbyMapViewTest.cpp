@@ -9,6 +9,7 @@
 
 #include "domain/dungeon/Campaign.h"
 #include "lobby/map/LobbyMapView.h"
+#include "platform/anim/Tween.h"
 #include "platform/engine/World.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Screenshot.h"
@@ -154,6 +155,53 @@ TEST_F(LobbyMapViewTest, ATapOnAClaimableMarkerClaimsAndRedrawsTheMap) {
     ASSERT_EQ(States(), (std::vector<State>{State::Claimable}));
     Tap(view, 0);
     EXPECT_EQ(progress->Claims.size(), 1u);
+}
+
+// An animated scroll eases the content to the focused marker over half a second and takes no
+// marker tap until it has ended; a claim scrolls this way to the next focus.
+TEST_F(LobbyMapViewTest, AnAnimatedScrollEasesToTheFocusAndTakesNoTapUntilItEnds) {
+    platform::anim::TweenManager tweens;
+    platform::anim::TweenManager* const before = platform::anim::Tweens::Exchange(&tweens);
+    struct Restore {
+        platform::anim::TweenManager* before;
+        ~Restore() { platform::anim::Tweens::Bind(before); }
+    } restore{before};
+    ReachChapterOneRowTwo();
+    ASSERT_TRUE(map->Initialize());
+    ASSERT_EQ(map->FocusedIndex(), 0);
+    auto& view = Draw(4200);
+    const float to = view.VerticalNormalizedPosition();
+    ASSERT_GT(to, 0.0f);
+    view.SetVerticalNormalizedPosition(0.0f);
+    const auto banner = map->BannerOf();
+    view.UISet(*map, banner.Chapter, banner.DungeonName, LobbyMapView::ScrollMode::Animated);
+    EXPECT_TRUE(view.IsScrolling());
+    EXPECT_EQ(view.VerticalNormalizedPosition(), 0.0f);
+    tweens.Update(0.125f, 0.125f);
+    // A quarter of the way in time is 1/64 of the way in-out quintic.
+    EXPECT_NEAR(view.VerticalNormalizedPosition(), to * 0.015625f, 1e-4f);
+    Tap(view, 0);
+    EXPECT_TRUE(progress->Claims.empty()) << "a tap while the map scrolls claims nothing";
+    tweens.Update(0.125f, 0.125f);
+    EXPECT_NEAR(view.VerticalNormalizedPosition(), to * 0.5f, 1e-4f);
+    tweens.Update(0.26f, 0.26f);
+    EXPECT_FALSE(view.IsScrolling());
+    EXPECT_FLOAT_EQ(view.VerticalNormalizedPosition(), to);
+
+    Tap(view, 0);
+    EXPECT_EQ(progress->Claims, (std::vector<std::string>{"C1"}));
+    // Both ready milestones were claimed: the focus moves on to the locked one, animated.
+    EXPECT_EQ(map->FocusedIndex(), 2);
+    EXPECT_TRUE(view.IsScrolling());
+    tweens.Update(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(view.VerticalNormalizedPosition(),
+                    *LobbyMapController::ScrollPosition(view.RewardPoints()[2]->AnchoredPosition().y, 0, 4200, LobbyMapView::ViewportHeight));
+    // Without a tween manager the scroll is at once.
+    platform::anim::Tweens::Bind(nullptr);
+    view.SetVerticalNormalizedPosition(0.0f);
+    view.UISet(*map, banner.Chapter, banner.DungeonName, LobbyMapView::ScrollMode::Animated);
+    EXPECT_FALSE(view.IsScrolling());
+    EXPECT_GT(view.VerticalNormalizedPosition(), 0.0f);
 }
 
 TEST_F(LobbyMapViewTest, TheMapWithAClaimableMilestoneMatchesItsGolden) {

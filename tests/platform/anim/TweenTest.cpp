@@ -31,6 +31,8 @@ TEST(EaseTest, ValuesAtQuarters) {
         {Ease::InOutCubic, {0, 0.0625f, 0.5f, 0.9375f, 1}},
         {Ease::InBack, {0, -0.0641366f, -0.0876975f, 0.1825903f, 1}},
         {Ease::OutBack, {0, 0.8174097f, 1.0876975f, 1.0641366f, 1}},
+        {Ease::InOutSine, {0, 0.1464466f, 0.5f, 0.8535534f, 1}},
+        {Ease::InOutQuint, {0, 0.015625f, 0.5f, 0.984375f, 1}},
     };
     for (const Row& row : rows) {
         for (int i = 0; i < 5; ++i) {
