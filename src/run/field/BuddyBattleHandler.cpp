@@ -406,9 +406,13 @@ std::vector<std::pair<domain::Creature*, AllyPlacement>> BuddyBattleHandler::Sta
 }
 
 platform::async::Task<void> BuddyBattleHandler::SetStageActor(std::optional<std::string> actingCode, bool animated) {
-    stagedCode_ = actingCode;
-    const auto placements = StagePlacements(actingCode);
-    if (services_.Staging == nullptr) co_return;
+    stagedCode_ = std::move(actingCode);
+    // Without a stage nothing is placed: the placements are not worked out, and no frame is made.
+    if (services_.Staging == nullptr) return platform::async::Task<void>::CompletedTask();
+    return PlaceOnStage(StagePlacements(stagedCode_), animated);
+}
+
+platform::async::Task<void> BuddyBattleHandler::PlaceOnStage(std::vector<std::pair<domain::Creature*, AllyPlacement>> placements, bool animated) {
     std::vector<platform::async::Task<void>> moves;
     for (const auto& [creature, placement] : placements) moves.push_back(services_.Staging->Place(*creature, placement, animated));
     for (auto& move : moves) co_await std::move(move);

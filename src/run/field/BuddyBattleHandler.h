@@ -152,6 +152,7 @@ public:
     // Where each living ally stands with the acting one in front (none: the hero).
     std::vector<std::pair<domain::Creature*, AllyPlacement>> StagePlacements(const std::optional<std::string>& actingCode) const;
     platform::async::Task<void> SetStageActor(std::optional<std::string> actingCode, bool animated);
+    platform::async::Task<void> PlaceOnStage(std::vector<std::pair<domain::Creature*, AllyPlacement>> placements, bool animated);
     platform::async::Task<void> StagePlayerFront();
     platform::async::Task<void> StageNextRoundFirstActor();
     // Starts ending every buff of every resident without waiting; a failure is logged.

@@ -78,10 +78,10 @@ void AttackNode::OnProphesy(Creature& creature, IBattleContext* context) {
     if (!creature.IsAlive()) return;
     const int32_t damage = GetDamage(creature);
     if (damage < 1) return;
-    std::vector<Creature*> targets;
-    EnemyTargetPool::Fill(context, targets);
+    if (!context) return;
     const IntentMarkKey key = MarkKeyFor(&creature);
-    for (Creature* target : targets) target->AddMarkDamage(key, damage, false);
+    EnemyTargetPool::ForEach(context->Player(), context->AllyBuddies(),
+                             [&key, damage](Creature* target) { target->AddMarkDamage(key, damage, false); });
 }
 
 void AttackNode::OnRemoveProphesy(Creature& creature, BattleSidesFacet* sides) {
