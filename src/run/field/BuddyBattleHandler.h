@@ -197,6 +197,16 @@ private:
 
     Services services_;
     std::vector<std::shared_ptr<const domain::Buddy>> roster_;
+    // The names the roster's buddies were last shown by, read in the language and table these
+    // say (every buddy turn names its buddy twice: the hand's banner and the log's divider). Each
+    // buddy is held so that its address names no other.
+    struct ShownName {
+        std::shared_ptr<const domain::Buddy> Buddy;
+        std::string Name;
+    };
+    mutable std::vector<ShownName> shownNames_;
+    mutable int64_t shownLanguage_ = -1;
+    mutable uint64_t shownTable_ = 0;
     std::vector<std::string> formation_;
     domain::AllyRoundOrder::Order allyOrder_;
     // Insertion-ordered: the order cards are destroyed in follows the roster.
