@@ -220,6 +220,20 @@ private:
         return *context_;
     }
 
+    // The battles' one auto-play driver, made for the first and started over for each later one
+    // over that battle's card table, its rolls from the battle's seed.
+    battle::AutoPlayController& DriverFor(run::HeadlessBattleContext& context, int32_t seed) {
+        autoRandom_.Reseed(seed);
+        battle::AutoPlayPorts ports;
+        ports.Context = &context;
+        ports.Hands = &context.CardTable();
+        ports.Random = &autoRandom_;
+        ports.Time = &time_;
+        if (driver_) driver_->StartOver(ports, battle::AutoPlayTimings::Headless());
+        else driver_.emplace(ports, battle::AutoPlayTimings::Headless());
+        return *driver_;
+    }
+
     Outcome Fight(const SampleBattle& sample, int32_t seed, std::ostream& out) {
         Outcome outcome;
         TraceItems& trace = outcome.Trace;
@@ -276,13 +290,7 @@ private:
             context.AddEnemy(enemy.get());
             enemies.push_back(std::move(enemy));
         }
-        run::SeededRandomSource autoRandom(seed);
-        battle::AutoPlayPorts ports;
-        ports.Context = &context;
-        ports.Hands = &context.CardTable();
-        ports.Random = &autoRandom;
-        ports.Time = &time_;
-        battle::AutoPlayController driver(ports, battle::AutoPlayTimings::Headless());
+        battle::AutoPlayController& driver = DriverFor(context, seed);
         driver.SetEnabled(true);
         context.SetAutoPlay(&driver);
         // The context outlives the driver: it forgets the driver first.
@@ -369,6 +377,9 @@ private:
     // first.
     std::optional<domain::MapNode> room_;
     std::optional<run::HeadlessBattleContext> context_;
+    // After the context, so that the driver goes first.
+    run::SeededRandomSource autoRandom_{0};
+    std::optional<battle::AutoPlayController> driver_;
 };
 
 }  // namespace

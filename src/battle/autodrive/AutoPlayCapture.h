@@ -55,6 +55,10 @@ public:
     const BattleSnapshot& Capture(domain::IBattleContext& context, UICardHands& hands,
                                   const std::set<const domain::Card*>& unplayable);
 
+    // Forgets what it read of the tables (a later battle may read others); the lists keep their
+    // storage.
+    void StartOver() { _buffEffectCount = 0; }
+
     const std::vector<HandCard*>& Map() const { return _map; }
     const std::vector<domain::Creature*>& Enemies() const { return _enemies; }
     const std::vector<domain::Creature*>& Allies() const { return _allies; }

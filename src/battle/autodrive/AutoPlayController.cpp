@@ -59,6 +59,28 @@ AutoPlayController::~AutoPlayController() {
     if (_cts) _cts->Cancel();
 }
 
+void AutoPlayController::StartOver(AutoPlayPorts ports, AutoPlayTimings timings) {
+    core::IRandomSource& random = RequiredRandom(ports);
+    // What the destructor does first: the card and arrow the run showed belong to the battle
+    // that ended, so nothing is taken off them.
+    if (_cts) _cts->Cancel();
+    _cts.reset();
+    _ports = ports;
+    _timings = timings;
+    _random = EngineAutoPlayRandom(random);
+    _capture.StartOver();
+    _enabled = false;
+    _unplayable.clear();
+    _resumeAt = 0;
+    _presented = nullptr;
+    _intentCard = nullptr;
+    _needPostExecuteTerm = false;
+    _lastHandCount = -1;
+    _handGrewAt = 0;
+    _plays = 0;
+    _decisions = 0;
+}
+
 AutoDrive AutoPlayController::Drive() const {
     const GameBattleHandler* battle = _ports.Context->BattleHandler();
     const bool buddyTurn = battle != nullptr && battle->IsBuddyTurn();

@@ -88,6 +88,12 @@ public:
     AutoPlayController(const AutoPlayController&) = delete;
     AutoPlayController& operator=(const AutoPlayController&) = delete;
 
+    // Puts the driver back to the state a new one over these ports and timings has: off, its
+    // turn's run cancelled as at its end, nothing excluded, shown or counted. Only the storage
+    // its captures and decisions work in stays, for a caller that plays battle after battle.
+    // Call it between battles, once the objects the last one's run pointed at may be gone.
+    void StartOver(AutoPlayPorts ports, AutoPlayTimings timings = {});
+
     // The player's switch. Off during a buddy turn keeps that turn driven.
     void SetEnabled(bool on);
     bool Enabled() const { return _enabled; }

@@ -54,14 +54,18 @@ public:
 
     // member and filePath must be text that outlives the task (string literals, __FILE__): they
     // are kept as pointers and read only when a failure is logged.
+    // A task already through without a failure (most reactions end at once) has nothing to
+    // report: no handler is made for it.
     template <class T>
     static void FireAndLog(platform::async::Task<T> task, const char* member, const char* filePath, int32_t line) {
+        if (task.IsCompletedSuccessfully()) return std::move(task).Forget();
         std::move(task).Forget([member, filePath, line](std::exception_ptr failure) { LogFailure(failure, member, filePath, line); });
     }
 
     // A member name made while running (a step's name) is kept as a copy of its own.
     template <class T>
     static void FireAndLog(platform::async::Task<T> task, std::string member, const char* filePath, int32_t line) {
+        if (task.IsCompletedSuccessfully()) return std::move(task).Forget();
         std::move(task).Forget(
             [member = std::move(member), filePath, line](std::exception_ptr failure) { LogFailure(failure, member, filePath, line); });
     }

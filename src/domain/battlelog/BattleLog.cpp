@@ -200,6 +200,7 @@ void BattleLog::ResetForBattle() {
     _enemyOrdinals.clear();
     _sameNameEnemies.clear();
     _shownEnemies.clear();
+    _shownBuddies.clear();
     _lastRelic.clear();
     _lastRelicEntry = nullptr;
     _recording = true;
@@ -252,6 +253,7 @@ void BattleLog::ForgetTexts() {
     _templateBySource.fill(-1);
     for (auto& [id, known] : _enemyOrdinals) known.Name = {};
     for (auto& shown : _shownEnemies) shown.Shown = {};
+    _shownBuddies.clear();
 }
 
 inline std::string_view BattleLog::KnownText(std::string_view key) {
@@ -518,8 +520,13 @@ std::string_view BattleLog::ShownName(const Creature* creature) {
     }
     if (creature->AsPlayer()) return KnownText(LogKey::Player);
     if (const auto* buddy = creature->AsBuddy()) {
-        if (!buddy->GetBuddy()) return KnownText(LogKey::Buddy);
-        return StoreText(buddy->GetBuddy()->DisplayName());
+        const std::shared_ptr<const Buddy>& source = buddy->GetBuddy();
+        if (!source) return KnownText(LogKey::Buddy);
+        FollowLanguage();
+        for (const ShownBuddy& shown : _shownBuddies) {
+            if (shown.Source == source) return shown.Shown;
+        }
+        return _shownBuddies.emplace_back(ShownBuddy{source, StoreText(source->DisplayName())}).Shown;
     }
     if (const auto* spirit = creature->AsSpirit()) {
         if (!spirit->Spec()) return KnownText(LogKey::Spirit);

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,6 +35,7 @@
 
 namespace cb::domain {
 
+class Buddy;
 class Enemy;
 
 class BattleLog final : public IBattleLogService, private BattleLogEntry::SegmentBuilder, private BattleLogTemplate::Sink {
@@ -285,6 +287,13 @@ private:
     std::map<int64_t, KnownOrdinal> _enemyOrdinals;
     std::map<std::string, std::vector<int64_t>, std::less<>> _sameNameEnemies;
     std::vector<ShownEnemy> _shownEnemies;
+    // The name each buddy was last shown by (stored), made once a battle and language: every line
+    // a buddy acts or is hit in names it. The buddy is held so that its address names no other.
+    struct ShownBuddy {
+        std::shared_ptr<const Buddy> Source;
+        std::string_view Shown;
+    };
+    std::vector<ShownBuddy> _shownBuddies;
     bool _recording = false;
     std::string _lastRelic;
     const BattleLogEntry* _lastRelicEntry = nullptr;

@@ -20,12 +20,12 @@ void AllyScope::FillBuddies(const BattleSidesFacet* context, std::vector<Creatur
         if (buddy && IsAlive(buddy)) result.push_back(buddy);
 }
 
+bool EnemyTargetPool::IsTaunting(const Creature* creature) { return creature->BuffHandler().IsApply(TauntBuffCode); }
+
 void EnemyTargetPool::Fill(const BattleSidesFacet* context, std::vector<Creature*>& result) {
     result.clear();
     if (!context) return;
-    Build(
-        context->Player(), context->AllyBuddies(), [](const Creature* c) { return AllyScope::IsAlive(c); },
-        [](const Creature* c) { return c->BuffHandler().IsApply(TauntBuffCode); }, result);
+    ForEach(context->Player(), context->AllyBuddies(), [&result](Creature* target) { result.push_back(target); });
 }
 
 }  // namespace cb::domain

@@ -35,19 +35,18 @@ class EnemyTargetPool {
 public:
     static constexpr const char* TauntBuffCode = "Taunt";
 
-    template <class T, class List, class Targetable, class Taunting>
-    static void Build(T* player, const List& buddies, Targetable&& isTargetable, Taunting&& isTaunting, std::vector<T*>& result) {
-        AllyScope::Fill(player, buddies, isTargetable, result);
-        bool anyTaunts = false;
-        for (T* creature : result)
-            if (isTaunting(creature)) {
-                anyTaunts = true;
-                break;
-            }
-        if (!anyTaunts) return;
-        for (size_t i = result.size(); i-- > 0;)
-            if (!isTaunting(result[i])) result.erase(result.begin() + static_cast<std::ptrdiff_t>(i));
+    // Visits in order the living hero and buddies, only those that taunt when any living one
+    // does, without making a list (an intent is previewed on them at every enemy's turn).
+    template <class Visit>
+    static void ForEach(Creature* player, const std::vector<Creature*>& buddies, Visit&& visit) {
+        const auto targetable = [](Creature* c) { return c != nullptr && AllyScope::IsAlive(c); };
+        bool anyTaunts = targetable(player) && IsTaunting(player);
+        for (size_t i = 0; !anyTaunts && i < buddies.size(); ++i) anyTaunts = targetable(buddies[i]) && IsTaunting(buddies[i]);
+        if (targetable(player) && (!anyTaunts || IsTaunting(player))) visit(player);
+        for (Creature* buddy : buddies)
+            if (targetable(buddy) && (!anyTaunts || IsTaunting(buddy))) visit(buddy);
     }
+    static bool IsTaunting(const Creature* creature);
     static void Fill(const BattleSidesFacet* context, std::vector<Creature*>& result);
 };
 

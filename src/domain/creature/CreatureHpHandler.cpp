@@ -133,8 +133,13 @@ bool ReadSourceId(std::string_view key, int64_t& id) {
 
 }  // namespace
 
+constexpr size_t kFirstHpMarks = 4;
+
 CreatureHpHandler::Mark& CreatureHpHandler::FindOrAddMark(std::string_view key) {
     if (Mark* found = FindMark(key)) return *found;
+    // A creature is marked by a few sources at once (each enemy's intent, a card's preview):
+    // room for them is made with the first, not grown one by one.
+    if (_marks.capacity() == 0) _marks.reserve(kFirstHpMarks);
     if (_markCount == _marks.size()) _marks.emplace_back();
     Mark& mark = _marks[_markCount++];
     mark.Key.assign(key);

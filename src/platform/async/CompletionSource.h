@@ -30,28 +30,56 @@ struct CompletionWaiter {
     PromiseBase* Promise;
 };
 
+// The tasks waiting on a completion, in the order they began to wait. Nearly every completion
+// is awaited once at most: the first waiter is held in place, only later ones in a list.
+class CompletionWaiters {
+public:
+    void push_back(CompletionWaiter waiter) {
+        if (!first_.Frame) {
+            first_ = waiter;
+        } else {
+            more_.push_back(waiter);
+        }
+    }
+    void clear() {
+        first_ = {};
+        more_.clear();
+    }
+    // Takes every waiter out (the list is empty when visit runs) and visits each in order.
+    template <class Visit>
+    void TakeEach(Visit&& visit) {
+        const CompletionWaiter first = first_;
+        std::vector<CompletionWaiter> more = std::move(more_);
+        clear();
+        if (first.Frame) visit(first);
+        for (const CompletionWaiter& waiter : more) visit(waiter);
+    }
+
+private:
+    CompletionWaiter first_{};
+    std::vector<CompletionWaiter> more_;
+};
+
 template <class T>
 struct CompletionState {
     TaskStatus Status = TaskStatus::Pending;
     std::optional<Slot<T>> Value;
     std::exception_ptr Error;
-    std::vector<CompletionWaiter> Waiters;
+    CompletionWaiters Waiters;
 
     template <class Fill>
     bool Complete(TaskStatus status, Fill&& fill) {
         if (Status != TaskStatus::Pending) return false;
         fill(*this);
         Status = status;
-        std::vector<CompletionWaiter> waiters = std::move(Waiters);
-        Waiters.clear();
-        for (const CompletionWaiter& waiter : waiters) {
+        Waiters.TakeEach([&](const CompletionWaiter& waiter) {
             // A cancelled waiter would only rethrow it: it ends cancelled without the throw.
             if (status == TaskStatus::Canceled) {
                 EndPassedCancellation(waiter.Frame, waiter.Promise, Error).resume();
             } else {
                 waiter.Frame.resume();
             }
-        }
+        });
         return true;
     }
     bool Fail(std::exception_ptr failure) {

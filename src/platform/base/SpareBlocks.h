@@ -18,7 +18,9 @@
 
 namespace cb::detail {
 
-template <std::size_t Size, std::size_t Align, std::size_t Limit = 64, class Tag = void>
+// The default limit holds what one battle registers of a size (its creatures', cards' and
+// stats' listeners, a few hundred, all ended at its end), so the next battle makes none anew.
+template <std::size_t Size, std::size_t Align, std::size_t Limit = 512, class Tag = void>
 class SpareBlocks {
     static_assert(Align <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "over-aligned blocks are not kept");
 

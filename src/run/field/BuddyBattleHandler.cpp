@@ -21,6 +21,7 @@
 #include "platform/base/Log.h"
 #include "run/data/GameUserData.h"
 #include "run/data/IRunPlayerRecords.h"
+#include "text/language/LocalizationManager.h"
 
 namespace cb::run {
 
@@ -61,9 +62,19 @@ const domain::Buddy* BuddyBattleHandler::GetRosterBuddy(std::string_view code) c
 }
 
 std::string BuddyBattleHandler::GetDisplayName(std::string_view code) const {
-    const domain::Buddy* buddy = GetRosterBuddy(code);
-    std::string name = buddy ? buddy->DisplayName() : std::string();
-    return name.empty() ? std::string(code) : name;
+    const auto buddy = std::find_if(roster_.begin(), roster_.end(), [code](const auto& b) { return b && b->CodeName() == code; });
+    if (buddy == roster_.end()) return std::string(code);
+    const auto texts = text::LocalizationManager::CurrentTextsVersion();
+    if (static_cast<int64_t>(texts.CurrentLanguage) != shownLanguage_ || texts.TableGeneration != shownTable_) {
+        shownNames_.clear();
+        shownLanguage_ = static_cast<int64_t>(texts.CurrentLanguage);
+        shownTable_ = texts.TableGeneration;
+    }
+    for (const ShownName& shown : shownNames_)
+        if (shown.Buddy == *buddy) return shown.Name;
+    std::string name = (*buddy)->DisplayName();
+    if (name.empty()) name = std::string(code);
+    return shownNames_.emplace_back(ShownName{*buddy, std::move(name)}).Name;
 }
 
 void BuddyBattleHandler::ResetForBattle() {
@@ -406,9 +417,13 @@ std::vector<std::pair<domain::Creature*, AllyPlacement>> BuddyBattleHandler::Sta
 }
 
 platform::async::Task<void> BuddyBattleHandler::SetStageActor(std::optional<std::string> actingCode, bool animated) {
-    stagedCode_ = actingCode;
-    const auto placements = StagePlacements(actingCode);
-    if (services_.Staging == nullptr) co_return;
+    stagedCode_ = std::move(actingCode);
+    // Without a stage nothing is placed: the placements are not worked out, and no frame is made.
+    if (services_.Staging == nullptr) return platform::async::Task<void>::CompletedTask();
+    return PlaceOnStage(StagePlacements(stagedCode_), animated);
+}
+
+platform::async::Task<void> BuddyBattleHandler::PlaceOnStage(std::vector<std::pair<domain::Creature*, AllyPlacement>> placements, bool animated) {
     std::vector<platform::async::Task<void>> moves;
     for (const auto& [creature, placement] : placements) moves.push_back(services_.Staging->Place(*creature, placement, animated));
     for (auto& move : moves) co_await std::move(move);

@@ -152,6 +152,7 @@ public:
     // Where each living ally stands with the acting one in front (none: the hero).
     std::vector<std::pair<domain::Creature*, AllyPlacement>> StagePlacements(const std::optional<std::string>& actingCode) const;
     platform::async::Task<void> SetStageActor(std::optional<std::string> actingCode, bool animated);
+    platform::async::Task<void> PlaceOnStage(std::vector<std::pair<domain::Creature*, AllyPlacement>> placements, bool animated);
     platform::async::Task<void> StagePlayerFront();
     platform::async::Task<void> StageNextRoundFirstActor();
     // Starts ending every buff of every resident without waiting; a failure is logged.
@@ -196,6 +197,16 @@ private:
 
     Services services_;
     std::vector<std::shared_ptr<const domain::Buddy>> roster_;
+    // The names the roster's buddies were last shown by, read in the language and table these
+    // say (every buddy turn names its buddy twice: the hand's banner and the log's divider). Each
+    // buddy is held so that its address names no other.
+    struct ShownName {
+        std::shared_ptr<const domain::Buddy> Buddy;
+        std::string Name;
+    };
+    mutable std::vector<ShownName> shownNames_;
+    mutable int64_t shownLanguage_ = -1;
+    mutable uint64_t shownTable_ = 0;
     std::vector<std::string> formation_;
     domain::AllyRoundOrder::Order allyOrder_;
     // Insertion-ordered: the order cards are destroyed in follows the roster.

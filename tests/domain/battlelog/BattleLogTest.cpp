@@ -535,6 +535,36 @@ TEST_F(BattleLogTest, ALineKeepsTheLanguageItWasRecordedIn) {
     EXPECT_EQ(log->Entries()[3]->Text(), "Turn 2 ends") << "read again after switching back";
 }
 
+// A buddy is named on every line it is in: each buddy by its own name, in the language of the
+// line, whichever buddy and language the log named before.
+TEST_F(BattleLogTest, EachBuddyIsNamedByItsOwnNameInTheLanguageOfEachLine) {
+    UseLanguage(Language::Korean);
+    tables::BuddyRow row;
+    row.CodeName = "Moro";
+    row.DisplayName = "Moro";
+    BuddyTexts texts;
+    texts.Text = Localized();
+    BuddyCreature moro;
+    moro.Initialize();
+    auto setUp = moro.InitializeBuddy(std::make_shared<const Buddy>(row, texts), o().hero.get());
+    (void)setUp;
+    log->RecordHeal(*o().buddy, 12);
+    log->RecordHeal(moro, 3);
+    log->RecordHeal(*o().buddy, 4);
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::English)).Ok());
+    log->RecordHeal(*o().buddy, 5);
+    log->RecordHeal(moro, 6);
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok());
+    log->RecordHeal(*o().buddy, 7);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"키츠가 체력을 12 회복했습니다.", "Moro이 체력을 3 회복했습니다.", "키츠가 체력을 4 회복했습니다.",
+                                                 "Kitsu recovered 5 HP.", "Moro recovered 6 HP.", "키츠가 체력을 7 회복했습니다."}));
+    // The next battle's log names the buddies afresh.
+    log->ResetForBattle();
+    log->RecordHeal(moro, 1);
+    log->RecordHeal(*o().buddy, 2);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Moro이 체력을 1 회복했습니다.", "키츠가 체력을 2 회복했습니다."}));
+}
+
 // The key texts the log keeps for a battle follow the table: a table loaded again in the same
 // language with other texts gives later lines the new ones and leaves earlier lines alone.
 TEST_F(BattleLogTest, LinesAfterANewTableOfTheSameLanguageUseItsTexts) {

@@ -28,6 +28,34 @@ TEST(CompletionSourceTest, SetResultResumesEveryAwaiterInOrderInsideTheCall) {
     EXPECT_EQ(a.Result() + b.Result(), 8);
 }
 
+// However many wait (the first is held apart from the rest), each is resumed once, in the order
+// it began to wait, and a completion reused by Reset starts with none.
+TEST(CompletionSourceTest, AwaitersOfEveryCountResumeOnceInTheOrderTheyBeganToWait) {
+    for (const bool cancel : {false, true}) {
+        CompletionSource<int> source;
+        for (const int count : {1, 2, 3, 5}) {
+            SCOPED_TRACE(std::to_string(count) + (cancel ? " cancelled" : ""));
+            std::vector<int> resumed;
+            auto wait = [&](int index) -> Task<void> {
+                try {
+                    (void)co_await source.Task();
+                } catch (const OperationCanceledException&) {
+                }
+                resumed.push_back(index);
+            };
+            std::vector<Task<void>> waits;
+            for (int i = 0; i < count; ++i) waits.push_back(wait(i));
+            EXPECT_TRUE(resumed.empty());
+            if (cancel) EXPECT_TRUE(source.TrySetCanceled());
+            else EXPECT_TRUE(source.TrySetResult(count));
+            std::vector<int> expected(static_cast<size_t>(count));
+            for (int i = 0; i < count; ++i) expected[static_cast<size_t>(i)] = i;
+            EXPECT_EQ(resumed, expected);
+            source.Reset();
+        }
+    }
+}
+
 TEST(CompletionSourceTest, SecondCompletionIsRefused) {
     CompletionSource<std::string> source;
     EXPECT_TRUE(source.TrySetResult("first"));

@@ -27,6 +27,7 @@
 #include "tables/schema/SpecTables.h"
 #include "tests/fixtures/BuddyRunFixture.h"
 #include "tests/fixtures/CreatureFixture.h"
+#include "tests/fixtures/LocalizationFixture.h"
 #include "tests/fixtures/LookupFixture.h"
 
 namespace cb::run {
@@ -208,6 +209,47 @@ TEST_F(RosterTest, TheRosterFollowsTheFormationWithoutTheDeadAndTheOrderLatchesF
     }
     EXPECT_EQ(roster.GetDisplayName("Nobody"), "Nobody");
     EXPECT_EQ(roster.RosterIndexOf(*hero), BuddyBattleHandler::NotInRoster);
+}
+
+// A buddy's shown name (its turn's banner and log divider, at every turn) is its name in the
+// current language and table, else its code; each buddy of the roster by its own.
+class RosterNameTest : public text::testing::LocalizationTest {
+protected:
+    static std::string Table(const char* korean, const char* english) {
+        return std::string(R"({"LocalizationTable": [{"Key": "Buddy.Kitsu.DisplayName", "ko-KR": ")") + korean + R"(", "en-US": ")" +
+               english + R"("}]})";
+    }
+};
+
+TEST_F(RosterNameTest, EachBuddyIsNamedInTheLanguageAndTableOfTheMoment) {
+    Load(Table("키츠", "Kitsu"), Language::Korean);
+    tables::SpecRowSet rows;
+    rows.Buddy = {tables::testing::MakeBuddy(1, "Kitsu"), tables::testing::MakeBuddy(2, "Bram")};
+    catalog::SpecLookup lookup;
+    lookup.Build(tables::SpecTables::Build(std::move(rows)));
+    FakeRecords records;
+    records.formation = {"Kitsu", "Bram"};
+    BuddyBattleHandler roster;
+    BuddyBattleHandler::Services services;
+    services.Records = &records;
+    services.Lookup = &lookup;
+    roster.Bind(std::move(services));
+    roster.RebuildRoster();
+    ASSERT_EQ(roster.Roster().size(), 2u);
+    const auto names = [&] {
+        return std::vector<std::string>{roster.GetDisplayName("Kitsu"), roster.GetDisplayName("Bram"), roster.GetDisplayName("Kitsu"),
+                                        roster.GetDisplayName("Nobody")};
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"키츠", "Bram", "키츠", "Nobody"}));
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::English)).Ok());
+    EXPECT_EQ(names(), (std::vector<std::string>{"Kitsu", "Bram", "Kitsu", "Nobody"}));
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok());
+    EXPECT_EQ(roster.GetDisplayName("Kitsu"), "키츠");
+    // Another table of the same language.
+    text::LocalizationManager::ResetStatics();
+    system.ReleaseTable("LocalizationTable", "ko-KR");
+    Load(Table("여우", "Fox"), Language::Korean);
+    EXPECT_EQ(roster.GetDisplayName("Kitsu"), "여우");
 }
 
 // A buddy standing up for a room brings its equipped ultimate into the run's special cards,

@@ -78,10 +78,10 @@ void AttackNode::OnProphesy(Creature& creature, IBattleContext* context) {
     if (!creature.IsAlive()) return;
     const int32_t damage = GetDamage(creature);
     if (damage < 1) return;
-    std::vector<Creature*> targets;
-    EnemyTargetPool::Fill(context, targets);
+    if (!context) return;
     const IntentMarkKey key = MarkKeyFor(&creature);
-    for (Creature* target : targets) target->AddMarkDamage(key, damage, false);
+    EnemyTargetPool::ForEach(context->Player(), context->AllyBuddies(),
+                             [&key, damage](Creature* target) { target->AddMarkDamage(key, damage, false); });
 }
 
 void AttackNode::OnRemoveProphesy(Creature& creature, BattleSidesFacet* sides) {
@@ -123,30 +123,34 @@ platform::async::Task<void> AttackNode::PlayAttackEffectAsync(Creature* source, 
 
 platform::async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {
     if (!creature.IsAlive()) co_return;
-    auto targets = std::make_shared<std::vector<Creature*>>();
-    EnemyTargetPool::Fill(context, *targets);
-    if (targets->empty()) {
+    // What the hit and this attack share, made once: the targets (read again at the hit) and the
+    // effect started at the hit, awaited once the motion has ended.
+    struct Strike {
+        std::vector<Creature*> Targets;
+        platform::async::Task<void> PendingEffect = platform::async::Task<void>::CompletedTask();
+    };
+    auto strike = std::make_shared<Strike>();
+    EnemyTargetPool::Fill(context, strike->Targets);
+    if (strike->Targets.empty()) {
         core::EngineHelper::Error_H(NoTargetError);
         co_return;
     }
-    const Vector3 direction = AttackLungeDirection(creature.WorldPosition(), targets->front()->WorldPosition());
+    const Vector3 direction = AttackLungeDirection(creature.WorldPosition(), strike->Targets.front()->WorldPosition());
     const float damageValue = DamageValue();
-    // The effect started at the hit, awaited once the motion has ended.
-    auto pendingEffect = std::make_shared<platform::async::Task<void>>(platform::async::Task<void>::CompletedTask());
-    std::function<void(Creature&)> onHit = [this, targets, pendingEffect, damageValue, context, ct](Creature& attacker) {
-        EnemyTargetPool::Fill(context, *targets);
+    std::function<void(Creature&)> onHit = [this, strike, damageValue, context, ct](Creature& attacker) {
+        EnemyTargetPool::Fill(context, strike->Targets);
         if (HasAttackEffect()) {
-            if (!targets->empty()) *pendingEffect = PlayAttackEffectAsync(&attacker, *targets, damageValue, context, ct);
+            if (!strike->Targets.empty()) strike->PendingEffect = PlayAttackEffectAsync(&attacker, strike->Targets, damageValue, context, ct);
             return;
         }
-        HitAll(attacker, *targets, damageValue);
+        HitAll(attacker, strike->Targets, damageValue);
     };
     // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
     platform::async::Task<void> motion = AttackMotion::PlayAsync(creature, direction, HitInterval, std::move(onHit), ct);
     co_await std::move(motion);
     // Without an effect (or one already through) there is nothing to wait on or to report.
-    if (pendingEffect->IsCompletedSuccessfully()) co_return;
-    platform::async::Task<void> effect = AwaitReported(std::move(*pendingEffect), "[AttackNode] effect 처리 중 예외: {0}");
+    if (strike->PendingEffect.IsCompletedSuccessfully()) co_return;
+    platform::async::Task<void> effect = AwaitReported(std::move(strike->PendingEffect), "[AttackNode] effect 처리 중 예외: {0}");
     co_await std::move(effect);
 }
 
