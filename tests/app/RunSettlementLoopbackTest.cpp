@@ -3,13 +3,16 @@
 // server (the campaign's progress in the profile, its rewards in the server's ledger, exactly
 // once), its save is on the server while it plays and gone once its result is left, a second
 // start of the program resumes the save the server holds, and a result settled but never left
-// is shown again at the next start without being settled twice.
+// is shown again at the next start without being settled twice. And the lobby over the same
+// services: how long its entry takes once the title is touched, and a campaign milestone claimed
+// twice that grants once.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,11 +23,16 @@
 #include "app/LifetimeScopes.h"
 #include "app/OnlineBoot.h"
 #include "app/OnlineRunServices.h"
+#include "app/PlayLobby.h"
+#include "app/PlayScenes.h"
 #include "app/RunSession.h"
 #include "app/RunSimulateCommand.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "catalog/lookup/SpecManager.h"
+#include "domain/dungeon/CampaignRewardEntry.h"
 #include "fixtures/session/GateRecorders.h"
+#include "lobby/robby/RobbyController.h"
+#include "lobby/scene/RobbyScreen.h"
 #include "managers/assets/PackagedContent.h"
 #include "managers/config/IODatabaseManager.h"
 #include "managers/userdata/UserDataManager.h"
@@ -34,7 +42,9 @@
 #include "platform/base/Log.h"
 #include "platform/base/MemoryPreferences.h"
 #include "platform/di/Container.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/PosixFileSystem.h"
+#include "platform/engine/World.h"
 #include "platform/io/CurlWebRequests.h"
 #include "platform/loop/FrameLoop.h"
 #include "player/user/UserCampaignData.h"
@@ -46,6 +56,7 @@
 #include "run/controller/RunController.h"
 #include "run/controller/ServiceRunSaveStore.h"
 #include "run/rooms/RunSeams.h"
+#include "services/contracts/RunServices.h"
 #include "services/ledger/IInventoryGateway.h"
 #include "session/auth/AccountLink.h"
 #include "session/auth/AuthHandler.h"
@@ -238,7 +249,11 @@ protected:
     double RealSeconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); }
     void Frame() {
         online->Web().Poll();
-        (void)world->Frames().RunFrame(kFrameSeconds, RealSeconds());
+        // On real time a frame lasts as long as the last one took, as in the window.
+        const double now = RealSeconds();
+        const double took = realTimeFrames ? now - lastFrameAt : kFrameSeconds;
+        lastFrameAt = now;
+        (void)world->Frames().RunFrame(took, now);
         // A request in flight: its answer is waited for rather than many frames spun.
         if (online->Web().HasRunning()) online->Web().Wait(2);
     }
@@ -273,6 +288,8 @@ protected:
     managers::IODatabaseManager configs{tables::BehaviorTypeRegistry::Shared(), [] { return shipped_->tables->Service().Lookup(); }};
     MemoryPreferences preferences;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    bool realTimeFrames = false;
+    double lastFrameAt = 0;
     std::unique_ptr<RunWorld> world;
     std::optional<platform::async::CurrentSchedulerScope> schedulerScope;
     std::unique_ptr<managers::UserDataManager> userData;
@@ -397,6 +414,106 @@ TEST_F(RunSettlementLoopbackTest, AResultClosedBeforeItWasLeftIsShownAgainAtTheN
         const int64_t amount = it == granted.end() ? 0 : it->second;
         EXPECT_EQ(settled.at(code) - before.at(code), amount) << code;
         EXPECT_EQ(after.at(code), settled.at(code)) << code;
+    }
+    EXPECT_EQ(logs.Count(log::Level::Error), 0) << ErrorLines();
+}
+
+// The lobby after the title's touch, over the services the program binds, on real time: the
+// touch changes to the lobby (the visit opens) and the lobby takes taps once its entry is over.
+// The figure is printed; only the entry is sure.
+TEST_F(RunSettlementLoopbackTest, TheLobbyTakesTapsAfterTheTitlesTouchAndSaysHowLongItsEntryTook) {
+    ASSERT_NO_FATAL_FAILURE(StartAndBoot(true));
+    realTimeFrames = true;
+    lastFrameAt = RealSeconds();
+    platform::engine::World lobbyWorld;
+    platform::engine::Engine engine{world->Frames(), lobbyWorld};
+    PlayLobbyPorts ports;
+    ports.World = &lobbyWorld;
+    ports.Frames = &world->Frames();
+    ports.UserData = userData.get();
+    ports.Boot = boot.get();
+    ports.Dungeon = &Services().Dungeon();
+    ports.Progress = &Services().Progress();
+    ports.EntryConfig = configs.DungeonEntryConfig();
+    PlayLobby lobby(std::move(ports));
+    PlayScenes scenes({{[] { return Result<void>::Success(); }, [] {}},
+                       {[&lobby] { return lobby.Open(); }, [&lobby] { lobby.Close(); }},
+                       {[] { return Result<void>::Failure(ErrorKind::InvalidInput, "no run here"); }, [] {}}});
+    ASSERT_TRUE(scenes.ShowFirst(managers::SceneType::Title).Ok());
+    // The title's touch asks for the change to the lobby.
+    const auto touched = std::chrono::steady_clock::now();
+    const int64_t firstFrame = world->Frames().Time().FrameCount;
+    auto change = scenes.LoadSceneAsync(managers::SceneType::Robby);
+    const bool entered = PumpUntil([&lobby] { return lobby.WaitsForStart(); }, 10.0);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - touched).count();
+    const int64_t frames = world->Frames().Time().FrameCount - firstFrame;
+    EXPECT_TRUE(entered) << "the lobby did not take taps within 10 s";
+    ASSERT_NE(lobby.Screen(), nullptr);
+    EXPECT_TRUE(lobby.Screen()->Controller().IsEntered());
+    EXPECT_TRUE(change.IsCompleted());
+    std::cout << "[lobby entry] " << ms << " ms (" << frames << " frames) from the title's touch to the lobby taking taps\n";
+    RecordProperty("lobby_entry_ms", static_cast<int>(ms));
+    EXPECT_EQ(logs.Count(log::Level::Error), 0) << ErrorLines();
+    // What the lobby still awaits (its currency tick) ends before the visit goes.
+    world->Frames().Scheduler().Shutdown();
+    scenes.CloseShown();
+}
+
+// A campaign milestone the player reached, claimed twice: a second claim while the first is on
+// its way is refused, one after it grants nothing, and the next start finds on the server the
+// milestone claimed and the balances the one grant left.
+TEST_F(RunSettlementLoopbackTest, AMilestoneClaimedTwiceGrantsOnceAndTheServerKeepsIt) {
+    ASSERT_NO_FATAL_FAILURE(StartAndBoot(true));
+    services::IProgressService& progress = Services().Progress();
+    const std::string code = CampaignCode();
+    // The player reached the third floor of the campaign's first chapter.
+    services::RecordHighestRowRequest reached{code, 0, 3};
+    auto recorded = progress.RecordHighestRow(std::move(reached));
+    ASSERT_TRUE(PumpUntil([&recorded] { return recorded.IsCompleted(); }));
+    ASSERT_TRUE(recorded.Result().Success);
+    std::vector<std::string> codes = GrantedCodes();
+    codes.push_back("Stamina");
+    const auto before = Balances(codes);
+
+    services::ClaimChapterRewardsRequest firstRequest{code}, secondRequest{code};
+    auto first = progress.ClaimChapterRewards(std::move(firstRequest));
+    auto second = progress.ClaimChapterRewards(std::move(secondRequest));
+    ASSERT_TRUE(PumpUntil([&] { return first.IsCompleted() && second.IsCompleted(); }));
+    const services::ClaimChapterRewardsResponse granted = first.Result();
+    ASSERT_TRUE(granted.Success) << (granted.Error ? granted.Error->Message : "");
+    ASSERT_TRUE(granted.Claimed.has_value());
+    ASSERT_FALSE(granted.Claimed->empty()) << "the reached milestone was not claimed";
+    const services::ClaimChapterRewardsResponse refused = second.Result();
+    EXPECT_FALSE(refused.Success);
+    ASSERT_TRUE(refused.Error.has_value());
+    EXPECT_EQ(refused.Error->Code, services::ServiceError::INVALID_REQUEST);
+    EXPECT_TRUE(!refused.Rewards || refused.Rewards->empty());
+    ASSERT_TRUE(granted.Rewards.has_value());
+    const auto sums = CurrencySums(*granted.Rewards);
+    ASSERT_FALSE(sums.empty()) << "the milestone grants no currency to count";
+    for (const auto& [currency, amount] : sums)
+        EXPECT_NE(std::find(codes.begin(), codes.end(), currency), codes.end()) << currency << " " << amount;
+    const auto claimed = Balances(codes);
+    for (const std::string& currency : codes) {
+        const auto it = sums.find(currency);
+        EXPECT_EQ(claimed.at(currency) - before.at(currency), it == sums.end() ? 0 : it->second) << currency;
+    }
+
+    // Claimed again once the first has settled, and again at the next start: nothing is granted.
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "at the next start" : "after the first claim");
+        if (restarted) {
+            ASSERT_NO_FATAL_FAILURE(StartAndBoot(false));
+        }
+        auto& rewards = userData->Get<player::UserCampaignRewardData>();
+        for (const domain::CampaignRewardEntry& milestone : *granted.Claimed) EXPECT_TRUE(rewards.IsClaimed(code, milestone.Index));
+        services::ClaimChapterRewardsRequest againRequest{code};
+        auto again = Services().Progress().ClaimChapterRewards(std::move(againRequest));
+        ASSERT_TRUE(PumpUntil([&again] { return again.IsCompleted(); }));
+        const services::ClaimChapterRewardsResponse none = again.Result();
+        EXPECT_TRUE(!none.Claimed || none.Claimed->empty());
+        EXPECT_TRUE(!none.Rewards || none.Rewards->empty());
+        EXPECT_EQ(Balances(codes), claimed);
     }
     EXPECT_EQ(logs.Count(log::Level::Error), 0) << ErrorLines();
 }

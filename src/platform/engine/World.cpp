@@ -238,9 +238,10 @@ void World::RunStartPass() {
     }
 }
 
-std::vector<Ref<Component>> World::LiveComponents() const {
-    std::vector<Ref<Component>> out;
-    std::vector<const GameObject*> stack;
+void World::CollectLiveComponents(std::vector<Ref<Component>>& out) const {
+    out.clear();
+    std::vector<const GameObject*>& stack = walkStack_;
+    stack.clear();
     for (const auto& scene : scenes_) {
         for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(it->get());
         while (!stack.empty()) {
@@ -252,30 +253,40 @@ std::vector<Ref<Component>> World::LiveComponents() const {
             for (auto it = go->children_.rbegin(); it != go->children_.rend(); ++it) stack.push_back(it->get());
         }
     }
-    return out;
+}
+
+template <class F>
+void World::ForEachLive(F&& visit) {
+    std::vector<Ref<Component>> live;
+    if (!spareLiveLists_.empty()) {
+        live = std::move(spareLiveLists_.back());
+        spareLiveLists_.pop_back();
+    }
+    CollectLiveComponents(live);
+    for (const Ref<Component>& ref : live)
+        if (Component* c = ref.Get()) visit(*c);
+    live.clear();
+    spareLiveLists_.push_back(std::move(live));
 }
 
 void World::FixedUpdate() {
     RunStartPass();
-    for (const auto& ref : LiveComponents()) {
-        Component* c = ref.Get();
-        if (c && c->enableCalled_ && c->started_) Call(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
-    }
+    ForEachLive([this](Component& c) {
+        if (c.enableCalled_ && c.started_) Call(c, "FixedUpdate", [&c] { c.FixedUpdate(); });
+    });
 }
 
 void World::Update() {
     RunStartPass();
-    for (const auto& ref : LiveComponents()) {
-        Component* c = ref.Get();
-        if (c && c->enableCalled_ && c->started_) Call(*c, "Update", [&] { c->Update(); });
-    }
+    ForEachLive([this](Component& c) {
+        if (c.enableCalled_ && c.started_) Call(c, "Update", [&c] { c.Update(); });
+    });
 }
 
 void World::LateUpdate() {
-    for (const auto& ref : LiveComponents()) {
-        Component* c = ref.Get();
-        if (c && c->enableCalled_ && c->started_) Call(*c, "LateUpdate", [&] { c->LateUpdate(); });
-    }
+    ForEachLive([this](Component& c) {
+        if (c.enableCalled_ && c.started_) Call(c, "LateUpdate", [&c] { c.LateUpdate(); });
+    });
 }
 
 void World::EndFrame() { ProcessDeferred(); }
@@ -289,13 +300,15 @@ void World::Tick(const FrameTime& time, int fixedSteps) {
 }
 
 void World::SendApplicationPause(bool paused) {
-    for (const auto& ref : LiveComponents())
-        if (Component* c = ref.Get(); c && c->enableCalled_) Call(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    ForEachLive([this, paused](Component& c) {
+        if (c.enableCalled_) Call(c, "OnApplicationPause", [&c, paused] { c.OnApplicationPause(paused); });
+    });
 }
 
 void World::SendApplicationFocus(bool hasFocus) {
-    for (const auto& ref : LiveComponents())
-        if (Component* c = ref.Get(); c && c->enableCalled_) Call(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); });
+    ForEachLive([this, hasFocus](Component& c) {
+        if (c.enableCalled_) Call(c, "OnApplicationFocus", [&c, hasFocus] { c.OnApplicationFocus(hasFocus); });
+    });
 }
 
 void World::Quit() {
@@ -310,8 +323,9 @@ void World::Quit() {
 void World::QuitNow() {
     if (quit_) return;
     quit_ = true;
-    for (const auto& ref : LiveComponents())
-        if (Component* c = ref.Get(); c && c->enableCalled_) Call(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    ForEachLive([this](Component& c) {
+        if (c.enableCalled_) Call(c, "OnApplicationQuit", [&c] { c.OnApplicationQuit(); });
+    });
     // Tear down the scenes, the persistent one last.
     for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
         Scene& scene = **it;

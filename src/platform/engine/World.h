@@ -118,7 +118,13 @@ private:
     void Reconcile(GameObject& root);
     void ReconcileComponent(Component& component);
     void RunStartPass();
-    std::vector<Ref<Component>> LiveComponents() const;
+    // The enabled components on active objects, in walk order, into `out` (emptied first).
+    void CollectLiveComponents(std::vector<Ref<Component>>& out) const;
+    // Calls `visit` with each of them as they were when the walk began. The list is borrowed
+    // from spareLiveLists_ and handed back, so the frame's walks allocate nothing once warm; a
+    // walk begun inside another one's callback borrows a list of its own.
+    template <class F>
+    void ForEachLive(F&& visit);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void ProcessDeferred();
@@ -148,6 +154,8 @@ private:
     std::vector<std::function<void()>> pendingOps_;
     std::vector<std::pair<int, SceneLoadedHandler>> sceneLoaded_;
     int nextListenerId_ = 1;
+    std::vector<std::vector<Ref<Component>>> spareLiveLists_;
+    mutable std::vector<const GameObject*> walkStack_;
 };
 
 }  // namespace cb::platform::engine

@@ -235,6 +235,22 @@ TEST_F(WorldTest, ApplicationEventsReachEnabledComponentsOnActiveObjects) {
     EXPECT_THAT(journal, ElementsAre("a.Pause(true)", "a.Focus(false)", "a.Pause(false)"));
 }
 
+// A walk begun from inside another (an update that sends an application event) visits every
+// component, and the outer walk goes on over all of its own, each frame after too.
+TEST_F(WorldTest, AWalkInsideAnUpdateLeavesTheUpdatesWalkWhole) {
+    auto& a = world.CreateGameObject("A").AddComponent<Recorder>(journal, "a");
+    world.CreateGameObject("B").AddComponent<Recorder>(journal, "b");
+    world.CreateGameObject("C").AddComponent<Recorder>(journal, "c");
+    Tick();
+    a.OnUpdateDo = [this](Recorder&) { world.SendApplicationFocus(true); };
+    for (int i = 0; i < 2; ++i) {
+        journal.clear();
+        Tick();
+        EXPECT_THAT(journal, ElementsAre("a.Update", "a.Focus(true)", "b.Focus(true)", "c.Focus(true)", "b.Update", "c.Update",
+                                         "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"));
+    }
+}
+
 // The persistent scene is visited first for events and torn down last.
 TEST_F(WorldTest, QuitSendsQuitThenTearsDownEverything) {
     GameObject& a = world.CreateGameObject("A");
