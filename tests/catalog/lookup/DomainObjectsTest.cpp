@@ -267,7 +267,7 @@ TEST(CardLinks, LookupCardsReachWhatTheirTextsNameAndTheirCategoryPrice) {
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->GetDescription(0),
               "Apply <color=#E59C40FF>2</color> <sprite name=Common/TextSprite/Poison> (<color=#E59C40FF>30%</color>) with "
-              "<color=#8ED2FFFF>name of Fire</color>. <sprite name=Common/TextSprite/Atk> <sprite name=Common/TextSprite/R1> <sprite name=Common/TextSprite/Gold> <sprite name=Nope>");
+              "<color=#8ED2FFFF>name of Fire</color>. <sprite name=Common/TextSprite/Atk> <sprite name=Common/TextSprite/R1> <sprite name=Common/TextSprite/Gold> <sprite name=Common/TextSprite/Nope>");
     EXPECT_EQ(lookup.BuffObject("Poison")->Description(), "<color=#E59C40FF>30%</color> of <color=#8ED2FFFF>name of Fire</color>");
     const auto infos = card->ExtraInfos();
     ASSERT_EQ(infos.size(), 5u);
