@@ -9,6 +9,7 @@
 #include "platform/async/OperationCanceledException.h"
 #include "platform/base/Log.h"
 #include "player/user/UserCampaignData.h"
+#include "ui/blocker/PresentationTouchBlocker.h"
 
 namespace cb::lobby {
 
@@ -204,13 +205,18 @@ platform::async::Task<void> LobbyMapController::TransitionToCampaign(CampaignPtr
     if (isTransitioning_ || busy_ || !next || next == campaign_) co_return;
     isTransitioning_ = true;
     busy_ = true;
-    struct ClearFlags {
+    // No tap anywhere on the screen may land while the map changes under the cover (the cover
+    // itself only guards the page). The hold goes back however the cross-fade ends: done,
+    // failed, or cancelled because its page went away mid-fade.
+    ui::PresentationTouchBlocker::Acquire();
+    struct EndCrossFade {
         LobbyMapController& map;
-        ~ClearFlags() {
+        ~EndCrossFade() {
+            ui::PresentationTouchBlocker::Release();
             map.isTransitioning_ = false;
             map.busy_ = false;
         }
-    } clear{*this};
+    } end{*this};
     try {
         if (cover_.FadeAsync) co_await cover_.FadeAsync(1.0f, FADE_DURATION);
         Show(std::move(next));

@@ -95,8 +95,10 @@ public:
 
     // The cross-fade to next: the cover fades in, the map shows next (its markers, the focus)
     // and is drawn again, the cover fades out. Nothing when next is none or shown already, or
-    // while a cross-fade runs (a request then is dropped, not queued). A failure is logged; the
-    // flags are cleared however it ends.
+    // while a cross-fade runs (a request then is dropped, not queued). The presentation touch
+    // blocker is held once for its whole length. A failure is logged; a cover that ends
+    // cancelled (its page went) ends it quietly; the hold is given back and the flags are
+    // cleared however it ends.
     platform::async::Task<void> TransitionToCampaign(CampaignPtr next);
     // A cross-fade runs (the run start button takes no tap meanwhile).
     bool IsTransitioning() const { return isTransitioning_; }

@@ -109,12 +109,17 @@ platform::async::Task<void> RobbyMain::FadeCoverAsync(float alpha, float seconds
     // The cover takes every tap on the page while it shows, the fade out included.
     cover_->SetEnabled(true);
     cover_->SetRaycastTarget(true);
-    // A page destroyed meanwhile stops the tween silently: the fade then never completes and the
-    // map's cross-fade stays suspended rather than touching what is gone.
-    platform::async::CompletionSource<void> fade;
-    platform::anim::Tween tween = platform::anim::DOFade(*cover_, alpha, seconds);
-    tween.OnComplete([fade]() mutable { fade.TrySetResult(); });
-    co_await fade.Task();
+    // Only the tween holds the completion: a page destroyed meanwhile ends the tween silently,
+    // dropping it, and the fade then ends cancelled, so the map's cross-fade ends (and gives back
+    // what it holds) without touching what is gone.
+    platform::async::Task<void> faded;
+    {
+        platform::async::CompletionSource<void> fade;
+        faded = fade.Task();
+        platform::anim::Tween tween = platform::anim::DOFade(*cover_, alpha, seconds);
+        tween.OnComplete([fade]() mutable { fade.TrySetResult(); });
+    }
+    co_await faded;
     if (alpha <= 0.0f) {
         cover_->SetRaycastTarget(false);
         cover_->SetEnabled(false);

@@ -63,11 +63,20 @@ std::string NounTokenResolver::Resolve(std::string_view text, const CardNameLook
                 out += "[" + token.Code + "]";
             }
         } else {
-            out += "<sprite name=" + token.Code + ">";
+            out += InlineIcon(token.Code);
         }
         at = span.Offset + span.Length;
     }
     out.append(text.substr(at));
+    return out;
+}
+
+std::string NounTokenResolver::InlineIcon(std::string_view name) {
+    std::string out = "<sprite name=";
+    out += SpriteSet;
+    out += '/';
+    out += name;
+    out += '>';
     return out;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Noun tokens inside texts: "$[" kind ":" code "]" names a game object by code. A card token
 // becomes the card's name in the proper-noun colour; buff, relic, item, stat and currency
-// tokens become the rich-text label's inline icon of that name. Anything else that looks like a
-// token (value slots, battle blocks, other kinds, "$[Card:...]") stays as written.
+// tokens become an inline icon of that name, named with the text sprite atlas that holds it
+// ("<sprite name=Common/TextSprite/Burn>"), so any label draws it, whatever sprite set it has
+// (descriptions are shown by labels without one). Anything else that looks like a token (value
+// slots, battle blocks, other kinds, "$[Card:...]") stays as written.
 
 #include <functional>
 #include <optional>
@@ -25,6 +27,10 @@ class NounTokenResolver {
 public:
     static constexpr std::string_view TokenRegex = R"(\$\[(buff|card|relic|item|stat|currency):([^\]]+)\])";
     static constexpr std::string_view ProperNounColor = "#8ED2FFFF";
+    // The atlas of the texts' inline icons (buffs, currencies, hit points, shield).
+    static constexpr std::string_view SpriteSet = "Common/TextSprite";
+    // "<sprite name=" SpriteSet "/" name ">": the inline icon named with its atlas.
+    static std::string InlineIcon(std::string_view name);
 
     // Every noun token replaced. A card's name is inserted as text, never as markup (a "<" in a
     // name is escaped for the label); a card without a name, or no lookup, shows "[code]".

@@ -266,8 +266,8 @@ TEST(CardLinks, LookupCardsReachWhatTheirTextsNameAndTheirCategoryPrice) {
     const auto card = lookup.CardObject("Strike");
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->GetDescription(0),
-              "Apply <color=#E59C40FF>2</color> <sprite name=Poison> (<color=#E59C40FF>30%</color>) with "
-              "<color=#8ED2FFFF>name of Fire</color>. <sprite name=Atk> <sprite name=R1> <sprite name=Gold> <sprite name=Nope>");
+              "Apply <color=#E59C40FF>2</color> <sprite name=Common/TextSprite/Poison> (<color=#E59C40FF>30%</color>) with "
+              "<color=#8ED2FFFF>name of Fire</color>. <sprite name=Common/TextSprite/Atk> <sprite name=Common/TextSprite/R1> <sprite name=Common/TextSprite/Gold> <sprite name=Common/TextSprite/Nope>");
     EXPECT_EQ(lookup.BuffObject("Poison")->Description(), "<color=#E59C40FF>30%</color> of <color=#8ED2FFFF>name of Fire</color>");
     const auto infos = card->ExtraInfos();
     ASSERT_EQ(infos.size(), 5u);

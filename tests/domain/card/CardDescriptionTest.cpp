@@ -83,12 +83,12 @@ TEST_F(CardDescriptionTest, ResolvesTheAbilityTextOfEachLanguageOverTheCardsBeha
     } cases[] = {
         {"English", "Deal $[val:execute0.damageValue]×$[val:execute0.damageCount]. Apply $[val:execute1.count] $[buff:Poison] "
                     "($[val:execute1.b.damagePercent]% every $[val:execute1.chargeThreshold]). Draw $[val:execute2.count].",
-         "Deal <color=#E59C40FF>60</color>x<color=#E59C40FF>2</color>. Apply <color=#E59C40FF>3</color> <sprite name=Poison> "
+         "Deal <color=#E59C40FF>60</color>x<color=#E59C40FF>2</color>. Apply <color=#E59C40FF>3</color> <sprite name=Common/TextSprite/Poison> "
          "(<color=#E59C40FF>45%</color> every 4). Draw ."},
         {"Korean", "피해를 $[val:execute0.damageValue]×$[val:execute0.damageCount] 줍니다.\\n$[card:Fire]와 함께 쓰면 "
                    "$[buff:Poison]을 $[val:execute1.count] 부여합니다.$[battle] (지금 손패 $[val:execute2.count]장)$[/battle]",
          "피해를 <color=#E59C40FF>60</color>x<color=#E59C40FF>2</color> 줍니다.\n<color=#8ED2FFFF>Fireball</color>와 함께 쓰면 "
-         "<sprite name=Poison>을 <color=#E59C40FF>3</color> 부여합니다."},
+         "<sprite name=Common/TextSprite/Poison>을 <color=#E59C40FF>3</color> 부여합니다."},
     };
     for (const auto& c : cases) {
         Language language;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "services/contracts/RunServices.h"
+#include "ui/blocker/PresentationTouchBlocker.h"
 #include "tests/fixtures/LobbyMapFixture.h"
 #include "tests/fixtures/RecordingDungeon.h"
 #include "tests/fixtures/render/Golden.h"
@@ -38,6 +41,7 @@ class RobbyMainTest : public testing::LobbyMapTest {
 protected:
     void SetUp() override {
         LobbyMapTest::SetUp();
+        ui::PresentationTouchBlocker::ResetStatics();
         platform::anim::Tweens::Bind(&tweens);
         canvasObject = &world.CreateGameObject("Canvas");
         platform::ui::RectTransform::Of(*canvasObject).SetSizeDelta({1080, 2160});
@@ -58,6 +62,7 @@ protected:
     void TearDown() override {
         loop.Scheduler().Shutdown();
         platform::anim::Tweens::Reset();
+        ui::PresentationTouchBlocker::ResetStatics();
         LobbyMapTest::TearDown();
     }
 
@@ -173,6 +178,52 @@ TEST_F(RobbyMainTest, AClaimThatFinishesTheCampaignCrossFadesToTheNextAfterThePo
     EXPECT_EQ(Shown(), "C2");
     EXPECT_EQ(page->MapView()->MarkerImages().size(), 1u);
     EXPECT_EQ(Told.back(), "settled, moved");
+}
+
+// The whole screen's touch blocker is held once for the cross-fade's whole length, fade out
+// included, and given back at its end; a request dropped meanwhile takes no hold of its own.
+TEST_F(RobbyMainTest, TheCrossFadeHoldsTheTouchBlockerForItsWholeLength) {
+    ASSERT_EQ(ui::PresentationTouchBlocker::HoldCount(), 0);
+    auto fade = map->TransitionToCampaign(Lookup().Campaign("C2"));
+    EXPECT_EQ(ui::PresentationTouchBlocker::HoldCount(), 1);
+    auto dropped = map->TransitionToCampaign(Lookup().Campaign("C3"));
+    EXPECT_EQ(ui::PresentationTouchBlocker::HoldCount(), 1) << "a dropped request holds nothing";
+    Run(0.25);
+    ASSERT_EQ(Shown(), "C2");
+    EXPECT_EQ(ui::PresentationTouchBlocker::HoldCount(), 1) << "still held while the cover fades out";
+    Run(0.25);
+    ASSERT_TRUE(fade.IsCompleted());
+    EXPECT_EQ(ui::PresentationTouchBlocker::HoldCount(), 0);
+}
+
+// The page destroyed halfway through the fade in: the cross-fade ends there, without a rebuild,
+// and gives the hold and its flags back instead of waiting for a fade that never ends.
+TEST_F(RobbyMainTest, APageDestroyedMidFadeEndsTheCrossFadeAndReleasesTheBlocker) {
+    auto fade = map->TransitionToCampaign(Lookup().Campaign("C2"));
+    Run(0.1);
+    ASSERT_EQ(ui::PresentationTouchBlocker::HoldCount(), 1);
+    world.Destroy(page->GetGameObject());
+    page = nullptr;
+    Run(0.5);
+    EXPECT_TRUE(fade.IsCompleted());
+    EXPECT_EQ(ui::PresentationTouchBlocker::HoldCount(), 0);
+    EXPECT_FALSE(map->IsTransitioning());
+    EXPECT_FALSE(map->IsBusy());
+    EXPECT_EQ(Shown(), "C1") << "nothing is shown once the page is gone";
+}
+
+// A cover whose fade fails: the failure is logged, and the hold and the flags are given back.
+TEST_F(RobbyMainTest, AFailedCrossFadeReleasesTheBlocker) {
+    map->SetCover({[](float, float) -> platform::async::Task<void> {
+                       return platform::async::Task<void>::FromException(
+                           std::make_exception_ptr(std::runtime_error("the cover broke")));
+                   },
+                   {}});
+    auto fade = map->TransitionToCampaign(Lookup().Campaign("C2"));
+    EXPECT_TRUE(fade.IsCompleted());
+    EXPECT_EQ(ui::PresentationTouchBlocker::HoldCount(), 0);
+    EXPECT_FALSE(map->IsTransitioning());
+    EXPECT_FALSE(map->IsBusy());
 }
 
 TEST_F(RobbyMainTest, HalfwayThroughTheFadeInTheMapShowsUnderTheCover) {

@@ -45,9 +45,9 @@ TEST(DescriptionPipeline, ResolvesTextsOfBothLanguages) {
         {"체력을 $[val:execute0.count] 회복하고 마나를 $[val:execute1.count] 얻습니다.", heal, false,
          "체력을 <color=#6ED662FF>5</color> 회복하고 마나를 <color=#69EFF8FF>1</color> 얻습니다."},
         {"$[battle]Now: $[/battle]+$[val:b.damagePercent]% per stack\\nApply $[buff:Poison] to $[card:C1].", buff, true,
-         "Now: <color=#E59C40FF>+30%</color> per stack\nApply <sprite name=Poison> to <color=#8ED2FFFF>Fire</color>."},
+         "Now: <color=#E59C40FF>+30%</color> per stack\nApply <sprite name=Common/TextSprite/Poison> to <color=#8ED2FFFF>Fire</color>."},
         {"$[battle]지금: $[/battle]중첩당 +$[val:b.damagePercent]%\\n$[card:C2]에 $[buff:Poison] 부여.", buff, false,
-         "중첩당 <color=#E59C40FF>+30%</color>\n<color=#8ED2FFFF>불꽃</color>에 <sprite name=Poison> 부여."},
+         "중첩당 <color=#E59C40FF>+30%</color>\n<color=#8ED2FFFF>불꽃</color>에 <sprite name=Common/TextSprite/Poison> 부여."},
         // A field without a role row is shown without colour.
         {"$[val:execute0.damageCount] hits", R"({"execute": [{"$type": "NoSuchClass", "damageCount": 3}]})", false, "3 hits"},
         // A real line break stays; a slot inside a dropped block is never evaluated.
@@ -107,13 +107,13 @@ TEST(NounTokenResolver, ReplacesCardNamesAndIcons) {
         bool withLookup;
         const char* expected;
     } cases[] = {
-        {"Apply $[buff:Burn] and draw $[card:C1]", true, "Apply <sprite name=Burn> and draw <color=#8ED2FFFF>Fire</color>"},
+        {"Apply $[buff:Burn] and draw $[card:C1]", true, "Apply <sprite name=Common/TextSprite/Burn> and draw <color=#8ED2FFFF>Fire</color>"},
         {"$[card: C1 ]", true, "<color=#8ED2FFFF>Fire</color>"},
         {"$[card:X]", true, "[X]"},
         {"$[card:Nameless]", true, "[Nameless]"},
         {"$[card:C1] $[card:X]", false, "[C1] [X]"},
         {"$[relic:R1]$[item:I1]$[stat:Atk]$[currency:Gold]", false,
-         "<sprite name=R1><sprite name=I1><sprite name=Atk><sprite name=Gold>"},
+         "<sprite name=Common/TextSprite/R1><sprite name=Common/TextSprite/I1><sprite name=Common/TextSprite/Atk><sprite name=Common/TextSprite/Gold>"},
         {"$[Card:C1] $[card:] $[val:x] $[battle] $[spirit:S]", true, "$[Card:C1] $[card:] $[val:x] $[battle] $[spirit:S]"},
         // A name is text: it can neither open a colour nor close the tags around it.
         {"$[card:Evil]", true,
