@@ -291,12 +291,7 @@ TEST_F(LobbySceneTest, ThePlayersStatsCarryTheRecordsBonusesWhileTheyAreBound) {
 TEST_F(LobbySceneTest, TheMainPageMatchesItsGolden) {
     (void)Enter();
     platform::render::Fonts fonts;
-    platform::render::RenderOptions o;
-    o.width = 540;
-    o.height = 1080;
-    o.referenceWidth = 1080;
-    o.referenceHeight = 2160;
-    o.contentDir = CB_APP_TEST_PACKAGE;
+    const platform::render::RenderOptions o = platform::render::test::HalfReferenceScreen(CB_APP_TEST_PACKAGE);
     const auto r = platform::render::RenderToPixels(world, fonts, o);
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(platform::render::test::CheckGolden(r.pixels, "lobby_main", 24, 0.002, "tests/app/golden"), "");

@@ -238,12 +238,7 @@ TEST_F(RunReviveTest, TheRunRecordsEachChaptersRouteAndTheSummaryShowsThemWithTh
         EXPECT_FALSE(summary.CardLines().empty());
         for (const std::string& line : summary.CardLines()) EXPECT_EQ(line.rfind("X", 0), 0u) << line;
         platform::render::Fonts fonts;
-        platform::render::RenderOptions o;
-        o.width = 540;
-        o.height = 1080;
-        o.referenceWidth = 1080;
-        o.referenceHeight = 2160;
-        o.contentDir = CB_APP_TEST_PACKAGE;
+        const platform::render::RenderOptions o = platform::render::test::HalfReferenceScreen(CB_APP_TEST_PACKAGE);
         const platform::render::RenderResult r = platform::render::RenderToPixels(screen, fonts, o);
         ASSERT_TRUE(r.error.empty()) << r.error;
         EXPECT_EQ(platform::render::test::CheckGolden(r.pixels, "run_result_summary", 24, 0.002, "tests/app/golden"), "");

@@ -312,13 +312,8 @@ protected:
     platform::render::Pixels Picture() {
         // The labels keep the fonts' metrics once drawn: the fonts outlive the scene.
         static const platform::render::Fonts fonts;
-        platform::render::RenderOptions options;
-        options.width = 540;
-        options.height = 1080;
-        options.referenceWidth = 1080;
-        options.referenceHeight = 2160;
+        platform::render::RenderOptions options = platform::render::test::HalfReferenceScreen(CB_APP_TEST_PACKAGE);
         options.background = ingame::InGameSceneView::Background();
-        options.contentDir = CB_APP_TEST_PACKAGE;
         return platform::render::RenderToPixels(scene_, fonts, options).pixels;
     }
     std::unique_ptr<LogLanguage> language_;

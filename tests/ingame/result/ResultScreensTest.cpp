@@ -98,12 +98,7 @@ public:
     }
     std::string Golden(const char* name, std::string contentDir = testsupport::SourcePath("content")) {
         platform::render::Fonts fonts;
-        platform::render::RenderOptions o;
-        o.width = 540;
-        o.height = 1080;
-        o.referenceWidth = 1080;
-        o.referenceHeight = 2160;
-        o.contentDir = std::move(contentDir);
+        const platform::render::RenderOptions o = platform::render::test::HalfReferenceScreen(std::move(contentDir));
         const platform::render::RenderResult r = platform::render::RenderToPixels(world, fonts, o);
         if (!r.error.empty()) return r.error;
         return platform::render::test::CheckGolden(r.pixels, name, 24, 0.002, "tests/ingame/result/golden");

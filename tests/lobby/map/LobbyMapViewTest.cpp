@@ -41,13 +41,8 @@ protected:
         return view;
     }
     platform::render::Pixels Render() {
-        platform::render::RenderOptions options;
-        options.width = 540;
-        options.height = 1080;
-        options.referenceWidth = 1080;
-        options.referenceHeight = 2160;
         // The built content: the markers' icon atlas ships there.
-        options.contentDir = CB_MAP_VIEW_TEST_PACKAGE;
+        const platform::render::RenderOptions options = platform::render::test::HalfReferenceScreen(CB_MAP_VIEW_TEST_PACKAGE);
         auto result = platform::render::RenderToPixels(world, fonts, options);
         EXPECT_EQ(result.error, "");
         EXPECT_EQ(result.missingSprites, std::vector<std::string>{}) << "every marker's icon ships";

@@ -231,12 +231,7 @@ TEST_F(RobbyMainTest, HalfwayThroughTheFadeInTheMapShowsUnderTheCover) {
     Run(0.1);
     ASSERT_EQ(Shown(), "C1");
     platform::render::Fonts fonts;
-    platform::render::RenderOptions o;
-    o.width = 540;
-    o.height = 1080;
-    o.referenceWidth = 1080;
-    o.referenceHeight = 2160;
-    o.contentDir = CB_LOBBY_SCENE_TEST_PACKAGE;
+    const platform::render::RenderOptions o = platform::render::test::HalfReferenceScreen(CB_LOBBY_SCENE_TEST_PACKAGE);
     const auto r = platform::render::RenderToPixels(world, fonts, o);
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(platform::render::test::CheckGolden(r.pixels, "robby_main_cross_fade", 24, 0.002, "tests/lobby/scene/golden"), "");
