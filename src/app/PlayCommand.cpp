@@ -25,6 +25,7 @@
 #include "session/gate/NetGate.h"
 #include "app/AppReboot.h"
 #include "app/BootTables.h"
+#include "text/language/ExtensionLocalization.h"
 #include "tables/manager/SpecDataManager.h"
 #include "tables/schema/SpecTables.h"
 #include "session/clock/ServerClockHost.h"
@@ -478,8 +479,14 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     BootSteps bootSteps = online.Steps();
     ManagerBootSteps::Fill(bootSteps, managerObject);
     // The configuration assets are documents of the package folder, which its content catalog
-    // does not address: the program's own configuration service reads them there.
-    bootSteps.PreloadDatabase = [&configs](BootProgress progress) { return configs.PreloadAllAsync(std::move(progress)); };
+    // does not address: the program's own configuration service read them there before anything
+    // else started. The boot does not read them again: a reload makes new configuration objects
+    // and frees those the lobby and the run already point at, and the read-only package holds
+    // nothing newer.
+    bootSteps.PreloadDatabase = [](BootProgress progress) -> platform::async::Task<void> {
+        if (progress) progress(1.0f, text::LocalizeOrValue("Code.IODatabase.Complete", "로드 완료"));
+        co_return;
+    };
     // The scenes' scopes carry no overlay configuration (the long-press ring, the bubbles), so
     // the overlay preloads would only report references that are not wired.
     bootSteps.StartOverlayPreloads = nullptr;

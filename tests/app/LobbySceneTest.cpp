@@ -385,6 +385,8 @@ TEST_F(LobbySceneTest, PlaysLobbyShowsTheDueOffersOnceItHasEntered) {
         EXPECT_EQ(ui::PresentationTouchBlocker::HoldCount(), 0);
         popups.CloseAllPopup();
         lobby.Close();
+        // The lobby's objects go at the frame's end, and with them the waits of its offers.
+        (void)clock.StepFrames(2);
     }
 }
 
