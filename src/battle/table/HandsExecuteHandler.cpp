@@ -27,7 +27,7 @@ void ForEachRelic(domain::BattleRunDataFacet* context, F&& f) {
     domain::IRunData* run = context ? context->GameUserData() : nullptr;
     if (!run) return;
     for (domain::IRelicHooks* hooks : run->Relics())
-        if (auto* relic = dynamic_cast<domain::Relics*>(hooks)) f(*relic);
+        if (auto* relic = hooks ? hooks->AsRelics() : nullptr) f(*relic);
 }
 
 }  // namespace

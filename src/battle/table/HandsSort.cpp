@@ -148,7 +148,7 @@ HandCard* HandsSort::AddHandNow(domain::Card* card, bool insertAtFront, HandEnte
     addHands_.Raise(handCard);
     if (domain::IRunData* run = context ? context->GameUserData() : nullptr) {
         for (domain::IRelicHooks* hooks : run->Relics()) {
-            if (auto* relic = dynamic_cast<domain::Relics*>(hooks))
+            if (auto* relic = hooks ? hooks->AsRelics() : nullptr)
                 core::TaskExtensions::FireAndLog(relic->ExecuteCardDraw(card, context, table_->DestroyToken()));
         }
     }

@@ -35,6 +35,9 @@ public:
     // The relic's code and its shown name (for the battle log's relic lines).
     virtual std::string_view RelicCodeName() const { return {}; }
     virtual std::string RelicDisplayName() const { return {}; }
+    // The relic subsystem's run relic when this is one, else null: the card-play and draw hooks
+    // ask it of every run relic at every play, where a virtual call is cheaper than a cast.
+    virtual Relics* AsRelics() noexcept { return nullptr; }
     // The product of the multipliers of the relic's damage modifiers for the context (1 without).
     virtual float GetDamageMultiplier(const DamageContext& context) const = 0;
 

@@ -26,7 +26,7 @@ std::shared_ptr<const Buff> RelicsBuffGrant::Template(BattleRunDataFacet* contex
                                                         const std::vector<BuffOverride>* overrides, ::cb::platform::async::CancellationToken ct,
                                                         int32_t count) {
     if (!player || !receiver || !buffTemplate || count < 1) co_return 0;
-    auto* list = dynamic_cast<CreatureBuffHandler*>(&player->BuffHandler());
+    auto* list = player->BuffHandler().AsBuffHandler();
     if (!list) co_return 0;
     const std::vector<BuffOverride>* given = overrides && !overrides->empty() ? overrides : nullptr;
     const auto held = co_await list->ApplyBuff(*buffTemplate, player, receiver, given, ct, count);
@@ -77,7 +77,7 @@ bool RelicsBuffGrant::IsAlive(const Creature* creature) { return AllyScope::IsAl
 
 void RelicsBuffGrant::TakeBack(const Buff& buffTemplate, Creature* holder, int32_t count, const char* member) {
     if (count < 1 || !AllyScope::IsAlive(holder)) return;
-    auto* list = dynamic_cast<CreatureBuffHandler*>(&holder->BuffHandler());
+    auto* list = holder->BuffHandler().AsBuffHandler();
     if (!list) return;
     ::cb::core::TaskExtensions::FireAndLog(list->SubStack(buffTemplate, count), member, __FILE__, __LINE__);
 }
