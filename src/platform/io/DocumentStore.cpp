@@ -2,10 +2,15 @@
 
 #include <openssl/crypto.h>
 
+#include <array>
 #include <cctype>
+#include <charconv>
+#include <fstream>
+#include <optional>
 #include <set>
 #include <utility>
 
+#include "platform/io/Pbkdf2Sha1.h"
 #include "platform/io/SqliteDetail.h"
 
 namespace cb::platform::io {
@@ -25,6 +30,46 @@ std::string LowerAscii(std::string text) {
 }
 
 std::string QueryFieldColumn(const std::string& field) { return Quote("q_" + field); }
+
+// The first row's first column of a pragma, or empty.
+std::string PragmaText(sqlite3* db, const char* pragma) {
+    Statement statement(db, pragma);
+    return statement.Step() ? statement.ColumnText(0) : std::string();
+}
+
+// SQLCipher 3 turns a passphrase into the page key with PBKDF2-HMAC-SHA1 over the 16-byte salt
+// at the start of the file, at its default round count; that derivation, done by the library,
+// was most of a database open. For an existing file this derives the same key here and gives
+// it in SQLCipher's raw-key form (x'<64 hex digits>'), so the library skips its own. Nothing for
+// another SQLCipher version, a password already in raw form or a file without a salt: the
+// library then derives the key itself, with the same result.
+std::optional<std::string> RawKeyOf(sqlite3* db, const std::filesystem::path& path, const std::string& password) {
+    constexpr size_t kSaltBytes = 16;
+    constexpr size_t kKeyBytes = 32;
+    if (password.rfind("x'", 0) == 0) return std::nullopt;
+    if (PragmaText(db, "PRAGMA cipher_version").rfind("3.", 0) != 0) return std::nullopt;
+    const std::string rounds = PragmaText(db, "PRAGMA cipher_default_kdf_iter");
+    uint32_t iterations = 0;
+    const auto [end, ec] = std::from_chars(rounds.data(), rounds.data() + rounds.size(), iterations);
+    if (ec != std::errc() || end != rounds.data() + rounds.size() || iterations == 0) return std::nullopt;
+    std::array<uint8_t, kSaltBytes> salt{};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(salt.data()), salt.size())) return std::nullopt;
+    std::array<uint8_t, kKeyBytes> key{};
+    Pbkdf2Sha1::Derive({reinterpret_cast<const uint8_t*>(password.data()), password.size()}, salt, iterations, key);
+    // Written into one string, so no copy of the key is left unwiped.
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string raw;
+    raw.reserve(3 + 2 * kKeyBytes);
+    raw += "x'";
+    for (const uint8_t byte : key) {
+        raw += kDigits[byte >> 4];
+        raw += kDigits[byte & 0x0f];
+    }
+    raw += '\'';
+    OPENSSL_cleanse(key.data(), key.size());
+    return raw;
+}
 
 }  // namespace
 
@@ -53,7 +98,10 @@ std::unique_ptr<DocumentStore> DocumentStore::Open(const std::filesystem::path& 
     sqlite3_busy_timeout(db, 1000);
 
     if (!options.Password.empty()) {
-        const int keyRc = sqlite3_key(db, options.Password.data(), static_cast<int>(options.Password.size()));
+        std::optional<std::string> raw = RawKeyOf(db, path, options.Password);
+        const std::string& key = raw ? *raw : options.Password;
+        const int keyRc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+        if (raw) OPENSSL_cleanse(raw->data(), raw->size());
         OPENSSL_cleanse(options.Password.data(), options.Password.size());
         if (keyRc != SQLITE_OK) {
             detail::Throw(db, keyRc, "set key");

@@ -279,6 +279,29 @@ TEST(DocumentStore, WrongOrMissingPasswordIsNotADatabase) {
     EXPECT_EQ(DocumentStore::Open(path, ReadOnly("right"))->GetCollection(kGroupedItems).Count(), 1);
 }
 
+// A database's page key comes from its passphrase whichever side derives it: one the library
+// keyed itself at creation opens with the key derived here, for every kind of passphrase, and a
+// key given in raw form goes to the library unchanged.
+TEST(DocumentStore, AnExistingDatabaseOpensWithTheKeyDerivedFromItsPassphrase) {
+    TempDir dir;
+    const std::string passwords[] = {"right", std::string(80, 'p'), "quote ' and \" double", "\xc3\xa9t\xc3\xa9"};
+    int n = 0;
+    for (const std::string& password : passwords) {
+        SCOPED_TRACE(password);
+        const auto path = dir.Path() / ("db" + std::to_string(n++));
+        DocumentStore::Open(path, ReadWrite(password))->GetCollection(kGroupedItems).Upsert(Item(DocumentId{int64_t{7}}, "g", 3));
+        EXPECT_EQ(DocumentStore::Open(path, ReadOnly(password))->GetCollection(kGroupedItems).Count(), 1);
+        auto writable = DocumentStore::Open(path, ReadWrite(password));
+        writable->GetCollection(kGroupedItems).Upsert(Item(DocumentId{int64_t{8}}, "g", 4));
+        EXPECT_EQ(writable->GetCollection(kGroupedItems).Count(), 2);
+        EXPECT_EQ(CodeOfOpen(path, ReadOnly(password + "x")), DocumentStoreErrorCode::NotADatabase);
+    }
+    const std::string raw = "x'" + std::string(64, 'a') + "'";
+    const auto rawPath = dir.Path() / "raw";
+    DocumentStore::Open(rawPath, ReadWrite(raw))->GetCollection(kGroupedItems).Upsert(Item(DocumentId{int64_t{1}}, "g", 1));
+    EXPECT_EQ(DocumentStore::Open(rawPath, ReadOnly(raw))->GetCollection(kGroupedItems).Count(), 1);
+}
+
 TEST(DocumentStore, ErrorMessagesNeverCarryThePassword) {
     TempDir dir;
     const auto path = dir.Path() / "db";

@@ -1,0 +1,21 @@
+#pragma once
+// PBKDF2 with HMAC-SHA1 (RFC 8018), as SQLCipher 3 derives a database key from its passphrase.
+// OpenSSL's own derivation copies and frees an HMAC context at every iteration, which made one
+// database open cost ~100 ms; this one keeps the padded key's two hash states and runs each
+// iteration as two compressions of one prepared block, giving the same bytes.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace cb::platform::io {
+
+class Pbkdf2Sha1 {
+public:
+    // out.size() bytes of the key derived from password and salt over iterations rounds
+    // (iterations above 0). Throws std::invalid_argument for no rounds or no output.
+    static void Derive(std::span<const uint8_t> password, std::span<const uint8_t> salt, uint32_t iterations,
+                       std::span<uint8_t> out);
+};
+
+}  // namespace cb::platform::io
