@@ -806,13 +806,13 @@ void BattleLog::RecordRevive(Creature* creature, int32_t hp) {
 
 void BattleLog::RecordRelicTriggered(const Relics* relic) {
     if (!_recording || !relic) return;
-    const std::string code = relic->CodeName();
+    const std::string_view code = relic->RelicCodeName();
     // Consecutive triggers of one relic show once.
     if (code == _lastRelic && _lastRelicEntry && !_entries.empty() && _entries.back() == _lastRelicEntry) return;
     ClearArgs();
     ArgToken(BattleLogTokens::RelicName(*relic), StoreToken(BattleLogTokens::ForRelic(*relic)));
     AddLine(BattleLogCategory::RelicTriggered, LogKey::RelicTriggered);
-    _lastRelic = code;
+    _lastRelic.assign(code);
     _lastRelicEntry = _entries.back();
 }
 

@@ -36,7 +36,6 @@ std::shared_ptr<const Buff> RelicsBuffGrant::Template(BattleRunDataFacet* contex
 ::cb::platform::async::Task<int32_t> RelicsBuffGrant::Grant(std::string_view className, Creature* player, Creature* receiver,
                                                std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
                                                ::cb::platform::async::CancellationToken ct, int32_t count) {
-    const std::string name(className);
     std::exception_ptr failure;
     int32_t taken = 0;
     try {
@@ -46,7 +45,7 @@ std::shared_ptr<const Buff> RelicsBuffGrant::Template(BattleRunDataFacet* contex
     }
     if (!failure) co_return taken;
     if (::cb::platform::async::IsCancellation(failure)) std::rethrow_exception(failure);
-    ::cb::log::Error("[" + name + "] 버프 적용 중 예외: " + ::cb::platform::async::DescribeException(failure));
+    ::cb::log::Error("[" + std::string(className) + "] 버프 적용 중 예외: " + ::cb::platform::async::DescribeException(failure));
     co_return 0;
 }
 
@@ -64,14 +63,13 @@ bool RelicsBuffGrant::IsAlive(const Creature* creature) { return AllyScope::IsAl
 ::cb::platform::async::Task<void> RelicsBuffGrant::GrantRecorded(std::string_view className, IBattleContext* context, bool toPlayer,
                                                        std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
                                                        ::cb::platform::async::CancellationToken ct, int32_t count, RelicsGrantLedger& ledger) {
-    const std::string name(className);
     Creature* player = context ? context->Player() : nullptr;
     if (toPlayer) {
-        ledger.Add(player, co_await Grant(name, player, player, std::move(buffTemplate), overrides, ct, count));
+        ledger.Add(player, co_await Grant(className, player, player, std::move(buffTemplate), overrides, ct, count));
         co_return;
     }
     const auto enemies = AliveEnemies(context);
-    const auto taken = co_await GrantAll(name, player, enemies, std::move(buffTemplate), overrides, ct, count);
+    const auto taken = co_await GrantAll(className, player, enemies, std::move(buffTemplate), overrides, ct, count);
     for (size_t i = 0; i < enemies.size() && i < taken.size(); ++i) ledger.Add(enemies[i], taken[i]);
 }
 

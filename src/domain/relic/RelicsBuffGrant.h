@@ -28,7 +28,8 @@ public:
     static std::shared_ptr<const Buff> Template(BattleRunDataFacet* context, std::string_view code);
     // One grant, giving the stacks the receiver took (0 when it refused the buff or nothing was
     // granted); a failure other than a cancellation is logged as "[<className>] 버프 적용 중
-    // 예외: <failure>" and the grant completes. Nothing without a player or receiver.
+    // 예외: <failure>" and the grant completes. Nothing without a player or receiver. className
+    // is the behaviour's class name, a literal: the grant keeps the view across its waits.
     static ::cb::platform::async::Task<int32_t> Grant(std::string_view className, Creature* player, Creature* receiver,
                                          std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
                                          ::cb::platform::async::CancellationToken ct, int32_t count);
