@@ -201,6 +201,7 @@ void BattleLog::ResetForBattle() {
     _sameNameEnemies.clear();
     _shownEnemies.clear();
     _shownBuddies.clear();
+    _shownRelics.clear();
     _lastRelic.clear();
     _lastRelicEntry = nullptr;
     _recording = true;
@@ -254,6 +255,7 @@ void BattleLog::ForgetTexts() {
     for (auto& [id, known] : _enemyOrdinals) known.Name = {};
     for (auto& shown : _shownEnemies) shown.Shown = {};
     _shownBuddies.clear();
+    _shownRelics.clear();
 }
 
 inline std::string_view BattleLog::KnownText(std::string_view key) {
@@ -809,8 +811,13 @@ void BattleLog::RecordRelicTriggered(const Relics* relic) {
     const std::string_view code = relic->RelicCodeName();
     // Consecutive triggers of one relic show once.
     if (code == _lastRelic && _lastRelicEntry && !_entries.empty() && _entries.back() == _lastRelicEntry) return;
+    FollowLanguage();
+    std::string_view name;
+    for (const ShownRelic& shown : _shownRelics)
+        if (shown.Code == code) name = shown.Shown;
+    if (!name.data()) name = _shownRelics.emplace_back(ShownRelic{StoreText(code), StoreText(BattleLogTokens::RelicName(*relic))}).Shown;
     ClearArgs();
-    ArgToken(BattleLogTokens::RelicName(*relic), StoreToken(BattleLogTokens::ForRelic(*relic)));
+    ArgToken(name, StoreToken(BattleLogTokens::ForRelic(*relic)));
     AddLine(BattleLogCategory::RelicTriggered, LogKey::RelicTriggered);
     _lastRelic.assign(code);
     _lastRelicEntry = _entries.back();

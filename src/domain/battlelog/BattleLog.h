@@ -294,6 +294,13 @@ private:
         std::string_view Shown;
     };
     std::vector<ShownBuddy> _shownBuddies;
+    // The name each relic code was shown by (both stored), made once a battle and language: a
+    // relic that triggers on every play names itself on every line.
+    struct ShownRelic {
+        std::string_view Code;
+        std::string_view Shown;
+    };
+    std::vector<ShownRelic> _shownRelics;
     bool _recording = false;
     std::string _lastRelic;
     const BattleLogEntry* _lastRelicEntry = nullptr;

@@ -793,6 +793,34 @@ TEST_F(BattleLogTest, ARelicTriggeringAgainRightAwayShowsOnce) {
                                                  "Mana Crystal triggered."}));
 }
 
+// A relic's name is looked up once a battle and language: each line still names it in the
+// language it was recorded in, two relics never share a name, and the next battle looks again.
+TEST_F(BattleLogTest, EachRelicIsNamedInTheLanguageOfEachLine) {
+    UseLanguage(Language::Korean);
+    const auto trigger = [this](const Relics* relic) {
+        log->RecordRelicTriggered(relic);
+        log->RecordHeal(*o().hero, 1);  // so that the next trigger is a line of its own
+    };
+    trigger(o().ironHeart.get());
+    trigger(o().manaCrystal.get());
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::English)).Ok());
+    trigger(o().ironHeart.get());
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok());
+    trigger(o().ironHeart.get());
+    std::vector<std::string> relicLines;
+    for (const std::string& line : Lines())
+        if (line.find("1") == std::string::npos) relicLines.push_back(line);
+    ASSERT_EQ(relicLines.size(), 4u);
+    EXPECT_EQ(relicLines[0], "강철 심장 발동");
+    EXPECT_NE(relicLines[1], relicLines[0]);
+    EXPECT_EQ(relicLines[2], "Iron Heart triggered.");
+    EXPECT_EQ(relicLines[3], "강철 심장 발동");
+    log->ResetForBattle();
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::English)).Ok());
+    log->RecordRelicTriggered(o().manaCrystal.get());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Mana Crystal triggered."}));
+}
+
 TEST_F(BattleLogTest, MissingArgumentsAndZeroAmountsWriteNothingAndAStoppedLogKeepsItsLines) {
     UseLanguage(Language::English);
     log->RecordDamage(*o().hero, *o().slime, nullptr, 0);
