@@ -20,7 +20,7 @@ void detail::CancellationState::Cancel() {
     // Take one callback at a time: a callback may withdraw or add registrations while we run.
     while (!Callbacks.empty()) {
         auto node = Callbacks.extract(Callbacks.begin());
-        std::function<void()> callback = std::move(node.mapped());
+        CancellationCallback callback = std::move(node.mapped());
         node.mapped() = nullptr;
         SpareCallbackNodes::Keep(std::move(node));
         try {
@@ -60,7 +60,7 @@ void CancellationToken::ThrowIfCancellationRequested() const {
     if (IsCancellationRequested()) throw OperationCanceledException(*this);
 }
 
-CancellationRegistration CancellationToken::Register(std::function<void()> callback) const {
+CancellationRegistration CancellationToken::Register(CancellationCallback callback) const {
     if (!state_ || !callback) return {};
     if (state_->Canceled) {
         callback();

@@ -5,20 +5,26 @@
 // Callbacks registered on a token run once, in registration order, inside the source's
 // Cancel() call (at once, inside Register(), when the token is already cancelled). A failing
 // callback is logged and does not stop the others. A registration is a handle: dropping it or
-// calling Dispose() withdraws the callback.
+// calling Dispose() withdraws the callback. Callbacks whose captures fit in 48 bytes (a completion
+// and a token, a weak link to a source) are kept inside the registration: registering and
+// withdrawing one costs no heap call once the registration nodes are kept (SpareNodes).
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 
+#include "platform/base/InlineFunction.h"
+
 namespace cb::platform::async {
+
+using CancellationCallback = InlineFunction<void(), 48>;
 
 namespace detail {
 struct CancellationState {
     bool Canceled = false;
     uint64_t NextId = 1;
-    std::map<uint64_t, std::function<void()>> Callbacks;  // ordered by registration
+    std::map<uint64_t, CancellationCallback> Callbacks;  // ordered by registration
     void Cancel();
 };
 }  // namespace detail
@@ -57,7 +63,7 @@ public:
 
     // Runs the callback when the token is cancelled (at once if it already is). A missing
     // callback or the none token gives an empty registration.
-    [[nodiscard]] CancellationRegistration Register(std::function<void()> callback) const;
+    [[nodiscard]] CancellationRegistration Register(CancellationCallback callback) const;
 
     bool operator==(const CancellationToken& other) const noexcept { return state_ == other.state_; }
 

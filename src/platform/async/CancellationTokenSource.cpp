@@ -11,18 +11,27 @@ namespace cb::platform::async {
 CancellationTokenSource::CancellationTokenSource() = default;
 
 CancellationTokenSource::CancellationTokenSource(CancellationTokenSource&& other) noexcept
-    : state_(std::move(other.state_)), links_(std::move(other.links_)), unmade_(std::exchange(other.unmade_, Unmade::None)) {}
+    : state_(std::move(other.state_)),
+      links_(std::move(other.links_)),
+      moreLinks_(std::move(other.moreLinks_)),
+      unmade_(std::exchange(other.unmade_, Unmade::None)) {}
 
-CancellationTokenSource::~CancellationTokenSource() = default;  // links_ withdraw themselves
+CancellationTokenSource::~CancellationTokenSource() = default;  // the links withdraw themselves
 
 CancellationTokenSource& CancellationTokenSource::operator=(CancellationTokenSource&& other) noexcept {
     if (this != &other) {
-        links_.clear();
+        DropLinks();
         state_ = std::move(other.state_);
         links_ = std::move(other.links_);
+        moreLinks_ = std::move(other.moreLinks_);
         unmade_ = std::exchange(other.unmade_, Unmade::None);
     }
     return *this;
+}
+
+void CancellationTokenSource::DropLinks() noexcept {
+    for (CancellationRegistration& link : links_) link.Dispose();
+    moreLinks_.clear();
 }
 
 CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(std::initializer_list<CancellationToken> tokens) {
@@ -37,17 +46,25 @@ CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(const s
 CancellationTokenSource CancellationTokenSource::LinkTo(std::span<const CancellationToken> tokens) {
     CancellationTokenSource source;
     std::weak_ptr<detail::CancellationState> weak;
-    // Room for every link at once: one block, not one growth per token.
+    // Room for the links past those held in place at once: one block, not one growth per token.
     std::size_t links = 0;
     for (const auto& token : tokens) links += token.CanBeCanceled() ? 1 : 0;
-    if (links > 1) source.links_.reserve(links);
+    if (links > kLinksInPlace) source.moreLinks_.reserve(links - kLinksInPlace);
+    std::size_t linked = 0;
     for (const auto& token : tokens) {
         if (!token.CanBeCanceled()) continue;  // registers nothing
         if (source.State().Canceled) break;
         if (weak.expired()) weak = source.state_;
-        source.links_.push_back(token.Register([weak] {
+        // The weak link fits the registration's own room: linking costs no block.
+        CancellationRegistration link = token.Register([weak] {
             if (auto state = weak.lock()) state->Cancel();
-        }));
+        });
+        if (linked < kLinksInPlace) {
+            source.links_[linked] = std::move(link);
+        } else {
+            source.moreLinks_.push_back(std::move(link));
+        }
+        ++linked;
     }
     return source;
 }

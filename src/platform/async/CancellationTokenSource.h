@@ -7,6 +7,8 @@
 // out Token(), and calls Cancel() when it is destroyed. Destroying a source without cancelling
 // it does not cancel its tokens; they simply can never be cancelled any more.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -44,8 +46,15 @@ private:
     enum class Unmade : uint8_t { None, Pending, Canceled };
     detail::CancellationState& State() const;
 
+    void DropLinks() noexcept;
+
     mutable std::shared_ptr<detail::CancellationState> state_;
-    std::vector<CancellationRegistration> links_;
+    // The registrations on the tokens this source is linked to. Nearly every linked source has
+    // one or two (a wait's token and a battle's, say): those are held in place, so a linked
+    // source costs no block for its links; any further ones go to the vector.
+    static constexpr std::size_t kLinksInPlace = 2;
+    std::array<CancellationRegistration, kLinksInPlace> links_;
+    std::vector<CancellationRegistration> moreLinks_;
     Unmade unmade_ = Unmade::Pending;
 };
 

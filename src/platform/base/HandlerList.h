@@ -112,16 +112,17 @@ private:
     };
     using ListBlocks = detail::SpareAllocator<List>;
 
-    // A list holding a copy of the given registrations (none when null), held once.
+    // A list holding a copy of the given registrations (none when null), held once. Its storage
+    // has room for at least the first few registrations, so a copy made while a delivery holds
+    // the list (a registration added or ended by a handler) takes a kept block, as a new list does.
     static List* MakeList(const EntryVector* from) {
         List* list = ListBlocks().allocate(1);
+        ::new (static_cast<void*>(list)) List();
         try {
-            if (from) {
-                ::new (static_cast<void*>(list)) List{*from};
-            } else {
-                ::new (static_cast<void*>(list)) List();
-            }
+            list->Entries.reserve(from && from->size() > kFirstCapacity ? from->size() : kFirstCapacity);
+            if (from) list->Entries.assign(from->begin(), from->end());
         } catch (...) {
+            list->~List();
             ListBlocks().deallocate(list, 1);
             throw;
         }
@@ -154,7 +155,6 @@ private:
     EntryVector& Writable() {
         if (!entries_) {
             entries_ = MakeList(nullptr);
-            entries_->Entries.reserve(kFirstCapacity);
         } else if (entries_->Holders > 1) {
             Release(std::exchange(entries_, MakeList(&entries_->Entries)));
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -324,6 +326,70 @@ TEST(CancellationTest, SourceStatesThroughTakesCancelsAndMoves) {
         EXPECT_EQ(token.IsCancellationRequested(), c.Cancelled);
         EXPECT_EQ(runs, c.Runs);
         EXPECT_EQ(sourceCancelled, c.SourceCancelled);
+    }
+}
+
+// Callbacks are kept inside the registration up to a size and on the heap past it: small, at
+// the limit and large ones alike run once, in registration order, keep what a mutable one
+// changed while it runs, and let go of what they hold once withdrawn or run.
+template <std::size_t Padding>
+struct PaddedCallback {
+    std::vector<std::size_t>* Order;
+    std::shared_ptr<int> Held;
+    std::array<unsigned char, Padding> Pad{};
+    int Runs = 0;
+    void operator()() {
+        ++Runs;
+        Order->push_back(Padding * 10 + static_cast<std::size_t>(Runs));
+    }
+};
+
+TEST(CancellationTest, CallbacksOfEverySizeRunOnceInOrderAndLetGoOfWhatTheyHold) {
+    for (const bool withdrawFirst : {false, true}) {
+        CancellationTokenSource source;
+        std::vector<std::size_t> order;
+        const auto held = std::make_shared<int>(0);
+        std::vector<CancellationRegistration> registrations;
+        registrations.push_back(source.Token().Register(PaddedCallback<1>{&order, held}));
+        registrations.push_back(source.Token().Register(PaddedCallback<16>{&order, held}));
+        registrations.push_back(source.Token().Register(PaddedCallback<200>{&order, held}));
+        const std::function<void()> wrapped = PaddedCallback<2>{&order, held};
+        registrations.push_back(source.Token().Register(wrapped));
+        EXPECT_EQ(held.use_count(), 6) << "each registration holds its own copy";
+        if (withdrawFirst) {
+            EXPECT_TRUE(registrations[0].Dispose());
+            EXPECT_TRUE(registrations[2].Dispose());
+            EXPECT_EQ(held.use_count(), 4) << "a withdrawn callback, in place or on the heap, is released at once";
+        }
+        source.Cancel();
+        const std::vector<std::size_t> expected = withdrawFirst ? std::vector<std::size_t>{161, 21} : std::vector<std::size_t>{11, 161, 2001, 21};
+        EXPECT_EQ(order, expected) << "withdrawn first: " << withdrawFirst;
+        EXPECT_EQ(held.use_count(), 2) << "run callbacks are released; only the wrapped original is left";
+    }
+    EXPECT_FALSE(CancellationTokenSource().Token().Register(std::function<void()>()).Dispose()) << "an empty callback registers nothing";
+}
+
+// A linked source holds its first links in place and the rest apart: whichever parent is
+// cancelled cancels it, moved or not, and a source assigned over withdraws the links it had.
+TEST(CancellationTest, LinkedSourcesOfEveryWidthFollowEachParentThroughMovesAndAssignments) {
+    for (std::size_t width : {1u, 2u, 3u, 5u}) {
+        for (std::size_t cancelled = 0; cancelled < width; ++cancelled) {
+            std::vector<CancellationTokenSource> parents(width);
+            std::vector<CancellationToken> tokens;
+            for (const auto& parent : parents) tokens.push_back(parent.Token());
+            auto linked = CancellationTokenSource::CreateLinkedTokenSource(tokens);
+            CancellationTokenSource moved(std::move(linked));
+            CancellationTokenSource other;
+            auto overwritten = CancellationTokenSource::CreateLinkedTokenSource(tokens);
+            overwritten = CancellationTokenSource::CreateLinkedTokenSource({other.Token()});
+            parents[cancelled].Cancel();
+            EXPECT_TRUE(moved.IsCancellationRequested()) << width << " links, parent " << cancelled;
+            EXPECT_FALSE(overwritten.IsCancellationRequested()) << width << " links, parent " << cancelled << ": the old links were withdrawn";
+            for (std::size_t i = 0; i < width; ++i)
+                EXPECT_EQ(parents[i].IsCancellationRequested(), i == cancelled) << "a link never cancels its parent";
+            other.Cancel();
+            EXPECT_TRUE(overwritten.IsCancellationRequested()) << width << " links: the new link holds";
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace cb {
@@ -555,6 +556,35 @@ TEST(HandlerList, ADeliveryEndedByAnExceptionLetsGoOfItsList) {
     EXPECT_TRUE(threw);
     EXPECT_EQ(keptBefore, 0u);
     EXPECT_EQ(keptAfter, 1u) << "the list's first storage came back";
+}
+
+// A registration added or ended by a handler makes the list copy itself; the copy of a short
+// list takes the kept first storage and a long one its own. Every width keeps the order, and
+// the next delivery sees both changes.
+TEST(HandlerList, CopiesMadeDuringADeliveryKeepEveryRegistrationInOrderAtEveryWidth) {
+    for (int width : {1, 2, 3, 4, 5, 8}) {
+        HandlerList<std::function<void()>> list;
+        std::vector<int> calls;
+        std::vector<Subscription> handles;
+        bool changed = false;
+        for (int i = 1; i <= width; ++i)
+            handles.push_back(list.Add([&, i] {
+                calls.push_back(i);
+                if (i != 1 || std::exchange(changed, true)) return;
+                handles.push_back(list.Add([&] { calls.push_back(100); }));
+                if (width > 1) handles[1].Dispose();
+            }));
+        list.ForEach([](const std::function<void()>& fn) { fn(); });
+        std::vector<int> expected;
+        for (int i = 1; i <= width; ++i)
+            if (i != 2) expected.push_back(i);
+        EXPECT_EQ(calls, expected) << width << " registrations: the ended one is skipped, the added one waits";
+        calls.clear();
+        list.ForEach([](const std::function<void()>& fn) { fn(); });
+        expected.push_back(100);
+        EXPECT_EQ(calls, expected) << width << " registrations, next delivery";
+        EXPECT_EQ(list.Count(), static_cast<std::size_t>(width == 1 ? 2 : width));
+    }
 }
 
 TEST(SpareBlocks, KeepsUpToItsLimitPerThreadAndHandsBackTheLastKept) {
