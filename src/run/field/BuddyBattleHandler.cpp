@@ -100,7 +100,8 @@ void BuddyBattleHandler::RebuildRoster() {
 
 const domain::AllyRoundOrder::Order& BuddyBattleHandler::LatchAllyOrder() {
     GameUserData* run = services_.RunData;
-    allyOrder_ = domain::AllyRoundOrder::Build(&formation_, [run](std::string_view code) { return run == nullptr || !run->IsBuddyDead(code); });
+    // Written over the last round's order: the slots and codes are reused.
+    domain::AllyRoundOrder::BuildInto(allyOrder_, &formation_, [run](std::string_view code) { return run == nullptr || !run->IsBuddyDead(code); });
     return allyOrder_;
 }
 
@@ -192,7 +193,7 @@ void BuddyBattleHandler::ShuffleDeck(std::vector<domain::Card*>& deck) const {
 }
 
 void BuddyBattleHandler::AppendDeckCards(domain::BuddyHandsState& state, const domain::Buddy& buddy,
-                                         const std::vector<std::string>& codes) const {
+                                         std::span<const std::string> codes) const {
     catalog::SpecLookup* lookup = Lookup();
     for (const std::string& code : codes) {
         auto card = lookup ? lookup->CardObject(code) : nullptr;
@@ -223,11 +224,13 @@ std::unique_ptr<domain::BuddyHandsState> BuddyBattleHandler::SeedHandsState(cons
         mana = FallbackMana;
     }
     auto state = std::make_unique<domain::BuddyHandsState>(relicHands + handCount, relicMana + mana);
-    AppendDeckCards(*state, buddy, buddy.StartingDeck(tier));
-    if (services_.RunData != nullptr) {
-        const auto acquired = services_.RunData->GetBuddyAcquiredCards(code);
-        AppendDeckCards(*state, buddy, std::vector<std::string>(acquired.begin(), acquired.end()));
-    }
+    const std::vector<std::string> starting = buddy.StartingDeck(tier);
+    const std::span<const std::string> acquired =
+        services_.RunData != nullptr ? services_.RunData->GetBuddyAcquiredCards(code) : std::span<const std::string>();
+    // The deck in one block, not one per step of growth.
+    state->Deck.reserve(starting.size() + acquired.size());
+    AppendDeckCards(*state, buddy, starting);
+    AppendDeckCards(*state, buddy, acquired);
     if (state->Deck.empty()) log::Warning("[BuddyBattleHandler] 덱 소스 0장(StartCount 미저작) — 빈 덱으로 진행. Buddy=" + code);
     ShuffleDeck(state->Deck);
     return state;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -191,7 +192,7 @@ private:
     void SortResidents();
     void ApplyPartyFrame(bool animated);
     void ShuffleDeck(std::vector<domain::Card*>& deck) const;
-    void AppendDeckCards(domain::BuddyHandsState& state, const domain::Buddy& buddy, const std::vector<std::string>& codes) const;
+    void AppendDeckCards(domain::BuddyHandsState& state, const domain::Buddy& buddy, std::span<const std::string> codes) const;
     void SetActiveCaster(domain::Creature* caster) const;
     int32_t TierOf(std::string_view code) const;
 
