@@ -47,6 +47,29 @@ BuddyBattleHandler::~BuddyBattleHandler() {
     for (auto& resident : owned_) resident->OnDeath.Dispose();
 }
 
+void BuddyBattleHandler::StartOver() {
+    // What the destructor does first, then the members in the order they would go.
+    lifetime_.Cancel();
+    for (auto& resident : owned_) resident->OnDeath.Dispose();
+    lifetime_ = platform::async::CancellationTokenSource();
+    pendingReviveFx_.clear();
+    stagedCode_.reset();
+    partyFrame_ = PartyFrameAsk();
+    battleStage_ = false;
+    hasRunBuddies_ = false;
+    removed_.clear();
+    owned_.clear();
+    residents_.clear();
+    activeState_ = nullptr;
+    activeCreature_ = nullptr;
+    retiredStates_.clear();
+    handsStates_.clear();
+    allyOrder_.clear();
+    formation_.clear();
+    roster_.clear();
+    services_ = Services();
+}
+
 catalog::SpecLookup* BuddyBattleHandler::Lookup() const { return services_.Lookup ? services_.Lookup : catalog::SpecCatalog::Current(); }
 
 void BuddyBattleHandler::SetActiveCaster(domain::Creature* caster) const {

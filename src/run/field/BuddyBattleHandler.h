@@ -105,6 +105,12 @@ public:
     BuddyBattleHandler& operator=(const BuddyBattleHandler&) = delete;
 
     void Bind(Services services) { services_ = std::move(services); }
+    // Back to the state of a new handler with no services, as if this one had ended and another
+    // were made: what it started is cancelled, its creatures freed (not destroyed: nothing is
+    // told, as at its end) and the roster, order, hand states (their cards left to the context),
+    // turn, stage and pending revives gone, with a new lifetime token. The buddies' shown names
+    // stay, as they follow the language and table of the moment; the lists keep their storage.
+    void StartOver();
 
     // ---- roster and order
     const std::vector<std::shared_ptr<const domain::Buddy>>& Roster() const { return roster_; }

@@ -320,6 +320,97 @@ TEST_F(RosterTest, HandStatesSeedFromTierAndFallbacksAndShuffleFromTheInjectedSo
     EXPECT_GT(orders.size(), 1u) << "the source decides the order";
 }
 
+// A handler started over after a battle (its residents hurt and buffed, a buddy dead, the order
+// latched, a turn open, the stage set) stands the next battle's buddies up as a new handler does:
+// the same roster, order, creatures, hand states and decks, nothing of the last battle kept.
+TEST_F(RosterTest, AStartedOverHandlerStandsUpTheNextBattleAsANewOne) {
+    struct Seen {
+        std::vector<std::string> roster, order, residents;
+        std::vector<float> hp;
+        std::vector<int32_t> buffs;
+        std::map<std::string, std::vector<std::string>> decks;
+        std::map<std::string, std::pair<int32_t, int32_t>> hands;
+        bool runBuddies = false, stage = false;
+        std::optional<std::string> staged;
+        int32_t frameSerial = 0;
+        size_t pendingRevives = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto seen = [&](BuddyBattleHandler& handler) {
+        Seen out;
+        for (const auto& buddy : handler.Roster()) out.roster.emplace_back(buddy->CodeName().view());
+        for (const AllyActor& actor : handler.LatchAllyOrder()) out.order.push_back(actor.IsPlayer() ? "hero" : *actor.BuddyCode);
+        for (domain::Creature* creature : handler.Residents()) {
+            out.residents.emplace_back(creature->AsBuddy()->GetBuddy()->CodeName().view());
+            out.hp.push_back(creature->CurrentHp());
+            out.buffs.push_back(BuffsOf(*creature));
+        }
+        for (const std::string& code : out.roster) {
+            const domain::BuddyHandsState* state = handler.HandsStateOf(code);
+            if (state == nullptr) continue;
+            for (const domain::Card* card : state->Deck) out.decks[code].emplace_back(card->CodeName().view());
+            out.hands[code] = {state->HandCount, state->Mana};
+        }
+        out.runBuddies = handler.HasRunBuddies();
+        out.stage = handler.BattleStage();
+        out.staged = handler.StagedCode();
+        out.frameSerial = handler.LastPartyFrame().Serial;
+        out.pendingRevives = handler.PendingReviveFx().size();
+        return out;
+    };
+    // Each stand-up shuffles from a source of its own, from the same seed.
+    std::vector<std::unique_ptr<SeededRandomSource>> sources;
+    const auto standUp = [&](BuddyBattleHandler& handler) {
+        sources.push_back(std::make_unique<SeededRandomSource>(7));
+        BuddyBattleHandler::Services s;
+        s.Context = context.get();
+        s.RunData = context->GameUserData();
+        s.Records = &records;
+        s.Lookup = &lookup;
+        s.Battle = context->BattleHandler();
+        s.Hands = &context->CardTable();
+        s.ShuffleRandom = sources.back().get();
+        s.Staging = &staging;
+        handler.Bind(std::move(s));
+        auto task = handler.EnsureResidentsAsync({});
+        clock.RunUntilIdle();
+        EXPECT_TRUE(task.IsCompleted());
+        handler.ResetForBattle();
+        return seen(handler);
+    };
+    BuddyBattleHandler fresh;
+    const Seen want = standUp(fresh);
+    ASSERT_EQ(want.residents, (std::vector<std::string>{"Kitsu", "Bram"}));
+    fresh.StartOver();
+
+    // A battle that leaves every kind of trace: a hurt and buffed buddy, a dead one, a turn and
+    // the stage.
+    EnsureResidents();
+    roster.ResetForBattle();
+    (void)roster.LatchAllyOrder();
+    roster.ApplyRoomStage(true, true);
+    domain::BuddyCreature* kitsu = roster.GetResident("Kitsu");
+    domain::BuddyCreature* bram = roster.GetResident("Bram");
+    ASSERT_NE(kitsu, nullptr);
+    ASSERT_NE(bram, nullptr);
+    GiveBuff(*kitsu);
+    kitsu->SetCurrentHp(kitsu->CurrentHp() / 2);
+    auto turn = roster.BeginBuddyTurn("Kitsu", {});
+    clock.RunUntilIdle();
+    bram->TakeDamage(hero.get(), 1000000, false, false, domain::DamageKind::Normal);
+    clock.RunUntilIdle();
+    ASSERT_FALSE(roster.GetResident("Bram"));
+    // The run data forgets the death, as a new battle's does.
+    ASSERT_TRUE(context->GameUserData()->UnmarkBuddyDead("Bram"));
+    roster.StartOver();
+    EXPECT_TRUE(roster.Residents().empty());
+    EXPECT_TRUE(roster.Roster().empty());
+    EXPECT_EQ(roster.HandsStateOf("Kitsu"), nullptr);
+    EXPECT_EQ(standUp(roster), want);
+    roster.StartOver();
+    EXPECT_EQ(standUp(roster), want) << "a second start-over as well";
+}
+
 TEST_F(RosterTest, ANewBattleDestroysThePreviousBattlesCards) {
     roster.ResetForBattle();
     const domain::Card* old = roster.HandsStateOf("Kitsu")->Deck.front();
