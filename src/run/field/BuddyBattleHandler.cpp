@@ -232,6 +232,20 @@ void BuddyBattleHandler::AppendDeckCards(domain::BuddyHandsState& state, const d
     }
 }
 
+const std::vector<std::string>& BuddyBattleHandler::StartingDeckOf(const domain::Buddy& buddy, int32_t tier,
+                                                                    std::vector<std::string>& unkept) const {
+    for (const StartingDeck& kept : startingDecks_)
+        if (kept.Buddy.get() == &buddy && kept.Tier == tier) return kept.Codes;
+    // Kept only for a buddy the roster holds, so that the entry holds it too and its address
+    // names no other buddy later.
+    const auto held = std::find_if(roster_.begin(), roster_.end(), [&](const auto& b) { return b.get() == &buddy; });
+    if (held == roster_.end()) {
+        unkept = buddy.StartingDeck(tier);
+        return unkept;
+    }
+    return startingDecks_.emplace_back(StartingDeck{*held, tier, buddy.StartingDeck(tier)}).Codes;
+}
+
 std::unique_ptr<domain::BuddyHandsState> BuddyBattleHandler::SeedHandsState(const domain::Buddy& buddy, int32_t relicMana,
                                                                             int32_t relicHands) const {
     const std::string code(buddy.CodeName());
@@ -247,7 +261,8 @@ std::unique_ptr<domain::BuddyHandsState> BuddyBattleHandler::SeedHandsState(cons
         mana = FallbackMana;
     }
     auto state = std::make_unique<domain::BuddyHandsState>(relicHands + handCount, relicMana + mana);
-    const std::vector<std::string> starting = buddy.StartingDeck(tier);
+    std::vector<std::string> unkept;
+    const std::vector<std::string>& starting = StartingDeckOf(buddy, tier, unkept);
     const std::span<const std::string> acquired =
         services_.RunData != nullptr ? services_.RunData->GetBuddyAcquiredCards(code) : std::span<const std::string>();
     // The deck in one block, not one per step of growth.

@@ -411,6 +411,41 @@ TEST_F(RosterTest, AStartedOverHandlerStandsUpTheNextBattleAsANewOne) {
     EXPECT_EQ(standUp(roster), want) << "a second start-over as well";
 }
 
+// The starting decks a handler keeps from battle to battle follow each buddy's tier of the
+// moment and the buddy objects of the tables: a tier change or new tables give their own deck.
+TEST_F(RosterTest, EachBattlesDecksFollowTheTierAndTablesOfTheMoment) {
+    log::LogCapture capture;
+    const auto ghostWarnings = [&] { return capture.Count(log::Level::Warning, "Buddy=Kitsu Card=Ghost"); };
+    struct Step {
+        int32_t kitsuTier;
+        bool newTables;  // the same rows built again: other buddy objects
+        int32_t ghosts;  // the tier-1 card the tables lack: warned once per deck that holds it
+        size_t kitsuCards;
+    } steps[] = {{0, false, 0, 4}, {1, false, 1, 4}, {0, false, 0, 4}, {1, false, 1, 4}, {1, true, 1, 4}, {0, true, 0, 4}};
+    for (const Step& step : steps) {
+        records.tiers["Kitsu"] = step.kitsuTier;
+        if (step.newTables) {
+            tables::SpecRowSet rows;
+            auto kitsu = tables::testing::MakeBuddy(1, "Kitsu");
+            kitsu.HandCount = 3;
+            kitsu.Mana = 2;
+            kitsu.Cards = {"Strike,0,1", "Ghost,1,1"};
+            rows.Buddy = {kitsu};
+            rows.Card.push_back(tables::testing::MakeCard(1, "Strike"));
+            tables::Card_AbilityRow ability{};
+            ability.Id = 1;
+            ability.CardCode = "Strike";
+            ability.ExecuteBehaviors = "[]";
+            rows.Card_Ability.push_back(ability);
+            lookup.Build(tables::SpecTables::Build(std::move(rows)));
+        }
+        capture.Clear();
+        roster.ResetForBattle();
+        EXPECT_EQ(ghostWarnings(), step.ghosts) << "tier " << step.kitsuTier << (step.newTables ? " (new tables)" : "");
+        EXPECT_EQ(DeckCodes("Kitsu").size(), step.newTables ? 1u : step.kitsuCards) << "tier " << step.kitsuTier;
+    }
+}
+
 TEST_F(RosterTest, ANewBattleDestroysThePreviousBattlesCards) {
     roster.ResetForBattle();
     const domain::Card* old = roster.HandsStateOf("Kitsu")->Deck.front();
