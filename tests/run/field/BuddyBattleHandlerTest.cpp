@@ -130,8 +130,8 @@ protected:
         context->InitializeRunData(nullptr, true);
         Bind(7);
     }
-    void Bind(int32_t seed) {
-        shuffle = std::make_unique<SeededRandomSource>(seed);
+    // The handler's services over the context, shuffling from the source given.
+    BuddyBattleHandler::Services ServicesShuffledBy(core::IRandomSource* source) {
         BuddyBattleHandler::Services s;
         s.Context = context.get();
         s.RunData = context->GameUserData();
@@ -139,10 +139,14 @@ protected:
         s.Lookup = &lookup;
         s.Battle = context->BattleHandler();
         s.Hands = &context->CardTable();
-        s.ShuffleRandom = shuffle.get();
+        s.ShuffleRandom = source;
         s.Staging = &staging;
         s.SetActiveCaster = [this](domain::Creature* c) { context->SetActiveCaster(c); };
-        roster.Bind(std::move(s));
+        return s;
+    }
+    void Bind(int32_t seed) {
+        shuffle = std::make_unique<SeededRandomSource>(seed);
+        roster.Bind(ServicesShuffledBy(shuffle.get()));
     }
     void EnsureResidents() {
         auto task = roster.EnsureResidentsAsync({});
@@ -362,16 +366,7 @@ TEST_F(RosterTest, AStartedOverHandlerStandsUpTheNextBattleAsANewOne) {
     std::vector<std::unique_ptr<SeededRandomSource>> sources;
     const auto standUp = [&](BuddyBattleHandler& handler) {
         sources.push_back(std::make_unique<SeededRandomSource>(7));
-        BuddyBattleHandler::Services s;
-        s.Context = context.get();
-        s.RunData = context->GameUserData();
-        s.Records = &records;
-        s.Lookup = &lookup;
-        s.Battle = context->BattleHandler();
-        s.Hands = &context->CardTable();
-        s.ShuffleRandom = sources.back().get();
-        s.Staging = &staging;
-        handler.Bind(std::move(s));
+        handler.Bind(ServicesShuffledBy(sources.back().get()));
         auto task = handler.EnsureResidentsAsync({});
         clock.RunUntilIdle();
         EXPECT_TRUE(task.IsCompleted());
