@@ -259,10 +259,11 @@ private:
         // The field holds a cleared wave's successor while its hero is down: it must know the hero.
         context.Field().SetPlayer(&hero);
         context.InitializeRunData(&hero, true);
-        for (const SampleCard& entry : profile_.Deck) {
-            auto card = lookup_.CardObject(entry.Code);
-            if (!card) return outcome;
-            domain::Card* held = context.GameUserData()->AddCard(*card, false);
+        const std::vector<std::shared_ptr<const domain::Card>>& deck = DeckCards();
+        if (deck.size() != profile_.Deck.size()) return outcome;
+        for (size_t i = 0; i < deck.size(); ++i) {
+            const SampleCard& entry = profile_.Deck[i];
+            domain::Card* held = context.GameUserData()->AddCard(*deck[i], false);
             if (held && entry.Enhance > 0) held->SetEnhance(entry.Enhance);
             if (held && entry.ContinuousCount > 1) {
                 domain::CardModifier repeat;
@@ -300,10 +301,14 @@ private:
         } unhook{context};
         // The formation's buddies, stood up by the run's roster as for a room; their shuffles draw
         // from a source of their own, seeded from the battle's seed.
-        ProfileRecords records(profile_);
         run::SeededRandomSource shuffle(static_cast<int32_t>(text::ValueHash("buddy shuffle").Add(static_cast<int64_t>(seed)).Value() & 0x7fffffffu));
-        run::BuddyBattleHandler roster;
-        roster.Bind(run::HeadlessRosterServices(context, &records, &lookup_, &shuffle));
+        // The battles' one roster, started over where a roster of the battle's own would end.
+        run::BuddyBattleHandler& roster = roster_;
+        roster.Bind(run::HeadlessRosterServices(context, &records_, &lookup_, &shuffle));
+        struct RetireRoster {
+            run::BuddyBattleHandler& roster;
+            ~RetireRoster() { roster.StartOver(); }
+        } retireRoster{roster};
         run::BuddyRosterPort rosterPort(roster);
         struct UnhookRoster {
             run::HeadlessBattleContext& context;
@@ -363,6 +368,22 @@ private:
         return outcome;
     }
 
+    // The sample deck's cards from the tables, looked up for the first battle (the tables do not
+    // change while the battles are played); empty when one of them is not there.
+    const std::vector<std::shared_ptr<const domain::Card>>& DeckCards() {
+        if (deckLooked_) return deckCards_;
+        deckLooked_ = true;
+        for (const SampleCard& entry : profile_.Deck) {
+            auto card = lookup_.CardObject(entry.Code);
+            if (!card) {
+                deckCards_.clear();
+                break;
+            }
+            deckCards_.push_back(std::move(card));
+        }
+        return deckCards_;
+    }
+
     catalog::SpecLookup& lookup_;
     const domain::Campaign& campaign_;
     managers::PackagedContent documents_;
@@ -380,6 +401,11 @@ private:
     // After the context, so that the driver goes first.
     run::SeededRandomSource autoRandom_{0};
     std::optional<battle::AutoPlayController> driver_;
+    // The formation's records and the battles' roster, started over at each battle's end.
+    const ProfileRecords records_{profile_};
+    run::BuddyBattleHandler roster_;
+    bool deckLooked_ = false;
+    std::vector<std::shared_ptr<const domain::Card>> deckCards_;
 };
 
 }  // namespace

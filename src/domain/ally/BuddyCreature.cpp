@@ -13,12 +13,22 @@
 namespace cb::domain {
 
 namespace {
-constexpr const char* kCopiedStats[] = {"CriPercent", "CriDamage", "HitRatio", "Evas", "ReducedDamage", "IncreasedDamage", "Power"};
+// The stats copied from the hero ("CriPercent", "CriDamage", "HitRatio", "Evas", "ReducedDamage",
+// "IncreasedDamage", "Power"), in that order, through the stats' own pointers at them: the
+// stats of those codes, without a lookup by code for each buddy set up.
+constexpr Stats::Stat* Stats::*kCopiedStats[] = {&Stats::criPerStat,        &Stats::criDmgStat,          &Stats::hitRatioStat,
+                                                 &Stats::evasStat,          &Stats::reducedDamageStat,  &Stats::increasedDamageStat,
+                                                 &Stats::powerStat};
 
 std::string CodeOf(const Buddy* buddy) { return buddy ? std::string(buddy->CodeName()) : std::string(); }
 
-const core::Stat* HeroStat(const Creature* player, std::string_view code) {
-    return player && player->GetStats() ? player->GetStats()->GetStat(code) : nullptr;
+const core::Stat* HeroStat(const Creature* player, Stats::Stat* Stats::*stat) {
+    return player && player->GetStats() ? player->GetStats()->*stat : nullptr;
+}
+
+// The permanent bonus on the creature's own stat, when it has one (as Stats::SetPermanentBonus by code).
+void SetOwnBonus(Stats& stats, Stats::Stat* Stats::*stat, float value) {
+    if (Stats::Stat* own = stats.*stat) own->SetPermanentBonus(StatOverride::KEY, value);
 }
 }  // namespace
 
@@ -37,19 +47,19 @@ void BuddyCreature::ApplyBuddyStats(Creature* player) {
     if (!player || !player->GetStats()) {
         log::Warning(fmt::format("[BuddyCreature] 플레이어 스탯 없음 — placeholder Hp {0} 적용. Buddy={1}", PlaceholderHp,
                                  CodeOf(_buddy.get())));
-        stats->SetPermanentBonus("Hp", StatOverride::KEY, static_cast<float>(PlaceholderHp));
+        SetOwnBonus(*stats, &Stats::hpStat, static_cast<float>(PlaceholderHp));
         return;
     }
-    stats->SetPermanentBonus("Hp", StatOverride::KEY, static_cast<float>(BaseMaxHp(_buddy.get(), player)));
+    SetOwnBonus(*stats, &Stats::hpStat, static_cast<float>(BaseMaxHp(_buddy.get(), player)));
     const int32_t atkPercent = _buddy ? _buddy->AtkPercent() : 0;
-    stats->SetPermanentBonus("Atk", StatOverride::KEY,
-                             static_cast<float>(DeriveFromPlayer(HeroStat(player, "Atk"), atkPercent, "AtkPercent", CodeOf(_buddy.get()))));
-    for (const char* code : kCopiedStats) CopyStat(HeroStat(player, code), stats->GetStat(code));
+    SetOwnBonus(*stats, &Stats::atkStat,
+                static_cast<float>(DeriveFromPlayer(HeroStat(player, &Stats::atkStat), atkPercent, "AtkPercent", CodeOf(_buddy.get()))));
+    for (Stats::Stat* Stats::*stat : kCopiedStats) CopyStat(HeroStat(player, stat), stats->*stat);
 }
 
 int32_t BuddyCreature::BaseMaxHp(const Buddy* buddy, const Creature* player) {
     if (!buddy || !player || !player->GetStats()) return PlaceholderHp;
-    const int32_t hp = DeriveFromPlayer(HeroStat(player, "Hp"), buddy->HpPercent(), "HpPercent", CodeOf(buddy));
+    const int32_t hp = DeriveFromPlayer(HeroStat(player, &Stats::hpStat), buddy->HpPercent(), "HpPercent", CodeOf(buddy));
     if (hp > 0) return hp;
     log::Warning(fmt::format("[BuddyCreature] 파생 Hp가 0 이하 — placeholder {0} 적용. Buddy={1}", PlaceholderHp, CodeOf(buddy)));
     return PlaceholderHp;

@@ -6,21 +6,33 @@ namespace cb::domain {
 
 AllyRoundOrder::Order AllyRoundOrder::Build(const std::vector<std::string>* formation, const BuddyAlive& isBuddyAlive) {
     Order order;
+    BuildInto(order, formation, isBuddyAlive);
+    return order;
+}
+
+void AllyRoundOrder::BuildInto(Order& order, const std::vector<std::string>* formation, const BuddyAlive& isBuddyAlive) {
     // Room for every entry and the hero it may lack: one block, not one per step of growth.
     order.reserve((formation ? formation->size() : 0) + 1);
-    bool heroSeen = false;
+    size_t used = 0;
+    const auto put = [&](const std::string* code) {
+        if (used == order.size()) order.emplace_back();
+        std::optional<std::string>& slot = order[used++].BuddyCode;
+        if (code == nullptr) slot.reset();
+        else if (slot) slot->assign(*code);
+        else slot.emplace(*code);
+    };
+    bool heroPlaced = false;
+    if (formation)
+        for (const auto& entry : *formation) heroPlaced = heroPlaced || BuddyFormation::IsPlayer(entry);
+    // Without a hero place the hero acts first.
+    if (!heroPlaced) put(nullptr);
     if (formation) {
         for (const auto& entry : *formation) {
-            if (BuddyFormation::IsPlayer(entry)) {
-                order.push_back(AllyActor::Player());
-                heroSeen = true;
-            } else if (BuddyFormation::IsBuddy(entry) && (!isBuddyAlive || isBuddyAlive(entry))) {
-                order.push_back(AllyActor::OfBuddy(entry));
-            }
+            if (BuddyFormation::IsPlayer(entry)) put(nullptr);
+            else if (BuddyFormation::IsBuddy(entry) && (!isBuddyAlive || isBuddyAlive(entry))) put(&entry);
         }
     }
-    if (!heroSeen) order.insert(order.begin(), AllyActor::Player());
-    return order;
+    order.resize(used);
 }
 
 int32_t AllyRoundOrder::IndexOf(const Order* order, const std::optional<std::string>& buddyCode) {

@@ -30,6 +30,9 @@ public:
     // isBuddyAlive is empty or accepts it; other places are skipped. Without a "@player" place
     // (or a formation) the hero acts first.
     static Order Build(const std::vector<std::string>* formation, const BuddyAlive& isBuddyAlive = {});
+    // The same order written over `order`, whose slots and codes are reused: a round's order
+    // latched again costs no allocation while the formation keeps its size.
+    static void BuildInto(Order& order, const std::vector<std::string>* formation, const BuddyAlive& isBuddyAlive = {});
     // The first slot of the buddy (none: the hero's slot); -1 when absent or without an order.
     static int32_t IndexOf(const Order* order, const std::optional<std::string>& buddyCode);
     // How many turns after the acting slot the actor's slot acts: (actor - acting) mod count in

@@ -47,6 +47,29 @@ BuddyBattleHandler::~BuddyBattleHandler() {
     for (auto& resident : owned_) resident->OnDeath.Dispose();
 }
 
+void BuddyBattleHandler::StartOver() {
+    // What the destructor does first, then the members in the order they would go.
+    lifetime_.Cancel();
+    for (auto& resident : owned_) resident->OnDeath.Dispose();
+    lifetime_ = platform::async::CancellationTokenSource();
+    pendingReviveFx_.clear();
+    stagedCode_.reset();
+    partyFrame_ = PartyFrameAsk();
+    battleStage_ = false;
+    hasRunBuddies_ = false;
+    removed_.clear();
+    owned_.clear();
+    residents_.clear();
+    activeState_ = nullptr;
+    activeCreature_ = nullptr;
+    retiredStates_.clear();
+    handsStates_.clear();
+    allyOrder_.clear();
+    formation_.clear();
+    roster_.clear();
+    services_ = Services();
+}
+
 catalog::SpecLookup* BuddyBattleHandler::Lookup() const { return services_.Lookup ? services_.Lookup : catalog::SpecCatalog::Current(); }
 
 void BuddyBattleHandler::SetActiveCaster(domain::Creature* caster) const {
@@ -100,7 +123,8 @@ void BuddyBattleHandler::RebuildRoster() {
 
 const domain::AllyRoundOrder::Order& BuddyBattleHandler::LatchAllyOrder() {
     GameUserData* run = services_.RunData;
-    allyOrder_ = domain::AllyRoundOrder::Build(&formation_, [run](std::string_view code) { return run == nullptr || !run->IsBuddyDead(code); });
+    // Written over the last round's order: the slots and codes are reused.
+    domain::AllyRoundOrder::BuildInto(allyOrder_, &formation_, [run](std::string_view code) { return run == nullptr || !run->IsBuddyDead(code); });
     return allyOrder_;
 }
 
@@ -192,7 +216,7 @@ void BuddyBattleHandler::ShuffleDeck(std::vector<domain::Card*>& deck) const {
 }
 
 void BuddyBattleHandler::AppendDeckCards(domain::BuddyHandsState& state, const domain::Buddy& buddy,
-                                         const std::vector<std::string>& codes) const {
+                                         std::span<const std::string> codes) const {
     catalog::SpecLookup* lookup = Lookup();
     for (const std::string& code : codes) {
         auto card = lookup ? lookup->CardObject(code) : nullptr;
@@ -206,6 +230,20 @@ void BuddyBattleHandler::AppendDeckCards(domain::BuddyHandsState& state, const d
             instance->SetEnhance(services_.RunData->Runtime().ResolveBuddyEnhance(instance));
         state.Deck.push_back(instance);
     }
+}
+
+const std::vector<std::string>& BuddyBattleHandler::StartingDeckOf(const domain::Buddy& buddy, int32_t tier,
+                                                                    std::vector<std::string>& unkept) const {
+    for (const StartingDeck& kept : startingDecks_)
+        if (kept.Buddy.get() == &buddy && kept.Tier == tier) return kept.Codes;
+    // Kept only for a buddy the roster holds, so that the entry holds it too and its address
+    // names no other buddy later.
+    const auto held = std::find_if(roster_.begin(), roster_.end(), [&](const auto& b) { return b.get() == &buddy; });
+    if (held == roster_.end()) {
+        unkept = buddy.StartingDeck(tier);
+        return unkept;
+    }
+    return startingDecks_.emplace_back(StartingDeck{*held, tier, buddy.StartingDeck(tier)}).Codes;
 }
 
 std::unique_ptr<domain::BuddyHandsState> BuddyBattleHandler::SeedHandsState(const domain::Buddy& buddy, int32_t relicMana,
@@ -223,11 +261,14 @@ std::unique_ptr<domain::BuddyHandsState> BuddyBattleHandler::SeedHandsState(cons
         mana = FallbackMana;
     }
     auto state = std::make_unique<domain::BuddyHandsState>(relicHands + handCount, relicMana + mana);
-    AppendDeckCards(*state, buddy, buddy.StartingDeck(tier));
-    if (services_.RunData != nullptr) {
-        const auto acquired = services_.RunData->GetBuddyAcquiredCards(code);
-        AppendDeckCards(*state, buddy, std::vector<std::string>(acquired.begin(), acquired.end()));
-    }
+    std::vector<std::string> unkept;
+    const std::vector<std::string>& starting = StartingDeckOf(buddy, tier, unkept);
+    const std::span<const std::string> acquired =
+        services_.RunData != nullptr ? services_.RunData->GetBuddyAcquiredCards(code) : std::span<const std::string>();
+    // The deck in one block, not one per step of growth.
+    state->Deck.reserve(starting.size() + acquired.size());
+    AppendDeckCards(*state, buddy, starting);
+    AppendDeckCards(*state, buddy, acquired);
     if (state->Deck.empty()) log::Warning("[BuddyBattleHandler] 덱 소스 0장(StartCount 미저작) — 빈 덱으로 진행. Buddy=" + code);
     ShuffleDeck(state->Deck);
     return state;

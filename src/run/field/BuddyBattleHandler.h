@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -104,6 +105,13 @@ public:
     BuddyBattleHandler& operator=(const BuddyBattleHandler&) = delete;
 
     void Bind(Services services) { services_ = std::move(services); }
+    // Back to the state of a new handler with no services, as if this one had ended and another
+    // were made: what it started is cancelled, its creatures freed (not destroyed: nothing is
+    // told, as at its end) and the roster, order, hand states (their cards left to the context),
+    // turn, stage and pending revives gone, with a new lifetime token. The buddies' shown names
+    // and starting decks stay, as they follow the language, table and buddy object of the moment;
+    // the lists keep their storage.
+    void StartOver();
 
     // ---- roster and order
     const std::vector<std::shared_ptr<const domain::Buddy>>& Roster() const { return roster_; }
@@ -191,7 +199,7 @@ private:
     void SortResidents();
     void ApplyPartyFrame(bool animated);
     void ShuffleDeck(std::vector<domain::Card*>& deck) const;
-    void AppendDeckCards(domain::BuddyHandsState& state, const domain::Buddy& buddy, const std::vector<std::string>& codes) const;
+    void AppendDeckCards(domain::BuddyHandsState& state, const domain::Buddy& buddy, std::span<const std::string> codes) const;
     void SetActiveCaster(domain::Creature* caster) const;
     int32_t TierOf(std::string_view code) const;
 
@@ -205,6 +213,16 @@ private:
         std::string Name;
     };
     mutable std::vector<ShownName> shownNames_;
+    // The roster buddies' starting decks by tier (each battle seeds its hand states from them),
+    // kept as the names are: a buddy object's deck at a tier never changes.
+    struct StartingDeck {
+        std::shared_ptr<const domain::Buddy> Buddy;
+        int32_t Tier = 0;
+        std::vector<std::string> Codes;
+    };
+    mutable std::vector<StartingDeck> startingDecks_;
+    // The kept deck, else (a buddy not in the roster) the one written to `unkept`.
+    const std::vector<std::string>& StartingDeckOf(const domain::Buddy& buddy, int32_t tier, std::vector<std::string>& unkept) const;
     mutable int64_t shownLanguage_ = -1;
     mutable uint64_t shownTable_ = 0;
     std::vector<std::string> formation_;

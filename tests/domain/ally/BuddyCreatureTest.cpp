@@ -87,6 +87,22 @@ TEST_F(BuddyCreatureTest, OnlyPermanentHeroBonusesReachTheBuddyAndTheCombatStats
     EXPECT_FLOAT_EQ(AtkBonus(*buddy), 50.0f) << "derived once, at set-up";
 }
 
+// Each combat stat the buddy copies takes the base value of the hero's stat of the same code
+// (a distinct value each, so a stat taken from another code shows), and no other stat is copied.
+TEST_F(BuddyCreatureTest, EachCopiedStatTakesTheHerosStatOfItsOwnCode) {
+    const std::pair<const char*, float> copied[] = {{"CriPercent", 11}, {"CriDamage", 152}, {"HitRatio", 93},   {"Evas", 7},
+                                                    {"ReducedDamage", 4}, {"IncreasedDamage", 6}, {"Power", 21}};
+    for (const auto& [code, value] : copied) {
+        ASSERT_NE(hero->GetStats()->GetStat(code), nullptr) << code;
+        hero->GetStats()->SetDefaultValue(code, value);
+        hero->GetStats()->SetPermanentBonus(code, "UserStatData", 1);
+    }
+    hero->GetStats()->SetDefaultValue("Shield", 33);
+    auto buddy = SetUpBuddy(MakeBuddy(50, 100), hero.get());
+    for (const auto& [code, value] : copied) EXPECT_FLOAT_EQ(buddy->GetStats()->GetDefaultValue(code), value + 1) << code;
+    EXPECT_FLOAT_EQ(buddy->GetStats()->GetDefaultValue("Shield"), 0.0f) << "only the combat stats are copied";
+}
+
 TEST_F(BuddyCreatureTest, PlaceholdersAndFallbacksWarn) {
     {
         cb::log::LogCapture capture;

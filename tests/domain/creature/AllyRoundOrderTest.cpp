@@ -49,6 +49,33 @@ TEST(AllyRoundOrder, FormationsToActingOrders) {
         << "without death marks every buddy counts as alive";
 }
 
+// An order written over another (the last round's) is the order built anew, whatever the old
+// one held: longer or shorter, the hero elsewhere, other codes in its slots.
+TEST(AllyRoundOrder, AnOrderBuiltOverAnotherEqualsANewOne) {
+    struct Case {
+        std::optional<Formation> Places;
+        std::set<std::string> Dead;
+    } cases[] = {
+        {Formation{"A", "@player", "B"}, {}},
+        {Formation{"A", "@player", "B"}, {"A"}},
+        {Formation{"LongerBuddyCodeThanSmallStrings", "B", "C"}, {}},
+        {Formation{"@player", "A", "@locked"}, {}},
+        {Formation{"C", "B", "A", "@player"}, {"B"}},
+        {Formation{}, {}},
+        {std::nullopt, {}},
+    };
+    for (const auto& from : cases) {
+        for (const auto& to : cases) {
+            const auto aliveFrom = [&](std::string_view code) { return from.Dead.count(std::string(code)) == 0; };
+            const auto aliveTo = [&](std::string_view code) { return to.Dead.count(std::string(code)) == 0; };
+            AllyRoundOrder::Order order = AllyRoundOrder::Build(from.Places ? &*from.Places : nullptr, aliveFrom);
+            AllyRoundOrder::BuildInto(order, to.Places ? &*to.Places : nullptr, aliveTo);
+            const AllyRoundOrder::Order fresh = AllyRoundOrder::Build(to.Places ? &*to.Places : nullptr, aliveTo);
+            EXPECT_EQ(order, fresh) << Names(fresh).size() << " slots over " << Names(AllyRoundOrder::Build(from.Places ? &*from.Places : nullptr, aliveFrom)).size();
+        }
+    }
+}
+
 TEST(AllyRoundOrder, IndexOfFindsBuddiesAndTheHero) {
     const Formation formation{"A", "@player", "B"};
     const auto order = AllyRoundOrder::Build(&formation);

@@ -130,8 +130,8 @@ protected:
         context->InitializeRunData(nullptr, true);
         Bind(7);
     }
-    void Bind(int32_t seed) {
-        shuffle = std::make_unique<SeededRandomSource>(seed);
+    // The handler's services over the context, shuffling from the source given.
+    BuddyBattleHandler::Services ServicesShuffledBy(core::IRandomSource* source) {
         BuddyBattleHandler::Services s;
         s.Context = context.get();
         s.RunData = context->GameUserData();
@@ -139,10 +139,14 @@ protected:
         s.Lookup = &lookup;
         s.Battle = context->BattleHandler();
         s.Hands = &context->CardTable();
-        s.ShuffleRandom = shuffle.get();
+        s.ShuffleRandom = source;
         s.Staging = &staging;
         s.SetActiveCaster = [this](domain::Creature* c) { context->SetActiveCaster(c); };
-        roster.Bind(std::move(s));
+        return s;
+    }
+    void Bind(int32_t seed) {
+        shuffle = std::make_unique<SeededRandomSource>(seed);
+        roster.Bind(ServicesShuffledBy(shuffle.get()));
     }
     void EnsureResidents() {
         auto task = roster.EnsureResidentsAsync({});
@@ -318,6 +322,123 @@ TEST_F(RosterTest, HandStatesSeedFromTierAndFallbacksAndShuffleFromTheInjectedSo
     std::set<std::vector<std::string>> orders;
     for (int32_t seed = 0; seed < 12; ++seed) orders.insert(deckFor(seed));
     EXPECT_GT(orders.size(), 1u) << "the source decides the order";
+}
+
+// A handler started over after a battle (its residents hurt and buffed, a buddy dead, the order
+// latched, a turn open, the stage set) stands the next battle's buddies up as a new handler does:
+// the same roster, order, creatures, hand states and decks, nothing of the last battle kept.
+TEST_F(RosterTest, AStartedOverHandlerStandsUpTheNextBattleAsANewOne) {
+    struct Seen {
+        std::vector<std::string> roster, order, residents;
+        std::vector<float> hp;
+        std::vector<int32_t> buffs;
+        std::map<std::string, std::vector<std::string>> decks;
+        std::map<std::string, std::pair<int32_t, int32_t>> hands;
+        bool runBuddies = false, stage = false;
+        std::optional<std::string> staged;
+        int32_t frameSerial = 0;
+        size_t pendingRevives = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto seen = [&](BuddyBattleHandler& handler) {
+        Seen out;
+        for (const auto& buddy : handler.Roster()) out.roster.emplace_back(buddy->CodeName().view());
+        for (const AllyActor& actor : handler.LatchAllyOrder()) out.order.push_back(actor.IsPlayer() ? "hero" : *actor.BuddyCode);
+        for (domain::Creature* creature : handler.Residents()) {
+            out.residents.emplace_back(creature->AsBuddy()->GetBuddy()->CodeName().view());
+            out.hp.push_back(creature->CurrentHp());
+            out.buffs.push_back(BuffsOf(*creature));
+        }
+        for (const std::string& code : out.roster) {
+            const domain::BuddyHandsState* state = handler.HandsStateOf(code);
+            if (state == nullptr) continue;
+            for (const domain::Card* card : state->Deck) out.decks[code].emplace_back(card->CodeName().view());
+            out.hands[code] = {state->HandCount, state->Mana};
+        }
+        out.runBuddies = handler.HasRunBuddies();
+        out.stage = handler.BattleStage();
+        out.staged = handler.StagedCode();
+        out.frameSerial = handler.LastPartyFrame().Serial;
+        out.pendingRevives = handler.PendingReviveFx().size();
+        return out;
+    };
+    // Each stand-up shuffles from a source of its own, from the same seed.
+    std::vector<std::unique_ptr<SeededRandomSource>> sources;
+    const auto standUp = [&](BuddyBattleHandler& handler) {
+        sources.push_back(std::make_unique<SeededRandomSource>(7));
+        handler.Bind(ServicesShuffledBy(sources.back().get()));
+        auto task = handler.EnsureResidentsAsync({});
+        clock.RunUntilIdle();
+        EXPECT_TRUE(task.IsCompleted());
+        handler.ResetForBattle();
+        return seen(handler);
+    };
+    BuddyBattleHandler fresh;
+    const Seen want = standUp(fresh);
+    ASSERT_EQ(want.residents, (std::vector<std::string>{"Kitsu", "Bram"}));
+    fresh.StartOver();
+
+    // A battle that leaves every kind of trace: a hurt and buffed buddy, a dead one, a turn and
+    // the stage.
+    EnsureResidents();
+    roster.ResetForBattle();
+    (void)roster.LatchAllyOrder();
+    roster.ApplyRoomStage(true, true);
+    domain::BuddyCreature* kitsu = roster.GetResident("Kitsu");
+    domain::BuddyCreature* bram = roster.GetResident("Bram");
+    ASSERT_NE(kitsu, nullptr);
+    ASSERT_NE(bram, nullptr);
+    GiveBuff(*kitsu);
+    kitsu->SetCurrentHp(kitsu->CurrentHp() / 2);
+    auto turn = roster.BeginBuddyTurn("Kitsu", {});
+    clock.RunUntilIdle();
+    bram->TakeDamage(hero.get(), 1000000, false, false, domain::DamageKind::Normal);
+    clock.RunUntilIdle();
+    ASSERT_FALSE(roster.GetResident("Bram"));
+    // The run data forgets the death, as a new battle's does.
+    ASSERT_TRUE(context->GameUserData()->UnmarkBuddyDead("Bram"));
+    roster.StartOver();
+    EXPECT_TRUE(roster.Residents().empty());
+    EXPECT_TRUE(roster.Roster().empty());
+    EXPECT_EQ(roster.HandsStateOf("Kitsu"), nullptr);
+    EXPECT_EQ(standUp(roster), want);
+    roster.StartOver();
+    EXPECT_EQ(standUp(roster), want) << "a second start-over as well";
+}
+
+// The starting decks a handler keeps from battle to battle follow each buddy's tier of the
+// moment and the buddy objects of the tables: a tier change or new tables give their own deck.
+TEST_F(RosterTest, EachBattlesDecksFollowTheTierAndTablesOfTheMoment) {
+    log::LogCapture capture;
+    const auto ghostWarnings = [&] { return capture.Count(log::Level::Warning, "Buddy=Kitsu Card=Ghost"); };
+    struct Step {
+        int32_t kitsuTier;
+        bool newTables;  // the same rows built again: other buddy objects
+        int32_t ghosts;  // the tier-1 card the tables lack: warned once per deck that holds it
+        size_t kitsuCards;
+    } steps[] = {{0, false, 0, 4}, {1, false, 1, 4}, {0, false, 0, 4}, {1, false, 1, 4}, {1, true, 1, 4}, {0, true, 0, 4}};
+    for (const Step& step : steps) {
+        records.tiers["Kitsu"] = step.kitsuTier;
+        if (step.newTables) {
+            tables::SpecRowSet rows;
+            auto kitsu = tables::testing::MakeBuddy(1, "Kitsu");
+            kitsu.HandCount = 3;
+            kitsu.Mana = 2;
+            kitsu.Cards = {"Strike,0,1", "Ghost,1,1"};
+            rows.Buddy = {kitsu};
+            rows.Card.push_back(tables::testing::MakeCard(1, "Strike"));
+            tables::Card_AbilityRow ability{};
+            ability.Id = 1;
+            ability.CardCode = "Strike";
+            ability.ExecuteBehaviors = "[]";
+            rows.Card_Ability.push_back(ability);
+            lookup.Build(tables::SpecTables::Build(std::move(rows)));
+        }
+        capture.Clear();
+        roster.ResetForBattle();
+        EXPECT_EQ(ghostWarnings(), step.ghosts) << "tier " << step.kitsuTier << (step.newTables ? " (new tables)" : "");
+        EXPECT_EQ(DeckCodes("Kitsu").size(), step.newTables ? 1u : step.kitsuCards) << "tier " << step.kitsuTier;
+    }
 }
 
 TEST_F(RosterTest, ANewBattleDestroysThePreviousBattlesCards) {
