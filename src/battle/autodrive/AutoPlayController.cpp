@@ -268,7 +268,10 @@ void AutoPlayController::ClearPresent() {
 
 platform::async::Task<void> AutoPlayController::RunAsync(platform::async::CancellationToken t) {
     IAutoPlayStage& stage = _ports.Stage ? *_ports.Stage : _headlessStage;
-    std::vector<Creature*> targets;  // each play's, reusing one storage for the turn
+    // Each play's, in the driver's storage, kept from turn to turn and battle to battle. One run
+    // uses it at a time: another starts only once this one has been stopped, and a stopped run
+    // leaves at its next resumption without reading it again.
+    std::vector<Creature*>& targets = _targets;
     while (true) {
         // Read once for the checks up to the first wait: nothing they ask changes the switch, the
         // turn or the tutorial.

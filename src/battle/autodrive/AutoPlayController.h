@@ -138,6 +138,7 @@ private:
     EngineAutoPlayRandom _random;
     AutoPlayCapture _capture;
     AutoPlayScratch _planScratch;
+    std::vector<domain::Creature*> _targets;  // the running play's targets (see RunAsync)
     bool _enabled = false;
     std::set<const domain::Card*> _unplayable;
     std::optional<platform::async::CancellationTokenSource> _cts;  // the running turn's; held in place
