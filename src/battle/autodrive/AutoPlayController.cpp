@@ -181,16 +181,19 @@ platform::async::Task<void> AutoPlayController::WaitTerm(float seconds, platform
     }
 }
 
-platform::async::Task<void> AutoPlayController::WaitForHandSettled(platform::async::CancellationToken t) {
-    int32_t count = _ports.Hands->Sort().Count();
+bool AutoPlayController::NoteHandSettled() {
+    const int32_t count = _ports.Hands->Sort().Count();
     if (_lastHandCount >= 0 && _lastHandCount < count) _handGrewAt = Now();
     _lastHandCount = count;
+    return Now() >= _handGrewAt + _timings.HandSettleSeconds;
+}
+
+platform::async::Task<void> AutoPlayController::WaitForHandSettled(platform::async::CancellationToken t) {
     while (true) {
-        count = _ports.Hands->Sort().Count();
-        if (_lastHandCount < count) _handGrewAt = Now();
-        _lastHandCount = count;
-        if (Now() >= _handGrewAt + _timings.HandSettleSeconds) co_return;
-        if (!co_await FrameUnlessStopped(t)) co_return;
+        // Named, not a temporary of the co_await: GCC 12 destroys such a temporary twice here.
+        FrameUnlessStopped frame(t);
+        if (!co_await frame) co_return;
+        if (NoteHandSettled()) co_return;
     }
 }
 
@@ -296,10 +299,20 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
         }
         if (_needPostExecuteTerm) {
             _needPostExecuteTerm = false;
-            co_await WaitTerm(_timings.PostExecuteSeconds, t);
+            // A pause of no time (headless) ends where it begins: no wait is made for it.
+            // (Each wait is named before it is awaited: GCC 12 mishandles the temporaries of an
+            // awaited call.)
+            if (_timings.PostExecuteSeconds > 0) {
+                platform::async::Task<void> pause = WaitTerm(_timings.PostExecuteSeconds, t);
+                co_await std::move(pause);
+            }
             continue;
         }
-        co_await WaitForHandSettled(t);
+        // Most plays find the hand settled at once: the frame-by-frame wait is made only when not.
+        if (!NoteHandSettled()) {
+            platform::async::Task<void> settling = WaitForHandSettled(t);
+            co_await std::move(settling);
+        }
         if (t.IsCancellationRequested()) co_return;
         // Read once after the wait: the phase check between its two uses changes nothing it reads.
         const AutoDrive settled = Drive();

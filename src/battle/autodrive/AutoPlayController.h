@@ -116,6 +116,9 @@ public:
 private:
     platform::async::Task<void> RunAsync(platform::async::CancellationToken t);
     platform::async::Task<void> WaitTerm(float seconds, platform::async::CancellationToken t);
+    // Notes the hand's size (a hand that grew starts settling again) and tells whether it has
+    // settled; the wait then asks again frame by frame until it has.
+    bool NoteHandSettled();
     platform::async::Task<void> WaitForHandSettled(platform::async::CancellationToken t);
     double Now() const;
     bool IsUserTouching() const;

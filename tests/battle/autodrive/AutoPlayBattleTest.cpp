@@ -399,6 +399,57 @@ TEST_F(AutoPlayBattleTest, TheDamagePreviewGoesUpOnlyWhenThePresentationLasts) {
     onStart = nullptr;
 }
 
+// With pauses on screen, a card is presented only once the hand has kept its size for the settle
+// time (the turn's hand is dealt over several frames) and the pause after the card before it has
+// passed; the battle still ends. Without a turn-start pause, the settle wait alone holds the
+// first card of each turn until the hand is dealt.
+TEST_F(AutoPlayBattleTest, PausesOnScreenHoldEachCardUntilTheHandHasSettled) {
+    AutoPlayTimings screen;
+    screen.TurnStartDelaySeconds = 0;
+    pauses = screen;
+    // When the hand last grew, as a watcher at the start of each frame sees it.
+    double grewAt = 0;
+    struct TimingStage final : IAutoPlayStage {
+        managers::TimeManager* clock = nullptr;
+        const double* grewAt = nullptr;
+        std::vector<double> presented, executed, sinceGrowth;
+        void Present(HandCard&, float, float) override {
+            presented.push_back(clock->UnscaledTime());
+            sinceGrowth.push_back(presented.back() - *grewAt);
+        }
+        void RestorePresentOrder(HandCard&) override { executed.push_back(clock->UnscaledTime()); }
+    } timing;
+    timing.clock = &time;
+    timing.grewAt = &grewAt;
+    stage = &timing;
+    run::HeadlessBattleContext* battle = nullptr;
+    onStart = [&](run::HeadlessBattleContext& context) { battle = &context; };
+    int32_t lastCount = -1, growths = 0;
+    const Subscription watcher = frames.Subscribe(platform::loop::Phase::EarlyUpdate, [&](const auto&) {
+        if (battle == nullptr) return;
+        const int32_t count = battle->CardTable().Sort().Count();
+        if (lastCount >= 0 && count > lastCount) {
+            grewAt = time.UnscaledTime();
+            ++growths;
+        }
+        lastCount = count;
+    });
+    const Result r = Fight({{"Slime", 60}, {"Goblin", 80}}, 3);
+    EXPECT_EQ(r.hang, "");
+    EXPECT_GT(r.plays, 1);
+    EXPECT_GT(growths, 1);  // hands were dealt, so the settle wait had work to do
+    // The watcher may see a growth up to a frame after the driver does.
+    const double frame = 1.0 / 30.0;
+    for (double since : timing.sinceGrowth) EXPECT_GE(since, screen.HandSettleSeconds - frame - 1e-9);
+    ASSERT_GE(timing.executed.size() + 1, timing.presented.size());
+    for (size_t i = 1; i < timing.presented.size(); ++i) {
+        EXPECT_GE(timing.presented[i], timing.executed[i - 1] + screen.PostExecuteSeconds - 1e-9) << "play " << i;
+    }
+    stage = nullptr;
+    onStart = nullptr;
+    pauses.reset();
+}
+
 TEST_F(AutoPlayBattleTest, StopDuringAPresentationClearsTheCardAndTheArrowAndPlaysNothing) {
     RecordingStage stage;
     const Result r = Fight({{"Slime", 80}}, 5, &stage, {"Strike"});
