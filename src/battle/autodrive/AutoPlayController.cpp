@@ -319,8 +319,10 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
         if (settled == AutoDrive::Off || !InAllyActorPhase()) co_return;
         if (settled != AutoDrive::Drive || IsUserTouching()) continue;
 
-        const CardPlan plan = AutoPlayPlanner::Decide(_capture.Capture(*_ports.Context, *_ports.Hands, _unplayable),
-                                                      &_random, _planScratch);
+        // A turn ends on a hand with nothing to offer: such a capture reads no creature.
+        const CardPlan plan = AutoPlayPlanner::Decide(
+            _capture.Capture(*_ports.Context, *_ports.Hands, _unplayable, AutoPlayCapture::CaptureScope::PlayableOnly),
+            &_random, _planScratch);
         ++_decisions;
         if (plan.IsEmpty()) {
             EndTurn();
