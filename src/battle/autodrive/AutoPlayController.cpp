@@ -308,16 +308,19 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
             }
             continue;
         }
-        // Most plays find the hand settled at once: the frame-by-frame wait is made only when not.
+        // Most plays find the hand settled at once: the frame-by-frame wait is made only when not,
+        // and only after it is the run asked again whether it still goes on. Without it nothing
+        // has happened since the checks above (the same frame, only reads in between), so their
+        // answers stand.
         if (!NoteHandSettled()) {
             platform::async::Task<void> settling = WaitForHandSettled(t);
             co_await std::move(settling);
+            if (t.IsCancellationRequested()) co_return;
+            // Read once after the wait: the phase check between its two uses changes nothing it reads.
+            const AutoDrive settled = Drive();
+            if (settled == AutoDrive::Off || !InAllyActorPhase()) co_return;
+            if (settled != AutoDrive::Drive || IsUserTouching()) continue;
         }
-        if (t.IsCancellationRequested()) co_return;
-        // Read once after the wait: the phase check between its two uses changes nothing it reads.
-        const AutoDrive settled = Drive();
-        if (settled == AutoDrive::Off || !InAllyActorPhase()) co_return;
-        if (settled != AutoDrive::Drive || IsUserTouching()) continue;
 
         // A turn ends on a hand with nothing to offer: such a capture reads no creature.
         const CardPlan plan = AutoPlayPlanner::Decide(
