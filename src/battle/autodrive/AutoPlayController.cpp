@@ -81,8 +81,9 @@ void AutoPlayController::StartOver(AutoPlayPorts ports, AutoPlayTimings timings)
     _decisions = 0;
 }
 
-AutoDrive AutoPlayController::Drive() const {
-    const GameBattleHandler* battle = _ports.Context->BattleHandler();
+AutoDrive AutoPlayController::Drive() const { return DriveIn(_ports.Context->BattleHandler()); }
+
+AutoDrive AutoPlayController::DriveIn(const GameBattleHandler* battle) const {
     const bool buddyTurn = battle != nullptr && battle->IsBuddyTurn();
     const bool tutorial = _ports.TutorialRunning != nullptr && *_ports.TutorialRunning;
     return AutoDriveGate::Resolve(_enabled, buddyTurn, tutorial);
@@ -98,8 +99,9 @@ void AutoPlayController::SetEnabled(bool on) {
     }
 }
 
-bool AutoPlayController::InAllyActorPhase() const {
-    const GameBattleHandler* battle = _ports.Context->BattleHandler();
+bool AutoPlayController::InAllyActorPhase() const { return InAllyActorPhase(_ports.Context->BattleHandler()); }
+
+bool AutoPlayController::InAllyActorPhase(const GameBattleHandler* battle) {
     return battle != nullptr && battle->IsAllyActorPhase();
 }
 
@@ -151,13 +153,13 @@ bool AutoPlayController::IsUserTouching() const {
     return false;
 }
 
-bool AutoPlayController::AllyInputOpen() const {
-    const GameBattleHandler* battle = _ports.Context->BattleHandler();
+bool AutoPlayController::AllyInputOpen(const GameBattleHandler* battle) {
     return battle != nullptr && battle->IsManualAllyTurn();
 }
 
-bool AutoPlayController::BattleIdle() const {
-    const GameBattleHandler* battle = _ports.Context->BattleHandler();
+bool AutoPlayController::BattleIdle() const { return BattleIdle(_ports.Context->BattleHandler()); }
+
+bool AutoPlayController::BattleIdle(const GameBattleHandler* battle) {
     return battle == nullptr || (!battle->IsExecuting() && battle->JobCount() < 1);
 }
 
@@ -277,9 +279,10 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
     std::vector<Creature*>& targets = _targets;
     while (true) {
         // Read once for the checks up to the first wait: nothing they ask changes the switch, the
-        // turn or the tutorial.
-        const AutoDrive drive = Drive();
-        if (drive == AutoDrive::Off || !InAllyActorPhase()) co_return;
+        // turn, the tutorial or the battle's handler.
+        const GameBattleHandler* battle = _ports.Context->BattleHandler();
+        const AutoDrive drive = DriveIn(battle);
+        if (drive == AutoDrive::Off || !InAllyActorPhase(battle)) co_return;
         if (t.IsCancellationRequested()) co_return;  // stopped
         if (IsUserTouching() || drive == AutoDrive::Hold) {
             _resumeAt = Now() + _timings.ResumeDelaySeconds;
@@ -293,7 +296,7 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
         // Also until the ally's input is open: headless, with no turn-start pause, the turn's
         // hand is still being dealt when the turn start is heard, and a turn can only be ended
         // once its input is open.
-        if (!BattleIdle() || !AllyInputOpen()) {
+        if (!BattleIdle(battle) || !AllyInputOpen(battle)) {
             if (!co_await FrameUnlessStopped(t)) co_return;
             continue;
         }

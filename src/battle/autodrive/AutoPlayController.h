@@ -123,8 +123,12 @@ private:
     double Now() const;
     bool IsUserTouching() const;
     bool BattleIdle() const;
-    bool AllyInputOpen() const;
     bool InAllyActorPhase() const;
+    // The same over a handler the caller read (once for several checks).
+    AutoDrive DriveIn(const GameBattleHandler* battle) const;
+    static bool BattleIdle(const GameBattleHandler* battle);
+    static bool AllyInputOpen(const GameBattleHandler* battle);
+    static bool InAllyActorPhase(const GameBattleHandler* battle);
     void EndTurn();
     // The plan's targets into out (emptied first).
     void ResolveTargets(const CardPlan& plan, const domain::Card& card, std::vector<domain::Creature*>& out) const;
