@@ -176,7 +176,7 @@ void AutoPlayCapture::AppendCardSnapshot(domain::IBattleContext& context, int32_
 }
 
 const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, UICardHands& hands,
-                                               const std::set<const domain::Card*>& unplayable) {
+                                               const std::set<const domain::Card*>& unplayable, CaptureScope scope) {
     _map.clear();
     _enemies.clear();
     _allies.clear();
@@ -190,6 +190,39 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     domain::Creature* caster = context.Caster();
     if (caster == nullptr) return s;
 
+    const auto handCount = static_cast<size_t>(std::max(hands.Sort().Count(), 0));
+    _candidates.reserve(handCount);
+    // The hand's list read in place (its size read at every card, as before), not card by card
+    // through the out-of-line accessor.
+    // Whether the caster can act reads the table and the caster, never a card, and nothing
+    // below changes it: asked once for the hand (of its first card), none played when it cannot.
+    // The cards are looked at before the creatures: no check or estimate reads what the capture
+    // reads of them, and a hand with nothing to offer may then leave them unread.
+    const std::vector<domain::IHandCard*>& held = hands.Sort().HandCards();
+    const auto first = std::find_if(held.begin(), held.end(), [](const domain::IHandCard* c) { return c != nullptr; });
+    const bool canInteract = first != held.end() && static_cast<const HandCard*>(*first)->CanInteract();
+    for (size_t i = 0; canInteract && i < held.size(); ++i) {
+        auto* handCard = static_cast<HandCard*>(held[i]);
+        if (handCard == nullptr) continue;
+        domain::Card* card = handCard->GetCard();
+        if (card == nullptr || unplayable.count(card) != 0) continue;
+        const AutoPhase phase = card->GetAutoPhase();
+        if (phase == AutoPhase::Never || phase == AutoPhase::None) continue;
+        if (!card->PassesUseChecks(handCard, &context)) continue;
+        int32_t selectCount = 0;
+        domain::HandSelectMode selectMode{};
+        _verb.clear();
+        // A card that asks the player to pick hand cards is never played automatically.
+        if (card->TryGetHandSelectRequirement(&context, selectCount, selectMode, _verb)) continue;
+        if (_candidateCount == _candidates.size()) _candidates.emplace_back();
+        Candidate& candidate = _candidates[_candidateCount++];
+        candidate.Hand = handCard;
+        candidate.Card = card;
+        card->GetAutoEstimate(&context, candidate.Estimate);
+        candidate.Phase = phase;
+    }
+    if (_candidateCount == 0 && scope == CaptureScope::PlayableOnly) return s;
+
     context.CollectAliveEnemies(_alive);
     // Room for the whole side and hand at once: the lists then grow once per battle, not by steps.
     _enemies.reserve(_alive.size());
@@ -197,8 +230,6 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     const size_t allies = 1 + context.AllyBuddies().size();
     _allies.reserve(allies);
     s.Allies.reserve(allies);
-    const auto handCount = static_cast<size_t>(std::max(hands.Sort().Count(), 0));
-    _candidates.reserve(handCount);
     _map.reserve(handCount);
     s.Hand.reserve(handCount);
     for (domain::Creature* enemy : _alive) {
@@ -233,34 +264,6 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     };
     addAlly(context.Player());
     for (domain::Creature* buddy : context.AllyBuddies()) addAlly(buddy);
-
-    // The hand's list read in place (its size read at every card, as before), not card by card
-    // through the out-of-line accessor.
-    // Whether the caster can act reads the table and the caster, never a card, and nothing
-    // below changes it: asked once for the hand (of its first card), none played when it cannot.
-    const std::vector<domain::IHandCard*>& held = hands.Sort().HandCards();
-    const auto first = std::find_if(held.begin(), held.end(), [](const domain::IHandCard* c) { return c != nullptr; });
-    const bool canInteract = first != held.end() && static_cast<const HandCard*>(*first)->CanInteract();
-    for (size_t i = 0; canInteract && i < held.size(); ++i) {
-        auto* handCard = static_cast<HandCard*>(held[i]);
-        if (handCard == nullptr) continue;
-        domain::Card* card = handCard->GetCard();
-        if (card == nullptr || unplayable.count(card) != 0) continue;
-        const AutoPhase phase = card->GetAutoPhase();
-        if (phase == AutoPhase::Never || phase == AutoPhase::None) continue;
-        if (!card->PassesUseChecks(handCard, &context)) continue;
-        int32_t selectCount = 0;
-        domain::HandSelectMode selectMode{};
-        _verb.clear();
-        // A card that asks the player to pick hand cards is never played automatically.
-        if (card->TryGetHandSelectRequirement(&context, selectCount, selectMode, _verb)) continue;
-        if (_candidateCount == _candidates.size()) _candidates.emplace_back();
-        Candidate& candidate = _candidates[_candidateCount++];
-        candidate.Hand = handCard;
-        candidate.Card = card;
-        card->GetAutoEstimate(&context, candidate.Estimate);
-        candidate.Phase = phase;
-    }
 
     const std::span<Candidate> candidates(_candidates.data(), _candidateCount);
     int64_t budget = mana;

@@ -50,10 +50,16 @@ public:
         int32_t PreferredTarget = -1;
     };
 
+    // Whole: every list and the whole snapshot are filled. PlayableOnly: when no hand card is
+    // offered at all, nothing is read of the creatures either (their lists and snapshots stay
+    // empty): the planner answers a hand of nothing with nothing, whatever the creatures hold.
+    enum class CaptureScope { Whole, PlayableOnly };
+
     // Refills the lists and the snapshot, reusing their storage; the answer stays valid until
     // the next capture. unplayable: the cards excluded for this actor turn.
     const BattleSnapshot& Capture(domain::IBattleContext& context, UICardHands& hands,
-                                  const std::set<const domain::Card*>& unplayable);
+                                  const std::set<const domain::Card*>& unplayable,
+                                  CaptureScope scope = CaptureScope::Whole);
 
     // Forgets what it read of the tables (a later battle may read others); the lists keep their
     // storage.

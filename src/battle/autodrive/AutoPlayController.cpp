@@ -81,8 +81,9 @@ void AutoPlayController::StartOver(AutoPlayPorts ports, AutoPlayTimings timings)
     _decisions = 0;
 }
 
-AutoDrive AutoPlayController::Drive() const {
-    const GameBattleHandler* battle = _ports.Context->BattleHandler();
+AutoDrive AutoPlayController::Drive() const { return DriveIn(_ports.Context->BattleHandler()); }
+
+AutoDrive AutoPlayController::DriveIn(const GameBattleHandler* battle) const {
     const bool buddyTurn = battle != nullptr && battle->IsBuddyTurn();
     const bool tutorial = _ports.TutorialRunning != nullptr && *_ports.TutorialRunning;
     return AutoDriveGate::Resolve(_enabled, buddyTurn, tutorial);
@@ -98,8 +99,9 @@ void AutoPlayController::SetEnabled(bool on) {
     }
 }
 
-bool AutoPlayController::InAllyActorPhase() const {
-    const GameBattleHandler* battle = _ports.Context->BattleHandler();
+bool AutoPlayController::InAllyActorPhase() const { return InAllyActorPhase(_ports.Context->BattleHandler()); }
+
+bool AutoPlayController::InAllyActorPhase(const GameBattleHandler* battle) {
     return battle != nullptr && battle->IsAllyActorPhase();
 }
 
@@ -151,13 +153,13 @@ bool AutoPlayController::IsUserTouching() const {
     return false;
 }
 
-bool AutoPlayController::AllyInputOpen() const {
-    const GameBattleHandler* battle = _ports.Context->BattleHandler();
+bool AutoPlayController::AllyInputOpen(const GameBattleHandler* battle) {
     return battle != nullptr && battle->IsManualAllyTurn();
 }
 
-bool AutoPlayController::BattleIdle() const {
-    const GameBattleHandler* battle = _ports.Context->BattleHandler();
+bool AutoPlayController::BattleIdle() const { return BattleIdle(_ports.Context->BattleHandler()); }
+
+bool AutoPlayController::BattleIdle(const GameBattleHandler* battle) {
     return battle == nullptr || (!battle->IsExecuting() && battle->JobCount() < 1);
 }
 
@@ -181,16 +183,19 @@ platform::async::Task<void> AutoPlayController::WaitTerm(float seconds, platform
     }
 }
 
-platform::async::Task<void> AutoPlayController::WaitForHandSettled(platform::async::CancellationToken t) {
-    int32_t count = _ports.Hands->Sort().Count();
+bool AutoPlayController::NoteHandSettled() {
+    const int32_t count = _ports.Hands->Sort().Count();
     if (_lastHandCount >= 0 && _lastHandCount < count) _handGrewAt = Now();
     _lastHandCount = count;
+    return Now() >= _handGrewAt + _timings.HandSettleSeconds;
+}
+
+platform::async::Task<void> AutoPlayController::WaitForHandSettled(platform::async::CancellationToken t) {
     while (true) {
-        count = _ports.Hands->Sort().Count();
-        if (_lastHandCount < count) _handGrewAt = Now();
-        _lastHandCount = count;
-        if (Now() >= _handGrewAt + _timings.HandSettleSeconds) co_return;
-        if (!co_await FrameUnlessStopped(t)) co_return;
+        // Named, not a temporary of the co_await: GCC 12 destroys such a temporary twice here.
+        FrameUnlessStopped frame(t);
+        if (!co_await frame) co_return;
+        if (NoteHandSettled()) co_return;
     }
 }
 
@@ -268,12 +273,16 @@ void AutoPlayController::ClearPresent() {
 
 platform::async::Task<void> AutoPlayController::RunAsync(platform::async::CancellationToken t) {
     IAutoPlayStage& stage = _ports.Stage ? *_ports.Stage : _headlessStage;
-    std::vector<Creature*> targets;  // each play's, reusing one storage for the turn
+    // Each play's, in the driver's storage, kept from turn to turn and battle to battle. One run
+    // uses it at a time: another starts only once this one has been stopped, and a stopped run
+    // leaves at its next resumption without reading it again.
+    std::vector<Creature*>& targets = _targets;
     while (true) {
         // Read once for the checks up to the first wait: nothing they ask changes the switch, the
-        // turn or the tutorial.
-        const AutoDrive drive = Drive();
-        if (drive == AutoDrive::Off || !InAllyActorPhase()) co_return;
+        // turn, the tutorial or the battle's handler.
+        const GameBattleHandler* battle = _ports.Context->BattleHandler();
+        const AutoDrive drive = DriveIn(battle);
+        if (drive == AutoDrive::Off || !InAllyActorPhase(battle)) co_return;
         if (t.IsCancellationRequested()) co_return;  // stopped
         if (IsUserTouching() || drive == AutoDrive::Hold) {
             _resumeAt = Now() + _timings.ResumeDelaySeconds;
@@ -287,24 +296,39 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
         // Also until the ally's input is open: headless, with no turn-start pause, the turn's
         // hand is still being dealt when the turn start is heard, and a turn can only be ended
         // once its input is open.
-        if (!BattleIdle() || !AllyInputOpen()) {
+        if (!BattleIdle(battle) || !AllyInputOpen(battle)) {
             if (!co_await FrameUnlessStopped(t)) co_return;
             continue;
         }
         if (_needPostExecuteTerm) {
             _needPostExecuteTerm = false;
-            co_await WaitTerm(_timings.PostExecuteSeconds, t);
+            // A pause of no time (headless) ends where it begins: no wait is made for it.
+            // (Each wait is named before it is awaited: GCC 12 mishandles the temporaries of an
+            // awaited call.)
+            if (_timings.PostExecuteSeconds > 0) {
+                platform::async::Task<void> pause = WaitTerm(_timings.PostExecuteSeconds, t);
+                co_await std::move(pause);
+            }
             continue;
         }
-        co_await WaitForHandSettled(t);
-        if (t.IsCancellationRequested()) co_return;
-        // Read once after the wait: the phase check between its two uses changes nothing it reads.
-        const AutoDrive settled = Drive();
-        if (settled == AutoDrive::Off || !InAllyActorPhase()) co_return;
-        if (settled != AutoDrive::Drive || IsUserTouching()) continue;
+        // Most plays find the hand settled at once: the frame-by-frame wait is made only when not,
+        // and only after it is the run asked again whether it still goes on. Without it nothing
+        // has happened since the checks above (the same frame, only reads in between), so their
+        // answers stand.
+        if (!NoteHandSettled()) {
+            platform::async::Task<void> settling = WaitForHandSettled(t);
+            co_await std::move(settling);
+            if (t.IsCancellationRequested()) co_return;
+            // Read once after the wait: the phase check between its two uses changes nothing it reads.
+            const AutoDrive settled = Drive();
+            if (settled == AutoDrive::Off || !InAllyActorPhase()) co_return;
+            if (settled != AutoDrive::Drive || IsUserTouching()) continue;
+        }
 
-        const CardPlan plan = AutoPlayPlanner::Decide(_capture.Capture(*_ports.Context, *_ports.Hands, _unplayable),
-                                                      &_random, _planScratch);
+        // A turn ends on a hand with nothing to offer: such a capture reads no creature.
+        const CardPlan plan = AutoPlayPlanner::Decide(
+            _capture.Capture(*_ports.Context, *_ports.Hands, _unplayable, AutoPlayCapture::CaptureScope::PlayableOnly),
+            &_random, _planScratch);
         ++_decisions;
         if (plan.IsEmpty()) {
             EndTurn();

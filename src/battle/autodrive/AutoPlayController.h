@@ -116,12 +116,19 @@ public:
 private:
     platform::async::Task<void> RunAsync(platform::async::CancellationToken t);
     platform::async::Task<void> WaitTerm(float seconds, platform::async::CancellationToken t);
+    // Notes the hand's size (a hand that grew starts settling again) and tells whether it has
+    // settled; the wait then asks again frame by frame until it has.
+    bool NoteHandSettled();
     platform::async::Task<void> WaitForHandSettled(platform::async::CancellationToken t);
     double Now() const;
     bool IsUserTouching() const;
     bool BattleIdle() const;
-    bool AllyInputOpen() const;
     bool InAllyActorPhase() const;
+    // The same over a handler the caller read (once for several checks).
+    AutoDrive DriveIn(const GameBattleHandler* battle) const;
+    static bool BattleIdle(const GameBattleHandler* battle);
+    static bool AllyInputOpen(const GameBattleHandler* battle);
+    static bool InAllyActorPhase(const GameBattleHandler* battle);
     void EndTurn();
     // The plan's targets into out (emptied first).
     void ResolveTargets(const CardPlan& plan, const domain::Card& card, std::vector<domain::Creature*>& out) const;
@@ -138,6 +145,7 @@ private:
     EngineAutoPlayRandom _random;
     AutoPlayCapture _capture;
     AutoPlayScratch _planScratch;
+    std::vector<domain::Creature*> _targets;  // the running play's targets (see RunAsync)
     bool _enabled = false;
     std::set<const domain::Card*> _unplayable;
     std::optional<platform::async::CancellationTokenSource> _cts;  // the running turn's; held in place

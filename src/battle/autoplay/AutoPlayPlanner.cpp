@@ -308,10 +308,13 @@ private:
         _hp[e] = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(r) - d, std::numeric_limits<int32_t>::min()));
     }
 
-    float ScoreTarget(const CardSnapshot& c, int32_t attack, size_t e) const {
-        const int32_t r = _hp[e];
+    // What the hit is worth on enemy e as the snapshot has it (its HP and vulnerability before any
+    // card of the search), whatever the search's buffers hold.
+    float ScoreOnSnapshot(const CardSnapshot& c, int32_t attack, size_t e) const {
+        const int32_t r = Enemy(e).RequiredDamage();
         if (r < 1) return 0;
-        return HitScore(ComputeDamage(c, attack, e), r, e);
+        const TargetStats stats{Enemy(e).Stats.IncreasedDamage, _enemyFixed[e].ReducedDamage, _enemyFixed[e].Slippery};
+        return HitScore(HitDamage(c, attack, stats), r, e);
     }
 
     float ApplyDamageTo(size_t si, int32_t attack, size_t e) {
@@ -1069,11 +1072,9 @@ CardPlan Search::ApplyWobble(CardPlan plan) const {
         const AttackerStats attacker =
             _s.Player.Attacker.WithPower(_s.Player.Attacker.Power + static_cast<float>(c.PowerGain));
         const int32_t attack = DamageMath::Attack(attacker, c.Effective);
-        // Scored against the snapshot's HP, not the search's; it reads no buffer but its own.
-        Search fresh(_s, nullptr, _buffers);
-        fresh.ResetBuffers();
+        // Scored against the snapshot's HP, not the search's.
         scores.assign(_enemyCount, 0.0f);
-        for (size_t e = 0; e < _enemyCount; ++e) scores[e] = fresh.ScoreTarget(c, attack, e);
+        for (size_t e = 0; e < _enemyCount; ++e) scores[e] = ScoreOnSnapshot(c, attack, e);
         ContestWeights(scores, weights);
     } else {
         return plan;
@@ -1144,16 +1145,20 @@ CardPlan Search::Run() {
         const CardSnapshot& c = *slot.Card;
         slot.Upkeep = static_cast<float>(-c.SelfDamage) + static_cast<float>(c.DrawCount) * AutoPlayTuning::DrawScore * _unit +
                       static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * _unit;
-        slot.Special = c.PurgesDeck || c.Phase == AutoPhase::Dump || c.PowerGain != 0 ||
-                       c.TargetKind == AutoTargetKind::Ally || c.TargetVulnerable > 0 || c.TargetDotPercent > 0;
-        slot.Sums = c.SelfDamage != 0 || (c.TargetKind != AutoTargetKind::Ally && (c.HealAmount != 0 || c.ShieldGain != 0));
-        if (c.TargetDotPercent > 0) _dotMask |= 1u << i;
-        if (c.TargetVulnerable > 0) _vulnMoves = true;
-        if (c.PowerGain != 0) powerMoves = true;
-        if (c.TargetDotPercent > 0 || (c.TargetKind != AutoTargetKind::All && c.TargetVulnerable > 0) ||
-            (c.TargetKind == AutoTargetKind::Single && c.Effective <= 0)) {
-            _primaryReaders |= 1u << i;
-        }
+        // Each flag worked out once and combined without a branch per test: a decision sets up
+        // every card of its hand, and the tests have no effect to skip.
+        const bool dot = c.TargetDotPercent > 0;
+        const bool vulnerable = c.TargetVulnerable > 0;
+        const bool power = c.PowerGain != 0;
+        const bool ally = c.TargetKind == AutoTargetKind::Ally;
+        slot.Special = c.PurgesDeck | (c.Phase == AutoPhase::Dump) | power | ally | vulnerable | dot;
+        slot.Sums = (c.SelfDamage != 0) | ((c.TargetKind != AutoTargetKind::Ally) & ((c.HealAmount != 0) | (c.ShieldGain != 0)));
+        _dotMask |= static_cast<uint32_t>(dot) << i;
+        _vulnMoves |= vulnerable;
+        powerMoves |= power;
+        const bool readsPrimary = dot | ((c.TargetKind != AutoTargetKind::All) & vulnerable) |
+                                  ((c.TargetKind == AutoTargetKind::Single) & (c.Effective <= 0));
+        _primaryReaders |= static_cast<uint32_t>(readsPrimary) << i;
         if (slot.Card->TargetKind == AutoTargetKind::Ally) {
             slot.AllyTarget = ResolveAllyTarget(_s, *slot.Card);
             if (slot.AllyTarget >= 0) slot.AllySupport = AllySupportValue(_s.Allies[static_cast<size_t>(slot.AllyTarget)], *slot.Card);
@@ -1242,6 +1247,13 @@ CardPlan AutoPlayPlanner::Decide(const BattleSnapshot& s, IAutoPlayRandom* rng) 
 }
 
 CardPlan AutoPlayPlanner::Decide(const BattleSnapshot& s, IAutoPlayRandom* rng, AutoPlayScratch& scratch) {
+    // A hand of nothing (every turn's last decision, often) finds nothing: no search is set up.
+    if (s.Hand.empty()) {
+        AutoPlayScratch::Buffers& buffers = scratch.Get();
+        buffers.BestValue = 0;
+        buffers.BestMask = 0;
+        return CardPlan::Empty();
+    }
     return Search(s, rng, scratch.Get()).Run();
 }
 

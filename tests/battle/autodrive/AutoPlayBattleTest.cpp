@@ -9,14 +9,17 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "battle/autodrive/AutoPlayCapture.h"
+#include "battle/autoplay/AutoPlayPlanner.h"
 #include "catalog/lookup/ISpecCatalogSource.h"
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/card/CardEffectEstimate.h"
 #include "domain/creature/Creature.h"
+#include "domain/creature/CreatureDamageCalculator.h"
 #include "managers/behaviors/GameBehaviors.h"
 #include "platform/base/Log.h"
 #include "support/SourceTree.h"
@@ -367,6 +370,126 @@ TEST_F(AutoPlayBattleTest, TheCaptureReadsEachAllyAsItStands) {
     onStart = nullptr;
 }
 
+// At every frame a capture kept from frame to frame holds each living enemy's figures as they
+// stand, its threat the damage previewed from it on the hero (standing or not) and on every
+// standing buddy.
+TEST_F(AutoPlayBattleTest, TheCaptureReadsEachEnemyAsItStands) {
+    run::HeadlessBattleContext* battle = nullptr;
+    onStart = [&](run::HeadlessBattleContext& context) { battle = &context; };
+    AutoPlayCapture capture;
+    int32_t captures = 0, hurt = 0, threatening = 0, quiet = 0;
+    const Subscription watcher = frames.Subscribe(platform::loop::Phase::EarlyUpdate, [&](const auto&) {
+        if (battle == nullptr || battle->Caster() == nullptr) return;
+        const BattleSnapshot& s = capture.Capture(*battle, battle->CardTable(), {});
+        ++captures;
+        ASSERT_EQ(s.Enemies.size(), capture.Enemies().size());
+        bool anyThreat = false;
+        for (size_t i = 0; i < s.Enemies.size(); ++i) {
+            const domain::Creature* enemy = capture.Enemies()[i];
+            ASSERT_TRUE(enemy->IsAlive());
+            const EnemySnapshot& e = s.Enemies[i];
+            EXPECT_EQ(e.Index, static_cast<int32_t>(i));
+            EXPECT_EQ(e.Hp, AutoPlayCapture::ReadCurrentHp(enemy));
+            EXPECT_EQ(e.Shield, AutoPlayCapture::ReadShield(enemy));
+            EXPECT_EQ(e.Stats, domain::CreatureDamageCalculator::ReadTargetStats(*enemy));
+            int64_t threat = battle->Player() != nullptr ? battle->Player()->GetMarkDamageFrom(enemy) : 0;
+            for (const domain::Creature* buddy : battle->AllyBuddies()) {
+                if (buddy != nullptr && buddy->IsAlive()) threat += buddy->GetMarkDamageFrom(enemy);
+            }
+            EXPECT_EQ(e.Threat, threat);
+            hurt += e.Hp < AutoPlayCapture::ReadMaxHp(enemy) ? 1 : 0;
+            anyThreat = anyThreat || threat > 0;
+        }
+        ++(anyThreat ? threatening : quiet);
+    });
+    const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, 2);
+    EXPECT_EQ(r.hang, "");
+    // The figures moved, and captures with and without a threat followed each other, so a
+    // threat or figure left over from an earlier capture would show.
+    EXPECT_GT(captures, 0);
+    EXPECT_GT(hurt, 0);
+    EXPECT_GT(threatening, 0);
+    EXPECT_GT(quiet, 0);
+    onStart = nullptr;
+}
+
+void ExpectSameSnapshot(const BattleSnapshot& a, const BattleSnapshot& b) {
+    EXPECT_EQ(a.Player.Attacker, b.Player.Attacker);
+    EXPECT_EQ(a.Player.Mana, b.Player.Mana);
+    EXPECT_EQ(a.Player.Shield, b.Player.Shield);
+    EXPECT_EQ(a.Player.IncomingDamage, b.Player.IncomingDamage);
+    EXPECT_EQ(a.Player.Hp, b.Player.Hp);
+    EXPECT_EQ(a.Player.MaxHp, b.Player.MaxHp);
+    EXPECT_EQ(a.IsSeriousRoom, b.IsSeriousRoom);
+    ASSERT_EQ(a.Enemies.size(), b.Enemies.size());
+    for (size_t i = 0; i < a.Enemies.size(); ++i) {
+        const EnemySnapshot &x = a.Enemies[i], &y = b.Enemies[i];
+        EXPECT_EQ(std::tie(x.Index, x.Hp, x.Shield, x.Threat), std::tie(y.Index, y.Hp, y.Shield, y.Threat));
+        EXPECT_EQ(x.Stats, y.Stats);
+    }
+    ASSERT_EQ(a.Allies.size(), b.Allies.size());
+    for (size_t i = 0; i < a.Allies.size(); ++i) {
+        const AllySnapshot &x = a.Allies[i], &y = b.Allies[i];
+        EXPECT_EQ(std::tie(x.Index, x.Hp, x.MaxHp, x.Shield, x.IncomingDamage),
+                  std::tie(y.Index, y.Hp, y.MaxHp, y.Shield, y.IncomingDamage));
+    }
+    ASSERT_EQ(a.Hand.size(), b.Hand.size());
+    for (size_t i = 0; i < a.Hand.size(); ++i) {
+        const CardSnapshot &x = a.Hand[i], &y = b.Hand[i];
+        EXPECT_EQ(std::tie(x.HandIndex, x.Cost, x.Phase, x.TargetKind, x.Effective, x.HitCount, x.Continuous),
+                  std::tie(y.HandIndex, y.Cost, y.Phase, y.TargetKind, y.Effective, y.HitCount, y.Continuous));
+        EXPECT_EQ(std::tie(x.ShieldGain, x.ManaGain, x.PowerGain, x.TargetVulnerable, x.HealAmount, x.DrawCount),
+                  std::tie(y.ShieldGain, y.ManaGain, y.PowerGain, y.TargetVulnerable, y.HealAmount, y.DrawCount));
+        EXPECT_EQ(std::tie(x.DispelStacks, x.SelfDamage, x.PurgesDeck, x.PreferredTarget, x.TargetDotPercent,
+                           x.WorksWhileHeld),
+                  std::tie(y.DispelStacks, y.SelfDamage, y.PurgesDeck, y.PreferredTarget, y.TargetDotPercent,
+                           y.WorksWhileHeld));
+    }
+}
+
+// At every frame a kept capture that may leave the creatures unread holds, whenever it offers
+// a card, what a new whole capture holds; and when it offers none, the whole capture offers none
+// either and the planner answers it with nothing, so the plan is the same.
+TEST_F(AutoPlayBattleTest, ACaptureOfThePlayableAloneDecidesAsAWholeOne) {
+    run::HeadlessBattleContext* battle = nullptr;
+    onStart = [&](run::HeadlessBattleContext& context) { battle = &context; };
+    AutoPlayCapture kept;
+    int32_t offering = 0, empty = 0, unread = 0;
+    const Subscription watcher = frames.Subscribe(platform::loop::Phase::EarlyUpdate, [&](const auto&) {
+        if (battle == nullptr || battle->Caster() == nullptr) return;
+        const BattleSnapshot& lazy =
+            kept.Capture(*battle, battle->CardTable(), {}, AutoPlayCapture::CaptureScope::PlayableOnly);
+        AutoPlayCapture fresh;
+        const BattleSnapshot& whole = fresh.Capture(*battle, battle->CardTable(), {});
+        if (!lazy.Hand.empty()) {
+            ++offering;
+            ExpectSameSnapshot(lazy, whole);
+            EXPECT_EQ(kept.Map(), fresh.Map());
+            EXPECT_EQ(kept.Enemies(), fresh.Enemies());
+            EXPECT_EQ(kept.Allies(), fresh.Allies());
+            return;
+        }
+        ++empty;
+        EXPECT_TRUE(whole.Hand.empty());
+        EXPECT_TRUE(AutoPlayPlanner::Decide(whole, nullptr).IsEmpty());
+        EXPECT_TRUE(AutoPlayPlanner::Decide(lazy, nullptr).IsEmpty());
+        if (kept.Candidates().empty()) {
+            ++unread;
+            EXPECT_TRUE(lazy.Enemies.empty());
+            EXPECT_TRUE(lazy.Allies.empty());
+            EXPECT_TRUE(kept.Enemies().empty());
+        }
+    });
+    const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, 2);
+    EXPECT_EQ(r.hang, "");
+    // Offering and empty hands followed each other, so a list left over from a capture before
+    // would show.
+    EXPECT_GT(offering, 0);
+    EXPECT_GT(unread, 0);
+    EXPECT_GE(empty, unread);
+    onStart = nullptr;
+}
+
 // The intent (the card's damage preview on the enemies) goes up only when the presentation
 // lasts long enough for a frame to show it: headless, every card is played without one.
 TEST_F(AutoPlayBattleTest, TheDamagePreviewGoesUpOnlyWhenThePresentationLasts) {
@@ -397,6 +520,57 @@ TEST_F(AutoPlayBattleTest, TheDamagePreviewGoesUpOnlyWhenThePresentationLasts) {
         }
     }
     onStart = nullptr;
+}
+
+// With pauses on screen, a card is presented only once the hand has kept its size for the settle
+// time (the turn's hand is dealt over several frames) and the pause after the card before it has
+// passed; the battle still ends. Without a turn-start pause, the settle wait alone holds the
+// first card of each turn until the hand is dealt.
+TEST_F(AutoPlayBattleTest, PausesOnScreenHoldEachCardUntilTheHandHasSettled) {
+    AutoPlayTimings screen;
+    screen.TurnStartDelaySeconds = 0;
+    pauses = screen;
+    // When the hand last grew, as a watcher at the start of each frame sees it.
+    double grewAt = 0;
+    struct TimingStage final : IAutoPlayStage {
+        managers::TimeManager* clock = nullptr;
+        const double* grewAt = nullptr;
+        std::vector<double> presented, executed, sinceGrowth;
+        void Present(HandCard&, float, float) override {
+            presented.push_back(clock->UnscaledTime());
+            sinceGrowth.push_back(presented.back() - *grewAt);
+        }
+        void RestorePresentOrder(HandCard&) override { executed.push_back(clock->UnscaledTime()); }
+    } timing;
+    timing.clock = &time;
+    timing.grewAt = &grewAt;
+    stage = &timing;
+    run::HeadlessBattleContext* battle = nullptr;
+    onStart = [&](run::HeadlessBattleContext& context) { battle = &context; };
+    int32_t lastCount = -1, growths = 0;
+    const Subscription watcher = frames.Subscribe(platform::loop::Phase::EarlyUpdate, [&](const auto&) {
+        if (battle == nullptr) return;
+        const int32_t count = battle->CardTable().Sort().Count();
+        if (lastCount >= 0 && count > lastCount) {
+            grewAt = time.UnscaledTime();
+            ++growths;
+        }
+        lastCount = count;
+    });
+    const Result r = Fight({{"Slime", 60}, {"Goblin", 80}}, 3);
+    EXPECT_EQ(r.hang, "");
+    EXPECT_GT(r.plays, 1);
+    EXPECT_GT(growths, 1);  // hands were dealt, so the settle wait had work to do
+    // The watcher may see a growth up to a frame after the driver does.
+    const double frame = 1.0 / 30.0;
+    for (double since : timing.sinceGrowth) EXPECT_GE(since, screen.HandSettleSeconds - frame - 1e-9);
+    ASSERT_GE(timing.executed.size() + 1, timing.presented.size());
+    for (size_t i = 1; i < timing.presented.size(); ++i) {
+        EXPECT_GE(timing.presented[i], timing.executed[i - 1] + screen.PostExecuteSeconds - 1e-9) << "play " << i;
+    }
+    stage = nullptr;
+    onStart = nullptr;
+    pauses.reset();
 }
 
 TEST_F(AutoPlayBattleTest, StopDuringAPresentationClearsTheCardAndTheArrowAndPlaysNothing) {
