@@ -1,11 +1,15 @@
-// The hero's side, the enemies' target pool with taunt, the floating-text scale, the
+// The hero's side, the enemies' target pool with taunt, target snapshots, the floating-text scale, the
 // collider and visual scale.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "domain/creature/AllyScope.h"
 #include "domain/creature/CreatureFloatingSpawner.h"
 #include "domain/creature/ICameraController.h"
+#include "domain/creature/TargetSnapshot.h"
 #include "tests/fixtures/CreatureFixture.h"
 
 namespace cb::domain {
@@ -97,6 +101,25 @@ TEST_F(TargetingTest, DeadTauntersDoNotShieldTheOthers) {
     std::vector<Creature*> result;
     EnemyTargetPool::Fill(&battle, result);
     EXPECT_EQ(result, (std::vector<Creature*>{hero.get()}));
+}
+
+TEST(TargetSnapshotTest, KeepsTheListAsItWasAtAnyLength) {
+    // Stand-ins for creatures: only the addresses are copied, never read.
+    alignas(Creature*) static char slots[20];
+    const size_t lengths[] = {0, 1, TargetSnapshot::InPlace, TargetSnapshot::InPlace + 1, 20};
+    for (const size_t length : lengths) {
+        std::vector<Creature*> source;
+        for (size_t i = 0; i < length; ++i) source.push_back(reinterpret_cast<Creature*>(&slots[i]));
+        const std::vector<Creature*> before = source;
+        const TargetSnapshot snapshot(source);
+        // The list it came from changes (a hit that kills, a refill): the snapshot does not.
+        std::reverse(source.begin(), source.end());
+        source.push_back(nullptr);
+        EXPECT_EQ(snapshot.size(), length);
+        EXPECT_EQ(snapshot.empty(), length == 0);
+        EXPECT_EQ(std::vector<Creature*>(snapshot.begin(), snapshot.end()), before) << length;
+        EXPECT_EQ(std::vector<Creature*>(snapshot.Span().begin(), snapshot.Span().end()), before) << length;
+    }
 }
 
 TEST_F(TargetingTest, FloatingTextKeepsItsScreenSize) {

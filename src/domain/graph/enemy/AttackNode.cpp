@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -94,7 +95,7 @@ void AttackNode::OnRemoveProphesy(Creature& creature, BattleSidesFacet* sides) {
 }
 
 namespace {
-void HitAll(Creature& source, const std::vector<Creature*>& targets, float damageValue) {
+void HitAll(Creature& source, std::span<Creature* const> targets, float damageValue) {
     const platform::engine::Ref<Creature> attacker(source);
     for (Creature* target : targets) {
         Creature* alive = attacker.Get();
@@ -104,21 +105,26 @@ void HitAll(Creature& source, const std::vector<Creature*>& targets, float damag
 }
 }  // namespace
 
-platform::async::Task<void> AttackNode::PlayAttackEffectAsync(Creature* source, std::vector<Creature*> targets, float damageValue,
+platform::async::Task<void> AttackNode::PlayAttackEffectAsync(Creature* source, std::span<Creature* const> targets, float damageValue,
                                                     BattlePresentationFacet* context, platform::async::CancellationToken ct) const {
-    if (!source || targets.empty() || !context) co_return;
-    if (EffectKey.empty()) {
-        HitAll(*source, targets, damageValue);
-        co_return;
+    using platform::async::Task;
+    // Not a coroutine: nothing waits before the targets are handed on, so they are not copied.
+    // A failing hit faults the task, as it would inside one.
+    try {
+        if (!source || targets.empty() || !context) return Task<void>::CompletedTask();
+        if (EffectKey.empty()) {
+            HitAll(*source, targets, damageValue);
+            return Task<void>::CompletedTask();
+        }
+        const platform::engine::Ref<Creature> attacker(source);
+        IBattleContext::HitCallback onHit = [attacker, damageValue](Creature& target) {
+            Creature* alive = attacker.Get();
+            if (alive && alive->IsAlive() && AllyScope::IsAlive(&target)) alive->ApplyDamage(&target, damageValue, nullptr, false, DamageKind::Normal);
+        };
+        return context->PlayEffectAsync(EffectKey, source, targets, 1, std::move(onHit), ct);
+    } catch (...) {
+        return Task<void>::FromException(std::current_exception());
     }
-    const platform::engine::Ref<Creature> attacker(source);
-    // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
-    IBattleContext::HitCallback onHit = [attacker, damageValue](Creature& target) {
-        Creature* alive = attacker.Get();
-        if (alive && alive->IsAlive() && AllyScope::IsAlive(&target)) alive->ApplyDamage(&target, damageValue, nullptr, false, DamageKind::Normal);
-    };
-    platform::async::Task<void> effect = context->PlayEffectAsync(EffectKey, source, targets, 1, std::move(onHit), ct);
-    co_await std::move(effect);
 }
 
 platform::async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {
