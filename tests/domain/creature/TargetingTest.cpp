@@ -8,6 +8,7 @@
 
 #include "domain/creature/AllyScope.h"
 #include "domain/creature/CreatureFloatingSpawner.h"
+#include "domain/creature/EffectHits.h"
 #include "domain/creature/ICameraController.h"
 #include "domain/creature/TargetSnapshot.h"
 #include "tests/fixtures/CreatureFixture.h"
@@ -101,6 +102,26 @@ TEST_F(TargetingTest, DeadTauntersDoNotShieldTheOthers) {
     std::vector<Creature*> result;
     EnemyTargetPool::Fill(&battle, result);
     EXPECT_EQ(result, (std::vector<Creature*>{hero.get()}));
+}
+
+TEST_F(TargetingTest, CollectAliveKeepsTheHittableInOrderInTheCallersStorage) {
+    auto a = Make("a", false);
+    auto b = Make("b", false);
+    auto c = Make("c", false);
+    const std::vector<Creature*> targets{a.get(), nullptr, b.get(), c.get()};
+    b->Death();
+    std::vector<Creature*> out{c.get(), c.get()};
+    EffectHits::CollectAlive(targets, out);
+    EXPECT_EQ(out, (std::vector<Creature*>{a.get(), c.get()}));
+    EXPECT_GE(out.capacity(), targets.size()) << "room for every target, made at once";
+    Creature* const* storage = out.data();
+    c->SetCurrentHp(0.5f);
+    EffectHits::CollectAlive(targets, out);
+    EXPECT_EQ(out, (std::vector<Creature*>{a.get()}));
+    EXPECT_EQ(out.data(), storage) << "refilled in place";
+    EXPECT_EQ(EffectHits::CollectAlive(targets), out);
+    EffectHits::CollectAlive({}, out);
+    EXPECT_TRUE(out.empty());
 }
 
 TEST(TargetSnapshotTest, KeepsTheListAsItWasAtAnyLength) {
