@@ -87,10 +87,19 @@ TEST_F(TargetingTest, EnemyTargetPoolHonoursTaunt) {
         std::vector<Creature*> expected;
         for (int i : c.Expected) expected.push_back(all[i]);
         EXPECT_EQ(result, expected) << c.Name;
+        // The same into a snapshot that held another list before.
+        TargetSnapshot snapshot;
+        for (int i = 0; i < 12; ++i) snapshot.Add(b1.get());
+        EnemyTargetPool::Fill(&battle, snapshot);
+        EXPECT_EQ(std::vector<Creature*>(snapshot.begin(), snapshot.end()), expected) << c.Name;
     }
     std::vector<Creature*> result{nullptr};
     EnemyTargetPool::Fill(nullptr, result);
     EXPECT_TRUE(result.empty());
+    TargetSnapshot snapshot;
+    snapshot.Add(nullptr);
+    EnemyTargetPool::Fill(nullptr, snapshot);
+    EXPECT_TRUE(snapshot.empty());
 }
 
 TEST_F(TargetingTest, DeadTauntersDoNotShieldTheOthers) {
@@ -140,6 +149,18 @@ TEST(TargetSnapshotTest, KeepsTheListAsItWasAtAnyLength) {
         EXPECT_EQ(snapshot.empty(), length == 0);
         EXPECT_EQ(std::vector<Creature*>(snapshot.begin(), snapshot.end()), before) << length;
         EXPECT_EQ(std::vector<Creature*>(snapshot.Span().begin(), snapshot.Span().end()), before) << length;
+        if (length > 0) {
+            EXPECT_EQ(snapshot.front(), before.front());
+        }
+
+        // Gathered one by one into a snapshot that held a longer list: the same, past the place too.
+        TargetSnapshot gathered;
+        for (size_t i = 0; i < 20; ++i) gathered.Add(nullptr);
+        gathered.Clear();
+        EXPECT_TRUE(gathered.empty());
+        for (Creature* target : before) gathered.Add(target);
+        EXPECT_EQ(std::vector<Creature*>(gathered.begin(), gathered.end()), before) << length;
+        EXPECT_EQ(gathered.size(), length);
     }
 }
 

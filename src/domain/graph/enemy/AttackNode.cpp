@@ -12,6 +12,7 @@
 #include "domain/creature/AllyScope.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/IBattleContext.h"
+#include "domain/creature/TargetSnapshot.h"
 #include "domain/graph/enemy/AttackMotion.h"
 #include "domain/graph/enemy/EnemyGraphEnumNames.h"
 #include "platform/engine/Ref.h"
@@ -132,7 +133,7 @@ platform::async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBatt
     // What the hit and this attack share, made once: the targets (read again at the hit) and the
     // effect started at the hit, awaited once the motion has ended.
     struct Strike {
-        std::vector<Creature*> Targets;
+        TargetSnapshot Targets;
         platform::async::Task<void> PendingEffect = platform::async::Task<void>::CompletedTask();
     };
     auto strike = std::make_shared<Strike>();
@@ -146,10 +147,10 @@ platform::async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBatt
     std::function<void(Creature&)> onHit = [this, strike, damageValue, context, ct](Creature& attacker) {
         EnemyTargetPool::Fill(context, strike->Targets);
         if (HasAttackEffect()) {
-            if (!strike->Targets.empty()) strike->PendingEffect = PlayAttackEffectAsync(&attacker, strike->Targets, damageValue, context, ct);
+            if (!strike->Targets.empty()) strike->PendingEffect = PlayAttackEffectAsync(&attacker, strike->Targets.Span(), damageValue, context, ct);
             return;
         }
-        HitAll(attacker, strike->Targets, damageValue);
+        HitAll(attacker, strike->Targets.Span(), damageValue);
     };
     // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
     platform::async::Task<void> motion = AttackMotion::PlayAsync(creature, direction, HitInterval, std::move(onHit), ct);
