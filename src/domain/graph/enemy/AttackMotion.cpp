@@ -20,18 +20,19 @@ platform::async::Task<void> AttackMotion::PlayAsync(Creature& creature, Vector3 
     attack->SetHitInterval(hitInterval);
     attack->SetLungeDirection(lungeDirection);
 
-    // What the handlers share with this frame, reached by its address (a handler holding only a
-    // pointer is kept without an allocation). The frame outlives both registrations, which end
-    // with it; the end handler takes what it needs before the push that may end the frame. The
+    // What the end handler shares with this frame, reached by its address (a handler holding
+    // only a pointer is kept without an allocation). The frame outlives both registrations, which
+    // end with it; the end handler takes what it needs before the push that may end the frame.
+    // The hit is the caller's own handler, registered as it is and withdrawn with the frame: the
+    // attack raises its hits before its end, and the next motion clears both events first. The
     // completion is made only for a motion still under way after the push.
     struct Watch {
         bool Ended = false;
         std::optional<platform::async::CompletionSource<void>> Done;
+        Subscription Hit;
     } watch;
     Watch* const shared = &watch;
-    Subscription hit = attack->OnAttackAction.Subscribe([onHit = std::move(onHit), shared](Creature& attacker) {
-        if (!shared->Ended && onHit) onHit(attacker);
-    });
+    if (onHit) watch.Hit = attack->OnAttackAction.Subscribe(std::move(onHit));
     Subscription end = attack->OnAttackEnd.Subscribe([shared](Creature& attacker) {
         if (shared->Ended) return;
         shared->Ended = true;
