@@ -117,18 +117,25 @@ TEST_F(TargetingTest, CollectAliveKeepsTheHittableInOrderInTheCallersStorage) {
     auto a = Make("a", false);
     auto b = Make("b", false);
     auto c = Make("c", false);
-    const std::vector<Creature*> targets{a.get(), nullptr, b.get(), c.get()};
+    auto d = Make("d", false);
+    const std::vector<Creature*> targets{a.get(), nullptr, b.get(), c.get(), d.get()};
     b->Death();
-    std::vector<Creature*> out{c.get(), c.get()};
+    std::vector<Creature*> out;
     EffectHits::CollectAlive(targets, out);
-    EXPECT_EQ(out, (std::vector<Creature*>{a.get(), c.get()}));
-    EXPECT_GE(out.capacity(), targets.size()) << "room for every target, made at once";
+    EXPECT_EQ(out, (std::vector<Creature*>{a.get(), c.get(), d.get()}));
+    EXPECT_EQ(out.capacity(), targets.size()) << "room for every target, made at once";
     Creature* const* storage = out.data();
     c->SetCurrentHp(0.5f);
     EffectHits::CollectAlive(targets, out);
-    EXPECT_EQ(out, (std::vector<Creature*>{a.get()}));
+    EXPECT_EQ(out, (std::vector<Creature*>{a.get(), d.get()}));
     EXPECT_EQ(out.data(), storage) << "refilled in place";
     EXPECT_EQ(EffectHits::CollectAlive(targets), out);
+    // A list the caller sized keeps its size.
+    std::vector<Creature*> sized;
+    sized.reserve(2);
+    EffectHits::CollectAlive(targets, sized);
+    EXPECT_EQ(sized, out);
+    EXPECT_EQ(sized.capacity(), 2u);
     EffectHits::CollectAlive({}, out);
     EXPECT_TRUE(out.empty());
 }
