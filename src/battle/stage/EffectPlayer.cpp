@@ -1,7 +1,5 @@
 #include "battle/stage/EffectPlayer.h"
 
-#include <algorithm>
-#include <array>
 #include <exception>
 #include <utility>
 
@@ -11,6 +9,7 @@
 #include "domain/context/IEffectObjectSource.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/IBattleContext.h"
+#include "domain/creature/TargetSnapshot.h"
 #include "platform/async/WhenAll.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -27,15 +26,8 @@ namespace {
 // The hits of an effect that has no object, over a copy of the targets: a hit that removes a
 // creature from the caller's list must not move the walk.
 void LandAtOnce(std::span<domain::Creature* const> targets, int32_t hitCount, const EffectPlayer::HitCallback& onHit) {
-    constexpr size_t kShortList = 8;
-    if (targets.size() <= kShortList) {
-        std::array<domain::Creature*, kShortList> copy{};
-        std::copy(targets.begin(), targets.end(), copy.begin());
-        EffectHits::ApplyOnHitFallback(std::span<domain::Creature* const>(copy.data(), targets.size()), hitCount, onHit);
-        return;
-    }
-    const EffectPlayer::CreatureList copy(targets.begin(), targets.end());
-    EffectHits::ApplyOnHitFallback(copy, hitCount, onHit);
+    const domain::TargetSnapshot copy(targets);
+    EffectHits::ApplyOnHitFallback(copy.Span(), hitCount, onHit);
 }
 
 }  // namespace

@@ -15,17 +15,16 @@ namespace cb::domain {
 
 Buff::Buff(cb::tables::BuffRow row, TextResolver texts, const ::cb::tables::BehaviorTypeRegistry* registry,
            ::cb::text::CardNameLookup cardNames)
-    : row_(std::make_shared<const cb::tables::BuffRow>(std::move(row))), cardNames_(std::move(cardNames)), registry_(registry) {
-    displayName_ = ResolveText(texts, SheetTextKey(SpecTableName, row_->CodeName, "DisplayName"), row_->DisplayName);
-    description_ = ResolveText(texts, SheetTextKey(SpecTableName, row_->CodeName, "Description"), row_->Description);
+    : row_(std::make_shared<const cb::tables::BuffRow>(std::move(row))), registry_(registry) {
+    texts_ = std::make_shared<const SharedTexts>(SharedTexts{
+        ResolveText(texts, SheetTextKey(SpecTableName, row_->CodeName, "DisplayName"), row_->DisplayName),
+        ResolveText(texts, SheetTextKey(SpecTableName, row_->CodeName, "Description"), row_->Description), std::move(cardNames)});
     chargeThreshold_ = row_->ChargeThreshold;
 }
 
-Buff::Buff(const Buff& from, bool)
+Buff::Buff(const Buff& from, CloneKey)
     : row_(from.row_),
-      displayName_(from.displayName_),
-      description_(from.description_),
-      cardNames_(from.cardNames_),
+      texts_(from.texts_),
       registry_(from.registry_),
       chargeThreshold_(from.chargeThreshold_),
       overrides_(from.overrides_) {
@@ -39,14 +38,14 @@ std::string Buff::Description() const {
     const auto slots = [this](::cb::text::DescriptionSlots& out) {
         if (const BuffBehavior* behavior = Behavior()) out[std::string(DescriptionSlot)] = ::cb::tables::BehaviorJsonContract::ToJson(behavior);
     };
-    return ::cb::text::DescriptionPipeline::Resolve(description_, slots, cardNames_, false);
+    return ::cb::text::DescriptionPipeline::Resolve(texts_->Description, slots, texts_->CardNames, false);
 }
 
 const ::cb::tables::BehaviorTypeRegistry& Buff::Registry() const {
     return registry_ ? *registry_ : ::cb::tables::BehaviorTypeRegistry::Shared();
 }
 
-std::shared_ptr<Buff> Buff::Clone() const { return std::shared_ptr<Buff>(new Buff(*this, true)); }
+std::shared_ptr<Buff> Buff::Clone() const { return std::make_shared<Buff>(*this, CloneKey()); }
 
 namespace {
 
@@ -144,11 +143,11 @@ void Buff::Internal_Hold(Creature* caster, Creature* holder, bool casterIsEnemy)
     caster_ = caster;
     holder_ = holder;
     casterIsEnemy_ = casterIsEnemy;
-    if (!lifetime_) lifetime_ = std::make_unique<::cb::platform::async::CancellationTokenSource>();
+    held_ = true;
 }
 
 void Buff::Internal_EndLifetime() {
-    if (lifetime_) lifetime_->Cancel();
+    if (held_) lifetime_.Cancel();
 }
 
 }  // namespace cb::domain

@@ -41,6 +41,7 @@ public:
 
     // A private copy for holding: the same row, texts, overrides and behaviour object, and a
     // fresh instance (stack 0, no caster or holder). Works on a template and on a held buff.
+    // One allocation (the buff and its count together); the texts are the template's own.
     std::shared_ptr<Buff> Clone() const;
     // A clone carrying the overrides as well: its behaviour is this one's with every override
     // whose key names a number field set to the override's value ("chargeThreshold" sets the
@@ -51,13 +52,13 @@ public:
     int32_t ID() const { return row_->Id; }
     const tables::TableText& CodeName() const { return row_->CodeName; }
     // Localized name (key "Buff.<code>.DisplayName"), the row's name when the language has none.
-    const std::string& DisplayName() const { return displayName_; }
+    const std::string& DisplayName() const { return texts_->DisplayName; }
     // Localized description (key "Buff.<code>.Description", the row's text as fallback) resolved
     // for the screen, not in battle: its value slots read this buff's behaviour (with its
     // overrides) as the slot "b" («$[val:b.stackValue]»), and its noun tokens the card names.
     std::string Description() const;
     // The localized description as authored (markup unresolved).
-    const std::string& DescriptionText() const { return description_; }
+    const std::string& DescriptionText() const { return texts_->Description; }
     // The icon's key in the "Buff" atlas: the row's IconKey, the code when that is empty.
     const tables::TableText& IconKey() const { return row_->IconKey.empty() ? row_->CodeName : row_->IconKey; }
     // The icon: the sprite of that key in the "Buff" atlas (core::IconAtlas), none when missing.
@@ -104,7 +105,8 @@ public:
     // says IgnoreJustApplied).
     bool IsJustApplied() const { return justApplied_; }
     // Cancelled when the held buff ends: the lifetime of what belongs to it (attached effects).
-    ::cb::platform::async::CancellationToken Lifetime() const { return lifetime_ ? lifetime_->Token() : ::cb::platform::async::CancellationToken(); }
+    // A buff never held gives the none token.
+    ::cb::platform::async::CancellationToken Lifetime() const { return held_ ? lifetime_.Token() : ::cb::platform::async::CancellationToken(); }
     // The buff's end has begun (its end step may still be running); it reacts to nothing more.
     bool IsEnding() const { return ending_; }
 
@@ -116,14 +118,25 @@ public:
     // Ends the buff's lifetime (cancels Lifetime()).
     void Internal_EndLifetime();
 
+    // Only Clone makes one (through the allocation it shares with its count).
+    class CloneKey {
+        friend class Buff;
+        CloneKey() = default;
+    };
+    Buff(const Buff& from, CloneKey);
+
 private:
-    Buff(const Buff& from, bool /*cloneTag*/);
+    // What a template reads once and its clones share unchanged: the localized texts and the
+    // card-name lookup of descriptions.
+    struct SharedTexts {
+        std::string DisplayName;
+        std::string Description;
+        ::cb::text::CardNameLookup CardNames;
+    };
     const ::cb::tables::BehaviorTypeRegistry& Registry() const;
 
     std::shared_ptr<const cb::tables::BuffRow> row_;
-    std::string displayName_;
-    std::string description_;
-    ::cb::text::CardNameLookup cardNames_;
+    std::shared_ptr<const SharedTexts> texts_;
     const ::cb::tables::BehaviorTypeRegistry* registry_ = nullptr;  // null: the shared registry
     // Built on first use; shared with the clones that carry no behaviour override.
     mutable std::shared_ptr<const BuffBehavior> behavior_;
@@ -137,7 +150,9 @@ private:
     bool casterIsEnemy_ = false;
     bool justApplied_ = false;
     bool ending_ = false;
-    std::unique_ptr<::cb::platform::async::CancellationTokenSource> lifetime_;
+    bool held_ = false;
+    // Its shared state is made only when a token is asked for (most buffs end unwatched).
+    ::cb::platform::async::CancellationTokenSource lifetime_;
 };
 
 }  // namespace cb::domain

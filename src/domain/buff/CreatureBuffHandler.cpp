@@ -1,6 +1,7 @@
 #include "domain/buff/CreatureBuffHandler.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <limits>
 #include <string>
@@ -222,6 +223,8 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTem
     BuffPtr held = overrides ? buffTemplate.CloneWith(*overrides) : buffTemplate.Clone();
     held->Internal_Hold(caster, owner, caster && caster->IsEnemyCreature());
     held->Internal_SetJustApplied(held->UseTiming() == Timing::TurnEnd && !held->IgnoreJustApplied() && IsHolderTurn());
+    // A creature holds a few buffs: room for them at its first, not grown one by one.
+    if (buffs_.capacity() == 0) buffs_.reserve(4);
     buffs_.push_back(held);
     SetStack(*held, stack);
     OnTakeBuff.Raise(*held, caster, owner);
@@ -372,23 +375,25 @@ Task<void> CreatureBuffHandler::UseStackByCasterSide(Timing timing, bool casterI
 // One walk of a timing over the snapshot of the buffs that react to it: each buff's use, then
 // its spend. A buff added during the walk waits for the next timing; one that ended or left
 // the list is skipped. Steps are started one at a time, so a walk whose steps all complete at
-// once needs no coroutine.
+// once needs no coroutine. The snapshot is kept in the walk itself up to InPlace buffs (a
+// creature rarely has more react at once), so a walk, or a walk inside a walk, allocates nothing.
 struct CreatureBuffHandler::TimingWalk {
+    static constexpr size_t InPlace = 6;
+
     TimingWalk(CreatureBuffHandler& list, Timing timing, BuffUse cause, CancellationToken token)
-        : self(&list), life(list.Life()), timing(timing), cause(cause), token(std::move(token)) {
-        if (!list.spareSnapshots_.empty()) {
-            reacting = std::move(list.spareSnapshots_.back());
-            list.spareSnapshots_.pop_back();
-        }
-    }
+        : self(&list), life(list.Life()), timing(timing), cause(cause), token(std::move(token)) {}
     TimingWalk(TimingWalk&&) noexcept = default;
     TimingWalk& operator=(TimingWalk&&) = delete;
-    ~TimingWalk() {
-        // Gives the list back for its capacity, without the buffs; not to a list that is gone.
-        if (reacting.capacity() == 0 || life.expired()) return;
-        reacting.clear();
-        self->spareSnapshots_.push_back(std::move(reacting));
+
+    void Add(const BuffPtr& buff) {
+        if (count < InPlace) {
+            inPlace[count] = buff;
+        } else {
+            beyond.push_back(buff);
+        }
+        ++count;
     }
+    const BuffPtr& At(size_t i) const { return i < InPlace ? inPlace[i] : beyond[i - InPlace]; }
 
     // Starts the walk's next step into `step`; false once the walk is over.
     bool Next(Task<void>& step) {
@@ -408,8 +413,8 @@ struct CreatureBuffHandler::TimingWalk {
                 }
             }
         }
-        while (next < reacting.size()) {
-            const BuffPtr& buff = reacting[next++];
+        while (next < count) {
+            const BuffPtr& buff = At(next++);
             token.ThrowIfCancellationRequested();
             if (life.expired()) return false;
             if (buff->IsEnding() || !self->Find(*buff)) continue;
@@ -432,16 +437,17 @@ struct CreatureBuffHandler::TimingWalk {
     Timing timing;
     BuffUse cause;
     CancellationToken token;
-    std::vector<BuffPtr> reacting;
+    std::array<BuffPtr, InPlace> inPlace;
+    std::vector<BuffPtr> beyond;  // the reacting buffs past InPlace
+    size_t count = 0;
     size_t next = 0;
     BuffPtr spending;  // used, its spend still to come
 };
 
 Task<void> CreatureBuffHandler::RunTiming(Timing timing, BuffUse cause, std::optional<bool> casterIsEnemy, CancellationToken token) {
     TimingWalk walk(*this, timing, cause, std::move(token));
-    walk.reacting.reserve(buffs_.size());
     for (const auto& held : buffs_) {
-        if (Reacts(*held, timing, cause, casterIsEnemy)) walk.reacting.push_back(held);
+        if (Reacts(*held, timing, cause, casterIsEnemy)) walk.Add(held);
     }
     try {
         Task<void> step;

@@ -153,9 +153,6 @@ private:
     int32_t lastDamage_ = 0;
     Subscription applyDamage_, takeDamage_, destroy_, triggers_;
     std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
-    // Emptied snapshot lists of finished timing walks, kept for their capacity (a walk inside a
-    // walk takes a second one), so a turn's buff passes allocate nothing once warm.
-    std::vector<std::vector<BuffPtr>> spareSnapshots_;
 };
 
 }  // namespace cb::domain

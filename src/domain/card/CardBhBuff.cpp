@@ -9,6 +9,7 @@
 #include "domain/card/CardEffectEstimate.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/IBattleContext.h"
+#include "domain/creature/TargetSnapshot.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 
@@ -45,7 +46,8 @@ const ::cb::tables::BehaviorClassInfo& CardBhBuff::StaticClass() {
     // Asked of the list itself (a virtual call) rather than cast at every play.
     auto* casterList = caster->BuffHandler().AsBuffHandler();
     if (!casterList) co_return;
-    const IBattleContext::CreatureList targets(context.TargetList().begin(), context.TargetList().end());
+    // A copy (an application waits, and the list may change meanwhile), kept in place.
+    const TargetSnapshot targets(context.TargetList());
     for (Creature* target : targets) {
         if (!target || target->IsDestroyed() || !target->IsAlive()) continue;
         const int32_t stacks = count.GetCount(battle, target);

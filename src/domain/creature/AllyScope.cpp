@@ -2,6 +2,7 @@
 
 #include "domain/creature/Creature.h"
 #include "domain/creature/IBattleContext.h"
+#include "domain/creature/TargetSnapshot.h"
 
 namespace cb::domain {
 
@@ -25,7 +26,16 @@ bool EnemyTargetPool::IsTaunting(const Creature* creature) { return creature->Bu
 void EnemyTargetPool::Fill(const BattleSidesFacet* context, std::vector<Creature*>& result) {
     result.clear();
     if (!context) return;
-    ForEach(context->Player(), context->AllyBuddies(), [&result](Creature* target) { result.push_back(target); });
+    // Room for the most that can come (the hero and every buddy) at once, not grown one by one.
+    const std::vector<Creature*>& buddies = context->AllyBuddies();
+    result.reserve(1 + buddies.size());
+    ForEach(context->Player(), buddies, [&result](Creature* target) { result.push_back(target); });
+}
+
+void EnemyTargetPool::Fill(const BattleSidesFacet* context, TargetSnapshot& result) {
+    result.Clear();
+    if (!context) return;
+    ForEach(context->Player(), context->AllyBuddies(), [&result](Creature* target) { result.Add(target); });
 }
 
 }  // namespace cb::domain

@@ -9,6 +9,7 @@ namespace cb::domain {
 
 class Creature;
 class BattleSidesFacet;
+class TargetSnapshot;
 class IBattleContext;
 
 class AllyScope {
@@ -48,6 +49,8 @@ public:
     }
     static bool IsTaunting(const Creature* creature);
     static void Fill(const BattleSidesFacet* context, std::vector<Creature*>& result);
+    // The same into a snapshot (emptied first), kept in place.
+    static void Fill(const BattleSidesFacet* context, TargetSnapshot& result);
 };
 
 }  // namespace cb::domain

@@ -27,6 +27,9 @@ std::vector<Creature*> EffectHits::CollectAlive(const std::vector<Creature*>& ta
 
 void EffectHits::CollectAlive(const std::vector<Creature*>& targets, std::vector<Creature*>& out) {
     out.clear();
+    // A fresh list gets room for every target at once, not one allocation per doubling; a list
+    // the caller sized is left as it is.
+    if (out.capacity() == 0) out.reserve(targets.size());
     for (Creature* target : targets)
         if (IsHittable(target)) out.push_back(target);
 }

@@ -26,7 +26,8 @@ public:
     static Creature* FindFirstAlive(const std::vector<Creature*>& targets);
     // The hittable targets in list order.
     static std::vector<Creature*> CollectAlive(const std::vector<Creature*>& targets);
-    // The same into out (cleared first; its storage is reused).
+    // The same into out (cleared first; its storage is reused; a list without any is given room
+    // for every target at once).
     static void CollectAlive(const std::vector<Creature*>& targets, std::vector<Creature*>& out);
 };
 

@@ -122,6 +122,39 @@ TEST_F(BuffTemplate, ClonesStartFreshButKeepTheDefinition) {
     EXPECT_EQ(again->ID(), 7);
 }
 
+TEST_F(BuffTemplate, ClonesShareTheTemplatesTextsButEachHeldBuffHasItsOwnLifetime) {
+    const Buff buff = Make("Poison", "", [](std::string_view key, std::string_view fallback) {
+        return key.ends_with("DisplayName") ? std::string("a display name too long for the small-string room") : std::string(fallback);
+    });
+    auto first = buff.Clone();
+    auto second = first->Clone();
+    EXPECT_EQ(&first->DisplayName(), &buff.DisplayName());  // the template's text, not a copy
+    EXPECT_EQ(second->DisplayName(), "a display name too long for the small-string room");
+    EXPECT_EQ(second->DescriptionText(), "row text");
+    EXPECT_EQ(second->Description(), "row text");
+
+    // Never held: the none token, also after an end.
+    EXPECT_FALSE(buff.Lifetime().CanBeCanceled());
+    first->Internal_EndLifetime();
+    EXPECT_FALSE(first->Lifetime().CanBeCanceled());
+
+    first->Internal_Hold(nullptr, nullptr, false);
+    second->Internal_Hold(nullptr, nullptr, false);
+    const auto firstLife = first->Lifetime();
+    ASSERT_TRUE(firstLife.CanBeCanceled());
+    EXPECT_EQ(first->Lifetime(), firstLife);  // one lifetime per held buff
+    first->Internal_EndLifetime();
+    EXPECT_TRUE(firstLife.IsCancellationRequested());
+    // A buff whose lifetime ended before anyone asked still hands out an ended lifetime.
+    second->Internal_EndLifetime();
+    EXPECT_TRUE(second->Lifetime().IsCancellationRequested());
+    // A clone of an ended buff starts a fresh instance: not held, nothing ended.
+    auto third = second->Clone();
+    third->Internal_Hold(nullptr, nullptr, false);
+    EXPECT_FALSE(third->Lifetime().IsCancellationRequested());
+    EXPECT_NE(third->Lifetime(), second->Lifetime());
+}
+
 struct OverrideCase {
     const char* Name;
     const char* Behavior;

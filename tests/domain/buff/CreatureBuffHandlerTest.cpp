@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -510,6 +511,41 @@ TEST_F(BuffList, AReactionThatWaitsSeesBuffsEndedMeanwhileAndOutlivesItsCreature
     second.TrySetResult();
     EXPECT_TRUE(waiting.IsCompletedSuccessfully());
     EXPECT_EQ(slow->Stack(), 1);
+    BuffBhTestWait::Gate = nullptr;
+}
+
+TEST_F(BuffList, APassOverManyReactingBuffsUsesEachOnceAlsoAfterAWait) {
+    // More buffs react than a pass keeps in place, and the pass waits at the first of them.
+    platform::async::CompletionSource<void> gate;
+    BuffBhTestWait::Gate = &gate;
+    hero->ChangeHp(-50);
+    Apply("Slow", 2, 'f', 'h');
+    std::vector<std::unique_ptr<Buff>> mends;
+    std::string expected = "[Slow:1";
+    for (int32_t i = 1; i <= 9; ++i) {
+        const std::string code = "Mend" + std::to_string(i);
+        mends.push_back(std::make_unique<Buff>(
+            TestRow(920 + i, code.c_str(), BuffUseTiming::TurnStart, R"({"$type":"BuffBhHeal","stackValue":1})"), TextResolver{},
+            &registry));
+        ASSERT_TRUE(BuffsOf(*hero).ApplyBuff(*mends.back(), hero.get(), hero.get(), nullptr, {}, 2).IsCompletedSuccessfully());
+        expected += " " + code + ":1";
+    }
+    auto pass = BuffsOf(*hero).UseStack(BuffUseTiming::TurnStart);
+    EXPECT_FALSE(pass.IsCompleted());
+    EXPECT_EQ(hero->CurrentHp(), 50.0f);
+    gate.TrySetResult();
+    ASSERT_TRUE(pass.IsCompletedSuccessfully());
+    // Each of the nine healed its two stacks once and spent one.
+    EXPECT_EQ(Describe(*hero), expected + "] hp68 sh0 atk10");
+    BuffBhTestWait::Gate = nullptr;
+
+    // A second pass right after takes a fresh snapshot: nothing of the first one is left over.
+    platform::async::CompletionSource<void> open;
+    open.TrySetResult();
+    BuffBhTestWait::Gate = &open;
+    auto again = BuffsOf(*hero).UseStack(BuffUseTiming::TurnStart);
+    ASSERT_TRUE(again.IsCompletedSuccessfully());
+    EXPECT_EQ(Describe(*hero), "[] hp77 sh0 atk10");
     BuffBhTestWait::Gate = nullptr;
 }
 

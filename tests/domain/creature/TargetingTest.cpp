@@ -1,11 +1,16 @@
-// The hero's side, the enemies' target pool with taunt, the floating-text scale, the
+// The hero's side, the enemies' target pool with taunt, target snapshots, the floating-text scale, the
 // collider and visual scale.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "domain/creature/AllyScope.h"
 #include "domain/creature/CreatureFloatingSpawner.h"
+#include "domain/creature/EffectHits.h"
 #include "domain/creature/ICameraController.h"
+#include "domain/creature/TargetSnapshot.h"
 #include "tests/fixtures/CreatureFixture.h"
 
 namespace cb::domain {
@@ -82,10 +87,19 @@ TEST_F(TargetingTest, EnemyTargetPoolHonoursTaunt) {
         std::vector<Creature*> expected;
         for (int i : c.Expected) expected.push_back(all[i]);
         EXPECT_EQ(result, expected) << c.Name;
+        // The same into a snapshot that held another list before.
+        TargetSnapshot snapshot;
+        for (int i = 0; i < 12; ++i) snapshot.Add(b1.get());
+        EnemyTargetPool::Fill(&battle, snapshot);
+        EXPECT_EQ(std::vector<Creature*>(snapshot.begin(), snapshot.end()), expected) << c.Name;
     }
     std::vector<Creature*> result{nullptr};
     EnemyTargetPool::Fill(nullptr, result);
     EXPECT_TRUE(result.empty());
+    TargetSnapshot snapshot;
+    snapshot.Add(nullptr);
+    EnemyTargetPool::Fill(nullptr, snapshot);
+    EXPECT_TRUE(snapshot.empty());
 }
 
 TEST_F(TargetingTest, DeadTauntersDoNotShieldTheOthers) {
@@ -97,6 +111,64 @@ TEST_F(TargetingTest, DeadTauntersDoNotShieldTheOthers) {
     std::vector<Creature*> result;
     EnemyTargetPool::Fill(&battle, result);
     EXPECT_EQ(result, (std::vector<Creature*>{hero.get()}));
+}
+
+TEST_F(TargetingTest, CollectAliveKeepsTheHittableInOrderInTheCallersStorage) {
+    auto a = Make("a", false);
+    auto b = Make("b", false);
+    auto c = Make("c", false);
+    auto d = Make("d", false);
+    const std::vector<Creature*> targets{a.get(), nullptr, b.get(), c.get(), d.get()};
+    b->Death();
+    std::vector<Creature*> out;
+    EffectHits::CollectAlive(targets, out);
+    EXPECT_EQ(out, (std::vector<Creature*>{a.get(), c.get(), d.get()}));
+    EXPECT_EQ(out.capacity(), targets.size()) << "room for every target, made at once";
+    Creature* const* storage = out.data();
+    c->SetCurrentHp(0.5f);
+    EffectHits::CollectAlive(targets, out);
+    EXPECT_EQ(out, (std::vector<Creature*>{a.get(), d.get()}));
+    EXPECT_EQ(out.data(), storage) << "refilled in place";
+    EXPECT_EQ(EffectHits::CollectAlive(targets), out);
+    // A list the caller sized keeps its size.
+    std::vector<Creature*> sized;
+    sized.reserve(2);
+    EffectHits::CollectAlive(targets, sized);
+    EXPECT_EQ(sized, out);
+    EXPECT_EQ(sized.capacity(), 2u);
+    EffectHits::CollectAlive({}, out);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(TargetSnapshotTest, KeepsTheListAsItWasAtAnyLength) {
+    // Stand-ins for creatures: only the addresses are copied, never read.
+    alignas(Creature*) static char slots[20];
+    const size_t lengths[] = {0, 1, TargetSnapshot::InPlace, TargetSnapshot::InPlace + 1, 20};
+    for (const size_t length : lengths) {
+        std::vector<Creature*> source;
+        for (size_t i = 0; i < length; ++i) source.push_back(reinterpret_cast<Creature*>(&slots[i]));
+        const std::vector<Creature*> before = source;
+        const TargetSnapshot snapshot(source);
+        // The list it came from changes (a hit that kills, a refill): the snapshot does not.
+        std::reverse(source.begin(), source.end());
+        source.push_back(nullptr);
+        EXPECT_EQ(snapshot.size(), length);
+        EXPECT_EQ(snapshot.empty(), length == 0);
+        EXPECT_EQ(std::vector<Creature*>(snapshot.begin(), snapshot.end()), before) << length;
+        EXPECT_EQ(std::vector<Creature*>(snapshot.Span().begin(), snapshot.Span().end()), before) << length;
+        if (length > 0) {
+            EXPECT_EQ(snapshot.front(), before.front());
+        }
+
+        // Gathered one by one into a snapshot that held a longer list: the same, past the place too.
+        TargetSnapshot gathered;
+        for (size_t i = 0; i < 20; ++i) gathered.Add(nullptr);
+        gathered.Clear();
+        EXPECT_TRUE(gathered.empty());
+        for (Creature* target : before) gathered.Add(target);
+        EXPECT_EQ(std::vector<Creature*>(gathered.begin(), gathered.end()), before) << length;
+        EXPECT_EQ(gathered.size(), length);
+    }
 }
 
 TEST_F(TargetingTest, FloatingTextKeepsItsScreenSize) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "domain/creature/AllyScope.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/IBattleContext.h"
+#include "domain/creature/TargetSnapshot.h"
 #include "domain/graph/enemy/AttackMotion.h"
 #include "domain/graph/enemy/EnemyGraphEnumNames.h"
 #include "platform/engine/Ref.h"
@@ -94,7 +96,7 @@ void AttackNode::OnRemoveProphesy(Creature& creature, BattleSidesFacet* sides) {
 }
 
 namespace {
-void HitAll(Creature& source, const std::vector<Creature*>& targets, float damageValue) {
+void HitAll(Creature& source, std::span<Creature* const> targets, float damageValue) {
     const platform::engine::Ref<Creature> attacker(source);
     for (Creature* target : targets) {
         Creature* alive = attacker.Get();
@@ -104,21 +106,26 @@ void HitAll(Creature& source, const std::vector<Creature*>& targets, float damag
 }
 }  // namespace
 
-platform::async::Task<void> AttackNode::PlayAttackEffectAsync(Creature* source, std::vector<Creature*> targets, float damageValue,
+platform::async::Task<void> AttackNode::PlayAttackEffectAsync(Creature* source, std::span<Creature* const> targets, float damageValue,
                                                     BattlePresentationFacet* context, platform::async::CancellationToken ct) const {
-    if (!source || targets.empty() || !context) co_return;
-    if (EffectKey.empty()) {
-        HitAll(*source, targets, damageValue);
-        co_return;
+    using platform::async::Task;
+    // Not a coroutine: nothing waits before the targets are handed on, so they are not copied.
+    // A failing hit faults the task, as it would inside one.
+    try {
+        if (!source || targets.empty() || !context) return Task<void>::CompletedTask();
+        if (EffectKey.empty()) {
+            HitAll(*source, targets, damageValue);
+            return Task<void>::CompletedTask();
+        }
+        const platform::engine::Ref<Creature> attacker(source);
+        IBattleContext::HitCallback onHit = [attacker, damageValue](Creature& target) {
+            Creature* alive = attacker.Get();
+            if (alive && alive->IsAlive() && AllyScope::IsAlive(&target)) alive->ApplyDamage(&target, damageValue, nullptr, false, DamageKind::Normal);
+        };
+        return context->PlayEffectAsync(EffectKey, source, targets, 1, std::move(onHit), ct);
+    } catch (...) {
+        return Task<void>::FromException(std::current_exception());
     }
-    const platform::engine::Ref<Creature> attacker(source);
-    // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
-    IBattleContext::HitCallback onHit = [attacker, damageValue](Creature& target) {
-        Creature* alive = attacker.Get();
-        if (alive && alive->IsAlive() && AllyScope::IsAlive(&target)) alive->ApplyDamage(&target, damageValue, nullptr, false, DamageKind::Normal);
-    };
-    platform::async::Task<void> effect = context->PlayEffectAsync(EffectKey, source, targets, 1, std::move(onHit), ct);
-    co_await std::move(effect);
 }
 
 platform::async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {
@@ -126,7 +133,7 @@ platform::async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBatt
     // What the hit and this attack share, made once: the targets (read again at the hit) and the
     // effect started at the hit, awaited once the motion has ended.
     struct Strike {
-        std::vector<Creature*> Targets;
+        TargetSnapshot Targets;
         platform::async::Task<void> PendingEffect = platform::async::Task<void>::CompletedTask();
     };
     auto strike = std::make_shared<Strike>();
@@ -140,10 +147,10 @@ platform::async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBatt
     std::function<void(Creature&)> onHit = [this, strike, damageValue, context, ct](Creature& attacker) {
         EnemyTargetPool::Fill(context, strike->Targets);
         if (HasAttackEffect()) {
-            if (!strike->Targets.empty()) strike->PendingEffect = PlayAttackEffectAsync(&attacker, strike->Targets, damageValue, context, ct);
+            if (!strike->Targets.empty()) strike->PendingEffect = PlayAttackEffectAsync(&attacker, strike->Targets.Span(), damageValue, context, ct);
             return;
         }
-        HitAll(attacker, strike->Targets, damageValue);
+        HitAll(attacker, strike->Targets.Span(), damageValue);
     };
     // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
     platform::async::Task<void> motion = AttackMotion::PlayAsync(creature, direction, HitInterval, std::move(onHit), ct);

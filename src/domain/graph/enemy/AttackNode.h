@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +60,9 @@ public:
     int32_t CalcMarkDamage(const Creature& attacker) const { return GetDamage(attacker); }
     // "enemy_intent_{node}_{creature}": ties a mark to this node acting for one enemy.
     IntentMarkKey MarkKeyFor(const Creature* creature) const;
-    // Lands the hits on the targets: at once without EffectKey, else at the effect's hits.
-    platform::async::Task<void> PlayAttackEffectAsync(Creature* source, std::vector<Creature*> targets, float damageValue,
+    // Lands the hits on the targets: at once without EffectKey, else at the effect's hits. The
+    // targets are read before it returns (the effect keeps its own copy), so any list will do.
+    platform::async::Task<void> PlayAttackEffectAsync(Creature* source, std::span<Creature* const> targets, float damageValue,
                                             BattlePresentationFacet* context, platform::async::CancellationToken ct) const;
 
 protected:

@@ -47,6 +47,29 @@ TEST_F(MotionTest, TheHitLandsAtTheLungeAndTheTurnWaitsForTheMotion) {
     EXPECT_EQ(enemy->GetCreatureHandler().Current(), enemy->IdleState.get()) << "back to idle";
 }
 
+TEST_F(MotionTest, EachAttackOfOneEnemyLandsOneHitOfItsOwnAndEnds) {
+    // The attack state is the creature's own and serves every attack: one motion's handlers and
+    // wait are gone once it ended, so the next lands exactly its own hit.
+    float hp = battle.hero->CurrentHp();
+    float firstDamage = 0;
+    for (int attack = 0; attack < 3; ++attack) {
+        SCOPED_TRACE(attack);
+        (void)enemy->SetProphesy();
+        enemy->RemoveProphesy();
+        auto acting = enemy->ExecuteBehaviorAsync({});
+        ASSERT_FALSE(acting.IsCompleted());
+        clock.RunUntilIdle();
+        ASSERT_TRUE(acting.IsCompleted());
+        EXPECT_FALSE(acting.IsFaulted());
+        const float damage = hp - battle.hero->CurrentHp();
+        if (attack == 0) firstDamage = damage;
+        EXPECT_GT(damage, 0.0f);
+        EXPECT_EQ(damage, firstDamage) << "one hit per attack";
+        hp = battle.hero->CurrentHp();
+        EXPECT_EQ(enemy->GetCreatureHandler().Current(), enemy->IdleState.get());
+    }
+}
+
 TEST_F(MotionTest, AnAttackerDestroyedMidMotionEndsItsTurn) {
     (void)enemy->SetProphesy();
     enemy->RemoveProphesy();
