@@ -166,11 +166,11 @@ const CardAbility& Card::AbilityAt(int32_t enhance) const {
 
 const CardAbilityBehaviors& Card::ReadAbility(int32_t abilityIndex) const {
     auto& slot = parsedSlots_[static_cast<size_t>(abilityIndex)];
-    if (!slot) {
-        slot = row_->Prototypes.Make(row_->Abilities, static_cast<size_t>(abilityIndex), CodeName(),
-                                     RegistryOf(row_->Registry));
+    if (!slot.get()) {
+        row_->Prototypes.Make(row_->Abilities, static_cast<size_t>(abilityIndex), CodeName(), RegistryOf(row_->Registry),
+                              slot);
     }
-    return *slot;
+    return *slot.get();
 }
 
 void Card::SetEnhance(int32_t value) {
@@ -569,7 +569,7 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
                                         ::cb::platform::async::CancellationToken ct) {
     if (disposed_) co_return;
     auto shared = SharedTargetList::Make(std::move(targets));
-    // The list is this instance's own and stays while the card lives.
+    // The list (the instance's own or its definition's) stays while the card lives.
     const auto& list = Behaviors(timing);
     for (const auto& behavior : list) {
         if (!behavior) continue;
@@ -687,8 +687,12 @@ void Card::OnBattleEnd(IBattleContext* battle) {
         RefreshModifierDiscount();
         InvalidateDescription(false);
     }
-    for (const auto& keyword : CurrentParsed().Keywords) {
-        if (keyword) keyword->ResetForBattle();
+    // Shared keywords remember nothing: only an instance's own have anything to forget.
+    const CardAbilityBehaviors& current = CurrentParsed();
+    if (!current.KeepsNoInstanceState()) {
+        for (const auto& keyword : current.Keywords) {
+            if (keyword) keyword->ResetForBattle();
+        }
     }
     for (const auto& keyword : addedKeywords_) keyword->ResetForBattle();
     if (IsUseRamp()) SetEnhance(0);

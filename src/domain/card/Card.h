@@ -5,9 +5,9 @@
 // battle, the hand and the play pipeline drive it.
 //
 // The table lookup hands out one shared template per card code (never changed); a run or a
-// battle works on its own instances made with Clone. Every instance owns its behaviour objects
-// (copies of the ones the definition read once from the ability JSON), so no two instances share
-// behaviour state.
+// battle works on its own instances made with Clone. The definition reads the ability JSON once;
+// an ability none of whose objects keeps state is used by every instance as it is, any other is
+// copied for each instance, so no two instances share behaviour state.
 //
 // Cards are owned by whoever made them (the run's card manager); ports, ledgers and queued
 // jobs hold plain pointers, so a card must outlive the battle that queued its behaviours.
@@ -166,7 +166,8 @@ public:
     int32_t AttackCountPerUse() const;
     // The motion of the first execute behaviour (None without any).
     CardMotionType GetMainMotionType() const;
-    // The behaviour objects of a timing list at the current level (this instance's own).
+    // The behaviour objects of a timing list at the current level (this instance's own, or the
+    // definition's when none of the level's objects keeps state).
     const std::vector<std::unique_ptr<CardBehavior>>& Behaviors(CardTiming timing) const {
         return BehaviorsAt(Enhance(), timing);
     }
@@ -445,14 +446,15 @@ private:
     mutable int32_t keptKindsIndex_ = -1;
     ::cb::tables::CardCategory category_;
     int32_t limitCount_;
-    // This instance's behaviour objects by ability, each read on first use. Nearly every card has
-    // one or two abilities: their slots are kept in the card itself, and only a card of more
-    // keeps its slots in a list of their own. parsedSlots_ points at the ones in use.
+    // This instance's behaviour objects by ability, each taken on first use (shared or its own,
+    // CardAbilitySlot). Nearly every card has one or two abilities: their slots are kept in the
+    // card itself, and only a card of more keeps its slots in a list of their own. parsedSlots_
+    // points at the ones in use.
     static constexpr size_t kInlineAbilitySlots = 2;
     void MakeParsedSlots();
-    mutable std::array<std::unique_ptr<CardAbilityBehaviors>, kInlineAbilitySlots> parsedInline_;
-    mutable std::vector<std::unique_ptr<CardAbilityBehaviors>> parsedMore_;
-    std::unique_ptr<CardAbilityBehaviors>* parsedSlots_ = nullptr;
+    mutable std::array<CardAbilitySlot, kInlineAbilitySlots> parsedInline_;
+    mutable std::vector<CardAbilitySlot> parsedMore_;
+    CardAbilitySlot* parsedSlots_ = nullptr;
 
     ::cb::platform::reactive::ReactiveProperty<int32_t> enhance_{0};
     EnhanceGrantList enhanceGrants_;

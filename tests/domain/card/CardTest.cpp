@@ -216,7 +216,7 @@ TEST_F(CardTest, KeywordsAddRemoveAndRestoreByClass) {
 // A copy of a card whose abilities are kept answers which keywords it holds before it has made
 // objects of its own (as every card of a draw pile is asked): the same answers, level by level,
 // with its removed and added keywords, as once its objects are made; and what acts on keywords
-// still gets the copy's own objects, never the kept ones every copy shares.
+// gets the kept objects every copy shares only for keywords that remember nothing.
 TEST_F(CardTest, ACopysKeywordAnswersBeforeItsObjectsAreMadeAreTheAnswersAfter) {
     auto level0 = AbilityRow("C", 0);
     level0.Keywords = R"([{"$type":"CKeyVolatile"},{"$type":"CKeyVanguard"}])";
@@ -258,11 +258,14 @@ TEST_F(CardTest, ACopysKeywordAnswersBeforeItsObjectsAreMadeAreTheAnswersAfter) 
         auto copy = original->Clone();
         cases[i].second(*copy);
         EXPECT_EQ(ask(*copy), expected[i]) << cases[i].first << ", before its objects";
-        // Walking the keywords to act on them makes the copy's own objects.
+        // Walking the keywords to act on them shares with the original only what keeps no state.
         const std::vector<CardKeyword*> own = copy->EffectiveKeywords();
         const std::vector<CardKeyword*> shared = original->EffectiveKeywords();
-        for (const CardKeyword* keyword : own)
-            EXPECT_EQ(std::find(shared.begin(), shared.end(), keyword), shared.end()) << cases[i].first;
+        for (const CardKeyword* keyword : own) {
+            if (std::find(shared.begin(), shared.end(), keyword) != shared.end()) {
+                EXPECT_TRUE(keyword->KeepsNoInstanceState()) << cases[i].first << ": " << keyword->TypeName();
+            }
+        }
         EXPECT_EQ(ask(*copy), expected[i]) << cases[i].first << ", after its objects";
     }
 }
@@ -1024,6 +1027,79 @@ TEST_F(CardTest, InstancesReadTheAbilityCellsOnceAndOwnCopiesOfTheirObjects) {
 }
 
 // Cards of few and of many levels keep each level's objects apart, whichever level is read first.
+// An ability is used as it is by every instance only when none of its objects keeps state (the
+// card classes that say so, their gates and counts included); one object that does not (an
+// Extinction, a class that does not say so, among the behaviours, keywords or use conditions)
+// gives each instance copies of its own, as does a cell that does not read cleanly. A card's
+// levels are told apart: a shared level beside an own one stays shared.
+TEST_F(CardTest, OnlyAnAbilityWhoseObjectsKeepNoStateIsSharedByItsInstances) {
+    const std::string damage =
+        R"({"$type":"CardBhApplyDamage","damageValue":60,"conditions":[{"$type":"BhCdTargetHasBuff","buff":"Mark"}]})";
+    const std::string others =
+        R"({"$type":"CardBhBuff","buff":"Mark","count":{"count":2}},{"$type":"CardBgDraw","count":{"count":1}},)"
+        R"({"$type":"CardBhShield","count":{"count":3}},{"$type":"CardBhAddMana","count":{"count":1}},)"
+        R"({"$type":"CardBhDiscardHand","count":{"count":1}})";
+    struct Case {
+        const char* name;
+        std::string execute, keywords, useConditions;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"card classes with gates and counts", "[" + damage + "," + others + "]",
+         R"([{"$type":"CKeyVanguard"},{"$type":"CKeyRestrict"},{"$type":"CKeyVolatile"}])", "", true},
+        {"nothing at all", "[]", "", "", true},
+        {"an Extinction among the keywords", "[" + damage + "]", R"([{"$type":"CKeyVanguard"},{"$type":"CKeyExtinction"}])",
+         "", false},
+        {"a behaviour that does not say", "[" + damage + "," + Rec("a") + "]", "", "", false},
+        {"a use condition that does not say", "[" + damage + "]", "", R"([{"$type":"CUConTestFlag"}])", false},
+        {"a cell that does not read cleanly", "[null," + damage + "]", "", "", false},
+    };
+    for (const auto& c : cases) {
+        cb::log::LogCapture capture;
+        auto level0 = AbilityRow("C", 0, 1, c.execute);
+        level0.Keywords = c.keywords;
+        level0.UseConditions = c.useConditions;
+        // Level 1 holds only a shared class, whatever level 0 holds.
+        auto base = MakeCard("C", {level0, AbilityRow("C", 1, 1, "[" + damage + "]")});
+        auto first = base->Clone();
+        auto second = base->Clone();
+        for (const Card* card : {first.get(), second.get()}) {
+            EXPECT_EQ(&card->BehaviorsAt(0, CardTiming::Execute) == &base->BehaviorsAt(0, CardTiming::Execute), c.shared)
+                << c.name;
+            EXPECT_EQ(&card->BehaviorsAt(1, CardTiming::Execute), &base->BehaviorsAt(1, CardTiming::Execute)) << c.name;
+        }
+        const auto keywordsOf = [](const Card& card) { return card.EffectiveKeywords(); };
+        const auto own = keywordsOf(*first), other = keywordsOf(*second);
+        ASSERT_EQ(own.size(), other.size()) << c.name;
+        for (size_t i = 0; i < own.size(); ++i) EXPECT_EQ(own[i] == other[i], c.shared) << c.name << " " << i;
+        // Shared or copied, each instance reads the same lists.
+        EXPECT_EQ(first->BehaviorsAt(0, CardTiming::Execute).size(), base->BehaviorsAt(0, CardTiming::Execute).size())
+            << c.name;
+    }
+}
+
+// An Extinction remembers its card's play until the battle ends: each instance's own, so playing
+// one instance leaves another, and one made afterwards, as they were, and the battle's end makes
+// the played one forget.
+TEST_F(CardTest, AnExtinctionRemembersOnlyItsOwnInstancesPlay) {
+    auto level0 = AbilityRow("C", 0, 1, R"([{"$type":"CardBgDraw","count":{"count":1}}])");
+    level0.Keywords = R"([{"$type":"CKeyExtinction"}])";
+    auto base = MakeCard("C", {level0});
+    auto played = base->Clone();
+    auto other = base->Clone();
+    FakeHandCard playedHand(played.get()), otherHand(other.get());
+    played->OnKeywordExecute(&playedHand, &battle);
+    EXPECT_FALSE(played->IsKeywordCemeteryCheck(&playedHand, &battle));
+    EXPECT_TRUE(other->IsKeywordCemeteryCheck(&otherHand, &battle));
+    auto later = base->Clone();
+    FakeHandCard laterHand(later.get());
+    EXPECT_TRUE(later->IsKeywordCemeteryCheck(&laterHand, &battle));
+    EXPECT_TRUE(base->IsKeywordCemeteryCheck(&laterHand, &battle));
+    EXPECT_EQ(hands.vanished, (std::vector<IHandCard*>{&playedHand}));
+    played->OnBattleEnd(&battle);
+    EXPECT_TRUE(played->IsKeywordCemeteryCheck(&playedHand, &battle));
+}
+
 TEST_F(CardTest, EveryLevelHasItsOwnObjectsWhateverTheNumberOfLevels) {
     for (const int32_t levels : {1, 2, 3, 5}) {
         SCOPED_TRACE(levels);
