@@ -71,6 +71,13 @@ struct CardDefinition {
     mutable CardAbilityPrototypes Prototypes;
 };
 
+// The bit of an execution end timing in a card's mask of pending timings (every bit for a value
+// beyond the mask).
+constexpr uint64_t CardEndTimingBit(::cb::tables::CardExeEndTiming timing) {
+    const auto value = static_cast<uint32_t>(timing);
+    return value < 64 ? uint64_t{1} << value : ~uint64_t{0};
+}
+
 // A battle's deck is made at its start and freed at its end: a card's storage is kept per thread
 // for the next card instead of going back to the heap.
 class Card final : public IDamageCard, public platform::async::KeptStorage<Card> {
@@ -279,15 +286,16 @@ public:
         if (executed_ && HoldsList(CardTiming::TakeDamage)) PushList(CardTiming::TakeDamage, battle);
     }
     // End hooks: the executions whose end timing falls due now end their behaviours. Every
-    // card is asked at every turn end and most have nothing pending: that is asked inline.
+    // card is asked at every turn end and most have nothing pending for that hook (nothing at
+    // all, or only what ends with the battle): that is asked inline.
     void OnPlayerTurnEnd(IBattleContext* battle) {
-        if (!pendingEnds_.empty()) PlayerTurnEndDue(battle);
+        if ((pendingTimings_ & kPlayerTurnEndTimings) != 0) PlayerTurnEndDue(battle);
     }
     void OnEnemyTurnEnd(IBattleContext* battle) {
-        if (!pendingEnds_.empty()) EnemyTurnEndDue(battle);
+        if ((pendingTimings_ & kEnemyTurnEndTimings) != 0) EnemyTurnEndDue(battle);
     }
     void OnTurnEnd(IBattleContext* battle) {
-        if (!pendingEnds_.empty()) TurnEndDue(battle);
+        if ((pendingTimings_ & kTurnEndTimings) != 0) TurnEndDue(battle);
     }
     // Ends every pending execution, clears selections and modifiers, forgets what keywords kept
     // this battle and puts a self-enhancing card back to level 0.
@@ -416,6 +424,10 @@ private:
     // Calls push for each effective keyword, in EffectiveKeywords' order.
     template <class Push>
     void CollectKeywords(Push&& push) const;
+    // Calls visit with each effective keyword, in that order, while it returns true; the
+    // keywords are the ones the card held when the walk began, whatever a keyword does to it.
+    template <class Visit>
+    void VisitKeywords(Visit&& visit) const;
     const CardCharge* Charge() const;
     int32_t AbilityIndex(int32_t enhance) const {
         if (enhance <= 0) return 0;
@@ -479,6 +491,19 @@ private:
     std::optional<int32_t> handTurn_;
     bool executed_ = false;
     EndRecords pendingEnds_;
+    // One bit per end timing of the pending records (CardEndTimingBit): a turn-end hook none of
+    // whose timings is pending is turned away at once.
+    static constexpr uint64_t EndTimingBit(::cb::tables::CardExeEndTiming timing) { return CardEndTimingBit(timing); }
+    static constexpr uint64_t kPlayerTurnEndTimings = CardEndTimingBit(::cb::tables::CardExeEndTiming::PlayerTurnEnd) |
+                                                      CardEndTimingBit(::cb::tables::CardExeEndTiming::Player2TurnEnd) |
+                                                      CardEndTimingBit(::cb::tables::CardExeEndTiming::Player3TurnEnd);
+    static constexpr uint64_t kEnemyTurnEndTimings = CardEndTimingBit(::cb::tables::CardExeEndTiming::EnemyTurnEnd) |
+                                                     CardEndTimingBit(::cb::tables::CardExeEndTiming::Enemy2TurnEnd) |
+                                                     CardEndTimingBit(::cb::tables::CardExeEndTiming::Enemy3TurnEnd);
+    static constexpr uint64_t kTurnEndTimings = CardEndTimingBit(::cb::tables::CardExeEndTiming::TurnEnd) |
+                                                CardEndTimingBit(::cb::tables::CardExeEndTiming::Turn2End) |
+                                                CardEndTimingBit(::cb::tables::CardExeEndTiming::Turn3End);
+    uint64_t pendingTimings_ = 0;
     // The target list handed to the last play's queued behaviours; reused by the next play once
     // no behaviour context holds it any more.
     SharedTargetList playTargets_;

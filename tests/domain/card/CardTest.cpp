@@ -632,6 +632,45 @@ TEST_F(CardTest, EndHooksPickTheDueRecordsAmongManyOfOneCard) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"end:a", "end:a", "end:a"}));
 }
 
+// A hook that ends some of a card's records leaves the others of its timings pending: they end
+// when they fall due, by that hook or by the battle's end, and a play after that is pending too.
+TEST_F(CardTest, RecordsLeftByAHookThatEndedOthersStillEndWhenDue) {
+    auto later = AbilityRow("C", 0, 1, "[" + Rec("a") + "]");
+    later.CardExeEndTiming = CardExeEndTiming::Player3TurnEnd;
+    auto sooner = AbilityRow("C", 1, 1, "[" + Rec("b") + "]");
+    sooner.CardExeEndTiming = CardExeEndTiming::PlayerTurnEnd;
+    auto waits = AbilityRow("C", 2, 1, "[" + Rec("c") + "]");
+    waits.CardExeEndTiming = CardExeEndTiming::Enemy2TurnEnd;
+    auto card = MakeCard("C", {later, sooner, waits});
+    queue.turn = 1;
+    for (const int32_t level : {0, 1, 2}) {
+        card->SetEnhance(level);
+        card->OnExecute({}, &battle);
+        queue.RunAll();
+    }
+    Journal().clear();
+    const auto endsAt = [&](int32_t turn, void (Card::*hook)(IBattleContext*)) {
+        queue.turn = turn;
+        Journal().clear();
+        (card.get()->*hook)(&battle);
+        return Journal();
+    };
+    using Ends = std::vector<std::string>;
+    EXPECT_EQ(endsAt(1, &Card::OnPlayerTurnEnd), (Ends{"end:b"}));
+    EXPECT_EQ(endsAt(2, &Card::OnPlayerTurnEnd), Ends{});
+    EXPECT_EQ(endsAt(2, &Card::OnEnemyTurnEnd), (Ends{"end:c"}));
+    EXPECT_EQ(endsAt(3, &Card::OnPlayerTurnEnd), (Ends{"end:a"}));
+    card->SetEnhance(1);
+    card->OnExecute({}, &battle);
+    queue.RunAll();
+    EXPECT_EQ(endsAt(3, &Card::OnTurnEnd), Ends{});
+    EXPECT_EQ(endsAt(3, &Card::OnPlayerTurnEnd), (Ends{"end:b"}));
+    card->OnExecute({}, &battle);
+    queue.RunAll();
+    EXPECT_EQ(endsAt(3, &Card::OnBattleEnd), (Ends{"end:b"}));
+    EXPECT_EQ(endsAt(4, &Card::OnPlayerTurnEnd), Ends{});
+}
+
 TEST_F(CardTest, CardExecutedAndDamageListsRunOnlyOnceTheCardHasExecuted) {
     auto rowOf = AbilityRow("C", 0, 1, "[" + Rec("x") + "]");
     rowOf.CardExeBehaviors = "[" + Rec("cardExe") + "]";
