@@ -173,12 +173,16 @@ bool CardAbilityBehaviors::EnhancesSelf() const {
 }
 
 CardAbilityPrototypes::SelfEnhance CardAbilityPrototypes::EnhancesSelf(size_t index) {
+    if (PublishedPrototype(index) != nullptr) {
+        return published_[index].EnhancesSelf.load(std::memory_order_relaxed) ? SelfEnhance::Yes : SelfEnhance::No;
+    }
     std::lock_guard lock(mutex_);
     if (index >= slots_.size() || slots_[index].Status != State::Kept) return SelfEnhance::Unknown;
     return slots_[index].EnhancesSelf ? SelfEnhance::Yes : SelfEnhance::No;
 }
 
 const CardAbilityBehaviors* CardAbilityPrototypes::Kept(size_t index) {
+    if (const CardAbilityBehaviors* published = PublishedPrototype(index)) return published;
     std::lock_guard lock(mutex_);
     if (index >= slots_.size() || slots_[index].Status != State::Kept) return nullptr;
     return slots_[index].Prototype.get();
@@ -186,6 +190,10 @@ const CardAbilityBehaviors* CardAbilityPrototypes::Kept(size_t index) {
 
 void CardAbilityPrototypes::Make(std::span<const CardAbility> abilities, size_t index, std::string_view cardCode,
                                  const ::cb::tables::BehaviorTypeRegistry& registry, CardAbilitySlot& into) {
+    if (const CardAbilityBehaviors* published = PublishedPrototype(index)) {
+        into.Share(*published);
+        return;
+    }
     const CardAbilityBehaviors* prototype = nullptr;
     {
         std::lock_guard lock(mutex_);
@@ -207,6 +215,10 @@ void CardAbilityPrototypes::Make(std::span<const CardAbility> abilities, size_t 
             slot.EnhancesSelf = read->EnhancesSelf();
             slot.Prototype = std::move(read);
             if (shared) {
+                if (index < kSharedWithoutLock) {
+                    published_[index].EnhancesSelf.store(slot.EnhancesSelf, std::memory_order_relaxed);
+                    published_[index].Prototype.store(slot.Prototype.get(), std::memory_order_release);
+                }
                 into.Share(*slot.Prototype);
             } else {
                 into.Own(std::move(copy));

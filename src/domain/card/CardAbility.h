@@ -5,6 +5,7 @@
 // them keeps state of its own, else a copy of its own.
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -165,6 +166,19 @@ public:
     const CardAbilityBehaviors* Kept(size_t index);
 
 private:
+    // The kept prototypes every instance shares, of the first abilities: published once kept and
+    // never changed, so every instance's first read of such an ability (each card of every
+    // battle's deck) takes it without the lock. The flag is written before the prototype.
+    static constexpr size_t kSharedWithoutLock = 4;
+    struct Published {
+        std::atomic<const CardAbilityBehaviors*> Prototype{nullptr};
+        std::atomic<bool> EnhancesSelf{false};
+    };
+    std::array<Published, kSharedWithoutLock> published_;
+    const CardAbilityBehaviors* PublishedPrototype(size_t index) const {
+        return index < kSharedWithoutLock ? published_[index].Prototype.load(std::memory_order_acquire) : nullptr;
+    }
+
     enum class State : uint8_t { Unread, Kept, ReadEachTime };
     struct Slot {
         State Status = State::Unread;

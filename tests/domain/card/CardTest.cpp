@@ -1275,6 +1275,49 @@ TEST_F(CardTest, InstancesMadeOnSeveralThreadsEachGetObjectsOfTheirOwn) {
     EXPECT_EQ(seen.size(), static_cast<size_t>(2 * kThreads * kPerThread));
 }
 
+// Instances made on several threads of an ability that keeps no state all use the one object
+// its definition read once, and answer from it (whether the card ramps, which keywords it holds)
+// as an instance asking its own objects would; a level that ramps is told from one that does not.
+TEST_F(CardTest, InstancesOnSeveralThreadsShareTheOneReadOfAnAbilityThatKeepsNoState) {
+    for (const bool ramps : {false, true}) {
+        SCOPED_TRACE(ramps);
+        auto level0 = AbilityRow("C", 0, 1, std::string(R"([{"$type":"CardBhTestShared","tally":4,"ramp":)") +
+                                                (ramps ? "true" : "false") + "}]");
+        level0.Keywords = R"([{"$type":"CKeyVanguard"}])";
+        auto base = MakeCard("C", {level0, AbilityRow("C", 1, 1, R"([{"$type":"CardBhTestShared","tally":9}])")});
+        const int before = ReadTally::Reads();
+        constexpr int kThreads = 4;
+        constexpr int kPerThread = 25;
+        std::vector<std::vector<std::unique_ptr<Card>>> made(kThreads);
+        std::vector<std::vector<char>> answers(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < kPerThread; ++i) {
+                    auto card = base->Clone();
+                    answers[static_cast<size_t>(t)].push_back(
+                        static_cast<char>(card->IsUseRamp() == ramps && card->HasKeyword<CKeyVanguard>()));
+                    (void)card->Behaviors(CardTiming::Execute);
+                    made[static_cast<size_t>(t)].push_back(std::move(card));
+                }
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        // Each level once: level 1 only when asking whether the card ramps went on to it.
+        EXPECT_EQ(ReadTally::Reads() - before, ramps ? 1 : 2);
+        const CardBehavior* read = base->Behaviors(CardTiming::Execute)[0].get();
+        for (int t = 0; t < kThreads; ++t) {
+            for (int i = 0; i < kPerThread; ++i) {
+                const Card& card = *made[static_cast<size_t>(t)][static_cast<size_t>(i)];
+                EXPECT_TRUE(answers[static_cast<size_t>(t)][static_cast<size_t>(i)]) << t << " " << i;
+                EXPECT_EQ(card.Behaviors(CardTiming::Execute)[0].get(), read) << t << " " << i;
+                EXPECT_EQ(card.Behaviors(CardTiming::Execute).size(), 1u);
+            }
+        }
+        EXPECT_EQ(dynamic_cast<const CardBhTestShared&>(*read).tally.value, 4);
+    }
+}
+
 TEST_F(CardTest, ChargeTable) {
     struct Case {
         const char* cell;
