@@ -138,6 +138,7 @@ void Card::Dispose() {
     modifiers_.clear();
     selectedHandCards_.clear();
     pendingEnds_.clear();
+    pendingTimings_ = 0;
     if (descriptionInvalidated_) descriptionInvalidated_->Dispose();
 }
 
@@ -166,11 +167,11 @@ const CardAbility& Card::AbilityAt(int32_t enhance) const {
 
 const CardAbilityBehaviors& Card::ReadAbility(int32_t abilityIndex) const {
     auto& slot = parsedSlots_[static_cast<size_t>(abilityIndex)];
-    if (!slot) {
-        slot = row_->Prototypes.Make(row_->Abilities, static_cast<size_t>(abilityIndex), CodeName(),
-                                     RegistryOf(row_->Registry));
+    if (!slot.get()) {
+        row_->Prototypes.Make(row_->Abilities, static_cast<size_t>(abilityIndex), CodeName(), RegistryOf(row_->Registry),
+                              slot);
     }
-    return *slot;
+    return *slot.get();
 }
 
 void Card::SetEnhance(int32_t value) {
@@ -336,6 +337,24 @@ private:
 
 }  // namespace
 
+template <class Visit>
+void Card::VisitKeywords(Visit&& visit) const {
+    // The own list never changes once read (and stays while the card lives): with nothing added
+    // or removed it is the whole walk, so it is walked in place. Else the keywords are taken
+    // first, so that a keyword acting on the card cannot disturb the walk.
+    if (addedKeywords_.empty() && removedKeywordTypes_.empty()) {
+        for (const auto& keyword : CurrentParsed().Keywords) {
+            if (keyword && !visit(keyword.get())) return;
+        }
+        return;
+    }
+    KeywordSnapshot keywords;
+    CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
+    for (CardKeyword* k : keywords.Items()) {
+        if (!visit(k)) return;
+    }
+}
+
 std::vector<CardKeyword*> Card::EffectiveKeywords() const {
     std::vector<CardKeyword*> out;
     out.reserve(CurrentParsed().Keywords.size() + addedKeywords_.size());
@@ -404,46 +423,47 @@ void Card::RestoreRemovedKeywordTypes(std::span<const std::string> names) {
 
 bool Card::IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) const {
     if (HasNoKeywords()) return true;
-    KeywordSnapshot keywords;
-    CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
     bool all = true;
-    for (const CardKeyword* k : keywords.Items()) all = k->IsExecuteCheck(*this, handCard, battle) && all;
+    VisitKeywords([&](const CardKeyword* k) {
+        all = k->IsExecuteCheck(*this, handCard, battle) && all;
+        return true;
+    });
     return all;
 }
 
 bool Card::IsKeywordUsableCheck(IHandCard* handCard, IBattleContext* battle) const {
     if (HasNoKeywords()) return true;
-    KeywordSnapshot keywords;
-    CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
     bool all = true;
-    for (const CardKeyword* k : keywords.Items()) all = k->IsUsableCheck(*this, handCard, battle) && all;
+    VisitKeywords([&](const CardKeyword* k) {
+        all = k->IsUsableCheck(*this, handCard, battle) && all;
+        return true;
+    });
     return all;
 }
 
 bool Card::KeywordsAllowCemetery(IHandCard* handCard, IBattleContext* battle) const {
     // Every keyword is asked (and so may act, a vanish for instance), but the card leaves the
     // hand once at most: after the first refusal the others are no longer asked.
-    KeywordSnapshot keywords;
-    CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
-    for (const CardKeyword* k : keywords.Items()) {
-        if (!k->IsCemeteryCheck(*this, handCard, battle)) return false;
-    }
-    return true;
+    bool allowed = true;
+    VisitKeywords([&](const CardKeyword* k) { return allowed = k->IsCemeteryCheck(*this, handCard, battle); });
+    return allowed;
 }
 
 bool Card::KeywordsAllowRemoveAllHand(IHandCard* handCard, IBattleContext* battle) const {
-    KeywordSnapshot keywords;
-    CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
     bool all = true;
-    for (const CardKeyword* k : keywords.Items()) all = k->IsRemoveAllHandCheck(*this, handCard, battle) && all;
+    VisitKeywords([&](const CardKeyword* k) {
+        all = k->IsRemoveAllHandCheck(*this, handCard, battle) && all;
+        return true;
+    });
     return all;
 }
 
 void Card::OnKeywordExecute(IHandCard* handCard, IBattleContext* battle) {
     if (HasNoKeywords()) return;
-    KeywordSnapshot keywords;
-    CollectKeywords([&](CardKeyword* k) { keywords.Push(k); });
-    for (CardKeyword* k : keywords.Items()) k->OnKeywordExecute(*this, handCard, battle);
+    VisitKeywords([&](CardKeyword* k) {
+        k->OnKeywordExecute(*this, handCard, battle);
+        return true;
+    });
 }
 
 // ---- modifiers
@@ -532,7 +552,9 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
     }
     executed_ = true;
     if (pendingEnds_.capacity() == 0) pendingEnds_.reserve(kFirstEndRecords);
-    pendingEnds_.push_back({queue->TurnCount(), Ability().ExeEndTiming, AbilityIndex(Enhance())});
+    const CardExeEndTiming ends = Ability().ExeEndTiming;
+    pendingEnds_.push_back({queue->TurnCount(), ends, AbilityIndex(Enhance())});
+    pendingTimings_ |= EndTimingBit(ends);
 }
 
 SharedTargetList Card::SharePlayTargets(std::span<Creature* const> targets) {
@@ -569,7 +591,7 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
                                         ::cb::platform::async::CancellationToken ct) {
     if (disposed_) co_return;
     auto shared = SharedTargetList::Make(std::move(targets));
-    // The list is this instance's own and stays while the card lives.
+    // The list (the instance's own or its definition's) stays while the card lives.
     const auto& list = Behaviors(timing);
     for (const auto& behavior : list) {
         if (!behavior) continue;
@@ -630,19 +652,15 @@ void Card::EndRecord(const ExecutionRecord& record, IBattleContext* battle) {
 }
 
 void Card::EndDue(IBattleContext* battle, std::initializer_list<std::pair<CardExeEndTiming, int32_t>> due) {
-    // Every card is asked at every turn end; most have nothing pending, so that is asked first.
-    if (pendingEnds_.empty()) return;
+    // Most records wait for another timing (the battle's end above all) and stay through every
+    // turn-end hook: a mask of the due timings turns them away before the walk over the due list.
+    uint64_t dueMask = 0;
+    for (const auto& entry : due) dueMask |= EndTimingBit(entry.first);
+    if ((pendingTimings_ & dueMask) == 0) return;
     IBattleQueue* queue = battle ? battle->BattleHandler() : nullptr;
     if (!queue) return;
     const int32_t now = queue->TurnCount();
-    // Most records wait for another timing (the battle's end above all) and stay through every
-    // turn-end hook: a mask of the due timings turns them away before the walk over the due list.
-    const auto bit = [](CardExeEndTiming timing) {
-        const auto value = static_cast<uint32_t>(timing);
-        return value < 64 ? uint64_t{1} << value : ~uint64_t{0};
-    };
-    uint64_t dueMask = 0;
-    for (const auto& entry : due) dueMask |= bit(entry.first);
+    const auto bit = [](CardExeEndTiming timing) { return EndTimingBit(timing); };
     // Records are taken out before their behaviours end, so an end that plays the card again
     // cannot disturb the walk.
     std::vector<ExecutionRecord> ending;
@@ -657,6 +675,10 @@ void Card::EndDue(IBattleContext* battle, std::initializer_list<std::pair<CardEx
         }
         return false;
     });
+    if (!ending.empty()) {
+        pendingTimings_ = 0;
+        for (const auto& record : pendingEnds_) pendingTimings_ |= EndTimingBit(record.Timing);
+    }
     for (const auto& record : ending) EndRecord(record, battle);
 }
 
@@ -677,6 +699,7 @@ void Card::TurnEndDue(IBattleContext* battle) {
 void Card::OnBattleEnd(IBattleContext* battle) {
     EndRecords ending;
     ending.swap(pendingEnds_);
+    pendingTimings_ = 0;
     for (const auto& record : ending) EndRecord(record, battle);
     executed_ = false;
     handTurn_.reset();
@@ -687,8 +710,12 @@ void Card::OnBattleEnd(IBattleContext* battle) {
         RefreshModifierDiscount();
         InvalidateDescription(false);
     }
-    for (const auto& keyword : CurrentParsed().Keywords) {
-        if (keyword) keyword->ResetForBattle();
+    // Shared keywords remember nothing: only an instance's own have anything to forget.
+    const CardAbilityBehaviors& current = CurrentParsed();
+    if (!current.KeepsNoInstanceState()) {
+        for (const auto& keyword : current.Keywords) {
+            if (keyword) keyword->ResetForBattle();
+        }
     }
     for (const auto& keyword : addedKeywords_) keyword->ResetForBattle();
     if (IsUseRamp()) SetEnhance(0);

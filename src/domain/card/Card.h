@@ -5,9 +5,9 @@
 // battle, the hand and the play pipeline drive it.
 //
 // The table lookup hands out one shared template per card code (never changed); a run or a
-// battle works on its own instances made with Clone. Every instance owns its behaviour objects
-// (copies of the ones the definition read once from the ability JSON), so no two instances share
-// behaviour state.
+// battle works on its own instances made with Clone. The definition reads the ability JSON once;
+// an ability none of whose objects keeps state is used by every instance as it is, any other is
+// copied for each instance, so no two instances share behaviour state.
 //
 // Cards are owned by whoever made them (the run's card manager); ports, ledgers and queued
 // jobs hold plain pointers, so a card must outlive the battle that queued its behaviours.
@@ -70,6 +70,13 @@ struct CardDefinition {
     // The abilities' behaviour objects read once, copied for each instance.
     mutable CardAbilityPrototypes Prototypes;
 };
+
+// The bit of an execution end timing in a card's mask of pending timings (every bit for a value
+// beyond the mask).
+constexpr uint64_t CardEndTimingBit(::cb::tables::CardExeEndTiming timing) {
+    const auto value = static_cast<uint32_t>(timing);
+    return value < 64 ? uint64_t{1} << value : ~uint64_t{0};
+}
 
 // A battle's deck is made at its start and freed at its end: a card's storage is kept per thread
 // for the next card instead of going back to the heap.
@@ -166,7 +173,8 @@ public:
     int32_t AttackCountPerUse() const;
     // The motion of the first execute behaviour (None without any).
     CardMotionType GetMainMotionType() const;
-    // The behaviour objects of a timing list at the current level (this instance's own).
+    // The behaviour objects of a timing list at the current level (this instance's own, or the
+    // definition's when none of the level's objects keeps state).
     const std::vector<std::unique_ptr<CardBehavior>>& Behaviors(CardTiming timing) const {
         return BehaviorsAt(Enhance(), timing);
     }
@@ -278,15 +286,16 @@ public:
         if (executed_ && HoldsList(CardTiming::TakeDamage)) PushList(CardTiming::TakeDamage, battle);
     }
     // End hooks: the executions whose end timing falls due now end their behaviours. Every
-    // card is asked at every turn end and most have nothing pending: that is asked inline.
+    // card is asked at every turn end and most have nothing pending for that hook (nothing at
+    // all, or only what ends with the battle): that is asked inline.
     void OnPlayerTurnEnd(IBattleContext* battle) {
-        if (!pendingEnds_.empty()) PlayerTurnEndDue(battle);
+        if ((pendingTimings_ & kPlayerTurnEndTimings) != 0) PlayerTurnEndDue(battle);
     }
     void OnEnemyTurnEnd(IBattleContext* battle) {
-        if (!pendingEnds_.empty()) EnemyTurnEndDue(battle);
+        if ((pendingTimings_ & kEnemyTurnEndTimings) != 0) EnemyTurnEndDue(battle);
     }
     void OnTurnEnd(IBattleContext* battle) {
-        if (!pendingEnds_.empty()) TurnEndDue(battle);
+        if ((pendingTimings_ & kTurnEndTimings) != 0) TurnEndDue(battle);
     }
     // Ends every pending execution, clears selections and modifiers, forgets what keywords kept
     // this battle and puts a self-enhancing card back to level 0.
@@ -415,6 +424,10 @@ private:
     // Calls push for each effective keyword, in EffectiveKeywords' order.
     template <class Push>
     void CollectKeywords(Push&& push) const;
+    // Calls visit with each effective keyword, in that order, while it returns true; the
+    // keywords are the ones the card held when the walk began, whatever a keyword does to it.
+    template <class Visit>
+    void VisitKeywords(Visit&& visit) const;
     const CardCharge* Charge() const;
     int32_t AbilityIndex(int32_t enhance) const {
         if (enhance <= 0) return 0;
@@ -445,14 +458,15 @@ private:
     mutable int32_t keptKindsIndex_ = -1;
     ::cb::tables::CardCategory category_;
     int32_t limitCount_;
-    // This instance's behaviour objects by ability, each read on first use. Nearly every card has
-    // one or two abilities: their slots are kept in the card itself, and only a card of more
-    // keeps its slots in a list of their own. parsedSlots_ points at the ones in use.
+    // This instance's behaviour objects by ability, each taken on first use (shared or its own,
+    // CardAbilitySlot). Nearly every card has one or two abilities: their slots are kept in the
+    // card itself, and only a card of more keeps its slots in a list of their own. parsedSlots_
+    // points at the ones in use.
     static constexpr size_t kInlineAbilitySlots = 2;
     void MakeParsedSlots();
-    mutable std::array<std::unique_ptr<CardAbilityBehaviors>, kInlineAbilitySlots> parsedInline_;
-    mutable std::vector<std::unique_ptr<CardAbilityBehaviors>> parsedMore_;
-    std::unique_ptr<CardAbilityBehaviors>* parsedSlots_ = nullptr;
+    mutable std::array<CardAbilitySlot, kInlineAbilitySlots> parsedInline_;
+    mutable std::vector<CardAbilitySlot> parsedMore_;
+    CardAbilitySlot* parsedSlots_ = nullptr;
 
     ::cb::platform::reactive::ReactiveProperty<int32_t> enhance_{0};
     EnhanceGrantList enhanceGrants_;
@@ -477,6 +491,19 @@ private:
     std::optional<int32_t> handTurn_;
     bool executed_ = false;
     EndRecords pendingEnds_;
+    // One bit per end timing of the pending records (CardEndTimingBit): a turn-end hook none of
+    // whose timings is pending is turned away at once.
+    static constexpr uint64_t EndTimingBit(::cb::tables::CardExeEndTiming timing) { return CardEndTimingBit(timing); }
+    static constexpr uint64_t kPlayerTurnEndTimings = CardEndTimingBit(::cb::tables::CardExeEndTiming::PlayerTurnEnd) |
+                                                      CardEndTimingBit(::cb::tables::CardExeEndTiming::Player2TurnEnd) |
+                                                      CardEndTimingBit(::cb::tables::CardExeEndTiming::Player3TurnEnd);
+    static constexpr uint64_t kEnemyTurnEndTimings = CardEndTimingBit(::cb::tables::CardExeEndTiming::EnemyTurnEnd) |
+                                                     CardEndTimingBit(::cb::tables::CardExeEndTiming::Enemy2TurnEnd) |
+                                                     CardEndTimingBit(::cb::tables::CardExeEndTiming::Enemy3TurnEnd);
+    static constexpr uint64_t kTurnEndTimings = CardEndTimingBit(::cb::tables::CardExeEndTiming::TurnEnd) |
+                                                CardEndTimingBit(::cb::tables::CardExeEndTiming::Turn2End) |
+                                                CardEndTimingBit(::cb::tables::CardExeEndTiming::Turn3End);
+    uint64_t pendingTimings_ = 0;
     // The target list handed to the last play's queued behaviours; reused by the next play once
     // no behaviour context holds it any more.
     SharedTargetList playTargets_;

@@ -115,6 +115,15 @@ void CardAbilityBehaviors::NoteFilledLists() {
     }
     executesAnything_ = false;
     executeMaySelectHand_ = false;
+    keepsNoInstanceState_ = true;
+    const auto stateless = [this](const auto* object) {
+        if (object != nullptr && !object->KeepsNoInstanceState()) keepsNoInstanceState_ = false;
+    };
+    for (const auto& list : Lists) {
+        for (const auto& behavior : list) stateless(behavior.get());
+    }
+    for (const auto& keyword : Keywords) stateless(keyword.get());
+    for (const auto& condition : UseConditions) stateless(condition.get());
     bool last = false;
     bool saysNone = false;
     bool never = false;
@@ -152,6 +161,7 @@ std::unique_ptr<CardAbilityBehaviors> CardAbilityBehaviors::Clone() const {
     out->filledLists_ = filledLists_;
     out->executesAnything_ = executesAnything_;
     out->executeMaySelectHand_ = executeMaySelectHand_;
+    out->keepsNoInstanceState_ = keepsNoInstanceState_;
     out->executePhase_ = executePhase_;
     return out;
 }
@@ -163,46 +173,72 @@ bool CardAbilityBehaviors::EnhancesSelf() const {
 }
 
 CardAbilityPrototypes::SelfEnhance CardAbilityPrototypes::EnhancesSelf(size_t index) {
+    if (PublishedPrototype(index) != nullptr) {
+        return published_[index].EnhancesSelf.load(std::memory_order_relaxed) ? SelfEnhance::Yes : SelfEnhance::No;
+    }
     std::lock_guard lock(mutex_);
     if (index >= slots_.size() || slots_[index].Status != State::Kept) return SelfEnhance::Unknown;
     return slots_[index].EnhancesSelf ? SelfEnhance::Yes : SelfEnhance::No;
 }
 
 const CardAbilityBehaviors* CardAbilityPrototypes::Kept(size_t index) {
+    if (const CardAbilityBehaviors* published = PublishedPrototype(index)) return published;
     std::lock_guard lock(mutex_);
     if (index >= slots_.size() || slots_[index].Status != State::Kept) return nullptr;
     return slots_[index].Prototype.get();
 }
 
-std::unique_ptr<CardAbilityBehaviors> CardAbilityPrototypes::Make(std::span<const CardAbility> abilities, size_t index,
-                                                                  std::string_view cardCode,
-                                                                  const ::cb::tables::BehaviorTypeRegistry& registry) {
+void CardAbilityPrototypes::Make(std::span<const CardAbility> abilities, size_t index, std::string_view cardCode,
+                                 const ::cb::tables::BehaviorTypeRegistry& registry, CardAbilitySlot& into) {
+    if (const CardAbilityBehaviors* published = PublishedPrototype(index)) {
+        into.Share(*published);
+        return;
+    }
     const CardAbilityBehaviors* prototype = nullptr;
     {
         std::lock_guard lock(mutex_);
         if (slots_.size() < abilities.size()) slots_.resize(abilities.size());
         Slot& slot = slots_[index];
         if (slot.Status == State::Unread) {
-            // The first instance's read: kept when it is clean and copies, else that instance's own.
+            // The first instance's read: kept when it is clean and either needs no copies or
+            // copies, else that instance's own.
             bool clean = false;
             auto read = CardAbilityBehaviors::Read(abilities[index], cardCode, registry, &clean);
-            auto copy = clean ? read->Clone() : nullptr;
-            if (!copy) {
+            const bool shared = clean && read->KeepsNoInstanceState();
+            auto copy = clean && !shared ? read->Clone() : nullptr;
+            if (!shared && !copy) {
                 slot.Status = State::ReadEachTime;
-                return read;
+                into.Own(std::move(read));
+                return;
             }
             slot.Status = State::Kept;
             slot.EnhancesSelf = read->EnhancesSelf();
             slot.Prototype = std::move(read);
-            return copy;
+            if (shared) {
+                if (index < kSharedWithoutLock) {
+                    published_[index].EnhancesSelf.store(slot.EnhancesSelf, std::memory_order_relaxed);
+                    published_[index].Prototype.store(slot.Prototype.get(), std::memory_order_release);
+                }
+                into.Share(*slot.Prototype);
+            } else {
+                into.Own(std::move(copy));
+            }
+            return;
         }
         if (slot.Status == State::Kept) prototype = slot.Prototype.get();
     }
-    // A kept prototype never changes, so it is copied outside the lock.
+    // A kept prototype never changes, so it is shared or copied outside the lock.
     if (prototype != nullptr) {
-        if (auto copy = prototype->Clone()) return copy;
+        if (prototype->KeepsNoInstanceState()) {
+            into.Share(*prototype);
+            return;
+        }
+        if (auto copy = prototype->Clone()) {
+            into.Own(std::move(copy));
+            return;
+        }
     }
-    return CardAbilityBehaviors::Read(abilities[index], cardCode, registry);
+    into.Own(CardAbilityBehaviors::Read(abilities[index], cardCode, registry));
 }
 
 }  // namespace cb::domain

@@ -1,9 +1,11 @@
 #pragma once
 // One enhance level of a card as authored: the values of its "Card_Ability" row (or of no row:
-// the empty ability) and the behaviour JSON of its lists; each card instance gets its own objects
-// of them (CardAbilityBehaviors), copied from the ones read once per card (CardAbilityPrototypes).
+// the empty ability) and the behaviour JSON of its lists, whose objects (CardAbilityBehaviors) are
+// read once per card (CardAbilityPrototypes): every instance uses those very objects when none of
+// them keeps state of its own, else a copy of its own.
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -55,11 +57,11 @@ struct CardAbility {
     static std::vector<CardAbility> Select(std::string_view cardCode, std::span<const ::cb::tables::Card_AbilityRow> rows);
 };
 
-// A card instance's own objects of one ability, read from its JSON. A cell that does not read
-// is logged (naming the card, level and column) and gives an empty list. The lists are filled
-// once, by Read or Clone, and never change afterwards (the card hands them out as const).
-// Every card of a battle's deck gets its own copies at the battle's start and frees them at its
-// end: the storage is kept per thread for the next card's.
+// The objects of one ability, read from its JSON. A cell that does not read is logged (naming the
+// card, level and column) and gives an empty list. The lists are filled once, by Read or Clone,
+// and never change afterwards (the card hands them out as const). A card instance's copies are
+// made when it first reads the ability and freed with it: their storage is kept per thread for
+// the next card's.
 struct CardAbilityBehaviors : platform::async::KeptStorage<CardAbilityBehaviors> {
     std::array<std::vector<std::unique_ptr<CardBehavior>>, CardTimingCount> Lists;
     std::vector<std::unique_ptr<CardKeyword>> Keywords;
@@ -104,6 +106,9 @@ struct CardAbilityBehaviors : platform::async::KeptStorage<CardAbilityBehaviors>
     AutoPhase ExecutePhase() const { return executePhase_; }
     // Whether one of its behaviours needs hand cards chosen (IRequireHandSelect).
     bool ExecuteMaySelectHand() const { return executeMaySelectHand_; }
+    // Whether every object (behaviours, keywords, use conditions) says it keeps no state of its
+    // own (KeepsNoInstanceState): then these very objects may serve every instance of the card.
+    bool KeepsNoInstanceState() const { return keepsNoInstanceState_; }
 
 private:
     static_assert(CardTimingCount <= 32, "one bit per timing list");
@@ -113,18 +118,43 @@ private:
     uint32_t filledLists_ = 0;
     bool executesAnything_ = false;
     bool executeMaySelectHand_ = false;
+    bool keepsNoInstanceState_ = false;
     AutoPhase executePhase_ = AutoPhase::None;
 };
 
-// The behaviour objects of one card's abilities, read once and handed to each instance as a copy.
-// Safe to use from several threads (battles on several threads share a card's definition). An
-// ability whose cells do not read cleanly (an error or a warning) is not kept: each instance
-// reads it again, so it logs and falls back exactly as often as before.
+// What one card instance holds of one ability: nothing before its first read, then either the
+// kept objects every instance shares (none of them keeps state) or objects of its own.
+class CardAbilitySlot {
+public:
+    const CardAbilityBehaviors* get() const { return objects_; }
+    // The kept objects, which outlive the instance (its card definition holds them).
+    void Share(const CardAbilityBehaviors& kept) {
+        own_.reset();
+        objects_ = &kept;
+    }
+    void Own(std::unique_ptr<CardAbilityBehaviors> own) {
+        own_ = std::move(own);
+        objects_ = own_.get();
+    }
+    // Whether the objects are this instance's own (false before the first read).
+    bool IsOwn() const { return own_ != nullptr; }
+
+private:
+    const CardAbilityBehaviors* objects_ = nullptr;
+    std::unique_ptr<CardAbilityBehaviors> own_;
+};
+
+// The behaviour objects of one card's abilities, read once and kept. An ability none of whose
+// objects keeps state is handed to every instance as it is (no copy: nothing in it changes once
+// read, in any battle); any other is handed to each instance as a copy of its own. Safe to use
+// from several threads (battles on several threads share a card's definition). An ability whose
+// cells do not read cleanly (an error or a warning) is not kept: each instance reads it again, so
+// it logs and falls back exactly as often as before.
 class CardAbilityPrototypes {
 public:
-    // Fresh objects of abilities[index] for one card instance.
-    std::unique_ptr<CardAbilityBehaviors> Make(std::span<const CardAbility> abilities, size_t index, std::string_view cardCode,
-                                               const ::cb::tables::BehaviorTypeRegistry& registry);
+    // Fills slot (an instance's, unread) with the objects of abilities[index] for that instance.
+    void Make(std::span<const CardAbility> abilities, size_t index, std::string_view cardCode,
+              const ::cb::tables::BehaviorTypeRegistry& registry, CardAbilitySlot& slot);
     // Whether a behaviour of ability index raises its own card's enhance level, as the kept
     // prototype (and so every copy of it) answers; Unknown while the ability is not kept (unread,
     // or read by each instance), where the instance's own objects must be asked.
@@ -136,6 +166,19 @@ public:
     const CardAbilityBehaviors* Kept(size_t index);
 
 private:
+    // The kept prototypes every instance shares, of the first abilities: published once kept and
+    // never changed, so every instance's first read of such an ability (each card of every
+    // battle's deck) takes it without the lock. The flag is written before the prototype.
+    static constexpr size_t kSharedWithoutLock = 4;
+    struct Published {
+        std::atomic<const CardAbilityBehaviors*> Prototype{nullptr};
+        std::atomic<bool> EnhancesSelf{false};
+    };
+    std::array<Published, kSharedWithoutLock> published_;
+    const CardAbilityBehaviors* PublishedPrototype(size_t index) const {
+        return index < kSharedWithoutLock ? published_[index].Prototype.load(std::memory_order_acquire) : nullptr;
+    }
+
     enum class State : uint8_t { Unread, Kept, ReadEachTime };
     struct Slot {
         State Status = State::Unread;

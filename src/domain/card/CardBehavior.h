@@ -4,8 +4,10 @@
 // tables/behavior/BehaviorJsonContract.h); each concrete class has a parameterless constructor
 // and registers its field table in this directory's registration function.
 //
-// Every card instance owns its behaviour objects, so a behaviour may keep state of its own
-// play (reservations) between being queued and running.
+// A behaviour that keeps nothing of its own after reading (what a play prepares lives with the
+// card or the creatures it acts on) says so with KeepsNoInstanceState: one object then serves
+// every instance of its card. Any other class is copied for each instance, so it may keep state
+// of its own play between being queued and running.
 
 #include <atomic>
 #include <cstdint>
@@ -105,6 +107,11 @@ public:
     }
     // True for a behaviour that raises its own card's enhance level.
     virtual bool EnhancesSelf() const { return false; }
+    // True for a class whose objects never change once read, nested objects (gates, counts)
+    // included, whatever hook is called on them and from whichever thread: one object may then
+    // serve every instance of its card in every battle. False (each instance gets its own copy)
+    // unless the class says so.
+    virtual bool KeepsNoInstanceState() const { return false; }
     // The behaviour as one that needs hand cards chosen first (IRequireHandSelect), or null:
     // every capture and play asks it of each behaviour, and a failed cast walks the whole class
     // tree, so the cast's answer is kept with the object after the first ask.

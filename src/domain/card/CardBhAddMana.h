@@ -12,6 +12,7 @@ class CardBhAddMana final : public CardBehavior {
 public:
     ::cb::platform::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) override;
     AutoPhase GetAutoPhase() const override { return AutoPhase::Resource; }
+    bool KeepsNoInstanceState() const override { return true; }
     void AddEstimate(CardEffectEstimate& estimate, const Card& card, IBattleContext* battle) const override;
 
     CardBhCount count;

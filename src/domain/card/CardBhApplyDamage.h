@@ -18,6 +18,8 @@ class CardBhApplyDamage final : public CardBehavior {
 public:
     void OnQueued(const CardBehaviorContext& context) override;
     void OnDropped(const CardBehaviorContext& context) override;
+    // What a play prepares is reserved on its targets, keyed by the card: nothing in the object.
+    bool KeepsNoInstanceState() const override { return true; }
     ::cb::platform::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) override;
     void OnHandCardMode(Card& card, HandCardMode mode, IBattleContext* battle) override;
     AutoPhase GetAutoPhase() const override { return AutoPhase::Attack; }

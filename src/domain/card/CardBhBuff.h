@@ -17,6 +17,7 @@ class CardBhBuff final : public CardBehavior {
 public:
     ::cb::platform::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) override;
     AutoPhase GetAutoPhase() const override { return AutoPhase::Amplify; }
+    bool KeepsNoInstanceState() const override { return true; }
     void AddEstimate(CardEffectEstimate& estimate, const Card& card, IBattleContext* battle) const override;
     CardMotionType MotionType(const Card& card) const override;
 

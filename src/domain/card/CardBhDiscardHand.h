@@ -14,6 +14,8 @@ class CardBhDiscardHand final : public CardBehavior, public IRequireHandSelect {
     CB_BEHAVIOR_CLASS()
 public:
     ::cb::platform::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) override;
+    // The choice it spends is the card's (SelectedHandCards), not the object's.
+    bool KeepsNoInstanceState() const override { return true; }
 
     int32_t GetHandSelectCount(IBattleContext* battle) const override;
     HandSelectMode Mode() const override { return HandSelectMode::Exact; }

@@ -12,6 +12,7 @@ class CardBhDraw : public CardBehavior {
 public:
     ::cb::platform::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) override;
     AutoPhase GetAutoPhase() const override { return AutoPhase::DrawUp; }
+    bool KeepsNoInstanceState() const override { return true; }
     void AddEstimate(CardEffectEstimate& estimate, const Card& card, IBattleContext* battle) const override;
 
     const CardBhCount& Count() const { return count_; }

@@ -14,6 +14,7 @@ public:
     ::cb::platform::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) override;
     void OnHandCardMode(Card& card, HandCardMode mode, IBattleContext* battle) override;
     AutoPhase GetAutoPhase() const override { return AutoPhase::Defend; }
+    bool KeepsNoInstanceState() const override { return true; }
     void AddEstimate(CardEffectEstimate& estimate, const Card& card, IBattleContext* battle) const override;
     CardMotionType MotionType(const Card&) const override { return CardMotionType::Guard; }
     // With one receiver: "count" becomes the shield it gains (its shield-taken multiplier

@@ -34,6 +34,10 @@ public:
     virtual void OnKeywordExecute(Card& card, IHandCard* handCard, IBattleContext* battle);
     // Forgets what the keyword remembered during a battle.
     virtual void ResetForBattle() {}
+    // True for a class that remembers nothing (no state of a play or a battle): one object may
+    // then serve every instance of its card. False (each instance gets its own copy) unless the
+    // class says so.
+    virtual bool KeepsNoInstanceState() const { return false; }
 
     // The class name ("CKeyVolatile").
     const std::string& TypeName() const;

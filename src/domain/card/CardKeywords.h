@@ -9,6 +9,8 @@
 // - CKeyVanguard: drawn first at battle start (the deck does that; no rule of its own).
 // - CKeyDispose: executed when actively discarded (the discard pile does that).
 // - CKeySplit, CKeyRoyalPalanquin: shown on the card; no rule of their own.
+// All but Extinction remember nothing, so one object serves every instance of a card; an
+// Extinction is each instance's own.
 
 #include "domain/card/CardKeyword.h"
 
@@ -18,6 +20,8 @@ class BattleHandAreaFacet;
 
 class CKeyDispose final : public CardKeyword {
     CB_BEHAVIOR_CLASS()
+public:
+    bool KeepsNoInstanceState() const override { return true; }
 };
 
 class CKeyExtinction final : public CardKeyword {
@@ -35,36 +39,46 @@ private:
 class CKeyPreservation final : public CardKeyword {
     CB_BEHAVIOR_CLASS()
 public:
+    bool KeepsNoInstanceState() const override { return true; }
     bool IsRemoveAllHandCheck(const Card& card, IHandCard* handCard, IBattleContext* battle) const override;
 };
 
 class CKeyRestrict final : public CardKeyword {
     CB_BEHAVIOR_CLASS()
 public:
+    bool KeepsNoInstanceState() const override { return true; }
     bool IsExecuteCheck(const Card& card, IHandCard* handCard, IBattleContext* battle) const override;
 };
 
 class CKeyRoyalPalanquin final : public CardKeyword {
     CB_BEHAVIOR_CLASS()
+public:
+    bool KeepsNoInstanceState() const override { return true; }
 };
 
 class CKeySplit final : public CardKeyword {
     CB_BEHAVIOR_CLASS()
+public:
+    bool KeepsNoInstanceState() const override { return true; }
 };
 
 class CKeyUnavailable final : public CardKeyword {
     CB_BEHAVIOR_CLASS()
 public:
+    bool KeepsNoInstanceState() const override { return true; }
     bool IsExecuteCheck(const Card& card, IHandCard* handCard, IBattleContext* battle) const override;
 };
 
 class CKeyVanguard final : public CardKeyword {
     CB_BEHAVIOR_CLASS()
+public:
+    bool KeepsNoInstanceState() const override { return true; }
 };
 
 class CKeyVolatile final : public CardKeyword {
     CB_BEHAVIOR_CLASS()
 public:
+    bool KeepsNoInstanceState() const override { return true; }
     bool IsCemeteryCheck(const Card& card, IHandCard* handCard, IBattleContext* battle) const override;
 };
 

@@ -20,6 +20,9 @@ public:
     virtual bool IsMet(const Card& card, IBattleContext* battle) const = 0;
     // The localized text shown when the condition is not met.
     virtual std::string FailureText(const TextResolver& texts) const = 0;
+    // True for a class whose objects never change once read: one object may then serve every
+    // instance of its card. False (each instance gets its own copy) unless the class says so.
+    virtual bool KeepsNoInstanceState() const { return false; }
 
 protected:
     CardUseCondition() = default;

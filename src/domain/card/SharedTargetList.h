@@ -5,6 +5,10 @@
 // Counted without atomics: a card, the contexts of its behaviours and the jobs holding them live
 // on their battle's thread, and every play copies a context into each of its jobs. A list is
 // never shared across threads.
+//
+// A dropped list goes back to its thread with its targets' storage (up to kSpareLists of them):
+// every card of a battle is a new copy whose first play makes a list, and a list made later on
+// that thread takes one back, cleared, and so fills it without a heap call.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "platform/async/KeptBlocks.h"
+#include "platform/base/PerThread.h"
 
 namespace cb::domain {
 
@@ -23,9 +28,21 @@ public:
     SharedTargetList() noexcept = default;
     // A new list holding a copy of the targets, held once.
     static SharedTargetList Make(std::span<Creature* const> targets) {
-        return SharedTargetList(new Block{{}, {targets.begin(), targets.end()}, 1});
+        Block* block = TakeBlock();
+        block->Targets.assign(targets.begin(), targets.end());
+        return SharedTargetList(block);
     }
-    static SharedTargetList Make(std::vector<Creature*>&& targets) { return SharedTargetList(new Block{{}, std::move(targets), 1}); }
+    // The same, taking over the vector's storage unless the list's own kept storage holds them.
+    static SharedTargetList Make(std::vector<Creature*>&& targets) {
+        Block* block = TakeBlock();
+        if (block->Targets.capacity() >= targets.size()) {
+            block->Targets.assign(targets.begin(), targets.end());
+        } else {
+            block->Targets = std::move(targets);
+        }
+        return SharedTargetList(block);
+    }
+    static constexpr std::size_t kSpareLists = 64;
 
     SharedTargetList(const SharedTargetList& other) noexcept : block_(other.block_) {
         if (block_) ++block_->Holders;
@@ -55,11 +72,34 @@ private:
     // the next list of the thread.
     struct Block : platform::async::KeptStorage<Block> {
         std::vector<Creature*> Targets;
-        int64_t Holders;
+        int64_t Holders = 1;
     };
+    // The thread's dropped lists, their targets cleared and their storage kept.
+    struct SpareLists {
+        Block* Blocks[kSpareLists];
+        std::size_t Count = 0;
+        ~SpareLists() {
+            while (Count > 0) delete Blocks[--Count];
+        }
+    };
+    static Block* TakeBlock() {
+        SpareLists* spare = ::cb::detail::PerThread<SpareLists>::Get();
+        if (spare == nullptr || spare->Count == 0) return new Block;
+        Block* block = spare->Blocks[--spare->Count];
+        block->Holders = 1;
+        return block;
+    }
     explicit SharedTargetList(Block* block) noexcept : block_(block) {}
     void Drop() noexcept {
-        if (block_ && --block_->Holders == 0) delete block_;
+        if (block_ && --block_->Holders == 0) {
+            SpareLists* spare = ::cb::detail::PerThread<SpareLists>::Get();
+            if (spare != nullptr && spare->Count < kSpareLists) {
+                block_->Targets.clear();
+                spare->Blocks[spare->Count++] = block_;
+            } else {
+                delete block_;
+            }
+        }
         block_ = nullptr;
     }
 

@@ -202,6 +202,63 @@ TEST_F(CardScenarioTest, DiscardTakesTheChosenCardsOncePerPlay) {
     EXPECT_TRUE(hands.discarded.empty());
 }
 
+// Instances of a card whose objects keep no state play those very objects. Two of them queued
+// at once (their damage reserved on one target together, one repeated), in a battle and again in
+// the next one after the first ended, and with an instance made afterwards, leave the creatures
+// as two cards made apart, each with objects of its own, leave them in a fresh battle.
+TEST_F(CardScenarioTest, InstancesSharingTheirObjectsPlayAsCardsMadeApart) {
+    const std::string execute =
+        R"([{"$type":"CardBhBuff","buff":"Mark","count":{"count":1}},)"
+        R"({"$type":"CardBhApplyDamage","damageValue":60,"damageCount":2,"conditions":[{"$type":"BhCdTargetHasBuff","buff":"Mark"}]},)"
+        R"({"$type":"CardBhShield","count":{"type":"BuffStackOfTarget","targetBuff":"Mark"}}])";
+    struct Outcome {
+        float foe1Hp, foe2Hp, foe1Shield, foe2Shield;
+        int32_t foe1Mark, foe2Mark, reservedWhileQueued, reservedAfter;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto playPair = [&](Card& first, Card& second) {
+        CardModifier twice;
+        twice.Continuous = 1;
+        first.ApplyModifier(this, twice);
+        const std::vector<Creature*> one = {foe1.get()}, both = {foe1.get(), foe2.get()};
+        first.OnExecute(one, &battle);
+        second.OnExecute(both, &battle);
+        const int32_t queued = foe1->GetRTDHandler().TotalReserved();
+        queue.RunAll();
+        first.OnBattleEnd(&battle);
+        second.OnBattleEnd(&battle);
+        return Outcome{foe1->CurrentHp(),           foe2->CurrentHp(), foe1->ShieldHandler().Shield(),
+                       foe2->ShieldHandler().Shield(), foe1->BuffHandler().GetStack("Mark"),
+                       foe2->BuffHandler().GetStack("Mark"), queued, foe1->GetRTDHandler().TotalReserved()};
+    };
+    const auto cardOf = [&] {
+        auto row = AbilityRow("C", 0, 1, execute);
+        row.TargetType = tables::CardTargetType::OneTarget;
+        return MakeCard("C", {row});
+    };
+
+    SetUp();
+    auto apartFirst = cardOf();
+    auto apartSecond = cardOf();
+    ASSERT_NE(apartFirst->Behaviors(CardTiming::Execute)[1].get(), apartSecond->Behaviors(CardTiming::Execute)[1].get());
+    const Outcome apart = playPair(*apartFirst, *apartSecond);
+    ASSERT_LT(apart.foe1Hp, foe1->MaxHp());
+    ASSERT_GT(apart.reservedWhileQueued, 0);
+    ASSERT_EQ(apart.foe1Mark, 3);
+
+    auto base = cardOf();
+    auto first = base->Clone();
+    auto second = base->Clone();
+    ASSERT_EQ(first->Behaviors(CardTiming::Execute)[1].get(), second->Behaviors(CardTiming::Execute)[1].get());
+    for (const char* which : {"first battle", "next battle"}) {
+        SetUp();
+        EXPECT_EQ(playPair(*first, *second), apart) << which;
+    }
+    SetUp();
+    auto later = base->Clone();
+    EXPECT_EQ(playPair(*later, *first), apart) << "with an instance made afterwards";
+}
+
 TEST_F(CardScenarioTest, QueuedDamageIsReservedForEveryRepeatUntilItLands) {
     const int32_t hit = foe1->GetTakeDamage(hero->GetDamage(60.0f));
     auto row = AbilityRow("C", 0, 1, R"([{"$type":"CardBhApplyDamage","damageValue":60,"damageCount":2}])");

@@ -216,7 +216,7 @@ TEST_F(CardTest, KeywordsAddRemoveAndRestoreByClass) {
 // A copy of a card whose abilities are kept answers which keywords it holds before it has made
 // objects of its own (as every card of a draw pile is asked): the same answers, level by level,
 // with its removed and added keywords, as once its objects are made; and what acts on keywords
-// still gets the copy's own objects, never the kept ones every copy shares.
+// gets the kept objects every copy shares only for keywords that remember nothing.
 TEST_F(CardTest, ACopysKeywordAnswersBeforeItsObjectsAreMadeAreTheAnswersAfter) {
     auto level0 = AbilityRow("C", 0);
     level0.Keywords = R"([{"$type":"CKeyVolatile"},{"$type":"CKeyVanguard"}])";
@@ -258,11 +258,14 @@ TEST_F(CardTest, ACopysKeywordAnswersBeforeItsObjectsAreMadeAreTheAnswersAfter) 
         auto copy = original->Clone();
         cases[i].second(*copy);
         EXPECT_EQ(ask(*copy), expected[i]) << cases[i].first << ", before its objects";
-        // Walking the keywords to act on them makes the copy's own objects.
+        // Walking the keywords to act on them shares with the original only what keeps no state.
         const std::vector<CardKeyword*> own = copy->EffectiveKeywords();
         const std::vector<CardKeyword*> shared = original->EffectiveKeywords();
-        for (const CardKeyword* keyword : own)
-            EXPECT_EQ(std::find(shared.begin(), shared.end(), keyword), shared.end()) << cases[i].first;
+        for (const CardKeyword* keyword : own) {
+            if (std::find(shared.begin(), shared.end(), keyword) != shared.end()) {
+                EXPECT_TRUE(keyword->KeepsNoInstanceState()) << cases[i].first << ": " << keyword->TypeName();
+            }
+        }
         EXPECT_EQ(ask(*copy), expected[i]) << cases[i].first << ", after its objects";
     }
 }
@@ -627,6 +630,45 @@ TEST_F(CardTest, EndHooksPickTheDueRecordsAmongManyOfOneCard) {
     EXPECT_TRUE(Journal().empty()) << "each ends once";
     card->OnBattleEnd(&battle);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"end:a", "end:a", "end:a"}));
+}
+
+// A hook that ends some of a card's records leaves the others of its timings pending: they end
+// when they fall due, by that hook or by the battle's end, and a play after that is pending too.
+TEST_F(CardTest, RecordsLeftByAHookThatEndedOthersStillEndWhenDue) {
+    auto later = AbilityRow("C", 0, 1, "[" + Rec("a") + "]");
+    later.CardExeEndTiming = CardExeEndTiming::Player3TurnEnd;
+    auto sooner = AbilityRow("C", 1, 1, "[" + Rec("b") + "]");
+    sooner.CardExeEndTiming = CardExeEndTiming::PlayerTurnEnd;
+    auto waits = AbilityRow("C", 2, 1, "[" + Rec("c") + "]");
+    waits.CardExeEndTiming = CardExeEndTiming::Enemy2TurnEnd;
+    auto card = MakeCard("C", {later, sooner, waits});
+    queue.turn = 1;
+    for (const int32_t level : {0, 1, 2}) {
+        card->SetEnhance(level);
+        card->OnExecute({}, &battle);
+        queue.RunAll();
+    }
+    Journal().clear();
+    const auto endsAt = [&](int32_t turn, void (Card::*hook)(IBattleContext*)) {
+        queue.turn = turn;
+        Journal().clear();
+        (card.get()->*hook)(&battle);
+        return Journal();
+    };
+    using Ends = std::vector<std::string>;
+    EXPECT_EQ(endsAt(1, &Card::OnPlayerTurnEnd), (Ends{"end:b"}));
+    EXPECT_EQ(endsAt(2, &Card::OnPlayerTurnEnd), Ends{});
+    EXPECT_EQ(endsAt(2, &Card::OnEnemyTurnEnd), (Ends{"end:c"}));
+    EXPECT_EQ(endsAt(3, &Card::OnPlayerTurnEnd), (Ends{"end:a"}));
+    card->SetEnhance(1);
+    card->OnExecute({}, &battle);
+    queue.RunAll();
+    EXPECT_EQ(endsAt(3, &Card::OnTurnEnd), Ends{});
+    EXPECT_EQ(endsAt(3, &Card::OnPlayerTurnEnd), (Ends{"end:b"}));
+    card->OnExecute({}, &battle);
+    queue.RunAll();
+    EXPECT_EQ(endsAt(3, &Card::OnBattleEnd), (Ends{"end:b"}));
+    EXPECT_EQ(endsAt(4, &Card::OnPlayerTurnEnd), Ends{});
 }
 
 TEST_F(CardTest, CardExecutedAndDamageListsRunOnlyOnceTheCardHasExecuted) {
@@ -1024,6 +1066,79 @@ TEST_F(CardTest, InstancesReadTheAbilityCellsOnceAndOwnCopiesOfTheirObjects) {
 }
 
 // Cards of few and of many levels keep each level's objects apart, whichever level is read first.
+// An ability is used as it is by every instance only when none of its objects keeps state (the
+// card classes that say so, their gates and counts included); one object that does not (an
+// Extinction, a class that does not say so, among the behaviours, keywords or use conditions)
+// gives each instance copies of its own, as does a cell that does not read cleanly. A card's
+// levels are told apart: a shared level beside an own one stays shared.
+TEST_F(CardTest, OnlyAnAbilityWhoseObjectsKeepNoStateIsSharedByItsInstances) {
+    const std::string damage =
+        R"({"$type":"CardBhApplyDamage","damageValue":60,"conditions":[{"$type":"BhCdTargetHasBuff","buff":"Mark"}]})";
+    const std::string others =
+        R"({"$type":"CardBhBuff","buff":"Mark","count":{"count":2}},{"$type":"CardBgDraw","count":{"count":1}},)"
+        R"({"$type":"CardBhShield","count":{"count":3}},{"$type":"CardBhAddMana","count":{"count":1}},)"
+        R"({"$type":"CardBhDiscardHand","count":{"count":1}})";
+    struct Case {
+        const char* name;
+        std::string execute, keywords, useConditions;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"card classes with gates and counts", "[" + damage + "," + others + "]",
+         R"([{"$type":"CKeyVanguard"},{"$type":"CKeyRestrict"},{"$type":"CKeyVolatile"}])", "", true},
+        {"nothing at all", "[]", "", "", true},
+        {"an Extinction among the keywords", "[" + damage + "]", R"([{"$type":"CKeyVanguard"},{"$type":"CKeyExtinction"}])",
+         "", false},
+        {"a behaviour that does not say", "[" + damage + "," + Rec("a") + "]", "", "", false},
+        {"a use condition that does not say", "[" + damage + "]", "", R"([{"$type":"CUConTestFlag"}])", false},
+        {"a cell that does not read cleanly", "[null," + damage + "]", "", "", false},
+    };
+    for (const auto& c : cases) {
+        cb::log::LogCapture capture;
+        auto level0 = AbilityRow("C", 0, 1, c.execute);
+        level0.Keywords = c.keywords;
+        level0.UseConditions = c.useConditions;
+        // Level 1 holds only a shared class, whatever level 0 holds.
+        auto base = MakeCard("C", {level0, AbilityRow("C", 1, 1, "[" + damage + "]")});
+        auto first = base->Clone();
+        auto second = base->Clone();
+        for (const Card* card : {first.get(), second.get()}) {
+            EXPECT_EQ(&card->BehaviorsAt(0, CardTiming::Execute) == &base->BehaviorsAt(0, CardTiming::Execute), c.shared)
+                << c.name;
+            EXPECT_EQ(&card->BehaviorsAt(1, CardTiming::Execute), &base->BehaviorsAt(1, CardTiming::Execute)) << c.name;
+        }
+        const auto keywordsOf = [](const Card& card) { return card.EffectiveKeywords(); };
+        const auto own = keywordsOf(*first), other = keywordsOf(*second);
+        ASSERT_EQ(own.size(), other.size()) << c.name;
+        for (size_t i = 0; i < own.size(); ++i) EXPECT_EQ(own[i] == other[i], c.shared) << c.name << " " << i;
+        // Shared or copied, each instance reads the same lists.
+        EXPECT_EQ(first->BehaviorsAt(0, CardTiming::Execute).size(), base->BehaviorsAt(0, CardTiming::Execute).size())
+            << c.name;
+    }
+}
+
+// An Extinction remembers its card's play until the battle ends: each instance's own, so playing
+// one instance leaves another, and one made afterwards, as they were, and the battle's end makes
+// the played one forget.
+TEST_F(CardTest, AnExtinctionRemembersOnlyItsOwnInstancesPlay) {
+    auto level0 = AbilityRow("C", 0, 1, R"([{"$type":"CardBgDraw","count":{"count":1}}])");
+    level0.Keywords = R"([{"$type":"CKeyExtinction"}])";
+    auto base = MakeCard("C", {level0});
+    auto played = base->Clone();
+    auto other = base->Clone();
+    FakeHandCard playedHand(played.get()), otherHand(other.get());
+    played->OnKeywordExecute(&playedHand, &battle);
+    EXPECT_FALSE(played->IsKeywordCemeteryCheck(&playedHand, &battle));
+    EXPECT_TRUE(other->IsKeywordCemeteryCheck(&otherHand, &battle));
+    auto later = base->Clone();
+    FakeHandCard laterHand(later.get());
+    EXPECT_TRUE(later->IsKeywordCemeteryCheck(&laterHand, &battle));
+    EXPECT_TRUE(base->IsKeywordCemeteryCheck(&laterHand, &battle));
+    EXPECT_EQ(hands.vanished, (std::vector<IHandCard*>{&playedHand}));
+    played->OnBattleEnd(&battle);
+    EXPECT_TRUE(played->IsKeywordCemeteryCheck(&playedHand, &battle));
+}
+
 TEST_F(CardTest, EveryLevelHasItsOwnObjectsWhateverTheNumberOfLevels) {
     for (const int32_t levels : {1, 2, 3, 5}) {
         SCOPED_TRACE(levels);
@@ -1158,6 +1273,49 @@ TEST_F(CardTest, InstancesMadeOnSeveralThreadsEachGetObjectsOfTheirOwn) {
         }
     }
     EXPECT_EQ(seen.size(), static_cast<size_t>(2 * kThreads * kPerThread));
+}
+
+// Instances made on several threads of an ability that keeps no state all use the one object
+// its definition read once, and answer from it (whether the card ramps, which keywords it holds)
+// as an instance asking its own objects would; a level that ramps is told from one that does not.
+TEST_F(CardTest, InstancesOnSeveralThreadsShareTheOneReadOfAnAbilityThatKeepsNoState) {
+    for (const bool ramps : {false, true}) {
+        SCOPED_TRACE(ramps);
+        auto level0 = AbilityRow("C", 0, 1, std::string(R"([{"$type":"CardBhTestShared","tally":4,"ramp":)") +
+                                                (ramps ? "true" : "false") + "}]");
+        level0.Keywords = R"([{"$type":"CKeyVanguard"}])";
+        auto base = MakeCard("C", {level0, AbilityRow("C", 1, 1, R"([{"$type":"CardBhTestShared","tally":9}])")});
+        const int before = ReadTally::Reads();
+        constexpr int kThreads = 4;
+        constexpr int kPerThread = 25;
+        std::vector<std::vector<std::unique_ptr<Card>>> made(kThreads);
+        std::vector<std::vector<char>> answers(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < kPerThread; ++i) {
+                    auto card = base->Clone();
+                    answers[static_cast<size_t>(t)].push_back(
+                        static_cast<char>(card->IsUseRamp() == ramps && card->HasKeyword<CKeyVanguard>()));
+                    (void)card->Behaviors(CardTiming::Execute);
+                    made[static_cast<size_t>(t)].push_back(std::move(card));
+                }
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        // Each level once: level 1 only when asking whether the card ramps went on to it.
+        EXPECT_EQ(ReadTally::Reads() - before, ramps ? 1 : 2);
+        const CardBehavior* read = base->Behaviors(CardTiming::Execute)[0].get();
+        for (int t = 0; t < kThreads; ++t) {
+            for (int i = 0; i < kPerThread; ++i) {
+                const Card& card = *made[static_cast<size_t>(t)][static_cast<size_t>(i)];
+                EXPECT_TRUE(answers[static_cast<size_t>(t)][static_cast<size_t>(i)]) << t << " " << i;
+                EXPECT_EQ(card.Behaviors(CardTiming::Execute)[0].get(), read) << t << " " << i;
+                EXPECT_EQ(card.Behaviors(CardTiming::Execute).size(), 1u);
+            }
+        }
+        EXPECT_EQ(dynamic_cast<const CardBhTestShared&>(*read).tally.value, 4);
+    }
 }
 
 TEST_F(CardTest, ChargeTable) {

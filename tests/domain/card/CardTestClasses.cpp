@@ -90,6 +90,15 @@ const BehaviorClassInfo& CardBhTestTally::StaticClass() {
     return info;
 }
 
+const BehaviorClassInfo& CardBhTestShared::StaticClass() {
+    static const BehaviorClassInfo info = BehaviorClassBuilder<CardBhTestShared>("CardBhTestShared")
+                                              .Root(CardBehavior::StaticRoot())
+                                              .Field("tally", &CardBhTestShared::tally)
+                                              .Field("ramp", &CardBhTestShared::ramp)
+                                              .Build();
+    return info;
+}
+
 const BehaviorClassInfo& CardBhTestSelect::StaticClass() {
     static const BehaviorClassInfo info = BehaviorClassBuilder<CardBhTestSelect>("CardBhTestSelect")
                                               .Root(CardBehavior::StaticRoot())
@@ -123,6 +132,7 @@ const BehaviorClassInfo& BhCdTestFlag::StaticClass() {
         registry.Register(CardBhTestRecord::StaticClass());
         registry.Register(CardBhTestSelect::StaticClass());
         registry.Register(CardBhTestTally::StaticClass());
+        registry.Register(CardBhTestShared::StaticClass());
         registry.Register(CUConTestFlag::StaticClass());
         registry.Register(BhCdTestFlag::StaticClass());
         return true;

@@ -46,6 +46,16 @@ public:
     ReadTally tally;
 };
 
+// Says it keeps no state of its own, so one object serves every instance; counts its reads.
+class CardBhTestShared final : public CardBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    bool KeepsNoInstanceState() const override { return true; }
+    bool EnhancesSelf() const override { return ramp; }
+    ReadTally tally;
+    bool ramp = false;
+};
+
 class CardBhTestSelect final : public CardBehavior, public IRequireHandSelect {
     CB_BEHAVIOR_CLASS()
 public:

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace cb::domain {
 namespace {
 
 Creature* Fake(std::uintptr_t n) { return reinterpret_cast<Creature*>(n * 16); }
+
+void ReuseDroppedListsOnThisThread();
 
 TEST(SharedTargetList, CopiesShareOneListAndTheLastHolderKeepsIt) {
     const std::vector<Creature*> targets = {Fake(1), Fake(2)};
@@ -84,6 +87,47 @@ TEST(SharedTargetList, AListMadeAfterOneWasDroppedReusesItsStorageWithItsOwnTarg
     EXPECT_EQ(second.Get(), firstList);
     EXPECT_EQ(*second.Get(), std::vector<Creature*>{Fake(7)});
     EXPECT_EQ(second.Holders(), 1);
+}
+
+// A dropped list's targets' storage serves the next list of the thread, made from a span or from
+// a vector, which holds only its own targets: fewer, more (its storage grows), or none at all.
+// The lists are made on a thread of their own, whose kept lists start empty.
+TEST(SharedTargetList, ANewListReusesADroppedListsTargetStorageHoldingOnlyItsOwnTargets) {
+    std::thread([] { ReuseDroppedListsOnThisThread(); }).join();
+}
+
+void ReuseDroppedListsOnThisThread() {
+    const std::vector<Creature*> three = {Fake(1), Fake(2), Fake(3)};
+    const Creature* const* storage = nullptr;
+    {
+        SharedTargetList first = SharedTargetList::Make(three);
+        storage = first.Get()->data();
+    }
+    struct Case {
+        const char* name;
+        std::vector<Creature*> targets;
+        bool fromVector;
+        bool sameStorage;
+    };
+    const Case cases[] = {
+        {"fewer, from a span", {Fake(7)}, false, true},
+        {"none, from a span", {}, false, true},
+        {"as many, from a vector", {Fake(4), Fake(5), Fake(6)}, true, true},
+        {"more, from a span", {Fake(1), Fake(2), Fake(3), Fake(4), Fake(5)}, false, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<Creature*> given = c.targets;
+        SharedTargetList list = c.fromVector ? SharedTargetList::Make(std::move(given)) : SharedTargetList::Make(c.targets);
+        EXPECT_EQ(*list.Get(), c.targets) << c.name;
+        EXPECT_EQ(list.Holders(), 1) << c.name;
+        EXPECT_EQ(list.Get()->data() == storage, c.sameStorage) << c.name;
+        storage = list.Get()->data();
+    }
+    // Two lists alive at once never share storage.
+    SharedTargetList one = SharedTargetList::Make(three);
+    SharedTargetList two = SharedTargetList::Make(three);
+    EXPECT_NE(one.Get(), two.Get());
+    EXPECT_NE(one.Get()->data(), two.Get()->data());
 }
 
 }  // namespace
