@@ -46,7 +46,9 @@ public:
     void Clear() { cards_.clear(); }
     // Room for that many cards, so a battle's discards fill the pile without growing it step by step.
     void Reserve(size_t count) { cards_.reserve(count); }
-    void Assign(const std::vector<domain::Card*>& cards) { cards_.assign(cards.begin(), cards.end()); }
+    // Trades contents with cards (the piles of the actor in front): the buffers change owners,
+    // nothing is copied.
+    void SwapCards(std::vector<domain::Card*>& cards) { cards_.swap(cards); }
 
 private:
     void EmitCount(int32_t type) const;

@@ -36,8 +36,9 @@ public:
     domain::Card* TakeFirstOfCode(std::string_view code);
     void DeckShuffle();
     void Clear() { cards_.clear(); }
-    // Replaces the contents (the piles of the actor in front).
-    void Assign(const std::vector<domain::Card*>& cards) { cards_.assign(cards.begin(), cards.end()); }
+    // Trades contents with cards (the piles of the actor in front): the buffers change owners,
+    // nothing is copied.
+    void SwapCards(std::vector<domain::Card*>& cards) { cards_.swap(cards); }
 
     // A uniform index in [0, n) from the source (n above 0).
     static int32_t NextIndex(core::IRandomSource& random, int32_t n);

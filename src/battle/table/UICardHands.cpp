@@ -281,14 +281,30 @@ void UICardHands::ClearStashedHands() {
 }
 
 void UICardHands::BeginActorHands(domain::BuddyHandsState& state) {
-    stashDeck_.assign(deck_.Cards().begin(), deck_.Cards().end());
-    stashCemetery_.assign(cemetery_.Cards().begin(), cemetery_.Cards().end());
+    // The piles trade places instead of being copied: the player's go into the stash, the
+    // buddy's come out of its state, which holds none until its turn ends and gives them back.
+    // A second begin without an end keeps the player's stashed piles and gives the piles in
+    // front back to the buddy they belong to.
+    if (!buddyInFront_) {
+        deck_.SwapCards(stashDeck_);
+        cemetery_.SwapCards(stashCemetery_);
+    } else if (handOwner_) {
+        handOwner_->Deck.clear();
+        handOwner_->Cemetery.clear();
+        deck_.SwapCards(handOwner_->Deck);
+        cemetery_.SwapCards(handOwner_->Cemetery);
+    }
+    deck_.Clear();
+    cemetery_.Clear();
     stashInitMana_ = mana_.InitMana();
     stashUseMana_ = mana_.UsedMana();
     stashStatMana_ = mana_.StatMana();
     buddyInFront_ = true;
-    deck_.Assign(state.Deck);
-    cemetery_.Assign(state.Cemetery);
+    // Every card of the buddy may end on its discard pile: room for all of them at its first
+    // turn, not growth step by step over its turns.
+    state.Cemetery.reserve(state.Deck.size() + state.Cemetery.size() + StashOf(&state).size());
+    deck_.SwapCards(state.Deck);
+    cemetery_.SwapCards(state.Cemetery);
     mana_.RestoreState(state.Mana + state.PendingBonusMana, 0, 0, true);
     state.PendingBonusMana = 0;
     sort_.SetActorHandCountOverride(state.HandCount + state.PendingBonusHandCount);
@@ -301,12 +317,12 @@ void UICardHands::EndActorHands(domain::BuddyHandsState& state) {
     if (!buddyInFront_) return;
     MoveHandToOwnerStash();
     handOwner_ = nullptr;
-    state.Deck.assign(deck_.Cards().begin(), deck_.Cards().end());
-    state.Cemetery.assign(cemetery_.Cards().begin(), cemetery_.Cards().end());
-    deck_.Assign(stashDeck_);
-    cemetery_.Assign(stashCemetery_);
-    stashDeck_.clear();
-    stashCemetery_.clear();
+    state.Deck.clear();
+    state.Cemetery.clear();
+    deck_.SwapCards(state.Deck);
+    cemetery_.SwapCards(state.Cemetery);
+    deck_.SwapCards(stashDeck_);
+    cemetery_.SwapCards(stashCemetery_);
     buddyInFront_ = false;
     mana_.RestoreState(stashInitMana_, stashUseMana_, stashStatMana_, false);
     sort_.SetActorHandCountOverride(std::nullopt);

@@ -101,6 +101,8 @@ public:
     void PlayerTurnStart();
     void StashActorHand();
     void RestoreActorHand(domain::BuddyHandsState* owner);
+    // The buddy's piles, mana and hand count come to the front for its turn; its state holds no
+    // piles until EndActorHands gives them back.
     void BeginActorHands(domain::BuddyHandsState& state);
     // The buddy's piles go back into its state and what stays in its hand into its stash; from
     // here on the hand in front is the player's, so a card drawn before the next turn (a relic's
