@@ -24,8 +24,15 @@ public:
 
     const std::vector<domain::Card*>& Cards() const override { return cards_; }
     void AddDeck(domain::Card* card) override { cards_.push_back(card); }
-    // Room for count cards in all, so that adding up to that many does not grow the pile.
-    void Reserve(std::size_t count) { cards_.reserve(count); }
+    HandsDeck() = default;
+    HandsDeck(const HandsDeck&) = delete;
+    HandsDeck& operator=(const HandsDeck&) = delete;
+    // The pile's storage waits for the next battle's table.
+    ~HandsDeck() override;
+
+    // Room for count cards in all, so that adding up to that many does not grow the pile (with
+    // storage kept from an earlier table when there is some).
+    void Reserve(std::size_t count);
     // index must be inside the pile.
     void RemoveDeck(int32_t index) override;
     // The first occurrence; false, with nothing changed, when the card is not in the pile.

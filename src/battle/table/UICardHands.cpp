@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "battle/table/HandCard.h"
+#include "battle/table/KeptTableLists.h"
 #include "core/routines/TaskExtensions.h"
 #include "domain/ally/BuddyCreature.h"
 #include "domain/card/Card.h"
@@ -48,6 +49,9 @@ UICardHands::~UICardHands() {
     *alive_ = false;
     destroy_.Cancel();
     select_.Hide();
+    KeptTableLists<domain::Card*>::Keep(deckScratch_);
+    KeptTableLists<domain::Card*>::Keep(stashDeck_);
+    KeptTableLists<domain::Card*>::Keep(stashCemetery_);
 }
 
 void UICardHands::SetScriptedDraw(IScriptedDrawQueue* queue) {
@@ -148,8 +152,12 @@ void UICardHands::Open() {
 void UICardHands::BuildDrawPile() {
     domain::IRunData* run = services_.Context->GameUserData();
     deckScratch_.clear();
-    // The run deck's copy becomes the scratch list itself: no second list to copy it into.
-    if (run) deckScratch_ = run->Cards();
+    // The run deck's copy becomes the scratch list itself: no second list to copy it into, and
+    // its storage is kept from an earlier table's when there is some.
+    if (run) {
+        KeptTableLists<domain::Card*>::Lend(deckScratch_, run->Cards().size());
+        deckScratch_ = run->Cards();
+    }
     deckScratch_.erase(std::remove(deckScratch_.begin(), deckScratch_.end(), nullptr), deckScratch_.end());
     // A ramping card starts every battle at its default level, never above its maximum.
     if (services_.Host) {
@@ -167,6 +175,7 @@ void UICardHands::BuildDrawPile() {
     // The deck's cards all end on the discard pile or in the hand at some time.
     cemetery_.Reserve(deck_.Cards().size() + deckScratch_.size());
     sort_.Reserve(deck_.Cards().size() + deckScratch_.size());
+    executeHandler_.Reserve(deck_.Cards().size() + deckScratch_.size());
     if (services_.ScriptedDraw && services_.ScriptedDraw->IsActive()) {
         for (domain::Card* card : deckScratch_) deck_.AddDeck(card);
     } else {
