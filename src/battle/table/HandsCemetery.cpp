@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "battle/table/HandCard.h"
-#include "battle/table/KeptTableLists.h"
+#include "battle/table/KeptBattleLists.h"
 #include "battle/table/UICardHands.h"
 #include "domain/card/Card.h"
 #include "domain/card/CardEnums.h"
@@ -16,9 +16,9 @@
 
 namespace cb::battle {
 
-HandsCemetery::~HandsCemetery() { KeptTableLists<domain::Card*>::Keep(cards_); }
+HandsCemetery::~HandsCemetery() { KeptBattleLists<domain::Card*>::Keep(cards_); }
 
-void HandsCemetery::Reserve(size_t count) { KeptTableLists<domain::Card*>::Lend(cards_, count); }
+void HandsCemetery::Reserve(size_t count) { KeptBattleLists<domain::Card*>::Lend(cards_, count); }
 
 namespace {
 void EmitCountTo(domain::IObserverService* observer, domain::CardBhCountType type) {

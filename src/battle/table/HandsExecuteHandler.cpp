@@ -5,7 +5,7 @@
 #include <string>
 
 #include "battle/table/HandCard.h"
-#include "battle/table/KeptTableLists.h"
+#include "battle/table/KeptBattleLists.h"
 #include "battle/table/UICardHands.h"
 #include "core/routines/TaskExtensions.h"
 #include "domain/card/Card.h"
@@ -44,9 +44,9 @@ std::optional<TurnEndAction> TurnEndActionFromName(std::string_view name) {
     return std::nullopt;
 }
 
-HandsExecuteHandler::~HandsExecuteHandler() { KeptTableLists<domain::Card*>::Keep(spareCards_); }
+HandsExecuteHandler::~HandsExecuteHandler() { KeptBattleLists<domain::Card*>::Keep(spareCards_); }
 
-void HandsExecuteHandler::Reserve(std::size_t cards) { KeptTableLists<domain::Card*>::Lend(spareCards_, cards); }
+void HandsExecuteHandler::Reserve(std::size_t cards) { KeptBattleLists<domain::Card*>::Lend(spareCards_, cards); }
 
 void HandsExecuteHandler::Initialize() {
     currentUses_.Clear();

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "battle/table/HandCard.h"
-#include "battle/table/KeptTableLists.h"
+#include "battle/table/KeptBattleLists.h"
 #include "battle/table/UICardHands.h"
 #include "core/routines/TaskExtensions.h"
 #include "domain/card/Card.h"
@@ -22,10 +22,10 @@ HandsSort::HandsSort(UICardHands& table) : table_(&table) {}
 // The lists' storage waits for the next battle's table (the hand cards go with made_'s emptying,
 // as they would with the list).
 HandsSort::~HandsSort() {
-    KeptTableLists<domain::IHandCard*>::Keep(hand_);
-    KeptTableLists<HandCard*>::Keep(free_);
-    KeptTableLists<HandCard*>::Keep(scratch_);
-    KeptTableLists<std::unique_ptr<HandCard>>::Keep(made_);
+    KeptBattleLists<domain::IHandCard*>::Keep(hand_);
+    KeptBattleLists<HandCard*>::Keep(free_);
+    KeptBattleLists<HandCard*>::Keep(scratch_);
+    KeptBattleLists<std::unique_ptr<HandCard>>::Keep(made_);
 }
 
 HandCard* HandsSort::At(int32_t index) const { return static_cast<HandCard*>(hand_[static_cast<size_t>(index)]); }
@@ -112,11 +112,11 @@ domain::Card* HandsSort::TryPopForDraw() {
 
 void HandsSort::Reserve(size_t cards) {
     // Storage kept from an earlier battle's table when there is some.
-    KeptTableLists<domain::IHandCard*>::Lend(hand_, cards);
-    KeptTableLists<std::unique_ptr<HandCard>>::Lend(made_, cards);
-    KeptTableLists<HandCard*>::Lend(free_, cards);
+    KeptBattleLists<domain::IHandCard*>::Lend(hand_, cards);
+    KeptBattleLists<std::unique_ptr<HandCard>>::Lend(made_, cards);
+    KeptBattleLists<HandCard*>::Lend(free_, cards);
     // The sweeps' snapshot of the hand: room for the largest hand at once.
-    KeptTableLists<HandCard*>::Lend(scratch_, cards);
+    KeptBattleLists<HandCard*>::Lend(scratch_, cards);
 }
 
 HandCard* HandsSort::Acquire(domain::Card* card) {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "battle/table/HandCard.h"
-#include "battle/table/KeptTableLists.h"
+#include "battle/table/KeptBattleLists.h"
 #include "core/routines/TaskExtensions.h"
 #include "domain/ally/BuddyCreature.h"
 #include "domain/card/Card.h"
@@ -49,9 +49,9 @@ UICardHands::~UICardHands() {
     *alive_ = false;
     destroy_.Cancel();
     select_.Hide();
-    KeptTableLists<domain::Card*>::Keep(deckScratch_);
-    KeptTableLists<domain::Card*>::Keep(stashDeck_);
-    KeptTableLists<domain::Card*>::Keep(stashCemetery_);
+    KeptBattleLists<domain::Card*>::Keep(deckScratch_);
+    KeptBattleLists<domain::Card*>::Keep(stashDeck_);
+    KeptBattleLists<domain::Card*>::Keep(stashCemetery_);
 }
 
 void UICardHands::SetScriptedDraw(IScriptedDrawQueue* queue) {
@@ -155,7 +155,7 @@ void UICardHands::BuildDrawPile() {
     // The run deck's copy becomes the scratch list itself: no second list to copy it into, and
     // its storage is kept from an earlier table's when there is some.
     if (run) {
-        KeptTableLists<domain::Card*>::Lend(deckScratch_, run->Cards().size());
+        KeptBattleLists<domain::Card*>::Lend(deckScratch_, run->Cards().size());
         deckScratch_ = run->Cards();
     }
     deckScratch_.erase(std::remove(deckScratch_.begin(), deckScratch_.end(), nullptr), deckScratch_.end());

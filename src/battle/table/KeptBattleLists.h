@@ -1,9 +1,9 @@
 #pragma once
-// List storage kept per thread from one battle's card table for the next one's. Every battle
-// makes a new table, whose piles, hand and scratch lists would otherwise take their storage from
-// the heap anew each battle, growing it step by step. Only the storage is kept: a list is emptied
-// before its storage is kept, and a list handed kept storage is empty, so nothing of a battle
-// reaches the next one.
+// List storage kept per thread from one battle's objects for the next battle's. Every battle
+// makes a new card table and a new loop, whose piles, hands, snapshots and scratch lists would
+// otherwise take their storage from the heap anew each battle, growing it step by step. Only the
+// storage is kept: a list is emptied before its storage is kept, and a list handed kept storage
+// is empty, so nothing of a battle reaches the next one.
 
 #include <cstddef>
 #include <vector>
@@ -13,9 +13,9 @@
 namespace cb::battle {
 
 template <class T>
-class KeptTableLists {
+class KeptBattleLists {
 public:
-    // A few tables' worth: one table keeps at most four lists of one element type.
+    // A few battles' worth: one table or loop keeps at most six lists of one element type.
     static constexpr std::size_t Limit = 8;
 
     // Room for count elements in list: an empty list without that room takes the smallest kept

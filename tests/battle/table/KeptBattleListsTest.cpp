@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/table/KeptTableLists.h"
+#include "battle/table/KeptBattleLists.h"
 
 #include <string>
 #include <thread>
@@ -18,8 +18,8 @@ namespace {
 template <int N>
 struct Tag {};
 
-TEST(KeptTableListsTest, AKeptListComesBackEmptyWithItsStorage) {
-    using Lists = KeptTableLists<Tag<1>*>;
+TEST(KeptBattleListsTest, AKeptListComesBackEmptyWithItsStorage) {
+    using Lists = KeptBattleLists<Tag<1>*>;
     std::vector<Tag<1>*> first(5, nullptr);
     const auto* storage = first.data();
     const size_t room = first.capacity();
@@ -35,8 +35,8 @@ TEST(KeptTableListsTest, AKeptListComesBackEmptyWithItsStorage) {
     EXPECT_EQ(Lists::KeptCount(), 0u);
 }
 
-TEST(KeptTableListsTest, LendTakesTheSmallestStorageWithRoomAndOnlyForAnEmptyList) {
-    using Lists = KeptTableLists<Tag<2>*>;
+TEST(KeptBattleListsTest, LendTakesTheSmallestStorageWithRoomAndOnlyForAnEmptyList) {
+    using Lists = KeptBattleLists<Tag<2>*>;
     for (size_t size : {4u, 16u, 8u}) {
         std::vector<Tag<2>*> list;
         list.reserve(size);
@@ -68,8 +68,8 @@ TEST(KeptTableListsTest, LendTakesTheSmallestStorageWithRoomAndOnlyForAnEmptyLis
     EXPECT_EQ(Lists::KeptCount(), 0u);
 }
 
-TEST(KeptTableListsTest, AFullPoolKeepsTheLargerStorage) {
-    using Lists = KeptTableLists<Tag<3>*>;
+TEST(KeptBattleListsTest, AFullPoolKeepsTheLargerStorage) {
+    using Lists = KeptBattleLists<Tag<3>*>;
     for (size_t i = 0; i < Lists::Limit; ++i) {
         std::vector<Tag<3>*> list;
         list.reserve(10 + i);
@@ -122,7 +122,7 @@ std::vector<std::string> PlaySecondBattle() {
 
 // A table keeps its lists' storage for the next; that table must start from its own deck alone
 // and play as one made where nothing was kept (a new thread keeps nothing).
-TEST(KeptTableListsTest, ATableAfterAnotherPlaysAsOneOnAFreshThread) {
+TEST(KeptBattleListsTest, ATableAfterAnotherPlaysAsOneOnAFreshThread) {
     std::vector<std::string> fresh;
     std::thread([&fresh] { fresh = PlaySecondBattle(); }).join();
     {
@@ -133,7 +133,7 @@ TEST(KeptTableListsTest, ATableAfterAnotherPlaysAsOneOnAFreshThread) {
         earlier.table->PlayerTurnStart();  // ends with cards in every list
         ASSERT_GT(earlier.table->Sort().Count(), 0);
     }
-    const size_t kept = KeptTableLists<domain::Card*>::KeptCount();
+    const size_t kept = KeptBattleLists<domain::Card*>::KeptCount();
     EXPECT_GE(kept, 3u) << "the piles' and the deck copy's storage is kept";
     const std::vector<std::string> after = PlaySecondBattle();
     ASSERT_EQ(after.size(), fresh.size());
