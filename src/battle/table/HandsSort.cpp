@@ -249,7 +249,7 @@ void HandsSort::AllOriginMode() {
     // once one card's hook has cleared them the others' clears would find nothing.
     // Whether the caster can act is read once for the sweep (it reads the table, never a card).
     bool cleared = false;
-    const bool canInteract = !scratch_.empty() && scratch_.front()->CanInteract();
+    const bool canInteract = !scratch_.empty() && table_->IsGrayLookShown() && scratch_.front()->CanInteract();
     for (HandCard* card : scratch_)
         cleared = card->ChangeState(domain::HandCardMode::Origin, !cleared, canInteract) || cleared;
     scratch_.clear();

@@ -108,7 +108,7 @@ bool UICardHands::SpendForPlay(battle::HandsMana& mana, int32_t cost) {
 
 void UICardHands::SweepManaGray() {
     const std::vector<domain::IHandCard*>& cards = sort_.HandCards();
-    if (cards.empty()) return;
+    if (cards.empty() || !grayLookShown_) return;
     const bool canInteract = static_cast<HandCard*>(cards.front())->CanInteract();
     for (domain::IHandCard* card : cards) {
         auto* handCard = static_cast<HandCard*>(card);
@@ -116,9 +116,21 @@ void UICardHands::SweepManaGray() {
     }
 }
 
+void UICardHands::ShowGrayLook(bool shown) {
+    if (shown == grayLookShown_) return;
+    grayLookShown_ = shown;
+    if (!shown) return;
+    for (domain::IHandCard* card : sort_.HandCards()) static_cast<HandCard*>(card)->RefreshGray();
+    for (HandCard* card : stashPlayerHand_)
+        if (card) card->RefreshGray();
+    for (auto& entry : stashBuddyHands_)
+        for (HandCard* card : entry.second)
+            if (card) card->RefreshGray();
+}
+
 void UICardHands::RefreshHandGray() {
     const std::vector<domain::IHandCard*>& cards = sort_.HandCards();
-    if (cards.empty()) return;
+    if (cards.empty() || !grayLookShown_) return;
     const bool canInteract = static_cast<HandCard*>(cards.front())->CanInteract();
     for (domain::IHandCard* card : cards) static_cast<HandCard*>(card)->OnStateChanged(canInteract);
 }
