@@ -6,6 +6,7 @@
 // is empty, so nothing of a battle reaches the next one.
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "platform/base/PerThread.h"

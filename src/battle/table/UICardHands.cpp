@@ -52,6 +52,7 @@ UICardHands::~UICardHands() {
     KeptBattleLists<domain::Card*>::Keep(deckScratch_);
     KeptBattleLists<domain::Card*>::Keep(stashDeck_);
     KeptBattleLists<domain::Card*>::Keep(stashCemetery_);
+    KeptBattleLists<StashEntry>::Keep(stashBuddyHands_);
 }
 
 void UICardHands::SetScriptedDraw(IScriptedDrawQueue* queue) {
@@ -149,6 +150,8 @@ void UICardHands::Open() {
     anyCardDragChanged_.Raise(false);
     select_.Hide();
     ClearStashedHands();
+    // One stash per buddy of the battle: room for a party's at once.
+    KeptBattleLists<StashEntry>::Lend(stashBuddyHands_, KeptBuddyStashes);
     while (sort_.Count() > 0) sort_.RemoveHandAt(0);
     deck_.Clear();
     cemetery_.Clear();

@@ -260,7 +260,9 @@ private:
     int32_t stashUseMana_ = 0;
     int32_t stashStatMana_ = 0;
     std::vector<HandCard*> stashPlayerHand_;
-    std::vector<std::pair<domain::BuddyHandsState*, std::vector<HandCard*>>> stashBuddyHands_;
+    using StashEntry = std::pair<domain::BuddyHandsState*, std::vector<HandCard*>>;
+    static constexpr size_t KeptBuddyStashes = 4;
+    std::vector<StashEntry> stashBuddyHands_;
     domain::BuddyHandsState* handOwner_ = nullptr;
 
     domain::Creature* lethalWatched_ = nullptr;

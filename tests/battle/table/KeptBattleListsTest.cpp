@@ -5,11 +5,13 @@
 
 #include "battle/table/KeptBattleLists.h"
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "TableFixture.h"
+#include "domain/creature/BuddyHandsState.h"
 
 namespace cb::battle::test {
 namespace {
@@ -110,6 +112,22 @@ std::vector<std::string> PlayTurns(TableFixture& f) {
         note("deck", TableFixture::Codes(f.table->Deck().Cards()));
         note("discard", TableFixture::Codes(f.table->Cemetery().Cards()));
     }
+    // Two buddy turns, a preserved card waiting in the buddy's stash between them.
+    domain::BuddyHandsState buddy(2, 2);
+    buddy.Deck = {f.MakeCard("B0"), f.MakeCard("B1"),
+                  f.MakeCard(CardSpec{"BKept", 1, tables::CardTargetType::Instance, R"([{"$type":"CKeyPreservation"}])"})};
+    for (int32_t turn = 0; turn < 2; ++turn) {
+        f.table->StashActorHand();
+        f.table->BeginActorHands(buddy);
+        note("buddy hand", f.HandCodes());
+        f.table->Sort().RemoveAllHandCards();
+        f.table->EndActorHands(buddy);
+        std::vector<std::string> stashed;
+        for (const HandCard* card : f.table->StashOf(&buddy)) stashed.push_back(std::string(card->GetCard()->CodeName().view()));
+        note("buddy stash", stashed);
+        note("buddy deck", TableFixture::Codes(buddy.Deck));
+        note("buddy discard", TableFixture::Codes(buddy.Cemetery));
+    }
     f.table->Close();
     return seen;
 }
@@ -139,6 +157,7 @@ TEST(KeptBattleListsTest, ATableAfterAnotherPlaysAsOneOnAFreshThread) {
     ASSERT_EQ(after.size(), fresh.size());
     EXPECT_EQ(after, fresh);
     EXPECT_EQ(after[0], "deck:9");
+    EXPECT_NE(std::find(after.begin(), after.end(), "buddy stash:1"), after.end()) << "the preserved card waited in its stash";
 }
 
 }  // namespace
