@@ -238,6 +238,8 @@ private:
         Outcome outcome;
         TraceItems& trace = outcome.Trace;
         run::HeadlessBattleContext& context = ContextFor(seed);
+        // Nothing shows the hand: its cards need not keep their grey look.
+        context.CardTable().ShowGrayLook(false);
         // The room as the field sees it: its type, the campaign's scaling at the first stage and
         // the waves after the opening one, which the field spawns as each is cleared. Kept until
         // the next battle's start-over, as the field points at it to its end.

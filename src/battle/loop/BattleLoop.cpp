@@ -6,6 +6,7 @@
 #include "battle/loop/StepSequence.h"
 #include "battle/queue/GameBattleHandler.h"
 #include "battle/table/HandCard.h"
+#include "battle/table/KeptBattleLists.h"
 #include "battle/table/UICardHands.h"
 #include "domain/card/Card.h"
 #include "domain/context/IEnemyField.h"
@@ -49,14 +50,24 @@ platform::async::Task<void> UntilCancelled(platform::async::CancellationToken c)
 BattleLoop::BattleLoop(IBattleLoopContext& context, std::unique_ptr<BattleEventBus> bus, std::unique_ptr<IBattleHandlerSet> handlers)
     : _context(context),
       _bus(bus ? std::move(bus) : std::make_unique<BattleEventBus>()),
-      _handlers(std::move(handlers)),
-      _playerOnly(domain::AllyRoundOrder::Build(nullptr)) {
+      _handlers(std::move(handlers)) {
     _endTurnSignal.TrySetResult();
+    // Every battle makes a loop: its lists take the storage an earlier battle's loop kept.
+    KeptBattleLists<domain::AllyActor>::Lend(_roundOrder, kKeptAllies);
+    KeptBattleLists<platform::engine::Ref<domain::Enemy>>::Lend(_actingEnemies, kKeptEnemies);
+    KeptBattleLists<domain::Creature*>::Lend(_alive, kKeptEnemies);
+    KeptBattleLists<bool>::Lend(_stunnedAfter, kKeptEnemies);
+    KeptBattleLists<domain::Card*>::Lend(_cards, kKeptHandCards);
 }
 
 BattleLoop::~BattleLoop() {
     if (_battleCts) _battleCts->Cancel();
     if (_handlers) _handlers->ReleaseBattle();
+    KeptBattleLists<domain::AllyActor>::Keep(_roundOrder);
+    KeptBattleLists<platform::engine::Ref<domain::Enemy>>::Keep(_actingEnemies);
+    KeptBattleLists<domain::Creature*>::Keep(_alive);
+    KeptBattleLists<bool>::Keep(_stunnedAfter);
+    KeptBattleLists<domain::Card*>::Keep(_cards);
 }
 
 bool BattleLoop::FieldCleared() const {
@@ -185,6 +196,8 @@ platform::async::Task<void> BattleLoop::HoldForVictory(platform::async::Cancella
 
 const domain::AllyRoundOrder::Order& BattleLoop::BuildAllyOrder() {
     if (IAllyRoster* roster = _context.AllyRoster()) return roster->LatchAllyOrder();
+    // Made only for a battle without a roster.
+    if (_playerOnly.empty()) _playerOnly = domain::AllyRoundOrder::Build(nullptr);
     return _playerOnly;
 }
 

@@ -150,6 +150,11 @@ private:
     bool _buddyTurnOpen = false;
 
     // Reused from round to round, so a steady round allocates no lists.
+    // The room the lists below take at a battle's start (storage kept from an earlier battle's
+    // loop when there is some; a larger battle grows them as usual).
+    static constexpr size_t kKeptAllies = 4;
+    static constexpr size_t kKeptEnemies = 8;
+    static constexpr size_t kKeptHandCards = 16;
     domain::AllyRoundOrder::Order _roundOrder;
     domain::AllyRoundOrder::Order _playerOnly;
     std::vector<platform::engine::Ref<domain::Enemy>> _actingEnemies;

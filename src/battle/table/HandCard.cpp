@@ -37,6 +37,7 @@ void HandCard::Bind(domain::Card* card) {
     domain::IBattleContext* context = table_->Context();
     const domain::IBattleQueue* queue = context ? context->BattleHandler() : nullptr;
     initTurn_ = queue ? queue->TurnCount() : 0;
+    if (!table_->IsGrayLookShown()) return;
     // RefreshGray, with the queue the turn was read from (the card is not excluded yet).
     isGray_ = !card_ || !UsableNow(context && CanInteractWith(*table_, *context, queue));
 }
@@ -82,9 +83,13 @@ bool HandCard::UsableNow(bool canInteract) const {
     return card_->PassesUseChecks(const_cast<HandCard*>(this), table_->Context());
 }
 
-void HandCard::RefreshGray() { isGray_ = excluded_ || !CanUseNow(); }
+void HandCard::RefreshGray() {
+    if (table_->IsGrayLookShown()) isGray_ = excluded_ || !CanUseNow();
+}
 
-void HandCard::RefreshGray(bool canInteract) { isGray_ = excluded_ || !UsableNow(canInteract); }
+void HandCard::RefreshGray(bool canInteract) {
+    if (table_->IsGrayLookShown()) isGray_ = excluded_ || !UsableNow(canInteract);
+}
 
 void HandCard::SetExcludedFromSelection(bool excluded) {
     if (excluded_ == excluded) return;

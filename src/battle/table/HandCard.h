@@ -43,6 +43,7 @@ public:
     bool HasEnoughMana() const;
     // CanInteract, enough mana, every keyword allows the play and every use condition holds.
     bool CanUseNow() const;
+    // The last look it took (kept only while the table shows the grey look).
     bool IsGray() const { return isGray_; }
     // Grey when it cannot be used now or a hand selection excludes it.
     void RefreshGray();

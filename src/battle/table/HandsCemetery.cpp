@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "battle/table/HandCard.h"
+#include "battle/table/KeptBattleLists.h"
 #include "battle/table/UICardHands.h"
 #include "domain/card/Card.h"
 #include "domain/card/CardEnums.h"
@@ -14,6 +15,10 @@
 #include "domain/creature/IBattleContext.h"
 
 namespace cb::battle {
+
+HandsCemetery::~HandsCemetery() { KeptBattleLists<domain::Card*>::Keep(cards_); }
+
+void HandsCemetery::Reserve(size_t count) { KeptBattleLists<domain::Card*>::Lend(cards_, count); }
 
 namespace {
 void EmitCountTo(domain::IObserverService* observer, domain::CardBhCountType type) {

@@ -19,6 +19,10 @@ class UICardHands;
 class HandsCemetery final : public domain::ICemeteryZone {
 public:
     explicit HandsCemetery(UICardHands& table) : table_(&table) {}
+    HandsCemetery(const HandsCemetery&) = delete;
+    HandsCemetery& operator=(const HandsCemetery&) = delete;
+    // The pile's storage waits for the next battle's table.
+    ~HandsCemetery() override;
 
     const std::vector<domain::Card*>& Cards() const { return cards_; }
     int32_t TurnActiveDiscardCount() const override { return turnActiveDiscardCount_; }
@@ -44,9 +48,12 @@ public:
     // type, as if played but without mana, records or a second move to the pile.
     void TriggerDispose(domain::Card* card);
     void Clear() { cards_.clear(); }
-    // Room for that many cards, so a battle's discards fill the pile without growing it step by step.
-    void Reserve(size_t count) { cards_.reserve(count); }
-    void Assign(const std::vector<domain::Card*>& cards) { cards_.assign(cards.begin(), cards.end()); }
+    // Room for that many cards, so a battle's discards fill the pile without growing it step by step
+    // (with storage kept from an earlier table when there is some).
+    void Reserve(size_t count);
+    // Trades contents with cards (the piles of the actor in front): the buffers change owners,
+    // nothing is copied.
+    void SwapCards(std::vector<domain::Card*>& cards) { cards_.swap(cards); }
 
 private:
     void EmitCount(int32_t type) const;

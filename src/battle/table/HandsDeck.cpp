@@ -5,11 +5,16 @@
 #include <stdexcept>
 
 #include "battle/table/CardTablePorts.h"
+#include "battle/table/KeptBattleLists.h"
 #include "core/common/CommonHelper.h"
 #include "core/helpers/IRandomSource.h"
 #include "domain/card/Card.h"
 
 namespace cb::battle {
+
+HandsDeck::~HandsDeck() { KeptBattleLists<domain::Card*>::Keep(cards_); }
+
+void HandsDeck::Reserve(std::size_t count) { KeptBattleLists<domain::Card*>::Lend(cards_, count); }
 
 void HandsDeck::RemoveDeck(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(cards_.size()))

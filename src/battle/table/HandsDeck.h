@@ -24,8 +24,15 @@ public:
 
     const std::vector<domain::Card*>& Cards() const override { return cards_; }
     void AddDeck(domain::Card* card) override { cards_.push_back(card); }
-    // Room for count cards in all, so that adding up to that many does not grow the pile.
-    void Reserve(std::size_t count) { cards_.reserve(count); }
+    HandsDeck() = default;
+    HandsDeck(const HandsDeck&) = delete;
+    HandsDeck& operator=(const HandsDeck&) = delete;
+    // The pile's storage waits for the next battle's table.
+    ~HandsDeck() override;
+
+    // Room for count cards in all, so that adding up to that many does not grow the pile (with
+    // storage kept from an earlier table when there is some).
+    void Reserve(std::size_t count);
     // index must be inside the pile.
     void RemoveDeck(int32_t index) override;
     // The first occurrence; false, with nothing changed, when the card is not in the pile.
@@ -36,8 +43,9 @@ public:
     domain::Card* TakeFirstOfCode(std::string_view code);
     void DeckShuffle();
     void Clear() { cards_.clear(); }
-    // Replaces the contents (the piles of the actor in front).
-    void Assign(const std::vector<domain::Card*>& cards) { cards_.assign(cards.begin(), cards.end()); }
+    // Trades contents with cards (the piles of the actor in front): the buffers change owners,
+    // nothing is copied.
+    void SwapCards(std::vector<domain::Card*>& cards) { cards_.swap(cards); }
 
     // A uniform index in [0, n) from the source (n above 0).
     static int32_t NextIndex(core::IRandomSource& random, int32_t n);

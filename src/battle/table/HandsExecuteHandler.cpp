@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/table/HandCard.h"
+#include "battle/table/KeptBattleLists.h"
 #include "battle/table/UICardHands.h"
 #include "core/routines/TaskExtensions.h"
 #include "domain/card/Card.h"
@@ -42,6 +43,10 @@ std::optional<TurnEndAction> TurnEndActionFromName(std::string_view name) {
         if (TurnEndActionNames[i] == name) return static_cast<TurnEndAction>(i);
     return std::nullopt;
 }
+
+HandsExecuteHandler::~HandsExecuteHandler() { KeptBattleLists<domain::Card*>::Keep(spareCards_); }
+
+void HandsExecuteHandler::Reserve(std::size_t cards) { KeptBattleLists<domain::Card*>::Lend(spareCards_, cards); }
 
 void HandsExecuteHandler::Initialize() {
     currentUses_.Clear();

@@ -40,6 +40,13 @@ public:
     using PlayEvent = Event<domain::Card*, std::span<domain::Creature* const>>;
 
     explicit HandsExecuteHandler(UICardHands& table) : table_(&table) {}
+    HandsExecuteHandler(const HandsExecuteHandler&) = delete;
+    HandsExecuteHandler& operator=(const HandsExecuteHandler&) = delete;
+    // The plays' card list's storage waits for the next battle's table.
+    ~HandsExecuteHandler();
+
+    // Room for the battle's cards in the list a play walks (at least the deck's).
+    void Reserve(std::size_t cards);
 
     void Initialize();
     // Round start: this round's plays become the previous round's.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/table/HandCard.h"
+#include "battle/table/KeptBattleLists.h"
 #include "battle/table/UICardHands.h"
 #include "core/routines/TaskExtensions.h"
 #include "domain/card/Card.h"
@@ -18,7 +19,14 @@
 namespace cb::battle {
 
 HandsSort::HandsSort(UICardHands& table) : table_(&table) {}
-HandsSort::~HandsSort() = default;
+// The lists' storage waits for the next battle's table (the hand cards go with made_'s emptying,
+// as they would with the list).
+HandsSort::~HandsSort() {
+    KeptBattleLists<domain::IHandCard*>::Keep(hand_);
+    KeptBattleLists<HandCard*>::Keep(free_);
+    KeptBattleLists<HandCard*>::Keep(scratch_);
+    KeptBattleLists<std::unique_ptr<HandCard>>::Keep(made_);
+}
 
 HandCard* HandsSort::At(int32_t index) const { return static_cast<HandCard*>(hand_[static_cast<size_t>(index)]); }
 
@@ -103,9 +111,12 @@ domain::Card* HandsSort::TryPopForDraw() {
 }
 
 void HandsSort::Reserve(size_t cards) {
-    hand_.reserve(cards);
-    made_.reserve(cards);
-    free_.reserve(cards);
+    // Storage kept from an earlier battle's table when there is some.
+    KeptBattleLists<domain::IHandCard*>::Lend(hand_, cards);
+    KeptBattleLists<std::unique_ptr<HandCard>>::Lend(made_, cards);
+    KeptBattleLists<HandCard*>::Lend(free_, cards);
+    // The sweeps' snapshot of the hand: room for the largest hand at once.
+    KeptBattleLists<HandCard*>::Lend(scratch_, cards);
 }
 
 HandCard* HandsSort::Acquire(domain::Card* card) {
@@ -238,7 +249,7 @@ void HandsSort::AllOriginMode() {
     // once one card's hook has cleared them the others' clears would find nothing.
     // Whether the caster can act is read once for the sweep (it reads the table, never a card).
     bool cleared = false;
-    const bool canInteract = !scratch_.empty() && scratch_.front()->CanInteract();
+    const bool canInteract = !scratch_.empty() && table_->IsGrayLookShown() && scratch_.front()->CanInteract();
     for (HandCard* card : scratch_)
         cleared = card->ChangeState(domain::HandCardMode::Origin, !cleared, canInteract) || cleared;
     scratch_.clear();

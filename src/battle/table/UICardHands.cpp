@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "battle/table/HandCard.h"
+#include "battle/table/KeptBattleLists.h"
 #include "core/routines/TaskExtensions.h"
 #include "domain/ally/BuddyCreature.h"
 #include "domain/card/Card.h"
@@ -48,6 +49,10 @@ UICardHands::~UICardHands() {
     *alive_ = false;
     destroy_.Cancel();
     select_.Hide();
+    KeptBattleLists<domain::Card*>::Keep(deckScratch_);
+    KeptBattleLists<domain::Card*>::Keep(stashDeck_);
+    KeptBattleLists<domain::Card*>::Keep(stashCemetery_);
+    KeptBattleLists<StashEntry>::Keep(stashBuddyHands_);
 }
 
 void UICardHands::SetScriptedDraw(IScriptedDrawQueue* queue) {
@@ -104,7 +109,7 @@ bool UICardHands::SpendForPlay(battle::HandsMana& mana, int32_t cost) {
 
 void UICardHands::SweepManaGray() {
     const std::vector<domain::IHandCard*>& cards = sort_.HandCards();
-    if (cards.empty()) return;
+    if (cards.empty() || !grayLookShown_) return;
     const bool canInteract = static_cast<HandCard*>(cards.front())->CanInteract();
     for (domain::IHandCard* card : cards) {
         auto* handCard = static_cast<HandCard*>(card);
@@ -112,9 +117,21 @@ void UICardHands::SweepManaGray() {
     }
 }
 
+void UICardHands::ShowGrayLook(bool shown) {
+    if (shown == grayLookShown_) return;
+    grayLookShown_ = shown;
+    if (!shown) return;
+    for (domain::IHandCard* card : sort_.HandCards()) static_cast<HandCard*>(card)->RefreshGray();
+    for (HandCard* card : stashPlayerHand_)
+        if (card) card->RefreshGray();
+    for (auto& entry : stashBuddyHands_)
+        for (HandCard* card : entry.second)
+            if (card) card->RefreshGray();
+}
+
 void UICardHands::RefreshHandGray() {
     const std::vector<domain::IHandCard*>& cards = sort_.HandCards();
-    if (cards.empty()) return;
+    if (cards.empty() || !grayLookShown_) return;
     const bool canInteract = static_cast<HandCard*>(cards.front())->CanInteract();
     for (domain::IHandCard* card : cards) static_cast<HandCard*>(card)->OnStateChanged(canInteract);
 }
@@ -133,6 +150,8 @@ void UICardHands::Open() {
     anyCardDragChanged_.Raise(false);
     select_.Hide();
     ClearStashedHands();
+    // One stash per buddy of the battle: room for a party's at once.
+    KeptBattleLists<StashEntry>::Lend(stashBuddyHands_, KeptBuddyStashes);
     while (sort_.Count() > 0) sort_.RemoveHandAt(0);
     deck_.Clear();
     cemetery_.Clear();
@@ -148,8 +167,12 @@ void UICardHands::Open() {
 void UICardHands::BuildDrawPile() {
     domain::IRunData* run = services_.Context->GameUserData();
     deckScratch_.clear();
-    // The run deck's copy becomes the scratch list itself: no second list to copy it into.
-    if (run) deckScratch_ = run->Cards();
+    // The run deck's copy becomes the scratch list itself: no second list to copy it into, and
+    // its storage is kept from an earlier table's when there is some.
+    if (run) {
+        KeptBattleLists<domain::Card*>::Lend(deckScratch_, run->Cards().size());
+        deckScratch_ = run->Cards();
+    }
     deckScratch_.erase(std::remove(deckScratch_.begin(), deckScratch_.end(), nullptr), deckScratch_.end());
     // A ramping card starts every battle at its default level, never above its maximum.
     if (services_.Host) {
@@ -167,6 +190,7 @@ void UICardHands::BuildDrawPile() {
     // The deck's cards all end on the discard pile or in the hand at some time.
     cemetery_.Reserve(deck_.Cards().size() + deckScratch_.size());
     sort_.Reserve(deck_.Cards().size() + deckScratch_.size());
+    executeHandler_.Reserve(deck_.Cards().size() + deckScratch_.size());
     if (services_.ScriptedDraw && services_.ScriptedDraw->IsActive()) {
         for (domain::Card* card : deckScratch_) deck_.AddDeck(card);
     } else {
@@ -281,14 +305,30 @@ void UICardHands::ClearStashedHands() {
 }
 
 void UICardHands::BeginActorHands(domain::BuddyHandsState& state) {
-    stashDeck_.assign(deck_.Cards().begin(), deck_.Cards().end());
-    stashCemetery_.assign(cemetery_.Cards().begin(), cemetery_.Cards().end());
+    // The piles trade places instead of being copied: the player's go into the stash, the
+    // buddy's come out of its state, which holds none until its turn ends and gives them back.
+    // A second begin without an end keeps the player's stashed piles and gives the piles in
+    // front back to the buddy they belong to.
+    if (!buddyInFront_) {
+        deck_.SwapCards(stashDeck_);
+        cemetery_.SwapCards(stashCemetery_);
+    } else if (handOwner_) {
+        handOwner_->Deck.clear();
+        handOwner_->Cemetery.clear();
+        deck_.SwapCards(handOwner_->Deck);
+        cemetery_.SwapCards(handOwner_->Cemetery);
+    }
+    deck_.Clear();
+    cemetery_.Clear();
     stashInitMana_ = mana_.InitMana();
     stashUseMana_ = mana_.UsedMana();
     stashStatMana_ = mana_.StatMana();
     buddyInFront_ = true;
-    deck_.Assign(state.Deck);
-    cemetery_.Assign(state.Cemetery);
+    // Every card of the buddy may end on its discard pile: room for all of them at its first
+    // turn, not growth step by step over its turns.
+    state.Cemetery.reserve(state.Deck.size() + state.Cemetery.size() + StashOf(&state).size());
+    deck_.SwapCards(state.Deck);
+    cemetery_.SwapCards(state.Cemetery);
     mana_.RestoreState(state.Mana + state.PendingBonusMana, 0, 0, true);
     state.PendingBonusMana = 0;
     sort_.SetActorHandCountOverride(state.HandCount + state.PendingBonusHandCount);
@@ -301,12 +341,12 @@ void UICardHands::EndActorHands(domain::BuddyHandsState& state) {
     if (!buddyInFront_) return;
     MoveHandToOwnerStash();
     handOwner_ = nullptr;
-    state.Deck.assign(deck_.Cards().begin(), deck_.Cards().end());
-    state.Cemetery.assign(cemetery_.Cards().begin(), cemetery_.Cards().end());
-    deck_.Assign(stashDeck_);
-    cemetery_.Assign(stashCemetery_);
-    stashDeck_.clear();
-    stashCemetery_.clear();
+    state.Deck.clear();
+    state.Cemetery.clear();
+    deck_.SwapCards(state.Deck);
+    cemetery_.SwapCards(state.Cemetery);
+    deck_.SwapCards(stashDeck_);
+    cemetery_.SwapCards(stashCemetery_);
     buddyInFront_ = false;
     mana_.RestoreState(stashInitMana_, stashUseMana_, stashStatMana_, false);
     sort_.SetActorHandCountOverride(std::nullopt);

@@ -101,6 +101,8 @@ public:
     void PlayerTurnStart();
     void StashActorHand();
     void RestoreActorHand(domain::BuddyHandsState* owner);
+    // The buddy's piles, mana and hand count come to the front for its turn; its state holds no
+    // piles until EndActorHands gives them back.
     void BeginActorHands(domain::BuddyHandsState& state);
     // The buddy's piles go back into its state and what stays in its hand into its stash; from
     // here on the hand in front is the player's, so a card drawn before the next turn (a relic's
@@ -120,6 +122,12 @@ public:
     bool SpendForPlay(battle::HandsMana& mana, int32_t cost);
     // What a mana change does to the hand: every resting card that tracks mana checks its look.
     void SweepManaGray();
+    // Whether the hand cards keep their grey look (on unless told otherwise). The look is for the
+    // screens alone, and every play, draw and mana change checks it again for every card: a table
+    // that nothing shows (the simulator's) turns it off, and its cards then check nothing and
+    // keep the look they last had. Turned on again, every card, held or stashed, checks its look.
+    void ShowGrayLook(bool shown);
+    bool IsGrayLookShown() const { return grayLookShown_; }
     void DisablePlayerInput() { turnEndButtonOn_ = false; }
     bool IsTurnEndButtonOn() const { return turnEndButtonOn_; }
     void EnterAutoTurnPhase(AutoTurnPhase phase, std::string buddyName);
@@ -241,6 +249,7 @@ private:
     AutoTurnPhase autoTurnPhase_ = AutoTurnPhase::Enemy;
     std::string autoTurnBuddyName_;
     int32_t dragCount_ = 0;
+    bool grayLookShown_ = true;
     bool manaGrayHeld_ = false;  // a play's spend is under way: its closing sweep greys the hand
 
     // The player's piles and mana while a buddy's turn is in front.
@@ -251,7 +260,9 @@ private:
     int32_t stashUseMana_ = 0;
     int32_t stashStatMana_ = 0;
     std::vector<HandCard*> stashPlayerHand_;
-    std::vector<std::pair<domain::BuddyHandsState*, std::vector<HandCard*>>> stashBuddyHands_;
+    using StashEntry = std::pair<domain::BuddyHandsState*, std::vector<HandCard*>>;
+    static constexpr size_t KeptBuddyStashes = 4;
+    std::vector<StashEntry> stashBuddyHands_;
     domain::BuddyHandsState* handOwner_ = nullptr;
 
     domain::Creature* lethalWatched_ = nullptr;

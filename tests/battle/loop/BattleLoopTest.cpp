@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/table/KeptBattleLists.h"
 #include "battle/table/UICardHands.h"
 #include "domain/buff/Buff.h"
 #include "platform/base/Log.h"
@@ -121,6 +122,45 @@ TEST_F(BattleLoopTest, BuddyTurnsComeAtLeastTheUnscaledPacingAfterThePreviousAct
     EXPECT_GE(at(4) - at(3), BattleLoop::BUDDY_TURN_PACING - 1e-6);
     EXPECT_GE(at(6) - at(5), BattleLoop::BUDDY_TURN_PACING - 1e-6);
     EXPECT_LT(at(4) - at(3), BattleLoop::BUDDY_TURN_PACING + 0.1);
+}
+
+// A battle's loop keeps its lists' storage for the next battle's loop: the next one plays its
+// own roster and field, with nothing of the earlier battle's order, enemies or flags.
+TEST_F(BattleLoopTest, ALoopAfterAnEarlierBattlesLoopPlaysOnlyItsOwnActorsAndEnemies) {
+    AddHero();
+    domain::Buff stun(StunRow());
+    auto stunList = std::make_unique<StunList>(stun);
+    AddEnemy("Sleeper", std::move(stunList));
+    AddEnemy("Slime");
+    RosterDouble roster;
+    roster.order = {domain::AllyActor::Player(), domain::AllyActor::OfBuddy("Ann"), domain::AllyActor::OfBuddy("Bob")};
+    context.roster = &roster;
+    MakeLoop();
+    onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+        if (event == BattleEvent::EnemyTurnEnd && Count("EnemyTurnEnd") == 2) KillAllEnemies();
+    };
+    Run();
+    ASSERT_EQ(Count("BuddyTurnStart:Bob"), 2);
+    loop.reset();
+    EXPECT_GE(KeptBattleLists<domain::AllyActor>::KeptCount(), 1u) << "the round order's storage is kept";
+    EXPECT_GE(KeptBattleLists<platform::engine::Ref<domain::Enemy>>::KeptCount(), 1u) << "the acting enemies' storage is kept";
+
+    trace.clear();
+    roster.order = {domain::AllyActor::Player(), domain::AllyActor::OfBuddy("Cid")};
+    ScriptedAction strike("strike", trace);
+    StepPicker picker;
+    picker.actions = {&strike};
+    AddEnemy("Fresh").SetRootSelector(&picker);
+    MakeLoop();
+    onEvent = [&](BattleEvent event, const BattleEventCtx&) {
+        if (event == BattleEvent::EnemyTurnEnd) KillAllEnemies();
+    };
+    Run();
+    const std::vector<std::string> expected = {"BattleStart", "TurnStart", "PlayerTurnStart", "PlayerTurnEnd", "BuddyTurnStart:Cid",
+                                               "BuddyTurnEnd:Cid", "EnemyTurnStart", "act Fresh strike", "EnemyTurnEnd", "TurnEnd",
+                                               "BattleEnd"};
+    EXPECT_EQ(trace, expected);
+    EXPECT_EQ(loop->Outcome(), Outcome::Victory);
 }
 
 TEST_F(BattleLoopTest, AClearedFieldHoldsTheRoundUntilVictoryIsNotifiedAndBattleEndFiresOnce) {

@@ -320,6 +320,89 @@ TEST(PlayPipelineTest, APlayLeavesEachHeldCardWithTheLookOfTheManaLeft) {
     }
 }
 
+// A table nothing shows keeps no grey look: plays, draws, mana changes and sweeps leave every
+// card's look as it was; shown again, every card, held or stashed, takes the look its own check
+// gives at once.
+TEST(HandCardTest, WithoutTheGreyLookNothingChecksItAndShowingItAgainChecksEveryCard) {
+    for (const bool stashOne : {false, true}) {
+        SCOPED_TRACE(stashOne ? "one card stashed" : "all held");
+        PlayFixture f;
+        ASSERT_EQ(f.table->Mana().CurrentMana(), 3);
+        std::vector<HandCard*> held;
+        for (int32_t cost : {1, 2, 3}) held.push_back(f.Add(f.MakeCard("H" + std::to_string(cost), cost)));
+        for (HandCard* card : held) ASSERT_FALSE(card->IsGray());
+        f.table->ShowGrayLook(false);
+        EXPECT_FALSE(f.table->IsGrayLookShown());
+        HandCard* played = f.Add(f.MakeCard("Played", 2));
+        HandCard* drawnDear = f.Add(f.MakeCard("Dear", 9));
+        EXPECT_FALSE(drawnDear->IsGray()) << "a card drawn without the look takes none";
+        ASSERT_TRUE(f.table->AutoExecute(*played, {}));
+        f.table->Mana().AddMana(1);
+        f.table->RefreshHandGray();
+        f.table->Sort().AllOriginMode();
+        for (HandCard* card : held) EXPECT_FALSE(card->IsGray()) << card->GetCard()->CodeName() << " kept its last look";
+        if (stashOne) {
+            f.table->StashActorHand();
+            ASSERT_EQ(f.table->Sort().Count(), 0);
+            ASSERT_EQ(std::count(f.table->StashOf(nullptr).begin(), f.table->StashOf(nullptr).end(), drawnDear), 1);
+        }
+        f.table->ShowGrayLook(true);
+        std::vector<bool> gray;
+        for (HandCard* card : {held[0], held[1], held[2], drawnDear}) {
+            gray.push_back(card->IsGray());
+            EXPECT_EQ(card->IsGray(), !card->CanUseNow()) << card->GetCard()->CodeName();
+        }
+        EXPECT_EQ(gray, (std::vector<bool>{false, false, true, true})) << "2 mana left after the play and the gift";
+    }
+}
+
+// The grey look is for the screens alone: a battle's plays and draws come out the same with it
+// shown or not.
+TEST(PlayPipelineTest, TurnsPlayTheSameWithOrWithoutTheGreyLook) {
+    auto play = [](bool shown) {
+        TableFixture f(5);
+        f.MakeDeck("D", 12);
+        const std::string drawOne = R"([{"$type":"CardBgDraw","count":{"count":1}}])";
+        for (int32_t i = 0; i < 3; ++i) {
+            CardSpec drawer{"Draw" + std::to_string(i)};
+            drawer.execute = drawOne;
+            f.run.deck.push_back(f.MakeCard(drawer));
+        }
+        f.table->ShowGrayLook(shown);
+        f.table->Open();
+        std::vector<std::string> seen;
+        for (int32_t turn = 0; turn < 3; ++turn) {
+            f.table->RoundStart();
+            f.table->StashActorHand();
+            f.table->PlayerTurnStart();
+            f.queue.manual = true;
+            f.table->EnableActorInput();
+            // Plays the first card it can, again and again, as a bot would.
+            for (int32_t guard = 0; guard < 10; ++guard) {
+                HandCard* next = nullptr;
+                for (domain::IHandCard* card : f.table->Sort().HandCards())
+                    if (static_cast<HandCard*>(card)->CanUseNow()) {
+                        next = static_cast<HandCard*>(card);
+                        break;
+                    }
+                if (!next) break;
+                seen.push_back("play " + std::string(next->GetCard()->CodeName().view()));
+                if (!f.table->AutoExecute(*next, {})) break;
+                f.queue.Drain();
+            }
+            for (const std::string& code : f.HandCodes()) seen.push_back("held " + code);
+            seen.push_back("mana " + std::to_string(f.table->Mana().CurrentMana()));
+            f.queue.manual = false;
+            f.table->Sort().RemoveAllHandCards();
+            seen.push_back("discard " + std::to_string(f.table->Cemetery().Cards().size()));
+        }
+        return seen;
+    };
+    const std::vector<std::string> shown = play(true);
+    ASSERT_GT(std::count_if(shown.begin(), shown.end(), [](const std::string& line) { return line.rfind("play ", 0) == 0; }), 3);
+    EXPECT_EQ(play(false), shown);
+}
+
 TEST(PlayPipelineTest, HeldCardsReactToAnotherPlayAndToTheHolderBeingHit) {
     PlayFixture f;
     const std::string drawOne = R"([{"$type":"CardBgDraw","count":{"count":1}}])";

@@ -278,6 +278,73 @@ TEST(CardTableStashTest, ABuddyTurnPlaysFromItsOwnPilesAndManaAndGivesThemBack) 
     (void)playerCards;
 }
 
+// The piles of the actor in front trade places with the stash and the buddies' states; over
+// several turns of two buddies each gets back exactly its own piles (a pile left behind by one
+// turn would show up in another's) and the player's piles come back whole after every turn.
+TEST(CardTableStashTest, BuddyTurnsInARowEachGetTheirOwnPilesAndThePlayersComeBack) {
+    TableFixture f;
+    f.MakeDeck("P", 8);
+    f.table->Open();
+    f.table->PlayerTurnStart();
+    f.table->Sort().RemoveAllHandCards();
+    const auto playerDeck = TableFixture::Codes(f.table->Deck().Cards());
+    const auto playerDiscard = TableFixture::Codes(f.table->Cemetery().Cards());
+    ASSERT_FALSE(playerDiscard.empty());
+    BuddyHandsState first(1, 2);
+    BuddyHandsState second(2, 2);
+    for (int32_t i = 0; i < 4; ++i) first.Deck.push_back(f.MakeCard("F" + std::to_string(i)));
+    for (int32_t i = 0; i < 5; ++i) second.Deck.push_back(f.MakeCard("S" + std::to_string(i)));
+    struct Turn {
+        BuddyHandsState* state;
+        std::vector<std::string> hand;
+        std::vector<std::string> deckAfter;
+        size_t discardAfter;
+    };
+    const Turn turns[] = {{&first, {"F3"}, {"F0", "F1", "F2"}, 1},
+                          {&second, {"S4", "S3"}, {"S0", "S1", "S2"}, 2},
+                          {&first, {"F2"}, {"F0", "F1"}, 2},
+                          {&second, {"S2", "S1"}, {"S0"}, 4}};
+    for (const Turn& turn : turns) {
+        f.table->StashActorHand();
+        f.table->BeginActorHands(*turn.state);
+        EXPECT_EQ(f.HandCodes(), turn.hand);
+        EXPECT_TRUE(turn.state->Deck.empty()) << "the state lends its piles to the table";
+        f.table->Sort().RemoveAllHandCards();
+        f.table->EndActorHands(*turn.state);
+        EXPECT_EQ(TableFixture::Codes(turn.state->Deck), turn.deckAfter);
+        EXPECT_EQ(turn.state->Cemetery.size(), turn.discardAfter);
+        EXPECT_EQ(TableFixture::Codes(f.table->Deck().Cards()), playerDeck);
+        EXPECT_EQ(TableFixture::Codes(f.table->Cemetery().Cards()), playerDiscard);
+    }
+    EXPECT_EQ(TableFixture::Codes(first.Cemetery), (std::vector<std::string>{"F3", "F2"}));
+}
+
+// A buddy's turn begun over another's that never ended gives the piles in front back to their
+// owner and keeps the player's stashed piles for the end.
+TEST(CardTableStashTest, ABeginOverAnUnendedBuddyTurnGivesThePilesInFrontBack) {
+    TableFixture f;
+    f.MakeDeck("P", 6);
+    f.table->Open();
+    const auto playerDeck = TableFixture::Codes(f.table->Deck().Cards());
+    BuddyHandsState first(1, 2);
+    BuddyHandsState second(1, 2);
+    first.Deck = {f.MakeCard("F0"), f.MakeCard("F1"), f.MakeCard("F2")};
+    second.Deck = {f.MakeCard("S0"), f.MakeCard("S1")};
+    f.table->StashActorHand();
+    f.table->BeginActorHands(first);
+    ASSERT_EQ(f.HandCodes(), (std::vector<std::string>{"F2"}));
+    f.table->Sort().RemoveAllHandCards();
+    f.table->BeginActorHands(second);
+    EXPECT_EQ(TableFixture::Codes(first.Deck), (std::vector<std::string>{"F0", "F1"}));
+    EXPECT_EQ(TableFixture::Codes(first.Cemetery), (std::vector<std::string>{"F2"}));
+    EXPECT_EQ(f.HandCodes(), (std::vector<std::string>{"S1"}));
+    f.table->Sort().RemoveAllHandCards();
+    f.table->EndActorHands(second);
+    EXPECT_EQ(TableFixture::Codes(second.Deck), (std::vector<std::string>{"S0"}));
+    EXPECT_EQ(TableFixture::Codes(f.table->Deck().Cards()), playerDeck);
+    EXPECT_TRUE(f.table->Cemetery().Cards().empty());
+}
+
 // Between a buddy's turn and the next actor's, cards can reach the hand (a relic's turn-start
 // draw comes from the player's pile). They are the player's: were they stashed under the buddy
 // that acted last, the buddy would play them into its own discard pile and destroy them with
