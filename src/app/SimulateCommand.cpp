@@ -276,8 +276,18 @@ private:
         // The opening wave with the same pair the field gives the later ones.
         const auto [hpMul, atkMul] = battle::EnemySpawner::NodePair(difficulty, room, sample.Type);
         const auto& wave = sample.Wave;
-        std::vector<std::unique_ptr<domain::Enemy>> enemies;
-        std::vector<Subscription> deaths;
+        // The wave's enemies and their death hooks go in lists kept from battle to battle, emptied
+        // on every way out of the battle as locals would be: the hooks first, then their enemies.
+        std::vector<std::unique_ptr<domain::Enemy>>& enemies = enemies_;
+        std::vector<Subscription>& deaths = deaths_;
+        struct EmptyWave {
+            std::vector<std::unique_ptr<domain::Enemy>>& enemies;
+            std::vector<Subscription>& deaths;
+            ~EmptyWave() {
+                deaths.clear();
+                enemies.clear();
+            }
+        } emptyWave{enemies, deaths};
         for (size_t i = 0; i < wave.Enemies.size(); ++i) {
             auto definition = domain::EnemyLookup::EnemyAsync(wave.Enemies[i], &context, {});
             clock_.RunUntilIdle();
@@ -334,8 +344,9 @@ private:
         platform::async::CancellationTokenSource caller;
         auto running = context.RunBattleAsync(caller.Token());
         // A later wave's enemies, named in the log as they join.
-        std::vector<const domain::Creature*> known(enemies.size());
-        for (size_t i = 0; i < enemies.size(); ++i) known[i] = enemies[i].get();
+        std::vector<const domain::Creature*>& known = known_;
+        known.clear();
+        for (const auto& enemy : enemies) known.push_back(enemy.get());
         const Subscription joined = context.Field().SubscribeEnemiesChanged([&] {
             if (!printer) return;
             std::string names;
@@ -408,6 +419,10 @@ private:
     run::BuddyBattleHandler roster_;
     bool deckLooked_ = false;
     std::vector<std::shared_ptr<const domain::Card>> deckCards_;
+    // Each battle's wave and the enemies its log has named: empty between battles.
+    std::vector<std::unique_ptr<domain::Enemy>> enemies_;
+    std::vector<Subscription> deaths_;
+    std::vector<const domain::Creature*> known_;
 };
 
 }  // namespace
