@@ -364,11 +364,20 @@ protected:
         Process tool(words, Env(), dir_.Path() / "xdotool.out", dir_.Path() / "xdotool.err");
         return tool.Wait(std::chrono::seconds(10)).value_or(-1);
     }
-    // The program's window id once it is mapped (empty after 10 seconds without it).
+    // The program's window id once it is mapped (empty after 10 seconds without it). A search
+    // can fail at once when a window it met goes meanwhile (the previous program's, still being
+    // taken down by the X server): it is asked again until the 10 seconds are up.
     std::string WindowId() {
-        if (Xdotool({"search", "--sync", "--onlyvisible", "--name", "Card Battle"}) != 0) return {};
-        std::string id = ReadText(dir_.Path() / "xdotool.out");
-        return id.substr(0, id.find('\n'));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            if (Xdotool({"search", "--sync", "--onlyvisible", "--name", "Card Battle"}) == 0) {
+                std::string id = ReadText(dir_.Path() / "xdotool.out");
+                id = id.substr(0, id.find('\n'));
+                if (!id.empty()) return id;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return {};
     }
 
     // The title comes first: once the boot is ready and its bar full (after `ms` of real time
