@@ -15,6 +15,7 @@
 #include "domain/buff/Buff.h"
 #include "domain/card/Card.h"
 #include "domain/creature/Enemy.h"
+#include "domain/creature/IEnemyAction.h"
 #include "domain/creature/Player.h"
 #include "domain/relic/Relics.h"
 #include "platform/base/PerThread.h"
@@ -666,6 +667,13 @@ void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& ic
     }
     // The token's slot never moves while the line is kept: the line's title is the token's.
     OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, token->ActionTitle, token);
+}
+
+void BattleLog::RecordEnemyActionOf(Creature& enemy, const IEnemyAction& action, IBattleContext* context) {
+    const core::IconSpritePtr icon = action.GetIcon(context);
+    action.DisplayNameInto(context, _actionTitle);
+    action.DescriptionInto(context, _actionDesc);
+    RecordEnemyAction(enemy, icon, _actionTitle, _actionDesc);
 }
 
 void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) {

@@ -55,6 +55,9 @@ public:
     void RecordCardUsed(Creature* caster, const Card* card) override;
     void RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
                            std::string_view description) override;
+    // The action's texts are written over the log's kept ones (a move's name and description are
+    // asked for each time it is performed), whether or not the log records.
+    void RecordEnemyActionOf(Creature& enemy, const IEnemyAction& action, IBattleContext* context) override;
     void RecordActionSkipped(Creature* actor, const Buff* reason) override;
     void RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) override;
     void RecordBuffApplied(Creature* target, const Buff* buff) override;
@@ -251,6 +254,9 @@ private:
     std::string _name;
     std::string _formatScratch;
     std::string _formatted;
+    // The texts of the enemy action being recorded.
+    std::string _actionTitle;
+    std::string _actionDesc;
     // The keys' texts this battle (key and text stored), with the language and the table they
     // were looked up in; forgotten when either changes.
     static std::array<int32_t, 64> MakeNoTemplates() {
