@@ -284,13 +284,16 @@ private:
     std::string_view _openTitle;
     const BattleLogToken* _openToken = nullptr;
     std::vector<DamageTally> _openDamage;
-    // By instance id (never reused), in order of first mention.
+    // The creatures numbered this battle, by instance id (never reused), in order of first
+    // mention: a battle numbers a few, each once, so a list searched in order (its storage kept
+    // for the next battle) instead of a tree's node per creature.
     struct KnownOrdinal {
+        int64_t Id = 0;
         int32_t Ordinal = 0;
         // The name it formats to in the current language, once formatted (stored).
         std::string_view Name;
     };
-    std::map<int64_t, KnownOrdinal> _enemyOrdinals;
+    std::vector<KnownOrdinal> _enemyOrdinals;
     std::map<std::string, std::vector<int64_t>, std::less<>> _sameNameEnemies;
     std::vector<ShownEnemy> _shownEnemies;
     // The name each buddy was last shown by (stored), made once a battle and language: every line

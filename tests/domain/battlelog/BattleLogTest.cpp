@@ -817,6 +817,9 @@ TEST_F(BattleLogTest, EnemiesOfOneNameAreNumberedOnceASecondOneIsNamed) {
     EXPECT_EQ(log->NameOf(o().buddy.get()), "Kitsu");
     log->ResetForBattle();
     EXPECT_EQ(log->NameOf(o().goblinB.get()), "Goblin") << "a new battle numbers afresh";
+    EXPECT_EQ(log->NameOf(another.get()), "Enemy 1") << "the nameless too, from the first mentioned";
+    EXPECT_EQ(log->NameOf(o().nameless.get()), "Enemy 2");
+    EXPECT_EQ(log->NameOf(another.get()), "Enemy 1");
 }
 
 // An enemy is named on every line it is in; a name shown before holds only while the enemy's
