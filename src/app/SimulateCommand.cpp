@@ -252,6 +252,7 @@ private:
         context.Field().SetCurrentDifficulty(difficulty);
         context.Field().SetCurrentNodeInternal(&room);
         domain::HeadlessCreatureView heroView;
+        heroView.controller.recordCalls = false;
         domain::Player hero(std::make_unique<domain::CreatureBuffHandler>());
         hero.Construct(&context);
         hero.SetView(heroView.View());

@@ -31,9 +31,9 @@ bool RulesOn(const domain::DungeonData* dungeon) { return dungeon != nullptr && 
 // Idle, named after the enemies of its code already in the room.
 void Prepare(domain::Enemy& enemy, const std::vector<domain::Creature*>& room, domain::BattlePresentationFacet* context) {
     enemy.GetCreatureHandler().Push(enemy, enemy.IdleState);
-    const std::string name = EnemySpawner::EnemyName(enemy.EnemyTypeCode, EnemySpawner::CountOfCode(room, enemy.EnemyTypeCode));
+    // Only a presentation shows the name: without one it is not made.
     if (domain::IEnemyPresentation* presentation = context ? context->EnemyPresentation() : nullptr)
-        presentation->SetObjectName(enemy, name);
+        presentation->SetObjectName(enemy, EnemySpawner::EnemyName(enemy.EnemyTypeCode, EnemySpawner::CountOfCode(room, enemy.EnemyTypeCode)));
 }
 
 }  // namespace

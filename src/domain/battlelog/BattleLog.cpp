@@ -15,6 +15,7 @@
 #include "domain/buff/Buff.h"
 #include "domain/card/Card.h"
 #include "domain/creature/Enemy.h"
+#include "domain/creature/IEnemyAction.h"
 #include "domain/creature/Player.h"
 #include "domain/relic/Relics.h"
 #include "platform/base/PerThread.h"
@@ -168,6 +169,7 @@ BattleLog::BattleLog() {
     TakeSpare(_staged, 16);
     TakeSpare(_openDamage, 4);
     TakeSpare(_shownEnemies, 4);
+    TakeSpare(_enemyOrdinals, 4);
     TakeSpare(_formatList, kMaxArgs);
 }
 
@@ -177,6 +179,7 @@ BattleLog::~BattleLog() {
     KeepSpare(_staged);
     KeepSpare(_openDamage);
     KeepSpare(_shownEnemies);
+    KeepSpare(_enemyOrdinals);
     KeepSpare(_formatList);
 }
 
@@ -252,7 +255,7 @@ void BattleLog::ForgetTexts() {
     _templates.clear();
     _logTexts.fill({});
     _templateBySource.fill(-1);
-    for (auto& [id, known] : _enemyOrdinals) known.Name = {};
+    for (auto& known : _enemyOrdinals) known.Name = {};
     for (auto& shown : _shownEnemies) shown.Shown = {};
     _shownBuddies.clear();
     _shownRelics.clear();
@@ -565,10 +568,12 @@ std::string_view BattleLog::MakeEnemyName(const Enemy& enemy, ShownEnemy& shown)
 
 std::string_view BattleLog::OrdinalName(int64_t instanceId) {
     FollowLanguage();
-    const auto [it, added] =
-        _enemyOrdinals.try_emplace(instanceId, KnownOrdinal{static_cast<int32_t>(_enemyOrdinals.size()) + 1, {}});
-    (void)added;
-    KnownOrdinal& known = it->second;
+    auto it = std::find_if(_enemyOrdinals.begin(), _enemyOrdinals.end(), [instanceId](const KnownOrdinal& known) { return known.Id == instanceId; });
+    if (it == _enemyOrdinals.end()) {
+        _enemyOrdinals.push_back({instanceId, static_cast<int32_t>(_enemyOrdinals.size()) + 1, {}});
+        it = _enemyOrdinals.end() - 1;
+    }
+    KnownOrdinal& known = *it;
     if (known.Name.data()) return known.Name;
     std::string* name = &_name;
     if (KeptLogTexts* kept = KeptLogTexts::Current()) {
@@ -666,6 +671,13 @@ void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& ic
     }
     // The token's slot never moves while the line is kept: the line's title is the token's.
     OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, token->ActionTitle, token);
+}
+
+void BattleLog::RecordEnemyActionOf(Creature& enemy, const IEnemyAction& action, IBattleContext* context) {
+    const core::IconSpritePtr icon = action.GetIcon(context);
+    action.DisplayNameInto(context, _actionTitle);
+    action.DescriptionInto(context, _actionDesc);
+    RecordEnemyAction(enemy, icon, _actionTitle, _actionDesc);
 }
 
 void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) {

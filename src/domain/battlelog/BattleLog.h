@@ -55,6 +55,9 @@ public:
     void RecordCardUsed(Creature* caster, const Card* card) override;
     void RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
                            std::string_view description) override;
+    // The action's texts are written over the log's kept ones (a move's name and description are
+    // asked for each time it is performed), whether or not the log records.
+    void RecordEnemyActionOf(Creature& enemy, const IEnemyAction& action, IBattleContext* context) override;
     void RecordActionSkipped(Creature* actor, const Buff* reason) override;
     void RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) override;
     void RecordBuffApplied(Creature* target, const Buff* buff) override;
@@ -251,6 +254,9 @@ private:
     std::string _name;
     std::string _formatScratch;
     std::string _formatted;
+    // The texts of the enemy action being recorded.
+    std::string _actionTitle;
+    std::string _actionDesc;
     // The keys' texts this battle (key and text stored), with the language and the table they
     // were looked up in; forgotten when either changes.
     static std::array<int32_t, 64> MakeNoTemplates() {
@@ -278,13 +284,16 @@ private:
     std::string_view _openTitle;
     const BattleLogToken* _openToken = nullptr;
     std::vector<DamageTally> _openDamage;
-    // By instance id (never reused), in order of first mention.
+    // The creatures numbered this battle, by instance id (never reused), in order of first
+    // mention: a battle numbers a few, each once, so a list searched in order (its storage kept
+    // for the next battle) instead of a tree's node per creature.
     struct KnownOrdinal {
+        int64_t Id = 0;
         int32_t Ordinal = 0;
         // The name it formats to in the current language, once formatted (stored).
         std::string_view Name;
     };
-    std::map<int64_t, KnownOrdinal> _enemyOrdinals;
+    std::vector<KnownOrdinal> _enemyOrdinals;
     std::map<std::string, std::vector<int64_t>, std::less<>> _sameNameEnemies;
     std::vector<ShownEnemy> _shownEnemies;
     // The name each buddy was last shown by (stored), made once a battle and language: every line

@@ -128,11 +128,15 @@ std::vector<BuddyCardEntry> BuddyCardIndex::Build(const std::vector<BuddyCardUnl
 // ---- Buddy
 
 Buddy::Buddy(cb::tables::BuddyRow row, BuddyTexts texts)
-    : row_(std::move(row)), texts_(std::make_shared<const BuddyTexts>(std::move(texts))) {}
+    : row_(std::move(row)),
+      texts_(std::make_shared<const BuddyTexts>(std::move(texts))),
+      displayNameKey_(SheetTextKey(SpecTableName, row_.CodeName, "DisplayName")) {}
 
 std::string Buddy::DisplayName() const {
-    const std::string fallback = row_.DisplayName.empty() ? std::string(row_.CodeName) : std::string(row_.DisplayName);
-    return ResolveText(texts_->Text, SheetTextKey(SpecTableName, row_.CodeName, "DisplayName"), fallback);
+    // ResolveText's choice, without copying the fallback for a resolver that reads it by view.
+    const std::string_view fallback = row_.DisplayName.empty() ? row_.CodeName.view() : row_.DisplayName.view();
+    if (displayNameKey_ && texts_->Text) return texts_->Text(*displayNameKey_, fallback);
+    return std::string(fallback);
 }
 
 std::string Buddy::IconName() const { return row_.Icon.empty() ? std::string(row_.CodeName) : std::string(row_.Icon); }

@@ -213,6 +213,8 @@ private:
 
     cb::tables::BuddyRow row_;
     std::shared_ptr<const BuddyTexts> texts_;
+    // The key of the name's text, made once (the name is asked for by every battle's log).
+    std::optional<std::string> displayNameKey_;
     // Caches, each built once by the first reader (main thread only).
     mutable bool cardsRead_ = false, bonusesRead_ = false, roadmapRead_ = false, colliderRead_ = false;
     mutable std::vector<BuddyCardUnlock> cards_;

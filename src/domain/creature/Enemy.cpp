@@ -104,7 +104,7 @@ platform::async::Task<void> Enemy::ExecuteBehaviorAsync(const platform::async::C
         if (!action) return platform::async::Task<void>::CompletedTask();
         IBattleContext* context = Context();
         if (context && context->Log())
-            context->Log()->RecordEnemyAction(*this, action->GetIcon(context), action->DisplayName(context), action->Description(context));
+            context->Log()->RecordEnemyActionOf(*this, *action, context);
         return action->PerformExecuteAsync(*this, _context, ct);
     } catch (...) {
         return platform::async::Task<void>::FromException(std::current_exception());

@@ -25,6 +25,7 @@ void HeadlessAniController::ReportEnd(const std::string& name) {
 }
 
 void HeadlessAniController::Record(std::string_view kind, std::string_view name) {
+    if (!recordCalls) return;
     std::string& call = calls.emplace_back();
     call.reserve(kind.size() + name.size());
     call.append(kind).append(name);

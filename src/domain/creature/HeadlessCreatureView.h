@@ -73,8 +73,11 @@ class HeadlessAniController final : public IAnimatorAniController {
 public:
     // The states the animator has (on every layer); empty means it has every state asked for.
     std::set<std::string, std::less<>> states;
-    // Every trigger set and every play, in order ("trigger:Hit", "play:Attack").
+    // Every trigger set and every play, in order ("trigger:Hit", "play:Attack"), while
+    // recordCalls; a simulation's views keep none (nothing reads them there, and a battle sets
+    // dozens). The plays and their ends are the same either way.
     std::vector<std::string> calls;
+    bool recordCalls = true;
     float speed = 1.0f;
     bool flipX = false;
     int32_t sortingOrder = 0;

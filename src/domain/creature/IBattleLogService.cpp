@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "domain/creature/IEnemyAction.h"
 #include "text/language/ExtensionLocalization.h"
 #include "text/language/LocalizationManager.h"
 
@@ -41,6 +42,10 @@ void IBattleLogService::RecordDividerOf(std::string_view key, std::span<const co
         text::ExtensionLocalization::LocalizeFormatInto(title, scratch, key, args);
     }
     RecordDivider(title);
+}
+
+void IBattleLogService::RecordEnemyActionOf(Creature& enemy, const IEnemyAction& action, IBattleContext* context) {
+    RecordEnemyAction(enemy, action.GetIcon(context), action.DisplayName(context), action.Description(context));
 }
 
 const IBattleLogService::EntryList& IBattleLogService::Entries() const {

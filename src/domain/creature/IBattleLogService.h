@@ -24,7 +24,9 @@
 namespace cb::domain {
 
 class Creature;
+class IBattleContext;
 class IDamageCard;
+class IEnemyAction;
 class Buff;
 class Card;
 class Relics;
@@ -168,6 +170,10 @@ public:
                                    std::string_view description) {
         (void)enemy, (void)icon, (void)displayName, (void)description;
     }
+    // The same for the action the enemy is about to perform, named by its icon and texts as it
+    // gives them now. This default asks the action for them and records them as above; the
+    // log, which names every move, writes them over storage it keeps.
+    virtual void RecordEnemyActionOf(Creature& enemy, const IEnemyAction& action, IBattleContext* context);
     // The actor's action was skipped (by a buff such as a stun, or none).
     virtual void RecordActionSkipped(Creature* /*actor*/, const Buff* /*reason*/) {}
     // A landed, non-derived hit; damage is the target's LastTakenDamage.

@@ -33,6 +33,11 @@ public:
     // The intent's texts, from the battle's tables where they name a buff or card.
     virtual std::string DisplayName(IBattleContext* context) const = 0;
     virtual std::string Description(IBattleContext* context) const = 0;
+    // DisplayName and Description written over out, its storage reused: the battle log names
+    // every move it records, and an action whose texts are a key's lookup gives them without
+    // a string of its own.
+    virtual void DisplayNameInto(IBattleContext* context, std::string& out) const { out = DisplayName(context); }
+    virtual void DescriptionInto(IBattleContext* context, std::string& out) const { out = Description(context); }
     // The action as one that a damage floor can make pointless, or none. Asked each time an
     // intent is set, so an answer from the action itself instead of a cast.
     virtual const IDamageFloorSuppressible* AsDamageFloorSuppressible() const { return nullptr; }

@@ -93,6 +93,7 @@ RunController::RunController(RunControllerServices services)
     }
     hero_.Construct(context_.get());
     hero_.DeathState = std::make_shared<HeroDeath>();
+    heroView_.controller.recordCalls = false;
     hero_.SetView(heroView_.View());
     hero_.Initialize();
     (void)hero_.Spawn("");

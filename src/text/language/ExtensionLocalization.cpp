@@ -9,6 +9,8 @@ namespace cb::text {
 
 std::string ExtensionLocalization::Localize(std::string_view key) { return LocalizationManager::GetLocalizedString(key); }
 
+void ExtensionLocalization::LocalizeInto(std::string_view key, std::string& out) { LocalizationManager::GetLocalizedStringInto(key, out); }
+
 std::string ExtensionLocalization::LocalizeOrValue(std::string_view key, std::string_view fallback) {
     if (!LocalizationManager::HasLocalizedString(key)) {
         LocalizationManager::ReportMissingKey(key);

@@ -31,6 +31,9 @@ public:
     static std::string LocalizeOrValue(std::string_view key, std::string_view fallback);
     static std::string LocalizeFormat(std::string_view key, std::span<const core::FormatArg> args);
 
+    // Localize written over out (its storage reused; it may not alias key).
+    static void LocalizeInto(std::string_view key, std::string& out);
+
     // LocalizeFormat written over out, with scratch for the looked-up text (the storage of both
     // reused; neither may alias key or an argument), for callers formatting text after text.
     static void LocalizeFormatInto(std::string& out, std::string& scratch, std::string_view key,

@@ -24,6 +24,7 @@
 #include "domain/buff/Buff.h"
 #include "domain/card/Card.h"
 #include "domain/creature/Enemy.h"
+#include "domain/creature/IEnemyAction.h"
 #include "domain/creature/Player.h"
 #include "domain/relic/Relics.h"
 #include "tests/fixtures/CreatureFixture.h"
@@ -366,6 +367,78 @@ TEST_F(BattleLogTest, EnemyActionTokensMatchTheMovesFreshTokenWhenMovesRepeat) {
         EXPECT_EQ(token->ActionIcon.get(), move.Icon.get()) << "line " << line;
         ++line;
     }
+}
+
+// An enemy's move recorded from the action (its texts written over the log's kept ones) reads as
+// the action's texts recorded directly, whatever the move before it left in the kept texts; the
+// interface's own form records what the action says.
+TEST_F(BattleLogTest, EnemyActionsRecordedFromTheActionReadAsTheirTextsRecordedDirectly) {
+    class Move final : public IEnemyAction {
+    public:
+        void PerformProphesy(Creature&, IBattleContext*) override {}
+        void PerformRemoveProphesy(Creature&, BattleSidesFacet*) override {}
+        platform::async::Task<void> PerformExecuteAsync(Creature&, IBattleContext*, platform::async::CancellationToken) override {
+            return platform::async::Task<void>::CompletedTask();
+        }
+        void AppendBehaviors(std::vector<IEnemyAction*>& out) override { out.push_back(this); }
+        core::IconSpritePtr GetIcon(IBattleContext*) const override { return icon; }
+        std::string GetDisplayScript(Creature&, IBattleContext*) const override { return {}; }
+        std::string DisplayName(IBattleContext*) const override { return title; }
+        std::string Description(IBattleContext*) const override { return description; }
+        core::IconSpritePtr icon;
+        std::string title;
+        std::string description;
+    };
+    class Moves final : public IBattleLogService {
+    public:
+        void RecordEnemyAction(Creature&, const core::IconSpritePtr& icon, std::string_view title, std::string_view description) override {
+            seen.push_back(BattleLogToken::ForEnemyAction(icon, std::string(title), std::string(description)));
+        }
+        void RecordDamage(Creature&, Creature&, const IDamageCard*, int32_t) override {}
+        void RecordShieldGained(Creature&, int32_t) override {}
+        void RecordHeal(Creature&, int32_t) override {}
+        void RecordDeath(Creature&) override {}
+        std::vector<BattleLogToken> seen;
+    };
+    UseLanguage(Language::English);
+    const core::IconSpritePtr claw = std::make_shared<testfixtures::NamedIcon>("claw");
+    struct Step {
+        core::IconSpritePtr Icon;
+        const char* Title;
+        const char* Description;
+    };
+    const std::vector<Step> steps = {
+        {claw, "A title too long for a short string's own storage", "A description as long, or longer, than the title"},
+        {claw, "Bite", ""},  // shorter texts over the longer ones kept
+        {nullptr, "Bite", "Deals 3"},
+        {claw, "", "Deals 3"},  // no title: no line
+        {claw, "A title too long for a short string's own storage", "A description as long, or longer, than the title"},
+    };
+    BattleLog direct;
+    direct.ResetForBattle();
+    Moves moves;
+    Move move;
+    for (const Step& step : steps) {
+        move.icon = step.Icon;
+        move.title = step.Title;
+        move.description = step.Description;
+        log->RecordEnemyActionOf(*o().slime, move, nullptr);
+        direct.RecordEnemyAction(*o().slime, step.Icon, step.Title, step.Description);
+        moves.RecordEnemyActionOf(*o().slime, move, nullptr);
+    }
+    ASSERT_EQ(log->Entries().size(), steps.size() - 1);
+    ASSERT_EQ(direct.Entries().size(), log->Entries().size());
+    for (size_t i = 0; i < log->Entries().size(); ++i) {
+        EXPECT_EQ(log->Entries()[i]->Text(), direct.Entries()[i]->Text()) << "line " << i;
+        const BattleLogToken* token = TokenOf(*log->Entries()[i]);
+        ASSERT_NE(token, nullptr) << "line " << i;
+        EXPECT_EQ(*token, *TokenOf(*direct.Entries()[i])) << "line " << i;
+    }
+    EXPECT_EQ(log->Entries()[1]->Text(), "Slime uses Bite.");
+    EXPECT_EQ(TokenOf(*log->Entries()[1])->ActionDesc, "");
+    ASSERT_EQ(moves.seen.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(moves.seen[i], BattleLogToken::ForEnemyAction(steps[i].Icon, steps[i].Title, steps[i].Description)) << "move " << i;
 }
 
 TEST_F(BattleLogTest, LinesHoldWhileALongBattleGrowsTheLogAndTheNextBattleReadsAlike) {
@@ -744,6 +817,9 @@ TEST_F(BattleLogTest, EnemiesOfOneNameAreNumberedOnceASecondOneIsNamed) {
     EXPECT_EQ(log->NameOf(o().buddy.get()), "Kitsu");
     log->ResetForBattle();
     EXPECT_EQ(log->NameOf(o().goblinB.get()), "Goblin") << "a new battle numbers afresh";
+    EXPECT_EQ(log->NameOf(another.get()), "Enemy 1") << "the nameless too, from the first mentioned";
+    EXPECT_EQ(log->NameOf(o().nameless.get()), "Enemy 2");
+    EXPECT_EQ(log->NameOf(another.get()), "Enemy 1");
 }
 
 // An enemy is named on every line it is in; a name shown before holds only while the enemy's

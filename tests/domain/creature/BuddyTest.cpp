@@ -143,5 +143,49 @@ TEST(Buddy, DisplayNameIconAndColliderFallBack) {
     EXPECT_EQ(plain.IconName(), "CatIcon");
 }
 
+// The name is the resolver's answer when asked (a language change shows at once), for the key of
+// the buddy's code, with the row's name, else the code, as the fallback; a buddy without a code
+// asks for no key.
+TEST(Buddy, DisplayNameIsTheResolversAnswerNowForTheCodesKey) {
+    struct Case {
+        const char* Code;
+        const char* RowName;
+        const char* Answer;  // null: the resolver gives the fallback
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"Cat", "Kitty", "고양이", "고양이"},
+        {"Cat", "Kitty", nullptr, "Kitty"},
+        {"Cat", "", nullptr, "Cat"},
+        {"", "Kitty", "고양이", "Kitty"},
+        {"LongCodeOfAGreatCat", "", "A name far too long for a short string", "A name far too long for a short string"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Code);
+        tables::BuddyRow row = Row();
+        row.CodeName = c.Code;
+        row.DisplayName = c.RowName;
+        std::vector<std::string> asked;
+        std::string answer = c.Answer ? c.Answer : "";
+        BuddyTexts texts;
+        texts.Text = [&](std::string_view key, std::string_view fallback) {
+            asked.emplace_back(key);
+            return answer.empty() ? std::string(fallback) : answer;
+        };
+        const Buddy buddy(row, texts);
+        EXPECT_EQ(buddy.DisplayName(), c.Expected);
+        const std::vector<std::string> expectedKeys =
+            *c.Code ? std::vector<std::string>{std::string("Buddy.") + c.Code + ".DisplayName"} : std::vector<std::string>{};
+        EXPECT_EQ(asked, expectedKeys);
+        if (!*c.Code) continue;
+        answer = "Chat";
+        EXPECT_EQ(buddy.DisplayName(), "Chat") << "the answer of now, not of the first ask";
+        answer.clear();
+        EXPECT_EQ(buddy.DisplayName(), *c.RowName ? c.RowName : c.Code);
+        EXPECT_EQ(asked.size(), 3u);
+        EXPECT_EQ(asked.back(), expectedKeys.front());
+    }
+}
+
 }  // namespace
 }  // namespace cb::domain

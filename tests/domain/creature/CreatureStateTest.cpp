@@ -8,6 +8,7 @@
 
 #include "domain/creature/Creature.h"
 #include "domain/creature/CreatureState.h"
+#include "domain/creature/HeadlessCreatureView.h"
 #include "platform/async/Async.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
@@ -171,6 +172,35 @@ TEST_F(CreatureStateTest, BuffStatePlaysAndReturnsToIdle) {
     view.controller.states = {"Idle"};
     creature->GetCreatureHandler().Push(*creature, creature->BuffState);
     EXPECT_EQ(ends, 3);
+}
+
+// A controller that keeps no calls plays as one that does: the same ends, the same repeats.
+TEST(HeadlessAniControllerTest, KeepingNoCallsChangesNoPlayOrEnd) {
+    std::vector<std::vector<std::string>> ended;
+    for (bool record : {true, false}) {
+        HeadlessAniController controller;
+        controller.recordCalls = record;
+        controller.states = {"Attack", "Idle"};
+        std::vector<std::string>& ends = ended.emplace_back();
+        for (const char* name : {"Attack", "Idle", "Missing"})
+            controller.SetEndFunc(name, [&ends, name] { ends.emplace_back(name); });
+        controller.SetTrigger("Hit");
+        controller.Play("Attack", false, false, 0);
+        controller.Play("Attack", false, false, 0);  // already playing on the layer: ends again
+        controller.Play("Idle", true, false, 0);     // a loop never ends
+        controller.Play("Missing", false, false, 1);  // no such state: no end
+        controller.holdEnds = true;
+        controller.Play("Attack", false, true, 0);
+        EXPECT_EQ(ends.size(), 2u);
+        controller.EndPlaying();
+        if (record) {
+            EXPECT_EQ(controller.calls, (std::vector<std::string>{"trigger:Hit", "play:Attack", "play:Idle", "play:Missing", "play:Attack"}));
+        } else {
+            EXPECT_TRUE(controller.calls.empty());
+        }
+    }
+    EXPECT_EQ(ended[0], (std::vector<std::string>{"Attack", "Attack", "Attack"}));
+    EXPECT_EQ(ended[1], ended[0]);
 }
 
 TEST_F(CreatureStateTest, StaleBuffEndIsIgnored) {

@@ -27,6 +27,8 @@ public:
     std::string GetDisplayScript(Creature& creature, IBattleContext* context) const override { return GetScript(creature, context); }
     std::string DisplayName(IBattleContext* context) const override { return ActionName(context); }
     std::string Description(IBattleContext* context) const override { return ActionDesc(context); }
+    void DisplayNameInto(IBattleContext* context, std::string& out) const override { ActionNameInto(context, out); }
+    void DescriptionInto(IBattleContext* context, std::string& out) const override { ActionDescInto(context, out); }
 
     // ---- MoveNode
     MoveNode* GetNext() const override { return ChildAt(0); }
@@ -47,6 +49,9 @@ protected:
     virtual std::string IconName() const { return {}; }
     virtual std::string ActionName(IBattleContext*) const { return {}; }
     virtual std::string ActionDesc(IBattleContext*) const { return {}; }
+    // ActionName and ActionDesc written over out (what they give, in out's storage).
+    virtual void ActionNameInto(IBattleContext* context, std::string& out) const { out = ActionName(context); }
+    virtual void ActionDescInto(IBattleContext* context, std::string& out) const { out = ActionDesc(context); }
     virtual std::string GetScript(Creature&, IBattleContext*) const { return {}; }
 
 };

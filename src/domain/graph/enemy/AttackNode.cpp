@@ -73,6 +73,8 @@ IntentMarkKey AttackNode::MarkKeyFor(const Creature* creature) const {
 
 std::string AttackNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
 std::string AttackNode::ActionDesc(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }
+void AttackNode::ActionNameInto(IBattleContext*, std::string& out) const { text::ExtensionLocalization::LocalizeInto(NameKey, out); }
+void AttackNode::ActionDescInto(IBattleContext*, std::string& out) const { text::ExtensionLocalization::LocalizeInto(DescKey, out); }
 
 std::string AttackNode::GetScript(Creature& creature, IBattleContext*) const { return std::to_string(GetDamage(creature)); }
 

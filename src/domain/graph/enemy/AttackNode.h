@@ -69,6 +69,8 @@ protected:
     std::string IconName() const override { return "attack"; }
     std::string ActionName(IBattleContext* context) const override;
     std::string ActionDesc(IBattleContext* context) const override;
+    void ActionNameInto(IBattleContext* context, std::string& out) const override;
+    void ActionDescInto(IBattleContext* context, std::string& out) const override;
     std::string GetScript(Creature& creature, IBattleContext* context) const override;
     void OnProphesy(Creature& creature, IBattleContext* context) override;
     void OnRemoveProphesy(Creature& creature, BattleSidesFacet* sides) override;

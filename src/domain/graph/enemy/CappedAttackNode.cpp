@@ -43,6 +43,8 @@ IntentMarkKey CappedAttackNode::MarkKeyFor(const Creature* creature) const {
 
 std::string CappedAttackNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
 std::string CappedAttackNode::ActionDesc(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }
+void CappedAttackNode::ActionNameInto(IBattleContext*, std::string& out) const { text::ExtensionLocalization::LocalizeInto(NameKey, out); }
+void CappedAttackNode::ActionDescInto(IBattleContext*, std::string& out) const { text::ExtensionLocalization::LocalizeInto(DescKey, out); }
 
 std::string CappedAttackNode::GetScript(Creature& creature, IBattleContext* context) const {
     return std::to_string(CalcFinalDamage(&creature, context));

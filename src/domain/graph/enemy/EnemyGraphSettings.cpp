@@ -102,14 +102,25 @@ EnemyAppearance EnemyGraphSettings::ResolveAppearance(std::string_view mapKey) c
     return DefaultLook();
 }
 
+const EnemyAppearance& EnemyGraphSettings::ResolveAppearance(std::string_view mapKey, EnemyAppearance& merged) const {
+    const EnemyAppearanceVariant* variant = FindVariant(mapKey);
+    if (!variant) return DefaultLook();
+    MergeInto(DefaultLook(), *variant->Appearance, merged);
+    return merged;
+}
+
 EnemyAppearance EnemyGraphSettings::Merge(const EnemyAppearance& basis, const EnemyAppearance& over) {
     EnemyAppearance merged;
-    merged.AnimatorOverrideRef = HasRef(over.AnimatorOverrideRef) ? over.AnimatorOverrideRef : basis.AnimatorOverrideRef;
-    merged.Portrait = over.Portrait.empty() ? basis.Portrait : over.Portrait;
-    const bool overShape = over.BoxColliderSize.x > 0 && over.BoxColliderSize.y > 0;
-    merged.BoxColliderSize = overShape ? over.BoxColliderSize : basis.BoxColliderSize;
-    merged.BoxColliderOffset = overShape ? over.BoxColliderOffset : basis.BoxColliderOffset;
+    MergeInto(basis, over, merged);
     return merged;
+}
+
+void EnemyGraphSettings::MergeInto(const EnemyAppearance& basis, const EnemyAppearance& over, EnemyAppearance& out) {
+    out.AnimatorOverrideRef = HasRef(over.AnimatorOverrideRef) ? over.AnimatorOverrideRef : basis.AnimatorOverrideRef;
+    out.Portrait = over.Portrait.empty() ? basis.Portrait : over.Portrait;
+    const bool overShape = over.BoxColliderSize.x > 0 && over.BoxColliderSize.y > 0;
+    out.BoxColliderSize = overShape ? over.BoxColliderSize : basis.BoxColliderSize;
+    out.BoxColliderOffset = overShape ? over.BoxColliderOffset : basis.BoxColliderOffset;
 }
 
 }  // namespace cb::domain

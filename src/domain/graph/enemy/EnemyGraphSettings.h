@@ -58,9 +58,14 @@ public:
     const EnemyAppearanceVariant* FindVariant(std::string_view mapKey) const;
     // The default merged with the key's variant, or the default itself.
     EnemyAppearance ResolveAppearance(std::string_view mapKey) const;
+    // The same look without a copy of the default: the default itself, or the merge written over
+    // merged (its storage reused) and merged given.
+    const EnemyAppearance& ResolveAppearance(std::string_view mapKey, EnemyAppearance& merged) const;
     // A new look: the over look's animation reference and portrait when set, else the basis's;
     // collider size and offset together from the over look when both size parts are above 0.
     static EnemyAppearance Merge(const EnemyAppearance& basis, const EnemyAppearance& over);
+    // Merge written over out.
+    static void MergeInto(const EnemyAppearance& basis, const EnemyAppearance& over, EnemyAppearance& out);
     static bool HasRef(std::string_view reference) { return !reference.empty(); }
 
 private:

@@ -72,7 +72,9 @@ platform::async::Task<std::unique_ptr<Enemy>> EnemySpawnerCore::Spawn(std::share
     static const EnemyGraphSettings fresh;
     const EnemyGraphSettings& settings = def->Settings ? *def->Settings : fresh;
     const std::string mapKey = context->CurrentChapterMapKey().value_or(std::string());
-    const EnemyAppearance look = settings.ResolveAppearance(mapKey);
+    // Most maps show the default look: it is read where it is, not copied.
+    EnemyAppearance merged;
+    const EnemyAppearance& look = settings.ResolveAppearance(mapKey, merged);
     enemy->ApplyColliderShape(look.BoxColliderSize, look.BoxColliderOffset);
     enemy->Initialize();
 

@@ -21,6 +21,8 @@ const tb::BehaviorClassInfo& HealNode::StaticClass() {
 
 std::string HealNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
 std::string HealNode::ActionDesc(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }
+void HealNode::ActionNameInto(IBattleContext*, std::string& out) const { text::ExtensionLocalization::LocalizeInto(NameKey, out); }
+void HealNode::ActionDescInto(IBattleContext*, std::string& out) const { text::ExtensionLocalization::LocalizeInto(DescKey, out); }
 std::string HealNode::GetScript(Creature&, IBattleContext*) const { return core::CommonHelper::Format_H("{0}%", Value); }
 
 void HealNode::HpRecovery(Creature& target, float value) { target.ChangeHp(target.MaxHp() * value * 0.01f); }

@@ -24,6 +24,8 @@ protected:
     std::string IconName() const override { return "Regen"; }
     std::string ActionName(IBattleContext* context) const override;
     std::string ActionDesc(IBattleContext* context) const override;
+    void ActionNameInto(IBattleContext* context, std::string& out) const override;
+    void ActionDescInto(IBattleContext* context, std::string& out) const override;
     // Value with "{0}%" (30 gives "30%").
     std::string GetScript(Creature& creature, IBattleContext* context) const override;
     platform::async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) override;

@@ -13,5 +13,7 @@ const ::cb::tables::BehaviorClassInfo& IdleNode::StaticClass() {
 
 std::string IdleNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
 std::string IdleNode::ActionDesc(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }
+void IdleNode::ActionNameInto(IBattleContext*, std::string& out) const { text::ExtensionLocalization::LocalizeInto(NameKey, out); }
+void IdleNode::ActionDescInto(IBattleContext*, std::string& out) const { text::ExtensionLocalization::LocalizeInto(DescKey, out); }
 
 }  // namespace cb::domain

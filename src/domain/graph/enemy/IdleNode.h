@@ -17,6 +17,8 @@ protected:
     std::string IconName() const override { return "Idle"; }
     std::string ActionName(IBattleContext* context) const override;
     std::string ActionDesc(IBattleContext* context) const override;
+    void ActionNameInto(IBattleContext* context, std::string& out) const override;
+    void ActionDescInto(IBattleContext* context, std::string& out) const override;
     platform::async::Task<void> OnExecuteAsync(Creature&, IBattleContext*, platform::async::CancellationToken) override {
         return platform::async::Task<void>::CompletedTask();
     }

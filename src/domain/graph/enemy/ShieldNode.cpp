@@ -19,6 +19,8 @@ const tb::BehaviorClassInfo& ShieldNode::StaticClass() {
 
 std::string ShieldNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
 std::string ShieldNode::ActionDesc(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }
+void ShieldNode::ActionNameInto(IBattleContext*, std::string& out) const { text::ExtensionLocalization::LocalizeInto(NameKey, out); }
+void ShieldNode::ActionDescInto(IBattleContext*, std::string& out) const { text::ExtensionLocalization::LocalizeInto(DescKey, out); }
 
 float ShieldNode::ShieldAmount(const Creature& creature) const { return creature.MaxHp() * Value * 0.01f; }
 

@@ -28,6 +28,8 @@ const tb::BehaviorClassInfo& SummonNode::StaticClass() {
 
 std::string SummonNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
 std::string SummonNode::ActionDesc(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }
+void SummonNode::ActionNameInto(IBattleContext*, std::string& out) const { text::ExtensionLocalization::LocalizeInto(NameKey, out); }
+void SummonNode::ActionDescInto(IBattleContext*, std::string& out) const { text::ExtensionLocalization::LocalizeInto(DescKey, out); }
 
 namespace {
 platform::async::Task<void> NextFrameQuietly(platform::async::CancellationToken ct) {

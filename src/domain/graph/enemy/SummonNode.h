@@ -25,6 +25,8 @@ protected:
     std::string IconName() const override { return "summon"; }
     std::string ActionName(IBattleContext* context) const override;
     std::string ActionDesc(IBattleContext* context) const override;
+    void ActionNameInto(IBattleContext* context, std::string& out) const override;
+    void ActionDescInto(IBattleContext* context, std::string& out) const override;
     platform::async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) override;
 };
 

@@ -363,6 +363,39 @@ TEST_F(ActionTest, AComboWithoutMembersShowsNothingAndDoesNothing) {
     EXPECT_EQ(enemy->CurrentBehavior()->GetIcon(&battle), nullptr);
 }
 
+// An action's texts written over a string are the texts it gives, whatever the string held.
+TEST_F(ActionTest, AnActionsTextsWrittenOverAStringAreTheTextsItGives) {
+    battle.AddHero();
+    const char* nodes[] = {
+        R"({"id": "n", "$type": "AttackNode", "Damage": "Weak", "out": ["n"]})",
+        R"({"id": "n", "$type": "CappedAttackNode", "out": ["n"]})",
+        R"({"id": "n", "$type": "HealNode", "Value": 30, "out": ["n"]})",
+        R"({"id": "n", "$type": "IdleNode", "out": ["n"]})",
+        R"({"id": "n", "$type": "ShieldNode", "Value": 12, "out": ["n"]})",
+        R"({"id": "n", "$type": "SummonNode", "out": ["n"]})",
+        R"({"id": "n", "$type": "BuffNode", "Buff": "Strength", "out": ["n"]})",
+        R"({"id": "n", "$type": "DebuffNode", "Buff": "Weaken", "out": ["n"]})",
+        R"({"id": "n", "$type": "InsertCardNode", "out": ["n"]})",
+        R"({"id": "n", "$type": "ComboNode", "MemberCount": 1, "out": ["n", "a"]}, {"id": "a", "$type": "AttackNode", "Damage": "Weak"})",
+    };
+    for (const char* node : nodes) {
+        SCOPED_TRACE(node);
+        auto enemy = Actor(node);
+        const IEnemyAction& action = Action();
+        const std::string name = action.DisplayName(&battle);
+        const std::string description = action.Description(&battle);
+        ASSERT_FALSE(name.empty());
+        EXPECT_NE(name, description);
+        std::string out = "a text left from another action, longer than any of these";
+        action.DisplayNameInto(&battle, out);
+        EXPECT_EQ(out, name);
+        action.DescriptionInto(&battle, out);
+        EXPECT_EQ(out, description);
+        action.DisplayNameInto(&battle, out);
+        EXPECT_EQ(out, name);
+    }
+}
+
 TEST_F(ActionTest, BuffTargetsAndStacks) {
     auto a = Actor(R"({"id": "n", "$type": "BuffNode", "Buff": "Strength", "Count": 3, "Target": "LowestHp", "out": ["n"]})", 0, true);
     auto b = MakeEnemy(battle, def, "B", std::make_unique<CreatureBuffHandler>());

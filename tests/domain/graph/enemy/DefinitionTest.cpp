@@ -69,6 +69,23 @@ TEST(EnemyLookTest, TheFirstListedVariantOfTheMapMergesOverTheDefault) {
     EXPECT_EQ(other.Portrait, "base");
     EXPECT_EQ(other.AnimatorOverrideRef, "anim/base");
 
+    // The look by reference: the default itself, or the merge over what merged held before.
+    EnemyAppearance kept;
+    kept.Portrait = "left from another enemy";
+    for (const char* key : {"Cave", "Desert", "Lake", "", "Cave"}) {
+        SCOPED_TRACE(key);
+        const EnemyAppearance& look = settings->ResolveAppearance(key, kept);
+        const EnemyAppearance copy = settings->ResolveAppearance(key);
+        EXPECT_EQ(&look, settings->FindVariant(key) ? &kept : &settings->DefaultLook());
+        EXPECT_EQ(look.AnimatorOverrideRef, copy.AnimatorOverrideRef);
+        EXPECT_EQ(look.Portrait, copy.Portrait);
+        EXPECT_EQ(look.BoxColliderSize.x, copy.BoxColliderSize.x);
+        EXPECT_EQ(look.BoxColliderSize.y, copy.BoxColliderSize.y);
+        EXPECT_EQ(look.BoxColliderOffset.x, copy.BoxColliderOffset.x);
+        EXPECT_EQ(look.BoxColliderOffset.y, copy.BoxColliderOffset.y);
+    }
+    EXPECT_EQ(settings->DefaultLook().Portrait, "base") << "the default is read, never written";
+
     EnemyAppearance over;
     over.Portrait = "p";
     over.BoxColliderSize = {3, 4};
