@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -107,7 +108,7 @@ void CreatureHpHandler::TakeHpDamage(float amount) {
 
 const CreatureHpHandler::Mark* CreatureHpHandler::FindMark(std::string_view key) const {
     for (size_t i = 0; i < _markCount; ++i)
-        if (_marks[i].Key == key) return &_marks[i];
+        if (_marks[i].Key.View() == key) return &_marks[i];
     return nullptr;
 }
 
@@ -135,6 +136,17 @@ bool ReadSourceId(std::string_view key, int64_t& id) {
 
 constexpr size_t kFirstHpMarks = 4;
 
+void CreatureHpHandler::MarkKey::Assign(std::string_view key) {
+    static_assert(kInline < kSpilledSize);
+    if (key.size() <= kInline) {
+        if (!key.empty()) std::memcpy(_text, key.data(), key.size());
+        _size = static_cast<unsigned char>(key.size());
+    } else {
+        _spilled.assign(key);
+        _size = kSpilledSize;
+    }
+}
+
 CreatureHpHandler::Mark& CreatureHpHandler::FindOrAddMark(std::string_view key) {
     if (Mark* found = FindMark(key)) return *found;
     // A creature is marked by a few sources at once (each enemy's intent, a card's preview):
@@ -142,10 +154,10 @@ CreatureHpHandler::Mark& CreatureHpHandler::FindOrAddMark(std::string_view key) 
     if (_marks.capacity() == 0) _marks.reserve(kFirstHpMarks);
     if (_markCount == _marks.size()) _marks.emplace_back();
     Mark& mark = _marks[_markCount++];
-    mark.Key.assign(key);
+    mark.Key.Assign(key);
     mark.Damage = 0;
     mark.SliderOnly = false;
-    mark.HasSourceId = ReadSourceId(mark.Key, mark.SourceId);
+    mark.HasSourceId = ReadSourceId(key, mark.SourceId);
     return mark;
 }
 

@@ -193,6 +193,37 @@ TEST_F(CreatureHpTest, MarksKeepTheirOwnDamageAndFlagWhileOthersAreClearedAndRep
     }
 }
 
+// Keys of every length up to well past any intent key, each taking the place a key of another
+// length (shorter and longer) left: a look-up answers for the whole key only, and the source id
+// is read from the key now held.
+TEST_F(CreatureHpTest, MarkKeysOfAnyLengthTakeAClearedPlaceWithoutKeepingTheLastKey) {
+    const auto key = [](size_t length, int64_t id) {
+        const std::string suffix = "_" + std::to_string(id);
+        return std::string(length > suffix.size() ? length - suffix.size() : 0, 'k') + suffix;
+    };
+    auto creature = MakeCreature("t");
+    CreatureHpHandler& hp = creature->HpHandler();
+    for (size_t length = 3; length <= 120; ++length) {
+        for (const size_t other : {length / 2, length * 2}) {
+            const std::string before = key(other, 7);
+            const std::string now = key(length, 8);
+            hp.SetMarkDamage(before, 3, true);
+            hp.ClearMarkDamage(before);
+            hp.AddMarkDamage(now, 5, false);
+            EXPECT_EQ(hp.MarkDamage(now), 5) << length << " after " << other;
+            EXPECT_FALSE(hp.IsSliderOnly(now)) << length << " after " << other;
+            EXPECT_EQ(hp.MarkDamage(before), 0) << length << " after " << other;
+            EXPECT_EQ(hp.MarkDamage(now.substr(0, now.size() - 1)), 0) << length << " after " << other;
+            EXPECT_EQ(hp.MarkDamage(now + "8"), 0) << length << " after " << other;
+            EXPECT_EQ(hp.GetMarkDamageFrom(8), 5) << length << " after " << other;
+            EXPECT_EQ(hp.GetMarkDamageFrom(7), 0) << length << " after " << other;
+            EXPECT_EQ(hp.TotalMarkDamage(), 5) << length << " after " << other;
+            hp.ClearMarkDamage(now);
+            EXPECT_FALSE(hp.HasMarkDamage()) << length << " after " << other;
+        }
+    }
+}
+
 TEST_F(CreatureHpTest, MarksFromOneSourceMatchTheWholeInstanceIdSuffix) {
     auto target = MakeCreature("t");
     auto source = MakeCreature("s");
