@@ -1,10 +1,12 @@
 #include "battle/loop/BuffsDomainHandler.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 
 #include "battle/loop/IBattleLoopContext.h"
 #include "battle/loop/StepSequence.h"
+#include "battle/table/KeptBattleLists.h"
 #include "domain/ally/BuddyCreature.h"
 #include "domain/buff/CreatureBuffHandler.h"
 #include "domain/creature/Buddy.h"
@@ -34,7 +36,20 @@ platform::async::Task<void> UseByCasterSide(domain::Creature* creature, bool cas
     return platform::async::Task<void>::CompletedTask();
 }
 
+// Room for a field's enemies.
+constexpr std::size_t kKeptEnemies = 8;
+
 }  // namespace
+
+void BuffsDomainHandler::LendWalks() {
+    KeptBattleLists<platform::engine::Ref<domain::Creature>>::Lend(_enemyWalk, kKeptEnemies);
+    KeptBattleLists<domain::Creature*>::Lend(_alive, kKeptEnemies);
+}
+
+BuffsDomainHandler::~BuffsDomainHandler() {
+    KeptBattleLists<platform::engine::Ref<domain::Creature>>::Keep(_enemyWalk);
+    KeptBattleLists<domain::Creature*>::Keep(_alive);
+}
 
 platform::async::Task<void> BuffsDomainHandler::Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) {
     switch (event) {
