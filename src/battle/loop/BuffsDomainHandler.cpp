@@ -129,11 +129,13 @@ platform::async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsE
 
 platform::async::Task<void> BuffsDomainHandler::ClearAll(platform::async::CancellationToken ct) {
     Refs creatures;
-    const auto enemies = _context.AliveEnemies();
+    // Read into the kept list and copied out before the first wait: no other walk runs meanwhile.
+    _context.CollectAliveEnemies(_alive);
     IAllyRoster* roster = _context.AllyRoster();
-    creatures.reserve(1 + enemies.size() + (roster ? roster->Residents().size() : 0));
+    creatures.reserve(1 + _alive.size() + (roster ? roster->Residents().size() : 0));
     if (domain::Creature* hero = _context.Player()) creatures.emplace_back(hero);
-    for (domain::Creature* enemy : enemies) creatures.emplace_back(enemy);
+    for (domain::Creature* enemy : _alive) creatures.emplace_back(enemy);
+    _alive.clear();
     // The residents that are present, the dead ones included.
     if (roster)
         for (domain::Creature* resident : roster->Residents()) creatures.emplace_back(resident);
