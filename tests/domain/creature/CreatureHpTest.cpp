@@ -224,6 +224,33 @@ TEST_F(CreatureHpTest, MarkKeysOfAnyLengthTakeAClearedPlaceWithoutKeepingTheLast
     }
 }
 
+// Many marks at once, past the few held in place: each keeps its own damage, flag and source
+// while every other one is cleared in turn and a new one takes its place.
+TEST_F(CreatureHpTest, ManyMarksKeepTheirOwnValuesWhileOthersComeAndGo) {
+    for (int32_t count = 1; count <= 10; ++count) {
+        auto creature = MakeCreature("t");
+        CreatureHpHandler& hp = creature->HpHandler();
+        const auto key = [](int32_t i) { return "intent_" + std::to_string(i); };
+        for (int32_t i = 0; i < count; ++i) hp.SetMarkDamage(key(i), 1 << i, i % 2 == 1);
+        for (int32_t cleared = 0; cleared < count; ++cleared) {
+            hp.ClearMarkDamage(key(cleared));
+            hp.AddMarkDamage(key(100 + cleared), 1 << 20, false);
+            int32_t total = 0;
+            for (int32_t i = 0; i < count; ++i) {
+                const bool gone = i <= cleared;
+                EXPECT_EQ(hp.MarkDamage(key(i)), gone ? 0 : 1 << i) << count << " " << cleared << " " << i;
+                EXPECT_EQ(hp.IsSliderOnly(key(i)), !gone && i % 2 == 1) << count << " " << cleared << " " << i;
+                EXPECT_EQ(hp.GetMarkDamageFrom(i), gone ? 0 : 1 << i) << count << " " << cleared << " " << i;
+                if (!gone) total += 1 << i;
+            }
+            EXPECT_EQ(hp.TotalMarkDamage(), total + (cleared + 1) * (1 << 20)) << count << " " << cleared;
+        }
+        hp.ClearAllMarkDamage();
+        EXPECT_EQ(hp.TotalMarkDamage(), 0) << count;
+        EXPECT_EQ(hp.MarkDamage(key(100)), 0) << count;
+    }
+}
+
 TEST_F(CreatureHpTest, MarksFromOneSourceMatchTheWholeInstanceIdSuffix) {
     auto target = MakeCreature("t");
     auto source = MakeCreature("s");
