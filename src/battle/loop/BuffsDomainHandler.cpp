@@ -1,10 +1,12 @@
 #include "battle/loop/BuffsDomainHandler.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 
 #include "battle/loop/IBattleLoopContext.h"
 #include "battle/loop/StepSequence.h"
+#include "battle/table/KeptBattleLists.h"
 #include "domain/ally/BuddyCreature.h"
 #include "domain/buff/CreatureBuffHandler.h"
 #include "domain/creature/Buddy.h"
@@ -34,7 +36,20 @@ platform::async::Task<void> UseByCasterSide(domain::Creature* creature, bool cas
     return platform::async::Task<void>::CompletedTask();
 }
 
+// Room for a field's enemies.
+constexpr std::size_t kKeptEnemies = 8;
+
 }  // namespace
+
+void BuffsDomainHandler::LendWalks() {
+    KeptBattleLists<platform::engine::Ref<domain::Creature>>::Lend(_enemyWalk, kKeptEnemies);
+    KeptBattleLists<domain::Creature*>::Lend(_alive, kKeptEnemies);
+}
+
+BuffsDomainHandler::~BuffsDomainHandler() {
+    KeptBattleLists<platform::engine::Ref<domain::Creature>>::Keep(_enemyWalk);
+    KeptBattleLists<domain::Creature*>::Keep(_alive);
+}
 
 platform::async::Task<void> BuffsDomainHandler::Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) {
     switch (event) {
@@ -114,11 +129,13 @@ platform::async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsE
 
 platform::async::Task<void> BuffsDomainHandler::ClearAll(platform::async::CancellationToken ct) {
     Refs creatures;
-    const auto enemies = _context.AliveEnemies();
+    // Read into the kept list and copied out before the first wait: no other walk runs meanwhile.
+    _context.CollectAliveEnemies(_alive);
     IAllyRoster* roster = _context.AllyRoster();
-    creatures.reserve(1 + enemies.size() + (roster ? roster->Residents().size() : 0));
+    creatures.reserve(1 + _alive.size() + (roster ? roster->Residents().size() : 0));
     if (domain::Creature* hero = _context.Player()) creatures.emplace_back(hero);
-    for (domain::Creature* enemy : enemies) creatures.emplace_back(enemy);
+    for (domain::Creature* enemy : _alive) creatures.emplace_back(enemy);
+    _alive.clear();
     // The residents that are present, the dead ones included.
     if (roster)
         for (domain::Creature* resident : roster->Residents()) creatures.emplace_back(resident);

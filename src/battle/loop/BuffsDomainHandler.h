@@ -27,7 +27,12 @@ public:
                                  BattleEvent::BuddyTurnStart, BattleEvent::BuddyTurnEnd,
                                  BattleEvent::EnemyTurnStart, BattleEvent::EnemyTurnEnd,
                                  BattleEvent::BattleEnd}),
-          _context(context) {}
+          _context(context) {
+        LendWalks();
+    }
+    ~BuffsDomainHandler() override;
+    BuffsDomainHandler(const BuffsDomainHandler&) = delete;
+    BuffsDomainHandler& operator=(const BuffsDomainHandler&) = delete;
 
     platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
@@ -43,6 +48,9 @@ private:
     platform::async::Task<void> HeroStacks(bool turnStart, bool thenCasterTurnEnd, const platform::async::CancellationToken& ct);
     platform::async::Task<void> EnemyStacks(bool turnStart, const platform::async::CancellationToken& ct);
     platform::async::Task<void> ClearAll(platform::async::CancellationToken ct);
+    // Every battle makes its handlers: the enemies' lists take the storage an earlier battle's
+    // handler kept, and give theirs back at the end.
+    void LendWalks();
 
     IBattleLoopContext& _context;
     // The walks' snapshots, kept for their capacity. Phase events come one at a time, so no

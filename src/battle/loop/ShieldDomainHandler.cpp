@@ -1,9 +1,17 @@
 #include "battle/loop/ShieldDomainHandler.h"
 
 #include "battle/loop/IBattleLoopContext.h"
+#include "battle/table/KeptBattleLists.h"
 #include "domain/creature/Creature.h"
 
 namespace cb::battle {
+
+void ShieldDomainHandler::LendAlive() {
+    // Room for a field's enemies.
+    KeptBattleLists<domain::Creature*>::Lend(_alive, 8);
+}
+
+ShieldDomainHandler::~ShieldDomainHandler() { KeptBattleLists<domain::Creature*>::Keep(_alive); }
 
 platform::async::Task<void> ShieldDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const platform::async::CancellationToken&) {
     switch (event) {

@@ -19,7 +19,12 @@ class ShieldDomainHandler final : public DeclaredEventsHandler {
 public:
     explicit ShieldDomainHandler(IBattleLoopContext& context)
         : DeclaredEventsHandler({BattleEvent::EnemyTurnStart, BattleEvent::TurnEnd, BattleEvent::BattleEnd}),
-          _context(context) {}
+          _context(context) {
+        LendAlive();
+    }
+    ~ShieldDomainHandler() override;
+    ShieldDomainHandler(const ShieldDomainHandler&) = delete;
+    ShieldDomainHandler& operator=(const ShieldDomainHandler&) = delete;
     platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
     // The hero, then each present buddy in formation order.
@@ -28,6 +33,10 @@ public:
     void ClearEnemies();
 
 private:
+    // Every battle makes its handlers: the list takes the storage an earlier battle's handler
+    // kept, and gives it back at the end.
+    void LendAlive();
+
     IBattleLoopContext& _context;
     std::vector<domain::Creature*> _alive;  // reused every round
 };

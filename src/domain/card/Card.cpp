@@ -736,7 +736,7 @@ void Card::OnHandCardModeKeptOrigin(IBattleContext* battle, bool clearPreviewMar
 
 void Card::RaiseHandMode(HandCardMode mode, IBattleContext* battle, bool clearPreviewMarks) {
     handMode_.Raise(mode);
-    if (battle && clearPreviewMarks) CardBattleState::ClearPreviewMarks(*battle, previewSpare_);
+    if (battle && clearPreviewMarks) CardBattleState::ClearPreviewMarks(*battle);
 }
 
 // ---- play support

@@ -481,8 +481,6 @@ private:
     ::cb::Subscription dynamicCounts_;
     // The observer of the battle whose hand holds the card (its counts change the description).
     IObserverService* countsSource_ = nullptr;
-    // The living enemies' list a hand mode change clears the previews over, kept for the next.
-    std::vector<Creature*> previewSpare_;
     std::vector<std::pair<const void*, CardModifier>> modifiers_;
     std::vector<std::unique_ptr<CardKeyword>> addedKeywords_;
     std::vector<std::string> removedKeywordTypes_;

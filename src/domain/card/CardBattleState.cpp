@@ -1,8 +1,11 @@
 #include "domain/card/CardBattleState.h"
 
+#include <utility>
+
 #include "domain/context/IEnemyField.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/IBattleContext.h"
+#include "platform/base/PerThread.h"
 
 namespace cb::domain::CardBattleState {
 
@@ -17,12 +20,15 @@ int32_t BuffStack(const Creature& creature, std::string_view buffCode) { return 
 bool HasBuff(const Creature& creature, std::string_view buffCode) { return creature.BuffHandler().IsApply(buffCode); }
 int32_t Shield(const Creature& creature) { return static_cast<int32_t>(creature.ShieldHandler().Shield()); }
 
-void ClearPreviewMarks(BattleSidesFacet& battle, std::vector<Creature*>& spare) {
-    // Runs on every hand mode change and intent show, so the living enemies are read into the
-    // caller's kept list. It is taken out while in use: a clear reached again from inside the
-    // walk gets a list of its own instead of overwriting this one.
+void ClearPreviewMarks(BattleSidesFacet& battle) {
+    // Runs on every hand mode change and intent show, so the living enemies are read into a list
+    // this thread keeps (empty between calls: only its storage is kept). It is taken out while in
+    // use: a clear reached again from inside the walk gets a list of its own instead of
+    // overwriting this one, and the larger of the two is kept.
     // Most calls find no mark at all, so each creature is asked inline before the clears.
-    IBattleContext::CreatureList enemies = std::move(spare);
+    IBattleContext::CreatureList* kept = cb::detail::PerThread<IBattleContext::CreatureList>::Get();
+    IBattleContext::CreatureList enemies = kept ? std::move(*kept) : IBattleContext::CreatureList{};
+    if (kept) kept->clear();
     battle.CollectAliveEnemies(enemies);
     for (Creature* enemy : enemies) {
         if (!enemy || !enemy->HasAnyMark()) continue;
@@ -30,7 +36,7 @@ void ClearPreviewMarks(BattleSidesFacet& battle, std::vector<Creature*>& spare) 
         enemy->ClearMarkShield(ShieldMark);
     }
     enemies.clear();
-    spare = std::move(enemies);
+    if (kept && enemies.capacity() > kept->capacity()) *kept = std::move(enemies);
     Creature* hero = battle.Player();
     Creature* caster = battle.Caster();
     if (hero) hero->ClearMarkShield(ShieldMark);

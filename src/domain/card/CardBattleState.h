@@ -31,9 +31,8 @@ int32_t Shield(const Creature& creature);
 // the others.
 std::vector<Creature*> ByTargetType(::cb::tables::CardTargetType type, IBattleContext* battle);
 // Takes the card previews off: the damage mark "card" and shield mark "shield_card" of every
-// living enemy, and "shield_card" of the hero, the caster and the ally buddies. The living enemies
-// are read into the caller's spare list (its storage kept between calls).
-void ClearPreviewMarks(BattleSidesFacet& battle, std::vector<Creature*>& spare);
+// living enemy, and "shield_card" of the hero, the caster and the ally buddies.
+void ClearPreviewMarks(BattleSidesFacet& battle);
 
 }  // namespace CardBattleState
 

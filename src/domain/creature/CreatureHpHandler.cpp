@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -106,8 +107,11 @@ void CreatureHpHandler::TakeHpDamage(float amount) {
 }
 
 const CreatureHpHandler::Mark* CreatureHpHandler::FindMark(std::string_view key) const {
-    for (size_t i = 0; i < _markCount; ++i)
-        if (_marks[i].Key == key) return &_marks[i];
+    const size_t inPlace = std::min(_markCount, kInlineMarks);
+    for (size_t i = 0; i < inPlace; ++i)
+        if (_firstMarks[i].Key.View() == key) return &_firstMarks[i];
+    for (size_t i = inPlace; i < _markCount; ++i)
+        if (_moreMarks[i - kInlineMarks].Key.View() == key) return &_moreMarks[i - kInlineMarks];
     return nullptr;
 }
 
@@ -133,24 +137,41 @@ bool ReadSourceId(std::string_view key, int64_t& id) {
 
 }  // namespace
 
-constexpr size_t kFirstHpMarks = 4;
+template <class F>
+void CreatureHpHandler::ForEachMark(F&& visit) const {
+    const size_t inPlace = std::min(_markCount, kInlineMarks);
+    for (size_t i = 0; i < inPlace; ++i) visit(_firstMarks[i]);
+    for (size_t i = inPlace; i < _markCount; ++i) visit(_moreMarks[i - kInlineMarks]);
+}
+
+void CreatureHpHandler::MarkKey::Assign(std::string_view key) {
+    static_assert(kInline < kSpilledSize);
+    if (key.size() <= kInline) {
+        if (!key.empty()) std::memcpy(_text, key.data(), key.size());
+        _size = static_cast<unsigned char>(key.size());
+    } else {
+        _spilled.assign(key);
+        _size = kSpilledSize;
+    }
+}
 
 CreatureHpHandler::Mark& CreatureHpHandler::FindOrAddMark(std::string_view key) {
     if (Mark* found = FindMark(key)) return *found;
-    // A creature is marked by a few sources at once (each enemy's intent, a card's preview):
-    // room for them is made with the first, not grown one by one.
-    if (_marks.capacity() == 0) _marks.reserve(kFirstHpMarks);
-    if (_markCount == _marks.size()) _marks.emplace_back();
-    Mark& mark = _marks[_markCount++];
-    mark.Key.assign(key);
+    if (_markCount >= kInlineMarks && _markCount - kInlineMarks == _moreMarks.size()) {
+        // Past the marks held in place the list grows in steps, not one mark at a time.
+        if (_moreMarks.capacity() == 0) _moreMarks.reserve(kInlineMarks);
+        _moreMarks.emplace_back();
+    }
+    Mark& mark = MarkAt(_markCount++);
+    mark.Key.Assign(key);
     mark.Damage = 0;
     mark.SliderOnly = false;
-    mark.HasSourceId = ReadSourceId(mark.Key, mark.SourceId);
+    mark.HasSourceId = ReadSourceId(key, mark.SourceId);
     return mark;
 }
 
 void CreatureHpHandler::RemoveMark(Mark& mark) {
-    Mark& last = _marks[_markCount - 1];
+    Mark& last = MarkAt(_markCount - 1);
     if (&mark != &last) std::swap(mark, last);
     --_markCount;
 }
@@ -198,23 +219,31 @@ void CreatureHpHandler::RefreshMarkDamageIfAny() {
 void CreatureHpHandler::RefreshMarkDamage() {
     int32_t sliderTotal = 0;
     int32_t textTotal = 0;
-    for (size_t i = 0; i < _markCount; ++i) {
-        sliderTotal += _marks[i].Damage;
-        if (!_marks[i].SliderOnly) textTotal += _marks[i].Damage;
-    }
+    ForEachMark([&](const Mark& mark) {
+        sliderTotal += mark.Damage;
+        if (!mark.SliderOnly) textTotal += mark.Damage;
+    });
     OnMarkDamageChanged.Raise(sliderTotal, textTotal);
 }
 
 int32_t CreatureHpHandler::GetMarkDamageFrom(int64_t sourceInstanceId) const {
     int32_t sum = 0;
-    for (size_t i = 0; i < _markCount; ++i)
-        if (_marks[i].HasSourceId && _marks[i].SourceId == sourceInstanceId) sum += _marks[i].Damage;
+    // Asked for every mark per enemy on every decision: the two loops stay plain.
+    const size_t inPlace = std::min(_markCount, kInlineMarks);
+    for (size_t i = 0; i < inPlace; ++i)
+        if (_firstMarks[i].HasSourceId && _firstMarks[i].SourceId == sourceInstanceId) sum += _firstMarks[i].Damage;
+    for (size_t i = inPlace; i < _markCount; ++i) {
+        const Mark& mark = _moreMarks[i - kInlineMarks];
+        if (mark.HasSourceId && mark.SourceId == sourceInstanceId) sum += mark.Damage;
+    }
     return sum;
 }
 
 int32_t CreatureHpHandler::TotalMarkDamage() const {
     int32_t sum = 0;
-    for (size_t i = 0; i < _markCount; ++i) sum += _marks[i].Damage;
+    const size_t inPlace = std::min(_markCount, kInlineMarks);
+    for (size_t i = 0; i < inPlace; ++i) sum += _firstMarks[i].Damage;
+    for (size_t i = inPlace; i < _markCount; ++i) sum += _moreMarks[i - kInlineMarks].Damage;
     return sum;
 }
 

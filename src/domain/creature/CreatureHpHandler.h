@@ -82,12 +82,23 @@ private:
     float _currentHp = 0;
     bool _isDead = false;
     float _healReduction = 0;
-    // A mark per key. A creature holds a few at a time, set and cleared on every intent shown,
-    // so they live in one list in no particular order (only sums and look-ups by key read it):
-    // the first _markCount entries are live, and a cleared entry stays behind them so that the
-    // next mark reuses its key storage.
+    // A mark's key, held in place when it fits (every intent key does: its prefix and two ids):
+    // creatures are made anew for each battle, and a key string would take storage from the heap
+    // for each of their marks. A longer key is kept in a string.
+    class MarkKey {
+    public:
+        std::string_view View() const { return _size == kSpilledSize ? std::string_view(_spilled) : std::string_view(_text, _size); }
+        void Assign(std::string_view key);
+
+    private:
+        static constexpr size_t kInline = 47;
+        static constexpr unsigned char kSpilledSize = 0xFF;
+        char _text[kInline];
+        unsigned char _size = 0;
+        std::string _spilled;
+    };
     struct Mark {
-        std::string Key;
+        MarkKey Key;
         int32_t Damage = 0;
         bool SliderOnly = false;
         // The instance id after the key's last "_", when the key ends so (read once as the key is
@@ -99,7 +110,19 @@ private:
     const Mark* FindMark(std::string_view key) const;
     Mark& FindOrAddMark(std::string_view key);
     void RemoveMark(Mark& mark);
-    std::vector<Mark> _marks;
+    Mark& MarkAt(size_t index) { return index < kInlineMarks ? _firstMarks[index] : _moreMarks[index - kInlineMarks]; }
+    // The live marks in list order (defined where it is used).
+    template <class F>
+    void ForEachMark(F&& visit) const;
+    // A mark per key. A creature holds a few at a time, set and cleared on every intent shown,
+    // so they live in one list in no particular order (only sums and look-ups by key read it):
+    // the first _markCount entries are live, and a cleared entry stays behind them so that the
+    // next mark reuses its key storage. Creatures are made for each battle and are marked by a
+    // few sources at once (each enemy's intent, a card's preview): the first marks are held in
+    // place, any more in _moreMarks.
+    static constexpr size_t kInlineMarks = 4;
+    Mark _firstMarks[kInlineMarks];
+    std::vector<Mark> _moreMarks;
     size_t _markCount = 0;
 };
 

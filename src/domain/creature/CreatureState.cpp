@@ -13,36 +13,47 @@ namespace cb::domain {
 
 // ---- CreatureHandler
 
+CreatureHandler::~CreatureHandler() {
+    // Bottom first, as the states were released when they were held in one list.
+    for (size_t i = 0; i < kInlineStates; ++i) _first[i].reset();
+    _more.clear();
+}
+
 CreatureState* CreatureHandler::Push(Creature& creature, std::shared_ptr<CreatureState> state) {
     if (!state) return nullptr;
-    if (!_stateStack.empty()) {
+    if (_depth > 0) {
         // Held while it exits: the exit may push again.
-        std::shared_ptr<CreatureState> top = _stateStack.back();
+        std::shared_ptr<CreatureState> top = At(_depth - 1);
         top->OnExit(creature);
     }
     CreatureState* pushed = state.get();
-    // A creature's states stack a few deep (idle, then an action or a stun over it): room for
-    // them at the first push rather than growing step by step.
-    if (_stateStack.capacity() == 0) _stateStack.reserve(4);
-    _stateStack.push_back(std::move(state));
+    if (_depth < kInlineStates) {
+        _first[_depth] = std::move(state);
+    } else {
+        // A deeper stack grows on in steps, not one state at a time.
+        if (_more.capacity() == 0) _more.reserve(kInlineStates);
+        _more.push_back(std::move(state));
+    }
+    ++_depth;
     pushed->OnEnter(creature);
     return pushed;
 }
 
 CreatureState* CreatureHandler::Pop(Creature& creature) {
-    if (_stateStack.empty()) return nullptr;
-    std::shared_ptr<CreatureState> top = std::move(_stateStack.back());
-    _stateStack.pop_back();
+    if (_depth == 0) return nullptr;
+    std::shared_ptr<CreatureState> top = std::move(At(_depth - 1));
+    if (_depth > kInlineStates) _more.pop_back();
+    --_depth;
     top->OnExit(creature);
-    if (_stateStack.empty()) return nullptr;
-    CreatureState* next = _stateStack.back().get();
+    if (_depth == 0) return nullptr;
+    CreatureState* next = At(_depth - 1).get();
     next->OnEnter(creature);
     return next;
 }
 
 void CreatureHandler::OnUpdate(Creature& creature) {
-    if (_stateStack.empty()) return;
-    std::shared_ptr<CreatureState> top = _stateStack.back();
+    if (_depth == 0) return;
+    std::shared_ptr<CreatureState> top = At(_depth - 1);
     top->OnUpdate(creature);
 }
 

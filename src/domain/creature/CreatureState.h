@@ -35,11 +35,24 @@ public:
     // Pops and exits the top, then enters the new top; null on an empty stack or when it empties.
     CreatureState* Pop(Creature& creature);
     void OnUpdate(Creature& creature);
-    CreatureState* Current() const { return _stateStack.empty() ? nullptr : _stateStack.back().get(); }
-    size_t Depth() const { return _stateStack.size(); }
+    CreatureHandler() = default;
+    CreatureHandler(const CreatureHandler&) = delete;
+    CreatureHandler& operator=(const CreatureHandler&) = delete;
+    ~CreatureHandler();
+    CreatureState* Current() const { return _depth == 0 ? nullptr : At(_depth - 1).get(); }
+    size_t Depth() const { return _depth; }
 
 private:
-    std::vector<std::shared_ptr<CreatureState>> _stateStack;
+    // Most creatures' stacks stay a few deep over a battle (idle, an action or two over it) and
+    // creatures are made for each battle: those first states are held in place, the rest in _more.
+    static constexpr size_t kInlineStates = 4;
+    std::shared_ptr<CreatureState>& At(size_t index) { return index < kInlineStates ? _first[index] : _more[index - kInlineStates]; }
+    const std::shared_ptr<CreatureState>& At(size_t index) const {
+        return index < kInlineStates ? _first[index] : _more[index - kInlineStates];
+    }
+    std::shared_ptr<CreatureState> _first[kInlineStates];
+    std::vector<std::shared_ptr<CreatureState>> _more;
+    size_t _depth = 0;
 };
 
 class CreatureIdle : public CreatureState {

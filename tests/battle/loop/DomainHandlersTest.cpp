@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -266,6 +268,38 @@ TEST_F(DomainHandlersTest, ShieldsLastUntilTheTurnOfTheSideBehindThemEnds) {
     EXPECT_EQ(enemyShieldBeforeGuard, (std::vector<float>{0, 0}));
     // The battle's end clears both sides.
     EXPECT_EQ(hero.ShieldHandler().Shield(), 0);
+}
+
+// Each battle's shield handler takes list storage an earlier battle's handler gave back: what it
+// clears is the living enemies of its own battle only, however many fewer or more there are.
+TEST_F(DomainHandlersTest, AnEnemyPhaseClearsOnlyTheShieldsOfThisBattlesLivingEnemies) {
+    for (int i = 0; i < 3; ++i) AddEnemy("Slime");
+    std::vector<Creature*> first = context.enemies;
+    const auto shieldAll = [&] {
+        for (const auto& enemy : enemyObjects) {
+            enemy->ShieldHandler().ClearShield();
+            enemy->ShieldHandler().AddShield(4, enemy.get(), false);
+        }
+    };
+    for (const std::size_t count : {std::size_t{3}, std::size_t{1}, std::size_t{12}, std::size_t{2}}) {
+        while (enemyObjects.size() < 3 + count) AddEnemy("Slime");
+        context.enemies.clear();
+        for (std::size_t i = enemyObjects.size() - count; i < enemyObjects.size(); ++i) context.enemies.push_back(enemyObjects[i].get());
+        shieldAll();
+        Creature* dead = context.enemies.back();  // on the field but dead: keeps its shield
+        const float hp = dead->CurrentHp();
+        dead->SetCurrentHp(0);
+        {
+            ShieldDomainHandler shields(context);
+            shields.ClearEnemies();
+        }
+        for (const auto& enemy : enemyObjects) {
+            const bool cleared = enemy.get() != dead && std::find(context.enemies.begin(), context.enemies.end(), enemy.get()) != context.enemies.end();
+            EXPECT_EQ(enemy->ShieldHandler().Shield(), cleared ? 0 : 4) << count;
+        }
+        dead->SetCurrentHp(hp);
+    }
+    for (Creature* enemy : first) EXPECT_GT(enemy->ShieldHandler().Shield(), 0) << "never on the field";
 }
 
 TEST_F(DomainHandlersTest, ARelicPassWalksItsSnapshotWhateverTheRelicsDoToTheList) {

@@ -314,7 +314,7 @@ TEST_F(CardScenarioTest, ClearingPreviewMarksTouchesOnlyTheCardsMarks) {
         {"other keys only", {{{"intent_3", 6}}, {{"other", 2}}}, {{{"card", 8}}, {}}, 6, 2, 8, 0, 0, 0, 0, 0},
         {"card shield on the hero", {}, {{{"intent_5", 7}}, {{"shield_card", 4}}}, 0, 0, 7, 0, 0, 0, 1, 1},
     };
-    std::vector<Creature*> spare;  // kept over the cases, as a card keeps it over its mode changes
+    // The living enemies' list the clear reads into is kept over the cases, as over a battle.
     for (const auto& c : cases) {
         SetUp();
         const auto put = [](Creature& creature, const Marks& marks) {
@@ -328,7 +328,7 @@ TEST_F(CardScenarioTest, ClearingPreviewMarksTouchesOnlyTheCardsMarks) {
         auto s2 = foe1->OnMarkShieldChanged.Subscribe([&](int32_t) { ++foeShield; });
         auto s3 = hero->OnMarkDamageChanged.Subscribe([&](int32_t, int32_t) { ++heroDamage; });
         auto s4 = hero->OnMarkShieldChanged.Subscribe([&](int32_t) { ++heroShield; });
-        CardBattleState::ClearPreviewMarks(battle, spare);
+        CardBattleState::ClearPreviewMarks(battle);
         EXPECT_EQ(foe1->TotalMarkDamage(), c.foeDamageLeft) << c.name;
         EXPECT_EQ(foe1->TotalMarkShield(), c.foeShieldLeft) << c.name;
         EXPECT_EQ(hero->TotalMarkDamage(), c.heroDamageLeft) << c.name;
@@ -338,6 +338,44 @@ TEST_F(CardScenarioTest, ClearingPreviewMarksTouchesOnlyTheCardsMarks) {
         EXPECT_EQ(heroDamage, c.heroDamageEvents) << c.name;
         EXPECT_EQ(heroShield, c.heroShieldEvents) << c.name;
     }
+}
+
+// A clear started from inside another's walk (a mark change answered by a clear, an enemy joining
+// the field meanwhile) reads the living enemies into a list of its own: the outer walk still
+// visits the enemies it read, and every preview mark goes off once.
+TEST_F(CardScenarioTest, ClearingPreviewMarksFromInsideAClearWalksItsOwnList) {
+    auto foe3 = test::MakeCreature("foe3", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
+    for (Creature* foe : {foe1.get(), foe2.get(), foe3.get()}) {
+        foe->AddMarkDamage(CardBattleState::DamageMark, 5, false);
+        foe->AddMarkShield(CardBattleState::ShieldMark, 3);
+    }
+    int32_t nested = 0;
+    std::map<const Creature*, int32_t> damageEvents;
+    std::vector<::cb::Subscription> subscriptions;
+    for (Creature* foe : {foe1.get(), foe2.get(), foe3.get()}) {
+        subscriptions.push_back(foe->OnMarkDamageChanged.Subscribe([&, foe](int32_t, int32_t) {
+            ++damageEvents[foe];
+            if (foe != foe1.get() || nested++ > 0) return;
+            // More enemies than the outer list has room for: sharing it would move its storage.
+            for (int i = 0; i < 8; ++i) battle.enemies.push_back(foe3.get());
+            CardBattleState::ClearPreviewMarks(battle);
+        }));
+    }
+    CardBattleState::ClearPreviewMarks(battle);
+    EXPECT_EQ(nested, 1);
+    for (Creature* foe : {foe1.get(), foe2.get(), foe3.get()}) {
+        EXPECT_EQ(foe->TotalMarkDamage(), 0) << foe->DisplayName();
+        EXPECT_EQ(foe->TotalMarkShield(), 0) << foe->DisplayName();
+        EXPECT_EQ(damageEvents[foe], 1) << foe->DisplayName();
+    }
+    // The next clear, with the joined enemy gone, reads the field afresh (nothing of the last walk
+    // is left in the kept list).
+    battle.enemies = {foe1.get()};
+    foe2->AddMarkDamage(CardBattleState::DamageMark, 4, false);
+    foe1->AddMarkDamage(CardBattleState::DamageMark, 2, false);
+    CardBattleState::ClearPreviewMarks(battle);
+    EXPECT_EQ(foe1->TotalMarkDamage(), 0);
+    EXPECT_EQ(foe2->TotalMarkDamage(), 4);
 }
 
 TEST_F(CardScenarioTest, ConditionalMultiplierReachesTheDamagePath) {

@@ -193,6 +193,64 @@ TEST_F(CreatureHpTest, MarksKeepTheirOwnDamageAndFlagWhileOthersAreClearedAndRep
     }
 }
 
+// Keys of every length up to well past any intent key, each taking the place a key of another
+// length (shorter and longer) left: a look-up answers for the whole key only, and the source id
+// is read from the key now held.
+TEST_F(CreatureHpTest, MarkKeysOfAnyLengthTakeAClearedPlaceWithoutKeepingTheLastKey) {
+    const auto key = [](size_t length, int64_t id) {
+        const std::string suffix = "_" + std::to_string(id);
+        return std::string(length > suffix.size() ? length - suffix.size() : 0, 'k') + suffix;
+    };
+    auto creature = MakeCreature("t");
+    CreatureHpHandler& hp = creature->HpHandler();
+    for (size_t length = 3; length <= 120; ++length) {
+        for (const size_t other : {length / 2, length * 2}) {
+            const std::string before = key(other, 7);
+            const std::string now = key(length, 8);
+            hp.SetMarkDamage(before, 3, true);
+            hp.ClearMarkDamage(before);
+            hp.AddMarkDamage(now, 5, false);
+            EXPECT_EQ(hp.MarkDamage(now), 5) << length << " after " << other;
+            EXPECT_FALSE(hp.IsSliderOnly(now)) << length << " after " << other;
+            EXPECT_EQ(hp.MarkDamage(before), 0) << length << " after " << other;
+            EXPECT_EQ(hp.MarkDamage(now.substr(0, now.size() - 1)), 0) << length << " after " << other;
+            EXPECT_EQ(hp.MarkDamage(now + "8"), 0) << length << " after " << other;
+            EXPECT_EQ(hp.GetMarkDamageFrom(8), 5) << length << " after " << other;
+            EXPECT_EQ(hp.GetMarkDamageFrom(7), 0) << length << " after " << other;
+            EXPECT_EQ(hp.TotalMarkDamage(), 5) << length << " after " << other;
+            hp.ClearMarkDamage(now);
+            EXPECT_FALSE(hp.HasMarkDamage()) << length << " after " << other;
+        }
+    }
+}
+
+// Many marks at once, past the few held in place: each keeps its own damage, flag and source
+// while every other one is cleared in turn and a new one takes its place.
+TEST_F(CreatureHpTest, ManyMarksKeepTheirOwnValuesWhileOthersComeAndGo) {
+    for (int32_t count = 1; count <= 10; ++count) {
+        auto creature = MakeCreature("t");
+        CreatureHpHandler& hp = creature->HpHandler();
+        const auto key = [](int32_t i) { return "intent_" + std::to_string(i); };
+        for (int32_t i = 0; i < count; ++i) hp.SetMarkDamage(key(i), 1 << i, i % 2 == 1);
+        for (int32_t cleared = 0; cleared < count; ++cleared) {
+            hp.ClearMarkDamage(key(cleared));
+            hp.AddMarkDamage(key(100 + cleared), 1 << 20, false);
+            int32_t total = 0;
+            for (int32_t i = 0; i < count; ++i) {
+                const bool gone = i <= cleared;
+                EXPECT_EQ(hp.MarkDamage(key(i)), gone ? 0 : 1 << i) << count << " " << cleared << " " << i;
+                EXPECT_EQ(hp.IsSliderOnly(key(i)), !gone && i % 2 == 1) << count << " " << cleared << " " << i;
+                EXPECT_EQ(hp.GetMarkDamageFrom(i), gone ? 0 : 1 << i) << count << " " << cleared << " " << i;
+                if (!gone) total += 1 << i;
+            }
+            EXPECT_EQ(hp.TotalMarkDamage(), total + (cleared + 1) * (1 << 20)) << count << " " << cleared;
+        }
+        hp.ClearAllMarkDamage();
+        EXPECT_EQ(hp.TotalMarkDamage(), 0) << count;
+        EXPECT_EQ(hp.MarkDamage(key(100)), 0) << count;
+    }
+}
+
 TEST_F(CreatureHpTest, MarksFromOneSourceMatchTheWholeInstanceIdSuffix) {
     auto target = MakeCreature("t");
     auto source = MakeCreature("s");

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "domain/creature/Creature.h"
@@ -55,6 +57,74 @@ TEST_F(CreatureStateTest, PushAndPopCallExitAndEnterInOrder) {
     EXPECT_EQ(handler.Pop(*creature), nullptr);
     EXPECT_EQ(handler.Pop(*creature), nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"enter a", "exit a", "enter b", "update b", "exit b", "enter a", "exit a"}));
+}
+
+// Stacks of any depth, past the first states held in place: each push exits the top and enters
+// the new one, each pop comes back down through the same states in reverse.
+TEST_F(CreatureStateTest, DeepStacksPushAndPopInOrder) {
+    for (std::size_t depth = 1; depth <= 11; ++depth) {
+        auto creature = MakeCreature("a");
+        CreatureHandler& handler = creature->GetCreatureHandler();
+        std::vector<std::string> calls;
+        std::vector<std::shared_ptr<RecordingState>> states;
+        for (std::size_t i = 0; i < depth; ++i) {
+            states.push_back(std::make_shared<RecordingState>(std::to_string(i), calls));
+            EXPECT_EQ(handler.Push(*creature, states.back()), states.back().get()) << depth;
+            EXPECT_EQ(handler.Current(), states.back().get()) << depth << " " << i;
+            EXPECT_EQ(handler.Depth(), i + 1) << depth;
+        }
+        calls.clear();
+        for (std::size_t i = depth; i-- > 1;) {
+            EXPECT_EQ(handler.Pop(*creature), states[i - 1].get()) << depth << " " << i;
+            EXPECT_EQ(handler.Depth(), i) << depth;
+            EXPECT_EQ(calls, (std::vector<std::string>{"exit " + std::to_string(i), "enter " + std::to_string(i - 1)})) << depth;
+            calls.clear();
+        }
+        EXPECT_EQ(handler.Pop(*creature), nullptr) << depth;
+        EXPECT_EQ(handler.Current(), nullptr) << depth;
+        EXPECT_EQ(handler.Depth(), 0u) << depth;
+        // Refilled after emptying, the stack holds only the new states.
+        EXPECT_EQ(handler.Push(*creature, states[0]), states[0].get());
+        EXPECT_EQ(handler.Pop(*creature), nullptr);
+        for (const auto& state : states) EXPECT_EQ(state.use_count(), 1) << depth << ": the stack holds no popped state";
+    }
+}
+
+class PushOnExitState final : public CreatureState {
+public:
+    PushOnExitState(std::shared_ptr<CreatureState> pushed, std::vector<std::string>& out) : pushed_(std::move(pushed)), out_(out) {}
+    void OnEnter(Creature&) override { out_.push_back("enter pusher"); }
+    void OnExit(Creature& creature) override {
+        out_.push_back("exit pusher");
+        if (pushed_) creature.GetCreatureHandler().Push(creature, std::exchange(pushed_, nullptr));
+    }
+    void OnUpdate(Creature&) override {}
+
+private:
+    std::shared_ptr<CreatureState> pushed_;
+    std::vector<std::string>& out_;
+};
+
+// A push made from the top's exit, at any depth around the states held in place, lands below the
+// state being pushed.
+TEST_F(CreatureStateTest, APushFromTheTopsExitLandsBelowTheStateBeingPushed) {
+    for (std::size_t below = 0; below <= 6; ++below) {
+        auto creature = MakeCreature("a");
+        CreatureHandler& handler = creature->GetCreatureHandler();
+        std::vector<std::string> calls;
+        auto filler = std::make_shared<RecordingState>("filler", calls);
+        for (std::size_t i = 0; i < below; ++i) handler.Push(*creature, filler);
+        auto nested = std::make_shared<RecordingState>("nested", calls);
+        auto last = std::make_shared<RecordingState>("last", calls);
+        handler.Push(*creature, std::make_shared<PushOnExitState>(nested, calls));
+        calls.clear();
+        handler.Push(*creature, last);
+        // The nested push exits the same top again; the outer one then enters without another exit.
+        EXPECT_EQ(calls, (std::vector<std::string>{"exit pusher", "exit pusher", "enter nested", "enter last"})) << below;
+        EXPECT_EQ(handler.Depth(), below + 3) << below;
+        EXPECT_EQ(handler.Current(), last.get()) << below;
+        EXPECT_EQ(handler.Pop(*creature), nested.get()) << below;
+    }
 }
 
 TEST_F(CreatureStateTest, EachDefaultStateIsItsOwnAndOutlivesTheCreatureWhileHeld) {

@@ -24,7 +24,8 @@ const tb::BehaviorClassInfo& IfAllyAliveNode::StaticClass() {
 
 bool IfAllyAliveNode::Evaluate(Creature* enemy, IBattleContext* context) const {
     if (!context) return false;
-    const std::vector<Creature*> alive = EnemyRoom::AliveEnemies(context);
+    const EnemyRoom::AliveList living(context);
+    const std::vector<Creature*>& alive = living.Get();
     auto count = static_cast<int32_t>(alive.size());
     if (ExcludeSelf && enemy && std::find(alive.begin(), alive.end(), enemy) != alive.end()) --count;
     return CompareOpHelper::Compare(count, Compare, Threshold);

@@ -28,10 +28,12 @@ std::string HealNode::GetScript(Creature&, IBattleContext*) const { return core:
 void HealNode::HpRecovery(Creature& target, float value) { target.ChangeHp(target.MaxHp() * value * 0.01f); }
 
 platform::async::Task<void> HealNode::OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {
-    const std::vector<Creature*> alive = EnemyRoom::AliveEnemies(context);
     Creature* target = nullptr;
-    for (Creature* enemy : alive)
-        if (enemy && (!target || enemy->HpValue() < target->HpValue())) target = enemy;
+    {
+        const EnemyRoom::AliveList alive(context);
+        for (Creature* enemy : alive.Get())
+            if (enemy && (!target || enemy->HpValue() < target->HpValue())) target = enemy;
+    }
     if (!target) co_return;
     HpRecovery(*target, Value);
     const IInGameEffectSettings* settings = context ? context->EffectSettings() : nullptr;

@@ -47,7 +47,7 @@ platform::async::Task<void> DelayQuietly(double seconds, platform::async::Cancel
 }  // namespace
 
 platform::async::Task<void> SummonNode::OnExecuteAsync(Creature&, IBattleContext* context, platform::async::CancellationToken ct) {
-    auto living = [context] { return static_cast<int32_t>(EnemyRoom::AliveEnemies(context).size()); };
+    auto living = [context] { return static_cast<int32_t>(EnemyRoom::AliveList(context).Get().size()); };
     if (living() >= MaxSummonCount || SummonCode.empty()) {
         auto yielding = NextFrameQuietly(ct);
         co_await std::move(yielding);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "domain/graph/enemy/ConditionNodes.h"
+#include "domain/graph/enemy/EnemyRoom.h"
 #include "domain/graph/enemy/IdleNode.h"
 #include "domain/graph/enemy/LoopNode.h"
 #include "tests/domain/graph/enemy/GraphFixture.h"
@@ -43,6 +45,33 @@ TEST(CompareOpTest, RealEqualityAllowsAMillionthOfTheMagnitude) {
     EXPECT_FALSE(CompareOpHelper::Compare(50.001f, CompareOp::Equal, 50.0f));
     EXPECT_TRUE(CompareOpHelper::Compare(0.0f, CompareOp::Equal, std::numeric_limits<float>::denorm_min() * 7));
     EXPECT_FALSE(CompareOpHelper::Compare(0.0f, CompareOp::Equal, std::numeric_limits<float>::denorm_min() * 9));
+}
+
+// The kept list of living enemies reads the room as it is now: a reading made while another is
+// held reads into its own list and leaves the held one as it was, and nothing of a released
+// reading is left for the next (nor for a reading without a battle).
+TEST_F(RouterTest, AKeptAliveListReadsTheRoomAsItIsWhileAnotherIsHeld) {
+    auto def = Load(Doc(R"({"id": "x", "$type": "IdleNode", "out": ["x"]})", "x"));
+    auto a = MakeEnemy(battle, def, "A");
+    auto b = MakeEnemy(battle, def, "B");
+    const std::vector<Creature*> both = {a.get(), b.get()};
+    {
+        const EnemyRoom::AliveList held(&battle);
+        EXPECT_EQ(held.Get(), both);
+        EXPECT_EQ(held.Get(), EnemyRoom::AliveEnemies(&battle));
+        a->SetCurrentHp(0);
+        std::vector<Creature*> more;
+        for (int i = 0; i < 10; ++i) more.push_back(b.get());
+        battle.enemies.insert(battle.enemies.end(), more.begin() + 1, more.end());
+        {
+            const EnemyRoom::AliveList inner(&battle);
+            EXPECT_EQ(inner.Get(), more);
+        }
+        EXPECT_EQ(held.Get(), both) << "a reading inside does not touch the held list";
+    }
+    EXPECT_TRUE(EnemyRoom::AliveList(nullptr).Get().empty());
+    battle.enemies = {a.get()};
+    EXPECT_TRUE(EnemyRoom::AliveList(&battle).Get().empty()) << "only a dead enemy is on the field";
 }
 
 TEST_F(RouterTest, ConditionsReadTheirValueAndMissingInputsTakePortOne) {
