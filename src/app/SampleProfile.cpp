@@ -68,10 +68,15 @@ bool LoadSampleProfile(const std::filesystem::path& package, SampleProfile& prof
 
 std::vector<std::string> ProfileRecords::Formation() const {
     std::vector<std::string> formation;
-    formation.reserve(1 + profile_.Buddies.size());
-    formation.emplace_back("@player");
-    for (const auto& [code, tier] : profile_.Buddies) formation.push_back(code);
+    CopyFormation(formation);
     return formation;
+}
+
+void ProfileRecords::CopyFormation(std::vector<std::string>& out) const {
+    out.clear();
+    out.reserve(1 + profile_.Buddies.size());
+    out.emplace_back("@player");
+    for (const auto& [code, tier] : profile_.Buddies) out.push_back(code);
 }
 
 std::optional<int32_t> ProfileRecords::OwnedBuddyTier(std::string_view code) const {

@@ -45,6 +45,7 @@ public:
     std::vector<std::shared_ptr<const domain::Card>> GetCards() const override { return {}; }
     std::vector<std::shared_ptr<const domain::Relics>> GetRelics() const override { return {}; }
     std::vector<std::string> Formation() const override;
+    void CopyFormation(std::vector<std::string>& out) const override;
     std::optional<int32_t> OwnedBuddyTier(std::string_view code) const override;
     int32_t CardEnhance(std::string_view) const override { return 0; }
 

@@ -170,8 +170,8 @@ void UICardHands::BuildDrawPile() {
     // The run deck's copy becomes the scratch list itself: no second list to copy it into, and
     // its storage is kept from an earlier table's when there is some.
     if (run) {
-        KeptBattleLists<domain::Card*>::Lend(deckScratch_, run->Cards().size());
-        deckScratch_ = run->Cards();
+        KeptBattleLists<domain::Card*>::Lend(deckScratch_, run->CardCount());
+        run->CopyCards(deckScratch_);
     }
     deckScratch_.erase(std::remove(deckScratch_.begin(), deckScratch_.end(), nullptr), deckScratch_.end());
     // A ramping card starts every battle at its default level, never above its maximum.

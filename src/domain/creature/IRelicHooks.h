@@ -5,6 +5,7 @@
 // them in acquisition order. Each hook runs the relic's behaviour list for that trigger point
 // and completes when it is done; the callers start them without waiting.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -79,6 +80,9 @@ public:
     // ---- what rewards and deck edits use
     // The run deck, in deck order.
     virtual std::vector<Card*> Cards() const { return {}; }
+    // The run deck into a caller's list (its storage kept), and its size, without a copy.
+    virtual void CopyCards(std::vector<Card*>& out) const { out = Cards(); }
+    virtual std::size_t CardCount() const { return Cards().size(); }
     // The deck definition of the run (null without one).
     virtual const DeckConfig* Deck() const { return nullptr; }
     // Adds a new copy of the card (with the player's default enhance level for it) to the run

@@ -57,6 +57,8 @@ public:
     void AddDeckCard(domain::Card* card) override { Runtime().Cards().push_back(card); }
     void NotifyCardsChanged() override { Runtime().NotifyCardsChanged(); }
     std::vector<domain::Card*> Cards() const override { return Runtime().Cards(); }
+    void CopyCards(std::vector<domain::Card*>& out) const override { out.assign(Runtime().Cards().begin(), Runtime().Cards().end()); }
+    std::size_t CardCount() const override { return Runtime().Cards().size(); }
     const domain::DeckConfig* Deck() const override { return runtime_ ? runtime_->Deck() : nullptr; }
     domain::Card* AddCard(const domain::Card& card, bool acquired) override { return Runtime().AddCard(card, acquired); }
     bool RemoveCard(domain::Card* card, bool removed) override { return Runtime().RemoveCard(card, removed); }

@@ -29,6 +29,8 @@ public:
     virtual std::vector<std::shared_ptr<const domain::Relics>> GetRelics() const = 0;
     // The formation slots in order (the hero's, buddies', empty and locked entries).
     virtual std::vector<std::string> Formation() const = 0;
+    // The same slots written over a caller's list, whose storage it keeps.
+    virtual void CopyFormation(std::vector<std::string>& out) const { out = Formation(); }
     // The tier of a buddy the player owns; none for one not owned.
     virtual std::optional<int32_t> OwnedBuddyTier(std::string_view code) const = 0;
     // The player's enhance level of the card code (0 without a card record).

@@ -111,8 +111,8 @@ void BuddyBattleHandler::RebuildRoster() {
     formation_.clear();
     catalog::SpecLookup* lookup = Lookup();
     if (services_.Records != nullptr && lookup != nullptr) {
-        for (std::string& entry : services_.Records->Formation()) {
-            formation_.push_back(entry);
+        services_.Records->CopyFormation(formation_);
+        for (const std::string& entry : formation_) {
             if (!domain::BuddyFormation::IsBuddy(entry)) continue;
             if (services_.RunData != nullptr && services_.RunData->IsBuddyDead(entry)) continue;
             if (auto buddy = lookup->BuddyObject(entry)) roster_.push_back(std::move(buddy));
@@ -337,8 +337,15 @@ void BuddyBattleHandler::RemoveResident(size_t index, bool destroy) {
 }
 
 void BuddyBattleHandler::SortResidents() {
-    std::stable_sort(residents_.begin(), residents_.end(),
-                     [this](domain::Creature* a, domain::Creature* b) { return RosterIndexOf(*a) < RosterIndexOf(*b); });
+    // In roster order, ties kept as they stand: an insertion sort, as a roster holds a few
+    // buddies and std::stable_sort would take a buffer from the heap for them.
+    for (size_t i = 1; i < residents_.size(); ++i) {
+        domain::Creature* const moving = residents_[i];
+        const int32_t index = RosterIndexOf(*moving);
+        size_t at = i;
+        for (; at > 0 && RosterIndexOf(*residents_[at - 1]) > index; --at) residents_[at] = residents_[at - 1];
+        residents_[at] = moving;
+    }
 }
 
 platform::async::Task<void> BuddyBattleHandler::EnsureResidentsAsync(platform::async::CancellationToken ct) {
@@ -351,11 +358,17 @@ platform::async::Task<void> BuddyBattleHandler::EnsureResidentsAsync(platform::a
         const std::string code = CodeOf(*residents_[i]);
         if (code.empty() || GetRosterBuddy(code) == nullptr) RemoveResident(i, true);
     }
-    for (const auto& buddy : std::vector<std::shared_ptr<const domain::Buddy>>(roster_)) {
+    // Over a copy of the roster, as a spawn may change it: the copy takes the storage of the
+    // last call's, taken out while in use so that a call made meanwhile copies into its own.
+    std::vector<std::shared_ptr<const domain::Buddy>> spawnOrder = std::move(spawnOrder_);
+    spawnOrder.assign(roster_.begin(), roster_.end());
+    for (const auto& buddy : spawnOrder) {
         if (GetResident(buddy->CodeName()) != nullptr) continue;
         auto spawning = SpawnBuddyCreatureAsync(buddy, ct);
         if (co_await std::move(spawning)) AddBuddyUltimate(*buddy);
     }
+    spawnOrder.clear();
+    spawnOrder_ = std::move(spawnOrder);
     SortResidents();
     BindHandsStates();
 }

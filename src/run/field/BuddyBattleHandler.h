@@ -234,6 +234,8 @@ private:
     domain::BuddyCreature* activeCreature_ = nullptr;
     domain::BuddyHandsState* activeState_ = nullptr;
     std::vector<domain::Creature*> residents_;
+    // The storage of the residents' spawn walk, empty between walks.
+    std::vector<std::shared_ptr<const domain::Buddy>> spawnOrder_;
     std::vector<std::unique_ptr<Resident>> owned_;
     // Creatures removed from the stage, kept until the handler ends (they may be read this frame).
     std::vector<std::unique_ptr<domain::BuddyCreature>> removed_;

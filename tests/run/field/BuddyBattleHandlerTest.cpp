@@ -295,6 +295,21 @@ TEST_F(RosterTest, TheFirstActorIsTheFirstSlotWithACreatureOnStage) {
     EXPECT_EQ(roster.RosterIndexOf(*roster.Residents()[1]), 1);
 }
 
+// Residents kept from the last room follow a reordered formation: the one sort puts them in
+// roster order again.
+TEST_F(RosterTest, KeptResidentsFollowAReorderedFormation) {
+    records.formation = {"@player", "Kitsu", "Bram"};
+    EnsureResidents();
+    ASSERT_EQ(roster.Residents().size(), 2u);
+    domain::Creature* kitsu = roster.Residents()[0];
+    domain::Creature* bram = roster.Residents()[1];
+    records.formation = {"@player", "Bram", "Kitsu"};
+    EnsureResidents();
+    EXPECT_EQ(roster.Residents(), (std::vector<domain::Creature*>{bram, kitsu})) << "the same creatures, in the new order";
+    EXPECT_EQ(roster.RosterIndexOf(*roster.Residents()[0]), 0);
+    EXPECT_EQ(roster.RosterIndexOf(*roster.Residents()[1]), 1);
+}
+
 TEST_F(RosterTest, HandStatesSeedFromTierAndFallbacksAndShuffleFromTheInjectedSource) {
     log::LogCapture capture;
     roster.ResetForBattle();
