@@ -1,11 +1,17 @@
 #include "battle/loop/CardsDomainHandler.h"
 
 #include "battle/loop/IBattleLoopContext.h"
+#include "battle/table/KeptBattleLists.h"
 #include "battle/table/UICardHands.h"
 #include "domain/card/Card.h"
 #include "domain/context/IHandCard.h"
 
 namespace cb::battle {
+
+namespace {
+// Room for the cards a battle tracks (the deck and what the battle adds) at once.
+constexpr size_t kKeptEndHookCards = 32;
+}  // namespace
 
 platform::async::Task<void> CardsDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const platform::async::CancellationToken& ct) {
     switch (event) {
@@ -34,6 +40,10 @@ platform::async::Task<void> CardsDomainHandler::WalkTurnStartOnHands(std::vector
         co_await onHands;
     }
 }
+
+void CardsDomainHandler::LendKeptLists() { KeptBattleLists<domain::Card*>::Lend(_endHookCards, kKeptEndHookCards); }
+
+CardsDomainHandler::~CardsDomainHandler() { KeptBattleLists<domain::Card*>::Keep(_endHookCards); }
 
 void CardsDomainHandler::EndHooks(BattleEvent event) {
     std::vector<domain::Card*> nested;

@@ -23,7 +23,12 @@ public:
     explicit CardsDomainHandler(IBattleLoopContext& context)
         : DeclaredEventsHandler({BattleEvent::TurnStart, BattleEvent::PlayerTurnEnd,
                                  BattleEvent::EnemyTurnEnd, BattleEvent::TurnEnd}),
-          _context(context) {}
+          _context(context) {
+        LendKeptLists();
+    }
+    ~CardsDomainHandler() override;
+    CardsDomainHandler(const CardsDomainHandler&) = delete;
+    CardsDomainHandler& operator=(const CardsDomainHandler&) = delete;
 
     platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
@@ -35,6 +40,8 @@ private:
 
     IBattleLoopContext& _context;
     // The end hooks' snapshot, reused step after step; a walk begun inside a hook takes its own.
+    // Every battle makes its handlers: the end-hook list takes the storage an earlier battle's kept.
+    void LendKeptLists();
     std::vector<domain::Card*> _endHookCards;
     bool _walkingEndHooks = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include "battle/table/HandCard.h"
@@ -20,6 +21,9 @@
 namespace cb::battle {
 
 namespace {
+
+// A round's plays rarely come to more: each ledger's kept room.
+constexpr std::size_t kKeptRoundPlays = 16;
 
 constexpr std::array<std::string_view, 4> TurnEndActionNames = {"WaitForJobs", "EndImmediately", "Cancel", "Blocked"};
 
@@ -44,7 +48,22 @@ std::optional<TurnEndAction> TurnEndActionFromName(std::string_view name) {
     return std::nullopt;
 }
 
-HandsExecuteHandler::~HandsExecuteHandler() { KeptBattleLists<domain::Card*>::Keep(spareCards_); }
+// Every battle makes a table: the round ledgers take the storage an earlier battle's kept.
+HandsExecuteHandler::HandsExecuteHandler(UICardHands& table) : table_(&table) {
+    for (domain::CardUseLedger* ledger : {&currentUses_, &previousUses_}) {
+        std::vector<domain::CardUseLedger::Entry> storage;
+        KeptBattleLists<domain::CardUseLedger::Entry>::Lend(storage, kKeptRoundPlays);
+        ledger->GiveEntryStorage(std::move(storage));
+    }
+}
+
+HandsExecuteHandler::~HandsExecuteHandler() {
+    KeptBattleLists<domain::Card*>::Keep(spareCards_);
+    for (domain::CardUseLedger* ledger : {&currentUses_, &previousUses_}) {
+        std::vector<domain::CardUseLedger::Entry> storage = ledger->TakeEntryStorage();
+        KeptBattleLists<domain::CardUseLedger::Entry>::Keep(storage);
+    }
+}
 
 void HandsExecuteHandler::Reserve(std::size_t cards) { KeptBattleLists<domain::Card*>::Lend(spareCards_, cards); }
 

@@ -39,7 +39,7 @@ public:
     static constexpr std::string_view DaggerCardCode = "Ass_Dagger_Dagger";
     using PlayEvent = Event<domain::Card*, std::span<domain::Creature* const>>;
 
-    explicit HandsExecuteHandler(UICardHands& table) : table_(&table) {}
+    explicit HandsExecuteHandler(UICardHands& table);
     HandsExecuteHandler(const HandsExecuteHandler&) = delete;
     HandsExecuteHandler& operator=(const HandsExecuteHandler&) = delete;
     // The plays' card list's storage waits for the next battle's table.

@@ -15,6 +15,20 @@ void CardUseLedger::Add(Card* card, const Creature* actor) {
     cardsValid_ = false;
 }
 
+std::vector<CardUseLedger::Entry> CardUseLedger::TakeEntryStorage() {
+    std::vector<Entry> storage = std::move(entries_);
+    storage.clear();
+    entries_ = std::vector<Entry>();
+    cardsValid_ = false;
+    return storage;
+}
+
+void CardUseLedger::GiveEntryStorage(std::vector<Entry> storage) {
+    storage.clear();
+    entries_ = std::move(storage);
+    cardsValid_ = false;
+}
+
 void CardUseLedger::Clear() {
     entries_.clear();
     cardsValid_ = false;

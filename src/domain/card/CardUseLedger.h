@@ -28,6 +28,11 @@ public:
     // Entries of the actor (every entry when actor is null).
     int32_t CountOf(const Creature* actor) const;
 
+    // For an owner that keeps list storage from one battle to the next: the entries' list leaves
+    // emptied, and an empty ledger takes an emptied list as its own (what it held is dropped).
+    std::vector<Entry> TakeEntryStorage();
+    void GiveEntryStorage(std::vector<Entry> storage);
+
 private:
     std::vector<Entry> entries_;
     mutable std::vector<Card*> cards_;

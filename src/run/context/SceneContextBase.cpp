@@ -19,8 +19,8 @@ SceneContextBase::SceneContextBase(catalog::SpecLookup* lookup, domain::IIODatab
 SceneContextBase::~SceneContextBase() = default;
 
 void SceneContextBase::StartOverBase() {
-    // In the order the members go at the base's end.
-    combatFx_.reset();
+    // In the order the members go at the base's end. The combat effects hold nothing but this
+    // context, so they stay for the next battle.
     rewardTables_.reset();
     cards_.Clear();
     activeCaster_ = nullptr;

@@ -52,6 +52,37 @@ TEST(CardUseLedgerTest, EntriesByActorAndTheCachedCardList) {
     EXPECT_EQ(previous.Cards(), (std::vector<Card*>{b.get()}));  // and CopyFrom
 }
 
+// Storage moved from one battle's ledger to the next carries no entry, and the card cache
+// follows the entries the new ledger records, not the old ledger's.
+TEST(CardUseLedgerTest, StorageHandedOnCarriesNoEntry) {
+    auto a = MakeCard("A", {});
+    auto b = MakeCard("B", {});
+    int hero = 0;
+    const auto* heroActor = reinterpret_cast<const Creature*>(&hero);
+    CardUseLedger first;
+    for (int i = 0; i < 20; ++i) first.Add(a.get(), heroActor);
+    ASSERT_EQ(first.Cards().size(), 20u);
+    std::vector<CardUseLedger::Entry> storage = first.TakeEntryStorage();
+    EXPECT_TRUE(storage.empty());
+    EXPECT_GE(storage.capacity(), 20u) << "the storage itself leaves";
+    EXPECT_TRUE(first.Cards().empty()) << "a ledger whose storage left holds nothing";
+    EXPECT_EQ(first.CountOf(nullptr), 0);
+
+    CardUseLedger next;
+    next.GiveEntryStorage(std::move(storage));
+    EXPECT_EQ(next.CountOf(nullptr), 0);
+    EXPECT_TRUE(next.Cards().empty());
+    next.Add(b.get(), heroActor);
+    EXPECT_EQ(next.Cards(), (std::vector<Card*>{b.get()}));
+
+    // Storage given with entries still in it comes in emptied.
+    std::vector<CardUseLedger::Entry> used{{a.get(), heroActor}, {a.get(), heroActor}};
+    CardUseLedger third;
+    third.GiveEntryStorage(std::move(used));
+    EXPECT_EQ(third.CountOf(nullptr), 0);
+    EXPECT_TRUE(third.Cards().empty());
+}
+
 // The three parts a count reads, and nothing else of a battle.
 struct CountFacets : BattleSidesFacet, BattleHandAreaFacet, BattleRunDataFacet {};
 class CountParts final : public test::NullSides<test::NullHandArea<test::NullRunData<CountFacets>>> {
