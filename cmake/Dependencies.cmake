@@ -37,9 +37,11 @@ pkg_check_modules(VORBIS REQUIRED vorbisenc vorbisfile vorbis ogg)
 add_library(cb_vorbis INTERFACE)
 target_include_directories(cb_vorbis SYSTEM INTERFACE ${VORBIS_INCLUDE_DIRS})
 target_link_libraries(cb_vorbis INTERFACE ${VORBIS_LINK_LIBRARIES})
-# FFmpeg's libraries: decoding the prologue video (platform/video) and encoding it at content
-# build (tools/video_make); on their own so only those two link them.
+# FFmpeg's libraries: encoding the prologue video at content build (tools/video_make) links them;
+# the game's player (platform/video) takes only their headers and opens the libraries when it
+# prepares its first video, so no other command pays for loading them.
 pkg_check_modules(FFMPEG REQUIRED libavformat libavcodec libswscale libswresample libavutil)
+add_library(cb_ffmpeg_headers INTERFACE)
+target_include_directories(cb_ffmpeg_headers SYSTEM INTERFACE ${FFMPEG_INCLUDE_DIRS})
 add_library(cb_ffmpeg INTERFACE)
-target_include_directories(cb_ffmpeg SYSTEM INTERFACE ${FFMPEG_INCLUDE_DIRS})
-target_link_libraries(cb_ffmpeg INTERFACE ${FFMPEG_LINK_LIBRARIES})
+target_link_libraries(cb_ffmpeg INTERFACE cb_ffmpeg_headers ${FFMPEG_LINK_LIBRARIES})

@@ -1,46 +1,121 @@
 #include "platform/video/VideoPlayer.h"
 
 #include "platform/audio/IAudioBackend.h"
+#include "platform/video/SharedLibrary.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <type_traits>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavcodec/version_major.h>
 #include <libavformat/avformat.h>
+#include <libavformat/version_major.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/macros.h>
 #include <libavutil/opt.h>
+#include <libavutil/version.h>
 #include <libswresample/swresample.h>
+#include <libswresample/version_major.h>
 #include <libswscale/swscale.h>
+#include <libswscale/version_major.h>
 }
 
 namespace cb::platform::video {
 
 namespace {
 
+// FFmpeg's functions this player calls. Its libraries are opened when the first video is
+// prepared, not linked to the program: with their dependencies they are most of what loading the
+// program took, for every command, though only the game's prologue plays a video.
+#define CB_FFMPEG_FUNCTIONS(X)                                                                                          \
+    X(av_log_set_level) X(av_strerror) X(av_channel_layout_default) X(av_frame_alloc) X(av_frame_free)                 \
+    X(av_frame_unref) X(av_frame_move_ref) X(av_packet_alloc) X(av_packet_free) X(av_packet_unref)                     \
+    X(avcodec_find_decoder) X(avcodec_alloc_context3) X(avcodec_free_context) X(avcodec_parameters_to_context)          \
+    X(avcodec_open2) X(avcodec_send_packet) X(avcodec_receive_frame) X(avformat_open_input) X(avformat_close_input)    \
+    X(avformat_find_stream_info) X(av_find_best_stream) X(av_read_frame) X(swr_alloc_set_opts2) X(swr_init)           \
+    X(swr_free) X(swr_get_out_samples) X(swr_convert) X(sws_getCachedContext) X(sws_freeContext) X(sws_scale)
+
+struct FfmpegFunctions {
+#define CB_FFMPEG_MEMBER(name) decltype(&::name) name = nullptr;
+    CB_FFMPEG_FUNCTIONS(CB_FFMPEG_MEMBER)
+#undef CB_FFMPEG_MEMBER
+};
+
+// The libraries by the major versions of the headers built against, each after those it needs.
+const std::array<std::string, 5>& FfmpegLibraryNames() {
+    static const std::array<std::string, 5> names = {
+        "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
+        "libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR),
+        "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
+        "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+        "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+    };
+    return names;
+}
+
+// Opened once for the process (on whichever thread prepares the first video); the reason, when
+// they cannot be, is every later Prepare's too.
+const Result<const FfmpegFunctions*>& LoadFfmpeg() {
+    static const Result<const FfmpegFunctions*> loaded = []() -> Result<const FfmpegFunctions*> {
+        std::array<SharedLibrary, 5> libraries;
+        for (size_t i = 0; i < libraries.size(); ++i) {
+            auto opened = SharedLibrary::Open(FfmpegLibraryNames()[i]);
+            if (!opened.Ok()) return Result<const FfmpegFunctions*>::Failure(opened.Kind, "FFmpeg's libraries do not load: " + opened.Error);
+            libraries[i] = std::move(opened.Value);
+        }
+        static FfmpegFunctions functions;
+        std::string missing;
+        const auto find = [&](auto& function, const char* name) {
+            for (const SharedLibrary& library : libraries) {
+                const auto found = library.Find(name);
+                if (found.Ok()) {
+                    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(found.Value);
+                    return;
+                }
+            }
+            if (missing.empty()) missing = name;
+        };
+#define CB_FFMPEG_FIND(name) find(functions.name, #name);
+        CB_FFMPEG_FUNCTIONS(CB_FFMPEG_FIND)
+#undef CB_FFMPEG_FIND
+        if (!missing.empty()) return Result<const FfmpegFunctions*>::Failure(ErrorKind::NotFound, "FFmpeg's libraries have no " + missing);
+        // A file that does not play reaches the caller as ErrorReceived; the libraries' own lines
+        // would only repeat it on standard error.
+        functions.av_log_set_level(AV_LOG_QUIET);
+        return Result<const FfmpegFunctions*>::Success(&functions);
+    }();
+    return loaded;
+}
+
+// The functions, once LoadFfmpeg has succeeded: nothing below runs before a video is prepared.
+const FfmpegFunctions& Ff() { return *LoadFfmpeg().Value; }
+
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    Ff().av_strerror(code, text, sizeof text);
     return text;
 }
 
 struct InputDeleter {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+    void operator()(AVFormatContext* f) const { Ff().avformat_close_input(&f); }
 };
 struct CodecDeleter {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext* c) const { Ff().avcodec_free_context(&c); }
 };
 struct FrameDeleter {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { Ff().av_frame_free(&f); }
 };
 struct PacketDeleter {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { Ff().av_packet_free(&p); }
 };
 struct SwsDeleter {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
+    void operator()(SwsContext* s) const { Ff().sws_freeContext(s); }
 };
 struct SwrDeleter {
-    void operator()(SwrContext* s) const { swr_free(&s); }
+    void operator()(SwrContext* s) const { Ff().swr_free(&s); }
 };
 using Input = std::unique_ptr<AVFormatContext, InputDeleter>;
 using Codec = std::unique_ptr<AVCodecContext, CodecDeleter>;
@@ -49,15 +124,15 @@ using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
 
 // Opens a decoder for the stream; null with the reason when none fits.
 Codec OpenDecoder(AVFormatContext* in, int stream, int threads, std::string& error) {
-    const AVCodec* codec = avcodec_find_decoder(in->streams[stream]->codecpar->codec_id);
+    const AVCodec* codec = Ff().avcodec_find_decoder(in->streams[stream]->codecpar->codec_id);
     if (!codec) {
         error = "no decoder for its format";
         return nullptr;
     }
-    Codec c(avcodec_alloc_context3(codec));
-    avcodec_parameters_to_context(c.get(), in->streams[stream]->codecpar);
+    Codec c(Ff().avcodec_alloc_context3(codec));
+    Ff().avcodec_parameters_to_context(c.get(), in->streams[stream]->codecpar);
     c->thread_count = threads;
-    const int rc = avcodec_open2(c.get(), codec, nullptr);
+    const int rc = Ff().avcodec_open2(c.get(), codec, nullptr);
     if (rc < 0) {
         error = "its decoder does not open: " + AvError(rc);
         return nullptr;
@@ -67,13 +142,13 @@ Codec OpenDecoder(AVFormatContext* in, int stream, int threads, std::string& err
 
 Input OpenInput(const std::string& path, std::string& error) {
     AVFormatContext* raw = nullptr;
-    int rc = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
+    int rc = Ff().avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
     if (rc < 0) {
         error = "cannot be opened: " + AvError(rc);
         return nullptr;
     }
     Input in(raw);
-    if ((rc = avformat_find_stream_info(in.get(), nullptr)) < 0) {
+    if ((rc = Ff().avformat_find_stream_info(in.get(), nullptr)) < 0) {
         error = "has no readable streams: " + AvError(rc);
         return nullptr;
     }
@@ -87,37 +162,37 @@ std::vector<int16_t> DecodeSound(const std::string& path) {
     std::string error;
     Input in = OpenInput(path, error);
     if (!in) return out;
-    const int stream = av_find_best_stream(in.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const int stream = Ff().av_find_best_stream(in.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (stream < 0) return out;
     Codec codec = OpenDecoder(in.get(), stream, 1, error);
     if (!codec) return out;
     AVChannelLayout stereo;
-    av_channel_layout_default(&stereo, VideoPlayer::kSoundChannels);
+    Ff().av_channel_layout_default(&stereo, VideoPlayer::kSoundChannels);
     SwrContext* rawSwr = nullptr;
-    if (swr_alloc_set_opts2(&rawSwr, &stereo, AV_SAMPLE_FMT_S16, VideoPlayer::kSoundRate, &codec->ch_layout, codec->sample_fmt, codec->sample_rate, 0,
+    if (Ff().swr_alloc_set_opts2(&rawSwr, &stereo, AV_SAMPLE_FMT_S16, VideoPlayer::kSoundRate, &codec->ch_layout, codec->sample_fmt, codec->sample_rate, 0,
                             nullptr) < 0 ||
-        swr_init(rawSwr) < 0) {
-        swr_free(&rawSwr);
+        Ff().swr_init(rawSwr) < 0) {
+        Ff().swr_free(&rawSwr);
         return out;
     }
     std::unique_ptr<SwrContext, SwrDeleter> swr(rawSwr);
-    Packet packet(av_packet_alloc());
-    Frame frame(av_frame_alloc());
+    Packet packet(Ff().av_packet_alloc());
+    Frame frame(Ff().av_frame_alloc());
     std::vector<int16_t> chunk;
     auto take = [&] {
-        while (avcodec_receive_frame(codec.get(), frame.get()) >= 0) {
-            const int room = swr_get_out_samples(swr.get(), frame->nb_samples);
+        while (Ff().avcodec_receive_frame(codec.get(), frame.get()) >= 0) {
+            const int room = Ff().swr_get_out_samples(swr.get(), frame->nb_samples);
             chunk.resize(size_t(room) * VideoPlayer::kSoundChannels);
             uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(chunk.data())};
-            const int n = swr_convert(swr.get(), dst, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+            const int n = Ff().swr_convert(swr.get(), dst, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
             if (n > 0) out.insert(out.end(), chunk.begin(), chunk.begin() + ptrdiff_t(n) * VideoPlayer::kSoundChannels);
         }
     };
-    while (av_read_frame(in.get(), packet.get()) >= 0) {
-        if (packet->stream_index == stream && avcodec_send_packet(codec.get(), packet.get()) >= 0) take();
-        av_packet_unref(packet.get());
+    while (Ff().av_read_frame(in.get(), packet.get()) >= 0) {
+        if (packet->stream_index == stream && Ff().avcodec_send_packet(codec.get(), packet.get()) >= 0) take();
+        Ff().av_packet_unref(packet.get());
     }
-    avcodec_send_packet(codec.get(), nullptr);
+    Ff().avcodec_send_packet(codec.get(), nullptr);
     take();
     return out;
 }
@@ -129,8 +204,8 @@ struct VideoPlayer::Decoder {
     Codec codec;
     int stream = -1;
     AVRational timeBase{1, 1};
-    Packet packet{av_packet_alloc()};
-    Frame pending{av_frame_alloc()};  // the next picture, decoded ahead to know its time
+    Packet packet{Ff().av_packet_alloc()};
+    Frame pending{Ff().av_frame_alloc()};  // the next picture, decoded ahead to know its time
     bool hasPending = false;
     bool endOfFile = false;  // no more packets
     bool drained = false;    // no more pictures
@@ -142,7 +217,7 @@ struct VideoPlayer::Decoder {
     // Decodes the next picture into `pending`; false after the last.
     bool DecodeNext() {
         while (!drained) {
-            const int rc = avcodec_receive_frame(codec.get(), pending.get());
+            const int rc = Ff().avcodec_receive_frame(codec.get(), pending.get());
             if (rc >= 0) return true;
             if (rc == AVERROR_EOF) {
                 drained = true;
@@ -156,13 +231,13 @@ struct VideoPlayer::Decoder {
                 drained = true;
                 break;
             }
-            if (av_read_frame(in.get(), packet.get()) < 0) {
+            if (Ff().av_read_frame(in.get(), packet.get()) < 0) {
                 endOfFile = true;
-                avcodec_send_packet(codec.get(), nullptr);
+                Ff().avcodec_send_packet(codec.get(), nullptr);
                 continue;
             }
-            if (packet->stream_index == stream) avcodec_send_packet(codec.get(), packet.get());
-            av_packet_unref(packet.get());
+            if (packet->stream_index == stream) Ff().avcodec_send_packet(codec.get(), packet.get());
+            Ff().av_packet_unref(packet.get());
         }
         return false;
     }
@@ -174,11 +249,7 @@ struct VideoPlayer::Decoder {
     }
 };
 
-VideoPlayer::VideoPlayer() {
-    // A file that does not play reaches the caller as ErrorReceived; the libraries' own lines
-    // would only repeat it on standard error.
-    av_log_set_level(AV_LOG_QUIET);
-}
+VideoPlayer::VideoPlayer() = default;
 VideoPlayer::~VideoPlayer() = default;
 
 void VideoPlayer::SetUrl(std::string path) { url_ = std::move(path); }
@@ -214,10 +285,11 @@ void VideoPlayer::Fail(const std::string& reason) {
 void VideoPlayer::Prepare() {
     Stop();
     pendingError_.clear();
+    if (const auto& ffmpeg = LoadFfmpeg(); !ffmpeg.Ok()) return Fail(url_ + " cannot play: " + ffmpeg.Error);
     std::string error;
     Input in = OpenInput(url_, error);
     if (!in) return Fail(url_ + " " + error);
-    const int stream = av_find_best_stream(in.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int stream = Ff().av_find_best_stream(in.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (stream < 0) return Fail(url_ + " has no video stream");
     // Two decoding threads keep a 1080p picture well inside a frame.
     Codec codec = OpenDecoder(in.get(), stream, 1, error);
@@ -272,9 +344,9 @@ bool VideoPlayer::ShowDuePictures() {
         if (!d.hasPending) d.hasPending = d.DecodeNext();
         if (!d.hasPending || d.PictureTime(*d.pending) > clock_ + 1e-6) break;
         // Late pictures are skipped: only the latest one due is converted.
-        if (!kept) kept.reset(av_frame_alloc());
-        av_frame_unref(kept.get());
-        av_frame_move_ref(kept.get(), d.pending.get());
+        if (!kept) kept.reset(Ff().av_frame_alloc());
+        Ff().av_frame_unref(kept.get());
+        Ff().av_frame_move_ref(kept.get(), d.pending.get());
         due = kept.get();
         d.hasPending = false;
         ++d.shown;
@@ -294,12 +366,12 @@ bool VideoPlayer::ShowDuePictures() {
         }
         px.Opaque = true;
         px.Bgra = true;
-        d.toRgba.reset(sws_getCachedContext(d.toRgba.release(), due->width, due->height, static_cast<AVPixelFormat>(due->format), px.Width, px.Height,
+        d.toRgba.reset(Ff().sws_getCachedContext(d.toRgba.release(), due->width, due->height, static_cast<AVPixelFormat>(due->format), px.Width, px.Height,
                                             AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr));
         if (d.toRgba) {
             uint8_t* dst[1] = {px.Rgba.data()};
             const int dstStride[1] = {px.Width * 4};
-            sws_scale(d.toRgba.get(), due->data, due->linesize, 0, due->height, dst, dstStride);
+            Ff().sws_scale(d.toRgba.get(), due->data, due->linesize, 0, due->height, dst, dstStride);
             ++px.Version;
         }
     }
