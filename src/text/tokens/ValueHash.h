@@ -4,6 +4,7 @@
 // that ("ab", "c") and ("a", "bc") differ. The hash is never stored or sent.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -15,7 +16,17 @@ public:
 
     ValueHash& Add(std::string_view text) {
         AddWord(static_cast<uint64_t>(text.size()));
-        for (const char c : text) AddByte(static_cast<uint8_t>(c));
+        // Four bytes a step: the same bytes in the same order, with a quarter of the loop's own
+        // counting (a simulation hashes every line key of every battle it plays).
+        const auto* at = reinterpret_cast<const uint8_t*>(text.data());
+        size_t left = text.size();
+        for (; left >= 4; left -= 4, at += 4) {
+            AddByte(at[0]);
+            AddByte(at[1]);
+            AddByte(at[2]);
+            AddByte(at[3]);
+        }
+        for (; left > 0; --left, ++at) AddByte(*at);
         return *this;
     }
     ValueHash& Add(int64_t value) {
