@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "domain/dungeon/ProceduralMapSaveData.h"
+
 namespace cb::run {
 
 class IRunSaveStore {
@@ -14,6 +16,11 @@ public:
     virtual ~IRunSaveStore() = default;
     // False when the text was not kept (the previous text stays).
     virtual bool Save(const std::string& text, int64_t sequence, const std::string& appVersion) = 0;
+    // The save as its record: a store that keeps the text to itself may format it only when it
+    // is read. By default the record is formatted at once and saved as its text.
+    virtual bool SaveRecord(domain::ProceduralMapSaveData record, int64_t sequence, const std::string& appVersion) {
+        return Save(record.ToJson(), sequence, appVersion);
+    }
     virtual std::optional<std::string> Load() const = 0;
     virtual void Delete() = 0;
     // The sequence number of the kept text (-1: none, or kept by an earlier process); a run
@@ -21,25 +28,34 @@ public:
     virtual int64_t LastSequence() const = 0;
 };
 
-// The in-process stand-in of the dungeon save service.
+// The in-process stand-in of the dungeon save service. A save given as its record is kept as
+// the record and formatted when first read: a simulated run saves after every room and reads
+// its save only when it resumes.
 class InProcessRunSaveStore final : public IRunSaveStore {
 public:
     bool Save(const std::string& text, int64_t sequence, const std::string& appVersion) override;
-    std::optional<std::string> Load() const override { return text_; }
+    bool SaveRecord(domain::ProceduralMapSaveData record, int64_t sequence, const std::string& appVersion) override;
+    std::optional<std::string> Load() const override;
     void Delete() override {
         text_.reset();
+        record_.reset();
         sequence_ = -1;
     }
     int64_t LastSequence() const override { return sequence_; }
     // Puts a text as if an earlier process had saved it.
     void Preload(std::string text) {
         text_ = std::move(text);
+        record_.reset();
         sequence_ = -1;
     }
     int32_t SaveCount() const { return saves_; }
 
 private:
-    std::optional<std::string> text_;
+    bool Refuses(int64_t sequence) const;
+
+    // The kept save: its text, or its record until the text is read (never both).
+    mutable std::optional<std::string> text_;
+    mutable std::optional<domain::ProceduralMapSaveData> record_;
     int64_t sequence_ = -1;
     int32_t saves_ = 0;
 };

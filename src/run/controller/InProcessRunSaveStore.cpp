@@ -8,16 +8,39 @@
 
 namespace cb::run {
 
-bool InProcessRunSaveStore::Save(const std::string& text, int64_t sequence, const std::string&) {
-    if (text_ && sequence <= sequence_) {
+bool InProcessRunSaveStore::Refuses(int64_t sequence) const {
+    if ((text_ || record_) && sequence <= sequence_) {
         log::Warning("[InProcessRunSaveStore] an older run save (" + std::to_string(sequence) + ") did not replace the newer one (" +
                      std::to_string(sequence_) + ")");
-        return false;
+        return true;
     }
+    return false;
+}
+
+bool InProcessRunSaveStore::Save(const std::string& text, int64_t sequence, const std::string&) {
+    if (Refuses(sequence)) return false;
     text_ = text;
+    record_.reset();
     sequence_ = sequence;
     ++saves_;
     return true;
+}
+
+bool InProcessRunSaveStore::SaveRecord(domain::ProceduralMapSaveData record, int64_t sequence, const std::string&) {
+    if (Refuses(sequence)) return false;
+    record_ = std::move(record);
+    text_.reset();
+    sequence_ = sequence;
+    ++saves_;
+    return true;
+}
+
+std::optional<std::string> InProcessRunSaveStore::Load() const {
+    if (record_) {
+        text_ = record_->ToJson();
+        record_.reset();
+    }
+    return text_;
 }
 
 int32_t SeededPathChooser::PickIndex(const domain::ProceduralMapSession& session, int32_t count) {

@@ -405,13 +405,14 @@ void RunController::SaveSession() {
         return;
     }
     if (!services_.Saves) return;
-    const std::optional<std::string> text = CurrentSaveText();
-    if (!text) return;
-    if (!services_.Saves->Save(*text, saveSequence_++, services_.AppVersion))
+    std::optional<domain::ProceduralMapSaveData> record = CurrentSaveRecord();
+    if (!record) return;
+    // Handed over as the record: the store formats it when it needs the text.
+    if (!services_.Saves->SaveRecord(std::move(*record), saveSequence_++, services_.AppVersion))
         log::Error("[GameProceduralMapHandler] SaveProceduralMap 실패: the save was not kept");
 }
 
-std::optional<std::string> RunController::CurrentSaveText() const {
+std::optional<domain::ProceduralMapSaveData> RunController::CurrentSaveRecord() const {
     const domain::ProceduralMapSession* session = context_->Field().Session();
     if (!session) return std::nullopt;
     domain::ProceduralMapSaveData record = session->Save();
@@ -420,7 +421,13 @@ std::optional<std::string> RunController::CurrentSaveText() const {
     record.ChapterRoutes.reserve(chapterRoutes_.size());
     for (const auto& [chapter, route] : chapterRoutes_) record.ChapterRoutes.push_back({chapter, route});
     CaptureInventorySnapshot(record);
-    return record.ToJson();
+    return record;
+}
+
+std::optional<std::string> RunController::CurrentSaveText() const {
+    const std::optional<domain::ProceduralMapSaveData> record = CurrentSaveRecord();
+    if (!record) return std::nullopt;
+    return record->ToJson();
 }
 
 void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& record) const {

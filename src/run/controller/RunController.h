@@ -260,7 +260,9 @@ public:
     // Reports a lobby floor's clear to its service, then ends the run in success with the
     // rewards the service answered.
     platform::async::Task<void> ClearLobbyFloorThenResultAsync(std::string dungeonCode);
-    // The run save text of the current session and inventory; none without a session.
+    // The run save of the current session and inventory, as its record and as its text; none
+    // without a session.
+    std::optional<domain::ProceduralMapSaveData> CurrentSaveRecord() const;
     std::optional<std::string> CurrentSaveText() const;
     // The hero's death, handed on by the battle step once its loop has stopped: the revive flow
     // decides (an offer, or the run's failure).

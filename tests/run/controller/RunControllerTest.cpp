@@ -529,6 +529,41 @@ TEST(SaveStoreTest, AnOlderSnapshotNeverReplacesANewerOne) {
     EXPECT_TRUE(store.Save("fresh", 0, "1.0"));
 }
 
+// A save handed over as its record reads back as the record's text, formatted from what the
+// record held when it was saved, and takes part in the sequence order like a text.
+TEST(SaveStoreTest, ARecordSavedReadsBackAsItsTextAndKeepsTheOrder) {
+    domain::ProceduralMapSaveData record;
+    record.ChapterIndex = 2;
+    record.MapSeed = 77;
+    record.VisitedNodeIds = {1, 4, 9};
+    const std::string text = record.ToJson();
+
+    InProcessRunSaveStore store;
+    EXPECT_TRUE(store.SaveRecord(record, 5, "1.0"));
+    record.MapSeed = 78;  // a later change of the caller's copy is not the save's
+    EXPECT_FALSE(store.SaveRecord(record, 4, "1.0"));
+    EXPECT_FALSE(store.Save("older", 5, "1.0"));
+    EXPECT_EQ(store.LastSequence(), 5);
+    EXPECT_EQ(store.Load(), text);
+    EXPECT_EQ(store.Load(), text);  // read again, the same
+    EXPECT_EQ(store.SaveCount(), 1);
+
+    // A text after a record replaces it, and a record after a text.
+    EXPECT_TRUE(store.Save("text", 6, "1.0"));
+    EXPECT_EQ(store.Load(), "text");
+    EXPECT_TRUE(store.SaveRecord(record, 7, "1.0"));
+    EXPECT_EQ(store.Load(), record.ToJson());
+
+    // A record never read is gone with the save.
+    EXPECT_TRUE(store.SaveRecord(record, 8, "1.0"));
+    store.Delete();
+    EXPECT_FALSE(store.Load().has_value());
+    EXPECT_EQ(store.LastSequence(), -1);
+    EXPECT_TRUE(store.SaveRecord(record, 0, "1.0"));
+    store.Preload("earlier process");
+    EXPECT_EQ(store.Load(), "earlier process");
+}
+
 
 // What a run asked its sound service for, in order.
 class HeardSounds final : public managers::ISoundService {
