@@ -6,20 +6,25 @@
 namespace cb::app {
 namespace {
 
-// Whether FFmpeg's format library was in the process before any code of ours ran: the libraries a
-// program is linked to are all mapped before its first static initialiser, so this reads what
-// linking the program brings, whatever a test does later.
-const bool kFfmpegMappedAtStart = [] {
+// The process's mapped files before any code of ours ran: the libraries a program is linked to
+// are all mapped before its first static initialiser, so this reads what linking the program
+// brings, whatever a test does later.
+const std::string kMappedAtStart = [] {
     std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        if (line.find("libavformat") != std::string::npos) return true;
-    }
-    return false;
+    std::string all;
+    for (std::string line; std::getline(maps, line);) all += line + "\n";
+    return all;
 }();
 
-// FFmpeg and its dependencies were most of the program's loading time, for every command: only
-// the video player opens them, when it prepares a video.
-TEST(ProgramLibrariesTest, FfmpegIsNotLoadedWithTheProgram) { EXPECT_FALSE(kFfmpegMappedAtStart); }
+// These libraries and their dependencies were most of the program's loading time, for every
+// command: each is opened by the one part that uses it (the video player, the font and image
+// drawing, the audio output, the web client) when that part is first used.
+TEST(ProgramLibrariesTest, LibrariesOnlySomeCommandsUseAreNotLoadedWithTheProgram) {
+    for (const char* library : {"libavformat", "libavcodec", "libSDL2_ttf", "libSDL2_image", "libSDL2_mixer", "libcurl"})
+        EXPECT_EQ(kMappedAtStart.find(library), std::string::npos) << library;
+    // SDL itself stays linked (the window and the surfaces are its): the check reads the map.
+    EXPECT_NE(kMappedAtStart.find("libSDL2-2.0"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace cb::app

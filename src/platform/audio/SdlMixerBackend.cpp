@@ -15,10 +15,30 @@
 #include <iostream>
 
 #include "platform/base/Log.h"
+#include "platform/base/SharedLibrary.h"
 
 namespace cb::platform::audio {
 
 namespace {
+
+// SDL's mixer library, opened when audio is first opened rather than linked to the program:
+// with its decoders' libraries it was a fifth of loading the program, for commands that play no
+// sound.
+#define CB_MIXER_FUNCTIONS(X)                                                                                   \
+    X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_LoadWAV) X(Mix_LoadWAV_RW) X(Mix_FreeChunk) \
+    X(Mix_PlayChannel) X(Mix_HaltChannel) X(Mix_Volume) X(Mix_Playing) X(Mix_Pause) X(Mix_Resume)
+
+struct MixerFunctions {
+    CB_MIXER_FUNCTIONS(CB_SHARED_FUNCTION_MEMBER)
+};
+
+// Opened once for the process; every call below but Open's runs only once audio is open.
+const Result<MixerFunctions>& Mixer() {
+    static const Result<MixerFunctions> loaded = LoadSharedFunctions<MixerFunctions>(
+        {"libSDL2_mixer-2.0.so.0"}, [](SharedFunctions& from, MixerFunctions& to) { CB_MIXER_FUNCTIONS(CB_SHARED_FUNCTION_BIND) });
+    return loaded;
+}
+
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 // While SDL tries its audio drivers, the sound libraries under it (ALSA above all) write their
@@ -51,15 +71,19 @@ private:
 
 SdlMixerBackend::~SdlMixerBackend() {
     if (open_) {
-        Mix_HaltChannel(-1);
-        for (void* chunk : samples_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
-        Mix_CloseAudio();
+        Mixer().Value.Mix_HaltChannel(-1);
+        for (void* chunk : samples_) Mixer().Value.Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+        Mixer().Value.Mix_CloseAudio();
     }
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlMixerBackend::Open() {
     if (open_) return true;
+    if (const auto& mixer = Mixer(); !mixer.Ok()) {
+        log::Warning("[SdlMixerBackend] No audio: the mixer library does not load: " + mixer.Error);
+        return false;
+    }
     std::string failure;
     {
         const QuietStandardError quiet;
@@ -67,21 +91,21 @@ bool SdlMixerBackend::Open() {
             failure = std::string("[SdlMixerBackend] No audio: ") + SDL_GetError();
         } else {
             sdlStarted_ = true;
-            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) failure = std::string("[SdlMixerBackend] No audio device: ") + Mix_GetError();
+            if (Mixer().Value.Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) failure = std::string("[SdlMixerBackend] No audio device: ") + Mix_GetError();
         }
     }
     if (!failure.empty()) {
         log::Warning(failure);
         return false;
     }
-    Mix_AllocateChannels(Voices);
+    Mixer().Value.Mix_AllocateChannels(Voices);
     open_ = true;
     return true;
 }
 
 int SdlMixerBackend::Load(const std::string& path) {
     if (!open_) return -1;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = Mixer().Value.Mix_LoadWAV(path.c_str());
     if (!chunk) return -1;
     samples_.push_back(chunk);
     return static_cast<int>(samples_.size()) - 1;
@@ -112,7 +136,7 @@ int SdlMixerBackend::LoadPcm(const int16_t* samples, size_t frames, int rate, in
     std::memcpy(wav.data() + 36, "data", 4);
     put32(40, dataBytes);
     for (size_t i = 0; i < frames * size_t(channels); ++i) put16(44 + i * 2, static_cast<uint16_t>(samples[i]));
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    Mix_Chunk* chunk = Mixer().Value.Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) return -1;
     samples_.push_back(chunk);
     return static_cast<int>(samples_.size()) - 1;
@@ -120,32 +144,32 @@ int SdlMixerBackend::LoadPcm(const int16_t* samples, size_t frames, int rate, in
 
 int SdlMixerBackend::Play(int sample, bool loop, float volume) {
     if (!open_ || sample < 0 || static_cast<size_t>(sample) >= samples_.size()) return -1;
-    const int channel = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(samples_[static_cast<size_t>(sample)]), loop ? -1 : 0);
-    if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+    const int channel = Mixer().Value.Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(samples_[static_cast<size_t>(sample)]), loop ? -1 : 0);
+    if (channel >= 0) Mixer().Value.Mix_Volume(channel, MixVolume(volume));
     return channel;
 }
 
 void SdlMixerBackend::SetVolume(int voice, float volume) {
-    if (open_ && voice >= 0) Mix_Volume(voice, MixVolume(volume));
+    if (open_ && voice >= 0) Mixer().Value.Mix_Volume(voice, MixVolume(volume));
 }
 
 void SdlMixerBackend::Stop(int voice) {
-    if (open_ && voice >= 0) Mix_HaltChannel(voice);
+    if (open_ && voice >= 0) Mixer().Value.Mix_HaltChannel(voice);
 }
 
 float SdlMixerBackend::VolumeOf(int voice) const {
     if (!open_ || voice < 0) return 0.0f;
-    return static_cast<float>(Mix_Volume(voice, -1)) / MIX_MAX_VOLUME;
+    return static_cast<float>(Mixer().Value.Mix_Volume(voice, -1)) / MIX_MAX_VOLUME;
 }
 
-bool SdlMixerBackend::IsPlaying(int voice) const { return open_ && voice >= 0 && Mix_Playing(voice) != 0; }
+bool SdlMixerBackend::IsPlaying(int voice) const { return open_ && voice >= 0 && Mixer().Value.Mix_Playing(voice) != 0; }
 
 void SdlMixerBackend::PauseAll() {
-    if (open_) Mix_Pause(-1);
+    if (open_) Mixer().Value.Mix_Pause(-1);
 }
 
 void SdlMixerBackend::ResumeAll() {
-    if (open_) Mix_Resume(-1);
+    if (open_) Mixer().Value.Mix_Resume(-1);
 }
 
 }  // namespace cb::platform::audio

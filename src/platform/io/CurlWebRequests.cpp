@@ -3,8 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <list>
-#include <mutex>
+#include <thread>
+
+#include "platform/base/SharedLibrary.h"
 
 namespace cb::platform::io {
 
@@ -49,9 +52,28 @@ bool IsLoopbackHost(const std::string& host) {
     return parts == 4;
 }
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl, opened when the first client is made rather than linked to the program: with its
+// protocols' libraries it was a seventh of loading the program, for commands that send nothing.
+#define CB_CURL_FUNCTIONS(X)                                                                                  \
+    X(curl_global_init) X(curl_multi_init) X(curl_multi_cleanup) X(curl_multi_add_handle)                    \
+    X(curl_multi_remove_handle) X(curl_multi_perform) X(curl_multi_info_read) X(curl_multi_poll)             \
+    X(curl_easy_init) X(curl_easy_cleanup) X(curl_easy_setopt) X(curl_easy_getinfo) X(curl_easy_strerror)    \
+    X(curl_slist_append) X(curl_slist_free_all)
+
+struct CurlFunctions {
+    CB_CURL_FUNCTIONS(CB_SHARED_FUNCTION_MEMBER)
+};
+
+// Opened and started once for the process. Every call below runs only on a client whose
+// transfers could be started (Impl::Multi is set only then).
+const Result<CurlFunctions>& Curl() {
+    static const Result<CurlFunctions> loaded = [] {
+        auto functions = LoadSharedFunctions<CurlFunctions>(
+            {"libcurl.so.4"}, [](SharedFunctions& from, CurlFunctions& to) { CB_CURL_FUNCTIONS(CB_SHARED_FUNCTION_BIND) });
+        if (functions.Ok()) functions.Value.curl_global_init(CURL_GLOBAL_DEFAULT);
+        return functions;
+    }();
+    return loaded;
 }
 
 }  // namespace
@@ -110,13 +132,13 @@ struct CurlWebRequests::Impl {
 
     void Finish(Transfer& transfer, CURLcode code) {
         long status = 0;
-        curl_easy_getinfo(transfer.Easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().Value.curl_easy_getinfo(transfer.Easy, CURLINFO_RESPONSE_CODE, &status);
         std::shared_ptr<WebRequest> request = transfer.Request;
         if (transfer.TooLarge) {
             request->Complete(WebRequestResult::ConnectionError, status, {}, {},
                               "The response body exceeds the limit of " + std::to_string(transfer.MaxBodyBytes) + " bytes");
         } else if (code != CURLE_OK) {
-            std::string error = curl_easy_strerror(code);
+            std::string error = Curl().Value.curl_easy_strerror(code);
             if (transfer.ErrorText[0] != '\0') error += std::string(": ") + transfer.ErrorText;
             request->Complete(WebRequestResult::ConnectionError, status, {}, {}, std::move(error));
         } else {
@@ -126,18 +148,17 @@ struct CurlWebRequests::Impl {
     }
 
     void Release(Transfer& transfer) {
-        curl_multi_remove_handle(Multi, transfer.Easy);
-        curl_easy_cleanup(transfer.Easy);
-        curl_slist_free_all(transfer.Headers);
+        Curl().Value.curl_multi_remove_handle(Multi, transfer.Easy);
+        Curl().Value.curl_easy_cleanup(transfer.Easy);
+        Curl().Value.curl_slist_free_all(transfer.Headers);
         transfer.Easy = nullptr;
         transfer.Headers = nullptr;
     }
 };
 
 CurlWebRequests::CurlWebRequests(CurlWebRequestOptions options) : impl_(std::make_unique<Impl>()) {
-    GlobalInit();
     impl_->Options = std::move(options);
-    impl_->Multi = curl_multi_init();
+    if (Curl().Ok()) impl_->Multi = Curl().Value.curl_multi_init();
 }
 
 CurlWebRequests::~CurlWebRequests() {
@@ -146,7 +167,7 @@ CurlWebRequests::~CurlWebRequests() {
         transfer->Request->SetAbortHook(nullptr);
     }
     impl_->Running.clear();
-    curl_multi_cleanup(impl_->Multi);
+    if (impl_->Multi) Curl().Value.curl_multi_cleanup(impl_->Multi);
 }
 
 std::shared_ptr<WebRequest> CurlWebRequests::Send(WebRequestSpec spec) {
@@ -155,54 +176,58 @@ std::shared_ptr<WebRequest> CurlWebRequests::Send(WebRequestSpec spec) {
         impl_->Refused.emplace_back(request, "Refused address: plain http goes only to a loopback host");
         return request;
     }
+    if (!impl_->Multi) {
+        impl_->Refused.emplace_back(request, Curl().Ok() ? "No transfer could be started" : "The transfer library does not load: " + Curl().Error);
+        return request;
+    }
     auto transfer = std::make_unique<Impl::Transfer>();
     transfer->Request = request;
     transfer->MaxBodyBytes = impl_->Options.MaxBodyBytes;
-    CURL* easy = curl_easy_init();
+    CURL* easy = Curl().Value.curl_easy_init();
     transfer->Easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, spec.Url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().Value.curl_easy_setopt(easy, CURLOPT_URL, spec.Url.c_str());
+    Curl().Value.curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().Value.curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().Value.curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().Value.curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().Value.curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!impl_->Options.TrustedCertificatesFile.empty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, impl_->Options.TrustedCertificatesFile.c_str());
+        Curl().Value.curl_easy_setopt(easy, CURLOPT_CAINFO, impl_->Options.TrustedCertificatesFile.c_str());
     }
-    if (spec.TimeoutSeconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(spec.TimeoutSeconds));
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->ErrorText);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    if (spec.TimeoutSeconds > 0) Curl().Value.curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(spec.TimeoutSeconds));
+    Curl().Value.curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->ErrorText);
+    Curl().Value.curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
+    Curl().Value.curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    Curl().Value.curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
+    Curl().Value.curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     // A declared length above the limit is refused before any byte of the body arrives.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(impl_->Options.MaxBodyBytes));
+    Curl().Value.curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(impl_->Options.MaxBodyBytes));
 
     const std::string method = spec.Method.empty() ? std::string("GET") : spec.Method;
     if (spec.Upload) {
         transfer->Upload = std::move(*spec.Upload);
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->Upload.size()));
+        Curl().Value.curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        Curl().Value.curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->Upload.size()));
         // Never a null pointer: curl would read the body from standard input instead.
         static const char empty[] = "";
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+        Curl().Value.curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
                          transfer->Upload.empty() ? empty : reinterpret_cast<const char*>(transfer->Upload.data()));
         const std::string contentType = "Content-Type: " + spec.UploadContentType;
-        transfer->Headers = curl_slist_append(transfer->Headers, contentType.c_str());
+        transfer->Headers = Curl().Value.curl_slist_append(transfer->Headers, contentType.c_str());
     }
     if (method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        Curl().Value.curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else if (method != "GET" || spec.Upload) {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        Curl().Value.curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
     // No "Expect: 100-continue" round trip, and no body type curl would choose itself.
-    transfer->Headers = curl_slist_append(transfer->Headers, "Expect:");
-    if (!spec.Upload) transfer->Headers = curl_slist_append(transfer->Headers, "Content-Type:");
+    transfer->Headers = Curl().Value.curl_slist_append(transfer->Headers, "Expect:");
+    if (!spec.Upload) transfer->Headers = Curl().Value.curl_slist_append(transfer->Headers, "Content-Type:");
     for (const auto& header : spec.Headers) {
         const std::string line = header.Value.empty() ? header.Name + ";" : header.Name + ": " + header.Value;
-        transfer->Headers = curl_slist_append(transfer->Headers, line.c_str());
+        transfer->Headers = Curl().Value.curl_slist_append(transfer->Headers, line.c_str());
     }
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->Headers);
+    Curl().Value.curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->Headers);
 
     Impl::Transfer* raw = transfer.get();
     Impl* impl = impl_.get();
@@ -215,7 +240,7 @@ std::shared_ptr<WebRequest> CurlWebRequests::Send(WebRequestSpec spec) {
             }
         }
     });
-    curl_multi_add_handle(impl_->Multi, easy);
+    Curl().Value.curl_multi_add_handle(impl_->Multi, easy);
     impl_->Running.push_back(std::move(transfer));
     return request;
 }
@@ -224,10 +249,11 @@ void CurlWebRequests::Poll() {
     auto refused = std::move(impl_->Refused);
     impl_->Refused.clear();
     for (auto& [request, error] : refused) request->Complete(WebRequestResult::ConnectionError, 0, {}, {}, error);
+    if (!impl_->Multi) return;
     int stillRunning = 0;
-    curl_multi_perform(impl_->Multi, &stillRunning);
+    Curl().Value.curl_multi_perform(impl_->Multi, &stillRunning);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(impl_->Multi, &queued)) {
+    while (CURLMsg* message = Curl().Value.curl_multi_info_read(impl_->Multi, &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         CURL* easy = message->easy_handle;
         const CURLcode code = message->data.result;
@@ -245,8 +271,13 @@ void CurlWebRequests::Poll() {
 bool CurlWebRequests::HasRunning() const { return !impl_->Running.empty() || !impl_->Refused.empty(); }
 
 void CurlWebRequests::Wait(int milliseconds) {
+    // Without transfers there is nothing to wake for: the wait is the time asked.
+    if (!impl_->Multi) {
+        if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return;
+    }
     int ready = 0;
-    curl_multi_poll(impl_->Multi, nullptr, 0, milliseconds, &ready);
+    Curl().Value.curl_multi_poll(impl_->Multi, nullptr, 0, milliseconds, &ready);
 }
 
 }  // namespace cb::platform::io

@@ -1,7 +1,7 @@
 #include "platform/render/FramePass.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include "platform/render/SdlLibraries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +83,7 @@ SDL_Texture* FramePass::SpriteTexture(const std::string& address) {
     // Addresses are content-relative: one that climbs out of the content folder is not read.
     const bool inside = !address.empty() && address.find("..") == std::string::npos && address.front() != '/';
     if (inside)
-        if (SDL_Surface* s = IMG_Load(((contentDir_.empty() ? std::string() : contentDir_ + "/") + address + ".png").c_str())) {
+        if (SDL_Surface* s = LoadImage(((contentDir_.empty() ? std::string() : contentDir_ + "/") + address + ".png").c_str())) {
             texture = SDL_CreateTextureFromSurface(renderer_, s);
             SDL_FreeSurface(s);
             if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -1,7 +1,7 @@
 #include "platform/render/Screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include "platform/render/SdlLibraries.h"
 
 #include <algorithm>
 
@@ -90,14 +90,14 @@ bool SavePng(const Pixels& pixels, const std::string& path, std::string* error) 
         if (error) *error = SDL_GetError();
         return false;
     }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    const bool ok = SaveSurfacePng(s, path.c_str()) == 0;
     if (!ok && error) *error = IMG_GetError();
     SDL_FreeSurface(s);
     return ok;
 }
 
 std::optional<Pixels> LoadPng(const std::string& path, std::string* error) {
-    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_Surface* s = LoadImage(path.c_str());
     if (!s) {
         if (error) *error = IMG_GetError();
         return std::nullopt;

@@ -3,8 +3,7 @@
 #include "platform/anim/UiMaterial.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
+#include "platform/render/SdlLibraries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,7 +141,7 @@ SDL_Texture* UiRenderer::Glyph(char32_t codepoint, float size, bool bold) {
     SDL_Texture* texture = nullptr;
     if (TTF_Font* font = fonts_.Font(size, bold)) {
         // White glyphs: the vertex colours tint them.
-        if (SDL_Surface* s = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255})) {
+        if (SDL_Surface* s = Ttf().Value.TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255})) {
             texture = SDL_CreateTextureFromSurface(renderer_, s);
             SDL_FreeSurface(s);
             if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -161,7 +160,7 @@ SDL_Texture* UiRenderer::Sprite(const std::string& address) {
     if (safe) {
         std::filesystem::path path = std::filesystem::path(contentDir_) / address;
         if (path.extension() != ".png") path += ".png";
-        if (SDL_Surface* s = IMG_Load(path.string().c_str())) {
+        if (SDL_Surface* s = LoadImage(path.string().c_str())) {
             texture = SDL_CreateTextureFromSurface(renderer_, s);
             SDL_FreeSurface(s);
             if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -195,7 +194,7 @@ SDL_Texture* UiRenderer::AtlasSprite(const std::string& address) {
     if (!sprite) return nullptr;
     auto it = atlasSurfaces_.find(sprite->texture);
     if (it == atlasSurfaces_.end())
-        it = atlasSurfaces_.emplace(sprite->texture, IMG_Load((std::filesystem::path(contentDir_) / sprite->texture).string().c_str())).first;
+        it = atlasSurfaces_.emplace(sprite->texture, LoadImage((std::filesystem::path(contentDir_) / sprite->texture).string().c_str())).first;
     if (!it->second) return nullptr;
     // The sprite's rectangle copied out whole (no blending), so it samples as a file of its own would.
     SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(0, sprite->width, sprite->height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -214,7 +213,7 @@ SDL_Texture* UiRenderer::Caption(const std::string& text) {
     if (it != captions_.end()) return it->second;
     SDL_Texture* texture = nullptr;
     if (TTF_Font* font = fonts_.Font(14, false))
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{40, 40, 40, 255})) {
+        if (SDL_Surface* s = Ttf().Value.TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{40, 40, 40, 255})) {
             texture = SDL_CreateTextureFromSurface(renderer_, s);
             SDL_FreeSurface(s);
         }

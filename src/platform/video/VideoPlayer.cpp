@@ -1,12 +1,10 @@
 #include "platform/video/VideoPlayer.h"
 
 #include "platform/audio/IAudioBackend.h"
-#include "platform/video/SharedLibrary.h"
+#include "platform/base/SharedLibrary.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <type_traits>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -39,59 +37,29 @@ namespace {
     X(swr_free) X(swr_get_out_samples) X(swr_convert) X(sws_getCachedContext) X(sws_freeContext) X(sws_scale)
 
 struct FfmpegFunctions {
-#define CB_FFMPEG_MEMBER(name) decltype(&::name) name = nullptr;
-    CB_FFMPEG_FUNCTIONS(CB_FFMPEG_MEMBER)
-#undef CB_FFMPEG_MEMBER
+    CB_FFMPEG_FUNCTIONS(CB_SHARED_FUNCTION_MEMBER)
 };
 
-// The libraries by the major versions of the headers built against, each after those it needs.
-const std::array<std::string, 5>& FfmpegLibraryNames() {
-    static const std::array<std::string, 5> names = {
-        "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
-        "libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR),
-        "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
-        "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
-        "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
-    };
-    return names;
-}
-
-// Opened once for the process (on whichever thread prepares the first video); the reason, when
+// Opened once for the process (on whichever thread prepares the first video), by the major
+// versions of the headers built against, each library after those it needs; the reason, when
 // they cannot be, is every later Prepare's too.
-const Result<const FfmpegFunctions*>& LoadFfmpeg() {
-    static const Result<const FfmpegFunctions*> loaded = []() -> Result<const FfmpegFunctions*> {
-        std::array<SharedLibrary, 5> libraries;
-        for (size_t i = 0; i < libraries.size(); ++i) {
-            auto opened = SharedLibrary::Open(FfmpegLibraryNames()[i]);
-            if (!opened.Ok()) return Result<const FfmpegFunctions*>::Failure(opened.Kind, "FFmpeg's libraries do not load: " + opened.Error);
-            libraries[i] = std::move(opened.Value);
-        }
-        static FfmpegFunctions functions;
-        std::string missing;
-        const auto find = [&](auto& function, const char* name) {
-            for (const SharedLibrary& library : libraries) {
-                const auto found = library.Find(name);
-                if (found.Ok()) {
-                    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(found.Value);
-                    return;
-                }
-            }
-            if (missing.empty()) missing = name;
-        };
-#define CB_FFMPEG_FIND(name) find(functions.name, #name);
-        CB_FFMPEG_FUNCTIONS(CB_FFMPEG_FIND)
-#undef CB_FFMPEG_FIND
-        if (!missing.empty()) return Result<const FfmpegFunctions*>::Failure(ErrorKind::NotFound, "FFmpeg's libraries have no " + missing);
+const Result<FfmpegFunctions>& LoadFfmpeg() {
+    static const Result<FfmpegFunctions> loaded = [] {
+        auto functions = LoadSharedFunctions<FfmpegFunctions>(
+            {"libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), "libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR),
+             "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR), "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+             "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR)},
+            [](SharedFunctions& from, FfmpegFunctions& to) { CB_FFMPEG_FUNCTIONS(CB_SHARED_FUNCTION_BIND) });
         // A file that does not play reaches the caller as ErrorReceived; the libraries' own lines
         // would only repeat it on standard error.
-        functions.av_log_set_level(AV_LOG_QUIET);
-        return Result<const FfmpegFunctions*>::Success(&functions);
+        if (functions.Ok()) functions.Value.av_log_set_level(AV_LOG_QUIET);
+        return functions;
     }();
     return loaded;
 }
 
 // The functions, once LoadFfmpeg has succeeded: nothing below runs before a video is prepared.
-const FfmpegFunctions& Ff() { return *LoadFfmpeg().Value; }
+const FfmpegFunctions& Ff() { return LoadFfmpeg().Value; }
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -285,7 +253,7 @@ void VideoPlayer::Fail(const std::string& reason) {
 void VideoPlayer::Prepare() {
     Stop();
     pendingError_.clear();
-    if (const auto& ffmpeg = LoadFfmpeg(); !ffmpeg.Ok()) return Fail(url_ + " cannot play: " + ffmpeg.Error);
+    if (const auto& ffmpeg = LoadFfmpeg(); !ffmpeg.Ok()) return Fail(url_ + " cannot play: FFmpeg's libraries do not load: " + ffmpeg.Error);
     std::string error;
     Input in = OpenInput(url_, error);
     if (!in) return Fail(url_ + " " + error);

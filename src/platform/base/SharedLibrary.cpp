@@ -1,8 +1,8 @@
-#include "platform/video/SharedLibrary.h"
+#include "platform/base/SharedLibrary.h"
 
 #include <dlfcn.h>
 
-namespace cb::platform::video {
+namespace cb {
 
 namespace {
 
@@ -32,4 +32,28 @@ Result<void*> SharedLibrary::Find(const char* symbol) const {
     return Result<void*>::Success(address);
 }
 
-}  // namespace cb::platform::video
+SharedFunctions::SharedFunctions(std::initializer_list<const char*> libraries) {
+    libraries_.reserve(libraries.size());
+    for (const char* name : libraries) {
+        auto opened = SharedLibrary::Open(name);
+        if (!opened.Ok()) {
+            outcome_ = Result<void>::FailureOf(opened);
+            return;
+        }
+        libraries_.push_back(std::move(opened.Value));
+    }
+}
+
+void* SharedFunctions::Find(const char* name) {
+    if (!outcome_.Ok()) return nullptr;
+    for (const SharedLibrary& library : libraries_) {
+        const auto found = library.Find(name);
+        if (found.Ok()) return found.Value;
+    }
+    std::string where;
+    for (const SharedLibrary& library : libraries_) where += (where.empty() ? "" : ", ") + library.Name();
+    outcome_ = Result<void>::Failure(ErrorKind::NotFound, "no " + std::string(name) + " in " + where);
+    return nullptr;
+}
+
+}  // namespace cb
