@@ -55,6 +55,15 @@ int32_t AutoPlayCapture::ReadShield(const domain::Creature* creature) {
     return Truncate(stats->shieldStat->Value());
 }
 
+AutoPlayCapture::Vitals AutoPlayCapture::ReadVitals(const domain::Creature& creature) {
+    const domain::Stats* stats = creature.GetStats();
+    Vitals v;
+    v.Hp = Truncate(creature.CurrentHp());
+    if (stats != nullptr && stats->hpStat != nullptr) v.MaxHp = Truncate(creature.MaxHp());
+    if (stats != nullptr && stats->shieldStat != nullptr) v.Shield = Truncate(stats->shieldStat->Value());
+    return v;
+}
+
 int32_t AutoPlayCapture::TriangularStacks(int32_t stacks, int32_t terms) {
     int64_t sum = 0;
     for (int32_t i = 0; i < terms && stacks - i > 0; ++i) sum += stacks - i;
@@ -120,6 +129,14 @@ int32_t AutoPlayCapture::TeamThreatFrom(const domain::BattleSidesFacet& context,
     for (const domain::Creature* buddy : context.AllyBuddies()) {
         if (buddy != nullptr && buddy->IsAlive()) threat += buddy->GetMarkDamageFrom(&enemy);
     }
+    return static_cast<int32_t>(std::min<int64_t>(threat, std::numeric_limits<int32_t>::max()));
+}
+
+int32_t AutoPlayCapture::ThreatOn(const domain::Creature* hero, std::span<domain::Creature* const> standingBuddies,
+                                  const domain::Creature& enemy) {
+    int64_t threat = 0;
+    if (hero != nullptr) threat += hero->GetMarkDamageFrom(&enemy);
+    for (const domain::Creature* buddy : standingBuddies) threat += buddy->GetMarkDamageFrom(&enemy);
     return static_cast<int32_t>(std::min<int64_t>(threat, std::numeric_limits<int32_t>::max()));
 }
 
@@ -224,10 +241,19 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     if (_candidateCount == 0 && scope == CaptureScope::PlayableOnly) return s;
 
     context.CollectAliveEnemies(_alive);
+    // The allied side read once for every enemy's threat and for the ally list: the hero (an
+    // enemy's threat counts it standing or not) and the standing buddies, in the side's order.
+    // Nothing the capture reads changes who stands.
+    domain::Creature* const hero = context.Player();
+    const domain::IBattleContext::CreatureList& buddies = context.AllyBuddies();
+    _standingBuddies.clear();
+    for (domain::Creature* buddy : buddies) {
+        if (buddy != nullptr && buddy->IsAlive()) _standingBuddies.push_back(buddy);
+    }
     // Room for the whole side and hand at once: the lists then grow once per battle, not by steps.
     _enemies.reserve(_alive.size());
     s.Enemies.reserve(_alive.size());
-    const size_t allies = 1 + context.AllyBuddies().size();
+    const size_t allies = 1 + buddies.size();
     _allies.reserve(allies);
     s.Allies.reserve(allies);
     _map.reserve(handCount);
@@ -238,7 +264,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         e.Index = static_cast<int32_t>(_enemies.size());
         e.Hp = ReadCurrentHp(enemy);
         e.Shield = ReadShield(enemy);
-        e.Threat = TeamThreatFrom(context, *enemy);
+        e.Threat = ThreatOn(hero, _standingBuddies, *enemy);
         e.Stats = domain::CreatureDamageCalculator::ReadTargetStats(*enemy);
         _enemies.push_back(enemy);
         s.Enemies.push_back(e);
@@ -247,23 +273,26 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     const int32_t mana = hands.Mana().CurrentMana();
     s.Player.Attacker = domain::CreatureDamageCalculator::ReadAttackerStats(*caster);
     s.Player.Mana = mana;
-    s.Player.Shield = ReadShield(caster);
+    const Vitals casterVitals = ReadVitals(*caster);
+    s.Player.Shield = casterVitals.Shield;
     s.Player.IncomingDamage = caster->TotalMarkDamage();
-    s.Player.Hp = ReadCurrentHp(caster);
-    s.Player.MaxHp = ReadMaxHp(caster);
+    s.Player.Hp = casterVitals.Hp;
+    s.Player.MaxHp = casterVitals.MaxHp;
 
+    // Each ally given here stands.
     const auto addAlly = [&](domain::Creature* ally) {
-        if (ally == nullptr || !ally->IsAlive()) return;
         const auto index = static_cast<int32_t>(_allies.size());
         // The caster's figures were just read for the player's snapshot: the same ones serve.
-        s.Allies.push_back(ally == caster ? AllySnapshot{index, s.Player.Hp, s.Player.MaxHp, s.Player.Shield,
-                                                         s.Player.IncomingDamage}
-                                          : AllySnapshot{index, ReadCurrentHp(ally), ReadMaxHp(ally), ReadShield(ally),
-                                                         ally->TotalMarkDamage()});
+        if (ally == caster) {
+            s.Allies.push_back(AllySnapshot{index, s.Player.Hp, s.Player.MaxHp, s.Player.Shield, s.Player.IncomingDamage});
+        } else {
+            const Vitals v = ReadVitals(*ally);
+            s.Allies.push_back(AllySnapshot{index, v.Hp, v.MaxHp, v.Shield, ally->TotalMarkDamage()});
+        }
         _allies.push_back(ally);
     };
-    addAlly(context.Player());
-    for (domain::Creature* buddy : context.AllyBuddies()) addAlly(buddy);
+    if (hero != nullptr && hero->IsAlive()) addAlly(hero);
+    for (domain::Creature* buddy : _standingBuddies) addAlly(buddy);
 
     const std::span<Candidate> candidates(_candidates.data(), _candidateCount);
     int64_t budget = mana;

@@ -114,6 +114,10 @@ TEST(AutoPlayCapture, ACreatureWithoutStatsReadsAsNothing) {
     ASSERT_EQ(unspawned.GetStats(), nullptr);
     EXPECT_EQ(AutoPlayCapture::ReadMaxHp(&unspawned), 0);
     EXPECT_EQ(AutoPlayCapture::ReadShield(&unspawned), 0);
+    const AutoPlayCapture::Vitals v = AutoPlayCapture::ReadVitals(unspawned);
+    EXPECT_EQ(v.Hp, AutoPlayCapture::ReadCurrentHp(&unspawned));
+    EXPECT_EQ(v.MaxHp, 0);
+    EXPECT_EQ(v.Shield, 0);
 }
 
 TEST(AutoPlayController, RefusesToBeMadeWithoutItsPorts) {
