@@ -238,7 +238,20 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         card->GetAutoEstimate(&context, candidate.Estimate);
         candidate.Phase = phase;
     }
-    if (_candidateCount == 0 && scope == CaptureScope::PlayableOnly) return s;
+    // The hand offers only the candidates the mana can pay for (with what the candidates give
+    // back); their costs and the mana read nothing the creature reads below touch.
+    const std::span<Candidate> candidates(_candidates.data(), _candidateCount);
+    const int32_t mana = hands.Mana().CurrentMana();
+    int64_t budget = mana;
+    for (const Candidate& c : candidates) {
+        if (c.Estimate.ManaGain > 0) budget += c.Estimate.ManaGain;
+    }
+    bool anyPaid = false;
+    for (Candidate& c : candidates) {
+        c.Cost = c.Card->Cost();
+        anyPaid = anyPaid || c.Cost <= budget;
+    }
+    if (!anyPaid && scope == CaptureScope::PlayableOnly) return s;
 
     context.CollectAliveEnemies(_alive);
     // The allied side read once for every enemy's threat and for the ally list: the hero (an
@@ -270,7 +283,6 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         s.Enemies.push_back(e);
     }
 
-    const int32_t mana = hands.Mana().CurrentMana();
     s.Player.Attacker = domain::CreatureDamageCalculator::ReadAttackerStats(*caster);
     s.Player.Mana = mana;
     const Vitals casterVitals = ReadVitals(*caster);
@@ -294,13 +306,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     if (hero != nullptr && hero->IsAlive()) addAlly(hero);
     for (domain::Creature* buddy : _standingBuddies) addAlly(buddy);
 
-    const std::span<Candidate> candidates(_candidates.data(), _candidateCount);
-    int64_t budget = mana;
     for (const Candidate& c : candidates) {
-        if (c.Estimate.ManaGain > 0) budget += c.Estimate.ManaGain;
-    }
-    for (Candidate& c : candidates) {
-        c.Cost = c.Card->Cost();
         if (c.Cost > budget) continue;
         AppendCardSnapshot(context, static_cast<int32_t>(_map.size()), c, *caster);
         _map.push_back(c.Hand);

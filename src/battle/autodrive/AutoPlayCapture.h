@@ -50,9 +50,10 @@ public:
         int32_t PreferredTarget = -1;
     };
 
-    // Whole: every list and the whole snapshot are filled. PlayableOnly: when no hand card is
-    // offered at all, nothing is read of the creatures either (their lists and snapshots stay
-    // empty): the planner answers a hand of nothing with nothing, whatever the creatures hold.
+    // Whole: every list and the whole snapshot are filled. PlayableOnly: when the snapshot's hand
+    // would hold no card (none offered, or none the mana pays for), nothing is read of the
+    // creatures either (their lists and snapshots stay empty): the planner answers a hand of
+    // nothing with nothing, whatever the creatures hold.
     enum class CaptureScope { Whole, PlayableOnly };
 
     // Refills the lists and the snapshot, reusing their storage; the answer stays valid until
