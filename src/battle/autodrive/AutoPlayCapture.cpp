@@ -29,11 +29,12 @@ namespace cb::battle {
 
 namespace {
 
+// NaN reads as 0, and a value past either end of int32 as that end. Every figure the capture
+// reads is in range: that case is tested first, and NaN fails it like the ends do.
 int32_t Truncate(float v) {
+    if (v > -2147483648.0f && v < 2147483647.0f) return static_cast<int32_t>(v);
     if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
+    return v > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
 }
 
 }  // namespace
