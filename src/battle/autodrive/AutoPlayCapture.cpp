@@ -29,11 +29,12 @@ namespace cb::battle {
 
 namespace {
 
+// NaN reads as 0, and a value past either end of int32 as that end. Every figure the capture
+// reads is in range: that case is tested first, and NaN fails it like the ends do.
 int32_t Truncate(float v) {
+    if (v > -2147483648.0f && v < 2147483647.0f) return static_cast<int32_t>(v);
     if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
+    return v > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
 }
 
 }  // namespace
@@ -53,6 +54,15 @@ int32_t AutoPlayCapture::ReadShield(const domain::Creature* creature) {
     const domain::Stats* stats = creature == nullptr ? nullptr : creature->GetStats();
     if (stats == nullptr || stats->shieldStat == nullptr) return 0;
     return Truncate(stats->shieldStat->Value());
+}
+
+AutoPlayCapture::Vitals AutoPlayCapture::ReadVitals(const domain::Creature& creature) {
+    const domain::Stats* stats = creature.GetStats();
+    Vitals v;
+    v.Hp = Truncate(creature.CurrentHp());
+    if (stats != nullptr && stats->hpStat != nullptr) v.MaxHp = Truncate(creature.MaxHp());
+    if (stats != nullptr && stats->shieldStat != nullptr) v.Shield = Truncate(stats->shieldStat->Value());
+    return v;
 }
 
 int32_t AutoPlayCapture::TriangularStacks(int32_t stacks, int32_t terms) {
@@ -120,6 +130,14 @@ int32_t AutoPlayCapture::TeamThreatFrom(const domain::BattleSidesFacet& context,
     for (const domain::Creature* buddy : context.AllyBuddies()) {
         if (buddy != nullptr && buddy->IsAlive()) threat += buddy->GetMarkDamageFrom(&enemy);
     }
+    return static_cast<int32_t>(std::min<int64_t>(threat, std::numeric_limits<int32_t>::max()));
+}
+
+int32_t AutoPlayCapture::ThreatOn(const domain::Creature* hero, std::span<domain::Creature* const> standingBuddies,
+                                  const domain::Creature& enemy) {
+    int64_t threat = 0;
+    if (hero != nullptr) threat += hero->GetMarkDamageFrom(&enemy);
+    for (const domain::Creature* buddy : standingBuddies) threat += buddy->GetMarkDamageFrom(&enemy);
     return static_cast<int32_t>(std::min<int64_t>(threat, std::numeric_limits<int32_t>::max()));
 }
 
@@ -221,13 +239,35 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         card->GetAutoEstimate(&context, candidate.Estimate);
         candidate.Phase = phase;
     }
-    if (_candidateCount == 0 && scope == CaptureScope::PlayableOnly) return s;
+    // The hand offers only the candidates the mana can pay for (with what the candidates give
+    // back); their costs and the mana read nothing the creature reads below touch.
+    const std::span<Candidate> candidates(_candidates.data(), _candidateCount);
+    const int32_t mana = hands.Mana().CurrentMana();
+    int64_t budget = mana;
+    for (const Candidate& c : candidates) {
+        if (c.Estimate.ManaGain > 0) budget += c.Estimate.ManaGain;
+    }
+    bool anyPaid = false;
+    for (Candidate& c : candidates) {
+        c.Cost = c.Card->Cost();
+        anyPaid = anyPaid || c.Cost <= budget;
+    }
+    if (!anyPaid && scope == CaptureScope::PlayableOnly) return s;
 
     context.CollectAliveEnemies(_alive);
+    // The allied side read once for every enemy's threat and for the ally list: the hero (an
+    // enemy's threat counts it standing or not) and the standing buddies, in the side's order.
+    // Nothing the capture reads changes who stands.
+    domain::Creature* const hero = context.Player();
+    const domain::IBattleContext::CreatureList& buddies = context.AllyBuddies();
+    _standingBuddies.clear();
+    for (domain::Creature* buddy : buddies) {
+        if (buddy != nullptr && buddy->IsAlive()) _standingBuddies.push_back(buddy);
+    }
     // Room for the whole side and hand at once: the lists then grow once per battle, not by steps.
     _enemies.reserve(_alive.size());
     s.Enemies.reserve(_alive.size());
-    const size_t allies = 1 + context.AllyBuddies().size();
+    const size_t allies = 1 + buddies.size();
     _allies.reserve(allies);
     s.Allies.reserve(allies);
     _map.reserve(handCount);
@@ -238,40 +278,36 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         e.Index = static_cast<int32_t>(_enemies.size());
         e.Hp = ReadCurrentHp(enemy);
         e.Shield = ReadShield(enemy);
-        e.Threat = TeamThreatFrom(context, *enemy);
+        e.Threat = ThreatOn(hero, _standingBuddies, *enemy);
         e.Stats = domain::CreatureDamageCalculator::ReadTargetStats(*enemy);
         _enemies.push_back(enemy);
         s.Enemies.push_back(e);
     }
 
-    const int32_t mana = hands.Mana().CurrentMana();
     s.Player.Attacker = domain::CreatureDamageCalculator::ReadAttackerStats(*caster);
     s.Player.Mana = mana;
-    s.Player.Shield = ReadShield(caster);
+    const Vitals casterVitals = ReadVitals(*caster);
+    s.Player.Shield = casterVitals.Shield;
     s.Player.IncomingDamage = caster->TotalMarkDamage();
-    s.Player.Hp = ReadCurrentHp(caster);
-    s.Player.MaxHp = ReadMaxHp(caster);
+    s.Player.Hp = casterVitals.Hp;
+    s.Player.MaxHp = casterVitals.MaxHp;
 
+    // Each ally given here stands.
     const auto addAlly = [&](domain::Creature* ally) {
-        if (ally == nullptr || !ally->IsAlive()) return;
         const auto index = static_cast<int32_t>(_allies.size());
         // The caster's figures were just read for the player's snapshot: the same ones serve.
-        s.Allies.push_back(ally == caster ? AllySnapshot{index, s.Player.Hp, s.Player.MaxHp, s.Player.Shield,
-                                                         s.Player.IncomingDamage}
-                                          : AllySnapshot{index, ReadCurrentHp(ally), ReadMaxHp(ally), ReadShield(ally),
-                                                         ally->TotalMarkDamage()});
+        if (ally == caster) {
+            s.Allies.push_back(AllySnapshot{index, s.Player.Hp, s.Player.MaxHp, s.Player.Shield, s.Player.IncomingDamage});
+        } else {
+            const Vitals v = ReadVitals(*ally);
+            s.Allies.push_back(AllySnapshot{index, v.Hp, v.MaxHp, v.Shield, ally->TotalMarkDamage()});
+        }
         _allies.push_back(ally);
     };
-    addAlly(context.Player());
-    for (domain::Creature* buddy : context.AllyBuddies()) addAlly(buddy);
+    if (hero != nullptr && hero->IsAlive()) addAlly(hero);
+    for (domain::Creature* buddy : _standingBuddies) addAlly(buddy);
 
-    const std::span<Candidate> candidates(_candidates.data(), _candidateCount);
-    int64_t budget = mana;
     for (const Candidate& c : candidates) {
-        if (c.Estimate.ManaGain > 0) budget += c.Estimate.ManaGain;
-    }
-    for (Candidate& c : candidates) {
-        c.Cost = c.Card->Cost();
         if (c.Cost > budget) continue;
         AppendCardSnapshot(context, static_cast<int32_t>(_map.size()), c, *caster);
         _map.push_back(c.Hand);

@@ -50,9 +50,10 @@ public:
         int32_t PreferredTarget = -1;
     };
 
-    // Whole: every list and the whole snapshot are filled. PlayableOnly: when no hand card is
-    // offered at all, nothing is read of the creatures either (their lists and snapshots stay
-    // empty): the planner answers a hand of nothing with nothing, whatever the creatures hold.
+    // Whole: every list and the whole snapshot are filled. PlayableOnly: when the snapshot's hand
+    // would hold no card (none offered, or none the mana pays for), nothing is read of the
+    // creatures either (their lists and snapshots stay empty): the planner answers a hand of
+    // nothing with nothing, whatever the creatures hold.
     enum class CaptureScope { Whole, PlayableOnly };
 
     // Refills the lists and the snapshot, reusing their storage; the answer stays valid until
@@ -86,11 +87,21 @@ public:
     static int32_t ReadCurrentHp(const domain::Creature* creature);
     static int32_t ReadMaxHp(const domain::Creature* creature);
     static int32_t ReadShield(const domain::Creature* creature);
+    // The three above of one creature, its stats asked for once.
+    struct Vitals {
+        int32_t Hp = 0;
+        int32_t MaxHp = 0;
+        int32_t Shield = 0;
+    };
+    static Vitals ReadVitals(const domain::Creature& creature);
 
 private:
     // Adds the candidate's card to the snapshot's hand.
     void AppendCardSnapshot(domain::IBattleContext& context, int32_t handIndex, const Candidate& candidate,
                             domain::Creature& caster);
+    // TeamThreatFrom over a side already read: the hero (may be null) and the standing buddies.
+    static int32_t ThreatOn(const domain::Creature* hero, std::span<domain::Creature* const> standingBuddies,
+                            const domain::Creature& enemy);
 
     struct KnownBuffEffect {
         const void* Tables = nullptr;  // the tables it was read from
@@ -109,6 +120,7 @@ private:
     size_t _candidateCount = 0;
     BattleSnapshot _snapshot;
     std::vector<domain::Creature*> _alive;
+    std::vector<domain::Creature*> _standingBuddies;  // the capture's, kept for its storage
     std::string _verb;  // the hand-select verb, kept for its storage
     // A few are ever asked for in one battle; once these places are taken, the rest is read afresh.
     std::array<KnownBuffEffect, 8> _buffEffects;

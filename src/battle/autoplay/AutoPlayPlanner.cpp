@@ -725,14 +725,23 @@ void Search::BuildPrimaryPrefixes(size_t bits) {
     ResetBuffers();
     _prefix[0] = PrimaryPrefix{_s.Player.Attacker.Power, -1};
     CopyRow(_hp, _prefixHp.data());
+    // Without damage over time, nothing reads the HP a pattern leaves once its primary target is
+    // settled (FindPrimaryTarget answers from the target alone, the evaluation table reads only
+    // the target): an extension of such a pattern keeps the target and its HP row is not written.
+    const bool hpUnread = _dotMask == 0;
     for (size_t i = 1; i < _payableCount; ++i) {
         const size_t low = _payable[i];
         // The highest card of the pattern comes last in the pass: extend the pattern without it.
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
         const size_t parent = low & ~(size_t{1} << top);
+        PrimaryPrefix next = _prefix[parent];
+        if (hpUnread && next.Primary >= 0) {
+            next.Power += static_cast<float>(_slots[top].Card->PowerGain);
+            _prefix[low] = next;
+            continue;
+        }
         _hp = _prefixHp.data() + low * _stride;
         CopyRow(_prefixHp.data() + parent * _stride, _hp);
-        PrimaryPrefix next = _prefix[parent];
         StepPrimary(top, next.Power, next.Primary);
         _prefix[low] = next;
     }

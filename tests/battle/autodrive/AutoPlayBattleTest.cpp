@@ -114,6 +114,10 @@ TEST(AutoPlayCapture, ACreatureWithoutStatsReadsAsNothing) {
     ASSERT_EQ(unspawned.GetStats(), nullptr);
     EXPECT_EQ(AutoPlayCapture::ReadMaxHp(&unspawned), 0);
     EXPECT_EQ(AutoPlayCapture::ReadShield(&unspawned), 0);
+    const AutoPlayCapture::Vitals v = AutoPlayCapture::ReadVitals(unspawned);
+    EXPECT_EQ(v.Hp, AutoPlayCapture::ReadCurrentHp(&unspawned));
+    EXPECT_EQ(v.MaxHp, 0);
+    EXPECT_EQ(v.Shield, 0);
 }
 
 TEST(AutoPlayController, RefusesToBeMadeWithoutItsPorts) {
@@ -454,7 +458,7 @@ TEST_F(AutoPlayBattleTest, ACaptureOfThePlayableAloneDecidesAsAWholeOne) {
     run::HeadlessBattleContext* battle = nullptr;
     onStart = [&](run::HeadlessBattleContext& context) { battle = &context; };
     AutoPlayCapture kept;
-    int32_t offering = 0, empty = 0, unread = 0;
+    int32_t offering = 0, empty = 0, unread = 0, unpaid = 0;
     const Subscription watcher = frames.Subscribe(platform::loop::Phase::EarlyUpdate, [&](const auto&) {
         if (battle == nullptr || battle->Caster() == nullptr) return;
         const BattleSnapshot& lazy =
@@ -473,11 +477,21 @@ TEST_F(AutoPlayBattleTest, ACaptureOfThePlayableAloneDecidesAsAWholeOne) {
         EXPECT_TRUE(whole.Hand.empty());
         EXPECT_TRUE(AutoPlayPlanner::Decide(whole, nullptr).IsEmpty());
         EXPECT_TRUE(AutoPlayPlanner::Decide(lazy, nullptr).IsEmpty());
-        if (kept.Candidates().empty()) {
-            ++unread;
-            EXPECT_TRUE(lazy.Enemies.empty());
-            EXPECT_TRUE(lazy.Allies.empty());
-            EXPECT_TRUE(kept.Enemies().empty());
+        // Nothing offered, or offered cards the mana cannot pay for: the creatures stay unread.
+        ++unread;
+        EXPECT_TRUE(lazy.Enemies.empty());
+        EXPECT_TRUE(lazy.Allies.empty());
+        EXPECT_TRUE(kept.Enemies().empty());
+        EXPECT_TRUE(kept.Allies().empty());
+        if (!kept.Candidates().empty()) {
+            ++unpaid;
+            // Each candidate's cost was read, and none fits the mana with all the candidates give.
+            int64_t budget = battle->CardTable().Mana().CurrentMana();
+            for (const auto& candidate : kept.Candidates()) budget += std::max(candidate.Estimate.ManaGain, 0);
+            for (const auto& candidate : kept.Candidates()) {
+                EXPECT_EQ(candidate.Cost, candidate.Card->Cost());
+                EXPECT_GT(candidate.Cost, budget);
+            }
         }
     });
     const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, 2);
@@ -486,6 +500,7 @@ TEST_F(AutoPlayBattleTest, ACaptureOfThePlayableAloneDecidesAsAWholeOne) {
     // would show.
     EXPECT_GT(offering, 0);
     EXPECT_GT(unread, 0);
+    EXPECT_GT(unpaid, 0);  // hands offering only cards beyond the mana were seen
     EXPECT_GE(empty, unread);
     onStart = nullptr;
 }
