@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "domain/card/Card.h"
 #include "domain/context/IEnemyField.h"
@@ -12,6 +13,7 @@
 #include "platform/async/ExceptionText.h"
 #include "platform/async/OperationCanceledException.h"
 #include "platform/base/Log.h"
+#include "platform/base/PerThread.h"
 #include "platform/base/SpareBlocks.h"
 
 namespace cb::battle {
@@ -27,6 +29,11 @@ class PooledJob final : public core::IJob {
 public:
     Task<void> ExecuteAsync(const CancellationToken& ct) override { return Function(ct); }
     domain::IBattleQueue::Job Function;
+};
+
+// The thread's list for a reserved card's targets (a type of its own: no other user shares it).
+struct ReservationTargets {
+    std::vector<domain::Creature*> List;
 };
 
 // How many spare jobs the pool keeps across a Clear.
@@ -229,21 +236,34 @@ Task<void> GameBattleHandler::ExecuteNextTurnReservationsAsync(CancellationToken
     // By index: a behaviour may reserve a card meanwhile, and it runs too.
     for (size_t i = 0; i < nextTurnReservations_.size(); ++i) {
         domain::Card* card = nextTurnReservations_[i];
-        Task<void> run = card->ExecuteNextTurnBehaviorsAsync(ResolveTargetsForReservation(*card, hero, field), context, ct);
+        // The targets are read into a list this thread keeps from battle to battle (empty between
+        // uses, only its storage is kept): the card copies them before its first behaviour runs,
+        // so the list goes back before the wait. It is taken out meanwhile, so a reservation run
+        // reached from inside the behaviours fills a list of its own.
+        ReservationTargets* kept = cb::detail::PerThread<ReservationTargets>::Get();
+        std::vector<domain::Creature*> targets = kept ? std::move(kept->List) : std::vector<domain::Creature*>{};
+        if (kept) kept->List.clear();
+        ResolveTargetsForReservation(*card, hero, field, targets);
+        Task<void> run = card->ExecuteNextTurnBehaviorsAsync(targets, context, ct);
+        targets.clear();
+        if (kept && targets.capacity() > kept->List.capacity()) kept->List = std::move(targets);
         co_await run;
     }
     nextTurnReservations_.clear();
 }
 
-std::vector<domain::Creature*> GameBattleHandler::ResolveTargetsForReservation(const domain::Card& card, domain::Creature* player,
-                                                                              const domain::IEnemyField* field) {
+void GameBattleHandler::ResolveTargetsForReservation(const domain::Card& card, domain::Creature* player, const domain::IEnemyField* field,
+                                                     std::vector<domain::Creature*>& out) {
     using tables::CardTargetType;
+    out.clear();
     switch (card.TargetType()) {
         case CardTargetType::AllTarget:
         case CardTargetType::OneTarget:
-            return field ? field->ReserveAliveEnemies() : std::vector<domain::Creature*>{};
+            if (field) field->CollectReserveAliveEnemies(out);
+            return;
         default:
-            return player ? std::vector<domain::Creature*>{player} : std::vector<domain::Creature*>{};
+            if (player) out.push_back(player);
+            return;
     }
 }
 

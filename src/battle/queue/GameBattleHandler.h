@@ -92,10 +92,10 @@ public:
     // meanwhile included), then empties the list. A failure ends the run at that card, reaches
     // the caller and leaves the list as it is.
     platform::async::Task<void> ExecuteNextTurnReservationsAsync(platform::async::CancellationToken ct);
-    // The targets of a reserved card: the enemies alive in reserve for an all- or one-target
-    // card (none without a field), otherwise only the hero (none without one).
-    static std::vector<domain::Creature*> ResolveTargetsForReservation(const domain::Card& card, domain::Creature* player,
-                                                                       const domain::IEnemyField* field);
+    // The targets of a reserved card written over out: the enemies alive in reserve for an all-
+    // or one-target card (none without a field), otherwise only the hero (none without one).
+    static void ResolveTargetsForReservation(const domain::Card& card, domain::Creature* player, const domain::IEnemyField* field,
+                                             std::vector<domain::Creature*>& out);
 
     // Resets the facade between battles: no drain, turn 0, no callbacks, no reservations, no
     // loop, a new battle token (the old one cancelled) and an empty queue.

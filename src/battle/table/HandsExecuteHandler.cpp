@@ -170,8 +170,9 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
         }
         return true;
     }
-    // The use effect: nothing to play for an empty reference.
-    if (context && !card->UseEffectRef().view().empty()) {
+    // The use effect: nothing to play for an empty reference, nor without effect objects (it
+    // lands no hits of its own, and without objects an effect is only its hits).
+    if (context && context->EffectObjects() && !card->UseEffectRef().view().empty()) {
         // A card without targets plays its effect on the caster; the player copies what it keeps.
         const std::span<domain::Creature* const> effectTargets =
             targets.empty() && caster ? std::span<domain::Creature* const>(&caster, 1) : targets;

@@ -587,10 +587,9 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
     queueAll();
 }
 
-::cb::platform::async::Task<void> Card::AwaitList(CardTiming timing, std::vector<Creature*> targets, IBattleContext* battle,
+::cb::platform::async::Task<void> Card::AwaitList(CardTiming timing, SharedTargetList shared, IBattleContext* battle,
                                         ::cb::platform::async::CancellationToken ct) {
     if (disposed_) co_return;
-    auto shared = SharedTargetList::Make(std::move(targets));
     // The list (the instance's own or its definition's) stays while the card lives.
     const auto& list = Behaviors(timing);
     for (const auto& behavior : list) {
@@ -601,21 +600,21 @@ void Card::PushList(CardTiming timing, IBattleContext* battle) {
     }
 }
 
-::cb::platform::async::Task<void> Card::ExecuteNextTurnBehaviorsAsync(std::vector<Creature*> targets, IBattleContext* battle,
+::cb::platform::async::Task<void> Card::ExecuteNextTurnBehaviorsAsync(std::span<Creature* const> targets, IBattleContext* battle,
                                                             ::cb::platform::async::CancellationToken ct) {
-    return AwaitList(CardTiming::NextTurn, std::move(targets), battle, std::move(ct));
+    return AwaitList(CardTiming::NextTurn, SharedTargetList::Make(targets), battle, std::move(ct));
 }
 
 // Every card in hand is asked each turn; most have nothing for these timings and then make no
 // target list.
 ::cb::platform::async::Task<void> Card::TurnStartOnHandsAsync(IBattleContext* battle, const ::cb::platform::async::CancellationToken& ct) {
     if (Behaviors(CardTiming::TurnStartOnHands).empty()) return ::cb::platform::async::Task<void>::CompletedTask();
-    return AwaitList(CardTiming::TurnStartOnHands, DefaultTargets(battle), battle, ct);
+    return AwaitList(CardTiming::TurnStartOnHands, SharedTargetList::Make(DefaultTargets(battle)), battle, ct);
 }
 
 ::cb::platform::async::Task<void> Card::RemainOnHandsAsync(IBattleContext* battle, const ::cb::platform::async::CancellationToken& ct) {
     if (Behaviors(CardTiming::RemainOnHands).empty()) return ::cb::platform::async::Task<void>::CompletedTask();
-    return AwaitList(CardTiming::RemainOnHands, DefaultTargets(battle), battle, ct);
+    return AwaitList(CardTiming::RemainOnHands, SharedTargetList::Make(DefaultTargets(battle)), battle, ct);
 }
 
 void Card::OnAddHand(IBattleContext* battle) {

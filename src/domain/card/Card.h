@@ -255,8 +255,9 @@ public:
     // (each behaviour queues its reservations at once), and records the execution for the end
     // hooks. Nothing without a battle queue (logged).
     void OnExecute(std::span<Creature* const> targets, IBattleContext* battle);
-    // Awaits the next-turn behaviours against the given targets; failures reach the caller.
-    ::cb::platform::async::Task<void> ExecuteNextTurnBehaviorsAsync(std::vector<Creature*> targets, IBattleContext* battle,
+    // Awaits the next-turn behaviours against the given targets; failures reach the caller. The
+    // targets are copied before the call returns: the caller's list may change at once.
+    ::cb::platform::async::Task<void> ExecuteNextTurnBehaviorsAsync(std::span<Creature* const> targets, IBattleContext* battle,
                                                          ::cb::platform::async::CancellationToken ct);
     // Every hand card is asked at each turn's start and end and most hold nothing for these
     // timings, so the token is read in place and copied only when a list is awaited.
@@ -448,7 +449,7 @@ private:
     void EndRecord(const ExecutionRecord& record, IBattleContext* battle);
     std::vector<Creature*> DefaultTargets(IBattleContext* battle) const;
     SharedTargetList SharePlayTargets(std::span<Creature* const> targets);
-    ::cb::platform::async::Task<void> AwaitList(CardTiming timing, std::vector<Creature*> targets, IBattleContext* battle,
+    ::cb::platform::async::Task<void> AwaitList(CardTiming timing, SharedTargetList shared, IBattleContext* battle,
                                       ::cb::platform::async::CancellationToken ct);
 
     std::shared_ptr<const Definition> row_;

@@ -35,6 +35,8 @@ public:
     virtual std::vector<Creature*> AliveEnemies() const = 0;
     // Enemies alive once the damage already reserved by queued cards has landed.
     virtual std::vector<Creature*> ReserveAliveEnemies() const = 0;
+    // ReserveAliveEnemies written over out, reusing its storage.
+    virtual void CollectReserveAliveEnemies(std::vector<Creature*>& out) const { out = ReserveAliveEnemies(); }
     virtual int32_t AliveEnemyCount() const { return static_cast<int32_t>(AliveEnemies().size()); }
     // AliveEnemies into out, reusing its storage (for walks repeated every round).
     virtual void CollectAliveEnemies(std::vector<Creature*>& out) const { out = AliveEnemies(); }

@@ -85,9 +85,14 @@ void GameProceduralMapHandler::CollectAliveEnemies(std::vector<domain::Creature*
 
 std::vector<domain::Creature*> GameProceduralMapHandler::ReserveAliveEnemies() const {
     std::vector<domain::Creature*> out;
+    CollectReserveAliveEnemies(out);
+    return out;
+}
+
+void GameProceduralMapHandler::CollectReserveAliveEnemies(std::vector<domain::Creature*>& out) const {
+    out.clear();
     for (domain::Creature* creature : enemies_)
         if (creature && creature->IsReserveAlive()) out.push_back(creature);
-    return out;
 }
 
 int32_t GameProceduralMapHandler::AliveEnemyCount() const {

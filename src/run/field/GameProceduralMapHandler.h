@@ -106,6 +106,7 @@ public:
     std::vector<domain::Creature*> AliveEnemies() const override;
     void CollectAliveEnemies(std::vector<domain::Creature*>& out) const override;
     std::vector<domain::Creature*> ReserveAliveEnemies() const override;
+    void CollectReserveAliveEnemies(std::vector<domain::Creature*>& out) const override;
     int32_t AliveEnemyCount() const override;
     const std::vector<domain::Creature*>& Enemies() const override { return enemies_; }
     domain::ProceduralMapSession* Session() const override { return session_.get(); }

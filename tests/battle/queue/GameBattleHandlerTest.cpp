@@ -464,15 +464,20 @@ TEST_F(Reservations, TargetsFollowTheCardsTargetType) {
         {CardTargetType::Instance, {hero.get()}},        {CardTargetType::Player, {hero.get()}},
         {CardTargetType::OneAlly, {hero.get()}},
     };
+    // One list for every case, as the handler keeps one: each answer is written over the last.
+    std::vector<domain::Creature*> out{b.get(), b.get(), b.get()};
     for (const Case& k : cases) {
         auto card = MakeCard("K", k.type);
-        EXPECT_EQ(GameBattleHandler::ResolveTargetsForReservation(*card, hero.get(), &field), k.targets)
-            << static_cast<int>(k.type);
+        GameBattleHandler::ResolveTargetsForReservation(*card, hero.get(), &field, out);
+        EXPECT_EQ(out, k.targets) << static_cast<int>(k.type);
     }
     auto card = MakeCard("K", CardTargetType::OneTarget);
-    EXPECT_TRUE(GameBattleHandler::ResolveTargetsForReservation(*card, hero.get(), nullptr).empty());
+    GameBattleHandler::ResolveTargetsForReservation(*card, hero.get(), nullptr, out);
+    EXPECT_TRUE(out.empty());
     auto self = MakeCard("S", CardTargetType::Player);
-    EXPECT_TRUE(GameBattleHandler::ResolveTargetsForReservation(*self, nullptr, &field).empty());
+    out.assign({b.get()});
+    GameBattleHandler::ResolveTargetsForReservation(*self, nullptr, &field, out);
+    EXPECT_TRUE(out.empty());
 }
 
 TEST_F(Reservations, ReservedCardsRunInOrderAsOftenAsReservedThenTheListEmpties) {

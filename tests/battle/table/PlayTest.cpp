@@ -288,6 +288,58 @@ TEST(PlayPipelineTest, AContinuousCountOfThreeRecordsThreeAndDiscardsOnce) {
 // The spend of a play greys the hand only in the sweep that closes the play: every held card must
 // still end with the look its own check gives for the mana left, and a mana change after the play
 // must grey the hand again at once.
+// A used card's effect plays from the caster on the play's targets (on the caster for a play
+// without targets) when the battle makes effect objects; without them it has nothing to show and
+// lands no hits, so none is played, and the play's own hits land either way.
+TEST(PlayPipelineTest, TheUseEffectPlaysOnlyWhereEffectsAreShown) {
+    class NoObjects final : public domain::IEffectObjectSource {
+    public:
+        platform::async::Task<domain::EffectInstance> InstantiateEffectAsync(std::string, platform::async::CancellationToken) override {
+            ADD_FAILURE() << "the table asked for an effect object";
+            return platform::async::Task<domain::EffectInstance>::FromResult({});
+        }
+        void DestroyEffect(platform::engine::GameObject&) override {}
+    };
+    struct Case {
+        const char* name;
+        bool shown;
+        std::string effect;
+        bool aimed;
+        size_t plays;
+    };
+    const Case cases[] = {
+        {"shown, aimed", true, "fx_slash", true, 1},
+        {"shown, no targets", true, "fx_slash", false, 1},
+        {"shown, no effect", true, "", true, 0},
+        {"not shown", false, "fx_slash", true, 0},
+    };
+    const std::string hit = R"([{"$type":"CardBhApplyDamage","damageValue":100}])";
+    for (const Case& k : cases) {
+        PlayFixture f;
+        NoObjects objects;
+        if (k.shown) f.battle.effects = &objects;
+        CardSpec spec{"Slash", 1, k.aimed ? CardTargetType::OneTarget : CardTargetType::Instance, "[]", k.aimed ? hit : "[]"};
+        spec.useEffect = k.effect;
+        Card* card = f.MakeCard(spec);
+        HandCard* held = f.Add(card);
+        std::vector<Creature*> targets;
+        if (k.aimed) targets.push_back(f.enemies[1].get());
+        ASSERT_TRUE(f.table->AutoExecute(*held, targets)) << k.name;
+        ASSERT_EQ(f.battle.played.size(), k.plays) << k.name;
+        if (k.plays == 1) {
+            EXPECT_EQ(f.battle.played[0].key, k.effect) << k.name;
+            EXPECT_EQ(f.battle.played[0].source, f.hero.get()) << k.name;
+            const std::vector<Creature*> on = k.aimed ? targets : std::vector<Creature*>{f.hero.get()};
+            EXPECT_EQ(f.battle.played[0].targets, on) << k.name;
+        }
+        f.battle.played.clear();
+        f.queue.Drain();
+        if (k.aimed) {
+            EXPECT_LT(f.enemies[1]->CurrentHp(), f.enemies[1]->MaxHp()) << k.name;
+        }
+    }
+}
+
 TEST(PlayPipelineTest, APlayLeavesEachHeldCardWithTheLookOfTheManaLeft) {
     struct Case {
         const char* name;

@@ -83,6 +83,7 @@ Card* TableFixture::MakeCard(const CardSpec& spec) {
     ability.TakeDamageOnHands = spec.takeDamageOnHands;
     tables::CardRow row{};
     row.CardCode = spec.code;
+    row.UseEffectRef = spec.useEffect;
     std::vector<tables::Card_AbilityRow> rows{ability};
     for (int32_t level = 1; level <= spec.levels; ++level) {
         rows.push_back(ability);

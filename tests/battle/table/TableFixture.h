@@ -17,6 +17,7 @@
 #include "domain/card/CardBehavior.h"
 #include "domain/card/IRequireHandSelect.h"
 #include "domain/context/IBattleQueue.h"
+#include "domain/context/IEffectObjectSource.h"
 #include "domain/context/IEnemyField.h"
 #include "domain/context/IObserverService.h"
 #include "domain/creature/IRelicHooks.h"
@@ -116,6 +117,20 @@ public:
     CreatureList AliveEnemies() const override { return field ? field->AliveEnemies() : CreatureList{}; }
     domain::IBattleQueue* BattleHandler() const override { return queue; }
     domain::IObserverService* Observer() const override { return observer; }
+    domain::IEffectObjectSource* EffectObjects() const override { return effects; }
+    // Records each effect, then lands its hits as the default does.
+    platform::async::Task<void> PlayEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets,
+                                                int32_t hitCount, HitCallback onHit, const platform::async::CancellationToken& ct) override {
+        played.push_back({effectKey, source, std::vector<Creature*>(targets.begin(), targets.end())});
+        return RecordingBattle::PlayEffectAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit), ct);
+    }
+    struct PlayedEffect {
+        std::string key;
+        Creature* source = nullptr;
+        std::vector<Creature*> targets;
+    };
+    std::vector<PlayedEffect> played;
+    domain::IEffectObjectSource* effects = nullptr;
     domain::IHands* hands = nullptr;
     domain::IEnemyField* field = nullptr;
     domain::IBattleQueue* queue = nullptr;
@@ -163,6 +178,8 @@ struct CardSpec {
     std::string takeDamageOnHands = "[]";
     // Enhance levels above the base, each a copy of the base row.
     int32_t levels = 0;
+    // The effect played when the card is used (none when empty).
+    std::string useEffect{};
 };
 
 class TableFixture {

@@ -808,7 +808,8 @@ TEST_F(CardTest, InHandListsAreAwaitedInOrder) {
     auto card = MakeCard("C", {rowOf});
     auto turnStart = card->TurnStartOnHandsAsync(&battle, {});
     EXPECT_TRUE(turnStart.IsCompletedSuccessfully());
-    auto next = card->ExecuteNextTurnBehaviorsAsync({nullptr, nullptr, nullptr}, &battle, {});
+    const std::vector<Creature*> three{nullptr, nullptr, nullptr};
+    auto next = card->ExecuteNextTurnBehaviorsAsync(three, &battle, {});
     EXPECT_TRUE(next.IsCompletedSuccessfully());
     EXPECT_TRUE(card->HasNextTurnBehaviors());
     EXPECT_EQ(Journal(), (std::vector<std::string>{"run:t1:0", "run:t2:0", "run:next:3"}));

@@ -167,6 +167,31 @@ TEST_F(ContextTest, AliveEnemiesIsAListEvenWithoutEnemies) {
     EXPECT_TRUE(context.AliveEnemies().empty());
 }
 
+// The field's reserve-alive enemies written over a kept list: what it held before is gone and its
+// storage is used again.
+TEST_F(ContextTest, ReserveAliveEnemiesAreWrittenOverTheList) {
+    HeadlessBattleContext context(Services());
+    auto a = domain::test::MakeCreature("a", &context);
+    auto b = domain::test::MakeCreature("b", &context);
+    auto c = domain::test::MakeCreature("c", &context);
+    context.AddEnemy(a.get());
+    context.AddEnemy(b.get());
+    context.AddEnemy(c.get());
+    b->SetCurrentHp(0.0f);
+    const domain::IEnemyField* field = context.GameProceduralMapHandler();
+    ASSERT_NE(field, nullptr);
+    std::vector<Creature*> kept{b.get(), b.get(), b.get(), b.get()};
+    const Creature* const* storage = kept.data();
+    field->CollectReserveAliveEnemies(kept);
+    EXPECT_EQ(kept, (std::vector<Creature*>{a.get(), c.get()}));
+    EXPECT_EQ(kept, field->ReserveAliveEnemies());
+    EXPECT_EQ(kept.data(), storage);
+    a->SetCurrentHp(0.0f);
+    c->SetCurrentHp(0.0f);
+    field->CollectReserveAliveEnemies(kept);
+    EXPECT_TRUE(kept.empty());
+}
+
 TEST_F(ContextTest, LazyPortsAreMadeOnce) {
     HeadlessBattleContext context(Services());
     domain::ICardPicker* picker = context.Picker();
