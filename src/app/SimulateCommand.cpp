@@ -385,7 +385,7 @@ private:
         trace.Add(static_cast<int64_t>(outcome.Rounds)).Add(static_cast<int64_t>(hero.CurrentHp()));
         for (const auto& enemy : enemies) trace.Add(enemy->CurrentHp());
         if (printer) printer->Flush();
-        for (const auto& entry : entries) trace.Add(entry->Key());
+        trace.AddTexts(entries, [](const auto& entry) { return entry->Key(); });
         return outcome;
     }
 
