@@ -17,6 +17,7 @@
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/IBattleLogService.h"
 #include "domain/relic/Relics.h"
+#include "platform/async/KeptBlocks.h"
 #include "platform/async/OperationCanceledException.h"
 #include "platform/base/Log.h"
 #include "run/data/GameUserData.h"
@@ -25,8 +26,9 @@
 
 namespace cb::run {
 
-// A buddy creature the handler made, with its death hook, in one block.
-struct BuddyBattleHandler::Resident {
+// A buddy creature the handler made, with its death hook, in one block; every battle makes its
+// buddies anew, so the blocks are kept per thread.
+struct BuddyBattleHandler::Resident : platform::async::KeptStorage<Resident, 8> {
     explicit Resident(std::unique_ptr<domain::ICreatureBuffList> buffs) : Creature(std::move(buffs)) {}
     domain::BuddyCreature Creature;
     // After the creature, so that it goes first.
