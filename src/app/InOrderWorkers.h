@@ -46,6 +46,26 @@ public:
         bytes_.append(text);
         return *this;
     }
+    // The text of each of `items` (`textOf` of it), as Add would put them one by one: the buffer
+    // grows once, by their bytes, and each is copied into its place.
+    template <class Items, class TextOf>
+    TraceItems& AddTexts(const Items& items, TextOf textOf) {
+        size_t bytes = 0;
+        for (const auto& item : items) bytes += 1 + sizeof(uint64_t) + std::string_view(textOf(item)).size();
+        const size_t start = bytes_.size();
+        bytes_.resize(start + bytes);
+        char* out = bytes_.data() + start;
+        for (const auto& item : items) {
+            const std::string_view text(textOf(item));
+            const uint64_t size = text.size();
+            *out++ = kText;
+            std::memcpy(out, &size, sizeof size);
+            out += sizeof size;
+            if (size != 0) std::memcpy(out, text.data(), text.size());
+            out += text.size();
+        }
+        return *this;
+    }
     // Room for that many more items and text bytes, so a caller that knows its size fills the
     // buffer without growing it step by step.
     void Reserve(size_t items, size_t textBytes) { bytes_.reserve(bytes_.size() + items * (1 + sizeof(uint64_t)) + textBytes); }

@@ -348,16 +348,23 @@ private:
         std::vector<const domain::Creature*>& known = known_;
         known.clear();
         for (const auto& enemy : enemies) known.push_back(enemy.get());
-        const Subscription joined = context.Field().SubscribeEnemiesChanged([&] {
-            if (!printer) return;
+        // The handler reaches what it reads through one pointer, small enough to be held inside
+        // the subscription.
+        struct Joined {
+            std::optional<BattleLogPrinter>& printer;
+            run::HeadlessBattleContext& context;
+            std::vector<const domain::Creature*>& known;
+        } reach{printer, context, known};
+        const Subscription joined = context.Field().SubscribeEnemiesChanged([at = &reach] {
+            if (!at->printer) return;
             std::string names;
-            for (const domain::Creature* creature : context.Field().Enemies()) {
-                if (std::find(known.begin(), known.end(), creature) != known.end()) continue;
-                known.push_back(creature);
+            for (const domain::Creature* creature : at->context.Field().Enemies()) {
+                if (std::find(at->known.begin(), at->known.end(), creature) != at->known.end()) continue;
+                at->known.push_back(creature);
                 const auto* enemy = dynamic_cast<const domain::Enemy*>(creature);
                 names += " " + (enemy ? enemy->EnemyTypeCode : std::string("?"));
             }
-            if (!names.empty()) printer->Note("joined:" + names);
+            if (!names.empty()) at->printer->Note("joined:" + names);
         });
         const bool ended = clock_.RunUntil([&] { return running.IsCompleted(); }, kFrameBudget);
         if (!ended) {
@@ -378,7 +385,7 @@ private:
         trace.Add(static_cast<int64_t>(outcome.Rounds)).Add(static_cast<int64_t>(hero.CurrentHp()));
         for (const auto& enemy : enemies) trace.Add(enemy->CurrentHp());
         if (printer) printer->Flush();
-        for (const auto& entry : entries) trace.Add(entry->Key());
+        trace.AddTexts(entries, [](const auto& entry) { return entry->Key(); });
         return outcome;
     }
 

@@ -103,5 +103,41 @@ TEST(InOrderWorkers, AWorkerThatCannotBeMadeOrAnItemThatThrowsGivesTheFailedOutc
     EXPECT_EQ(outcomes, (std::vector<std::string>{"0", "1", "failed: broke", "3"}));
 }
 
+
+// Texts added in one go hash as the same texts added one by one, after whatever the buffer held,
+// with or without room reserved, empty texts and a long one included; and where the texts part
+// still counts.
+TEST(TraceItems, TextsAddedInOneGoHashAsTheSameTextsAddedOneByOne) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {""},
+        {"battle.start", "", "card.play", std::string(300, 'k')},
+        {"ab", "c"},
+    };
+    for (const auto& texts : cases) {
+        for (const bool reserve : {false, true}) {
+            TraceItems one, each;
+            one.Add(int64_t{7}).Add(1.5f);
+            each.Add(int64_t{7}).Add(1.5f);
+            if (reserve) each.Reserve(texts.size() + 1, 400);
+            for (const auto& text : texts) one.Add(std::string_view(text));
+            each.AddTexts(texts, [](const std::string& text) { return std::string_view(text); });
+            one.Add(int64_t{-1});
+            each.Add(int64_t{-1});
+            text::ValueHash a("t"), b("t");
+            one.AddTo(a);
+            each.AddTo(b);
+            EXPECT_EQ(a.Value(), b.Value()) << texts.size() << " texts, reserve " << reserve;
+        }
+    }
+    TraceItems split, joined;
+    split.AddTexts(std::vector<std::string>{"ab", "c"}, [](const std::string& text) { return std::string_view(text); });
+    joined.AddTexts(std::vector<std::string>{"a", "bc"}, [](const std::string& text) { return std::string_view(text); });
+    text::ValueHash a("t"), b("t");
+    split.AddTo(a);
+    joined.AddTo(b);
+    EXPECT_NE(a.Value(), b.Value());
+}
+
 }  // namespace
 }  // namespace cb::app

@@ -36,7 +36,9 @@
 #include "domain/buff/BuffUse.h"
 #include "domain/creature/ICreatureBuffList.h"
 #include "platform/async/CancellationToken.h"
+#include "platform/async/KeptBlocks.h"
 #include "platform/async/Task.h"
+#include "platform/base/SpareBlocks.h"
 #include "platform/base/Subscription.h"
 #include "platform/engine/Ref.h"
 #include "tables/schema/SheetEnums.h"
@@ -47,7 +49,8 @@ class Creature;
 class IBattleContext;
 struct BattleTriggerEvent;
 
-class CreatureBuffHandler final : public ICreatureBuffList {
+// Every battle gives each of its creatures a new handler: their storage is kept per thread.
+class CreatureBuffHandler final : public ICreatureBuffList, public platform::async::KeptStorage<CreatureBuffHandler, 16> {
 public:
     using BuffPtr = std::shared_ptr<Buff>;
     using Timing = ::cb::tables::BuffUseTiming;
@@ -152,7 +155,8 @@ private:
     ::cb::platform::engine::Ref<Creature> lastAttacker_;
     int32_t lastDamage_ = 0;
     Subscription applyDamage_, takeDamage_, destroy_, triggers_;
-    std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
+    // Every handler has one: its block (with the count) is kept per thread, as handlers are.
+    std::shared_ptr<const char> life_ = std::allocate_shared<const char>(::cb::detail::SpareAllocator<char>(), 0);
 };
 
 }  // namespace cb::domain

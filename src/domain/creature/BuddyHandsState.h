@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/async/KeptBlocks.h"
+
 namespace cb::domain {
 
 class Card;
 
-class BuddyHandsState {
+// Every battle seeds its buddies' states anew: their storage is kept per thread.
+class BuddyHandsState : public platform::async::KeptStorage<BuddyHandsState, 8> {
 public:
     // Seeding defaults: a buddy row without a hand size draws this many, without mana has this.
     static constexpr int32_t DEFAULT_HAND_COUNT = 3;

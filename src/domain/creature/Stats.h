@@ -17,11 +17,13 @@
 
 #include "core/stat/Stat.h"
 #include "domain/creature/StatDef.h"
+#include "platform/async/KeptBlocks.h"
 #include "platform/base/Event.h"
 
 namespace cb::domain {
 
-class Stats {
+// Every creature a battle makes has its own: their storage is kept per thread.
+class Stats : public platform::async::KeptStorage<Stats, 16> {
 public:
     using Stat = ::cb::core::Stat;
     using StatKey = ::cb::core::StatKey;

@@ -24,6 +24,7 @@
 
 #include "domain/creature/Buddy.h"
 #include "domain/creature/IRelicHooks.h"
+#include "platform/async/KeptBlocks.h"
 #include "platform/async/Task.h"
 #include "platform/base/Event.h"
 #include "run/data/IRunPlayerRecords.h"
@@ -68,7 +69,8 @@ struct RunDataServices {
     std::function<void(const domain::Card&)> ReportCardRemoved;
 };
 
-class GameUserRuntime final {
+// Each battle's run data makes one anew: its storage is kept per thread.
+class GameUserRuntime final : public platform::async::KeptStorage<GameUserRuntime, 2> {
 public:
     using RelicPtr = std::shared_ptr<const domain::Relics>;
     using RelicList = std::vector<RelicPtr>;

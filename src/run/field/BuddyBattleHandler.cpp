@@ -17,6 +17,7 @@
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/IBattleLogService.h"
 #include "domain/relic/Relics.h"
+#include "platform/async/KeptBlocks.h"
 #include "platform/async/OperationCanceledException.h"
 #include "platform/base/Log.h"
 #include "run/data/GameUserData.h"
@@ -25,9 +26,12 @@
 
 namespace cb::run {
 
-// A buddy creature the handler made, with its death hook.
-struct BuddyBattleHandler::Resident {
-    std::unique_ptr<domain::BuddyCreature> Creature;
+// A buddy creature the handler made, with its death hook, in one block; every battle makes its
+// buddies anew, so the blocks are kept per thread.
+struct BuddyBattleHandler::Resident : platform::async::KeptStorage<Resident, 8> {
+    explicit Resident(std::unique_ptr<domain::ICreatureBuffList> buffs) : Creature(std::move(buffs)) {}
+    domain::BuddyCreature Creature;
+    // After the creature, so that it goes first.
     Subscription OnDeath;
 };
 
@@ -327,12 +331,12 @@ void BuddyBattleHandler::ExpireRoundBonusMana() {
 void BuddyBattleHandler::RemoveResident(size_t index, bool destroy) {
     domain::Creature* creature = residents_[index];
     residents_.erase(residents_.begin() + static_cast<std::ptrdiff_t>(index));
-    const auto found = std::find_if(owned_.begin(), owned_.end(), [&](const auto& r) { return r->Creature.get() == creature; });
+    const auto found = std::find_if(owned_.begin(), owned_.end(), [&](const auto& r) { return &r->Creature == creature; });
     if (found == owned_.end()) return;
     (*found)->OnDeath.Dispose();
-    std::unique_ptr<domain::BuddyCreature> kept = std::move((*found)->Creature);
+    std::unique_ptr<Resident> kept = std::move(*found);
     owned_.erase(found);
-    if (destroy && !kept->IsDestroyed()) kept->Destroy();
+    if (destroy && !kept->Creature.IsDestroyed()) kept->Creature.Destroy();
     removed_.push_back(std::move(kept));
 }
 
@@ -384,7 +388,8 @@ platform::async::Task<domain::BuddyCreature*> BuddyBattleHandler::SpawnBuddyCrea
                                                                                 platform::async::CancellationToken ct) {
     if (!buddy || services_.Context == nullptr) co_return nullptr;
     ct.ThrowIfCancellationRequested();
-    auto creature = std::make_unique<domain::BuddyCreature>(std::make_unique<domain::CreatureBuffHandler>());
+    auto resident = std::make_unique<Resident>(std::make_unique<domain::CreatureBuffHandler>());
+    domain::BuddyCreature* const creature = &resident->Creature;
     creature->Construct(services_.Context);
     const Vector2 box = buddy->BoxColliderSize();
     if (box.x != 0.0f || box.y != 0.0f) creature->ApplyColliderShape(box, buddy->BoxColliderOffset());
@@ -394,17 +399,14 @@ platform::async::Task<domain::BuddyCreature*> BuddyBattleHandler::SpawnBuddyCrea
     co_await std::move(initializing);
     if (services_.RunData != nullptr && services_.RunData->IsInitialized())
         for (const auto& relic : services_.RunData->Runtime().Relics())
-            if (relic) relic->ApplyToNewAlly(creature.get());
+            if (relic) relic->ApplyToNewAlly(creature);
     float hp = 0.0f;
     if (services_.RunData != nullptr && services_.RunData->TryTakeBuddyHp(buddy->CodeName(), hp))
         creature->SetCurrentHp(std::clamp(hp, 0.0f, creature->MaxHp()));
-    auto resident = std::make_unique<Resident>();
-    domain::BuddyCreature* raw = creature.get();
-    resident->Creature = std::move(creature);
-    resident->OnDeath = raw->OnDeath.Subscribe([this](domain::Creature& dead) { HandleBuddyDeath(dead); });
+    resident->OnDeath = creature->OnDeath.Subscribe([this](domain::Creature& dead) { HandleBuddyDeath(dead); });
     owned_.push_back(std::move(resident));
-    residents_.push_back(raw);
-    co_return raw;
+    residents_.push_back(creature);
+    co_return creature;
 }
 
 void BuddyBattleHandler::ApplyPartyFrame(bool animated) {
@@ -537,7 +539,7 @@ void BuddyBattleHandler::DiscardHandsState(const std::string& code) {
 }
 
 void BuddyBattleHandler::HandleBuddyDeath(domain::Creature& creature) {
-    const auto found = std::find_if(owned_.begin(), owned_.end(), [&](const auto& r) { return r->Creature.get() == &creature; });
+    const auto found = std::find_if(owned_.begin(), owned_.end(), [&](const auto& r) { return &r->Creature == &creature; });
     if (found != owned_.end()) (*found)->OnDeath.Dispose();
     const std::string code = CodeOf(creature);
     if (code.empty()) return;

@@ -237,8 +237,9 @@ private:
     // The storage of the residents' spawn walk, empty between walks.
     std::vector<std::shared_ptr<const domain::Buddy>> spawnOrder_;
     std::vector<std::unique_ptr<Resident>> owned_;
-    // Creatures removed from the stage, kept until the handler ends (they may be read this frame).
-    std::vector<std::unique_ptr<domain::BuddyCreature>> removed_;
+    // Creatures removed from the stage (their death hooks gone), kept until the handler ends (they
+    // may be read this frame).
+    std::vector<std::unique_ptr<Resident>> removed_;
     bool hasRunBuddies_ = false;
     bool battleStage_ = false;
     PartyFrameAsk partyFrame_;

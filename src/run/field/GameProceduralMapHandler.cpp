@@ -14,6 +14,7 @@
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "domain/relic/Relics.h"
 #include "platform/async/Awaitables.h"
+#include "platform/async/KeptBlocks.h"
 #include "platform/base/Log.h"
 #include "run/data/GameUserData.h"
 #include "run/field/BuddyBattleHandler.h"
@@ -21,7 +22,8 @@
 
 namespace cb::run {
 
-struct GameProceduralMapHandler::Entry {
+// A room's few entries come and go with its enemies: their storage is kept per thread.
+struct GameProceduralMapHandler::Entry : platform::async::KeptStorage<Entry, 8> {
     domain::Creature* Creature = nullptr;
     std::unique_ptr<domain::Enemy> Owned;  // null for an enemy owned elsewhere
     Subscription OnDeath;

@@ -680,5 +680,32 @@ TEST_F(RosterTest, DespawningTakesEveryResidentAndPendingReviveEffectAndMovesThe
     EXPECT_TRUE(staging.at.empty());
 }
 
+
+// A resident whose buddy left the formation is destroyed and taken off the stage, its death hook
+// gone with it, but the creature stays readable until the handler starts over.
+TEST_F(RosterTest, AResidentLeavingTheFormationIsDestroyedAndStaysReadableUntilTheHandlerStartsOver) {
+    records.formation = {"@player", "Kitsu", "Bram"};
+    EnsureResidents();
+    domain::Creature* bram = roster.GetResident("Bram");
+    ASSERT_NE(bram, nullptr);
+    records.formation = {"@player", "Kitsu"};
+    EnsureResidents();
+    EXPECT_EQ(roster.GetResident("Bram"), nullptr);
+    ASSERT_EQ(roster.Residents().size(), 1u);
+    EXPECT_EQ(roster.Residents().front(), roster.GetResident("Kitsu"));
+    EXPECT_TRUE(bram->IsDestroyed());
+    ASSERT_NE(bram->AsBuddy(), nullptr);
+    EXPECT_EQ(bram->AsBuddy()->GetBuddy()->CodeName(), "Bram");
+    // Its death no longer reaches the handler; the one still standing still reports its own.
+    bram->Death();
+    clock.RunUntilIdle();
+    EXPECT_FALSE(Run().IsBuddyDead("Bram"));
+    roster.GetResident("Kitsu")->Death();
+    clock.RunUntilIdle();
+    EXPECT_TRUE(Run().IsBuddyDead("Kitsu"));
+    roster.StartOver();
+    EXPECT_TRUE(roster.Residents().empty());
+}
+
 }  // namespace
 }  // namespace cb::run
