@@ -93,6 +93,35 @@ TEST_F(MotionTest, ATurnCancelledMidMotionEndsWithoutWaitingForTheLunge) {
     EXPECT_EQ(battle.hero->CurrentHp(), 100.0f) << "no hit before the lunge";
 }
 
+TEST_F(MotionTest, AHitDueAfterTheTurnWasCancelledNeverLands) {
+    // The hit belongs to the attack that was cut short: once its turn has ended, the lunge the
+    // creature still plays out reaches nothing of it.
+    (void)enemy->SetProphesy();
+    enemy->RemoveProphesy();
+    platform::async::CancellationTokenSource turn;
+    auto acting = enemy->ExecuteBehaviorAsync(turn.Token());
+    ASSERT_FALSE(acting.IsCompleted());
+    turn.Cancel();
+    ASSERT_TRUE(acting.IsCompleted());
+    clock.RunUntilIdle();
+    EXPECT_EQ(battle.hero->CurrentHp(), 100.0f);
+
+    // The next attack lands its own hit, once.
+    (void)enemy->SetProphesy();
+    enemy->RemoveProphesy();
+    auto next = enemy->ExecuteBehaviorAsync({});
+    clock.RunUntilIdle();
+    ASSERT_TRUE(next.IsCompleted());
+    EXPECT_FALSE(next.IsFaulted());
+    const float afterOne = battle.hero->CurrentHp();
+    EXPECT_LT(afterOne, 100.0f);
+    (void)enemy->SetProphesy();
+    enemy->RemoveProphesy();
+    auto third = enemy->ExecuteBehaviorAsync({});
+    clock.RunUntilIdle();
+    EXPECT_EQ(100.0f - afterOne, afterOne - battle.hero->CurrentHp()) << "one hit per attack";
+}
+
 TEST_F(MotionTest, WithoutAVisualTheAttackEndsAtOnceWithItsHitAndBackToIdle) {
     for (bool cancelledBefore : {false, true}) {
         SCOPED_TRACE(cancelledBefore ? "the turn cancelled beforehand" : "a live turn");
