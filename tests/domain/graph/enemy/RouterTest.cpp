@@ -281,6 +281,17 @@ TEST_F(RandomRouterTest, NoSlotsOrNoWeightYieldNothingWithoutADraw) {
     EXPECT_EQ(random.drawn, 0);
 }
 
+TEST_F(RandomRouterTest, ALongSlotListIsWeighedWholeLikeAShortOne) {
+    // Eighteen slots: more than are weighed in place. Each draw lands where the running weight
+    // says, up to the last slot, and blocked slots past the first few stay blocked.
+    std::vector<RandomNode::Slot> slots(18, S(1));
+    slots[16] = S(0);
+    Slots(slots);
+    const auto slot = [](int k) { return static_cast<char>('0' + k); };
+    // r = 17u: 0 takes slot 0, 8.5 slot 8, 16.5 passes the blocked slot 16 to slot 17.
+    EXPECT_EQ(RouteMany(node, Targets(), state, 3, random, {0.0, 0.5, 16.5 / 17.0}), std::string({slot(0), slot(8), slot(17)}));
+}
+
 TEST_F(RandomRouterTest, ANewSlotCountStartsTheCountsOver) {
     Slots({S(1, 0, 1), S(0)});
     EXPECT_EQ(RouteMany(node, Targets(), state, 2, random), "0-");
