@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/buff/Buff.h"
 #include "domain/creature/HeadlessCreatureView.h"
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/loop/FrameLoop.h"
@@ -120,6 +121,46 @@ TEST_F(MotionTest, AHitDueAfterTheTurnWasCancelledNeverLands) {
     auto third = enemy->ExecuteBehaviorAsync({});
     clock.RunUntilIdle();
     EXPECT_EQ(100.0f - afterOne, afterOne - battle.hero->CurrentHp()) << "one hit per attack";
+}
+
+TEST_F(MotionTest, ABuffCastPlaysOutOnTheClockAndACasterFreedMidCastLeavesNothingBehind) {
+    battle.buffTemplates = [](std::string_view code) {
+        ::cb::tables::BuffRow row;
+        row.Id = 1;
+        row.CodeName = std::string(code);
+        return std::make_shared<const Buff>(std::move(row));
+    };
+    auto buffDef = Load(Doc(R"({"id": "b", "$type": "BuffNode", "Buff": "Strength", "out": ["b"]})", "b"));
+    for (const bool freedMidCast : {false, true}) {
+        SCOPED_TRACE(freedMidCast ? "freed mid-cast" : "played out");
+        HeadlessCreatureView casterView;
+        auto caster = std::make_unique<Enemy>(std::make_unique<FakeBuffList>());
+        caster->Construct(&battle);
+        caster->SetView(casterView.View());
+        caster->Initialize();
+        (void)caster->Spawn("C");
+        caster->SetRootSelector(buffDef->Root);
+        (void)caster->SetProphesy();
+        caster->RemoveProphesy();
+        auto acting = caster->ExecuteBehaviorAsync({});
+        EXPECT_TRUE(acting.IsCompleted()) << "the turn does not wait for the cast";
+        EXPECT_EQ(caster->GetCreatureHandler().Current(), caster->BuffState.get()) << "the cast plays";
+        if (freedMidCast) {
+            caster->Destroy();
+            caster.reset();
+            clock.RunUntilIdle();
+            continue;
+        }
+        clock.RunUntilIdle();
+        EXPECT_EQ(caster->GetCreatureHandler().Current(), caster->IdleState.get()) << "back to idle";
+        // A second cast plays and ends as the first.
+        (void)caster->SetProphesy();
+        caster->RemoveProphesy();
+        (void)caster->ExecuteBehaviorAsync({});
+        EXPECT_EQ(caster->GetCreatureHandler().Current(), caster->BuffState.get());
+        clock.RunUntilIdle();
+        EXPECT_EQ(caster->GetCreatureHandler().Current(), caster->IdleState.get());
+    }
 }
 
 TEST_F(MotionTest, WithoutAVisualTheAttackEndsAtOnceWithItsHitAndBackToIdle) {
