@@ -299,5 +299,42 @@ TEST_F(RandomRouterTest, ANewSlotCountStartsTheCountsOver) {
     EXPECT_EQ(RouteMany(node, Targets(), state, 1, random), "0");
 }
 
+// The store an enemy's graph keeps its states in: one fresh state per node and type, the same one
+// while the store lives, none left over from a store freed before (their storage is reused).
+TEST(MoveRuntimeStateTest, EachStoreMakesItsOwnFreshStatePerNodeAndType) {
+    struct Counter {
+        int value = 0;
+    };
+    struct Listed {
+        std::vector<int> items;
+        int mark = 7;
+    };
+    int nodeA = 0, nodeB = 0;
+    for (int store = 0; store < 3; ++store) {
+        SCOPED_TRACE(store);
+        MoveRuntimeState state;
+        EXPECT_TRUE(state.Empty());
+        EXPECT_FALSE(state.Has<Counter>(&nodeA));
+        Counter& a = state.Get<Counter>(&nodeA);
+        EXPECT_EQ(a.value, 0) << "fresh, whatever an earlier store held";
+        a.value = 10 + store;
+        EXPECT_EQ(&state.Get<Counter>(&nodeA), &a) << "the same state while the store lives";
+        EXPECT_EQ(state.Get<Counter>(&nodeB).value, 0) << "another node";
+        Listed& listed = state.Get<Listed>(&nodeA);
+        EXPECT_TRUE(listed.items.empty()) << "another type at the same node";
+        EXPECT_EQ(listed.mark, 7);
+        listed.items.assign(5, store);
+        listed.mark = store;
+        EXPECT_EQ(state.Get<Counter>(&nodeA).value, 10 + store);
+        EXPECT_TRUE(state.Has<Listed>(&nodeA));
+        EXPECT_FALSE(state.Has<Listed>(&nodeB));
+    }
+    MoveRuntimeState cleared;
+    cleared.Get<Counter>(&nodeA).value = 3;
+    cleared.Clear();
+    EXPECT_TRUE(cleared.Empty());
+    EXPECT_EQ(cleared.Get<Counter>(&nodeA).value, 0);
+}
+
 }  // namespace
 }  // namespace cb::domain::graphtest
