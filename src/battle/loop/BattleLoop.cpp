@@ -364,7 +364,11 @@ platform::async::Task<void> BattleLoop::SpiritPhase(platform::async::Cancellatio
     { auto awaited = _bus->Fire(BattleEvent::SpiritTurnEnd, BattleEventCtx::None(), c); co_await platform::async::PassCancel(awaited); }
 }
 
-platform::async::Task<void> BattleLoop::BuddyPhase(std::string code, platform::async::CancellationToken c) {
+platform::async::Task<void> BattleLoop::BuddyPhase(std::string_view buddyCode, platform::async::CancellationToken c) {
+    // The turn's start and its end carry the same payload: one copy of the code serves both and
+    // the phase's own reads.
+    const BattleEventCtx actor = BattleEventCtx::ForBuddyActor(std::string(buddyCode));
+    const std::string& code = *actor.BuddyActorCode;
     _endTurnSignal.Reset();
     IAllyRoster* roster = _context.AllyRoster();
     if (UICardHands* hands = HandTableOf(_context)) {
@@ -378,12 +382,12 @@ platform::async::Task<void> BattleLoop::BuddyPhase(std::string code, platform::a
         { auto awaited = platform::async::Delay(BUDDY_TURN_PACING, platform::async::DelayType::Unscaled, c); co_await awaited; }
     }
     _buddyTurnOpen = true;
-    { auto awaited = _bus->Fire(BattleEvent::BuddyTurnStart, BattleEventCtx::ForBuddyActor(code), c); co_await platform::async::PassCancel(awaited); }
+    { auto awaited = _bus->Fire(BattleEvent::BuddyTurnStart, actor, c); co_await platform::async::PassCancel(awaited); }
     _allyInputOpen = true;
     EnableAllyInput(false);
     { auto awaited = AllyTurnWindow(code, c); co_await platform::async::PassCancel(awaited); }
     if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CaptureAllyTurnEnd(code);
-    { auto awaited = _bus->Fire(BattleEvent::BuddyTurnEnd, BattleEventCtx::ForBuddyActor(code), c); co_await platform::async::PassCancel(awaited); }
+    { auto awaited = _bus->Fire(BattleEvent::BuddyTurnEnd, actor, c); co_await platform::async::PassCancel(awaited); }
     _buddyTurnOpen = false;
 }
 

@@ -98,7 +98,8 @@ private:
     // One step of the player's phase: the staging, the turn's start, the input window, its end.
     platform::async::Task<void> PlayerPhaseStep(size_t step, UICardHands* hands, const platform::async::CancellationToken& c);
     platform::async::Task<void> SpiritPhase(platform::async::CancellationToken c);
-    platform::async::Task<void> BuddyPhase(std::string code, platform::async::CancellationToken c);
+    // The code is read before the first wait: the phase keeps its own copy.
+    platform::async::Task<void> BuddyPhase(std::string_view buddyCode, platform::async::CancellationToken c);
     // The input window; a window that ends at once completes without a coroutine frame.
     platform::async::Task<void> AllyTurnWindow(std::string_view buddyCode, const platform::async::CancellationToken& c);
     platform::async::Task<void> AllyTurnWindowEnd(platform::async::Task<void> window, std::string_view buddyCode);

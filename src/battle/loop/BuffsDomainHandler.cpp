@@ -132,7 +132,8 @@ platform::async::Task<void> BuffsDomainHandler::ClearAll(platform::async::Cancel
     // Read into the kept list and copied out before the first wait: no other walk runs meanwhile.
     _context.CollectAliveEnemies(_alive);
     IAllyRoster* roster = _context.AllyRoster();
-    creatures.reserve(1 + _alive.size() + (roster ? roster->Residents().size() : 0));
+    // The battle's last walk: its list takes storage an earlier battle's kept, and keeps it again.
+    KeptBattleLists<platform::engine::Ref<domain::Creature>>::Lend(creatures, 1 + _alive.size() + (roster ? roster->Residents().size() : 0));
     if (domain::Creature* hero = _context.Player()) creatures.emplace_back(hero);
     for (domain::Creature* enemy : _alive) creatures.emplace_back(enemy);
     _alive.clear();
@@ -145,6 +146,7 @@ platform::async::Task<void> BuffsDomainHandler::ClearAll(platform::async::Cancel
             co_await clear;
         }
     }
+    KeptBattleLists<platform::engine::Ref<domain::Creature>>::Keep(creatures);
 }
 
 }  // namespace cb::battle

@@ -229,7 +229,12 @@ void GameBattleHandler::ReserveNextTurn(domain::Card* card) {
 }
 
 Task<void> GameBattleHandler::ExecuteNextTurnReservationsAsync(CancellationToken ct) {
-    if (nextTurnReservations_.empty()) co_return;
+    // Asked at every turn's start; most turns have nothing reserved, and then no frame is made.
+    if (nextTurnReservations_.empty()) return Task<void>::CompletedTask();
+    return RunNextTurnReservations(std::move(ct));
+}
+
+Task<void> GameBattleHandler::RunNextTurnReservations(CancellationToken ct) {
     domain::IBattleContext* context = context_;
     domain::Creature* hero = context ? context->Player() : nullptr;
     const domain::IEnemyField* field = context ? context->GameProceduralMapHandler() : nullptr;

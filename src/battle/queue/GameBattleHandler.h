@@ -112,6 +112,7 @@ public:
     Event<> OnTurnEnd;
 
 private:
+    platform::async::Task<void> RunNextTurnReservations(platform::async::CancellationToken ct);
     friend class DrainRunner;
     struct Queue;
 

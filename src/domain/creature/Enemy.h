@@ -33,6 +33,7 @@ class IMovePicker;
 class Enemy : public Creature, public platform::async::KeptStorage<Enemy, 8> {
 public:
     explicit Enemy(std::unique_ptr<ICreatureBuffList> buffList = nullptr);
+    ~Enemy() override;
 
     // Set by the spawner.
     std::string EnemyTypeCode;

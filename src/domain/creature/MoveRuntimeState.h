@@ -1,12 +1,15 @@
 #pragma once
 // Everything an enemy's move graph keeps per enemy (cursor, loop counts, cooldowns): one state
 // object per (node, type), created on first use. The graph's nodes are shared by every enemy of
-// a kind; each enemy owns one of these.
+// a kind; each enemy owns one of these. Enemies are made anew every battle: the entries' and
+// the states' storage is reused per thread (SpareBlocks) rather than asked of the heap each time.
 
 #include <map>
 #include <memory>
 #include <typeindex>
 #include <utility>
+
+#include "platform/base/SpareBlocks.h"
 
 namespace cb::domain {
 
@@ -16,7 +19,7 @@ public:
     template <class T>
     T& Get(const void* node) {
         auto& slot = states_[{node, std::type_index(typeid(T))}];
-        if (!slot) slot = std::make_shared<T>();
+        if (!slot) slot = std::allocate_shared<T>(cb::detail::SpareAllocator<T>());
         return *static_cast<T*>(slot.get());
     }
     template <class T>
@@ -28,7 +31,8 @@ public:
     bool Empty() const { return states_.empty(); }
 
 private:
-    std::map<std::pair<const void*, std::type_index>, std::shared_ptr<void>> states_;
+    using Key = std::pair<const void*, std::type_index>;
+    std::map<Key, std::shared_ptr<void>, std::less<Key>, cb::detail::SpareAllocator<std::pair<const Key, std::shared_ptr<void>>>> states_;
 };
 
 }  // namespace cb::domain

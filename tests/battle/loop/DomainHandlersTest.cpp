@@ -19,6 +19,7 @@
 #include "battle/loop/ShieldDomainHandler.h"
 #include "battle/loop/SpiritsDomainHandler.h"
 #include "domain/buff/Buff.h"
+#include "domain/buff/CreatureBuffHandler.h"
 #include "domain/context/IHandCard.h"
 #include "domain/relic/Relics.h"
 #include "managers/behaviors/GameBehaviors.h"
@@ -300,6 +301,41 @@ TEST_F(DomainHandlersTest, AnEnemyPhaseClearsOnlyTheShieldsOfThisBattlesLivingEn
         dead->SetCurrentHp(hp);
     }
     for (Creature* enemy : first) EXPECT_GT(enemy->ShieldHandler().Shield(), 0) << "never on the field";
+}
+
+// Each battle's end walks a list whose storage an earlier battle's end gave back: it clears the
+// buffs of its own field, however many fewer or more enemies stand there, and of no one else.
+TEST_F(DomainHandlersTest, EachBattlesEndClearsTheBuffsOfItsOwnFieldOnly) {
+    AddHero();
+    const auto enemyWithBuffs = [&](std::string name) -> Creature& { return AddEnemy(std::move(name), std::make_unique<domain::CreatureBuffHandler>()); };
+    const auto give = [&](Creature& creature) {
+        auto* list = creature.BuffHandler().AsBuffHandler();
+        ASSERT_NE(list, nullptr);
+        auto applied = list->ApplyBuff(WeakBuff(), &creature, &creature, nullptr, {}, 1);
+        ASSERT_TRUE(clock.RunUntil([&] { return applied.IsCompleted(); }));
+        ASSERT_TRUE(creature.BuffHandler().IsApply("Weak"));
+    };
+    Creature& elsewhere = enemyWithBuffs("Elsewhere");
+    give(elsewhere);
+    std::vector<Creature*> earlier;  // the field of the battle before, buffed again
+    for (const std::size_t count : {std::size_t{3}, std::size_t{1}, std::size_t{12}, std::size_t{2}}) {
+        SCOPED_TRACE(count);
+        std::vector<Creature*> field;
+        for (std::size_t i = 0; i < count; ++i) field.push_back(&enemyWithBuffs("Slime"));
+        context.enemies = field;
+        for (Creature* enemy : field) give(*enemy);
+        for (Creature* enemy : earlier) give(*enemy);
+        {
+            BuffsDomainHandler buffs(context);
+            auto end = buffs.Handle(BattleEvent::BattleEnd, BattleEventCtx::None(), {});
+            ASSERT_TRUE(clock.RunUntil([&] { return end.IsCompleted(); }));
+            EXPECT_FALSE(end.IsFaulted());
+        }
+        for (Creature* enemy : field) EXPECT_FALSE(enemy->BuffHandler().IsApply("Weak"));
+        for (Creature* enemy : earlier) EXPECT_TRUE(enemy->BuffHandler().IsApply("Weak")) << "an earlier battle's field";
+        EXPECT_TRUE(elsewhere.BuffHandler().IsApply("Weak")) << "never on the field";
+        earlier = field;
+    }
 }
 
 TEST_F(DomainHandlersTest, ARelicPassWalksItsSnapshotWhateverTheRelicsDoToTheList) {

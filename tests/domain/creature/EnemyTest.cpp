@@ -413,6 +413,28 @@ TEST_F(EnemyTest, TheShownIntentsFollowTheDisplayWithOrWithoutMarkers) {
     EXPECT_TRUE(enemy->ShownIntents().empty());
 }
 
+// A freed enemy's list of shown steps serves a later enemy: that one shows nothing until it picks,
+// then its own steps alone.
+TEST_F(EnemyTest, AnEnemyMadeAfterAFreedOneShowsOnlyItsOwnIntents) {
+    FakeAction a("a", log), b("b", log), c("c", log), combo("combo", log);
+    combo.children = {&a, &b, &c};
+    picker.actions = {&combo};
+    battle.factory.immediate = true;
+    auto first = MakeEnemy();
+    (void)first->SetProphesy();
+    ASSERT_EQ(first->ShownIntents().size(), 3u);
+    first.reset();
+
+    FakeAction single("single", log);
+    picker.actions = {&single};
+    auto next = MakeEnemy();
+    EXPECT_TRUE(next->ShownIntents().empty());
+    (void)next->SetProphesy();
+    ASSERT_EQ(next->ShownIntents().size(), 1u);
+    EXPECT_EQ(next->ShownIntents()[0], &single);
+    EXPECT_EQ(next->Prophesies().size(), 1u);
+}
+
 TEST_F(EnemyTest, WithoutAGraphTheEnemyIdles) {
     enemy->SetRootSelector(nullptr);
     (void)enemy->SetProphesy();

@@ -133,33 +133,41 @@ platform::async::Task<void> AttackNode::PlayAttackEffectAsync(Creature* source, 
 platform::async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {
     if (!creature.IsAlive()) co_return;
     // What the hit and this attack share, made once: the targets (read again at the hit) and the
-    // effect started at the hit, awaited once the motion has ended.
+    // effect started at the hit, awaited once the motion has ended. Kept in this frame: the hit is
+    // registered inside the motion's own frame and withdrawn as it ends, before this one goes on,
+    // so the handler holds only its address (and is kept without an allocation).
     struct Strike {
         TargetSnapshot Targets;
         platform::async::Task<void> PendingEffect = platform::async::Task<void>::CompletedTask();
-    };
-    auto strike = std::make_shared<Strike>();
-    EnemyTargetPool::Fill(context, strike->Targets);
-    if (strike->Targets.empty()) {
+        float DamageValue = 0;
+        IBattleContext* Context = nullptr;
+        const platform::async::CancellationToken* Token = nullptr;
+    } strike;
+    EnemyTargetPool::Fill(context, strike.Targets);
+    if (strike.Targets.empty()) {
         core::EngineHelper::Error_H(NoTargetError);
         co_return;
     }
-    const Vector3 direction = AttackLungeDirection(creature.WorldPosition(), strike->Targets.front()->WorldPosition());
-    const float damageValue = DamageValue();
-    std::function<void(Creature&)> onHit = [this, strike, damageValue, context, ct](Creature& attacker) {
-        EnemyTargetPool::Fill(context, strike->Targets);
+    const Vector3 direction = AttackLungeDirection(creature.WorldPosition(), strike.Targets.front()->WorldPosition());
+    strike.DamageValue = DamageValue();
+    strike.Context = context;
+    strike.Token = &ct;
+    Strike* const shared = &strike;
+    std::function<void(Creature&)> onHit = [this, shared](Creature& attacker) {
+        EnemyTargetPool::Fill(shared->Context, shared->Targets);
         if (HasAttackEffect()) {
-            if (!strike->Targets.empty()) strike->PendingEffect = PlayAttackEffectAsync(&attacker, strike->Targets.Span(), damageValue, context, ct);
+            if (!shared->Targets.empty())
+                shared->PendingEffect = PlayAttackEffectAsync(&attacker, shared->Targets.Span(), shared->DamageValue, shared->Context, *shared->Token);
             return;
         }
-        HitAll(attacker, strike->Targets.Span(), damageValue);
+        HitAll(attacker, shared->Targets.Span(), shared->DamageValue);
     };
     // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
     platform::async::Task<void> motion = AttackMotion::PlayAsync(creature, direction, HitInterval, std::move(onHit), ct);
     co_await std::move(motion);
     // Without an effect (or one already through) there is nothing to wait on or to report.
-    if (strike->PendingEffect.IsCompletedSuccessfully()) co_return;
-    platform::async::Task<void> effect = AwaitReported(std::move(strike->PendingEffect), "[AttackNode] effect 처리 중 예외: {0}");
+    if (strike.PendingEffect.IsCompletedSuccessfully()) co_return;
+    platform::async::Task<void> effect = AwaitReported(std::move(strike.PendingEffect), "[AttackNode] effect 처리 중 예외: {0}");
     co_await std::move(effect);
 }
 

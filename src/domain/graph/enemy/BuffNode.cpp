@@ -1,6 +1,7 @@
 #include "domain/graph/enemy/BuffNode.h"
 
 #include <memory>
+#include <optional>
 
 #include "core/pool/IconAtlas.h"
 #include "core/routines/TaskExtensions.h"
@@ -104,12 +105,32 @@ platform::async::Task<void> BuffNode::PlayCastMotionAsync(Creature& creature, pl
     if (!creature.IsAlive() || !creature.BuffState) co_return;
     // The state is held here so the end listener can be removed even after the creature is gone.
     const std::shared_ptr<CreatureBuff> state = creature.BuffState;
-    platform::async::CompletionSource<void> done;
-    Subscription end = state->OnBuffEnd.Subscribe([done](Creature&) mutable { done.TrySetResult(); });
-    auto cancelled = ct.Register([done]() mutable { done.TrySetCanceled(); });
-    auto gone = creature.LifetimeToken().Register([done]() mutable { done.TrySetCanceled(); });
+    // What the end listener shares with this frame, reached by its address (a listener holding
+    // only a pointer is kept without an allocation); the frame outlives the listener, which ends
+    // with it. Without a visual the cast has ended inside the push: nothing is left to wait on,
+    // and the completion is made only for a cast still under way.
+    struct Watch {
+        bool Ended = false;
+        std::optional<platform::async::CompletionSource<void>> Done;
+    } watch;
+    Watch* const shared = &watch;
+    Subscription end = state->OnBuffEnd.Subscribe([shared](Creature&) {
+        if (shared->Ended) return;
+        shared->Ended = true;
+        // Taken first: the result may resume the frame, which ends this listener.
+        std::optional<platform::async::CompletionSource<void>> done = shared->Done;
+        if (done) done->TrySetResult();
+    });
+    // Taken before the push: the creature is not touched once its cast has run.
+    platform::async::CancellationToken lifetime = creature.LifetimeToken();
     creature.GetCreatureHandler().Push(creature, state);
+    if (watch.Ended) co_return;
+    platform::async::CompletionSource<void> done = watch.Done.emplace();
+    auto cancelled = ct.Register([done]() mutable { done.TrySetCanceled(); });
+    // A creature destroyed mid-cast never ends it: nothing must wait for ever.
+    auto gone = lifetime.Register([done]() mutable { done.TrySetCanceled(); });
     co_await AwaitQuietly(done.Task());
+    watch.Ended = true;
 }
 
 platform::async::Task<void> BuffNode::OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {

@@ -1,5 +1,7 @@
 #include "domain/graph/enemy/RandomNode.h"
 
+#include <array>
+
 #include "domain/creature/BattleRandom.h"
 #include "domain/graph/enemy/EnemyGraphEnumNames.h"
 
@@ -57,7 +59,12 @@ MoveNode* RandomNode::RouteNext(const MoveContext& context) {
     for (int32_t& cooldown : state.Cooldown)
         if (cooldown > 0) --cooldown;
 
-    std::vector<float> weights(Slots.size());
+    // The usual few slots are weighed in place; a longer list takes a list of its own.
+    constexpr size_t kInPlace = 16;
+    std::array<float, kInPlace> inPlace{};
+    std::vector<float> spilled;
+    if (Slots.size() > kInPlace) spilled.resize(Slots.size());
+    float* const weights = Slots.size() > kInPlace ? spilled.data() : inPlace.data();
     float sum = 0;
     for (size_t i = 0; i < Slots.size(); ++i) {
         weights[i] = ComputeEffectiveWeight(Slots[i], i, state);

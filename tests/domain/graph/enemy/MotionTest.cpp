@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/buff/Buff.h"
 #include "domain/creature/HeadlessCreatureView.h"
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/loop/FrameLoop.h"
@@ -91,6 +92,75 @@ TEST_F(MotionTest, ATurnCancelledMidMotionEndsWithoutWaitingForTheLunge) {
     EXPECT_TRUE(acting.IsCompleted()) << "the cancellation ends the wait at once";
     EXPECT_FALSE(acting.IsFaulted());
     EXPECT_EQ(battle.hero->CurrentHp(), 100.0f) << "no hit before the lunge";
+}
+
+TEST_F(MotionTest, AHitDueAfterTheTurnWasCancelledNeverLands) {
+    // The hit belongs to the attack that was cut short: once its turn has ended, the lunge the
+    // creature still plays out reaches nothing of it.
+    (void)enemy->SetProphesy();
+    enemy->RemoveProphesy();
+    platform::async::CancellationTokenSource turn;
+    auto acting = enemy->ExecuteBehaviorAsync(turn.Token());
+    ASSERT_FALSE(acting.IsCompleted());
+    turn.Cancel();
+    ASSERT_TRUE(acting.IsCompleted());
+    clock.RunUntilIdle();
+    EXPECT_EQ(battle.hero->CurrentHp(), 100.0f);
+
+    // The next attack lands its own hit, once.
+    (void)enemy->SetProphesy();
+    enemy->RemoveProphesy();
+    auto next = enemy->ExecuteBehaviorAsync({});
+    clock.RunUntilIdle();
+    ASSERT_TRUE(next.IsCompleted());
+    EXPECT_FALSE(next.IsFaulted());
+    const float afterOne = battle.hero->CurrentHp();
+    EXPECT_LT(afterOne, 100.0f);
+    (void)enemy->SetProphesy();
+    enemy->RemoveProphesy();
+    auto third = enemy->ExecuteBehaviorAsync({});
+    clock.RunUntilIdle();
+    EXPECT_EQ(100.0f - afterOne, afterOne - battle.hero->CurrentHp()) << "one hit per attack";
+}
+
+TEST_F(MotionTest, ABuffCastPlaysOutOnTheClockAndACasterFreedMidCastLeavesNothingBehind) {
+    battle.buffTemplates = [](std::string_view code) {
+        ::cb::tables::BuffRow row;
+        row.Id = 1;
+        row.CodeName = std::string(code);
+        return std::make_shared<const Buff>(std::move(row));
+    };
+    auto buffDef = Load(Doc(R"({"id": "b", "$type": "BuffNode", "Buff": "Strength", "out": ["b"]})", "b"));
+    for (const bool freedMidCast : {false, true}) {
+        SCOPED_TRACE(freedMidCast ? "freed mid-cast" : "played out");
+        HeadlessCreatureView casterView;
+        auto caster = std::make_unique<Enemy>(std::make_unique<FakeBuffList>());
+        caster->Construct(&battle);
+        caster->SetView(casterView.View());
+        caster->Initialize();
+        (void)caster->Spawn("C");
+        caster->SetRootSelector(buffDef->Root);
+        (void)caster->SetProphesy();
+        caster->RemoveProphesy();
+        auto acting = caster->ExecuteBehaviorAsync({});
+        EXPECT_TRUE(acting.IsCompleted()) << "the turn does not wait for the cast";
+        EXPECT_EQ(caster->GetCreatureHandler().Current(), caster->BuffState.get()) << "the cast plays";
+        if (freedMidCast) {
+            caster->Destroy();
+            caster.reset();
+            clock.RunUntilIdle();
+            continue;
+        }
+        clock.RunUntilIdle();
+        EXPECT_EQ(caster->GetCreatureHandler().Current(), caster->IdleState.get()) << "back to idle";
+        // A second cast plays and ends as the first.
+        (void)caster->SetProphesy();
+        caster->RemoveProphesy();
+        (void)caster->ExecuteBehaviorAsync({});
+        EXPECT_EQ(caster->GetCreatureHandler().Current(), caster->BuffState.get());
+        clock.RunUntilIdle();
+        EXPECT_EQ(caster->GetCreatureHandler().Current(), caster->IdleState.get());
+    }
 }
 
 TEST_F(MotionTest, WithoutAVisualTheAttackEndsAtOnceWithItsHitAndBackToIdle) {

@@ -281,11 +281,59 @@ TEST_F(RandomRouterTest, NoSlotsOrNoWeightYieldNothingWithoutADraw) {
     EXPECT_EQ(random.drawn, 0);
 }
 
+TEST_F(RandomRouterTest, ALongSlotListIsWeighedWholeLikeAShortOne) {
+    // Eighteen slots: more than are weighed in place. Each draw lands where the running weight
+    // says, up to the last slot, and blocked slots past the first few stay blocked.
+    std::vector<RandomNode::Slot> slots(18, S(1));
+    slots[16] = S(0);
+    Slots(slots);
+    const auto slot = [](int k) { return static_cast<char>('0' + k); };
+    // r = 17u: 0 takes slot 0, 8.5 slot 8, 16.5 passes the blocked slot 16 to slot 17.
+    EXPECT_EQ(RouteMany(node, Targets(), state, 3, random, {0.0, 0.5, 16.5 / 17.0}), std::string({slot(0), slot(8), slot(17)}));
+}
+
 TEST_F(RandomRouterTest, ANewSlotCountStartsTheCountsOver) {
     Slots({S(1, 0, 1), S(0)});
     EXPECT_EQ(RouteMany(node, Targets(), state, 2, random), "0-");
     Slots({S(1, 0, 1), S(0), S(0)});
     EXPECT_EQ(RouteMany(node, Targets(), state, 1, random), "0");
+}
+
+// The store an enemy's graph keeps its states in: one fresh state per node and type, the same one
+// while the store lives, none left over from a store freed before (their storage is reused).
+TEST(MoveRuntimeStateTest, EachStoreMakesItsOwnFreshStatePerNodeAndType) {
+    struct Counter {
+        int value = 0;
+    };
+    struct Listed {
+        std::vector<int> items;
+        int mark = 7;
+    };
+    int nodeA = 0, nodeB = 0;
+    for (int store = 0; store < 3; ++store) {
+        SCOPED_TRACE(store);
+        MoveRuntimeState state;
+        EXPECT_TRUE(state.Empty());
+        EXPECT_FALSE(state.Has<Counter>(&nodeA));
+        Counter& a = state.Get<Counter>(&nodeA);
+        EXPECT_EQ(a.value, 0) << "fresh, whatever an earlier store held";
+        a.value = 10 + store;
+        EXPECT_EQ(&state.Get<Counter>(&nodeA), &a) << "the same state while the store lives";
+        EXPECT_EQ(state.Get<Counter>(&nodeB).value, 0) << "another node";
+        Listed& listed = state.Get<Listed>(&nodeA);
+        EXPECT_TRUE(listed.items.empty()) << "another type at the same node";
+        EXPECT_EQ(listed.mark, 7);
+        listed.items.assign(5, store);
+        listed.mark = store;
+        EXPECT_EQ(state.Get<Counter>(&nodeA).value, 10 + store);
+        EXPECT_TRUE(state.Has<Listed>(&nodeA));
+        EXPECT_FALSE(state.Has<Listed>(&nodeB));
+    }
+    MoveRuntimeState cleared;
+    cleared.Get<Counter>(&nodeA).value = 3;
+    cleared.Clear();
+    EXPECT_TRUE(cleared.Empty());
+    EXPECT_EQ(cleared.Get<Counter>(&nodeA).value, 0);
 }
 
 }  // namespace
