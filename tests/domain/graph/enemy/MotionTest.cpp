@@ -27,6 +27,13 @@ protected:
         enemy->SetRootSelector(def->Root);
         battle.enemies.push_back(enemy.get());
     }
+    // A creature's move as a turn starts it: its intent shown and taken back, then performed.
+    static platform::async::Task<void> Act(Enemy& actor, const platform::async::CancellationToken& turn = {}) {
+        (void)actor.SetProphesy();
+        actor.RemoveProphesy();
+        return actor.ExecuteBehaviorAsync(turn);
+    }
+
     CombatBindings bindings;
     platform::loop::FrameLoop loop{60};
     platform::loop::VirtualClock clock{loop};
@@ -37,9 +44,7 @@ protected:
 };
 
 TEST_F(MotionTest, TheHitLandsAtTheLungeAndTheTurnWaitsForTheMotion) {
-    (void)enemy->SetProphesy();
-    enemy->RemoveProphesy();
-    auto acting = enemy->ExecuteBehaviorAsync({});
+    auto acting = Act(*enemy);
     EXPECT_FALSE(acting.IsCompleted());
     EXPECT_EQ(battle.hero->CurrentHp(), 100.0f) << "no hit before the lunge";
     clock.RunUntilIdle();
@@ -55,9 +60,7 @@ TEST_F(MotionTest, EachAttackOfOneEnemyLandsOneHitOfItsOwnAndEnds) {
     float firstDamage = 0;
     for (int attack = 0; attack < 3; ++attack) {
         SCOPED_TRACE(attack);
-        (void)enemy->SetProphesy();
-        enemy->RemoveProphesy();
-        auto acting = enemy->ExecuteBehaviorAsync({});
+        auto acting = Act(*enemy);
         ASSERT_FALSE(acting.IsCompleted());
         clock.RunUntilIdle();
         ASSERT_TRUE(acting.IsCompleted());
@@ -72,9 +75,7 @@ TEST_F(MotionTest, EachAttackOfOneEnemyLandsOneHitOfItsOwnAndEnds) {
 }
 
 TEST_F(MotionTest, AnAttackerDestroyedMidMotionEndsItsTurn) {
-    (void)enemy->SetProphesy();
-    enemy->RemoveProphesy();
-    auto acting = enemy->ExecuteBehaviorAsync({});
+    auto acting = Act(*enemy);
     ASSERT_FALSE(acting.IsCompleted());
     enemy->Destroy();
     clock.RunUntilIdle();
@@ -83,10 +84,8 @@ TEST_F(MotionTest, AnAttackerDestroyedMidMotionEndsItsTurn) {
 }
 
 TEST_F(MotionTest, ATurnCancelledMidMotionEndsWithoutWaitingForTheLunge) {
-    (void)enemy->SetProphesy();
-    enemy->RemoveProphesy();
     platform::async::CancellationTokenSource turn;
-    auto acting = enemy->ExecuteBehaviorAsync(turn.Token());
+    auto acting = Act(*enemy, turn.Token());
     ASSERT_FALSE(acting.IsCompleted());
     turn.Cancel();
     EXPECT_TRUE(acting.IsCompleted()) << "the cancellation ends the wait at once";
@@ -97,10 +96,8 @@ TEST_F(MotionTest, ATurnCancelledMidMotionEndsWithoutWaitingForTheLunge) {
 TEST_F(MotionTest, AHitDueAfterTheTurnWasCancelledNeverLands) {
     // The hit belongs to the attack that was cut short: once its turn has ended, the lunge the
     // creature still plays out reaches nothing of it.
-    (void)enemy->SetProphesy();
-    enemy->RemoveProphesy();
     platform::async::CancellationTokenSource turn;
-    auto acting = enemy->ExecuteBehaviorAsync(turn.Token());
+    auto acting = Act(*enemy, turn.Token());
     ASSERT_FALSE(acting.IsCompleted());
     turn.Cancel();
     ASSERT_TRUE(acting.IsCompleted());
@@ -108,17 +105,13 @@ TEST_F(MotionTest, AHitDueAfterTheTurnWasCancelledNeverLands) {
     EXPECT_EQ(battle.hero->CurrentHp(), 100.0f);
 
     // The next attack lands its own hit, once.
-    (void)enemy->SetProphesy();
-    enemy->RemoveProphesy();
-    auto next = enemy->ExecuteBehaviorAsync({});
+    auto next = Act(*enemy);
     clock.RunUntilIdle();
     ASSERT_TRUE(next.IsCompleted());
     EXPECT_FALSE(next.IsFaulted());
     const float afterOne = battle.hero->CurrentHp();
     EXPECT_LT(afterOne, 100.0f);
-    (void)enemy->SetProphesy();
-    enemy->RemoveProphesy();
-    auto third = enemy->ExecuteBehaviorAsync({});
+    auto third = Act(*enemy);
     clock.RunUntilIdle();
     EXPECT_EQ(100.0f - afterOne, afterOne - battle.hero->CurrentHp()) << "one hit per attack";
 }
@@ -140,9 +133,7 @@ TEST_F(MotionTest, ABuffCastPlaysOutOnTheClockAndACasterFreedMidCastLeavesNothin
         caster->Initialize();
         (void)caster->Spawn("C");
         caster->SetRootSelector(buffDef->Root);
-        (void)caster->SetProphesy();
-        caster->RemoveProphesy();
-        auto acting = caster->ExecuteBehaviorAsync({});
+        auto acting = Act(*caster);
         EXPECT_TRUE(acting.IsCompleted()) << "the turn does not wait for the cast";
         EXPECT_EQ(caster->GetCreatureHandler().Current(), caster->BuffState.get()) << "the cast plays";
         if (freedMidCast) {
@@ -154,9 +145,7 @@ TEST_F(MotionTest, ABuffCastPlaysOutOnTheClockAndACasterFreedMidCastLeavesNothin
         clock.RunUntilIdle();
         EXPECT_EQ(caster->GetCreatureHandler().Current(), caster->IdleState.get()) << "back to idle";
         // A second cast plays and ends as the first.
-        (void)caster->SetProphesy();
-        caster->RemoveProphesy();
-        (void)caster->ExecuteBehaviorAsync({});
+        (void)Act(*caster);
         EXPECT_EQ(caster->GetCreatureHandler().Current(), caster->BuffState.get());
         clock.RunUntilIdle();
         EXPECT_EQ(caster->GetCreatureHandler().Current(), caster->IdleState.get());
@@ -172,11 +161,9 @@ TEST_F(MotionTest, WithoutAVisualTheAttackEndsAtOnceWithItsHitAndBackToIdle) {
         (void)plain->Spawn("P");
         plain->SetRootSelector(def->Root);
         const float before = battle.hero->CurrentHp();
-        (void)plain->SetProphesy();
-        plain->RemoveProphesy();
         platform::async::CancellationTokenSource turn;
         if (cancelledBefore) turn.Cancel();
-        auto acting = plain->ExecuteBehaviorAsync(turn.Token());
+        auto acting = Act(*plain, turn.Token());
         EXPECT_TRUE(acting.IsCompleted());
         EXPECT_FALSE(acting.IsFaulted());
         EXPECT_LT(battle.hero->CurrentHp(), before) << "the hit landed";
