@@ -188,6 +188,8 @@ bool BattleLog::Usable(const Creature* creature) { return creature && !creature-
 // ---- life cycle
 
 void BattleLog::ResetForBattle() {
+    // The lines are dropped: the open one's arguments are not put together.
+    _openArgsStale = false;
     CloseOpenLine();
     _entries.clear();
     _lines.Clear();
@@ -219,11 +221,13 @@ void BattleLog::CloseOpenLine() {
     // Every line but a card's or an enemy's action closes the open one first; the open line's
     // fields are set only together with it, so with none open there is nothing to clear.
     if (!_openEntry) return;
+    if (_openArgsStale) StoreOpenArgs();
     _openEntry = nullptr;
     _openCard = nullptr;
     _openActor.Reset();
     _openTitle = {};
     _openToken = nullptr;
+    _openActorName = {};
     _openDamage.clear();
 }
 
@@ -475,6 +479,7 @@ core::FormatArg BattleLog::StoredFormatArg::Get() const {
 
 void BattleLog::BuildSegments(const BattleLogEntry& entry) {
     const Line& line = static_cast<const Line&>(entry);
+    if (&line == _openEntry && _openArgsStale) StoreOpenArgs();
     _staged.clear();
     if (line.Kind == BattleLogEntryKind::Divider) {
         // Only a formatted divider is left to build (a plain title is built when recorded).
@@ -604,33 +609,56 @@ void BattleLog::OpenLine(BattleLogCategory category, Creature* actor, const Card
 }
 
 void BattleLog::RewriteOpenLine() {
+    // What the line's text depends on and could change before it is read is taken now: the names
+    // as shown now (a target may be gone by the read, a name may be numbered by then, and the
+    // first mention numbers it), the key and its text in the current language. The arguments are
+    // put together from them when the line is read or closed, once instead of at every hit.
     if (!_openEntry) return;
     const bool enemyAction = _openEntry->Category == BattleLogCategory::EnemyAction;
-    ClearArgs();
-    if (enemyAction) ArgName(_openActor.Get());
-    PushArg({_openTitle, _openToken, BattleLogStyle::None});
+    if (enemyAction) _openActorName = ShownName(_openActor.Get());
     for (auto& tally : _openDamage) {
         if (const Creature* target = tally.Target.Get()) tally.LastName = ShownName(target);
     }
-    // After the arguments each key has always had come the ones that say who acted and where the
-    // hits left their targets: a card line's caster (an enemy's line opens with it), then the HP
-    // each named target has left.
-    const auto caster = [&] {
-        if (!enemyAction) ArgName(_openActor.Get());
-    };
+    if (!enemyAction) _openActorName = ShownName(_openActor.Get());
     const size_t n = _openDamage.size();
     LogKey key;
     if (n == 0) {
         key = enemyAction ? LogKey::EnemyAction : LogKey::CardUsed;
-        caster();
     } else if (n == 1) {
         key = enemyAction ? LogKey::EnemyActionDamage1 : LogKey::CardUsedDamage1;
+    } else if (n == 2) {
+        key = enemyAction ? LogKey::EnemyActionDamage2 : LogKey::CardUsedDamage2;
+    } else {
+        key = enemyAction ? LogKey::EnemyActionDamageMany : LogKey::CardUsedDamageMany;
+    }
+    SetTemplate(*_openEntry, key);
+    _openArgsStale = true;
+    _openEntry->SetPending(this);
+    ++_openEntry->Version;
+}
+
+void BattleLog::StoreOpenArgs() {
+    _openArgsStale = false;
+    const bool enemyAction = _openEntry->Category == BattleLogCategory::EnemyAction;
+    ClearArgs();
+    const BattleLogSegmentView actor{_openActorName, nullptr, BattleLogStyle::None};
+    if (enemyAction) PushArg(actor);
+    PushArg({_openTitle, _openToken, BattleLogStyle::None});
+    // After the arguments each key has always had come the ones that say who acted and where the
+    // hits left their targets: a card line's caster (an enemy's line opens with it), then the HP
+    // each named target has left.
+    const auto caster = [&] {
+        if (!enemyAction) PushArg(actor);
+    };
+    const size_t n = _openDamage.size();
+    if (n == 0) {
+        caster();
+    } else if (n == 1) {
         PushArg({_openDamage[0].LastName, nullptr, BattleLogStyle::None});
         ArgNumber(_openDamage[0].Total, BattleLogStyle::Value);
         caster();
         ArgNumber(_openDamage[0].HpLeft);
     } else if (n == 2) {
-        key = enemyAction ? LogKey::EnemyActionDamage2 : LogKey::CardUsedDamage2;
         for (const auto& tally : _openDamage) {
             PushArg({tally.LastName, nullptr, BattleLogStyle::None});
             ArgNumber(tally.Total, BattleLogStyle::Value);
@@ -638,7 +666,6 @@ void BattleLog::RewriteOpenLine() {
         caster();
         for (const auto& tally : _openDamage) ArgNumber(tally.HpLeft);
     } else {
-        key = enemyAction ? LogKey::EnemyActionDamageMany : LogKey::CardUsedDamageMany;
         int64_t sum = 0;
         for (const auto& tally : _openDamage) sum += tally.Total;
         PushArg({_openDamage[0].LastName, nullptr, BattleLogStyle::None});
@@ -646,10 +673,7 @@ void BattleLog::RewriteOpenLine() {
         ArgNumber(sum, BattleLogStyle::Value);
         caster();
     }
-    SetTemplate(*_openEntry, key);
     StoreArgs(*_openEntry);
-    _openEntry->SetPending(this);
-    ++_openEntry->Version;
 }
 
 void BattleLog::RecordCardUsed(Creature* caster, const Card* card) {

@@ -176,7 +176,10 @@ private:
     // The title is already in the storage.
     void OpenLine(BattleLogCategory category, Creature* actor, const Card* card, std::string_view storedTitle,
                   const BattleLogToken* token);
+    // Takes what the open line's text depends on now; its arguments wait for StoreOpenArgs.
     void RewriteOpenLine();
+    // Gives the open line its arguments from what RewriteOpenLine last took.
+    void StoreOpenArgs();
     // Appends a line of the key and the arguments given since ClearArgs, formatted when read.
     void AddLine(BattleLogCategory category, LogKey key);
     Line* NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen);
@@ -283,6 +286,10 @@ private:
     // The open line's title and token, stored when it opened.
     std::string_view _openTitle;
     const BattleLogToken* _openToken = nullptr;
+    // The open line's actor as shown at its last rewrite (stored).
+    std::string_view _openActorName;
+    // The open line's arguments are older than its last rewrite (put together when read or closed).
+    bool _openArgsStale = false;
     std::vector<DamageTally> _openDamage;
     // The creatures numbered this battle, by instance id (never reused), in order of first
     // mention: a battle numbers a few, each once, so a list searched in order (its storage kept

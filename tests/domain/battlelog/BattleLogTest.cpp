@@ -571,6 +571,57 @@ TEST_F(BattleLogTest, AnActionLineReadBetweenHitsShowsEachTallyAndTheLastOnceItC
                                               "~Player used Strike: 7 damage to Goblin (0 HP left), 2 to Slime (0 HP left).", "+Turn end", "+Goblin took 9 damage (0 HP left)."}));
 }
 
+// An open action line reads as of its last hit, whenever it is read: its targets named as they
+// were shown at that hit (not as they are by the read: renumbered, removed or in another
+// language), its key that of its number of targets.
+TEST_F(BattleLogTest, AnOpenLineReadsAsOfItsLastHitWhateverChangedBeforeTheRead) {
+    UseLanguage(Language::English);
+    auto goner = Objects::MakeEnemy("");
+    auto later = Objects::MakeEnemy("");
+    log->RecordCardUsed(o().hero.get(), o().strike.get());
+    const BattleLogEntry& line = *log->Entries().back();
+    EXPECT_EQ(line.Key(), "Code.BattleLog.CardUsed");
+    log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 5);
+    EXPECT_EQ(line.Key(), "Code.BattleLog.CardUsedDamage1") << "the key follows the hits unread";
+    // A second goblin named outside the line renumbers the first only from the line's next hit.
+    EXPECT_EQ(log->NameOf(o().goblinB.get()), "Goblin 2");
+    EXPECT_EQ(line.Text(), "Player used Strike: 5 damage to Goblin (0 HP left).");
+    log->RecordDamage(*o().hero, *goner, o().strike.get(), 2);
+    EXPECT_EQ(line.Key(), "Code.BattleLog.CardUsedDamage2");
+    goner->Destroy();
+    goner.reset();
+    EXPECT_EQ(line.Text(), "Player used Strike: 5 damage to Goblin 1 (0 HP left), 2 to Enemy 1 (0 HP left).") << "read after the target was removed";
+    // The first mention numbers a nameless enemy: the one hit in the line before the one named
+    // after the hit, though the line is read only after both.
+    log->RecordDamage(*o().hero, *o().nameless, o().strike.get(), 1);
+    EXPECT_EQ(log->NameOf(later.get()), "Enemy 3");
+    EXPECT_EQ(line.Key(), "Code.BattleLog.CardUsedDamageMany");
+    EXPECT_EQ(line.Text(), "Player used Strike: 8 damage in all to Goblin 1 and 2 more.");
+    log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 1);
+    EXPECT_EQ(line.Version, 5);
+    // The line closes after a language change with no hit since: it keeps the language of its hit.
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok());
+    log->RecordDivider("Turn end");
+    EXPECT_EQ(line.Text(), "Player used Strike: 9 damage in all to Goblin 1 and 2 more.");
+    EXPECT_EQ(log->NameOf(o().nameless.get()), "적 2");
+}
+
+// A line left open when recording stops, read only then, reads as of its last hit.
+TEST_F(BattleLogTest, ALineOpenWhenRecordingStopsReadsAsOfItsLastHit) {
+    UseLanguage(Language::English);
+    log->RecordEnemyAction(*o().goblinA, nullptr, "Club", "");
+    log->RecordDamage(*o().goblinA, *o().hero, nullptr, 3);
+    log->RecordDamage(*o().goblinA, *o().buddy, nullptr, 4);
+    log->RecordShieldGained(*o().goblinB, 2);
+    log->StopRecording();
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok());
+    log->RecordDamage(*o().goblinA, *o().hero, nullptr, 9);
+    ASSERT_EQ(log->Entries().size(), 2u);
+    EXPECT_EQ(log->Entries()[0]->Text(), "Goblin uses Club: 3 damage to Player (0 HP left), 4 to Kitsu (200 HP left).");
+    EXPECT_EQ(log->Entries()[0]->Key(), "Code.BattleLog.EnemyActionDamage2");
+    EXPECT_EQ(log->Entries()[0]->Version, 3);
+}
+
 TEST_F(BattleLogTest, LinesKeepTheNamesShownWhenRecordedAfterCreaturesAreRenumberedOrRemoved) {
     UseLanguage(Language::English);
     auto goner = Objects::MakeEnemy("Test.Enemy.Slime");
