@@ -69,7 +69,8 @@ void CreatureBuffHandler::Initialize(Creature& owner, IBattleContext* context) {
     });
     // Battle triggers: Charge buffs count theirs; a played card and a drawn card are timings.
     if (IBattleContext* battle = Context(); battle && battle->Observer()) {
-        triggers_ = battle->Observer()->OnBattleTriggerObs([this](const BattleTriggerEvent& event) { OnBattleTrigger(event); });
+        // Heard only while this list holds a buff: without one, a trigger does nothing here.
+        triggers_ = battle->Observer()->OnBattleTriggerWhileHeldObs([this](const BattleTriggerEvent& event) { OnBattleTrigger(event); }, buffs_);
     }
 }
 

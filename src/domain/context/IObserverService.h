@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Subscription.h"
 #include "tables/schema/SheetEnums.h"
@@ -38,6 +41,13 @@ public:
     virtual ~IObserverService() = default;
     virtual void EmitBattleTrigger(const BattleTriggerEvent& event) = 0;
     [[nodiscard]] virtual ::cb::Subscription OnBattleTriggerObs(std::function<void(const BattleTriggerEvent&)> onEvent) = 0;
+    // The same for a listener that does nothing while the given buffs are none: a hub may pass it
+    // over without calling it then. The buffs must outlive the subscription.
+    [[nodiscard]] virtual ::cb::Subscription OnBattleTriggerWhileHeldObs(std::function<void(const BattleTriggerEvent&)> onEvent,
+                                                                         const std::vector<std::shared_ptr<Buff>>& held) {
+        (void)held;
+        return OnBattleTriggerObs(std::move(onEvent));
+    }
     virtual void EmitDynamicCountChanged(CardBhCountType type) = 0;
     [[nodiscard]] virtual ::cb::Subscription OnDynamicCountChangedObs(std::function<void(CardBhCountType)> onChange) = 0;
 };

@@ -2,8 +2,14 @@
 // The observer hub: one instance for the application, handed to battles through their context.
 // Every stream keeps a failing subscriber from silencing the others (ObserverStream).
 
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "managers/observer/IObserverService.h"
 #include "managers/observer/ObserverStream.h"
+#include "platform/base/HandlerList.h"
 
 namespace cb::managers {
 
@@ -13,9 +19,26 @@ public:
     ObserverManager(const ObserverManager&) = delete;
     ObserverManager& operator=(const ObserverManager&) = delete;
 
-    void EmitBattleTrigger(const domain::BattleTriggerEvent& event) override { battle_.Emit(event); }
+    void EmitBattleTrigger(const domain::BattleTriggerEvent& event) override {
+        battle_.ForEach([&](const BattleListener& listener) {
+            // Every trigger reaches every creature's buffs, most of which hold none: those are
+            // passed over here, without the call.
+            if (listener.Held && listener.Held->empty()) return;
+            try {
+                listener.Fn(event);
+            } catch (...) {
+                detail::LogSubscriberFailure("BattleTrigger", std::current_exception());
+            }
+        });
+    }
     [[nodiscard]] Subscription OnBattleTriggerObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent) override {
-        return battle_.Subscribe(std::move(onEvent));
+        if (!onEvent) return {};
+        return battle_.Add(BattleListener{std::move(onEvent), nullptr});
+    }
+    [[nodiscard]] Subscription OnBattleTriggerWhileHeldObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent,
+                                                           const std::vector<std::shared_ptr<domain::Buff>>& held) override {
+        if (!onEvent) return {};
+        return battle_.Add(BattleListener{std::move(onEvent), &held});
     }
     void EmitDynamicCountChanged(domain::CardBhCountType type) override { dynamicCount_.Emit(type); }
     [[nodiscard]] Subscription OnDynamicCountChangedObs(std::function<void(domain::CardBhCountType)> onChange) override {
@@ -30,7 +53,7 @@ public:
     void ClearOneShotMetaTriggers() override { oneShot_.Clear(); }
     size_t OneShotCount() const noexcept { return oneShot_.Count(); }
     // Who still listens to the battle triggers (a finished battle leaves none).
-    size_t BattleTriggerSubscriberCount() const noexcept { return battle_.SubscriberCount(); }
+    size_t BattleTriggerSubscriberCount() const noexcept { return battle_.Count(); }
 
     [[nodiscard]] Subscription OnChangeCurrencyObs(CurrencyHandler handler) override { return currency_.Subscribe(std::move(handler)); }
     void EmitChangeCurrency(std::string_view code, int32_t amount) override { currency_.Emit(code, amount); }
@@ -40,7 +63,12 @@ public:
     void EmitSpecDataReloaded() override { reloaded_.Emit(); }
 
 private:
-    ObserverStream<const domain::BattleTriggerEvent&> battle_{"BattleTrigger"};
+    // A battle trigger's listener; one given held buffs is not called while they are none.
+    struct BattleListener {
+        std::function<void(const domain::BattleTriggerEvent&)> Fn;
+        const std::vector<std::shared_ptr<domain::Buff>>* Held = nullptr;
+    };
+    HandlerList<BattleListener> battle_;
     ObserverStream<const MetaTriggerEvent&> meta_{"MetaTrigger"};
     MetaTriggerBus oneShot_;
     ObserverStream<std::string_view, int32_t> currency_{"ChangeCurrency"};
