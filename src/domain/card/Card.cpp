@@ -119,7 +119,10 @@ std::unique_ptr<Card> Card::Clone() const {
     copy->discount_.SetValue(Discount());
     copy->removedKeywordTypes_ = removedKeywordTypes_;
     copy->targetTypeOverride_ = targetTypeOverride_;
-    // Added keywords are copied through their JSON, so the copy owns objects of its own.
+    // Added keywords are copied through their JSON, so the copy owns objects of its own. A
+    // battle's deck is cloned card by card and nearly no card has any: the registry is looked up
+    // only for a card that does.
+    if (addedKeywords_.empty()) return copy;
     const auto& registry = RegistryOf(row_->Registry);
     for (const auto& keyword : addedKeywords_) {
         auto read = ::cb::tables::BehaviorJsonContract::TryDeserialize<CardKeyword>(

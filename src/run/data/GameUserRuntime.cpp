@@ -145,7 +145,9 @@ void GameUserRuntime::RestoreSpecialCard(Card* card) {
 }
 
 int32_t GameUserRuntime::GetDefEnhance(std::string_view codeName) const {
-    if (codeName.empty()) return 0;
+    // Asked for every card a battle's deck is dealt, and most runs raise no card's level: an
+    // empty table answers before a key is made.
+    if (codeName.empty() || cardDefEnhances_.empty()) return 0;
     const auto found = cardDefEnhances_.find(std::string(codeName));
     return found == cardDefEnhances_.end() ? 0 : found->second;
 }

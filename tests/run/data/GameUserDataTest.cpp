@@ -215,6 +215,26 @@ TEST_F(RunDataTest, AddCardMakesTheRunsOwnInstanceWithTheDefaultEnhanceCapped) {
     EXPECT_EQ(cards.Cards(), (std::vector<Card*>{strike, bolt}));  // made by the card factory
 }
 
+// With no default levels at all a card keeps the level its template carries, and a level given
+// to one code leaves every other code's cards where their templates are.
+TEST_F(RunDataTest, AddCardKeepsTheTemplatesLevelWhereNoDefaultEnhanceNamesItsCode) {
+    auto raised = Template("Strike")->Clone();
+    raised->SetEnhance(1);
+    for (const bool withOther : {false, true}) {
+        SCOPED_TRACE(withOther ? "another code has a default level" : "no default levels");
+        records.defEnhance.clear();
+        if (withOther) records.defEnhance = {{Template("Bolt"), 1}};
+        Start();
+        data.LoadUserStatsOnly();
+        EXPECT_EQ(data.GetDefEnhance("Strike"), 0);
+        EXPECT_EQ(data.GetDefEnhance("Bolt"), withOther ? 1 : 0);
+        Card* strike = data.AddCard(*raised, false);
+        ASSERT_NE(strike, nullptr);
+        EXPECT_NE(strike, raised.get());
+        EXPECT_EQ(strike->Enhance(), 1);
+    }
+}
+
 TEST_F(RunDataTest, ASpecialCardGoesToTheSpecialCardsAndIsStillReported) {
     Start();
     int changes = 0;
