@@ -87,6 +87,10 @@ Card::Card(::cb::tables::CardRow row, std::vector<CardAbility> abilities, TextRe
     def->Registry = registry;
     def->DisplayName = ResolveText(texts, SheetTextKey(SpecTableName, def->Row.CardCode, "DisplayName"), def->Row.DisplayName);
     def->Texts = std::move(texts);
+    for (const CardAbility& ability : def->Abilities) {
+        for (size_t i = 0; i < ability.BehaviorJson.size(); ++i)
+            if (!ability.BehaviorJson[i].empty()) def->AuthoredLists |= uint32_t{1} << i;
+    }
     row_ = std::move(def);
     category_ = row_->Row.CardCategory;
     limitCount_ = row_->Row.LimitCount;

@@ -69,6 +69,10 @@ struct CardDefinition {
     CardTableLinks Links;
     // The abilities' behaviour objects read once, copied for each instance.
     mutable CardAbilityPrototypes Prototypes;
+    // Bit i: some ability has behaviour JSON for timing list i. A list no ability writes is
+    // empty at every level, so the hooks every battle card hears on each play, draw and hit turn
+    // such a card away without reading its level's objects.
+    uint32_t AuthoredLists = 0;
 };
 
 // The bit of an execution end timing in a card's mask of pending timings (every bit for a value
@@ -435,7 +439,10 @@ private:
         return enhance < AbilityCount() - 1 ? enhance : AbilityCount() - 1;
     }
     // Whether PushList would push anything (a disposed card pushes nothing).
-    bool HoldsList(CardTiming timing) const { return !disposed_ && !Behaviors(timing).empty(); }
+    bool HoldsList(CardTiming timing) const {
+        return (row_->AuthoredLists & (uint32_t{1} << static_cast<uint32_t>(timing))) != 0 && !disposed_ &&
+               !Behaviors(timing).empty();
+    }
     void PushList(CardTiming timing, IBattleContext* battle);
     void ListenToCounts(IObserverService& observer);
     void InvalidateDescription(bool sparkle);

@@ -739,6 +739,51 @@ TEST_F(CardTest, PerPlayHooksPushTheirOwnListOnly) {
     }
 }
 
+// A hook's list may be written at one level only: the hooks push it exactly while the card is at
+// that level, whichever level the card was made at, and a list written empty pushes nothing.
+TEST_F(CardTest, PerPlayHooksFollowTheLevelThatWritesTheirList) {
+    struct Hook {
+        const char* tag;
+        tables::TableText tables::Card_AbilityRow::*column;
+        void (*call)(Card&, IBattleContext*);
+    };
+    const Hook hooks[] = {
+        {"cardExe", &tables::Card_AbilityRow::CardExeBehaviors, [](Card& c, IBattleContext* b) { c.OnCardExe(b); }},
+        {"hit", &tables::Card_AbilityRow::TakeDamageBehaviors, [](Card& c, IBattleContext* b) { c.OnTakeDamage(b); }},
+        {"heldHit", &tables::Card_AbilityRow::TakeDamageOnHands, [](Card& c, IBattleContext* b) { c.TakeDamageOnHands(b); }},
+        {"heldPlay", &tables::Card_AbilityRow::ExeCardOnHands, [](Card& c, IBattleContext* b) { c.ExeCardOnHands(b); }},
+        {"added", &tables::Card_AbilityRow::AddHandBehaviors, [](Card& c, IBattleContext* b) { c.OnAddHand(b); }},
+        {"left", &tables::Card_AbilityRow::LeaveCemeteryBehaviors, [](Card& c, IBattleContext* b) { c.OnLeaveCemetery(b); }},
+    };
+    for (const Hook& hook : hooks) {
+        for (const int32_t writer : {0, 1, 2}) {
+            std::vector<tables::Card_AbilityRow> rows;
+            for (int32_t level = 0; level < 3; ++level) {
+                auto row = AbilityRow("C", level, 1, "[" + Rec("x") + "]");
+                if (level == writer) row.*hook.column = "[" + Rec(hook.tag) + "]";
+                if (level != writer && level == 1) row.*hook.column = "[]";
+                rows.push_back(row);
+            }
+            for (const int32_t madeAt : {0, writer}) {
+                auto card = MakeCard("C", rows);
+                card->SetEnhance(madeAt);
+                card->OnExecute({}, &battle);
+                for (const int32_t level : {0, 1, 2, writer}) {
+                    card->SetEnhance(level);
+                    queue.RunAll();
+                    queue.jobs.clear();
+                    Journal().clear();
+                    hook.call(*card, &battle);
+                    queue.RunAll();
+                    const auto ran = std::count(Journal().begin(), Journal().end(), std::string("run:") + hook.tag + ":0");
+                    EXPECT_EQ(ran, level == writer ? 1 : 0)
+                        << hook.tag << " written at " << writer << ", made at " << madeAt << ", asked at " << level;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(CardTest, DescriptionFollowsDynamicCountsFromTheHandToTheDiscardPile) {
     FakeObserver observer;
     battle.observer = &observer;
