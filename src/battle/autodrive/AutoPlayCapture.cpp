@@ -124,15 +124,6 @@ AutoPlayCapture::BuffEffect AutoPlayCapture::KnownBuffEffectOf(const domain::Car
     return effect;
 }
 
-int32_t AutoPlayCapture::TeamThreatFrom(const domain::BattleSidesFacet& context, const domain::Creature& enemy) {
-    int64_t threat = 0;
-    if (const domain::Creature* hero = context.Player()) threat += hero->GetMarkDamageFrom(&enemy);
-    for (const domain::Creature* buddy : context.AllyBuddies()) {
-        if (buddy != nullptr && buddy->IsAlive()) threat += buddy->GetMarkDamageFrom(&enemy);
-    }
-    return static_cast<int32_t>(std::min<int64_t>(threat, std::numeric_limits<int32_t>::max()));
-}
-
 int32_t AutoPlayCapture::ThreatOn(const domain::Creature* hero, std::span<domain::Creature* const> standingBuddies,
                                   const domain::Creature& enemy) {
     int64_t threat = 0;
