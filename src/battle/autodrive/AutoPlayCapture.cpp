@@ -210,6 +210,12 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     const std::vector<domain::IHandCard*>& held = hands.Sort().HandCards();
     const auto first = std::find_if(held.begin(), held.end(), [](const domain::IHandCard* c) { return c != nullptr; });
     const bool canInteract = first != held.end() && static_cast<const HandCard*>(*first)->CanInteract();
+    // The hand offers only the candidates the mana can pay for (with what the candidates give
+    // back), each cost read with its card's estimate: no check or estimate changes the mana or a
+    // cost, and nothing read of the creatures below does either.
+    const int32_t mana = hands.Mana().CurrentMana();
+    int64_t budget = mana;
+    int64_t cheapest = std::numeric_limits<int64_t>::max();  // of the candidates; none: above any budget
     for (size_t i = 0; canInteract && i < held.size(); ++i) {
         auto* handCard = static_cast<HandCard*>(held[i]);
         if (handCard == nullptr) continue;
@@ -229,20 +235,12 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         candidate.Card = card;
         card->GetAutoEstimate(&context, candidate.Estimate);
         candidate.Phase = phase;
+        candidate.Cost = card->Cost();
+        if (candidate.Estimate.ManaGain > 0) budget += candidate.Estimate.ManaGain;
+        cheapest = std::min<int64_t>(cheapest, candidate.Cost);
     }
-    // The hand offers only the candidates the mana can pay for (with what the candidates give
-    // back); their costs and the mana read nothing the creature reads below touch.
     const std::span<Candidate> candidates(_candidates.data(), _candidateCount);
-    const int32_t mana = hands.Mana().CurrentMana();
-    int64_t budget = mana;
-    for (const Candidate& c : candidates) {
-        if (c.Estimate.ManaGain > 0) budget += c.Estimate.ManaGain;
-    }
-    bool anyPaid = false;
-    for (Candidate& c : candidates) {
-        c.Cost = c.Card->Cost();
-        anyPaid = anyPaid || c.Cost <= budget;
-    }
+    const bool anyPaid = cheapest <= budget;
     if (!anyPaid && scope == CaptureScope::PlayableOnly) return s;
 
     context.CollectAliveEnemies(_alive);
@@ -267,8 +265,10 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         if (enemy == nullptr || !enemy->IsAlive()) continue;
         EnemySnapshot e;
         e.Index = static_cast<int32_t>(_enemies.size());
-        e.Hp = ReadCurrentHp(enemy);
-        e.Shield = ReadShield(enemy);
+        // ReadCurrentHp and ReadShield of an enemy known to be there, inline.
+        e.Hp = Truncate(enemy->CurrentHp());
+        const domain::Stats* stats = enemy->GetStats();
+        e.Shield = stats != nullptr && stats->shieldStat != nullptr ? Truncate(stats->shieldStat->Value()) : 0;
         e.Threat = ThreatOn(hero, _standingBuddies, *enemy);
         e.Stats = domain::CreatureDamageCalculator::ReadTargetStats(*enemy);
         _enemies.push_back(enemy);
