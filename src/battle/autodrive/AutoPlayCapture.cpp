@@ -56,7 +56,8 @@ int32_t AutoPlayCapture::ReadShield(const domain::Creature* creature) {
     return Truncate(stats->shieldStat->Value());
 }
 
-AutoPlayCapture::Vitals AutoPlayCapture::ReadVitals(const domain::Creature& creature) {
+// Inline in the capture, which reads the caster and every standing buddy at every play.
+[[gnu::always_inline]] inline AutoPlayCapture::Vitals AutoPlayCapture::VitalsOf(const domain::Creature& creature) {
     const domain::Stats* stats = creature.GetStats();
     Vitals v;
     v.Hp = Truncate(creature.CurrentHp());
@@ -64,6 +65,8 @@ AutoPlayCapture::Vitals AutoPlayCapture::ReadVitals(const domain::Creature& crea
     if (stats != nullptr && stats->shieldStat != nullptr) v.Shield = Truncate(stats->shieldStat->Value());
     return v;
 }
+
+AutoPlayCapture::Vitals AutoPlayCapture::ReadVitals(const domain::Creature& creature) { return VitalsOf(creature); }
 
 int32_t AutoPlayCapture::TriangularStacks(int32_t stacks, int32_t terms) {
     int64_t sum = 0;
@@ -124,8 +127,10 @@ AutoPlayCapture::BuffEffect AutoPlayCapture::KnownBuffEffectOf(const domain::Car
     return effect;
 }
 
-int32_t AutoPlayCapture::ThreatOn(const domain::Creature* hero, std::span<domain::Creature* const> standingBuddies,
-                                  const domain::Creature& enemy) {
+// Inline in the capture, which asks it for every living enemy.
+[[gnu::always_inline]] inline int32_t AutoPlayCapture::ThreatOn(const domain::Creature* hero,
+                                                                std::span<domain::Creature* const> standingBuddies,
+                                                                const domain::Creature& enemy) {
     int64_t threat = 0;
     if (hero != nullptr) threat += hero->GetMarkDamageFrom(&enemy);
     for (const domain::Creature* buddy : standingBuddies) threat += buddy->GetMarkDamageFrom(&enemy);
@@ -157,8 +162,10 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardE
     return result;
 }
 
-void AutoPlayCapture::AppendCardSnapshot(domain::IBattleContext& context, int32_t handIndex, const Candidate& candidate,
-                                         domain::Creature& caster) {
+// Inline in the capture: it runs for every offered card of every capture.
+[[gnu::always_inline]] inline void AutoPlayCapture::AppendCardSnapshot(domain::IBattleContext& context,
+                                                                       int32_t handIndex, const Candidate& candidate,
+                                                                       domain::Creature& caster) {
     domain::Card& card = *candidate.Card;
     const domain::CardEffectEstimate& estimate = candidate.Estimate;
     float effective = 0;
@@ -277,7 +284,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
 
     s.Player.Attacker = domain::CreatureDamageCalculator::ReadAttackerStats(*caster);
     s.Player.Mana = mana;
-    const Vitals casterVitals = ReadVitals(*caster);
+    const Vitals casterVitals = VitalsOf(*caster);
     s.Player.Shield = casterVitals.Shield;
     s.Player.IncomingDamage = caster->TotalMarkDamage();
     s.Player.Hp = casterVitals.Hp;
@@ -290,7 +297,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         if (ally == caster) {
             s.Allies.push_back(AllySnapshot{index, s.Player.Hp, s.Player.MaxHp, s.Player.Shield, s.Player.IncomingDamage});
         } else {
-            const Vitals v = ReadVitals(*ally);
+            const Vitals v = VitalsOf(*ally);
             s.Allies.push_back(AllySnapshot{index, v.Hp, v.MaxHp, v.Shield, ally->TotalMarkDamage()});
         }
         _allies.push_back(ally);

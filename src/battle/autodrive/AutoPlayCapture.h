@@ -97,6 +97,8 @@ private:
     // Adds the candidate's card to the snapshot's hand.
     void AppendCardSnapshot(domain::IBattleContext& context, int32_t handIndex, const Candidate& candidate,
                             domain::Creature& caster);
+    // ReadVitals, inline in the capture.
+    static Vitals VitalsOf(const domain::Creature& creature);
     // The damage previewed from the enemy on the allied side: on the hero (may be null) and on each
     // standing buddy.
     static int32_t ThreatOn(const domain::Creature* hero, std::span<domain::Creature* const> standingBuddies,
