@@ -290,20 +290,29 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     s.Player.Hp = casterVitals.Hp;
     s.Player.MaxHp = casterVitals.MaxHp;
 
-    // Each ally given here stands.
-    const auto addAlly = [&](domain::Creature* ally) {
-        const auto index = static_cast<int32_t>(_allies.size());
+    // The standing allies: the hero first (when standing), then the standing buddies, in one walk
+    // with one place each entry is made in.
+    const bool heroStands = hero != nullptr && hero->IsAlive();
+    for (size_t i = heroStands ? 0 : 1; i <= _standingBuddies.size(); ++i) {
+        domain::Creature* ally = i == 0 ? hero : _standingBuddies[i - 1];
+        AllySnapshot a;
+        a.Index = static_cast<int32_t>(_allies.size());
         // The caster's figures were just read for the player's snapshot: the same ones serve.
         if (ally == caster) {
-            s.Allies.push_back(AllySnapshot{index, s.Player.Hp, s.Player.MaxHp, s.Player.Shield, s.Player.IncomingDamage});
+            a.Hp = s.Player.Hp;
+            a.MaxHp = s.Player.MaxHp;
+            a.Shield = s.Player.Shield;
+            a.IncomingDamage = s.Player.IncomingDamage;
         } else {
             const Vitals v = VitalsOf(*ally);
-            s.Allies.push_back(AllySnapshot{index, v.Hp, v.MaxHp, v.Shield, ally->TotalMarkDamage()});
+            a.Hp = v.Hp;
+            a.MaxHp = v.MaxHp;
+            a.Shield = v.Shield;
+            a.IncomingDamage = ally->TotalMarkDamage();
         }
+        s.Allies.push_back(a);
         _allies.push_back(ally);
-    };
-    if (hero != nullptr && hero->IsAlive()) addAlly(hero);
-    for (domain::Creature* buddy : _standingBuddies) addAlly(buddy);
+    }
 
     for (const Candidate& c : candidates) {
         if (c.Cost > budget) continue;
