@@ -227,7 +227,8 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         auto* handCard = static_cast<HandCard*>(held[i]);
         if (handCard == nullptr) continue;
         domain::Card* card = handCard->GetCard();
-        if (card == nullptr || unplayable.count(card) != 0) continue;
+        // Most turns exclude no card: the empty list is not searched.
+        if (card == nullptr || (!unplayable.empty() && unplayable.count(card) != 0)) continue;
         const AutoPhase phase = card->GetAutoPhase();
         if (phase == AutoPhase::Never || phase == AutoPhase::None) continue;
         if (!card->PassesUseChecks(handCard, &context)) continue;
