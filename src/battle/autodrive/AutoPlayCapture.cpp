@@ -56,7 +56,8 @@ int32_t AutoPlayCapture::ReadShield(const domain::Creature* creature) {
     return Truncate(stats->shieldStat->Value());
 }
 
-AutoPlayCapture::Vitals AutoPlayCapture::ReadVitals(const domain::Creature& creature) {
+// Inline in the capture, which reads the caster and every standing buddy at every play.
+[[gnu::always_inline]] inline AutoPlayCapture::Vitals AutoPlayCapture::VitalsOf(const domain::Creature& creature) {
     const domain::Stats* stats = creature.GetStats();
     Vitals v;
     v.Hp = Truncate(creature.CurrentHp());
@@ -64,6 +65,8 @@ AutoPlayCapture::Vitals AutoPlayCapture::ReadVitals(const domain::Creature& crea
     if (stats != nullptr && stats->shieldStat != nullptr) v.Shield = Truncate(stats->shieldStat->Value());
     return v;
 }
+
+AutoPlayCapture::Vitals AutoPlayCapture::ReadVitals(const domain::Creature& creature) { return VitalsOf(creature); }
 
 int32_t AutoPlayCapture::TriangularStacks(int32_t stacks, int32_t terms) {
     int64_t sum = 0;
@@ -124,17 +127,10 @@ AutoPlayCapture::BuffEffect AutoPlayCapture::KnownBuffEffectOf(const domain::Car
     return effect;
 }
 
-int32_t AutoPlayCapture::TeamThreatFrom(const domain::BattleSidesFacet& context, const domain::Creature& enemy) {
-    int64_t threat = 0;
-    if (const domain::Creature* hero = context.Player()) threat += hero->GetMarkDamageFrom(&enemy);
-    for (const domain::Creature* buddy : context.AllyBuddies()) {
-        if (buddy != nullptr && buddy->IsAlive()) threat += buddy->GetMarkDamageFrom(&enemy);
-    }
-    return static_cast<int32_t>(std::min<int64_t>(threat, std::numeric_limits<int32_t>::max()));
-}
-
-int32_t AutoPlayCapture::ThreatOn(const domain::Creature* hero, std::span<domain::Creature* const> standingBuddies,
-                                  const domain::Creature& enemy) {
+// Inline in the capture, which asks it for every living enemy.
+[[gnu::always_inline]] inline int32_t AutoPlayCapture::ThreatOn(const domain::Creature* hero,
+                                                                std::span<domain::Creature* const> standingBuddies,
+                                                                const domain::Creature& enemy) {
     int64_t threat = 0;
     if (hero != nullptr) threat += hero->GetMarkDamageFrom(&enemy);
     for (const domain::Creature* buddy : standingBuddies) threat += buddy->GetMarkDamageFrom(&enemy);
@@ -166,8 +162,10 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardE
     return result;
 }
 
-void AutoPlayCapture::AppendCardSnapshot(domain::IBattleContext& context, int32_t handIndex, const Candidate& candidate,
-                                         domain::Creature& caster) {
+// Inline in the capture: it runs for every offered card of every capture.
+[[gnu::always_inline]] inline void AutoPlayCapture::AppendCardSnapshot(domain::IBattleContext& context,
+                                                                       int32_t handIndex, const Candidate& candidate,
+                                                                       domain::Creature& caster) {
     domain::Card& card = *candidate.Card;
     const domain::CardEffectEstimate& estimate = candidate.Estimate;
     float effective = 0;
@@ -219,11 +217,18 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     const std::vector<domain::IHandCard*>& held = hands.Sort().HandCards();
     const auto first = std::find_if(held.begin(), held.end(), [](const domain::IHandCard* c) { return c != nullptr; });
     const bool canInteract = first != held.end() && static_cast<const HandCard*>(*first)->CanInteract();
+    // The hand offers only the candidates the mana can pay for (with what the candidates give
+    // back), each cost read with its card's estimate: no check or estimate changes the mana or a
+    // cost, and nothing read of the creatures below does either.
+    const int32_t mana = hands.Mana().CurrentMana();
+    int64_t budget = mana;
+    int64_t cheapest = std::numeric_limits<int64_t>::max();  // of the candidates; none: above any budget
     for (size_t i = 0; canInteract && i < held.size(); ++i) {
         auto* handCard = static_cast<HandCard*>(held[i]);
         if (handCard == nullptr) continue;
         domain::Card* card = handCard->GetCard();
-        if (card == nullptr || unplayable.count(card) != 0) continue;
+        // Most turns exclude no card: the empty list is not searched.
+        if (card == nullptr || (!unplayable.empty() && unplayable.count(card) != 0)) continue;
         const AutoPhase phase = card->GetAutoPhase();
         if (phase == AutoPhase::Never || phase == AutoPhase::None) continue;
         if (!card->PassesUseChecks(handCard, &context)) continue;
@@ -238,20 +243,12 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         candidate.Card = card;
         card->GetAutoEstimate(&context, candidate.Estimate);
         candidate.Phase = phase;
+        candidate.Cost = card->Cost();
+        if (candidate.Estimate.ManaGain > 0) budget += candidate.Estimate.ManaGain;
+        cheapest = std::min<int64_t>(cheapest, candidate.Cost);
     }
-    // The hand offers only the candidates the mana can pay for (with what the candidates give
-    // back); their costs and the mana read nothing the creature reads below touch.
     const std::span<Candidate> candidates(_candidates.data(), _candidateCount);
-    const int32_t mana = hands.Mana().CurrentMana();
-    int64_t budget = mana;
-    for (const Candidate& c : candidates) {
-        if (c.Estimate.ManaGain > 0) budget += c.Estimate.ManaGain;
-    }
-    bool anyPaid = false;
-    for (Candidate& c : candidates) {
-        c.Cost = c.Card->Cost();
-        anyPaid = anyPaid || c.Cost <= budget;
-    }
+    const bool anyPaid = cheapest <= budget;
     if (!anyPaid && scope == CaptureScope::PlayableOnly) return s;
 
     context.CollectAliveEnemies(_alive);
@@ -276,8 +273,10 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         if (enemy == nullptr || !enemy->IsAlive()) continue;
         EnemySnapshot e;
         e.Index = static_cast<int32_t>(_enemies.size());
-        e.Hp = ReadCurrentHp(enemy);
-        e.Shield = ReadShield(enemy);
+        // ReadCurrentHp and ReadShield of an enemy known to be there, inline.
+        e.Hp = Truncate(enemy->CurrentHp());
+        const domain::Stats* stats = enemy->GetStats();
+        e.Shield = stats != nullptr && stats->shieldStat != nullptr ? Truncate(stats->shieldStat->Value()) : 0;
         e.Threat = ThreatOn(hero, _standingBuddies, *enemy);
         e.Stats = domain::CreatureDamageCalculator::ReadTargetStats(*enemy);
         _enemies.push_back(enemy);
@@ -286,26 +285,35 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
 
     s.Player.Attacker = domain::CreatureDamageCalculator::ReadAttackerStats(*caster);
     s.Player.Mana = mana;
-    const Vitals casterVitals = ReadVitals(*caster);
+    const Vitals casterVitals = VitalsOf(*caster);
     s.Player.Shield = casterVitals.Shield;
     s.Player.IncomingDamage = caster->TotalMarkDamage();
     s.Player.Hp = casterVitals.Hp;
     s.Player.MaxHp = casterVitals.MaxHp;
 
-    // Each ally given here stands.
-    const auto addAlly = [&](domain::Creature* ally) {
-        const auto index = static_cast<int32_t>(_allies.size());
+    // The standing allies: the hero first (when standing), then the standing buddies, in one walk
+    // with one place each entry is made in.
+    const bool heroStands = hero != nullptr && hero->IsAlive();
+    for (size_t i = heroStands ? 0 : 1; i <= _standingBuddies.size(); ++i) {
+        domain::Creature* ally = i == 0 ? hero : _standingBuddies[i - 1];
+        AllySnapshot a;
+        a.Index = static_cast<int32_t>(_allies.size());
         // The caster's figures were just read for the player's snapshot: the same ones serve.
         if (ally == caster) {
-            s.Allies.push_back(AllySnapshot{index, s.Player.Hp, s.Player.MaxHp, s.Player.Shield, s.Player.IncomingDamage});
+            a.Hp = s.Player.Hp;
+            a.MaxHp = s.Player.MaxHp;
+            a.Shield = s.Player.Shield;
+            a.IncomingDamage = s.Player.IncomingDamage;
         } else {
-            const Vitals v = ReadVitals(*ally);
-            s.Allies.push_back(AllySnapshot{index, v.Hp, v.MaxHp, v.Shield, ally->TotalMarkDamage()});
+            const Vitals v = VitalsOf(*ally);
+            a.Hp = v.Hp;
+            a.MaxHp = v.MaxHp;
+            a.Shield = v.Shield;
+            a.IncomingDamage = ally->TotalMarkDamage();
         }
+        s.Allies.push_back(a);
         _allies.push_back(ally);
-    };
-    if (hero != nullptr && hero->IsAlive()) addAlly(hero);
-    for (domain::Creature* buddy : _standingBuddies) addAlly(buddy);
+    }
 
     for (const Candidate& c : candidates) {
         if (c.Cost > budget) continue;

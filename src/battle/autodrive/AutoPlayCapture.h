@@ -20,7 +20,6 @@ namespace cb::domain {
 class Card;
 class Creature;
 class BattleFieldFacet;
-class BattleSidesFacet;
 class IBattleContext;
 }  // namespace cb::domain
 
@@ -82,7 +81,6 @@ public:
     // The enemy holding the buff the card dispels that threatens the allies most (the first of
     // equals), read from the enemies' snapshots; asked only for a card that dispels.
     Dispel ResolveDispelStacks(const domain::CardEffectEstimate& estimate) const;
-    static int32_t TeamThreatFrom(const domain::BattleSidesFacet& context, const domain::Creature& enemy);
     static bool IsSeriousRoom(const domain::BattleFieldFacet& context);
     static int32_t ReadCurrentHp(const domain::Creature* creature);
     static int32_t ReadMaxHp(const domain::Creature* creature);
@@ -99,7 +97,10 @@ private:
     // Adds the candidate's card to the snapshot's hand.
     void AppendCardSnapshot(domain::IBattleContext& context, int32_t handIndex, const Candidate& candidate,
                             domain::Creature& caster);
-    // TeamThreatFrom over a side already read: the hero (may be null) and the standing buddies.
+    // ReadVitals, inline in the capture.
+    static Vitals VitalsOf(const domain::Creature& creature);
+    // The damage previewed from the enemy on the allied side: on the hero (may be null) and on each
+    // standing buddy.
     static int32_t ThreatOn(const domain::Creature* hero, std::span<domain::Creature* const> standingBuddies,
                             const domain::Creature& enemy);
 

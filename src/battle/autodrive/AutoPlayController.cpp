@@ -308,8 +308,11 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
             if (_timings.PostExecuteSeconds > 0) {
                 platform::async::Task<void> pause = WaitTerm(_timings.PostExecuteSeconds, t);
                 co_await std::move(pause);
+                continue;
             }
-            continue;
+            // Without the wait nothing has happened since the checks above (the same frame, only
+            // reads in between): their answers stand, and the run goes on to the next play
+            // without asking them again.
         }
         // Most plays find the hand settled at once: the frame-by-frame wait is made only when not,
         // and only after it is the run asked again whether it still goes on. Without it nothing

@@ -759,8 +759,11 @@ bool Card::CheckUseConditions(IBattleContext* battle, std::string& failureText) 
 
 bool Card::PassesUseChecksSlow(IHandCard* handCard, IBattleContext* battle) const {
     if (!IsKeywordExecuteCheck(handCard, battle)) return false;
-    std::string failure;
-    return CheckUseConditions(battle, failure);
+    // CheckUseConditions without the failure text: only whether they hold is asked here.
+    for (const auto& condition : CurrentParsed().UseConditions) {
+        if (condition && !condition->IsMet(*this, battle)) return false;
+    }
+    return true;
 }
 
 bool Card::FindHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,

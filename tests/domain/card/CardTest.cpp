@@ -447,6 +447,13 @@ TEST_F(CardTest, UseChecksCombineKeywordsAndConditionsOfTheCurrentLevel) {
         {"an unmet condition", "", R"([{"$type":"CUConTestFlag","met":false,"text":"b"}])", false, false},
         {"a passing keyword, an unmet condition", R"([{"$type":"CKeyVanguard"}])",
          R"([{"$type":"CUConTestFlag","met":false,"text":"c"}])", false, false},
+        // Every condition is asked, not the first alone.
+        {"a met condition, then an unmet one", "",
+         R"([{"$type":"CUConTestFlag","met":true,"text":"d"},{"$type":"CUConTestFlag","met":false,"text":"e"}])", false,
+         false},
+        {"two met conditions", "",
+         R"([{"$type":"CUConTestFlag","met":true,"text":"f"},{"$type":"CUConTestFlag","met":true,"text":"g"}])", false,
+         true},
     };
     for (const auto& c : cases) {
         auto checked = AbilityRow("U", 1);
