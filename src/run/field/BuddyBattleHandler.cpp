@@ -66,7 +66,9 @@ void BuddyBattleHandler::StartOver() {
     residents_.clear();
     activeState_ = nullptr;
     activeCreature_ = nullptr;
+    for (auto& state : retiredStates_) KeepPileStorage(*state);
     retiredStates_.clear();
+    for (auto& [code, state] : handsStates_) KeepPileStorage(*state);
     handsStates_.clear();
     allyOrder_.clear();
     formation_.clear();
@@ -186,7 +188,10 @@ void BuddyBattleHandler::DestroyCards(domain::BuddyHandsState& state) {
 }
 
 void BuddyBattleHandler::ResetHandsStatesForBattle() {
-    for (auto& [code, state] : handsStates_) DestroyCards(*state);
+    for (auto& [code, state] : handsStates_) {
+        DestroyCards(*state);
+        KeepPileStorage(*state);
+    }
     // Residents must not point at the states that go now.
     for (domain::Creature* creature : residents_)
         if (auto* buddy = creature ? creature->AsBuddy() : nullptr) buddy->BindHandsState(nullptr);
@@ -203,6 +208,23 @@ std::pair<int32_t, int32_t> BuddyBattleHandler::RelicAllyResource() const {
         for (const auto& relic : services_.RunData->Runtime().Relics())
             if (relic) relic->AddPermanentAllyResource(mana, hands);
     return {mana, hands};
+}
+
+void BuddyBattleHandler::KeepPileStorage(domain::BuddyHandsState& state) const {
+    for (std::vector<domain::Card*>* pile : {&state.Deck, &state.Cemetery}) {
+        if (pile->capacity() == 0) continue;
+        pile->clear();
+        sparePiles_.push_back(std::move(*pile));
+        pile->clear();
+    }
+}
+
+std::vector<domain::Card*> BuddyBattleHandler::TakePileStorage() const {
+    if (sparePiles_.empty()) return {};
+    std::vector<domain::Card*> pile = std::move(sparePiles_.back());
+    sparePiles_.pop_back();
+    pile.clear();
+    return pile;
 }
 
 int32_t BuddyBattleHandler::TierOf(std::string_view code) const {
@@ -269,7 +291,9 @@ std::unique_ptr<domain::BuddyHandsState> BuddyBattleHandler::SeedHandsState(cons
     const std::vector<std::string>& starting = StartingDeckOf(buddy, tier, unkept);
     const std::span<const std::string> acquired =
         services_.RunData != nullptr ? services_.RunData->GetBuddyAcquiredCards(code) : std::span<const std::string>();
-    // The deck in one block, not one per step of growth.
+    // The piles in storage a former state left, the deck in one block, not one per step of growth.
+    state->Deck = TakePileStorage();
+    state->Cemetery = TakePileStorage();
     state->Deck.reserve(starting.size() + acquired.size());
     AppendDeckCards(*state, buddy, starting);
     AppendDeckCards(*state, buddy, acquired);
@@ -530,12 +554,14 @@ void BuddyBattleHandler::DiscardHandsState(const std::string& code) {
         retiredStates_.push_back(std::move(state));
         battle->PushExecute([this, raw](platform::async::CancellationToken) -> platform::async::Task<void> {
             DestroyCards(*raw);
+            KeepPileStorage(*raw);
             std::erase_if(retiredStates_, [raw](const auto& s) { return s.get() == raw; });
             return platform::async::Task<void>::CompletedTask();
         });
         return;
     }
     DestroyCards(*state);
+    KeepPileStorage(*state);
 }
 
 void BuddyBattleHandler::HandleBuddyDeath(domain::Creature& creature) {

@@ -199,6 +199,10 @@ private:
     void SortResidents();
     void ApplyPartyFrame(bool animated);
     void ShuffleDeck(std::vector<domain::Card*>& deck) const;
+    // The storage of a going state's piles, emptied, kept for the states seeded later; and a
+    // kept one taken out (empty either way).
+    void KeepPileStorage(domain::BuddyHandsState& state) const;
+    std::vector<domain::Card*> TakePileStorage() const;
     void AppendDeckCards(domain::BuddyHandsState& state, const domain::Buddy& buddy, std::span<const std::string> codes) const;
     void SetActiveCaster(domain::Creature* caster) const;
     int32_t TierOf(std::string_view code) const;
@@ -229,6 +233,9 @@ private:
     domain::AllyRoundOrder::Order allyOrder_;
     // Insertion-ordered: the order cards are destroyed in follows the roster.
     std::vector<std::pair<std::string, std::unique_ptr<domain::BuddyHandsState>>> handsStates_;
+    // Empty piles whose storage outlived their states: a battle's decks and discard piles grow
+    // to the sizes the last battle's did, so they are seeded into that storage.
+    mutable std::vector<std::vector<domain::Card*>> sparePiles_;
     // States of buddies that fell while their card job ran, freed once the queued destruction ran.
     std::vector<std::unique_ptr<domain::BuddyHandsState>> retiredStates_;
     domain::BuddyCreature* activeCreature_ = nullptr;

@@ -421,6 +421,63 @@ TEST_F(RosterTest, AStartedOverHandlerStandsUpTheNextBattleAsANewOne) {
     EXPECT_EQ(standUp(roster), want) << "a second start-over as well";
 }
 
+// A battle's piles are seeded into the storage the last battle's piles left, by the next battle
+// of the same handler or after a start-over, yet hold that battle's cards alone: the deck a new
+// handler seeds from the same source, the discard pile empty.
+TEST_F(RosterTest, ABattlesPilesTakeTheLastBattlesStorageButNoneOfItsCards) {
+    const std::vector<std::string> codes = {"Kitsu", "Bram"};
+    const auto decks = [&](BuddyBattleHandler& handler) {
+        std::map<std::string, std::vector<std::string>> out;
+        for (const std::string& code : codes)
+            if (const domain::BuddyHandsState* state = handler.HandsStateOf(code))
+                for (const domain::Card* card : state->Deck) out[code].emplace_back(card->CodeName().view());
+        return out;
+    };
+    std::vector<std::unique_ptr<SeededRandomSource>> sources;
+    const auto seed = [&](BuddyBattleHandler& handler) {
+        sources.push_back(std::make_unique<SeededRandomSource>(7));
+        handler.Bind(ServicesShuffledBy(sources.back().get()));
+        handler.ResetForBattle();
+    };
+    BuddyBattleHandler fresh;
+    seed(fresh);
+    const auto want = decks(fresh);
+    ASSERT_EQ(want.size(), 2u);
+    fresh.StartOver();
+
+    // Each buddy takes a turn: its hand goes to its discard pile.
+    context->CardTable().Open();
+    const auto playTurns = [&] {
+        for (const std::string& code : codes) {
+            auto turn = roster.BeginBuddyTurn(code, {});
+            clock.RunUntilIdle();
+            ASSERT_TRUE(turn.IsCompleted());
+            roster.ReleaseActiveTurn();
+            clock.RunUntilIdle();
+            const domain::BuddyHandsState* state = roster.HandsStateOf(code);
+            ASSERT_NE(state, nullptr);
+            ASSERT_FALSE(state->Cemetery.empty()) << code << ": the turn's hand is discarded";
+        }
+    };
+    const auto expectSeededAnew = [&](const char* how) {
+        EXPECT_EQ(decks(roster), want) << how;
+        for (const std::string& code : codes) {
+            const domain::BuddyHandsState* state = roster.HandsStateOf(code);
+            ASSERT_NE(state, nullptr) << how;
+            EXPECT_TRUE(state->Cemetery.empty()) << code << " " << how;
+            EXPECT_GT(state->Cemetery.capacity(), 0u) << code << " " << how << ": the discard pile has the room the last one grew";
+        }
+    };
+    seed(roster);
+    ASSERT_NO_FATAL_FAILURE(playTurns());
+    seed(roster);
+    expectSeededAnew("the next battle");
+    ASSERT_NO_FATAL_FAILURE(playTurns());
+    roster.StartOver();
+    seed(roster);
+    expectSeededAnew("after a start-over");
+}
+
 // The starting decks a handler keeps from battle to battle follow each buddy's tier of the
 // moment and the buddy objects of the tables: a tier change or new tables give their own deck.
 TEST_F(RosterTest, EachBattlesDecksFollowTheTierAndTablesOfTheMoment) {
