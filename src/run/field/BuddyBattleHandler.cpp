@@ -241,35 +241,58 @@ void BuddyBattleHandler::ShuffleDeck(std::vector<domain::Card*>& deck) const {
     });
 }
 
+void BuddyBattleHandler::AppendDeckCard(domain::BuddyHandsState& state, const domain::Buddy& buddy, const std::string& code,
+                                        const domain::Card* card) const {
+    if (card == nullptr || services_.Context == nullptr) {
+        log::Warning("[BuddyBattleHandler] 덱 카드 미존재 — 스킵. Buddy=" + std::string(buddy.CodeName()) + " Card=" + code);
+        return;
+    }
+    domain::Card* instance = services_.Context->InstanceCard(*card);
+    if (instance == nullptr) return;
+    if (services_.RunData != nullptr && services_.RunData->IsInitialized())
+        instance->SetEnhance(services_.RunData->Runtime().ResolveBuddyEnhance(instance));
+    state.Deck.push_back(instance);
+}
+
 void BuddyBattleHandler::AppendDeckCards(domain::BuddyHandsState& state, const domain::Buddy& buddy,
                                          std::span<const std::string> codes) const {
     catalog::SpecLookup* lookup = Lookup();
     for (const std::string& code : codes) {
         auto card = lookup ? lookup->CardObject(code) : nullptr;
-        if (!card || services_.Context == nullptr) {
-            log::Warning("[BuddyBattleHandler] 덱 카드 미존재 — 스킵. Buddy=" + std::string(buddy.CodeName()) + " Card=" + code);
-            continue;
-        }
-        domain::Card* instance = services_.Context->InstanceCard(*card);
-        if (instance == nullptr) continue;
-        if (services_.RunData != nullptr && services_.RunData->IsInitialized())
-            instance->SetEnhance(services_.RunData->Runtime().ResolveBuddyEnhance(instance));
-        state.Deck.push_back(instance);
+        AppendDeckCard(state, buddy, code, card.get());
     }
 }
 
-const std::vector<std::string>& BuddyBattleHandler::StartingDeckOf(const domain::Buddy& buddy, int32_t tier,
-                                                                    std::vector<std::string>& unkept) const {
-    for (const StartingDeck& kept : startingDecks_)
-        if (kept.Buddy.get() == &buddy && kept.Tier == tier) return kept.Codes;
+BuddyBattleHandler::StartingDeck& BuddyBattleHandler::StartingDeckOf(const domain::Buddy& buddy, int32_t tier, StartingDeck& unkept) const {
+    for (StartingDeck& kept : startingDecks_)
+        if (kept.Buddy.get() == &buddy && kept.Tier == tier) return kept;
     // Kept only for a buddy the roster holds, so that the entry holds it too and its address
     // names no other buddy later.
     const auto held = std::find_if(roster_.begin(), roster_.end(), [&](const auto& b) { return b.get() == &buddy; });
-    if (held == roster_.end()) {
-        unkept = buddy.StartingDeck(tier);
-        return unkept;
+    StartingDeck& deck = held == roster_.end() ? unkept : startingDecks_.emplace_back();
+    if (held != roster_.end()) deck.Buddy = *held;
+    deck.Tier = tier;
+    deck.Mana = buddy.ManaAt(tier);
+    deck.Codes = buddy.StartingDeck(tier);
+    return deck;
+}
+
+const std::vector<std::shared_ptr<const domain::Card>>& BuddyBattleHandler::StartingCards(StartingDeck& deck) const {
+    catalog::SpecLookup* lookup = Lookup();
+    if (lookup == nullptr) {
+        deck.Cards.assign(deck.Codes.size(), nullptr);
+        deck.CardsLookup = nullptr;
+        deck.CardsTables.reset();
+        return deck.Cards;
     }
-    return startingDecks_.emplace_back(StartingDeck{*held, tier, buddy.StartingDeck(tier)}).Codes;
+    if (deck.CardsLookup == lookup && deck.CardsTables && deck.CardsTables == lookup->Tables() && deck.Cards.size() == deck.Codes.size())
+        return deck.Cards;
+    deck.Cards.clear();
+    deck.Cards.reserve(deck.Codes.size());
+    for (const std::string& code : deck.Codes) deck.Cards.push_back(lookup->CardObject(code));
+    deck.CardsLookup = lookup;
+    deck.CardsTables = lookup->Tables();
+    return deck.Cards;
 }
 
 std::unique_ptr<domain::BuddyHandsState> BuddyBattleHandler::SeedHandsState(const domain::Buddy& buddy, int32_t relicMana,
@@ -281,21 +304,22 @@ std::unique_ptr<domain::BuddyHandsState> BuddyBattleHandler::SeedHandsState(cons
         handCount = FallbackHandCount;
     }
     const int32_t tier = TierOf(code);
-    int32_t mana = buddy.ManaAt(tier);
+    StartingDeck unkept;
+    StartingDeck& starting = StartingDeckOf(buddy, tier, unkept);
+    int32_t mana = starting.Mana;
     if (mana < 1) {
         log::Warning("[BuddyBattleHandler] Mana 스펙이 0 이하 — 폴백 " + std::to_string(FallbackMana) + " 적용. Buddy=" + code);
         mana = FallbackMana;
     }
     auto state = std::make_unique<domain::BuddyHandsState>(relicHands + handCount, relicMana + mana);
-    std::vector<std::string> unkept;
-    const std::vector<std::string>& starting = StartingDeckOf(buddy, tier, unkept);
     const std::span<const std::string> acquired =
         services_.RunData != nullptr ? services_.RunData->GetBuddyAcquiredCards(code) : std::span<const std::string>();
     // The piles in storage a former state left, the deck in one block, not one per step of growth.
     state->Deck = TakePileStorage();
     state->Cemetery = TakePileStorage();
-    state->Deck.reserve(starting.size() + acquired.size());
-    AppendDeckCards(*state, buddy, starting);
+    state->Deck.reserve(starting.Codes.size() + acquired.size());
+    const std::vector<std::shared_ptr<const domain::Card>>& startingCards = StartingCards(starting);
+    for (size_t i = 0; i < starting.Codes.size(); ++i) AppendDeckCard(*state, buddy, starting.Codes[i], startingCards[i].get());
     AppendDeckCards(*state, buddy, acquired);
     if (state->Deck.empty()) log::Warning("[BuddyBattleHandler] 덱 소스 0장(StartCount 미저작) — 빈 덱으로 진행. Buddy=" + code);
     ShuffleDeck(state->Deck);

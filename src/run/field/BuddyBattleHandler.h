@@ -37,6 +37,7 @@ namespace cb::core {
 class IRandomSource;
 }
 namespace cb::domain {
+class Card;
 class IBattleContext;
 class InGameLocationConfig;
 }  // namespace cb::domain
@@ -46,6 +47,9 @@ class UICardHands;
 }  // namespace cb::battle
 namespace cb::catalog {
 class SpecLookup;
+}
+namespace cb::tables {
+class SpecTables;
 }
 
 namespace cb::run {
@@ -217,16 +221,27 @@ private:
         std::string Name;
     };
     mutable std::vector<ShownName> shownNames_;
-    // The roster buddies' starting decks by tier (each battle seeds its hand states from them),
-    // kept as the names are: a buddy object's deck at a tier never changes.
+    // The roster buddies' starting decks and mana by tier (each battle seeds its hand states from
+    // them), kept as the names are: a buddy object's deck and mana at a tier never change. The
+    // deck's card templates are kept with the tables they were read from (held, so that their
+    // address names no other tables): other tables, or another lookup, read them again.
     struct StartingDeck {
         std::shared_ptr<const domain::Buddy> Buddy;
         int32_t Tier = 0;
+        int32_t Mana = 0;
         std::vector<std::string> Codes;
+        const catalog::SpecLookup* CardsLookup = nullptr;
+        std::shared_ptr<const tables::SpecTables> CardsTables;
+        // One per code, null for a code the tables lack.
+        std::vector<std::shared_ptr<const domain::Card>> Cards;
     };
     mutable std::vector<StartingDeck> startingDecks_;
     // The kept deck, else (a buddy not in the roster) the one written to `unkept`.
-    const std::vector<std::string>& StartingDeckOf(const domain::Buddy& buddy, int32_t tier, std::vector<std::string>& unkept) const;
+    StartingDeck& StartingDeckOf(const domain::Buddy& buddy, int32_t tier, StartingDeck& unkept) const;
+    // The deck's card templates from the current lookup and its tables.
+    const std::vector<std::shared_ptr<const domain::Card>>& StartingCards(StartingDeck& deck) const;
+    void AppendDeckCard(domain::BuddyHandsState& state, const domain::Buddy& buddy, const std::string& code,
+                        const domain::Card* card) const;
     mutable int64_t shownLanguage_ = -1;
     mutable uint64_t shownTable_ = 0;
     std::vector<std::string> formation_;

@@ -513,6 +513,47 @@ TEST_F(RosterTest, EachBattlesDecksFollowTheTierAndTablesOfTheMoment) {
     }
 }
 
+// The decks kept for the roster's buddy objects take their cards from the lookup and tables of
+// the moment: after the tables were built again, or with another lookup bound, a card they lack
+// is left out (and warned about) and the others are the new tables' cards.
+TEST_F(RosterTest, KeptDecksTakeTheirCardsFromTheLookupAndTablesOfTheMoment) {
+    roster.ResetForBattle();
+    ASSERT_EQ(DeckCodes("Kitsu").size(), 4u);
+    // Strike alone, under another id.
+    const auto strikeOnly = [](int32_t strikeId) {
+        tables::SpecRowSet rows;
+        auto kitsu = tables::testing::MakeBuddy(1, "Kitsu");
+        kitsu.Cards = {"Strike,0,2"};
+        rows.Buddy = {kitsu};
+        rows.Card.push_back(tables::testing::MakeCard(strikeId, "Strike"));
+        tables::Card_AbilityRow ability{};
+        ability.Id = strikeId;
+        ability.CardCode = "Strike";
+        ability.ExecuteBehaviors = "[]";
+        rows.Card_Ability.push_back(ability);
+        return tables::SpecTables::Build(std::move(rows));
+    };
+    const auto expectStrikesOf = [&](int32_t strikeId, const char* how) {
+        log::LogCapture capture;
+        // The roster keeps the buddy objects it has: only the hand states are seeded again.
+        roster.ResetHandsStatesForBattle();
+        EXPECT_EQ(capture.Count(log::Level::Warning, "Buddy=Kitsu Card=Defend"), 2) << how;
+        const domain::BuddyHandsState* state = roster.HandsStateOf("Kitsu");
+        ASSERT_NE(state, nullptr) << how;
+        std::vector<std::pair<std::string, int32_t>> cards;
+        for (const domain::Card* card : state->Deck) cards.emplace_back(card->CodeName().view(), card->ID());
+        EXPECT_EQ(cards, (std::vector<std::pair<std::string, int32_t>>(2, {"Strike", strikeId}))) << how;
+    };
+    lookup.Build(strikeOnly(9));
+    expectStrikesOf(9, "the tables built again");
+    catalog::SpecLookup other;
+    other.Build(strikeOnly(12));
+    BuddyBattleHandler::Services services = ServicesShuffledBy(shuffle.get());
+    services.Lookup = &other;
+    roster.Bind(std::move(services));
+    expectStrikesOf(12, "another lookup");
+}
+
 TEST_F(RosterTest, ANewBattleDestroysThePreviousBattlesCards) {
     roster.ResetForBattle();
     const domain::Card* old = roster.HandsStateOf("Kitsu")->Deck.front();
