@@ -341,6 +341,26 @@ void BuddyBattleHandler::BindHandsStates() {
 }
 
 platform::async::Task<void> BuddyBattleHandler::BeginBuddyTurn(std::string code, platform::async::CancellationToken ct) {
+    // A stage is waited for. Without one nothing is, and the turn opens at once, as the waiting
+    // path would open it, without a coroutine frame: a failure ends the task given back.
+    if (services_.Staging != nullptr) return BeginStagedBuddyTurn(std::move(code), std::move(ct));
+    try {
+        if (services_.Context == nullptr || GetRosterBuddy(code) == nullptr) return platform::async::Task<void>::CompletedTask();
+        activeCreature_ = GetResident(code);
+        if (activeCreature_ != nullptr) {
+            SetActiveCaster(activeCreature_);
+            // Only names the staged actor: with no stage the task is already complete.
+            (void)SetStageActor(code, true);
+        }
+        ct.ThrowIfCancellationRequested();
+        OpenBuddyHands(code);
+    } catch (...) {
+        return platform::async::Task<void>::FromException(std::current_exception());
+    }
+    return platform::async::Task<void>::CompletedTask();
+}
+
+platform::async::Task<void> BuddyBattleHandler::BeginStagedBuddyTurn(std::string code, platform::async::CancellationToken ct) {
     if (services_.Context == nullptr || GetRosterBuddy(code) == nullptr) co_return;
     activeCreature_ = GetResident(code);
     if (activeCreature_ != nullptr) {
@@ -349,6 +369,10 @@ platform::async::Task<void> BuddyBattleHandler::BeginBuddyTurn(std::string code,
         co_await std::move(staging);
     }
     ct.ThrowIfCancellationRequested();
+    OpenBuddyHands(code);
+}
+
+void BuddyBattleHandler::OpenBuddyHands(std::string_view code) {
     if (domain::BuddyHandsState* state = HandsStateOf(code)) {
         if (services_.Hands != nullptr) services_.Hands->BeginActorHands(*state);
         activeState_ = state;

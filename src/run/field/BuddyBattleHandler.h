@@ -209,6 +209,9 @@ private:
     std::vector<domain::Card*> TakePileStorage() const;
     void AppendDeckCards(domain::BuddyHandsState& state, const domain::Buddy& buddy, std::span<const std::string> codes) const;
     void SetActiveCaster(domain::Creature* caster) const;
+    // The turn's opening when a stage is placed first; and the buddy's piles put in front.
+    platform::async::Task<void> BeginStagedBuddyTurn(std::string code, platform::async::CancellationToken ct);
+    void OpenBuddyHands(std::string_view code);
     int32_t TierOf(std::string_view code) const;
 
     Services services_;

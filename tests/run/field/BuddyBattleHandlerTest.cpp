@@ -16,6 +16,7 @@
 #include "managers/observer/ObserverManager.h"
 #include "managers/time/TimeManager.h"
 #include "platform/async/Async.h"
+#include "platform/async/OperationCanceledException.h"
 #include "platform/base/Log.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
@@ -419,6 +420,49 @@ TEST_F(RosterTest, AStartedOverHandlerStandsUpTheNextBattleAsANewOne) {
     EXPECT_EQ(standUp(roster), want);
     roster.StartOver();
     EXPECT_EQ(standUp(roster), want) << "a second start-over as well";
+}
+
+// A buddy's turn opens the same with a stage to place first or without one (at once): the buddy
+// acts and is staged, its piles go in front; a token cancelled before the piles leaves them out and
+// ends the task cancelled; a code outside the roster opens nothing.
+TEST_F(RosterTest, ABuddysTurnOpensTheSameWithAStageOrWithoutOne) {
+    struct Row {
+        bool staged;
+        bool cancelled;
+        const char* code;
+    };
+    const Row rows[] = {{true, false, "Kitsu"}, {false, false, "Kitsu"}, {true, true, "Kitsu"},
+                        {false, true, "Kitsu"}, {true, false, "Nobody"}, {false, false, "Nobody"}};
+    context->CardTable().Open();
+    for (const Row& r : rows) {
+        const std::string label = std::string(r.staged ? "staged" : "unstaged") + (r.cancelled ? " cancelled " : " ") + r.code;
+        roster.StartOver();
+        staging.at.clear();
+        BuddyBattleHandler::Services services = ServicesShuffledBy(shuffle.get());
+        if (!r.staged) services.Staging = nullptr;
+        roster.Bind(std::move(services));
+        EnsureResidents();
+        roster.ResetForBattle();
+        domain::BuddyCreature* kitsu = roster.GetResident("Kitsu");
+        ASSERT_NE(kitsu, nullptr) << label;
+        const bool inRoster = std::string_view(r.code) == "Kitsu";
+        platform::async::CancellationTokenSource source;
+        if (r.cancelled) source.Cancel();
+        auto turn = roster.BeginBuddyTurn(r.code, source.Token());
+        clock.RunUntilIdle();
+        ASSERT_TRUE(turn.IsCompleted()) << label;
+        EXPECT_EQ(turn.IsCanceled(), r.cancelled) << label;
+        if (r.cancelled) EXPECT_THROW(turn.Result(), platform::async::OperationCanceledException) << label;
+        else EXPECT_NO_THROW(turn.Result()) << label;
+        EXPECT_EQ(roster.ActiveCreature(), inRoster ? kitsu : nullptr) << label;
+        EXPECT_EQ(context->Caster(), inRoster ? static_cast<domain::Creature*>(kitsu) : hero.get()) << label;
+        EXPECT_EQ(roster.StagedCode(), inRoster ? std::optional<std::string>("Kitsu") : std::nullopt) << label;
+        EXPECT_EQ(context->CardTable().HandOwner(), inRoster && !r.cancelled ? roster.HandsStateOf("Kitsu") : nullptr) << label;
+        EXPECT_EQ(staging.at.count(kitsu), r.staged && inRoster ? 1u : 0u) << label;
+        roster.ReleaseActiveTurn();
+        EXPECT_EQ(context->CardTable().HandOwner(), nullptr) << label;
+        EXPECT_EQ(roster.ActiveCreature(), nullptr) << label;
+    }
 }
 
 // A battle's piles are seeded into the storage the last battle's piles left, by the next battle
