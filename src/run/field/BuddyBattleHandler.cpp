@@ -66,7 +66,9 @@ void BuddyBattleHandler::StartOver() {
     residents_.clear();
     activeState_ = nullptr;
     activeCreature_ = nullptr;
+    for (auto& state : retiredStates_) KeepPileStorage(*state);
     retiredStates_.clear();
+    for (auto& [code, state] : handsStates_) KeepPileStorage(*state);
     handsStates_.clear();
     allyOrder_.clear();
     formation_.clear();
@@ -186,7 +188,10 @@ void BuddyBattleHandler::DestroyCards(domain::BuddyHandsState& state) {
 }
 
 void BuddyBattleHandler::ResetHandsStatesForBattle() {
-    for (auto& [code, state] : handsStates_) DestroyCards(*state);
+    for (auto& [code, state] : handsStates_) {
+        DestroyCards(*state);
+        KeepPileStorage(*state);
+    }
     // Residents must not point at the states that go now.
     for (domain::Creature* creature : residents_)
         if (auto* buddy = creature ? creature->AsBuddy() : nullptr) buddy->BindHandsState(nullptr);
@@ -205,6 +210,23 @@ std::pair<int32_t, int32_t> BuddyBattleHandler::RelicAllyResource() const {
     return {mana, hands};
 }
 
+void BuddyBattleHandler::KeepPileStorage(domain::BuddyHandsState& state) const {
+    for (std::vector<domain::Card*>* pile : {&state.Deck, &state.Cemetery}) {
+        if (pile->capacity() == 0) continue;
+        pile->clear();
+        sparePiles_.push_back(std::move(*pile));
+        pile->clear();
+    }
+}
+
+std::vector<domain::Card*> BuddyBattleHandler::TakePileStorage() const {
+    if (sparePiles_.empty()) return {};
+    std::vector<domain::Card*> pile = std::move(sparePiles_.back());
+    sparePiles_.pop_back();
+    pile.clear();
+    return pile;
+}
+
 int32_t BuddyBattleHandler::TierOf(std::string_view code) const {
     if (services_.Records == nullptr) return 0;
     return services_.Records->OwnedBuddyTier(code).value_or(0);
@@ -219,35 +241,58 @@ void BuddyBattleHandler::ShuffleDeck(std::vector<domain::Card*>& deck) const {
     });
 }
 
+void BuddyBattleHandler::AppendDeckCard(domain::BuddyHandsState& state, const domain::Buddy& buddy, const std::string& code,
+                                        const domain::Card* card) const {
+    if (card == nullptr || services_.Context == nullptr) {
+        log::Warning("[BuddyBattleHandler] 덱 카드 미존재 — 스킵. Buddy=" + std::string(buddy.CodeName()) + " Card=" + code);
+        return;
+    }
+    domain::Card* instance = services_.Context->InstanceCard(*card);
+    if (instance == nullptr) return;
+    if (services_.RunData != nullptr && services_.RunData->IsInitialized())
+        instance->SetEnhance(services_.RunData->Runtime().ResolveBuddyEnhance(instance));
+    state.Deck.push_back(instance);
+}
+
 void BuddyBattleHandler::AppendDeckCards(domain::BuddyHandsState& state, const domain::Buddy& buddy,
                                          std::span<const std::string> codes) const {
     catalog::SpecLookup* lookup = Lookup();
     for (const std::string& code : codes) {
         auto card = lookup ? lookup->CardObject(code) : nullptr;
-        if (!card || services_.Context == nullptr) {
-            log::Warning("[BuddyBattleHandler] 덱 카드 미존재 — 스킵. Buddy=" + std::string(buddy.CodeName()) + " Card=" + code);
-            continue;
-        }
-        domain::Card* instance = services_.Context->InstanceCard(*card);
-        if (instance == nullptr) continue;
-        if (services_.RunData != nullptr && services_.RunData->IsInitialized())
-            instance->SetEnhance(services_.RunData->Runtime().ResolveBuddyEnhance(instance));
-        state.Deck.push_back(instance);
+        AppendDeckCard(state, buddy, code, card.get());
     }
 }
 
-const std::vector<std::string>& BuddyBattleHandler::StartingDeckOf(const domain::Buddy& buddy, int32_t tier,
-                                                                    std::vector<std::string>& unkept) const {
-    for (const StartingDeck& kept : startingDecks_)
-        if (kept.Buddy.get() == &buddy && kept.Tier == tier) return kept.Codes;
+BuddyBattleHandler::StartingDeck& BuddyBattleHandler::StartingDeckOf(const domain::Buddy& buddy, int32_t tier, StartingDeck& unkept) const {
+    for (StartingDeck& kept : startingDecks_)
+        if (kept.Buddy.get() == &buddy && kept.Tier == tier) return kept;
     // Kept only for a buddy the roster holds, so that the entry holds it too and its address
     // names no other buddy later.
     const auto held = std::find_if(roster_.begin(), roster_.end(), [&](const auto& b) { return b.get() == &buddy; });
-    if (held == roster_.end()) {
-        unkept = buddy.StartingDeck(tier);
-        return unkept;
+    StartingDeck& deck = held == roster_.end() ? unkept : startingDecks_.emplace_back();
+    if (held != roster_.end()) deck.Buddy = *held;
+    deck.Tier = tier;
+    deck.Mana = buddy.ManaAt(tier);
+    deck.Codes = buddy.StartingDeck(tier);
+    return deck;
+}
+
+const std::vector<std::shared_ptr<const domain::Card>>& BuddyBattleHandler::StartingCards(StartingDeck& deck) const {
+    catalog::SpecLookup* lookup = Lookup();
+    if (lookup == nullptr) {
+        deck.Cards.assign(deck.Codes.size(), nullptr);
+        deck.CardsLookup = nullptr;
+        deck.CardsTables.reset();
+        return deck.Cards;
     }
-    return startingDecks_.emplace_back(StartingDeck{*held, tier, buddy.StartingDeck(tier)}).Codes;
+    if (deck.CardsLookup == lookup && deck.CardsTables && deck.CardsTables == lookup->Tables() && deck.Cards.size() == deck.Codes.size())
+        return deck.Cards;
+    deck.Cards.clear();
+    deck.Cards.reserve(deck.Codes.size());
+    for (const std::string& code : deck.Codes) deck.Cards.push_back(lookup->CardObject(code));
+    deck.CardsLookup = lookup;
+    deck.CardsTables = lookup->Tables();
+    return deck.Cards;
 }
 
 std::unique_ptr<domain::BuddyHandsState> BuddyBattleHandler::SeedHandsState(const domain::Buddy& buddy, int32_t relicMana,
@@ -259,19 +304,22 @@ std::unique_ptr<domain::BuddyHandsState> BuddyBattleHandler::SeedHandsState(cons
         handCount = FallbackHandCount;
     }
     const int32_t tier = TierOf(code);
-    int32_t mana = buddy.ManaAt(tier);
+    StartingDeck unkept;
+    StartingDeck& starting = StartingDeckOf(buddy, tier, unkept);
+    int32_t mana = starting.Mana;
     if (mana < 1) {
         log::Warning("[BuddyBattleHandler] Mana 스펙이 0 이하 — 폴백 " + std::to_string(FallbackMana) + " 적용. Buddy=" + code);
         mana = FallbackMana;
     }
     auto state = std::make_unique<domain::BuddyHandsState>(relicHands + handCount, relicMana + mana);
-    std::vector<std::string> unkept;
-    const std::vector<std::string>& starting = StartingDeckOf(buddy, tier, unkept);
     const std::span<const std::string> acquired =
         services_.RunData != nullptr ? services_.RunData->GetBuddyAcquiredCards(code) : std::span<const std::string>();
-    // The deck in one block, not one per step of growth.
-    state->Deck.reserve(starting.size() + acquired.size());
-    AppendDeckCards(*state, buddy, starting);
+    // The piles in storage a former state left, the deck in one block, not one per step of growth.
+    state->Deck = TakePileStorage();
+    state->Cemetery = TakePileStorage();
+    state->Deck.reserve(starting.Codes.size() + acquired.size());
+    const std::vector<std::shared_ptr<const domain::Card>>& startingCards = StartingCards(starting);
+    for (size_t i = 0; i < starting.Codes.size(); ++i) AppendDeckCard(*state, buddy, starting.Codes[i], startingCards[i].get());
     AppendDeckCards(*state, buddy, acquired);
     if (state->Deck.empty()) log::Warning("[BuddyBattleHandler] 덱 소스 0장(StartCount 미저작) — 빈 덱으로 진행. Buddy=" + code);
     ShuffleDeck(state->Deck);
@@ -293,6 +341,26 @@ void BuddyBattleHandler::BindHandsStates() {
 }
 
 platform::async::Task<void> BuddyBattleHandler::BeginBuddyTurn(std::string code, platform::async::CancellationToken ct) {
+    // A stage is waited for. Without one nothing is, and the turn opens at once, as the waiting
+    // path would open it, without a coroutine frame: a failure ends the task given back.
+    if (services_.Staging != nullptr) return BeginStagedBuddyTurn(std::move(code), std::move(ct));
+    try {
+        if (services_.Context == nullptr || GetRosterBuddy(code) == nullptr) return platform::async::Task<void>::CompletedTask();
+        activeCreature_ = GetResident(code);
+        if (activeCreature_ != nullptr) {
+            SetActiveCaster(activeCreature_);
+            // Only names the staged actor: with no stage the task is already complete.
+            (void)SetStageActor(code, true);
+        }
+        ct.ThrowIfCancellationRequested();
+        OpenBuddyHands(code);
+    } catch (...) {
+        return platform::async::Task<void>::FromException(std::current_exception());
+    }
+    return platform::async::Task<void>::CompletedTask();
+}
+
+platform::async::Task<void> BuddyBattleHandler::BeginStagedBuddyTurn(std::string code, platform::async::CancellationToken ct) {
     if (services_.Context == nullptr || GetRosterBuddy(code) == nullptr) co_return;
     activeCreature_ = GetResident(code);
     if (activeCreature_ != nullptr) {
@@ -301,6 +369,10 @@ platform::async::Task<void> BuddyBattleHandler::BeginBuddyTurn(std::string code,
         co_await std::move(staging);
     }
     ct.ThrowIfCancellationRequested();
+    OpenBuddyHands(code);
+}
+
+void BuddyBattleHandler::OpenBuddyHands(std::string_view code) {
     if (domain::BuddyHandsState* state = HandsStateOf(code)) {
         if (services_.Hands != nullptr) services_.Hands->BeginActorHands(*state);
         activeState_ = state;
@@ -530,12 +602,14 @@ void BuddyBattleHandler::DiscardHandsState(const std::string& code) {
         retiredStates_.push_back(std::move(state));
         battle->PushExecute([this, raw](platform::async::CancellationToken) -> platform::async::Task<void> {
             DestroyCards(*raw);
+            KeepPileStorage(*raw);
             std::erase_if(retiredStates_, [raw](const auto& s) { return s.get() == raw; });
             return platform::async::Task<void>::CompletedTask();
         });
         return;
     }
     DestroyCards(*state);
+    KeepPileStorage(*state);
 }
 
 void BuddyBattleHandler::HandleBuddyDeath(domain::Creature& creature) {

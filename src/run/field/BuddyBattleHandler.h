@@ -37,6 +37,7 @@ namespace cb::core {
 class IRandomSource;
 }
 namespace cb::domain {
+class Card;
 class IBattleContext;
 class InGameLocationConfig;
 }  // namespace cb::domain
@@ -46,6 +47,9 @@ class UICardHands;
 }  // namespace cb::battle
 namespace cb::catalog {
 class SpecLookup;
+}
+namespace cb::tables {
+class SpecTables;
 }
 
 namespace cb::run {
@@ -199,8 +203,15 @@ private:
     void SortResidents();
     void ApplyPartyFrame(bool animated);
     void ShuffleDeck(std::vector<domain::Card*>& deck) const;
+    // The storage of a going state's piles, emptied, kept for the states seeded later; and a
+    // kept one taken out (empty either way).
+    void KeepPileStorage(domain::BuddyHandsState& state) const;
+    std::vector<domain::Card*> TakePileStorage() const;
     void AppendDeckCards(domain::BuddyHandsState& state, const domain::Buddy& buddy, std::span<const std::string> codes) const;
     void SetActiveCaster(domain::Creature* caster) const;
+    // The turn's opening when a stage is placed first; and the buddy's piles put in front.
+    platform::async::Task<void> BeginStagedBuddyTurn(std::string code, platform::async::CancellationToken ct);
+    void OpenBuddyHands(std::string_view code);
     int32_t TierOf(std::string_view code) const;
 
     Services services_;
@@ -213,22 +224,36 @@ private:
         std::string Name;
     };
     mutable std::vector<ShownName> shownNames_;
-    // The roster buddies' starting decks by tier (each battle seeds its hand states from them),
-    // kept as the names are: a buddy object's deck at a tier never changes.
+    // The roster buddies' starting decks and mana by tier (each battle seeds its hand states from
+    // them), kept as the names are: a buddy object's deck and mana at a tier never change. The
+    // deck's card templates are kept with the tables they were read from (held, so that their
+    // address names no other tables): other tables, or another lookup, read them again.
     struct StartingDeck {
         std::shared_ptr<const domain::Buddy> Buddy;
         int32_t Tier = 0;
+        int32_t Mana = 0;
         std::vector<std::string> Codes;
+        const catalog::SpecLookup* CardsLookup = nullptr;
+        std::shared_ptr<const tables::SpecTables> CardsTables;
+        // One per code, null for a code the tables lack.
+        std::vector<std::shared_ptr<const domain::Card>> Cards;
     };
     mutable std::vector<StartingDeck> startingDecks_;
     // The kept deck, else (a buddy not in the roster) the one written to `unkept`.
-    const std::vector<std::string>& StartingDeckOf(const domain::Buddy& buddy, int32_t tier, std::vector<std::string>& unkept) const;
+    StartingDeck& StartingDeckOf(const domain::Buddy& buddy, int32_t tier, StartingDeck& unkept) const;
+    // The deck's card templates from the current lookup and its tables.
+    const std::vector<std::shared_ptr<const domain::Card>>& StartingCards(StartingDeck& deck) const;
+    void AppendDeckCard(domain::BuddyHandsState& state, const domain::Buddy& buddy, const std::string& code,
+                        const domain::Card* card) const;
     mutable int64_t shownLanguage_ = -1;
     mutable uint64_t shownTable_ = 0;
     std::vector<std::string> formation_;
     domain::AllyRoundOrder::Order allyOrder_;
     // Insertion-ordered: the order cards are destroyed in follows the roster.
     std::vector<std::pair<std::string, std::unique_ptr<domain::BuddyHandsState>>> handsStates_;
+    // Empty piles whose storage outlived their states: a battle's decks and discard piles grow
+    // to the sizes the last battle's did, so they are seeded into that storage.
+    mutable std::vector<std::vector<domain::Card*>> sparePiles_;
     // States of buddies that fell while their card job ran, freed once the queued destruction ran.
     std::vector<std::unique_ptr<domain::BuddyHandsState>> retiredStates_;
     domain::BuddyCreature* activeCreature_ = nullptr;

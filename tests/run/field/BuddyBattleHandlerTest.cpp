@@ -16,6 +16,7 @@
 #include "managers/observer/ObserverManager.h"
 #include "managers/time/TimeManager.h"
 #include "platform/async/Async.h"
+#include "platform/async/OperationCanceledException.h"
 #include "platform/base/Log.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
@@ -421,6 +422,106 @@ TEST_F(RosterTest, AStartedOverHandlerStandsUpTheNextBattleAsANewOne) {
     EXPECT_EQ(standUp(roster), want) << "a second start-over as well";
 }
 
+// A buddy's turn opens the same with a stage to place first or without one (at once): the buddy
+// acts and is staged, its piles go in front; a token cancelled before the piles leaves them out and
+// ends the task cancelled; a code outside the roster opens nothing.
+TEST_F(RosterTest, ABuddysTurnOpensTheSameWithAStageOrWithoutOne) {
+    struct Row {
+        bool staged;
+        bool cancelled;
+        const char* code;
+    };
+    const Row rows[] = {{true, false, "Kitsu"}, {false, false, "Kitsu"}, {true, true, "Kitsu"},
+                        {false, true, "Kitsu"}, {true, false, "Nobody"}, {false, false, "Nobody"}};
+    context->CardTable().Open();
+    for (const Row& r : rows) {
+        const std::string label = std::string(r.staged ? "staged" : "unstaged") + (r.cancelled ? " cancelled " : " ") + r.code;
+        roster.StartOver();
+        staging.at.clear();
+        BuddyBattleHandler::Services services = ServicesShuffledBy(shuffle.get());
+        if (!r.staged) services.Staging = nullptr;
+        roster.Bind(std::move(services));
+        EnsureResidents();
+        roster.ResetForBattle();
+        domain::BuddyCreature* kitsu = roster.GetResident("Kitsu");
+        ASSERT_NE(kitsu, nullptr) << label;
+        const bool inRoster = std::string_view(r.code) == "Kitsu";
+        platform::async::CancellationTokenSource source;
+        if (r.cancelled) source.Cancel();
+        auto turn = roster.BeginBuddyTurn(r.code, source.Token());
+        clock.RunUntilIdle();
+        ASSERT_TRUE(turn.IsCompleted()) << label;
+        EXPECT_EQ(turn.IsCanceled(), r.cancelled) << label;
+        if (r.cancelled) EXPECT_THROW(turn.Result(), platform::async::OperationCanceledException) << label;
+        else EXPECT_NO_THROW(turn.Result()) << label;
+        EXPECT_EQ(roster.ActiveCreature(), inRoster ? kitsu : nullptr) << label;
+        EXPECT_EQ(context->Caster(), inRoster ? static_cast<domain::Creature*>(kitsu) : hero.get()) << label;
+        EXPECT_EQ(roster.StagedCode(), inRoster ? std::optional<std::string>("Kitsu") : std::nullopt) << label;
+        EXPECT_EQ(context->CardTable().HandOwner(), inRoster && !r.cancelled ? roster.HandsStateOf("Kitsu") : nullptr) << label;
+        EXPECT_EQ(staging.at.count(kitsu), r.staged && inRoster ? 1u : 0u) << label;
+        roster.ReleaseActiveTurn();
+        EXPECT_EQ(context->CardTable().HandOwner(), nullptr) << label;
+        EXPECT_EQ(roster.ActiveCreature(), nullptr) << label;
+    }
+}
+
+// A battle's piles are seeded into the storage the last battle's piles left, by the next battle
+// of the same handler or after a start-over, yet hold that battle's cards alone: the deck a new
+// handler seeds from the same source, the discard pile empty.
+TEST_F(RosterTest, ABattlesPilesTakeTheLastBattlesStorageButNoneOfItsCards) {
+    const std::vector<std::string> codes = {"Kitsu", "Bram"};
+    const auto decks = [&](BuddyBattleHandler& handler) {
+        std::map<std::string, std::vector<std::string>> out;
+        for (const std::string& code : codes)
+            if (const domain::BuddyHandsState* state = handler.HandsStateOf(code))
+                for (const domain::Card* card : state->Deck) out[code].emplace_back(card->CodeName().view());
+        return out;
+    };
+    std::vector<std::unique_ptr<SeededRandomSource>> sources;
+    const auto seed = [&](BuddyBattleHandler& handler) {
+        sources.push_back(std::make_unique<SeededRandomSource>(7));
+        handler.Bind(ServicesShuffledBy(sources.back().get()));
+        handler.ResetForBattle();
+    };
+    BuddyBattleHandler fresh;
+    seed(fresh);
+    const auto want = decks(fresh);
+    ASSERT_EQ(want.size(), 2u);
+    fresh.StartOver();
+
+    // Each buddy takes a turn: its hand goes to its discard pile.
+    context->CardTable().Open();
+    const auto playTurns = [&] {
+        for (const std::string& code : codes) {
+            auto turn = roster.BeginBuddyTurn(code, {});
+            clock.RunUntilIdle();
+            ASSERT_TRUE(turn.IsCompleted());
+            roster.ReleaseActiveTurn();
+            clock.RunUntilIdle();
+            const domain::BuddyHandsState* state = roster.HandsStateOf(code);
+            ASSERT_NE(state, nullptr);
+            ASSERT_FALSE(state->Cemetery.empty()) << code << ": the turn's hand is discarded";
+        }
+    };
+    const auto expectSeededAnew = [&](const char* how) {
+        EXPECT_EQ(decks(roster), want) << how;
+        for (const std::string& code : codes) {
+            const domain::BuddyHandsState* state = roster.HandsStateOf(code);
+            ASSERT_NE(state, nullptr) << how;
+            EXPECT_TRUE(state->Cemetery.empty()) << code << " " << how;
+            EXPECT_GT(state->Cemetery.capacity(), 0u) << code << " " << how << ": the discard pile has the room the last one grew";
+        }
+    };
+    seed(roster);
+    ASSERT_NO_FATAL_FAILURE(playTurns());
+    seed(roster);
+    expectSeededAnew("the next battle");
+    ASSERT_NO_FATAL_FAILURE(playTurns());
+    roster.StartOver();
+    seed(roster);
+    expectSeededAnew("after a start-over");
+}
+
 // The starting decks a handler keeps from battle to battle follow each buddy's tier of the
 // moment and the buddy objects of the tables: a tier change or new tables give their own deck.
 TEST_F(RosterTest, EachBattlesDecksFollowTheTierAndTablesOfTheMoment) {
@@ -454,6 +555,47 @@ TEST_F(RosterTest, EachBattlesDecksFollowTheTierAndTablesOfTheMoment) {
         EXPECT_EQ(ghostWarnings(), step.ghosts) << "tier " << step.kitsuTier << (step.newTables ? " (new tables)" : "");
         EXPECT_EQ(DeckCodes("Kitsu").size(), step.newTables ? 1u : step.kitsuCards) << "tier " << step.kitsuTier;
     }
+}
+
+// The decks kept for the roster's buddy objects take their cards from the lookup and tables of
+// the moment: after the tables were built again, or with another lookup bound, a card they lack
+// is left out (and warned about) and the others are the new tables' cards.
+TEST_F(RosterTest, KeptDecksTakeTheirCardsFromTheLookupAndTablesOfTheMoment) {
+    roster.ResetForBattle();
+    ASSERT_EQ(DeckCodes("Kitsu").size(), 4u);
+    // Strike alone, under another id.
+    const auto strikeOnly = [](int32_t strikeId) {
+        tables::SpecRowSet rows;
+        auto kitsu = tables::testing::MakeBuddy(1, "Kitsu");
+        kitsu.Cards = {"Strike,0,2"};
+        rows.Buddy = {kitsu};
+        rows.Card.push_back(tables::testing::MakeCard(strikeId, "Strike"));
+        tables::Card_AbilityRow ability{};
+        ability.Id = strikeId;
+        ability.CardCode = "Strike";
+        ability.ExecuteBehaviors = "[]";
+        rows.Card_Ability.push_back(ability);
+        return tables::SpecTables::Build(std::move(rows));
+    };
+    const auto expectStrikesOf = [&](int32_t strikeId, const char* how) {
+        log::LogCapture capture;
+        // The roster keeps the buddy objects it has: only the hand states are seeded again.
+        roster.ResetHandsStatesForBattle();
+        EXPECT_EQ(capture.Count(log::Level::Warning, "Buddy=Kitsu Card=Defend"), 2) << how;
+        const domain::BuddyHandsState* state = roster.HandsStateOf("Kitsu");
+        ASSERT_NE(state, nullptr) << how;
+        std::vector<std::pair<std::string, int32_t>> cards;
+        for (const domain::Card* card : state->Deck) cards.emplace_back(card->CodeName().view(), card->ID());
+        EXPECT_EQ(cards, (std::vector<std::pair<std::string, int32_t>>(2, {"Strike", strikeId}))) << how;
+    };
+    lookup.Build(strikeOnly(9));
+    expectStrikesOf(9, "the tables built again");
+    catalog::SpecLookup other;
+    other.Build(strikeOnly(12));
+    BuddyBattleHandler::Services services = ServicesShuffledBy(shuffle.get());
+    services.Lookup = &other;
+    roster.Bind(std::move(services));
+    expectStrikesOf(12, "another lookup");
 }
 
 TEST_F(RosterTest, ANewBattleDestroysThePreviousBattlesCards) {
