@@ -54,6 +54,7 @@ Creature::~Creature() {
     // Waits tied to the creature end with it.
     _lifetime.Cancel();
     _hpHandler.Unsubscribe();
+    _hpHandler.RelayTo(nullptr);
 }
 
 IBattleContext* Creature::Context() const { return _context; }
@@ -81,10 +82,7 @@ platform::async::Task<void> Creature::Spawn(std::string displayName) {
     _stats->Initialize(*StatCatalog::AllStatDefs());
 
     _hpHandler.Initialize(*this);
-    _hpRelay = _hpHandler.OnHpChanged.Subscribe([this](float previous, float current) { OnHandlerHpChanged(previous, current); });
-    _maxHpRelay = _hpHandler.OnMaxHpChanged.Subscribe([this](float maximum, float current) { OnMaxHpChanged.Raise(maximum, current); });
-    _markRelay = _hpHandler.OnMarkDamageChanged.Subscribe(
-        [this](int32_t sliderTotal, int32_t textTotal) { OnMarkDamageChanged.Raise(sliderTotal, textTotal); });
+    _hpHandler.RelayTo(this);
 
     if (_context) {
         auto hpBar = SpawnHpBar();
