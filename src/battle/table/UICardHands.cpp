@@ -197,13 +197,21 @@ void UICardHands::BuildDrawPile() {
         // The battle shuffles its own copy: the run deck keeps its order (what the deck viewer
         // and the run save show).
         HandsDeck::Shuffle(deckScratch_, *services_.Random);
+        // The vanguard cards go last, in their shuffled order. The first pass counts them, so
+        // that the second one runs only while some are still to be placed (most decks have none).
         int32_t vanguard = 0;
-        for (domain::Card* card : deckScratch_)
-            if (!card->HasKeyword(VanguardKeyword)) deck_.AddDeck(card);
         for (domain::Card* card : deckScratch_) {
+            if (card->HasKeyword(VanguardKeyword)) {
+                ++vanguard;
+                continue;
+            }
+            deck_.AddDeck(card);
+        }
+        for (int32_t placed = 0, i = 0; placed < vanguard; ++i) {
+            domain::Card* card = deckScratch_[static_cast<size_t>(i)];
             if (!card->HasKeyword(VanguardKeyword)) continue;
             deck_.AddDeck(card);
-            ++vanguard;
+            ++placed;
         }
         int32_t handsStat = 0;
         const domain::Creature* player = services_.Context->Player();

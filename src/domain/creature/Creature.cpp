@@ -54,6 +54,7 @@ Creature::~Creature() {
     // Waits tied to the creature end with it.
     _lifetime.Cancel();
     _hpHandler.Unsubscribe();
+    _hpHandler.RelayTo(nullptr);
 }
 
 IBattleContext* Creature::Context() const { return _context; }
@@ -81,10 +82,7 @@ platform::async::Task<void> Creature::Spawn(std::string displayName) {
     _stats->Initialize(*StatCatalog::AllStatDefs());
 
     _hpHandler.Initialize(*this);
-    _hpRelay = _hpHandler.OnHpChanged.Subscribe([this](float previous, float current) { OnHandlerHpChanged(previous, current); });
-    _maxHpRelay = _hpHandler.OnMaxHpChanged.Subscribe([this](float maximum, float current) { OnMaxHpChanged.Raise(maximum, current); });
-    _markRelay = _hpHandler.OnMarkDamageChanged.Subscribe(
-        [this](int32_t sliderTotal, int32_t textTotal) { OnMarkDamageChanged.Raise(sliderTotal, textTotal); });
+    _hpHandler.RelayTo(this);
 
     if (_context) {
         auto hpBar = SpawnHpBar();
@@ -94,9 +92,9 @@ platform::async::Task<void> Creature::Spawn(std::string displayName) {
     }
 
     if (core::Stat* shield = _stats->shieldStat) {
-        _shieldReaction = shield->onValueChanged().Subscribe(
-            [this](core::Stat&, float current, float previous) { _shieldHandler.OnShieldStatChanged(current, previous); });
+        // The shield handler's reaction, then the creature's event: one handler for both.
         _shieldRelay = shield->onValueChanged().Subscribe([this](core::Stat&, float current, float previous) {
+            _shieldHandler.OnShieldStatChanged(current, previous);
             OnShieldChanged.Raise(previous, current);
             _hpHandler.RefreshMarkDamageIfAny();
         });
@@ -107,23 +105,43 @@ platform::async::Task<void> Creature::Spawn(std::string displayName) {
 
 void Creature::Update() { _creatureHandler.OnUpdate(*this); }
 
-platform::async::Task<void> Creature::SpawnHpBar() {
-    IBattleContext* context = Context();
-    if (!context) co_return;
-    IHpBar* bar = co_await context->CreateHpBar(LifetimeToken());
+namespace {
+
+// The bar a context makes, set up for the creature and kept in its slot once it comes.
+template <class Bar>
+platform::async::Task<void> AdoptWhenMade(Creature& creature, platform::async::Task<Bar*> making, Bar*& slot) {
+    Bar* bar = co_await std::move(making);
     if (!bar) co_return;
-    bar->Initialize(*this);
-    _hpBar = bar;
+    bar->Initialize(creature);
+    slot = bar;
 }
 
-platform::async::Task<void> Creature::SpawnBuffBar() {
-    IBattleContext* context = Context();
-    if (!context) co_return;
-    IBuffBar* bar = co_await context->CreateBuffBar(LifetimeToken());
-    if (!bar) co_return;
-    bar->Initialize(*this);
-    _buffBar = bar;
+// A bar the context has made at once (every battle without a view answers so) is adopted here,
+// without a coroutine frame to wait for it; one still coming is waited for as before. A failure,
+// thrown or in the task, ends the returned task as it would end the wait.
+template <class Bar>
+platform::async::Task<void> AdoptBar(Creature& creature, platform::async::Task<Bar*> (IBattleContext::*make)(platform::async::CancellationToken),
+                                     Bar*& slot) {
+    try {
+        IBattleContext* context = creature.Context();
+        if (!context) return platform::async::Task<void>::CompletedTask();
+        platform::async::Task<Bar*> making = (context->*make)(creature.LifetimeToken());
+        if (!making.IsCompletedSuccessfully()) return AdoptWhenMade(creature, std::move(making), slot);
+        if (Bar* bar = making.Result()) {
+            bar->Initialize(creature);
+            slot = bar;
+        }
+        return platform::async::Task<void>::CompletedTask();
+    } catch (...) {
+        return platform::async::Task<void>::FromException(std::current_exception());
+    }
 }
+
+}  // namespace
+
+platform::async::Task<void> Creature::SpawnHpBar() { return AdoptBar<IHpBar>(*this, &IBattleContext::CreateHpBar, _hpBar); }
+
+platform::async::Task<void> Creature::SpawnBuffBar() { return AdoptBar<IBuffBar>(*this, &IBattleContext::CreateBuffBar, _buffBar); }
 
 platform::async::Task<void> Creature::RespawnBars() {
     if (!_hpBar) co_await SpawnHpBar();

@@ -291,7 +291,7 @@ protected:
     platform::async::CancellationTokenSource _lifetime;
     // Relays, each replaced (never doubled) by a repeated Initialize or Spawn.
     Subscription _takeBuffRelay, _endBuffRelay, _changeStackRelay, _crashBuffRelay;
-    Subscription _hpRelay, _maxHpRelay, _markRelay, _shieldReaction, _shieldRelay;
+    Subscription _shieldRelay;
 };
 
 }  // namespace cb::domain

@@ -56,7 +56,7 @@ void CreatureHpHandler::SetInternal(float value) {
     if (Stat::Approximately(value, _currentHp)) return;
     const float previous = _currentHp;
     _currentHp = value;
-    OnHpChanged.Raise(previous, value);
+    if (_relay) _relay->OnHandlerHpChanged(previous, value);
 }
 
 void CreatureHpHandler::ChangeHp(float delta) {
@@ -88,7 +88,7 @@ void CreatureHpHandler::OnMaxHpStatChanged(float current, float previous) {
     } else if (rise <= 0 && current < _currentHp) {
         SetInternal(current);
     }
-    OnMaxHpChanged.Raise(current, _currentHp);
+    if (_relay) _relay->OnMaxHpChanged.Raise(current, _currentHp);
 }
 
 void CreatureHpHandler::SetHp(float value) {
@@ -223,7 +223,7 @@ void CreatureHpHandler::RefreshMarkDamage() {
         sliderTotal += mark.Damage;
         if (!mark.SliderOnly) textTotal += mark.Damage;
     });
-    OnMarkDamageChanged.Raise(sliderTotal, textTotal);
+    if (_relay) _relay->OnMarkDamageChanged.Raise(sliderTotal, textTotal);
 }
 
 int32_t CreatureHpHandler::GetMarkDamageFrom(int64_t sourceInstanceId) const {

@@ -65,9 +65,10 @@ public:
     int32_t MarkDamage(std::string_view key) const;
     bool IsSliderOnly(std::string_view key) const;
 
-    Event<float, float> OnHpChanged;           // (previous, current)
-    Event<float, float> OnMaxHpChanged;        // (maximum, current)
-    Event<int32_t, int32_t> OnMarkDamageChanged;  // (sliderTotal, textTotal)
+    // From now on every change of HP, of the maximum and of the marks is told to the creature
+    // directly (its rule on an HP change, its OnMaxHpChanged and OnMarkDamageChanged); null stops
+    // it. The handler is a member of that creature, so a call needs no subscription of its own.
+    void RelayTo(Creature* creature) { _relay = creature; }
 
 private:
     void SetInternal(float value);
@@ -77,6 +78,7 @@ private:
 
     ICombatant* _owner = nullptr;
     Creature* _ownerCreature = nullptr;
+    Creature* _relay = nullptr;
     core::Stat* _hpStat = nullptr;
     Subscription _hpSubscription;
     float _currentHp = 0;

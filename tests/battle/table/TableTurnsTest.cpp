@@ -63,6 +63,37 @@ TEST(CardTableOpenTest, TheBattleShufflesACopyAndEqualSeedsGiveEqualDraws) {
     EXPECT_NE(first, runDeck) << "the seed shuffles the pile";
 }
 
+TEST(CardTableOpenTest, VanguardCardsGoUnderThePileInTheirShuffledOrder) {
+    // The shuffle depends on the seed and the deck's length alone, so a deck of plain cards shows
+    // where each position lands; marking some positions vanguard must move exactly those to the
+    // end of the pile, each group keeping the shuffled order.
+    constexpr int32_t kCount = 10;
+    auto pile = [](const std::vector<bool>& vanguard) {
+        TableFixture f(7);
+        for (int32_t i = 0; i < kCount; ++i) {
+            const bool marked = vanguard[static_cast<size_t>(i)];
+            f.run.deck.push_back(f.MakeCard(CardSpec{(marked ? "V" : "P") + std::to_string(i), 1, tables::CardTargetType::Instance,
+                                                     marked ? Vanguard : "[]"}));
+        }
+        f.table->Open();
+        return TableFixture::Codes(f.table->Deck().Cards());
+    };
+    const std::vector<std::string> shuffled = pile(std::vector<bool>(kCount, false));
+    ASSERT_EQ(shuffled.size(), static_cast<size_t>(kCount));
+    for (const std::vector<int32_t>& marked : {std::vector<int32_t>{0}, std::vector<int32_t>{9}, std::vector<int32_t>{1, 4, 5, 8},
+                                               std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}) {
+        std::vector<bool> vanguard(kCount, false);
+        for (int32_t i : marked) vanguard[static_cast<size_t>(i)] = true;
+        std::vector<std::string> expected;
+        for (bool last : {false, true})
+            for (const std::string& code : shuffled) {
+                const int32_t index = std::stoi(code.substr(1));
+                if (vanguard[static_cast<size_t>(index)] == last) expected.push_back((last ? "V" : "P") + std::to_string(index));
+            }
+        EXPECT_EQ(pile(vanguard), expected) << marked.size() << " vanguard";
+    }
+}
+
 TEST(CardTableOpenTest, ARampingCardStartsEachBattleAtItsDefaultLevel) {
     struct Case {
         std::optional<int32_t> defaultLevel;

@@ -126,6 +126,37 @@ TEST_F(CreatureHpTest, WithoutAnHpStatTheCreatureIsDead) {
     EXPECT_FALSE(creature->IsAlive());
 }
 
+TEST_F(CreatureHpTest, EveryChangeReachesTheCreatureOnceAlsoAfterARepeatedSpawn) {
+    auto creature = MakeCreature("a");
+    std::vector<std::pair<float, float>> hp, maximum;
+    int32_t marks = 0, deaths = 0;
+    auto s1 = creature->OnHpChanged.Subscribe([&](float previous, float current) { hp.emplace_back(previous, current); });
+    auto s2 = creature->OnMaxHpChanged.Subscribe([&](float max, float current) { maximum.emplace_back(max, current); });
+    auto s3 = creature->OnMarkDamageChanged.Subscribe([&](int32_t, int32_t) { ++marks; });
+    auto s4 = creature->OnDeath.Subscribe([&](Creature&) { ++deaths; });
+    for (int32_t spawn = 1; spawn <= 2; ++spawn) {
+        if (spawn == 2) {
+            auto again = creature->Spawn("a");
+            (void)again;
+            // The new stats start the HP over at the maximum, and that revives the creature.
+            ASSERT_FALSE(hp.empty());
+            EXPECT_EQ(hp.back(), std::make_pair(0.0f, 100.0f));
+            EXPECT_TRUE(creature->IsAlive());
+        }
+        hp.clear();
+        maximum.clear();
+        marks = deaths = 0;
+        creature->SetCurrentHp(40);
+        creature->GetStats()->hpStat->SetBonusValue("test", 20);
+        creature->AddMarkDamage("k", 5, false);
+        creature->SetCurrentHp(0);
+        EXPECT_EQ(hp, (std::vector<std::pair<float, float>>{{100, 40}, {40, 60}, {60, 0}})) << "spawn " << spawn;
+        EXPECT_EQ(maximum, (std::vector<std::pair<float, float>>{{120, 60}})) << "spawn " << spawn;
+        EXPECT_EQ(marks, 1) << "spawn " << spawn;
+        EXPECT_EQ(deaths, 1) << "spawn " << spawn;
+    }
+}
+
 TEST_F(CreatureHpTest, DamageMarksAndSliderOnlyFlags) {
     auto creature = MakeCreature("a");
     std::vector<std::pair<int32_t, int32_t>> events;

@@ -104,15 +104,18 @@ platform::async::Task<std::unique_ptr<Enemy>> EnemySpawnerCore::Spawn(std::share
     co_await std::move(spawning);
 
     Stats* stats = enemy->GetStats();
+    // The keys are made once, not as a text copy for each bonus of each enemy.
+    static const core::StatKey overrideKey{STAT_OVERRIDE_KEY};
+    static const core::StatKey graphBonusKey{GRAPH_BONUS_KEY};
     // HP and attack are the stats' own primaries (the stats of those codes): no lookup by code.
     if (stats && baseHp > 0 && stats->hpStat)
-        stats->hpStat->SetPermanentBonus(STAT_OVERRIDE_KEY, static_cast<float>(ScaledHp(baseHp, hpMultiplier, hpOffset)));
+        stats->hpStat->SetPermanentBonus(overrideKey, static_cast<float>(ScaledHp(baseHp, hpMultiplier, hpOffset)));
     if (stats && baseAtk > 0 && stats->atkStat)
-        stats->atkStat->SetPermanentBonus(STAT_OVERRIDE_KEY, static_cast<float>(ScaledAtk(baseAtk, atkMultiplier, atkOffset)));
+        stats->atkStat->SetPermanentBonus(overrideKey, static_cast<float>(ScaledAtk(baseAtk, atkMultiplier, atkOffset)));
     if (stats && def->Settings) {
         for (const auto& bonus : def->Settings->StatBonuses) {
             if (!bonus || bonus->StatCode.empty() || bonus->StatCode == "Hp" || bonus->StatCode == "Atk") continue;
-            if (Stats::Stat* stat = stats->GetStat(bonus->StatCode)) stat->SetPermanentBonus(GRAPH_BONUS_KEY, bonus->Value);
+            if (Stats::Stat* stat = stats->GetStat(bonus->StatCode)) stat->SetPermanentBonus(graphBonusKey, bonus->Value);
         }
     }
     if (def->DeathState) enemy->DeathState = def->DeathState;

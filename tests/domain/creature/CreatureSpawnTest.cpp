@@ -1,0 +1,148 @@
+// The bars a creature's spawn asks its battle for: made at once, still coming, none, or failing.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "domain/creature/Creature.h"
+#include "domain/creature/IOverheadBars.h"
+#include "platform/async/CompletionSource.h"
+#include "tests/fixtures/CreatureFixture.h"
+
+namespace cb::domain {
+namespace {
+
+using platform::async::CompletionSource;
+using platform::async::Task;
+using test::CombatBindings;
+using test::RecordingBattle;
+
+struct FakeHpBar final : IHpBar {
+    std::vector<Creature*> bound;
+    void Initialize(Creature& creature) override { bound.push_back(&creature); }
+    void SetVisible(bool) override {}
+};
+
+struct FakeBuffBar final : IBuffBar {
+    std::vector<Creature*> bound;
+    void Initialize(Creature& creature) override { bound.push_back(&creature); }
+    bool IsAlive() const override { return true; }
+    void SetVisible(bool) override {}
+};
+
+// How the battle answers a request for a bar.
+enum class Answer { Ready, None, Later, Throws, Fails };
+
+class BarBattle final : public RecordingBattle {
+public:
+    Answer hpAnswer = Answer::Ready;
+    Answer buffAnswer = Answer::Ready;
+    FakeHpBar hp;
+    FakeBuffBar buff;
+    CompletionSource<IHpBar*> hpLater;
+    CompletionSource<IBuffBar*> buffLater;
+    std::vector<std::string> asked;
+
+    Task<IHpBar*> CreateHpBar(platform::async::CancellationToken) override {
+        asked.emplace_back("hp");
+        return Make<IHpBar>(hpAnswer, &hp, hpLater);
+    }
+    Task<IBuffBar*> CreateBuffBar(platform::async::CancellationToken) override {
+        asked.emplace_back("buff");
+        return Make<IBuffBar>(buffAnswer, &buff, buffLater);
+    }
+
+private:
+    template <class Bar>
+    static Task<Bar*> Make(Answer answer, Bar* bar, CompletionSource<Bar*>& later) {
+        switch (answer) {
+            case Answer::Ready: return Task<Bar*>::FromResult(bar);
+            case Answer::None: return Task<Bar*>::FromResult(nullptr);
+            case Answer::Later: return later.Task();
+            case Answer::Throws: throw std::runtime_error("no bar");
+            case Answer::Fails: break;
+        }
+        return Task<Bar*>::FromException(std::make_exception_ptr(std::runtime_error("no bar")));
+    }
+};
+
+class CreatureSpawnTest : public ::testing::Test {
+protected:
+    CombatBindings bindings;
+};
+
+TEST_F(CreatureSpawnTest, BarsMadeAtOnceOrNotAtAllAreSettledWithinTheSpawn) {
+    const struct {
+        Answer hp, buff;
+        bool hasHp, hasBuff;
+    } cases[] = {
+        {Answer::Ready, Answer::Ready, true, true},
+        {Answer::None, Answer::Ready, false, true},
+        {Answer::Ready, Answer::None, true, false},
+        {Answer::None, Answer::None, false, false},
+    };
+    for (const auto& c : cases) {
+        BarBattle battle;
+        battle.hpAnswer = c.hp;
+        battle.buffAnswer = c.buff;
+        Creature creature(nullptr);
+        creature.Construct(&battle);
+        creature.Initialize();
+        auto spawn = creature.Spawn("a");
+        ASSERT_TRUE(spawn.IsCompletedSuccessfully());
+        EXPECT_EQ(battle.asked, (std::vector<std::string>{"hp", "buff"}));
+        EXPECT_EQ(creature.HpBar(), c.hasHp ? &battle.hp : nullptr);
+        EXPECT_EQ(creature.BuffBar(), c.hasBuff ? &battle.buff : nullptr);
+        EXPECT_EQ(battle.hp.bound, c.hasHp ? std::vector<Creature*>{&creature} : std::vector<Creature*>{});
+        EXPECT_EQ(battle.buff.bound, c.hasBuff ? std::vector<Creature*>{&creature} : std::vector<Creature*>{});
+    }
+}
+
+TEST_F(CreatureSpawnTest, BarsStillComingAreBothAskedForAtOnceAndTheSpawnWaitsForThem) {
+    BarBattle battle;
+    battle.hpAnswer = Answer::Later;
+    battle.buffAnswer = Answer::Later;
+    Creature creature(nullptr);
+    creature.Construct(&battle);
+    creature.Initialize();
+    int32_t spawned = 0;
+    auto watch = creature.OnSpawn.Subscribe([&](Creature&) { ++spawned; });
+    auto spawn = creature.Spawn("a");
+    EXPECT_EQ(battle.asked, (std::vector<std::string>{"hp", "buff"})) << "the buff bar is asked for before the HP bar came";
+    EXPECT_FALSE(spawn.IsCompleted());
+    battle.buffLater.SetResult(&battle.buff);
+    EXPECT_EQ(creature.BuffBar(), &battle.buff);
+    EXPECT_FALSE(spawn.IsCompleted()) << "still waiting for the HP bar";
+    EXPECT_EQ(spawned, 0);
+    battle.hpLater.SetResult(&battle.hp);
+    ASSERT_TRUE(spawn.IsCompletedSuccessfully());
+    EXPECT_EQ(creature.HpBar(), &battle.hp);
+    EXPECT_EQ(battle.hp.bound, std::vector<Creature*>{&creature});
+    EXPECT_EQ(battle.buff.bound, std::vector<Creature*>{&creature});
+    EXPECT_EQ(spawned, 1);
+}
+
+TEST_F(CreatureSpawnTest, AnHpBarThatFailsFailsTheSpawnAfterTheBuffBarWasMade) {
+    for (const Answer failing : {Answer::Throws, Answer::Fails}) {
+        BarBattle battle;
+        battle.hpAnswer = failing;
+        Creature creature(nullptr);
+        creature.Construct(&battle);
+        creature.Initialize();
+        int32_t spawned = 0;
+        auto watch = creature.OnSpawn.Subscribe([&](Creature&) { ++spawned; });
+        auto spawn = creature.Spawn("a");
+        ASSERT_TRUE(spawn.IsFaulted());
+        EXPECT_THROW(spawn.Result(), std::runtime_error);
+        EXPECT_EQ(battle.asked, (std::vector<std::string>{"hp", "buff"}));
+        EXPECT_EQ(creature.HpBar(), nullptr);
+        EXPECT_EQ(creature.BuffBar(), &battle.buff);
+        EXPECT_EQ(spawned, 0);
+    }
+}
+
+}  // namespace
+}  // namespace cb::domain
