@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "battle/table/KeptBattleLists.h"
 #include "platform/base/Log.h"
 
 namespace cb::battle {
@@ -38,6 +39,7 @@ BattleEventBus::BattleEventBus(std::vector<IBattleEventHandler*> handlers) : _ha
     // place its index), so the cost follows the entries, not handlers times routes, and within a
     // route the indices stay in list order.
     const size_t count = _handlers.size();
+    KeptBattleLists<uint32_t>::Lend(_calls, count * (kRoutes + 1));
     _calls.resize(count * (kRoutes + 1));
     uint32_t* calls = _calls.data();
     uint32_t* const events = calls + count * kRoutes;
@@ -65,6 +67,11 @@ BattleEventBus::BattleEventBus(std::vector<IBattleEventHandler*> handlers) : _ha
         into.CheckAtEnd = into.Begin == into.End ? count != 0 : calls[into.End - 1] + 1 < count;
     }
     _calls.resize(used);
+}
+
+BattleEventBus::~BattleEventBus() {
+    KeptBattleLists<IBattleEventHandler*>::Keep(_handlers);
+    KeptBattleLists<uint32_t>::Keep(_calls);
 }
 
 platform::async::Task<void> BattleEventBus::Fire(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) {

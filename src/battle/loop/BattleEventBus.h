@@ -17,13 +17,17 @@
 
 namespace cb::battle {
 
-// A bus is made per battle: its storage is kept per thread for the next battle's.
+// A bus is made per battle: its storage, and its lists' (the handlers and the routes), are kept
+// per thread for the next battle's.
 class BattleEventBus : public platform::async::KeptStorage<BattleEventBus, 2> {
 public:
     static constexpr int32_t MaxReactiveDepth = 16;
 
     // The handlers are kept, in order, for the bus's life (not owned).
     explicit BattleEventBus(std::vector<IBattleEventHandler*> handlers = {});
+    ~BattleEventBus();
+    BattleEventBus(const BattleEventBus&) = delete;
+    BattleEventBus& operator=(const BattleEventBus&) = delete;
 
     // The payload and the token are copied only when a handler waits.
     platform::async::Task<void> Fire(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct);
@@ -52,7 +56,7 @@ private:
     static constexpr size_t kRoutes = 22;  // 12 phase events, 9 reactive ones, any other value
     static size_t RouteOf(BattleEvent event);
 
-    const std::vector<IBattleEventHandler*> _handlers;
+    std::vector<IBattleEventHandler*> _handlers;  // fixed for the bus's life
     std::vector<uint32_t> _calls;  // every route's handler indices, one route after another
     std::array<Route, kRoutes> _routes;
     int32_t _reactiveDepth = 0;

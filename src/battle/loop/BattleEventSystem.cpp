@@ -11,6 +11,7 @@
 #include "battle/loop/RelicsDomainHandler.h"
 #include "battle/loop/ShieldDomainHandler.h"
 #include "battle/loop/SpiritsDomainHandler.h"
+#include "battle/table/KeptBattleLists.h"
 #include "platform/async/KeptBlocks.h"
 
 namespace cb::battle {
@@ -24,9 +25,14 @@ public:
 
     void ReleaseBattle() override { Log.Unsubscribe(); }
 
+    // In storage an earlier battle's bus kept, when there is some.
     std::vector<IBattleEventHandler*> InOrder() {
-        return {&Log.Opening(), &Buffs, &Relics, &Cards, &Spirits, &Buddies, &Shields, &AutoPlay, &Log.Closing()};
+        std::vector<IBattleEventHandler*> order;
+        KeptBattleLists<IBattleEventHandler*>::Lend(order, kCount);
+        order.assign({&Log.Opening(), &Buffs, &Relics, &Cards, &Spirits, &Buddies, &Shields, &AutoPlay, &Log.Closing()});
+        return order;
     }
+    static constexpr size_t kCount = 9;
 
     BattleLogDomainHandler Log;
     BuffsDomainHandler Buffs;

@@ -70,8 +70,13 @@ void BattleLogDomainHandler::HandleClosing(BattleEvent event) {
 
 void BattleLogDomainHandler::Subscribe() {
     Unsubscribe();
-    if (domain::IObserverService* observer = _context.Observer())
-        _triggerSub = observer->OnBattleTriggerObs([this](const domain::BattleTriggerEvent& trigger) { OnBattleTrigger(trigger); });
+    domain::IObserverService* observer = _context.Observer();
+    if (!observer) return;
+    // The types OnBattleTrigger writes a line for; the hub passes over every other.
+    _triggerSub = observer->OnBattleTriggerOfObs([this](const domain::BattleTriggerEvent& trigger) { OnBattleTrigger(trigger); },
+                                                 {tables::BattleTrigger::BuffApplied, tables::BattleTrigger::CardDiscard,
+                                                  tables::BattleTrigger::CardTurnEndDiscard, tables::BattleTrigger::HandCardSelectStart,
+                                                  tables::BattleTrigger::HandCardSelectPick});
 }
 
 void BattleLogDomainHandler::Unsubscribe() { _triggerSub.Dispose(); }

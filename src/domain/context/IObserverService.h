@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -46,6 +47,13 @@ public:
     [[nodiscard]] virtual ::cb::Subscription OnBattleTriggerWhileHeldObs(std::function<void(const BattleTriggerEvent&)> onEvent,
                                                                          const std::vector<std::shared_ptr<Buff>>& held) {
         (void)held;
+        return OnBattleTriggerObs(std::move(onEvent));
+    }
+    // The same for a listener that does nothing for a trigger of any type but the given ones: a
+    // hub may pass it over without calling it for the others.
+    [[nodiscard]] virtual ::cb::Subscription OnBattleTriggerOfObs(std::function<void(const BattleTriggerEvent&)> onEvent,
+                                                                  std::initializer_list<::cb::tables::BattleTrigger> types) {
+        (void)types;
         return OnBattleTriggerObs(std::move(onEvent));
     }
     virtual void EmitDynamicCountChanged(CardBhCountType type) = 0;

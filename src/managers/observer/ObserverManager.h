@@ -2,8 +2,10 @@
 // The observer hub: one instance for the application, handed to battles through their context.
 // Every stream keeps a failing subscriber from silencing the others (ObserverStream).
 
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -23,7 +25,8 @@ public:
         battle_.ForEach([&](const BattleListener& listener) {
             // Every trigger reaches every creature's buffs, most of which hold none: those are
             // passed over here, without the call.
-            if (listener.Held && listener.Held->empty()) return;
+            // A listener given its types is passed over the same way for any other.
+            if (listener.Held ? listener.Held->empty() : listener.Types != kEveryType && !Hears(listener.Types, event.Type)) return;
             try {
                 listener.Fn(event);
             } catch (...) {
@@ -34,6 +37,16 @@ public:
     [[nodiscard]] Subscription OnBattleTriggerObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent) override {
         if (!onEvent) return {};
         return battle_.Add(BattleListener{std::move(onEvent), nullptr});
+    }
+    [[nodiscard]] Subscription OnBattleTriggerOfObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent,
+                                                    std::initializer_list<tables::BattleTrigger> types) override {
+        if (!onEvent) return {};
+        uint32_t bits = 0;
+        for (const tables::BattleTrigger type : types) {
+            const auto value = static_cast<uint32_t>(type);
+            if (value < 32) bits |= uint32_t{1} << value;
+        }
+        return battle_.Add(BattleListener{std::move(onEvent), nullptr, bits});
     }
     [[nodiscard]] Subscription OnBattleTriggerWhileHeldObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent,
                                                            const std::vector<std::shared_ptr<domain::Buff>>& held) override {
@@ -63,11 +76,18 @@ public:
     void EmitSpecDataReloaded() override { reloaded_.Emit(); }
 
 private:
-    // A battle trigger's listener; one given held buffs is not called while they are none.
+    // A battle trigger's listener; one given held buffs is not called while they are none, one
+    // given types (a bit per type value below 32) only for those.
+    static constexpr uint32_t kEveryType = ~uint32_t{0};
     struct BattleListener {
         std::function<void(const domain::BattleTriggerEvent&)> Fn;
         const std::vector<std::shared_ptr<domain::Buff>>* Held = nullptr;
+        uint32_t Types = kEveryType;
     };
+    static bool Hears(uint32_t types, tables::BattleTrigger type) {
+        const auto value = static_cast<uint32_t>(type);
+        return value < 32 && ((types >> value) & 1u) != 0;
+    }
     HandlerList<BattleListener> battle_;
     ObserverStream<const MetaTriggerEvent&> meta_{"MetaTrigger"};
     MetaTriggerBus oneShot_;

@@ -19,6 +19,7 @@
 #include "platform/async/CancellationToken.h"
 #include "platform/async/OperationCanceledException.h"
 #include "platform/async/Task.h"
+#include "platform/base/SpareBlocks.h"
 
 namespace cb::platform::async {
 
@@ -90,7 +91,8 @@ struct CompletionState {
 
 template <class T>
 struct CompletionOwner {
-    std::shared_ptr<CompletionState<T>> State = std::make_shared<CompletionState<T>>();
+    // Completions come and go with every wait and battle: their blocks are reused per thread.
+    std::shared_ptr<CompletionState<T>> State = std::allocate_shared<CompletionState<T>>(cb::detail::SpareAllocator<CompletionState<T>>());
     CompletionOwner() = default;
     CompletionOwner(const CompletionOwner&) = delete;
     CompletionOwner& operator=(const CompletionOwner&) = delete;
@@ -132,7 +134,7 @@ Task<T> AwaitCompletion(std::shared_ptr<CompletionState<T>> state) {
 template <class T = void>
 class CompletionSource {
 public:
-    CompletionSource() : owner_(std::make_shared<detail::CompletionOwner<T>>()) {}
+    CompletionSource() : owner_(std::allocate_shared<detail::CompletionOwner<T>>(cb::detail::SpareAllocator<detail::CompletionOwner<T>>())) {}
 
     // A task of the completion; every call gives a new task, so several can await it. The
     // result is copied to each.

@@ -6,8 +6,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "battle/table/KeptBattleLists.h"
 #include "platform/async/Async.h"
 #include "platform/base/Log.h"
 #include "tests/battle/loop/KnownEvents.h"
@@ -350,6 +352,44 @@ TEST_F(BusTest, TheDefaultAnswerHoldsEveryKnownEventTheHandlerDoesNotDecline) {
         EXPECT_EQ(handled.Contains(event), !declined);
     }
     EXPECT_EQ(second.HandledEvents(), BattleEventSet::FromBits(~uint32_t{0}));
+}
+
+// A bus is made per battle: its lists go back to the thread when it goes, and the next bus
+// builds its routes anew in that storage, with nothing of the earlier bus's handlers or
+// declines. Run on a thread of its own, whose kept lists start empty.
+TEST_F(BusTest, ANextBusTakesTheListsAnEarlierBusKeptAndRoutesOnlyItsOwnHandlers) {
+    std::vector<size_t> kept;
+    std::vector<std::string> firstCalls, secondCalls;
+    std::vector<bool> done;
+    std::thread([&] {
+        const auto count = [&] { kept.push_back(KeptBattleLists<uint32_t>::KeptCount() * 10 + KeptBattleLists<IBattleEventHandler*>::KeptCount()); };
+        count();
+        {
+            second.declined = {BattleEvent::TurnStart};
+            BattleEventBus bus = MakeBus();
+            count();
+            done.push_back(bus.Fire(BattleEvent::TurnStart, BattleEventCtx::None(), {}).IsCompletedSuccessfully());
+            firstCalls = calls;
+        }
+        count();
+        calls.clear();
+        {
+            // Fewer handlers, other declines: a route left from the earlier bus would call the
+            // third handler or pass over the second.
+            second.declined = {};
+            first.declined = {BattleEvent::TurnStart};
+            BattleEventBus bus({&second, &first});
+            count();
+            done.push_back(bus.Fire(BattleEvent::TurnStart, BattleEventCtx::None(), {}).IsCompletedSuccessfully());
+            done.push_back(bus.Fire(BattleEvent::BattleEnd, BattleEventCtx::None(), {}).IsCompletedSuccessfully());
+            secondCalls = calls;
+        }
+        count();
+    }).join();
+    EXPECT_EQ(kept, (std::vector<size_t>{0, 0, 11, 1, 12}));
+    EXPECT_EQ(done, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(firstCalls, (std::vector<std::string>{"first TurnStart", "third TurnStart"}));
+    EXPECT_EQ(secondCalls, (std::vector<std::string>{"second TurnStart", "second BattleEnd", "first BattleEnd"}));
 }
 
 TEST_F(BusTest, AnEmptyBusCompletesAtOnce) {

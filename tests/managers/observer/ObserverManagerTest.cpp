@@ -72,6 +72,40 @@ TEST(ObserverManagerTest, AListenerGivenHeldBuffsHearsTriggersOnlyWhileTheyAreSo
     EXPECT_EQ(hub.OnBattleTriggerWhileHeldObs({}, held).IsActive(), false);
 }
 
+TEST(ObserverManagerTest, AListenerGivenTypesHearsOnlyTriggersOfThoseInItsPlace) {
+    ObserverManager hub;
+    std::vector<std::string> heard;
+    auto first = hub.OnBattleTriggerObs([&](const domain::BattleTriggerEvent&) { heard.push_back("first"); });
+    auto some = hub.OnBattleTriggerOfObs([&](const domain::BattleTriggerEvent&) { heard.push_back("some"); },
+                                         {BattleTrigger::None, BattleTrigger::BuffApplied, BattleTrigger::DaggerExecute});
+    auto none = hub.OnBattleTriggerOfObs([&](const domain::BattleTriggerEvent&) { heard.push_back("none"); }, {});
+    auto last = hub.OnBattleTriggerObs([&](const domain::BattleTriggerEvent&) { heard.push_back("last"); });
+    using Heard = std::vector<std::string>;
+    const struct {
+        BattleTrigger type;
+        Heard heard;
+    } cases[] = {
+        {BattleTrigger::None, {"first", "some", "last"}},
+        {BattleTrigger::BuffApplied, {"first", "some", "last"}},
+        {BattleTrigger::DaggerExecute, {"first", "some", "last"}},
+        {BattleTrigger::Draw, {"first", "last"}},
+        {BattleTrigger::HandCardSelectPick, {"first", "last"}},
+        {static_cast<BattleTrigger>(40), {"first", "last"}},  // no listed type has that value
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        heard.clear();
+        hub.EmitBattleTrigger(Trigger(c.type));
+        EXPECT_EQ(heard, c.heard);
+    }
+    EXPECT_EQ(hub.BattleTriggerSubscriberCount(), 4u);
+    some.Dispose();
+    heard.clear();
+    hub.EmitBattleTrigger(Trigger(BattleTrigger::BuffApplied));
+    EXPECT_EQ(heard, (Heard{"first", "last"}));
+    EXPECT_FALSE(hub.OnBattleTriggerOfObs({}, {BattleTrigger::Draw}).IsActive());
+}
+
 TEST(ObserverManagerTest, EveryStreamShieldsItsOtherSubscribersFromAThrowingOne) {
     log::LogCapture capture;
     ObserverManager hub;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/async/Async.h"
@@ -110,6 +111,45 @@ TEST(CompletionSourceTest, AbandonedSourceCancelsItsWaiters) {
     }
     EXPECT_TRUE(task.IsCanceled());
     EXPECT_TRUE(capture.Entries().empty());
+}
+
+// A completion's storage goes back to its thread when the completion goes and serves the next:
+// the next starts pending with nothing of the earlier one's value, failure or waiters, and a
+// task that outlived its source keeps its own end. Run on a thread of its own.
+TEST(CompletionSourceTest, ACompletionMadeWhereAnEarlierOneWentStartsPendingWithNothingOfIt) {
+    enum class Old { Succeeded, Faulted, Abandoned };
+    for (Old old : {Old::Succeeded, Old::Faulted, Old::Abandoned}) {
+        SCOPED_TRACE(static_cast<int>(old));
+        std::vector<std::string> seen;
+        std::thread([&] {
+            log::LogCapture capture;
+            Task<std::string> outlived;
+            for (int round = 0; round < 3; ++round) {
+                CompletionSource<std::string> source;
+                seen.push_back(source.IsCompleted() ? "completed" : "pending");
+                Task<std::string> waiting = source.Task();
+                seen.push_back(waiting.IsCompleted() ? "ready" : "waits");
+                if (round == 2) {
+                    source.SetResult("fresh");
+                    seen.push_back(waiting.Result());
+                } else if (old == Old::Succeeded) {
+                    source.SetResult("an earlier value, long enough to be held apart");
+                } else if (old == Old::Faulted) {
+                    source.SetException(std::make_exception_ptr(std::runtime_error("earlier")));
+                }
+                if (round == 0) outlived = std::move(waiting);
+            }
+            switch (old) {
+                case Old::Succeeded: seen.push_back(outlived.Result()); break;
+                case Old::Faulted: seen.push_back(outlived.IsFaulted() ? "faulted" : "not faulted"); break;
+                case Old::Abandoned: seen.push_back(outlived.IsCanceled() ? "cancelled" : "not cancelled"); break;
+            }
+        }).join();
+        const std::string earlier = old == Old::Succeeded ? "an earlier value, long enough to be held apart"
+                                    : old == Old::Faulted ? "faulted"
+                                                          : "cancelled";
+        EXPECT_EQ(seen, (std::vector<std::string>{"pending", "waits", "pending", "waits", "pending", "waits", "fresh", earlier}));
+    }
 }
 
 TEST(CompletionSourceTest, CopiesShareOneCompletion) {

@@ -136,8 +136,11 @@ platform::async::Task<void> BuffNode::PlayCastMotionAsync(Creature& creature, pl
 platform::async::Task<void> BuffNode::OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {
     const auto buff = BuffTemplate(Buff, context);
     if (!buff) co_return;
+    const std::vector<Creature*> targets = GetTargets(creature, context);
+    // One block for every target's application, not one per growth.
     std::vector<platform::async::Task<void>> applications;
-    for (Creature* target : GetTargets(creature, context))
+    applications.reserve(targets.size());
+    for (Creature* target : targets)
         if (target && AllyScope::IsAlive(target)) applications.push_back(Apply(creature, *buff, creature, *target, ct, Count));
     core::TaskExtensions::FireAndLog(PlayCastMotionAsync(creature, ct));
     platform::async::Task<void> all = AwaitReported(platform::async::WhenAll(std::move(applications)), "[BuffNode] 버프 적용 중 예외: {0}");
@@ -171,6 +174,7 @@ platform::async::Task<void> DebuffNode::OnExecuteAsync(Creature& creature, IBatt
     EnemyTargetPool::Fill(context, targets);
     if (targets.empty()) co_return;
     std::vector<platform::async::Task<void>> applications;
+    applications.reserve(targets.size());
     // Through the receiver's own list: its apply event and latest applied buff are the receiver's.
     for (Creature* target : targets) applications.push_back(Apply(*target, *buff, creature, *target, ct, Count));
     platform::async::Task<void> all = AwaitReported(platform::async::WhenAll(std::move(applications)), "[DebuffNode] 디버프 적용 중 예외: {0}");
