@@ -69,6 +69,18 @@ private:
     }
 };
 
+// A creature made in `battle`, counting its spawn events.
+struct Spawning {
+    explicit Spawning(BarBattle& battle) : creature(nullptr) {
+        creature.Construct(&battle);
+        creature.Initialize();
+        watch = creature.OnSpawn.Subscribe([this](Creature&) { ++spawned; });
+    }
+    Creature creature;
+    int32_t spawned = 0;
+    Subscription watch;
+};
+
 class CreatureSpawnTest : public ::testing::Test {
 protected:
     CombatBindings bindings;
@@ -88,9 +100,8 @@ TEST_F(CreatureSpawnTest, BarsMadeAtOnceOrNotAtAllAreSettledWithinTheSpawn) {
         BarBattle battle;
         battle.hpAnswer = c.hp;
         battle.buffAnswer = c.buff;
-        Creature creature(nullptr);
-        creature.Construct(&battle);
-        creature.Initialize();
+        Spawning made(battle);
+        Creature& creature = made.creature;
         auto spawn = creature.Spawn("a");
         ASSERT_TRUE(spawn.IsCompletedSuccessfully());
         EXPECT_EQ(battle.asked, (std::vector<std::string>{"hp", "buff"}));
@@ -105,11 +116,9 @@ TEST_F(CreatureSpawnTest, BarsStillComingAreBothAskedForAtOnceAndTheSpawnWaitsFo
     BarBattle battle;
     battle.hpAnswer = Answer::Later;
     battle.buffAnswer = Answer::Later;
-    Creature creature(nullptr);
-    creature.Construct(&battle);
-    creature.Initialize();
-    int32_t spawned = 0;
-    auto watch = creature.OnSpawn.Subscribe([&](Creature&) { ++spawned; });
+    Spawning made(battle);
+    Creature& creature = made.creature;
+    const int32_t& spawned = made.spawned;
     auto spawn = creature.Spawn("a");
     EXPECT_EQ(battle.asked, (std::vector<std::string>{"hp", "buff"})) << "the buff bar is asked for before the HP bar came";
     EXPECT_FALSE(spawn.IsCompleted());
@@ -129,18 +138,15 @@ TEST_F(CreatureSpawnTest, AnHpBarThatFailsFailsTheSpawnAfterTheBuffBarWasMade) {
     for (const Answer failing : {Answer::Throws, Answer::Fails}) {
         BarBattle battle;
         battle.hpAnswer = failing;
-        Creature creature(nullptr);
-        creature.Construct(&battle);
-        creature.Initialize();
-        int32_t spawned = 0;
-        auto watch = creature.OnSpawn.Subscribe([&](Creature&) { ++spawned; });
+        Spawning made(battle);
+        Creature& creature = made.creature;
         auto spawn = creature.Spawn("a");
         ASSERT_TRUE(spawn.IsFaulted());
         EXPECT_THROW(spawn.Result(), std::runtime_error);
         EXPECT_EQ(battle.asked, (std::vector<std::string>{"hp", "buff"}));
         EXPECT_EQ(creature.HpBar(), nullptr);
         EXPECT_EQ(creature.BuffBar(), &battle.buff);
-        EXPECT_EQ(spawned, 0);
+        EXPECT_EQ(made.spawned, 0);
     }
 }
 
