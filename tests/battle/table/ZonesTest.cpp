@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -279,6 +280,71 @@ TEST(HandsSortTest, AnEndedViewLeavesTheHandOnceAndIsReused) {
         EXPECT_EQ(f.HandCodes(), (std::vector<std::string>{"A", "C", "D"})) << id;
         EXPECT_TRUE(ended->IsHooked()) << id;
     }
+}
+
+// The hand finds a card by its hook alone when the card is not hooked, so after every way a card
+// enters, leaves, is lent or comes back, exactly the cards in the list are hooked, and each of
+// them can still be taken out by name.
+TEST(HandsSortTest, ExactlyTheCardsInTheListAreHooked) {
+    enum class Step { Front, Drawn, FromDiscard, Detach, Reattach, RemoveAt, Discard, Destroy, Stash, Restore, TurnEnd };
+    const std::vector<Step> steps{Step::Front,    Step::Drawn,    Step::FromDiscard, Step::Detach,
+                                  Step::Destroy,  Step::Reattach, Step::Detach,      Step::Reattach,
+                                  Step::RemoveAt, Step::Discard,  Step::Stash,       Step::Restore,
+                                  Step::Front,    Step::TurnEnd};
+    TableFixture f;
+    f.table->Open();
+    HandsSort& sort = f.table->Sort();
+    std::vector<HandCard*> seen;
+    HandCard* lent = nullptr;
+    for (int32_t i = 0; i < 3; ++i) seen.push_back(sort.AddHandNow(f.MakeCard("Base" + std::to_string(i)), false));
+    for (size_t n = 0; n < steps.size(); ++n) {
+        SCOPED_TRACE(n);
+        switch (steps[n]) {
+            case Step::Front: seen.push_back(sort.AddHandNow(f.MakeCard("Front"), true)); break;
+            case Step::Drawn:
+                f.table->Deck().AddDeck(f.MakeCard("Drawn"));
+                sort.Draw(1, domain::DrawOrigin::Ability);
+                seen.push_back(sort.At(sort.Count() - 1));
+                break;
+            case Step::FromDiscard:
+                f.table->Cemetery().AddCemetery(f.MakeCard("Back"), CemeteryReason::Use);
+                ASSERT_TRUE(f.table->Cemetery().ReturnToHand(f.MakeCard("Back")));
+                seen.push_back(sort.At(0));
+                break;
+            case Step::Detach:
+                lent = sort.At(1);
+                sort.DetachHand(lent);
+                break;
+            case Step::Destroy: sort.At(0)->Destroy(); break;
+            case Step::Reattach:
+                sort.ReattachHand(lent);
+                sort.ReattachHand(lent);  // already back: not twice
+                break;
+            case Step::RemoveAt: sort.RemoveHandAt(0); break;
+            case Step::Discard: f.table->Cemetery().DiscardFromHand(*sort.At(0), CemeteryReason::Use); break;
+            case Step::Stash: f.table->StashActorHand(); break;
+            case Step::Restore: f.table->RestoreActorHand(nullptr); break;
+            case Step::TurnEnd: sort.RemoveAllHandCards(); break;
+        }
+        const std::vector<domain::IHandCard*>& hand = sort.HandCards();
+        for (const domain::IHandCard* held : hand)
+            EXPECT_EQ(std::count(hand.begin(), hand.end(), held), 1) << "each card once";
+        for (HandCard* card : seen) {
+            const bool listed = std::find(hand.begin(), hand.end(), card) != hand.end();
+            EXPECT_EQ(card->IsHooked(), listed);
+            EXPECT_EQ(sort.Contains(card), listed);
+        }
+    }
+    EXPECT_EQ(sort.Count(), 0) << "the turn end took every card";
+    // Stashed and restored, a card is still found by name and taken out.
+    HandCard* kept = sort.AddHandNow(f.MakeCard("Kept"), false);
+    sort.AddHandNow(f.MakeCard("Other"), false);
+    f.table->StashActorHand();
+    EXPECT_FALSE(sort.Contains(kept));
+    f.table->RestoreActorHand(nullptr);
+    sort.RemoveHand(kept);
+    EXPECT_FALSE(kept->IsCardViewAlive());
+    EXPECT_EQ(f.HandCodes(), (std::vector<std::string>{"Other"}));
 }
 
 TEST(HandsCemeteryTest, PileToDeckPutsTheOldestLowest) {
