@@ -35,6 +35,20 @@ int32_t AddStacks(int32_t stack, int32_t added) {
     return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
 }
 
+// The bit of a code in the held-codes summary: from its length and end letters, which is cheap
+// and tells apart the codes a battle asks about most. Only ever compared within one run.
+uint64_t CodeBit(std::string_view code) {
+    if (code.empty()) return 1;
+    const auto mix = code.size() * 7u + static_cast<unsigned char>(code.front()) + static_cast<unsigned char>(code.back()) * 3u;
+    return uint64_t{1} << (mix & 63u);
+}
+
+// The bit of a battle trigger in the heard-triggers summary (a value past the bits: all of them).
+uint64_t TriggerBit(::cb::tables::BattleTrigger trigger) {
+    const auto value = static_cast<uint32_t>(trigger);
+    return value < 64 ? uint64_t{1} << value : ~uint64_t{0};
+}
+
 // A failure of a reaction started by a creature event has nobody to report to: log it.
 void Fire(Task<void> task, const char* member) {
     ::cb::core::TaskExtensions::FireAndLog(std::move(task), member, __FILE__, __LINE__);
@@ -75,10 +89,10 @@ void CreatureBuffHandler::Initialize(Creature& owner, IBattleContext* context) {
 }
 
 void CreatureBuffHandler::OnBattleTrigger(const BattleTriggerEvent& event) {
-    // Every draw, discard and play is heard by every creature's buffs; most creatures hold none,
-    // and then nothing charges or reacts. That is answered first, and the rest is out of line so
-    // the answer does not pay for its register saves.
-    if (buffs_.empty()) return;
+    // Every draw, discard and play is heard by every creature's buffs; most hold none that charges
+    // by the trigger or reacts to it, and then nothing happens. That is answered first, and the
+    // rest is out of line so the answer does not pay for its register saves.
+    if ((heardTriggers_ & TriggerBit(event.Type)) == 0) return;
     const auto react = [this, &event]() __attribute__((noinline)) {
         using ::cb::tables::BattleTrigger;
         for (const auto& held : buffs_) {
@@ -98,13 +112,27 @@ void CreatureBuffHandler::OnBattleTrigger(const BattleTriggerEvent& event) {
 
 IBattleContext* CreatureBuffHandler::Context() const { return context_; }
 
+void CreatureBuffHandler::Reindex() {
+    using ::cb::tables::BattleTrigger;
+    uint64_t codes = 0;
+    uint64_t triggers = 0;
+    for (const auto& held : buffs_) {
+        codes |= CodeBit(held->CodeName());
+        if (held->IsCharge()) triggers |= TriggerBit(held->ChargeTrigger());
+        if (held->UseTiming() == Timing::CardExecute) triggers |= TriggerBit(BattleTrigger::CardExecute);
+        if (held->UseTiming() == Timing::Draw) triggers |= TriggerBit(BattleTrigger::Draw);
+    }
+    heldCodes_ = codes;
+    heardTriggers_ = triggers;
+}
+
 bool CreatureBuffHandler::IsApply(std::string_view code) const { return GetBuff(code) != nullptr; }
 
 Buff* CreatureBuffHandler::GetBuff(std::string_view code) const {
     // Asked by every hit and damage preview (weaken, slippery), mostly of a creature that holds
-    // no buff: that is answered first, and the walk is out of line so the answer does not pay
-    // for the walk's register saves.
-    if (buffs_.empty()) return nullptr;
+    // no buff of the code: that is answered first, and the walk is out of line so the answer
+    // does not pay for the walk's register saves.
+    if ((heldCodes_ & CodeBit(code)) == 0) return nullptr;
     const auto walk = [this, code]() __attribute__((noinline)) -> Buff* {
         for (const auto& buff : buffs_) {
             if (buff->CodeName() == code) return buff.get();
@@ -227,6 +255,7 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTem
     // A creature holds a few buffs: room for them at its first, not grown one by one.
     if (buffs_.capacity() == 0) buffs_.reserve(4);
     buffs_.push_back(held);
+    Reindex();
     SetStack(*held, stack);
     OnTakeBuff.Raise(*held, caster, owner);
     // The effect lasts as long as the buff, not as long as the application's token.
@@ -272,6 +301,7 @@ Task<void> CreatureBuffHandler::EndBuff(Buff& buff, CancellationToken token) {
     held->Internal_EndLifetime();
     if (!life.expired()) {
         buffs_.erase(std::remove(buffs_.begin(), buffs_.end(), held), buffs_.end());
+        Reindex();
         if (latestApplied_ == held) latestApplied_.reset();
         OnEndBuff.Raise(*held);
     }
@@ -302,6 +332,7 @@ void CreatureBuffHandler::AddStack(Buff& buff, int32_t count) {
 
 void CreatureBuffHandler::ClearAllForRestore() {
     buffs_.clear();
+    Reindex();
     latestApplied_.reset();
 }
 

@@ -147,10 +147,18 @@ private:
     // The holder's side has the turn (the battle queue's turn order; never without one).
     bool IsHolderTurn() const;
     void OnBattleTrigger(const BattleTriggerEvent& event);
+    // Rebuilds the summaries below from the held buffs; called after every change of the list.
+    void Reindex();
 
     ::cb::platform::engine::Ref<Creature> owner_;
     IBattleContext* context_ = nullptr;
     std::vector<BuffPtr> buffs_;
+    // Summaries of the held buffs (ending ones included), kept with every change of the list, that
+    // let the frequent questions answer "none" without a walk. A clear bit is certain; a set one
+    // only means the walk must be made. heldCodes_: a bit per code (several codes share a bit);
+    // heardTriggers_: a bit per battle trigger some held buff charges by or reacts to.
+    uint64_t heldCodes_ = 0;
+    uint64_t heardTriggers_ = 0;
     BuffPtr latestApplied_;
     ::cb::platform::engine::Ref<Creature> lastAttacker_;
     int32_t lastDamage_ = 0;

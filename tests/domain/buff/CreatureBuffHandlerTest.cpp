@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -69,7 +70,8 @@ protected:
                                                 TestRow(904, "Slow", BuffUseTiming::TurnStart, R"({"$type":"BuffBhTestWait"})"),
                                                 TestRow(907, "Chill", BuffUseTiming::TurnStart,
                                                         R"({"$type":"BuffBhFrost","damagePercent":10,"maxStack":4})", true),
-                                                TestRow(908, "Leech", BuffUseTiming::ApplyDamage, R"({"$type":"BuffBhHeal","stackValue":2})")});
+                                                TestRow(908, "Leech", BuffUseTiming::ApplyDamage, R"({"$type":"BuffBhHeal","stackValue":2})"),
+                                                TestRow(909, "Murk", BuffUseTiming::CasterTurnEnd, R"({"$type":"BuffBhStun"})", true)});
         battle.templates = templates.get();
         bindings.ScriptHitsOf(battle);
         Duel duel(battle);
@@ -569,6 +571,76 @@ TEST_F(BuffList, BattleTriggersChargeAndFireTheCardTimings) {
     event.Type = BattleTrigger::ManaSpent;
     battle.hub.EmitBattleTrigger(event);
     EXPECT_EQ(Describe(*hero), "[StaticCharge:0 Focus:1 Insight:2] hp60 sh9 atk10");
+}
+
+TEST_F(BuffList, CodeQueriesFollowEveryApplicationEndAndRestore) {
+    // "Mark" and "Murk" share length and end letters; "" and a one-letter code are edge cases.
+    const char* const asked[] = {"Poison", "Stun", "Strength", "Weaken", "Slippery", "Mark", "Murk", "M", ""};
+    const auto held = [&](std::vector<std::string> expected) {
+        for (const char* code : asked) {
+            const bool in = std::find(expected.begin(), expected.end(), code) != expected.end();
+            EXPECT_EQ(BuffsOf(*hero).IsApply(code), in) << code;
+            const Buff* buff = BuffsOf(*hero).GetBuff(code);
+            EXPECT_EQ(buff != nullptr, in) << code;
+            if (buff) {
+                EXPECT_EQ(buff->CodeName(), code);
+            }
+        }
+    };
+    held({});
+    auto poison = Apply("Poison", 2, 'f', 'h');
+    auto mark = Apply("Mark", 1, 'f', 'h');
+    auto stun = Apply("Stun", 1, 'f', 'h');
+    held({"Poison", "Mark", "Stun"});
+    ASSERT_TRUE(BuffsOf(*hero).EndBuff(*poison).IsCompletedSuccessfully());
+    held({"Mark", "Stun"});
+    Apply("Murk", 1, 'f', 'h');
+    held({"Mark", "Murk", "Stun"});
+    ASSERT_TRUE(BuffsOf(*hero).SubStack((*templates)["Mark"], 1).IsCompletedSuccessfully());
+    held({"Murk", "Stun"});  // the end of one code leaves the other that looks alike
+    ASSERT_TRUE(BuffsOf(*hero).SubStack((*templates)["Murk"], 1).IsCompletedSuccessfully());
+    held({"Stun"});
+    EXPECT_EQ(BuffsOf(*hero).GetBuff("Stun"), stun.get());
+    Apply("Weaken", 1, 'f', 'h');
+    held({"Stun", "Weaken"});
+    BuffsOf(*hero).ClearAllForRestore();
+    held({});
+    Apply("Strength", 1, 'h', 'h');
+    held({"Strength"});
+    held({"Strength"});  // asking changes nothing
+}
+
+TEST_F(BuffList, BattleTriggersReachTheBuffsLeftAfterOthersEnd) {
+    auto poison = Apply("Poison", 1, 'f', 'h');
+    Apply("StaticCharge", 1, 'h', 'h');
+    tables::BuffRow played = TestRow(905, "Focus", BuffUseTiming::CardExecute, R"({"$type":"BuffBhHeal","stackValue":5})");
+    tables::BuffRow drawn = TestRow(906, "Insight", BuffUseTiming::Draw, R"({"$type":"BuffBhShield","stackValue":1})");
+    const Buff focus(played, {}, &registry);
+    const Buff insight(drawn, {}, &registry);
+    hero->ChangeHp(-50);
+    ASSERT_TRUE(BuffsOf(*hero).EndBuff(*poison).IsCompletedSuccessfully());
+    BattleTriggerEvent event;
+    event.Type = BattleTrigger::CardExecute;
+    battle.hub.EmitBattleTrigger(event);  // the charge alone counts the play
+    EXPECT_EQ(Describe(*hero), "[StaticCharge:2] hp50 sh0 atk10");
+    event.Type = BattleTrigger::Draw;
+    battle.hub.EmitBattleTrigger(event);  // nothing held counts or reacts to a draw
+    EXPECT_EQ(Describe(*hero), "[StaticCharge:2] hp50 sh0 atk10");
+    ASSERT_TRUE(BuffsOf(*hero).ApplyBuff(focus, hero.get(), hero.get(), nullptr, {}, 3).IsCompletedSuccessfully());
+    event.Type = BattleTrigger::CardExecute;
+    battle.hub.EmitBattleTrigger(event);  // the charge fires at 3; Focus heals 15 and spends one
+    EXPECT_EQ(Describe(*hero), "[StaticCharge:0 Focus:2] hp65 sh6 atk10");
+
+    BuffsOf(*hero).ClearAllForRestore();
+    event.Type = BattleTrigger::Draw;
+    battle.hub.EmitBattleTrigger(event);
+    ASSERT_TRUE(BuffsOf(*hero).ApplyBuff(insight, hero.get(), hero.get(), nullptr, {}, 2).IsCompletedSuccessfully());
+    ASSERT_TRUE(BuffsOf(*hero).ApplyBuff(focus, hero.get(), hero.get(), nullptr, {}, 2).IsCompletedSuccessfully());
+    battle.hub.EmitBattleTrigger(event);  // a list emptied and filled again hears its draws
+    EXPECT_EQ(Describe(*hero), "[Insight:1 Focus:2] hp65 sh8 atk10");
+    event.Type = BattleTrigger::CardExecute;
+    battle.hub.EmitBattleTrigger(event);  // and its plays, with no charge held
+    EXPECT_EQ(Describe(*hero), "[Insight:1 Focus:1] hp75 sh8 atk10");
 }
 
 TEST_F(BuffList, LastAttackerAndDamageComeFromDirectHitsOnly) {
