@@ -188,6 +188,78 @@ TEST(Stat, RemovingTheLastSubKeyKeepsTheKey) {
     EXPECT_EQ(stat->BonusCount(), 0.0f);
 }
 
+TEST(Stat, AStatNobodyFiledWithReadsEmptyAndRemovesNothing) {
+    auto stat = MakeStat(0, 0, 10);
+    Recorder rec(*stat);
+    int object = 0;
+    EXPECT_TRUE(stat->BonusValuesByKey().Empty());
+    EXPECT_TRUE(stat->DecreaseValuesByKey().Empty());
+    EXPECT_EQ(stat->BonusCount(), 0.0f);
+    EXPECT_EQ(stat->DecreaseCount(), 0.0f);
+    EXPECT_EQ(stat->GetBonusValue("k"), 0.0f);
+    EXPECT_EQ(stat->GetBonusValue(&object, "s"), 0.0f);
+    EXPECT_EQ(stat->GetDecreaseValue("k"), 0.0f);
+    EXPECT_EQ(stat->GetDecreaseValue("k", "s"), 0.0f);
+    EXPECT_EQ(stat->GetBonusValueSumByPrefix("k"), 0.0f);
+    EXPECT_FALSE(stat->ContainsBonusValue("k"));
+    EXPECT_FALSE(stat->ContainsBonusValue("k", "s"));
+    EXPECT_FALSE(stat->ContainsDecreaseValue("k"));
+    EXPECT_FALSE(stat->ContainsDecreaseValue("k", "s"));
+    EXPECT_FALSE(stat->RemoveBonusValue("k"));
+    EXPECT_FALSE(stat->RemoveBonusValue("k", "s"));
+    EXPECT_FALSE(stat->RemoveDecreaseValue("k"));
+    EXPECT_FALSE(stat->RemoveDecreaseValue("k", "s"));
+    EXPECT_EQ(stat->PermanentBonusValue(), 0.0f);
+    EXPECT_EQ(stat->BaseValue(), 10.0f);
+    EXPECT_EQ(stat->Value(), 10.0f);
+    EXPECT_TRUE(rec.Lines.empty());
+}
+
+TEST(Stat, ADecreaseAloneLeavesBonusesAndMarksEmpty) {
+    auto stat = MakeStat(0, 0, 10);
+    stat->SetDecreaseValue("d", 4);
+    EXPECT_TRUE(stat->BonusValuesByKey().Empty());
+    EXPECT_EQ(stat->DecreaseCount(), 1.0f);
+    EXPECT_EQ(stat->PermanentBonusValue(), 0.0f);
+    EXPECT_EQ(stat->Value(), 6.0f);
+}
+
+TEST(Stat, MapsEmptiedByRemovalTakeNewKeysInTheirNewOrder) {
+    auto stat = MakeStat(0, 0, 0);
+    stat->SetPermanentBonus("a", 1);
+    stat->SetBonusValue("b", 2);
+    EXPECT_TRUE(stat->RemoveBonusValue("a"));
+    EXPECT_TRUE(stat->RemoveBonusValue("b"));
+    EXPECT_TRUE(stat->BonusValuesByKey().Empty());
+    EXPECT_EQ(stat->BonusValue(), 0.0f);
+
+    stat->SetBonusValue("c", 4);
+    stat->SetBonusValue("a", 8);
+    std::vector<std::string> keys;
+    for (const auto& [key, subKeys] : stat->BonusValuesByKey()) keys.push_back(*key.Text());
+    EXPECT_EQ(keys, (std::vector<std::string>{"c", "a"}));
+    // "a" lost its mark with its first removal.
+    EXPECT_EQ(stat->PermanentBonusValue(), 0.0f);
+    EXPECT_EQ(stat->Value(), 12.0f);
+}
+
+TEST(Stat, AStatMadeAfterOneWithAmountsWasDestroyedStartsEmpty) {
+    // Stats come and go with every creature, and their amounts' storage is reused: a new stat
+    // must not see anything the one before it filed.
+    for (int round = 0; round < 3; ++round) {
+        auto stat = MakeStat(0, 0, 1);
+        EXPECT_TRUE(stat->BonusValuesByKey().Empty()) << round;
+        EXPECT_TRUE(stat->DecreaseValuesByKey().Empty()) << round;
+        EXPECT_EQ(stat->PermanentBonusValue(), 0.0f) << round;
+        EXPECT_FALSE(stat->ContainsBonusValue("equip")) << round;
+        stat->SetPermanentBonus("equip", "s", 5);
+        stat->SetBonusValue("buff", 2);
+        stat->SetDecreaseValue("curse", 3);
+        EXPECT_EQ(stat->BaseValue(), 6.0f);
+        EXPECT_EQ(stat->Value(), 5.0f);
+    }
+}
+
 TEST(Stat, ThePermanentMarkBelongsToTheKeyAndGoesWithItsRemoval) {
     auto stat = MakeStat(0, 0, 10);
     stat->SetPermanentBonus("equip", 3);

@@ -3,15 +3,51 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
+#include "platform/base/SpareBlocks.h"
+
 namespace cb::core {
+
+struct Stat::Amounts {
+    KeyedAmounts Bonus;
+    KeyedAmounts Decrease;
+    // The keys marked permanent, in the order they were marked (the value is unused).
+    StatKeyMap<bool> PermanentKeys;
+};
+
 namespace {
 const StatKey& EmptySubKey() {
     static const StatKey empty{std::string()};
     return empty;
 }
+
+const Stat::KeyedAmounts& NoAmounts() {
+    static const Stat::KeyedAmounts none;
+    return none;
+}
 }  // namespace
+
+struct Stat::AmountBlocks {
+    // The blocks of stats that got amounts are kept per thread: every battle's creatures are made
+    // anew and file their bonuses again, and then take no heap call for them.
+    using Blocks = detail::SpareBlocks<sizeof(Amounts), alignof(Amounts), 512, Amounts>;
+};
+
+Stat::Amounts& Stat::WritableAmounts() {
+    if (!amounts_) amounts_ = ::new (AmountBlocks::Blocks::Take()) Amounts();
+    return *amounts_;
+}
+
+void Stat::ReleaseAmounts() noexcept {
+    amounts_->~Amounts();
+    AmountBlocks::Blocks::Keep(amounts_);
+    amounts_ = nullptr;
+}
+
+const Stat::KeyedAmounts& Stat::BonusValuesByKey() const { return amounts_ ? amounts_->Bonus : NoAmounts(); }
+const Stat::KeyedAmounts& Stat::DecreaseValuesByKey() const { return amounts_ ? amounts_->Decrease : NoAmounts(); }
 
 Stat::Stat(std::shared_ptr<const IStatDef> def) : def_(std::move(def)) {
     if (def_) {
@@ -53,7 +89,8 @@ float Stat::BaseValue() const { return Limit(defaultValue_ + PermanentBonusValue
 
 float Stat::PermanentBonusValue() const {
     float total = 0.0f;
-    for (const auto& [key, mark] : permanentBonusKeys_) total += GetBonusValue(key);
+    if (!amounts_) return total;
+    for (const auto& [key, mark] : amounts_->PermanentKeys) total += GetBonusValue(key);
     return total;
 }
 
@@ -96,10 +133,11 @@ void Stat::NotifyValue(float current, float previous) {
 }
 
 void Stat::AfterChange(bool bonus, float previous, bool readValueAgain) {
+    // Only a change made through the maps gets here, so they exist.
     if (bonus) {
-        bonusValue_ = Sum(bonusValues_);
+        bonusValue_ = Sum(amounts_->Bonus);
     } else {
-        decreaseValue_ = Sum(decreaseValues_);
+        decreaseValue_ = Sum(amounts_->Decrease);
     }
     const float current = Value();
     (bonus ? onBonusValueChanged_ : onDecreaseValueChanged_).Raise(*this, current, previous);
@@ -108,24 +146,27 @@ void Stat::AfterChange(bool bonus, float previous, bool readValueAgain) {
 
 void Stat::SetAmount(bool bonus, const StatKey& key, const StatKey& subKey, float value) {
     const float previous = Value();
-    (bonus ? bonusValues_ : decreaseValues_).FindOrAdd(key).FindOrAdd(subKey) = value;
+    Amounts& amounts = WritableAmounts();
+    (bonus ? amounts.Bonus : amounts.Decrease).FindOrAdd(key).FindOrAdd(subKey) = value;
     // A bonus change notifies with the value read once; a decrease change reads it again after
     // its own event's handlers.
     AfterChange(bonus, previous, !bonus);
 }
 
 bool Stat::RemoveKey(bool bonus, const StatKey& key) {
-    KeyedAmounts& map = bonus ? bonusValues_ : decreaseValues_;
+    if (!amounts_) return false;
+    KeyedAmounts& map = bonus ? amounts_->Bonus : amounts_->Decrease;
     if (!map.Contains(key)) return false;
     const float previous = Value();
     map.Erase(key);
-    if (bonus) permanentBonusKeys_.Erase(key);
+    if (bonus) amounts_->PermanentKeys.Erase(key);
     AfterChange(bonus, previous, true);
     return true;
 }
 
 bool Stat::RemoveSubKey(bool bonus, const StatKey& key, const StatKey& subKey) {
-    KeyedAmounts& map = bonus ? bonusValues_ : decreaseValues_;
+    if (!amounts_) return false;
+    KeyedAmounts& map = bonus ? amounts_->Bonus : amounts_->Decrease;
     SubKeyAmounts* subKeys = map.Find(key);
     if (subKeys == nullptr || !subKeys->Contains(subKey)) return false;
     const float previous = Value();
@@ -138,18 +179,18 @@ void Stat::SetBonusValue(const StatKey& key, const StatKey& subKey, float value)
 void Stat::SetBonusValue(const StatKey& key, float value) { SetAmount(true, key, EmptySubKey(), value); }
 
 void Stat::SetPermanentBonus(const StatKey& key, const StatKey& subKey, float value) {
-    permanentBonusKeys_.FindOrAdd(key);
+    WritableAmounts().PermanentKeys.FindOrAdd(key);
     SetBonusValue(key, subKey, value);
 }
 void Stat::SetPermanentBonus(const StatKey& key, float value) { SetPermanentBonus(key, EmptySubKey(), value); }
 
 float Stat::GetBonusValue(const StatKey& key) const {
-    const SubKeyAmounts* subKeys = bonusValues_.Find(key);
+    const SubKeyAmounts* subKeys = BonusValuesByKey().Find(key);
     return subKeys ? Sum(*subKeys) : 0.0f;
 }
 
 float Stat::GetBonusValue(const StatKey& key, const StatKey& subKey) const {
-    const SubKeyAmounts* subKeys = bonusValues_.Find(key);
+    const SubKeyAmounts* subKeys = BonusValuesByKey().Find(key);
     const float* amount = subKeys ? subKeys->Find(subKey) : nullptr;
     return amount ? *amount : 0.0f;
 }
@@ -157,7 +198,7 @@ float Stat::GetBonusValue(const StatKey& key, const StatKey& subKey) const {
 float Stat::GetBonusValueSumByPrefix(std::string_view keyPrefix) const {
     if (keyPrefix.empty()) return 0.0f;
     float total = 0.0f;
-    for (const auto& [key, subKeys] : bonusValues_) {
+    for (const auto& [key, subKeys] : BonusValuesByKey()) {
         const std::string* text = key.Text();
         if (text != nullptr && text->starts_with(keyPrefix)) total += Sum(subKeys);
     }
@@ -166,9 +207,9 @@ float Stat::GetBonusValueSumByPrefix(std::string_view keyPrefix) const {
 
 bool Stat::RemoveBonusValue(const StatKey& key) { return RemoveKey(true, key); }
 bool Stat::RemoveBonusValue(const StatKey& key, const StatKey& subKey) { return RemoveSubKey(true, key, subKey); }
-bool Stat::ContainsBonusValue(const StatKey& key) const { return bonusValues_.Contains(key); }
+bool Stat::ContainsBonusValue(const StatKey& key) const { return BonusValuesByKey().Contains(key); }
 bool Stat::ContainsBonusValue(const StatKey& key, const StatKey& subKey) const {
-    const SubKeyAmounts* subKeys = bonusValues_.Find(key);
+    const SubKeyAmounts* subKeys = BonusValuesByKey().Find(key);
     return subKeys != nullptr && subKeys->Contains(subKey);
 }
 
@@ -178,21 +219,21 @@ void Stat::SetDecreaseValue(const StatKey& key, const StatKey& subKey, float val
 void Stat::SetDecreaseValue(const StatKey& key, float value) { SetAmount(false, key, EmptySubKey(), value); }
 
 float Stat::GetDecreaseValue(const StatKey& key) const {
-    const SubKeyAmounts* subKeys = decreaseValues_.Find(key);
+    const SubKeyAmounts* subKeys = DecreaseValuesByKey().Find(key);
     return subKeys ? Sum(*subKeys) : 0.0f;
 }
 
 float Stat::GetDecreaseValue(const StatKey& key, const StatKey& subKey) const {
-    const SubKeyAmounts* subKeys = decreaseValues_.Find(key);
+    const SubKeyAmounts* subKeys = DecreaseValuesByKey().Find(key);
     const float* amount = subKeys ? subKeys->Find(subKey) : nullptr;
     return amount ? *amount : 0.0f;
 }
 
 bool Stat::RemoveDecreaseValue(const StatKey& key) { return RemoveKey(false, key); }
 bool Stat::RemoveDecreaseValue(const StatKey& key, const StatKey& subKey) { return RemoveSubKey(false, key, subKey); }
-bool Stat::ContainsDecreaseValue(const StatKey& key) const { return decreaseValues_.Contains(key); }
+bool Stat::ContainsDecreaseValue(const StatKey& key) const { return DecreaseValuesByKey().Contains(key); }
 bool Stat::ContainsDecreaseValue(const StatKey& key, const StatKey& subKey) const {
-    const SubKeyAmounts* subKeys = decreaseValues_.Find(key);
+    const SubKeyAmounts* subKeys = DecreaseValuesByKey().Find(key);
     return subKeys != nullptr && subKeys->Contains(subKey);
 }
 

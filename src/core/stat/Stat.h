@@ -33,6 +33,10 @@ public:
     explicit Stat(std::shared_ptr<const IStatDef> def);
     Stat(const Stat&) = delete;
     Stat& operator=(const Stat&) = delete;
+    // A stat nobody filed an amount with ends with this test alone, inline.
+    ~Stat() {
+        if (amounts_) ReleaseAmounts();
+    }
 
     const IStatDef* Def() const { return def_.get(); }
 
@@ -52,8 +56,9 @@ public:
 
     float BonusValue() const { return bonusValue_; }
     float DecreaseValue() const { return decreaseValue_; }
-    const KeyedAmounts& BonusValuesByKey() const { return bonusValues_; }
-    const KeyedAmounts& DecreaseValuesByKey() const { return decreaseValues_; }
+    // Empty until the first amount is filed; valid until the stat is destroyed.
+    const KeyedAmounts& BonusValuesByKey() const;
+    const KeyedAmounts& DecreaseValuesByKey() const;
 
     // (default + bonuses) - decreases, limited: from below by MinValue, and from above by
     // MaxValue when the definition has an upper limit (see HasUpperLimit). Read on every hit:
@@ -71,8 +76,8 @@ public:
     bool HasUpperLimit() const;
 
     // Number of keys in the bonus, respectively decrease, map.
-    float BonusCount() const { return static_cast<float>(bonusValues_.Size()); }
-    float DecreaseCount() const { return static_cast<float>(decreaseValues_.Size()); }
+    float BonusCount() const { return static_cast<float>(BonusValuesByKey().Size()); }
+    float DecreaseCount() const { return static_cast<float>(DecreaseValuesByKey().Size()); }
 
     // The overloads without a sub-key file the amount under the empty text.
     void SetBonusValue(const StatKey& key, const StatKey& subKey, float value);
@@ -114,6 +119,10 @@ public:
     static bool Approximately(float a, float b);
 
 private:
+    // The bonuses, decreases and permanent marks (see Stat.cpp).
+    struct Amounts;
+    struct AmountBlocks;
+
     const IStatDef& RequireDef() const;
     [[noreturn]] static void ThrowNoDefinition();
     float Limit(float sum) const {
@@ -130,18 +139,20 @@ private:
     bool RemoveKey(bool bonus, const StatKey& key);
     bool RemoveSubKey(bool bonus, const StatKey& key, const StatKey& subKey);
     void AfterChange(bool bonus, float previous, bool readValueAgain);
+    Amounts& WritableAmounts();
+    void ReleaseAmounts() noexcept;
 
     std::shared_ptr<const IStatDef> def_;
     // The definition's limits (0 without one).
     float min_ = 0.0f;
     float max_ = 0.0f;
     float defaultValue_ = 0.0f;
-    KeyedAmounts bonusValues_;
-    KeyedAmounts decreaseValues_;
-    // The keys marked permanent, in the order they were marked (the value is unused).
-    StatKeyMap<bool> permanentBonusKeys_;
     float bonusValue_ = 0.0f;
     float decreaseValue_ = 0.0f;
+    // Most of a creature's twenty-odd stats never get a bonus or a decrease: their maps live out
+    // of line, made on the first amount filed and kept until the stat goes (emptied maps stay).
+    // Null until then, when every map reads as empty.
+    Amounts* amounts_ = nullptr;
     ValueChangedEvent* valueChangedRelay_ = nullptr;
     ValueChangedEvent onValueChanged_;
     ValueChangedEvent onBonusValueChanged_;
