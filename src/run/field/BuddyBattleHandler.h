@@ -49,7 +49,7 @@ namespace cb::catalog {
 class SpecLookup;
 }
 namespace cb::tables {
-class SpecTables;
+struct SpecTables;
 }
 
 namespace cb::run {
