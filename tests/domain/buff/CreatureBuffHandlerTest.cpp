@@ -551,12 +551,20 @@ TEST_F(BuffList, APassOverManyReactingBuffsUsesEachOnceAlsoAfterAWait) {
     BuffBhTestWait::Gate = nullptr;
 }
 
-TEST_F(BuffList, BattleTriggersChargeAndFireTheCardTimings) {
-    Apply("StaticCharge", 2, 'h', 'h');
+// Focus reacts to a played card (heals), Insight to a drawn one (shields).
+struct CardTimingBuffs {
+    explicit CardTimingBuffs(tables::BehaviorTypeRegistry& registry) : focus(played, {}, &registry), insight(drawn, {}, &registry) {}
     tables::BuffRow played = TestRow(905, "Focus", BuffUseTiming::CardExecute, R"({"$type":"BuffBhHeal","stackValue":5})");
     tables::BuffRow drawn = TestRow(906, "Insight", BuffUseTiming::Draw, R"({"$type":"BuffBhShield","stackValue":1})");
-    const Buff focus(played, {}, &registry);
-    const Buff insight(drawn, {}, &registry);
+    const Buff focus;
+    const Buff insight;
+};
+
+TEST_F(BuffList, BattleTriggersChargeAndFireTheCardTimings) {
+    Apply("StaticCharge", 2, 'h', 'h');
+    const CardTimingBuffs timed(registry);
+    const Buff& focus = timed.focus;
+    const Buff& insight = timed.insight;
     hero->ChangeHp(-50);
     auto a = BuffsOf(*hero).ApplyBuff(focus, hero.get(), hero.get(), nullptr, {}, 2);
     auto b = BuffsOf(*hero).ApplyBuff(insight, hero.get(), hero.get(), nullptr, {}, 3);
@@ -613,10 +621,9 @@ TEST_F(BuffList, CodeQueriesFollowEveryApplicationEndAndRestore) {
 TEST_F(BuffList, BattleTriggersReachTheBuffsLeftAfterOthersEnd) {
     auto poison = Apply("Poison", 1, 'f', 'h');
     Apply("StaticCharge", 1, 'h', 'h');
-    tables::BuffRow played = TestRow(905, "Focus", BuffUseTiming::CardExecute, R"({"$type":"BuffBhHeal","stackValue":5})");
-    tables::BuffRow drawn = TestRow(906, "Insight", BuffUseTiming::Draw, R"({"$type":"BuffBhShield","stackValue":1})");
-    const Buff focus(played, {}, &registry);
-    const Buff insight(drawn, {}, &registry);
+    const CardTimingBuffs timed(registry);
+    const Buff& focus = timed.focus;
+    const Buff& insight = timed.insight;
     hero->ChangeHp(-50);
     ASSERT_TRUE(BuffsOf(*hero).EndBuff(*poison).IsCompletedSuccessfully());
     BattleTriggerEvent event;
