@@ -52,6 +52,10 @@ public:
         auto request = std::make_shared<http::request<http::vector_body<uint8_t>>>(std::move(upgrade));
         ws_.async_accept(*request, [self = this->shared_from_this(), request](beast::error_code error) {
             if (error) return self->Forget();
+            // The gateway knows the connection from Open on and may have queued a message or a
+            // close while the answer was still being written; they go out now, in order.
+            self->accepted_ = true;
+            self->WriteNext();
             self->Read();
         });
     }
@@ -102,7 +106,7 @@ private:
         queuedBytes_ += message.Bytes.size();
         if (!message.CloseCode && queuedBytes_ > kMaxQueuedBytes) return DropSlowReader();
         outbox_.push_back(std::move(message));
-        if (outbox_.size() == 1) WriteNext();
+        if (outbox_.size() == 1 && accepted_) WriteNext();
     }
 
     // The reader takes its messages slower than they come: what waits is dropped, the gateway
@@ -117,7 +121,7 @@ private:
             outbox_.pop_back();
         }
         outbox_.push_back(Outgoing{{}, kSlowReaderCloseCode});
-        if (outbox_.size() == 1) WriteNext();
+        if (outbox_.size() == 1 && accepted_) WriteNext();
         dropTimer_.expires_after(kSlowReaderGrace);
         dropTimer_.async_wait([self = this->shared_from_this()](beast::error_code error) {
             if (error) return;
@@ -136,6 +140,9 @@ private:
     asio::steady_timer dropTimer_;
     int64_t id_ = 0;
     bool closing_ = false;
+    // Beast writes nothing on a stream whose handshake has not completed (a close asked for then
+    // fails at once and no close frame is ever sent), so the outbox waits for the handshake.
+    bool accepted_ = false;
 };
 
 template <class Stream>

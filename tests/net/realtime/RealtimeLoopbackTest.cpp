@@ -112,7 +112,9 @@ TEST_F(RealtimeLoopbackTest, A1003FromTheGatewayStopsTheClient) {
     h.SaveSession(Login("loopback-3"));
     auto run = h.Client->ConnectAsync();
     ASSERT_TRUE(Until([&] { return h.Client->IsConnected(); }));
-    Call("/_test/ws/close", R"({"code":1003})");
+    // The gateway knows the connection from the handshake on, even while its answer is still
+    // going out: the close reaches it, and its frame must reach the client.
+    EXPECT_EQ(Call("/_test/ws/close", R"({"code":1003})")["data"]["closed"], 1);
     ASSERT_TRUE(Until([&] { return run.IsCompleted(); })) << ::testing::PrintToString(h.Events);
     EXPECT_EQ(h.Count("disconnected:1003"), 1);
     EXPECT_EQ(h.Count("reconnecting:1"), 0);
