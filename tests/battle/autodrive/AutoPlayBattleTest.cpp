@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -17,7 +18,9 @@
 #include "catalog/lookup/ISpecCatalogSource.h"
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
+#include "domain/card/Card.h"
 #include "domain/card/CardEffectEstimate.h"
+#include "domain/card/CardKeywords.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/CreatureDamageCalculator.h"
 #include "managers/behaviors/GameBehaviors.h"
@@ -503,6 +506,89 @@ TEST_F(AutoPlayBattleTest, ACaptureOfThePlayableAloneDecidesAsAWholeOne) {
     EXPECT_GT(unpaid, 0);  // hands offering only cards beyond the mana were seen
     EXPECT_GE(empty, unread);
     onStart = nullptr;
+}
+
+// A card of two levels: a plain hit, and a hit that draws a card and purges itself from the deck.
+std::unique_ptr<domain::Card> TwoLevelCard() {
+    tables::CardRow row;
+    row.Id = 9001;
+    row.CardCode = "TwoLevel";
+    std::vector<domain::CardAbility> abilities(2);
+    for (size_t i = 0; i < abilities.size(); ++i) {
+        domain::CardAbility& ability = abilities[i];
+        ability.HasRow = true;
+        ability.Level = static_cast<int32_t>(i);
+        ability.Cost = 1;
+        ability.TargetType = tables::CardTargetType::OneTarget;
+    }
+    abilities[0].BehaviorJson[static_cast<size_t>(domain::CardTiming::Execute)] =
+        R"([{"$type": "CardBhApplyDamage", "damageValue": 30}])";
+    abilities[1].BehaviorJson[static_cast<size_t>(domain::CardTiming::Execute)] =
+        R"([{"$type": "CardBhApplyDamage", "damageValue": 30}, {"$type": "CardBhDraw", "count": {"count": 1}}])";
+    abilities[1].KeywordsJson = R"([{"$type": "CKeyExtinction"}])";
+    return std::make_unique<domain::Card>(std::move(row), std::move(abilities));
+}
+
+// A card's level and keywords may change in the middle of a battle. At every frame a capture
+// kept from frame to frame reads the hand, then one hand card changes (the two-level card's
+// level, which changes its phase and whether it purges the deck, or a Cleave's extinction
+// keyword, added or taken away), and the kept capture then holds what a new one holds: nothing
+// it read of a card before the change lingers.
+TEST_F(AutoPlayBattleTest, AKeptCaptureFollowsACardsLevelAndKeywordsAsTheyChange) {
+    const std::unique_ptr<domain::Card> twoLevel = TwoLevelCard();
+    onDeck = [&](run::HeadlessBattleContext& context) {
+        for (int32_t i = 0; i < 3; ++i) context.GameUserData()->AddCard(*twoLevel, false);
+    };
+    run::HeadlessBattleContext* battle = nullptr;
+    onStart = [&](run::HeadlessBattleContext& context) { battle = &context; };
+    AutoPlayCapture kept;
+    const domain::CKeyExtinction extinction;  // names the class a removal takes away
+    int32_t seen = 0, leveled = 0, marked = 0, compared = 0;
+    const Subscription watcher = frames.Subscribe(platform::loop::Phase::EarlyUpdate, [&](const auto&) {
+        if (battle == nullptr || battle->Caster() == nullptr) return;
+        UICardHands& table = battle->CardTable();
+        (void)kept.Capture(*battle, table, {});
+        const auto held = [&](std::string_view code) -> domain::Card* {
+            for (domain::IHandCard* hand : table.Sort().HandCards()) {
+                domain::Card* card = hand != nullptr ? hand->GetCard() : nullptr;
+                if (card != nullptr && card->CodeName().view() == code) return card;
+            }
+            return nullptr;
+        };
+        switch (seen++ % 3) {
+            case 0:
+                if (domain::Card* card = held("TwoLevel")) {
+                    const AutoPhase phase = card->GetAutoPhase();
+                    const bool purges = card->HasKeyword<domain::CKeyExtinction>();
+                    card->SetEnhance(card->Enhance() == 0 ? 1 : 0);
+                    leveled += card->GetAutoPhase() != phase && card->HasKeyword<domain::CKeyExtinction>() != purges;
+                }
+                break;
+            case 1:
+                if (domain::Card* cleave = held("Cleave")) {
+                    const bool before = cleave->HasKeyword<domain::CKeyExtinction>();
+                    if (before) cleave->RemoveKeyword(extinction);
+                    else cleave->AddKeyword(std::make_unique<domain::CKeyExtinction>());
+                    marked += cleave->HasKeyword<domain::CKeyExtinction>() != before ? 1 : 0;
+                }
+                break;
+            default: break;  // nothing changes: the kept capture answers from what it read
+        }
+        const BattleSnapshot& again = kept.Capture(*battle, table, {});
+        AutoPlayCapture fresh;
+        const BattleSnapshot& whole = fresh.Capture(*battle, table, {});
+        compared += whole.Hand.empty() ? 0 : 1;
+        ExpectSameSnapshot(again, whole);
+        EXPECT_EQ(kept.Map(), fresh.Map());
+    });
+    const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, 2);
+    EXPECT_EQ(r.hang, "");
+    // Both kinds of change happened, and each changed what the snapshot says of the card.
+    EXPECT_GT(compared, 0);
+    EXPECT_GT(leveled, 0);
+    EXPECT_GT(marked, 0);
+    onStart = nullptr;
+    onDeck = nullptr;
 }
 
 // The intent (the card's damage preview on the enemies) goes up only when the presentation
