@@ -386,6 +386,18 @@ TEST_F(RunDataTest, AddCurrencyIsUnclampedAndOnlyGoldRefreshesTheDungeonGoldCoun
     EXPECT_EQ(balances.size(), 5u);
 }
 
+// A run deck's storage outlives its run data for the next deck, but none of its cards do: each
+// new start's deck holds only the cards dealt to it, in the order dealt, however large the last.
+TEST_F(RunDataTest, ANewStartsDeckHoldsOnlyTheCardsDealtToIt) {
+    for (const size_t dealt : {20u, 3u, 0u, 17u, 1u}) {
+        Start();
+        std::vector<Card*> expected;
+        for (size_t i = 0; i < dealt; ++i) expected.push_back(data.AddCard(*Template(i % 2 ? "Bolt" : "Strike"), false));
+        EXPECT_EQ(data.Cards(), expected) << dealt << " dealt";
+        EXPECT_EQ(data.CardCount(), dealt);
+    }
+}
+
 // The run data passes on its runtime's changes through four relays; a second start makes a new
 // runtime, and each relay then passes each of its changes on once, from the new runtime only.
 TEST_F(RunDataTest, AfterEveryStartEachRelayPassesEachChangeOnOnce) {
