@@ -131,7 +131,7 @@ domain::Enemy* GameProceduralMapHandler::Adopt(std::unique_ptr<domain::Enemy> ow
     }
     entries_.push_back(std::move(entry));
     enemies_.push_back(&creature);
-    return dynamic_cast<domain::Enemy*>(&creature);
+    return creature.AsEnemy();
 }
 
 domain::Enemy* GameProceduralMapHandler::AddRoomEnemy(std::unique_ptr<domain::Enemy> enemy) {
@@ -154,7 +154,7 @@ void GameProceduralMapHandler::HandleEnemyDeath(domain::Creature& creature) {
     Entry* entry = Find(creature);
     if (entry == nullptr) return;
     entry->OnDeath.Dispose();
-    lastDeadEnemy_ = dynamic_cast<domain::Enemy*>(&creature);
+    lastDeadEnemy_ = creature.AsEnemy();
     if (services_.RunData != nullptr && services_.RunData->IsInitialized()) {
         // A copy: a kill trigger may change the run's relics.
         const auto relics = services_.RunData->Runtime().Relics();

@@ -169,7 +169,9 @@ TEST(FieldLists, AFieldAfterAnotherHoldsOnlyItsOwnEnemies) {
         GameProceduralMapHandler first;
         // More than a room's usual few, so that the lists have grown once.
         for (int i = 0; i < 6; ++i) first.AddExistingEnemy(*outside.emplace_back(std::make_unique<domain::Enemy>()));
-        ASSERT_NE(first.AddSummonedEnemy(std::make_unique<WatchedEnemy>(summonedGone)), nullptr);
+        auto summoned = std::make_unique<WatchedEnemy>(summonedGone);
+        domain::Enemy* const raw = summoned.get();
+        EXPECT_EQ(first.AddSummonedEnemy(std::move(summoned)), raw) << "the field gives back the enemy it took";
         ASSERT_EQ(first.Enemies().size(), 7u);
         EXPECT_FALSE(summonedGone);
     }
