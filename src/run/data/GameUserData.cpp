@@ -11,27 +11,28 @@ namespace cb::run {
 
 GameUserData::GameUserData(std::vector<std::string> initRelicsCodes) : initRelicsCodes_(std::move(initRelicsCodes)) {}
 
-GameUserData::~GameUserData() = default;
+GameUserData::~GameUserData() {
+    // The relays go first to last, before the runtime they listen to.
+    for (Subscription& bridge : bridges_) bridge.Dispose();
+}
 
 void GameUserData::Initialize(domain::Player* player, RunDataServices services, bool skipUserData) {
-    bridges_.clear();
+    for (Subscription& bridge : bridges_) bridge.Dispose();
     runtime_ = std::make_unique<GameUserRuntime>(std::move(services));
     GameUserRuntime& runtime = *runtime_;
-    // The four relays below, in one block instead of one per growth step.
-    bridges_.reserve(4);
-    bridges_.push_back(runtime.OnCurrencyChanged.Subscribe([this](std::string_view code, int64_t balance) {
+    bridges_[0] = runtime.OnCurrencyChanged.Subscribe([this](std::string_view code, int64_t balance) {
         OnCurrencyChanged.Raise(code, balance);
         if (code == "Gold" && observer_) observer_->EmitDynamicCountChanged(domain::CardBhCountType::DungeonGold);
-    }));
-    bridges_.push_back(runtime.OnSpecialCardAdded.Subscribe([this](domain::Card* card) { OnSpecialCardAdded.Raise(card); }));
-    bridges_.push_back(runtime.OnRelicAdded.Subscribe([this](domain::Relics* relic) {
+    });
+    bridges_[1] = runtime.OnSpecialCardAdded.Subscribe([this](domain::Card* card) { OnSpecialCardAdded.Raise(card); });
+    bridges_[2] = runtime.OnRelicAdded.Subscribe([this](domain::Relics* relic) {
         OnRelicAdded.Raise(relic);
         if (observer_) observer_->EmitRelicsChanged(relic);
-    }));
-    bridges_.push_back(runtime.OnRelicRemoved.Subscribe([this](domain::Relics* relic) {
+    });
+    bridges_[3] = runtime.OnRelicRemoved.Subscribe([this](domain::Relics* relic) {
         OnRelicRemoved.Raise(relic);
         if (observer_) observer_->EmitRelicsChanged(relic);
-    }));
+    });
     runtime.SetPlayer(player);
     if (!skipUserData) {
         runtime.LoadUserStatsOnly();

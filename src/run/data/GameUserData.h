@@ -9,6 +9,7 @@
 // GetCurrencyCount, HpBarReferenceMax, the buddy reads) and the OnCardsChanged subscription
 // (ignored) may be used; every other operation needs an initialised run (std::logic_error).
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,7 +86,9 @@ private:
     std::vector<std::string> initRelicsCodes_;
     std::unique_ptr<GameUserRuntime> runtime_;
     managers::IObserverService* observer_ = nullptr;
-    std::vector<Subscription> bridges_;
+    // The runtime's four relays (currency, special card, relic added and removed), in place: a
+    // battle's run data makes them once.
+    std::array<Subscription, 4> bridges_;
 };
 
 }  // namespace cb::run

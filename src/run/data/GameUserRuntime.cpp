@@ -17,6 +17,7 @@
 #include "domain/relic/RelicsEnums.h"
 #include "domain/relic/reward/RelicRewardPicker.h"
 #include "platform/base/Log.h"
+#include "platform/base/PerThread.h"
 
 namespace cb::run {
 
@@ -24,12 +25,23 @@ using domain::Card;
 
 namespace {
 
+// The emptied storage of the last run deck that went on this thread, for the next deck: a
+// simulated battle makes its run data anew each time. Only storage: it never holds a card.
+struct SpareDeckStorage {
+    std::vector<Card*> List;
+};
+
 std::string_view CodeOf(const Card& card) { return card.CodeName().view(); }
 
 }  // namespace
 
 GameUserRuntime::GameUserRuntime(RunDataServices services) : services_(std::move(services)) {}
-GameUserRuntime::~GameUserRuntime() = default;
+GameUserRuntime::~GameUserRuntime() {
+    SpareDeckStorage* spare = cb::detail::PerThread<SpareDeckStorage>::Get();
+    if (spare == nullptr || cards_.capacity() <= spare->List.capacity()) return;
+    cards_.clear();
+    spare->List.swap(cards_);
+}
 
 // ---- loading
 
@@ -76,8 +88,14 @@ Card* GameUserRuntime::AddCard(const Card& card, bool acquired) {
     Card* instance = MakeInstance(card);
     if (!instance) return nullptr;
     ApplyDefEnhance(instance);
-    // A run deck is dealt card by card: room for a starting deck at once.
-    if (cards_.capacity() == 0) cards_.reserve(16);
+    // A run deck is dealt card by card: room for a starting deck at once, in the storage the last
+    // deck left when it has that room.
+    if (cards_.capacity() == 0) {
+        constexpr size_t kStartingDeck = 16;
+        SpareDeckStorage* spare = cb::detail::PerThread<SpareDeckStorage>::Get();
+        if (spare != nullptr && spare->List.capacity() >= kStartingDeck) cards_.swap(spare->List);
+        else cards_.reserve(kStartingDeck);
+    }
     cards_.push_back(instance);
     OnCardsChanged.Raise();
     return instance;

@@ -646,9 +646,16 @@ int32_t BuddyBattleHandler::ReviveHp(int32_t maxHp, int32_t hpPercent) {
 }
 
 platform::async::Task<void> BuddyBattleHandler::ReviveDeadForRoomAsync(platform::async::CancellationToken ct) {
-    if (services_.RunData == nullptr || !services_.RunData->IsInitialized()) co_return;
+    // Most rooms have no fallen buddy to bring back: then nothing is waited for, and no coroutine
+    // frame is made for it.
+    if (services_.RunData == nullptr || !services_.RunData->IsInitialized() || services_.RunData->Runtime().DeadBuddyCodes().empty())
+        return platform::async::Task<void>::CompletedTask();
+    return ReviveDeadAsync(std::move(ct));
+}
+
+platform::async::Task<void> BuddyBattleHandler::ReviveDeadAsync(platform::async::CancellationToken ct) {
+    // A copy: each revive takes its buddy off the list.
     const std::vector<std::string> dead = services_.RunData->Runtime().DeadBuddyCodes();
-    if (dead.empty()) co_return;
     const int32_t percent = ReviveHpPercent();
     for (const std::string& code : dead) {
         auto reviving = ReviveBuddy(code, percent, ct);

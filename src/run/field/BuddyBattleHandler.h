@@ -202,6 +202,8 @@ private:
     void RemoveResident(size_t index, bool destroy);
     void SortResidents();
     void ApplyPartyFrame(bool animated);
+    // Revives each buddy the run has down (some are), one at a time.
+    platform::async::Task<void> ReviveDeadAsync(platform::async::CancellationToken ct);
     void ShuffleDeck(std::vector<domain::Card*>& deck) const;
     // The storage of a going state's piles, emptied, kept for the states seeded later; and a
     // kept one taken out (empty either way).

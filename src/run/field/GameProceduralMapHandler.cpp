@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/table/KeptBattleLists.h"
 #include "core/routines/TaskExtensions.h"
 #include "domain/buff/CreatureBuffHandler.h"
 #include "domain/creature/EffectHits.h"
@@ -52,6 +53,13 @@ GameProceduralMapHandler::~GameProceduralMapHandler() {
         entry->OnDeath.Dispose();
         entry->OnDestroy.Dispose();
     }
+    // Then the members the room's enemies are held in, in the order they would go after this
+    // body, the two lists last: their emptied storage is kept for the next room's field.
+    onAllEnemyDeath_ = nullptr;
+    fallenEarlier_.clear();
+    fallen_.clear();
+    battle::KeptBattleLists<std::unique_ptr<Entry>>::Keep(entries_);
+    battle::KeptBattleLists<domain::Creature*>::Keep(enemies_);
 }
 
 void GameProceduralMapHandler::SetSession(std::unique_ptr<domain::ProceduralMapSession> session) { session_ = std::move(session); }
@@ -114,15 +122,16 @@ domain::Enemy* GameProceduralMapHandler::Adopt(std::unique_ptr<domain::Enemy> ow
     entry->OnDeath = creature.OnDeath.Subscribe([this](domain::Creature& dead) { HandleEnemyDeath(dead); });
     entry->OnDestroy = creature.OnDestroy.Subscribe([this](domain::Creature& gone) { HandleEnemyDestroy(gone); });
     // A room holds a few enemies (a wave of up to three and a summon): the lists start at that
-    // size with the first one instead of growing enemy by enemy.
+    // size with the first one instead of growing enemy by enemy, in storage an earlier field kept
+    // when there is some.
     if (entries_.capacity() == 0) {
         constexpr size_t kUsualRoomEnemies = 4;
-        entries_.reserve(kUsualRoomEnemies);
-        enemies_.reserve(kUsualRoomEnemies);
+        battle::KeptBattleLists<std::unique_ptr<Entry>>::Lend(entries_, kUsualRoomEnemies);
+        battle::KeptBattleLists<domain::Creature*>::Lend(enemies_, kUsualRoomEnemies);
     }
     entries_.push_back(std::move(entry));
     enemies_.push_back(&creature);
-    return dynamic_cast<domain::Enemy*>(&creature);
+    return creature.AsEnemy();
 }
 
 domain::Enemy* GameProceduralMapHandler::AddRoomEnemy(std::unique_ptr<domain::Enemy> enemy) {
@@ -145,7 +154,7 @@ void GameProceduralMapHandler::HandleEnemyDeath(domain::Creature& creature) {
     Entry* entry = Find(creature);
     if (entry == nullptr) return;
     entry->OnDeath.Dispose();
-    lastDeadEnemy_ = dynamic_cast<domain::Enemy*>(&creature);
+    lastDeadEnemy_ = creature.AsEnemy();
     if (services_.RunData != nullptr && services_.RunData->IsInitialized()) {
         // A copy: a kill trigger may change the run's relics.
         const auto relics = services_.RunData->Runtime().Relics();

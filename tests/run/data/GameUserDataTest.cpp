@@ -386,6 +386,40 @@ TEST_F(RunDataTest, AddCurrencyIsUnclampedAndOnlyGoldRefreshesTheDungeonGoldCoun
     EXPECT_EQ(balances.size(), 5u);
 }
 
+// A run deck's storage outlives its run data for the next deck, but none of its cards do: each
+// new start's deck holds only the cards dealt to it, in the order dealt, however large the last.
+TEST_F(RunDataTest, ANewStartsDeckHoldsOnlyTheCardsDealtToIt) {
+    for (const size_t dealt : {20u, 3u, 0u, 17u, 1u}) {
+        Start();
+        std::vector<Card*> expected;
+        for (size_t i = 0; i < dealt; ++i) expected.push_back(data.AddCard(*Template(i % 2 ? "Bolt" : "Strike"), false));
+        EXPECT_EQ(data.Cards(), expected) << dealt << " dealt";
+        EXPECT_EQ(data.CardCount(), dealt);
+    }
+}
+
+// The run data passes on its runtime's changes through four relays; a second start makes a new
+// runtime, and each relay then passes each of its changes on once, from the new runtime only.
+TEST_F(RunDataTest, AfterEveryStartEachRelayPassesEachChangeOnOnce) {
+    int currency = 0, specials = 0, added = 0, removed = 0;
+    Subscription a = data.OnCurrencyChanged.Subscribe([&](std::string_view, int64_t) { ++currency; });
+    Subscription b = data.OnSpecialCardAdded.Subscribe([&](Card*) { ++specials; });
+    Subscription c = data.OnRelicAdded.Subscribe([&](domain::Relics*) { ++added; });
+    Subscription d = data.OnRelicRemoved.Subscribe([&](domain::Relics*) { ++removed; });
+    for (int start = 1; start <= 3; ++start) {
+        Start();
+        data.AddCurrency("Gem", 1);
+        ASSERT_NE(data.AddCard(*Template("Ult"), false), nullptr);
+        ASSERT_NE(data.AddRelics(*Relic("Ring")), nullptr);
+        data.RemoveRelics(*Relic("Ring"));
+        EXPECT_EQ(currency, start);
+        EXPECT_EQ(specials, start);
+        EXPECT_EQ(added, start);
+        EXPECT_EQ(removed, start);
+    }
+    EXPECT_EQ(observer.relics.size(), 6u) << "the hub hears each relic change once";
+}
+
 TEST_F(RunDataTest, RelicsAreOwnedClonesRemovedByCodeWithTheHubTold) {
     Start();
     std::vector<domain::Relics*> added, removed;

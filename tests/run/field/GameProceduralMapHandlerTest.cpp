@@ -148,6 +148,43 @@ TEST_F(FieldTest, AStartNodeAndNoNodeSpawnNothing) {
 
 // A generated chapter's battle rooms draw their groups from the map's encounter seed: a run
 // resumed from its save meets the same enemies in the same rooms.
+// An enemy whose end the test sees.
+class WatchedEnemy final : public domain::Enemy {
+public:
+    explicit WatchedEnemy(bool& gone) : gone_(gone) {}
+    ~WatchedEnemy() override { gone_ = true; }
+
+private:
+    bool& gone_;
+};
+
+// The lists a field holds its enemies in outlive it for the next field: that one starts with none
+// of the last one's enemies, and the enemies a field owns still go with it.
+TEST(FieldLists, AFieldAfterAnotherHoldsOnlyItsOwnEnemies) {
+    // The caller's enemies, which outlive the fields.
+    domain::Enemy later;
+    std::vector<std::unique_ptr<domain::Enemy>> outside;
+    bool summonedGone = false;
+    {
+        GameProceduralMapHandler first;
+        // More than a room's usual few, so that the lists have grown once.
+        for (int i = 0; i < 6; ++i) first.AddExistingEnemy(*outside.emplace_back(std::make_unique<domain::Enemy>()));
+        auto summoned = std::make_unique<WatchedEnemy>(summonedGone);
+        domain::Enemy* const raw = summoned.get();
+        EXPECT_EQ(first.AddSummonedEnemy(std::move(summoned)), raw) << "the field gives back the enemy it took";
+        ASSERT_EQ(first.Enemies().size(), 7u);
+        EXPECT_FALSE(summonedGone);
+    }
+    EXPECT_TRUE(summonedGone) << "a field's own enemy goes with it";
+    for (int battle = 0; battle < 2; ++battle) {
+        GameProceduralMapHandler next;
+        EXPECT_TRUE(next.Enemies().empty());
+        EXPECT_EQ(next.AliveEnemyCount(), 0);
+        next.AddExistingEnemy(later);
+        EXPECT_EQ(next.Enemies(), (std::vector<domain::Creature*>{&later}));
+    }
+}
+
 TEST(FieldResume, PoolPicksAreTheSameAfterASaveAndResume) {
     auto config = std::make_shared<domain::MapGenerationConfig>();
     domain::ProceduralMapService service(config);

@@ -44,6 +44,12 @@ std::shared_ptr<EnemyDefinition> EnemyLookup::FromDocument(std::string_view text
 }
 
 platform::async::Task<std::shared_ptr<EnemyDefinition>> EnemyLookup::EnemyAsync(std::string code, IBattleContext* context, platform::async::CancellationToken ct) {
+    // A definition converted before (every battle after the first asks for the same few) is given
+    // back finished, as the load would give it, without a coroutine frame for a load that waits
+    // for nothing.
+    if (auto* cache = Cache(); cache && context && !code.empty())
+        if (const auto it = cache->find(code); it != cache->end())
+            return platform::async::Task<std::shared_ptr<EnemyDefinition>>::FromResult(it->second);
     return LoadGraphDefinitionAsync<EnemyDefinition>(
         Cache(), std::move(code), context, std::move(ct), {"EnemyLookup", "EnemyGraph 미발견 → 스폰 skip"},
         [](std::string_view text, const std::string& code, std::vector<std::string>& errors) {

@@ -169,6 +169,43 @@ TEST_F(EnemyLookupTest, ADefinitionLoadsOnceFromItsAddressAndIsCached) {
     EXPECT_EQ(EnemyLookup::EnemyAsync("Bat", nullptr, {}).Result(), nullptr);
 }
 
+// Once cached, a definition comes back finished whatever the token says, and only with a context
+// and a code; a cleared cache loads the document again.
+TEST_F(EnemyLookupTest, ACachedDefinitionComesBackAtOnceOnlyWhereALoadWouldGiveIt) {
+    battle.documents.texts["Common/Bat"] = Doc(R"({"id": "a", "$type": "IdleNode", "out": ["a"]})", "a", "{}", "Bat");
+    battle.documents.texts["Common/Rat"] = Doc(R"({"id": "a", "$type": "IdleNode", "out": ["a"]})", "a", "{}", "Rat");
+    const auto bat = Request("Bat");
+    ASSERT_NE(bat, nullptr);
+    platform::async::CancellationTokenSource cancelled;
+    cancelled.Cancel();
+    struct Case {
+        const char* name;
+        std::string code;
+        bool withContext;
+        bool cancel;
+        bool expectBat;
+    };
+    const Case cases[] = {
+        {"cached", "Bat", true, false, true},
+        {"cached, cancelled token", "Bat", true, true, true},
+        {"cached, no context", "Bat", false, false, false},
+        {"empty code", "", true, false, false},
+        {"not cached, cancelled token", "Rat", true, true, false},
+    };
+    for (const Case& c : cases) {
+        auto task = EnemyLookup::EnemyAsync(c.code, c.withContext ? &battle : nullptr, c.cancel ? cancelled.Token() : platform::async::CancellationToken{});
+        ASSERT_TRUE(task.IsCompleted()) << c.name;
+        EXPECT_EQ(task.Result(), c.expectBat ? bat : nullptr) << c.name;
+    }
+    EXPECT_EQ(battle.documents.loads, (std::vector<std::string>{"Common/Bat", "Common/Rat"})) << "only the definition not cached reads its document";
+    EXPECT_EQ(EnemyLookup::CachedCount(), 1u);
+    EnemyLookup::Clear();
+    const auto again = Request("Bat");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, bat) << "a cleared cache converts the document anew";
+    EXPECT_EQ(battle.documents.loads, (std::vector<std::string>{"Common/Bat", "Common/Rat", "Common/Bat"}));
+}
+
 TEST_F(EnemyLookupTest, AMissingGraphWarnsAndAFaultyOneErrsAndIsTriedAgain) {
     log::LogCapture capture;
     EXPECT_EQ(Request("Ghost"), nullptr);
