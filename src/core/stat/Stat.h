@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Event.h"
@@ -31,6 +32,20 @@ public:
     // Without a definition the default value starts at 0, and everything that needs a limit or
     // forwards to the definition throws std::logic_error.
     explicit Stat(std::shared_ptr<const IStatDef> def);
+    // The definition's default and limits as its owner already read them (DefaultValue,
+    // MinValue, MaxValue of that same definition): a list of one final definition type reads
+    // them without a virtual call each. Ignored without a definition, as above.
+    struct DefValues {
+        float Default = 0.0f;
+        float Min = 0.0f;
+        float Max = 0.0f;
+    };
+    Stat(std::shared_ptr<const IStatDef> def, const DefValues& values) : def_(std::move(def)) {
+        if (!def_) return;
+        defaultValue_ = values.Default;
+        min_ = values.Min;
+        max_ = values.Max;
+    }
     Stat(const Stat&) = delete;
     Stat& operator=(const Stat&) = delete;
     // A stat nobody filed an amount with ends with this test alone, inline.
