@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -146,6 +147,52 @@ TEST(Stat, AMinimumAboveThePositiveMaximumKeepsTheMinimumInsteadOfFailing) {
     Recorder rec(*stat);
     stat->SetBonusValue("k", 0);  // 5 -> 20 (the minimum)
     EXPECT_EQ(rec.Lines, (std::vector<std::string>{"bonus:20:35", "value:20:35", "min:20:35"}));
+}
+
+TEST(Stat, ValuesAtAndBeyondTheLimitsKeepTheirOwnLimit) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* Name;
+        float Max, Min, Default, Expected;
+    };
+    const Case cases[] = {
+        {"on the minimum", 100, 5, 5, 5},
+        {"on the maximum", 100, 5, 100, 100},
+        {"just above the maximum", 100, 5, 100.00001f, 100},
+        {"infinitely high, with a maximum", 100, 5, inf, 100},
+        {"infinitely high, no maximum", 0, 5, inf, inf},
+        {"infinitely low", 100, 5, -inf, 5},
+        {"infinitely high over a minimum above the maximum", 10, 20, inf, inf},
+        {"negative limits, no maximum", -3, -8, -20, -8},
+        {"not a number stays one, with a maximum", 100, 5, nan, nan},
+        {"not a number stays one, no maximum", 0, 5, nan, nan},
+    };
+    for (const auto& c : cases) {
+        auto stat = MakeStat(c.Max, c.Min, c.Default);
+        if (std::isnan(c.Expected)) {
+            EXPECT_TRUE(std::isnan(stat->Value())) << c.Name;
+            EXPECT_TRUE(std::isnan(stat->BaseValue())) << c.Name;
+        } else {
+            EXPECT_EQ(stat->Value(), c.Expected) << c.Name;
+            EXPECT_EQ(stat->BaseValue(), c.Expected) << c.Name;
+        }
+    }
+}
+
+TEST(Stat, AStatWithoutADefinitionThrowsForEveryValueRead) {
+    // Whatever its parts add up to: a definition-less stat has no limits to read.
+    Stat plain(nullptr);
+    Stat given(nullptr, Stat::DefValues{5, 1, 9});
+    for (Stat* stat : {&plain, &given}) {
+        EXPECT_EQ(stat->DefaultValue(), 0.0f);
+        EXPECT_THROW((void)stat->Value(), std::logic_error);
+        EXPECT_THROW((void)stat->BaseValue(), std::logic_error);
+        EXPECT_THROW((void)stat->MinValue(), std::logic_error);
+        EXPECT_THROW((void)stat->MaxValue(), std::logic_error);
+        EXPECT_THROW((void)stat->HasUpperLimit(), std::logic_error);
+        EXPECT_THROW(stat->SetDefaultValue(3), std::logic_error);
+    }
 }
 
 TEST(Stat, SubKeysAddUpAndTheSameSubKeyReplaces) {

@@ -50,11 +50,7 @@ const Stat::KeyedAmounts& Stat::BonusValuesByKey() const { return amounts_ ? amo
 const Stat::KeyedAmounts& Stat::DecreaseValuesByKey() const { return amounts_ ? amounts_->Decrease : NoAmounts(); }
 
 Stat::Stat(std::shared_ptr<const IStatDef> def) : def_(std::move(def)) {
-    if (def_) {
-        defaultValue_ = def_->DefaultValue();
-        min_ = def_->MinValue();
-        max_ = def_->MaxValue();
-    }
+    if (def_) SetLimits(def_->DefaultValue(), def_->MinValue(), def_->MaxValue());
 }
 
 void Stat::ThrowNoDefinition() { throw std::logic_error("[Stat] this stat has no definition"); }

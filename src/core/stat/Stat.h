@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,10 +42,7 @@ public:
         float Max = 0.0f;
     };
     Stat(std::shared_ptr<const IStatDef> def, const DefValues& values) : def_(std::move(def)) {
-        if (!def_) return;
-        defaultValue_ = values.Default;
-        min_ = values.Min;
-        max_ = values.Max;
+        if (def_) SetLimits(values.Default, values.Min, values.Max);
     }
     Stat(const Stat&) = delete;
     Stat& operator=(const Stat&) = delete;
@@ -141,11 +139,21 @@ private:
     const IStatDef& RequireDef() const;
     [[noreturn]] static void ThrowNoDefinition();
     float Limit(float sum) const {
+        // A sum inside the limits, the usual case, costs two comparisons. Without a definition
+        // no value lies inside (see SetLimits), so such a stat always reaches the throw; a sum
+        // that is not a number lies inside no limits either and is returned as it is below.
+        if (sum >= min_ && sum <= upper_) return sum;
         if (!def_) ThrowNoDefinition();
-        if (max_ <= 0.0f || min_ > max_) return sum < min_ ? min_ : sum;
         if (sum < min_) return min_;
-        if (sum > max_) return max_;
+        if (sum > upper_) return upper_;
         return sum;
+    }
+    void SetLimits(float defaultValue, float min, float max) {
+        defaultValue_ = defaultValue;
+        min_ = min;
+        max_ = max;
+        // The maximum limits the value only when HasUpperLimit says so.
+        upper_ = (max <= 0.0f || min > max) ? std::numeric_limits<float>::infinity() : max;
     }
     static float Sum(const KeyedAmounts& amounts);
     static float Sum(const SubKeyAmounts& amounts);
@@ -158,9 +166,12 @@ private:
     void ReleaseAmounts() noexcept;
 
     std::shared_ptr<const IStatDef> def_;
-    // The definition's limits (0 without one).
-    float min_ = 0.0f;
+    // The definition's limits, and the maximum as Limit applies it (infinite when there is no
+    // upper limit). Without a definition nothing reads min_ or max_ but Limit, and the two
+    // bounds exclude every value.
+    float min_ = std::numeric_limits<float>::infinity();
     float max_ = 0.0f;
+    float upper_ = -std::numeric_limits<float>::infinity();
     float defaultValue_ = 0.0f;
     float bonusValue_ = 0.0f;
     float decreaseValue_ = 0.0f;
