@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -193,6 +194,52 @@ TEST(Stat, AStatWithoutADefinitionThrowsForEveryValueRead) {
         EXPECT_THROW((void)stat->HasUpperLimit(), std::logic_error);
         EXPECT_THROW(stat->SetDefaultValue(3), std::logic_error);
     }
+}
+
+TEST(Stat, TheValueFollowsEveryKindOfChange) {
+    // Limits 0..100 over a default of 40; after each step the value must be what the default,
+    // bonuses and decreases now add up to, limited.
+    auto stat = MakeStat(100, 0, 40);
+    const struct {
+        const char* Name;
+        std::function<void(Stat&)> Step;
+        float Expected;
+    } steps[] = {
+        {"a bonus", [](Stat& s) { s.SetBonusValue("a", 15); }, 55},
+        {"a second sub-key", [](Stat& s) { s.SetBonusValue("a", "two", 5); }, 60},
+        {"the same sub-key again", [](Stat& s) { s.SetBonusValue("a", "two", 1); }, 56},
+        {"a permanent bonus", [](Stat& s) { s.SetPermanentBonus("p", 30); }, 86},
+        {"a decrease", [](Stat& s) { s.SetDecreaseValue("d", 20); }, 66},
+        {"a decrease's sub-key", [](Stat& s) { s.SetDecreaseValue("d", "x", 100); }, 0},
+        {"that sub-key removed", [](Stat& s) { s.RemoveDecreaseValue("d", "x"); }, 66},
+        {"the decrease removed", [](Stat& s) { s.RemoveDecreaseValue("d"); }, 86},
+        {"a bonus sub-key removed", [](Stat& s) { s.RemoveBonusValue("a", "two"); }, 85},
+        {"a new default over the maximum", [](Stat& s) { s.SetDefaultValue(90); }, 100},
+        {"the bonus key removed", [](Stat& s) { s.RemoveBonusValue("a"); }, 100},
+        {"the permanent bonus removed", [](Stat& s) { s.RemoveBonusValue("p"); }, 90},
+        {"nothing removed", [](Stat& s) { s.RemoveBonusValue("none"); }, 90},
+    };
+    for (const auto& step : steps) {
+        step.Step(*stat);
+        EXPECT_EQ(stat->Value(), step.Expected) << step.Name;
+    }
+}
+
+TEST(Stat, AChangeMadeByAHandlerIsWhatTheNextReadSees) {
+    auto stat = MakeStat(0, 0, 10);
+    std::vector<float> seen;
+    bool once = false;
+    auto sub = stat->onValueChanged().Subscribe([&](Stat& s, float current, float) {
+        seen.push_back(s.Value());
+        seen.push_back(current);
+        if (!once) {
+            once = true;
+            s.SetDefaultValue(100);  // nested: 30 -> 120
+        }
+    });
+    stat->SetBonusValue("k", 20);  // 10 -> 30
+    EXPECT_EQ(seen, (std::vector<float>{30, 30, 120, 120}));
+    EXPECT_EQ(stat->Value(), 120.0f);
 }
 
 TEST(Stat, SubKeysAddUpAndTheSameSubKeyReplaces) {

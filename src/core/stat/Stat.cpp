@@ -114,6 +114,7 @@ float Stat::Sum(const KeyedAmounts& amounts) {
 void Stat::SetDefaultValue(float value) {
     const float previous = Value();
     defaultValue_ = value;
+    RefreshValue();
     NotifyValue(Value(), previous);
 }
 
@@ -135,6 +136,7 @@ void Stat::AfterChange(bool bonus, float previous, bool readValueAgain) {
     } else {
         decreaseValue_ = Sum(amounts_->Decrease);
     }
+    RefreshValue();
     const float current = Value();
     (bonus ? onBonusValueChanged_ : onDecreaseValueChanged_).Raise(*this, current, previous);
     NotifyValue(readValueAgain ? Value() : current, previous);

@@ -74,9 +74,12 @@ public:
     const KeyedAmounts& DecreaseValuesByKey() const;
 
     // (default + bonuses) - decreases, limited: from below by MinValue, and from above by
-    // MaxValue when the definition has an upper limit (see HasUpperLimit). Read on every hit:
-    // inline, over the limits read when the stat was made.
-    float Value() const { return Limit((defaultValue_ + bonusValue_) - decreaseValue_); }
+    // MaxValue when the definition has an upper limit (see HasUpperLimit). Read on every hit,
+    // far more often than the stat changes: worked out by each change and read here inline.
+    float Value() const {
+        if (!def_) ThrowNoDefinition();
+        return value_;
+    }
     // The default plus the permanent bonuses, limited like Value.
     float BaseValue() const;
     float PermanentBonusValue() const;
@@ -154,7 +157,11 @@ private:
         max_ = max;
         // The maximum limits the value only when HasUpperLimit says so.
         upper_ = (max <= 0.0f || min > max) ? std::numeric_limits<float>::infinity() : max;
+        RefreshValue();
     }
+    // After every change of the default, the bonuses or the decreases (only a stat with a
+    // definition changes: each change reads the value first).
+    void RefreshValue() { value_ = Limit((defaultValue_ + bonusValue_) - decreaseValue_); }
     static float Sum(const KeyedAmounts& amounts);
     static float Sum(const SubKeyAmounts& amounts);
     void NotifyValue(float current, float previous);
@@ -175,6 +182,8 @@ private:
     float defaultValue_ = 0.0f;
     float bonusValue_ = 0.0f;
     float decreaseValue_ = 0.0f;
+    // What Value returns, kept by RefreshValue.
+    float value_ = 0.0f;
     // Most of a creature's twenty-odd stats never get a bonus or a decrease: their maps live out
     // of line, made on the first amount filed and kept until the stat goes (emptied maps stay).
     // Null until then, when every map reads as empty.
