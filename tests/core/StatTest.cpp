@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -146,6 +148,98 @@ TEST(Stat, AMinimumAboveThePositiveMaximumKeepsTheMinimumInsteadOfFailing) {
     Recorder rec(*stat);
     stat->SetBonusValue("k", 0);  // 5 -> 20 (the minimum)
     EXPECT_EQ(rec.Lines, (std::vector<std::string>{"bonus:20:35", "value:20:35", "min:20:35"}));
+}
+
+TEST(Stat, ValuesAtAndBeyondTheLimitsKeepTheirOwnLimit) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* Name;
+        float Max, Min, Default, Expected;
+    };
+    const Case cases[] = {
+        {"on the minimum", 100, 5, 5, 5},
+        {"on the maximum", 100, 5, 100, 100},
+        {"just above the maximum", 100, 5, 100.00001f, 100},
+        {"infinitely high, with a maximum", 100, 5, inf, 100},
+        {"infinitely high, no maximum", 0, 5, inf, inf},
+        {"infinitely low", 100, 5, -inf, 5},
+        {"infinitely high over a minimum above the maximum", 10, 20, inf, inf},
+        {"negative limits, no maximum", -3, -8, -20, -8},
+        {"not a number stays one, with a maximum", 100, 5, nan, nan},
+        {"not a number stays one, no maximum", 0, 5, nan, nan},
+    };
+    for (const auto& c : cases) {
+        auto stat = MakeStat(c.Max, c.Min, c.Default);
+        if (std::isnan(c.Expected)) {
+            EXPECT_TRUE(std::isnan(stat->Value())) << c.Name;
+            EXPECT_TRUE(std::isnan(stat->BaseValue())) << c.Name;
+        } else {
+            EXPECT_EQ(stat->Value(), c.Expected) << c.Name;
+            EXPECT_EQ(stat->BaseValue(), c.Expected) << c.Name;
+        }
+    }
+}
+
+TEST(Stat, AStatWithoutADefinitionThrowsForEveryValueRead) {
+    // Whatever its parts add up to: a definition-less stat has no limits to read.
+    Stat plain(nullptr);
+    Stat given(nullptr, Stat::DefValues{5, 1, 9});
+    for (Stat* stat : {&plain, &given}) {
+        EXPECT_EQ(stat->DefaultValue(), 0.0f);
+        EXPECT_THROW((void)stat->Value(), std::logic_error);
+        EXPECT_THROW((void)stat->BaseValue(), std::logic_error);
+        EXPECT_THROW((void)stat->MinValue(), std::logic_error);
+        EXPECT_THROW((void)stat->MaxValue(), std::logic_error);
+        EXPECT_THROW((void)stat->HasUpperLimit(), std::logic_error);
+        EXPECT_THROW(stat->SetDefaultValue(3), std::logic_error);
+    }
+}
+
+TEST(Stat, TheValueFollowsEveryKindOfChange) {
+    // Limits 0..100 over a default of 40; after each step the value must be what the default,
+    // bonuses and decreases now add up to, limited.
+    auto stat = MakeStat(100, 0, 40);
+    const struct {
+        const char* Name;
+        std::function<void(Stat&)> Step;
+        float Expected;
+    } steps[] = {
+        {"a bonus", [](Stat& s) { s.SetBonusValue("a", 15); }, 55},
+        {"a second sub-key", [](Stat& s) { s.SetBonusValue("a", "two", 5); }, 60},
+        {"the same sub-key again", [](Stat& s) { s.SetBonusValue("a", "two", 1); }, 56},
+        {"a permanent bonus", [](Stat& s) { s.SetPermanentBonus("p", 30); }, 86},
+        {"a decrease", [](Stat& s) { s.SetDecreaseValue("d", 20); }, 66},
+        {"a decrease's sub-key", [](Stat& s) { s.SetDecreaseValue("d", "x", 100); }, 0},
+        {"that sub-key removed", [](Stat& s) { s.RemoveDecreaseValue("d", "x"); }, 66},
+        {"the decrease removed", [](Stat& s) { s.RemoveDecreaseValue("d"); }, 86},
+        {"a bonus sub-key removed", [](Stat& s) { s.RemoveBonusValue("a", "two"); }, 85},
+        {"a new default over the maximum", [](Stat& s) { s.SetDefaultValue(90); }, 100},
+        {"the bonus key removed", [](Stat& s) { s.RemoveBonusValue("a"); }, 100},
+        {"the permanent bonus removed", [](Stat& s) { s.RemoveBonusValue("p"); }, 90},
+        {"nothing removed", [](Stat& s) { s.RemoveBonusValue("none"); }, 90},
+    };
+    for (const auto& step : steps) {
+        step.Step(*stat);
+        EXPECT_EQ(stat->Value(), step.Expected) << step.Name;
+    }
+}
+
+TEST(Stat, AChangeMadeByAHandlerIsWhatTheNextReadSees) {
+    auto stat = MakeStat(0, 0, 10);
+    std::vector<float> seen;
+    bool once = false;
+    auto sub = stat->onValueChanged().Subscribe([&](Stat& s, float current, float) {
+        seen.push_back(s.Value());
+        seen.push_back(current);
+        if (!once) {
+            once = true;
+            s.SetDefaultValue(100);  // nested: 30 -> 120
+        }
+    });
+    stat->SetBonusValue("k", 20);  // 10 -> 30
+    EXPECT_EQ(seen, (std::vector<float>{30, 30, 120, 120}));
+    EXPECT_EQ(stat->Value(), 120.0f);
 }
 
 TEST(Stat, SubKeysAddUpAndTheSameSubKeyReplaces) {

@@ -50,11 +50,7 @@ const Stat::KeyedAmounts& Stat::BonusValuesByKey() const { return amounts_ ? amo
 const Stat::KeyedAmounts& Stat::DecreaseValuesByKey() const { return amounts_ ? amounts_->Decrease : NoAmounts(); }
 
 Stat::Stat(std::shared_ptr<const IStatDef> def) : def_(std::move(def)) {
-    if (def_) {
-        defaultValue_ = def_->DefaultValue();
-        min_ = def_->MinValue();
-        max_ = def_->MaxValue();
-    }
+    if (def_) SetLimits(def_->DefaultValue(), def_->MinValue(), def_->MaxValue());
 }
 
 void Stat::ThrowNoDefinition() { throw std::logic_error("[Stat] this stat has no definition"); }
@@ -118,6 +114,7 @@ float Stat::Sum(const KeyedAmounts& amounts) {
 void Stat::SetDefaultValue(float value) {
     const float previous = Value();
     defaultValue_ = value;
+    RefreshValue();
     NotifyValue(Value(), previous);
 }
 
@@ -139,6 +136,7 @@ void Stat::AfterChange(bool bonus, float previous, bool readValueAgain) {
     } else {
         decreaseValue_ = Sum(amounts_->Decrease);
     }
+    RefreshValue();
     const float current = Value();
     (bonus ? onBonusValueChanged_ : onDecreaseValueChanged_).Raise(*this, current, previous);
     NotifyValue(readValueAgain ? Value() : current, previous);

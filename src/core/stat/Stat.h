@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Event.h"
@@ -31,6 +33,17 @@ public:
     // Without a definition the default value starts at 0, and everything that needs a limit or
     // forwards to the definition throws std::logic_error.
     explicit Stat(std::shared_ptr<const IStatDef> def);
+    // The definition's default and limits as its owner already read them (DefaultValue,
+    // MinValue, MaxValue of that same definition): a list of one final definition type reads
+    // them without a virtual call each. Ignored without a definition, as above.
+    struct DefValues {
+        float Default = 0.0f;
+        float Min = 0.0f;
+        float Max = 0.0f;
+    };
+    Stat(std::shared_ptr<const IStatDef> def, const DefValues& values) : def_(std::move(def)) {
+        if (def_) SetLimits(values.Default, values.Min, values.Max);
+    }
     Stat(const Stat&) = delete;
     Stat& operator=(const Stat&) = delete;
     // A stat nobody filed an amount with ends with this test alone, inline.
@@ -61,9 +74,12 @@ public:
     const KeyedAmounts& DecreaseValuesByKey() const;
 
     // (default + bonuses) - decreases, limited: from below by MinValue, and from above by
-    // MaxValue when the definition has an upper limit (see HasUpperLimit). Read on every hit:
-    // inline, over the limits read when the stat was made.
-    float Value() const { return Limit((defaultValue_ + bonusValue_) - decreaseValue_); }
+    // MaxValue when the definition has an upper limit (see HasUpperLimit). Read on every hit,
+    // far more often than the stat changes: worked out by each change and read here inline.
+    float Value() const {
+        if (!def_) ThrowNoDefinition();
+        return value_;
+    }
     // The default plus the permanent bonuses, limited like Value.
     float BaseValue() const;
     float PermanentBonusValue() const;
@@ -126,12 +142,26 @@ private:
     const IStatDef& RequireDef() const;
     [[noreturn]] static void ThrowNoDefinition();
     float Limit(float sum) const {
+        // A sum inside the limits, the usual case, costs two comparisons. Without a definition
+        // no value lies inside (see SetLimits), so such a stat always reaches the throw; a sum
+        // that is not a number lies inside no limits either and is returned as it is below.
+        if (sum >= min_ && sum <= upper_) return sum;
         if (!def_) ThrowNoDefinition();
-        if (max_ <= 0.0f || min_ > max_) return sum < min_ ? min_ : sum;
         if (sum < min_) return min_;
-        if (sum > max_) return max_;
+        if (sum > upper_) return upper_;
         return sum;
     }
+    void SetLimits(float defaultValue, float min, float max) {
+        defaultValue_ = defaultValue;
+        min_ = min;
+        max_ = max;
+        // The maximum limits the value only when HasUpperLimit says so.
+        upper_ = (max <= 0.0f || min > max) ? std::numeric_limits<float>::infinity() : max;
+        RefreshValue();
+    }
+    // After every change of the default, the bonuses or the decreases (only a stat with a
+    // definition changes: each change reads the value first).
+    void RefreshValue() { value_ = Limit((defaultValue_ + bonusValue_) - decreaseValue_); }
     static float Sum(const KeyedAmounts& amounts);
     static float Sum(const SubKeyAmounts& amounts);
     void NotifyValue(float current, float previous);
@@ -143,12 +173,17 @@ private:
     void ReleaseAmounts() noexcept;
 
     std::shared_ptr<const IStatDef> def_;
-    // The definition's limits (0 without one).
-    float min_ = 0.0f;
+    // The definition's limits, and the maximum as Limit applies it (infinite when there is no
+    // upper limit). Without a definition nothing reads min_ or max_ but Limit, and the two
+    // bounds exclude every value.
+    float min_ = std::numeric_limits<float>::infinity();
     float max_ = 0.0f;
+    float upper_ = -std::numeric_limits<float>::infinity();
     float defaultValue_ = 0.0f;
     float bonusValue_ = 0.0f;
     float decreaseValue_ = 0.0f;
+    // What Value returns, kept by RefreshValue.
+    float value_ = 0.0f;
     // Most of a creature's twenty-odd stats never get a bonus or a decrease: their maps live out
     // of line, made on the first amount filed and kept until the stat goes (emptied maps stay).
     // Null until then, when every map reads as empty.

@@ -116,7 +116,9 @@ void Stats::Initialize(const DefinitionList& definitions) {
         // Clear, about forty times per battle.
         std::shared_ptr<const core::IStatDef> borrowed(std::shared_ptr<const StatDef>(), definition.get());
         // Counted once built, so that Clear undoes exactly what a throwing definition left.
-        Stat* stat = std::construct_at(stats_ + count_, std::move(borrowed));
+        // Read straight off the final definition type, not through a virtual call per value.
+        const Stat::DefValues values{definition->DefaultValue(), definition->MinValue(), definition->MaxValue()};
+        Stat* stat = std::construct_at(stats_ + count_, std::move(borrowed), values);
         ++count_;
         stat->SetValueChangedRelay(&onValueChanged_);
     }

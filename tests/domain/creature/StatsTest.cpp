@@ -125,6 +125,54 @@ TEST(StatsTest, ADuplicateCodeFindsTheFirstAndTheRelayRunsBeforeTheStatsOwnHandl
     EXPECT_EQ(stats.hpStat, nullptr);
 }
 
+TEST(StatsTest, EachStatTakesItsOwnDefinitionsDefaultAndLimits) {
+    // Distinct values in every field, so a stat given another field's value, or its neighbour's
+    // definition, reads wrong.
+    const struct {
+        const char* Code;
+        float Default;
+        float Min;
+        float Max;
+        float Value;      // the default, limited
+        float Raised;     // after a bonus of 1000
+        float Lowered;    // after a decrease of 2000 on top
+    } cases[] = {
+        {"Hp", 50, 1, 80, 50, 80, 1},
+        {"Atk", 120, 5, 90, 90, 90, 5},        // the default above the maximum
+        {"Mana", -4, 2, 0, 2, 996, 2},         // no upper limit; the default below the minimum
+        {"Evas", 3, 40, 30, 40, 1003, 40},     // a minimum above the maximum: only the lower limit
+        {"Power", 7, -10, 2500, 7, 1007, -10},
+    };
+    Stats::DefinitionList definitions;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        cb::tables::StatRow row;
+        row.Id = static_cast<int32_t>(i + 1);
+        row.CodeName = cases[i].Code;
+        row.DefaultValue = cases[i].Default;
+        row.MinValue = cases[i].Min;
+        row.MaxValue = cases[i].Max;
+        definitions.push_back(std::make_shared<const StatDef>(row));
+    }
+    // Twice over one list: the second is laid out from what the first left.
+    for (int round = 0; round < 2; ++round) {
+        Stats stats;
+        stats.Initialize(definitions);
+        ASSERT_EQ(stats.Gets().size(), std::size(cases));
+        for (const auto& c : cases) {
+            core::Stat* stat = stats.GetStat(c.Code);
+            ASSERT_NE(stat, nullptr) << c.Code;
+            EXPECT_FLOAT_EQ(stat->DefaultValue(), c.Default) << c.Code;
+            EXPECT_FLOAT_EQ(stat->MinValue(), c.Min) << c.Code;
+            EXPECT_FLOAT_EQ(stat->MaxValue(), c.Max) << c.Code;
+            EXPECT_FLOAT_EQ(stat->Value(), c.Value) << c.Code;
+            stat->SetBonusValue(core::StatKey("test"), 1000);
+            EXPECT_FLOAT_EQ(stat->Value(), c.Raised) << c.Code;
+            stat->SetDecreaseValue(core::StatKey("test"), 2000);
+            EXPECT_FLOAT_EQ(stat->Value(), c.Lowered) << c.Code;
+        }
+    }
+}
+
 TEST(StatsTest, ListsOfEverySizeAreLaidOutInOrderAndFoundWhereTheyLie) {
     auto definition = [](int32_t id, std::string code) {
         cb::tables::StatRow row;
