@@ -127,8 +127,13 @@ constexpr int64_t kNoNeed = kUnaffordable + 1;
 // The tables only grow: every entry a decision reads it writes first, so a table shrunk for a
 // small hand would only be filled with values again when a larger hand comes.
 template <class T>
-void GrowTo(std::vector<T>& table, size_t count) {
-    if (table.size() < count) table.resize(count);
+[[gnu::noinline]] void GrowTable(std::vector<T>& table, size_t count) {
+    table.resize(count);
+}
+// Inline, the growing out of line: a decision checks each of its tables, and they seldom grow.
+template <class T>
+[[gnu::always_inline]] inline void GrowTo(std::vector<T>& table, size_t count) {
+    if (table.size() < count) [[unlikely]] GrowTable(table, count);
 }
 
 int32_t TruncateToInt(float v) {
@@ -155,7 +160,6 @@ public:
             _enemyFixed[e] = EnemyFixed{static_cast<float>(x.Threat) * AutoPlayTuning::KillWeight, x.Stats.ReducedDamage,
                                         x.Stats.Slippery};
         }
-        _unit = static_cast<float>(DamageMath::Attack(s.Player.Attacker, 100.0f)) * 0.01f;
         const PlayerSnapshot& p = s.Player;
         _uncovered = static_cast<int64_t>(p.IncomingDamage) - p.Shield;
         // Without a maximum every point healed counts.
@@ -471,7 +475,17 @@ private:
     IAutoPlayRandom* _rng;
     AutoPlayScratch::Buffers& _buffers;
     size_t _enemyCount = 0;
-    float _unit = 0;  // one percent of a full-value hit of the acting ally
+    // One percent of a full-value hit of the acting ally: only draws, dispels and purges read it,
+    // so it is worked out (by Unit) only for a hand that holds one of them.
+    float _unit = 0;
+    bool _unitKnown = false;
+    float Unit() {
+        if (!_unitKnown) {
+            _unit = static_cast<float>(DamageMath::Attack(_s.Player.Attacker, 100.0f)) * 0.01f;
+            _unitKnown = true;
+        }
+        return _unit;
+    }
     // What the score reads of the acting ally alone: the damage its shield leaves uncovered, and
     // how much a heal can restore.
     int64_t _uncovered = 0;
@@ -773,14 +787,13 @@ int32_t Search::FindPrimaryTarget(uint32_t mask) {
 
 // One card of the evaluation pass, in sorted order.
 inline void Search::StepMain(size_t si, int32_t primary, MainState& st) {
-    const float u = _unit;
     Slot& slot = _slots[si];
     const CardSnapshot& c = *slot.Card;
     st.Value += slot.Upkeep;
     const bool all = c.TargetKind == AutoTargetKind::All;
     int32_t g = -1;
     if (slot.Special) {
-        if (c.PurgesDeck) st.Value += AutoPlayTuning::PurgeScore * u;
+        if (c.PurgesDeck) st.Value += AutoPlayTuning::PurgeScore * _unit;
         if (c.Phase == AutoPhase::Dump) st.Value += AutoPlayTuning::DumpValue;
 
         st.Power += static_cast<float>(c.PowerGain);
@@ -1152,8 +1165,13 @@ CardPlan Search::Run() {
         slot.AllyTarget = -1;
         slot.AllySupport = 0;
         const CardSnapshot& c = *slot.Card;
-        slot.Upkeep = static_cast<float>(-c.SelfDamage) + static_cast<float>(c.DrawCount) * AutoPlayTuning::DrawScore * _unit +
-                      static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * _unit;
+        // With no draw and no dispel the other terms add a zero: the sum is the self-damage alone.
+        slot.Upkeep = static_cast<float>(-c.SelfDamage);
+        if ((c.DrawCount | c.DispelStacks) != 0 || c.PurgesDeck) {
+            const float u = Unit();  // a purge reads it when stepped and in the ceiling
+            slot.Upkeep = static_cast<float>(-c.SelfDamage) + static_cast<float>(c.DrawCount) * AutoPlayTuning::DrawScore * u +
+                          static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * u;
+        }
         // Each flag worked out once and combined without a branch per test: a decision sets up
         // every card of its hand, and the tests have no effect to skip.
         const bool dot = c.TargetDotPercent > 0;
