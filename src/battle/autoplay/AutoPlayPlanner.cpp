@@ -458,6 +458,7 @@ private:
     [[gnu::always_inline]] inline void BuildMainPattern(uint32_t low, uint32_t parent, size_t top, bool considerEach);
     void BuildMainPrefixes(bool considerEach);
     MainState Pass(uint32_t mask);
+    void WholePass(uint32_t low, uint32_t parent, size_t top);
     [[gnu::always_inline]] inline float Score(const MainState& st) const;
     [[gnu::always_inline]] inline void Keep(const MainState& st, uint32_t mask);
     void Consider(uint32_t mask);
@@ -878,7 +879,7 @@ inline void Search::BuildMainPattern(uint32_t low, uint32_t parent, size_t top, 
     if (!WholeResume && (_mainResume[parent] != parent || (bits & _dotMask) != 0 ||
                          ((bits & _primaryReaders) != 0 && _prefix[low].Primary < 0))) {
         _mainResume[low] = _mainResume[parent];
-        if (considerEach) Consider(bits);
+        if (considerEach) WholePass(low, parent, top);
         return;
     }
     _hp = _mainHp.data() + size_t{low} * _stride;
@@ -925,6 +926,30 @@ Search::MainState Search::Pass(uint32_t mask) {
         for (uint32_t m = rest; m != 0; m &= m - 1) StepMain(static_cast<size_t>(FirstSetBit(m)), primary, st);
     }
     return st;
+}
+
+// A pattern that is a whole combination (every searched card in the low part) but does not resume
+// from itself: its pass is kept in its own entry and rows, which nothing else reads (only
+// patterns that resume from themselves are resumed from), and it is scored. Every pattern's entry
+// then holds its own pass as a whole combination. A top card that deals no damage leaves the
+// primary target and the HP the primary pass leaves as the parent had them, and every step before
+// it reads nothing else the two could differ in: the parent's pass is that of its cards here too,
+// and only the top card is stepped from it.
+void Search::WholePass(uint32_t low, uint32_t parent, size_t top) {
+    const int32_t primary = (low & _primaryReaders) != 0 ? FindPrimaryTarget(low) : -1;
+    uint32_t from = _mainResume[low];
+    if (_slots[top].Card->Effective <= 0) from = parent;
+    MainState& st = _mainPrefix[low];
+    st = _mainPrefix[from];
+    _hp = _mainHp.data() + size_t{low} * _stride;
+    CopyRow(_mainHp.data() + size_t{from} * _stride, _hp);
+    if (_vulnMoves) {
+        _vuln = _mainVuln.data() + size_t{low} * _stride;
+        CopyRow(_mainVuln.data() + size_t{from} * _stride, _vuln);
+    }
+    for (uint32_t m = low & ~from; m != 0; m &= m - 1) StepMain(static_cast<size_t>(FirstSetBit(m)), primary, st);
+    UseStores();
+    Keep(st, low);
 }
 
 // What a whole combination's pass is worth: its sums plus the guard against self-damage.
