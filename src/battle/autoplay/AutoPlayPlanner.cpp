@@ -936,7 +936,13 @@ Search::MainState Search::Pass(uint32_t mask) {
 // it reads nothing else the two could differ in: the parent's pass is that of its cards here too,
 // and only the top card is stepped from it.
 void Search::WholePass(uint32_t low, uint32_t parent, size_t top) {
-    const int32_t primary = (low & _primaryReaders) != 0 ? FindPrimaryTarget(low) : -1;
+    // The primary pass of a whole combination is its pattern's entry: the target, and the HP it
+    // leaves (tabled whenever some card deals damage over time, the only card that reads it).
+    int32_t primary = -1;
+    if ((low & _primaryReaders) != 0) {
+        primary = _prefix[low].Primary;
+        if ((low & _dotMask) != 0) CopyRow(_prefixHp.data() + size_t{low} * _stride, _postHp.data());
+    }
     uint32_t from = _mainResume[low];
     if (_slots[top].Card->Effective <= 0) from = parent;
     MainState& st = _mainPrefix[low];
