@@ -557,7 +557,9 @@ private:
     std::vector<int32_t>& _prefixHp;
     // The evaluation pass over the low cards, where it depends on them alone (no damage over
     // time among them, and the primary target, if they read it, settled by them): such a
-    // pattern resumes from itself; any other from its longest leading part that does.
+    // pattern resumes from itself; any other from its longest leading part that does. With every
+    // searched card in the low part, the entry (and rows) of a pattern of the other kind hold its
+    // own pass as a whole combination (see WholePass), which only its extensions read.
     std::vector<MainState>& _mainPrefix;
     std::vector<int32_t>& _mainHp;
     std::vector<float>& _mainVuln;
