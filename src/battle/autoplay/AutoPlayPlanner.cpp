@@ -759,7 +759,13 @@ void Search::BuildPrimaryPrefixes(size_t bits) {
         }
         _hp = _prefixHp.data() + low * _stride;
         CopyRow(_prefixHp.data() + parent * _stride, _hp);
-        StepPrimary(top, next.Power, next.Primary);
+        // A card that deals no damage only adds its power: no step is called for it.
+        const CardSnapshot& c = *_slots[top].Card;
+        if (c.Effective <= 0) {
+            next.Power += static_cast<float>(c.PowerGain);
+        } else {
+            StepPrimary(top, next.Power, next.Primary);
+        }
         _prefix[low] = next;
     }
     UseStores();
