@@ -441,7 +441,9 @@ private:
     }
 
     int32_t FindPrimaryTarget(uint32_t mask);
-    void StepPrimary(size_t si, float& power, int32_t& primary);
+    // Inline: it runs for every pattern the primary-pass table builds, and the call cost about
+    // as much as a step of a single hit.
+    [[gnu::always_inline]] inline void StepPrimary(size_t si, float& power, int32_t& primary);
     void BuildManaTables(size_t k, size_t bits, bool evaluate);
     // How the listing treats each pattern it lists: listed only; also evaluated and scored; or
     // evaluated and scored where every pattern resumes from itself (no damage over time and no
@@ -630,7 +632,7 @@ int32_t FirstSetBit(uint32_t mask) { return mask == 0 ? -1 : __builtin_ctz(mask)
 
 // One card of the primary-target pass: all-target damage lands everywhere; a single-target hit
 // lands on its enemy, and the first enemy so hit is the primary target.
-void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
+inline void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
     Slot& slot = _slots[si];
     const CardSnapshot& c = *slot.Card;
     power += static_cast<float>(c.PowerGain);
