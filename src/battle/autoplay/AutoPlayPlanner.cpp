@@ -127,8 +127,13 @@ constexpr int64_t kNoNeed = kUnaffordable + 1;
 // The tables only grow: every entry a decision reads it writes first, so a table shrunk for a
 // small hand would only be filled with values again when a larger hand comes.
 template <class T>
-void GrowTo(std::vector<T>& table, size_t count) {
-    if (table.size() < count) table.resize(count);
+[[gnu::noinline]] void GrowTable(std::vector<T>& table, size_t count) {
+    table.resize(count);
+}
+// Inline, the growing out of line: a decision checks each of its tables, and they seldom grow.
+template <class T>
+[[gnu::always_inline]] inline void GrowTo(std::vector<T>& table, size_t count) {
+    if (table.size() < count) [[unlikely]] GrowTable(table, count);
 }
 
 int32_t TruncateToInt(float v) {
@@ -155,7 +160,6 @@ public:
             _enemyFixed[e] = EnemyFixed{static_cast<float>(x.Threat) * AutoPlayTuning::KillWeight, x.Stats.ReducedDamage,
                                         x.Stats.Slippery};
         }
-        _unit = static_cast<float>(DamageMath::Attack(s.Player.Attacker, 100.0f)) * 0.01f;
         const PlayerSnapshot& p = s.Player;
         _uncovered = static_cast<int64_t>(p.IncomingDamage) - p.Shield;
         // Without a maximum every point healed counts.
@@ -437,7 +441,9 @@ private:
     }
 
     int32_t FindPrimaryTarget(uint32_t mask);
-    void StepPrimary(size_t si, float& power, int32_t& primary);
+    // Inline: it runs for every pattern the primary-pass table builds, and the call cost about
+    // as much as a step of a single hit.
+    [[gnu::always_inline]] inline void StepPrimary(size_t si, float& power, int32_t& primary);
     void BuildManaTables(size_t k, size_t bits, bool evaluate);
     // How the listing treats each pattern it lists: listed only; also evaluated and scored; or
     // evaluated and scored where every pattern resumes from itself (no damage over time and no
@@ -454,6 +460,7 @@ private:
     [[gnu::always_inline]] inline void BuildMainPattern(uint32_t low, uint32_t parent, size_t top, bool considerEach);
     void BuildMainPrefixes(bool considerEach);
     MainState Pass(uint32_t mask);
+    void WholePass(uint32_t low, uint32_t parent, size_t top);
     [[gnu::always_inline]] inline float Score(const MainState& st) const;
     [[gnu::always_inline]] inline void Keep(const MainState& st, uint32_t mask);
     void Consider(uint32_t mask);
@@ -471,7 +478,17 @@ private:
     IAutoPlayRandom* _rng;
     AutoPlayScratch::Buffers& _buffers;
     size_t _enemyCount = 0;
-    float _unit = 0;  // one percent of a full-value hit of the acting ally
+    // One percent of a full-value hit of the acting ally: only draws, dispels and purges read it,
+    // so it is worked out (by Unit) only for a hand that holds one of them.
+    float _unit = 0;
+    bool _unitKnown = false;
+    float Unit() {
+        if (!_unitKnown) {
+            _unit = static_cast<float>(DamageMath::Attack(_s.Player.Attacker, 100.0f)) * 0.01f;
+            _unitKnown = true;
+        }
+        return _unit;
+    }
     // What the score reads of the acting ally alone: the damage its shield leaves uncovered, and
     // how much a heal can restore.
     int64_t _uncovered = 0;
@@ -542,7 +559,9 @@ private:
     std::vector<int32_t>& _prefixHp;
     // The evaluation pass over the low cards, where it depends on them alone (no damage over
     // time among them, and the primary target, if they read it, settled by them): such a
-    // pattern resumes from itself; any other from its longest leading part that does.
+    // pattern resumes from itself; any other from its longest leading part that does. With every
+    // searched card in the low part, the entry (and rows) of a pattern of the other kind hold its
+    // own pass as a whole combination (see WholePass), which only its extensions read.
     std::vector<MainState>& _mainPrefix;
     std::vector<int32_t>& _mainHp;
     std::vector<float>& _mainVuln;
@@ -613,7 +632,7 @@ int32_t FirstSetBit(uint32_t mask) { return mask == 0 ? -1 : __builtin_ctz(mask)
 
 // One card of the primary-target pass: all-target damage lands everywhere; a single-target hit
 // lands on its enemy, and the first enemy so hit is the primary target.
-void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
+inline void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
     Slot& slot = _slots[si];
     const CardSnapshot& c = *slot.Card;
     power += static_cast<float>(c.PowerGain);
@@ -742,7 +761,13 @@ void Search::BuildPrimaryPrefixes(size_t bits) {
         }
         _hp = _prefixHp.data() + low * _stride;
         CopyRow(_prefixHp.data() + parent * _stride, _hp);
-        StepPrimary(top, next.Power, next.Primary);
+        // A card that deals no damage only adds its power: no step is called for it.
+        const CardSnapshot& c = *_slots[top].Card;
+        if (c.Effective <= 0) {
+            next.Power += static_cast<float>(c.PowerGain);
+        } else {
+            StepPrimary(top, next.Power, next.Primary);
+        }
         _prefix[low] = next;
     }
     UseStores();
@@ -773,14 +798,13 @@ int32_t Search::FindPrimaryTarget(uint32_t mask) {
 
 // One card of the evaluation pass, in sorted order.
 inline void Search::StepMain(size_t si, int32_t primary, MainState& st) {
-    const float u = _unit;
     Slot& slot = _slots[si];
     const CardSnapshot& c = *slot.Card;
     st.Value += slot.Upkeep;
     const bool all = c.TargetKind == AutoTargetKind::All;
     int32_t g = -1;
     if (slot.Special) {
-        if (c.PurgesDeck) st.Value += AutoPlayTuning::PurgeScore * u;
+        if (c.PurgesDeck) st.Value += AutoPlayTuning::PurgeScore * _unit;
         if (c.Phase == AutoPhase::Dump) st.Value += AutoPlayTuning::DumpValue;
 
         st.Power += static_cast<float>(c.PowerGain);
@@ -865,7 +889,7 @@ inline void Search::BuildMainPattern(uint32_t low, uint32_t parent, size_t top, 
     if (!WholeResume && (_mainResume[parent] != parent || (bits & _dotMask) != 0 ||
                          ((bits & _primaryReaders) != 0 && _prefix[low].Primary < 0))) {
         _mainResume[low] = _mainResume[parent];
-        if (considerEach) Consider(bits);
+        if (considerEach) WholePass(low, parent, top);
         return;
     }
     _hp = _mainHp.data() + size_t{low} * _stride;
@@ -912,6 +936,36 @@ Search::MainState Search::Pass(uint32_t mask) {
         for (uint32_t m = rest; m != 0; m &= m - 1) StepMain(static_cast<size_t>(FirstSetBit(m)), primary, st);
     }
     return st;
+}
+
+// A pattern that is a whole combination (every searched card in the low part) but does not resume
+// from itself: its pass is kept in its own entry and rows, which nothing else reads (only
+// patterns that resume from themselves are resumed from), and it is scored. Every pattern's entry
+// then holds its own pass as a whole combination. A top card that deals no damage leaves the
+// primary target and the HP the primary pass leaves as the parent had them, and every step before
+// it reads nothing else the two could differ in: the parent's pass is that of its cards here too,
+// and only the top card is stepped from it.
+void Search::WholePass(uint32_t low, uint32_t parent, size_t top) {
+    // The primary pass of a whole combination is its pattern's entry: the target, and the HP it
+    // leaves (tabled whenever some card deals damage over time, the only card that reads it).
+    int32_t primary = -1;
+    if ((low & _primaryReaders) != 0) {
+        primary = _prefix[low].Primary;
+        if ((low & _dotMask) != 0) CopyRow(_prefixHp.data() + size_t{low} * _stride, _postHp.data());
+    }
+    uint32_t from = _mainResume[low];
+    if (_slots[top].Card->Effective <= 0) from = parent;
+    MainState& st = _mainPrefix[low];
+    st = _mainPrefix[from];
+    _hp = _mainHp.data() + size_t{low} * _stride;
+    CopyRow(_mainHp.data() + size_t{from} * _stride, _hp);
+    if (_vulnMoves) {
+        _vuln = _mainVuln.data() + size_t{low} * _stride;
+        CopyRow(_mainVuln.data() + size_t{from} * _stride, _vuln);
+    }
+    for (uint32_t m = low & ~from; m != 0; m &= m - 1) StepMain(static_cast<size_t>(FirstSetBit(m)), primary, st);
+    UseStores();
+    Keep(st, low);
 }
 
 // What a whole combination's pass is worth: its sums plus the guard against self-damage.
@@ -1152,8 +1206,13 @@ CardPlan Search::Run() {
         slot.AllyTarget = -1;
         slot.AllySupport = 0;
         const CardSnapshot& c = *slot.Card;
-        slot.Upkeep = static_cast<float>(-c.SelfDamage) + static_cast<float>(c.DrawCount) * AutoPlayTuning::DrawScore * _unit +
-                      static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * _unit;
+        // With no draw and no dispel the other terms add a zero: the sum is the self-damage alone.
+        slot.Upkeep = static_cast<float>(-c.SelfDamage);
+        if ((c.DrawCount | c.DispelStacks) != 0 || c.PurgesDeck) {
+            const float u = Unit();  // a purge reads it when stepped and in the ceiling
+            slot.Upkeep = static_cast<float>(-c.SelfDamage) + static_cast<float>(c.DrawCount) * AutoPlayTuning::DrawScore * u +
+                          static_cast<float>(c.DispelStacks) * AutoPlayTuning::DispelScore * u;
+        }
         // Each flag worked out once and combined without a branch per test: a decision sets up
         // every card of its hand, and the tests have no effect to skip.
         const bool dot = c.TargetDotPercent > 0;

@@ -361,6 +361,9 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
         bool RichMana = false;
         Copies WithCopies = Copies::None;
         bool SteadyHits = false;  // no card changes power or vulnerability
+        // Damage over time on one card and about half the others dealing no damage: many
+        // combinations that cannot resume from their low cards end on a card that hits nothing.
+        bool DotAndQuiet = false;
     };
     // Then the same three kinds of hands with copied cards side by side, then scattered.
     const Case cases[] = {{100000, 0, 11, 50000},
@@ -374,7 +377,10 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
                           {160, 10, 8, 80, true, Copies::Scattered},
                           // Then hands whose hits never change from combination to combination.
                           {10000, 0, 11, 5000, false, Copies::None, true},
-                          {400, 10, 7, 200, false, Copies::SideBySide, true}};
+                          {400, 10, 7, 200, false, Copies::SideBySide, true},
+                          // Then hands led by damage over time with quiet cards after it.
+                          {20000, 1, 10, 10000, false, Copies::None, false, true},
+                          {400, 10, 7, 200, false, Copies::Scattered, false, true}};
     core::SplitMixRandomSource r(20261227);
     AutoPlayScratch scratch;  // one for every decision, as the driver keeps it: nothing carries over
     for (const Case& c : cases) {
@@ -384,6 +390,12 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
             if (c.MinHand == 0 && i % 1000 == 999) hand = 17 + static_cast<size_t>(r.NextBits() % 16);
             BattleSnapshot s = MakeSnapshot(r, hand, c.WithCopies);
             if (c.RichMana) s.Player.Mana = 99;
+            if (c.DotAndQuiet) {
+                s.Hand[0].TargetDotPercent = 40.0f;
+                for (size_t j = 1; j < s.Hand.size(); ++j) {
+                    if (r.NextBits() % 2 == 0) s.Hand[j].Effective = 0;
+                }
+            }
             if (c.SteadyHits) {
                 for (CardSnapshot& card : s.Hand) {
                     card.PowerGain = 0;
