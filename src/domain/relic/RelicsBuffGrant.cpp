@@ -22,24 +22,22 @@ std::shared_ptr<const Buff> RelicsBuffGrant::Template(BattleRunDataFacet* contex
     return context->BuffTemplate(code);
 }
 
-::cb::platform::async::Task<int32_t> RelicsBuffGrant::GrantUnguarded(Creature* player, Creature* receiver, std::shared_ptr<const Buff> buffTemplate,
-                                                        const std::vector<BuffOverride>* overrides, ::cb::platform::async::CancellationToken ct,
-                                                        int32_t count) {
-    if (!player || !receiver || !buffTemplate || count < 1) co_return 0;
-    auto* list = player->BuffHandler().AsBuffHandler();
-    if (!list) co_return 0;
-    const std::vector<BuffOverride>* given = overrides && !overrides->empty() ? overrides : nullptr;
-    const auto held = co_await list->ApplyBuff(*buffTemplate, player, receiver, given, ct, count);
+namespace {
+
+using ::cb::platform::async::Task;
+
+// The rest of a grant whose buff step waits; the frame holds the template the step reads.
+Task<int32_t> GrantStacksAfter(Task<std::shared_ptr<Buff>> applying, [[maybe_unused]] std::shared_ptr<const Buff> keptTemplate, int32_t count) {
+    const auto held = co_await std::move(applying);
     co_return held ? count : 0;
 }
 
-::cb::platform::async::Task<int32_t> RelicsBuffGrant::Grant(std::string_view className, Creature* player, Creature* receiver,
-                                               std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
-                                               ::cb::platform::async::CancellationToken ct, int32_t count) {
+// The catch of a grant that has not succeeded at once (it waits, or it failed).
+Task<int32_t> GrantGuardedAfter(std::string_view className, Task<int32_t> granting) {
     std::exception_ptr failure;
     int32_t taken = 0;
     try {
-        taken = co_await GrantUnguarded(player, receiver, std::move(buffTemplate), overrides, ct, count);
+        taken = co_await std::move(granting);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -47,6 +45,30 @@ std::shared_ptr<const Buff> RelicsBuffGrant::Template(BattleRunDataFacet* contex
     if (::cb::platform::async::IsCancellation(failure)) std::rethrow_exception(failure);
     ::cb::log::Error("[" + std::string(className) + "] 버프 적용 중 예외: " + ::cb::platform::async::DescribeException(failure));
     co_return 0;
+}
+
+}  // namespace
+
+// A buff step that finishes inside the call (the usual case) gives its answer without a frame
+// of the grant's own; only a step that waits or fails goes on in one.
+Task<int32_t> RelicsBuffGrant::GrantUnguarded(Creature* player, Creature* receiver, std::shared_ptr<const Buff> buffTemplate,
+                                              const std::vector<BuffOverride>* overrides, ::cb::platform::async::CancellationToken ct,
+                                              int32_t count) {
+    if (!player || !receiver || !buffTemplate || count < 1) return Task<int32_t>::FromResult(0);
+    auto* list = player->BuffHandler().AsBuffHandler();
+    if (!list) return Task<int32_t>::FromResult(0);
+    const std::vector<BuffOverride>* given = overrides && !overrides->empty() ? overrides : nullptr;
+    auto applying = list->ApplyBuff(*buffTemplate, player, receiver, given, std::move(ct), count);
+    if (applying.IsCompletedSuccessfully()) return Task<int32_t>::FromResult(applying.Result() ? count : 0);
+    return GrantStacksAfter(std::move(applying), std::move(buffTemplate), count);
+}
+
+Task<int32_t> RelicsBuffGrant::Grant(std::string_view className, Creature* player, Creature* receiver,
+                                     std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
+                                     ::cb::platform::async::CancellationToken ct, int32_t count) {
+    auto granting = GrantUnguarded(player, receiver, std::move(buffTemplate), overrides, std::move(ct), count);
+    if (granting.IsCompletedSuccessfully()) return Task<int32_t>::FromResult(granting.Result());
+    return GrantGuardedAfter(className, std::move(granting));
 }
 
 ::cb::platform::async::Task<std::vector<int32_t>> RelicsBuffGrant::GrantAll(std::string_view className, Creature* player, std::vector<Creature*> receivers,

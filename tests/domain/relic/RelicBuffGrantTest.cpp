@@ -5,14 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "domain/buff/Buff.h"
+#include "domain/buff/BuffBehavior.h"
+#include "domain/relic/RelicsBuffGrant.h"
 #include "domain/creature/Stats.h"
 #include "domain/creature/BattleRandom.h"
+#include "platform/async/CancellationTokenSource.h"
+#include "platform/async/CompletionSource.h"
 #include "platform/base/Log.h"
+#include "tables/behavior/BehaviorClassBuilder.h"
 #include "tests/fixtures/RelicScript.h"
 
 namespace cb::domain::test {
@@ -308,6 +315,97 @@ TEST(RelicBuffGrant, BuffTakeDamageHitsTheReceiverOfTheBuff) {
     auto dead = relic->ExecuteEnemyBuffTake(poison, world.hero.get(), &e1, &world.battle, {});
     ASSERT_TRUE(dead.IsCompletedSuccessfully());
     EXPECT_EQ(world.battle.relicLog.RelicLines(), 1) << "a receiver that died of the buff spends no use";
+}
+
+// A buff whose applied step waits for the test's gate (at once without one).
+class BuffBhTestGate final : public BuffBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    static inline platform::async::CompletionSource<void>* Gate = nullptr;
+    platform::async::Task<void> OnApplied(Buff&, platform::async::CancellationToken) const override {
+        return Gate ? Gate->Task() : platform::async::Task<void>::CompletedTask();
+    }
+};
+const tables::BehaviorClassInfo& BuffBhTestGate::StaticClass() {
+    static const tables::BehaviorClassInfo info =
+        tables::BehaviorClassBuilder<BuffBhTestGate>("BuffBhTestGate").Root(BuffBehavior::StaticRoot()).Build();
+    return info;
+}
+
+// The grant step on its own, guarded (a failure logged, 0 taken) and unguarded (the failure
+// fails the task): its answer and the stacks, whether the buff step ends inside the call or later.
+TEST(RelicBuffGrant, AGrantAnswersTheStacksTakenWhetherItsBuffStepEndsAtOnceWaitsOrFails) {
+    enum class Step { AtOnce, Waits, FailsAtOnce, FailsAfterAWait, Cancelled, NoReceiver, NoStacks };
+    enum class End { Taken, Faulted, Cancelled };
+    struct Case {
+        const char* name;
+        Step step;
+        bool guarded;
+        End end;
+        int32_t taken;  // with End::Taken
+        int errors;     // failure lines of the grant
+    };
+    const std::vector<Case> cases = {
+        {"at once", Step::AtOnce, true, End::Taken, 3, 0},
+        {"at once, unguarded", Step::AtOnce, false, End::Taken, 3, 0},
+        {"after a wait", Step::Waits, true, End::Taken, 3, 0},
+        {"after a wait, unguarded", Step::Waits, false, End::Taken, 3, 0},
+        {"a failure at once is logged", Step::FailsAtOnce, true, End::Taken, 0, 1},
+        {"a failure at once fails the unguarded grant", Step::FailsAtOnce, false, End::Faulted, 0, 0},
+        {"a failure after a wait is logged", Step::FailsAfterAWait, true, End::Taken, 0, 1},
+        {"a failure after a wait fails the unguarded grant", Step::FailsAfterAWait, false, End::Faulted, 0, 0},
+        {"a cancellation is passed on, not logged", Step::Cancelled, true, End::Cancelled, 0, 0},
+        {"no receiver", Step::NoReceiver, true, End::Taken, 0, 0},
+        {"no stacks", Step::NoStacks, false, End::Taken, 0, 0},
+    };
+    tables::BehaviorTypeRegistry registry;
+    RegisterBuffBehaviors(registry);
+    registry.Register(BuffBhTestGate::StaticClass());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelicBattleFixture world(1);
+        Creature& foe = *world.enemies[0];
+        tables::BuffRow row{};
+        row.Id = 990;
+        row.CodeName = "Gate";
+        row.Behavior = R"({"$type":"BuffBhTestGate"})";
+        auto buffTemplate = std::make_shared<const Buff>(std::move(row), TextResolver{}, &registry);
+
+        platform::async::CompletionSource<void> gate;
+        const bool waits = c.step == Step::Waits || c.step == Step::FailsAfterAWait;
+        if (c.step == Step::FailsAtOnce) gate.TrySetException(std::make_exception_ptr(std::runtime_error("broken step")));
+        BuffBhTestGate::Gate = waits || c.step == Step::FailsAtOnce ? &gate : nullptr;
+        platform::async::CancellationTokenSource cancel;
+        if (c.step == Step::Cancelled) cancel.Cancel();
+        Creature* receiver = c.step == Step::NoReceiver ? nullptr : &foe;
+        const int32_t count = c.step == Step::NoStacks ? 0 : 3;
+
+        log::LogCapture capture;
+        auto grant = c.guarded ? RelicsBuffGrant::Grant("TestGrant", world.hero.get(), receiver, std::move(buffTemplate), nullptr,
+                                                        cancel.Token(), count)
+                               : RelicsBuffGrant::GrantUnguarded(world.hero.get(), receiver, std::move(buffTemplate), nullptr,
+                                                                 cancel.Token(), count);
+        if (waits) {
+            EXPECT_FALSE(grant.IsCompleted()) << "the grant waits for its buff step";
+            if (c.step == Step::Waits) gate.TrySetResult();
+            else gate.TrySetException(std::make_exception_ptr(std::runtime_error("broken step")));
+        }
+        BuffBhTestGate::Gate = nullptr;
+        ASSERT_TRUE(grant.IsCompleted());
+        switch (c.end) {
+            case End::Taken:
+                ASSERT_TRUE(grant.IsCompletedSuccessfully());
+                EXPECT_EQ(grant.Result(), c.taken);
+                if (c.errors == 0) {
+                    EXPECT_EQ(RelicBattleFixture::Stack(foe, "Gate"), c.taken);
+                }
+                break;
+            case End::Faulted: EXPECT_TRUE(grant.IsFaulted()); break;
+            case End::Cancelled: EXPECT_TRUE(grant.IsCanceled()); break;
+        }
+        (void)grant.Exception();
+        EXPECT_EQ(capture.Count(log::Level::Error, "[TestGrant] 버프 적용 중 예외: "), c.errors);
+    }
 }
 
 }  // namespace
