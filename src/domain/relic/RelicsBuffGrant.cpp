@@ -1,5 +1,6 @@
 #include "domain/relic/RelicsBuffGrant.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -71,13 +72,20 @@ Task<int32_t> RelicsBuffGrant::Grant(std::string_view className, Creature* playe
     return GrantGuardedAfter(className, std::move(granting));
 }
 
-::cb::platform::async::Task<std::vector<int32_t>> RelicsBuffGrant::GrantAll(std::string_view className, Creature* player, std::vector<Creature*> receivers,
-                                                  std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
-                                                  ::cb::platform::async::CancellationToken ct, int32_t count) {
-    std::vector<::cb::platform::async::Task<int32_t>> grants;
+// The grants start inside the call, so the receivers are read only here; when every one of
+// them has finished the stacks are answered at once, else the grants are awaited together.
+Task<std::vector<int32_t>> RelicsBuffGrant::GrantAll(std::string_view className, Creature* player, const std::vector<Creature*>& receivers,
+                                                     std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
+                                                     ::cb::platform::async::CancellationToken ct, int32_t count) {
+    std::vector<Task<int32_t>> grants;
     grants.reserve(receivers.size());
     for (Creature* receiver : receivers) grants.push_back(Grant(className, player, receiver, buffTemplate, overrides, ct, count));
-    co_return co_await ::cb::platform::async::WhenAll(std::move(grants));
+    if (!std::all_of(grants.begin(), grants.end(), [](const Task<int32_t>& grant) { return grant.IsCompletedSuccessfully(); }))
+        return ::cb::platform::async::WhenAll(std::move(grants));
+    std::vector<int32_t> taken;
+    taken.reserve(grants.size());
+    for (auto& grant : grants) taken.push_back(grant.Result());
+    return Task<std::vector<int32_t>>::FromResult(std::move(taken));
 }
 
 bool RelicsBuffGrant::IsAlive(const Creature* creature) { return AllyScope::IsAlive(creature); }

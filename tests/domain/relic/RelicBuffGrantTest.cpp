@@ -408,5 +408,49 @@ TEST(RelicBuffGrant, AGrantAnswersTheStacksTakenWhetherItsBuffStepEndsAtOnceWait
     }
 }
 
+// Grants to several receivers answer in receiver order, whether every buff step ends inside the
+// call or they wait; a receiver that takes nothing answers 0 in its place.
+TEST(RelicBuffGrant, GrantsToSeveralReceiversAnswerInReceiverOrder) {
+    enum class Step { AtOnce, Waits, FailsAfterAWait };
+    struct Case {
+        const char* name;
+        Step step;
+        std::vector<int32_t> taken;
+        int errors;
+    };
+    const std::vector<Case> cases = {
+        {"at once", Step::AtOnce, {0, 3, 3}, 0},
+        {"after a wait", Step::Waits, {0, 3, 3}, 0},
+        {"failures after a wait, each logged", Step::FailsAfterAWait, {0, 0, 0}, 2},
+    };
+    tables::BehaviorTypeRegistry registry;
+    RegisterBuffBehaviors(registry);
+    registry.Register(BuffBhTestGate::StaticClass());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelicBattleFixture world(2);
+        tables::BuffRow row{};
+        row.Id = 990;
+        row.CodeName = "Gate";
+        row.Behavior = R"({"$type":"BuffBhTestGate"})";
+        auto buffTemplate = std::make_shared<const Buff>(std::move(row), TextResolver{}, &registry);
+        platform::async::CompletionSource<void> gate;
+        const bool waits = c.step != Step::AtOnce;
+        BuffBhTestGate::Gate = waits ? &gate : nullptr;
+        log::LogCapture capture;
+        auto grants = RelicsBuffGrant::GrantAll("TestGrant", world.hero.get(), {nullptr, world.enemies[0].get(), world.enemies[1].get()},
+                                                std::move(buffTemplate), nullptr, {}, 3);
+        if (waits) {
+            EXPECT_FALSE(grants.IsCompleted()) << "the grants wait for their buff steps";
+            if (c.step == Step::Waits) gate.TrySetResult();
+            else gate.TrySetException(std::make_exception_ptr(std::runtime_error("broken step")));
+        }
+        BuffBhTestGate::Gate = nullptr;
+        ASSERT_TRUE(grants.IsCompletedSuccessfully());
+        EXPECT_EQ(grants.Result(), c.taken);
+        EXPECT_EQ(capture.Count(log::Level::Error, "[TestGrant] 버프 적용 중 예외: "), c.errors);
+    }
+}
+
 }  // namespace
 }  // namespace cb::domain::test
