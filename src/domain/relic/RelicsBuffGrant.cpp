@@ -48,6 +48,19 @@ Task<int32_t> GrantGuardedAfter(std::string_view className, Task<int32_t> granti
     co_return 0;
 }
 
+void RecordTaken(const std::vector<Creature*>& receivers, const std::vector<int32_t>& taken, RelicsGrantLedger& ledger) {
+    for (size_t i = 0; i < receivers.size() && i < taken.size(); ++i) ledger.Add(receivers[i], taken[i]);
+}
+
+Task<void> GrantRecordedAfter(Task<int32_t> grant, Creature* receiver, RelicsGrantLedger& ledger) {
+    ledger.Add(receiver, co_await std::move(grant));
+}
+
+Task<void> GrantsRecordedAfter(Task<std::vector<int32_t>> grants, std::vector<Creature*> receivers, RelicsGrantLedger& ledger) {
+    const auto taken = co_await std::move(grants);
+    RecordTaken(receivers, taken, ledger);
+}
+
 }  // namespace
 
 // A buff step that finishes inside the call (the usual case) gives its answer without a frame
@@ -90,17 +103,22 @@ Task<std::vector<int32_t>> RelicsBuffGrant::GrantAll(std::string_view className,
 
 bool RelicsBuffGrant::IsAlive(const Creature* creature) { return AllyScope::IsAlive(creature); }
 
-::cb::platform::async::Task<void> RelicsBuffGrant::GrantRecorded(std::string_view className, IBattleContext* context, bool toPlayer,
-                                                       std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
-                                                       ::cb::platform::async::CancellationToken ct, int32_t count, RelicsGrantLedger& ledger) {
+// The records are written inside the call when the grants finish there, else after their wait.
+Task<void> RelicsBuffGrant::GrantRecorded(std::string_view className, IBattleContext* context, bool toPlayer,
+                                          std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
+                                          ::cb::platform::async::CancellationToken ct, int32_t count, RelicsGrantLedger& ledger) {
     Creature* player = context ? context->Player() : nullptr;
     if (toPlayer) {
-        ledger.Add(player, co_await Grant(className, player, player, std::move(buffTemplate), overrides, ct, count));
-        co_return;
+        auto grant = Grant(className, player, player, std::move(buffTemplate), overrides, std::move(ct), count);
+        if (!grant.IsCompletedSuccessfully()) return GrantRecordedAfter(std::move(grant), player, ledger);
+        ledger.Add(player, grant.Result());
+        return Task<void>::CompletedTask();
     }
-    const auto enemies = AliveEnemies(context);
-    const auto taken = co_await GrantAll(className, player, enemies, std::move(buffTemplate), overrides, ct, count);
-    for (size_t i = 0; i < enemies.size() && i < taken.size(); ++i) ledger.Add(enemies[i], taken[i]);
+    auto enemies = AliveEnemies(context);
+    auto grants = GrantAll(className, player, enemies, std::move(buffTemplate), overrides, std::move(ct), count);
+    if (!grants.IsCompletedSuccessfully()) return GrantsRecordedAfter(std::move(grants), std::move(enemies), ledger);
+    RecordTaken(enemies, grants.Result(), ledger);
+    return Task<void>::CompletedTask();
 }
 
 void RelicsBuffGrant::TakeBack(const Buff& buffTemplate, Creature* holder, int32_t count, const char* member) {

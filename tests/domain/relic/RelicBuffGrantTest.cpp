@@ -452,5 +452,50 @@ TEST(RelicBuffGrant, GrantsToSeveralReceiversAnswerInReceiverOrder) {
     }
 }
 
+// A recorded grant writes what each receiver took into the ledger when its grants finish: inside
+// the call when they end there, only after the wait otherwise.
+TEST(RelicBuffGrant, ARecordedGrantWritesTheLedgerWhenItsGrantsFinish) {
+    struct Case {
+        const char* name;
+        bool toPlayer;
+        bool waits;
+    };
+    const std::vector<Case> cases = {
+        {"to the player at once", true, false},
+        {"to the player after a wait", true, true},
+        {"to the enemies at once", false, false},
+        {"to the enemies after a wait", false, true},
+    };
+    tables::BehaviorTypeRegistry registry;
+    RegisterBuffBehaviors(registry);
+    registry.Register(BuffBhTestGate::StaticClass());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelicBattleFixture world(2);
+        world.enemies[1]->SetCurrentHp(0);  // not alive: not a receiver
+        tables::BuffRow row{};
+        row.Id = 990;
+        row.CodeName = "Gate";
+        row.Behavior = R"({"$type":"BuffBhTestGate"})";
+        auto buffTemplate = std::make_shared<const Buff>(std::move(row), TextResolver{}, &registry);
+        platform::async::CompletionSource<void> gate;
+        BuffBhTestGate::Gate = c.waits ? &gate : nullptr;
+        RelicsGrantLedger ledger;
+        auto grant = RelicsBuffGrant::GrantRecorded("TestGrant", &world.battle, c.toPlayer, std::move(buffTemplate), nullptr, {}, 2, ledger);
+        if (c.waits) {
+            EXPECT_FALSE(grant.IsCompleted());
+            EXPECT_TRUE(ledger.Empty()) << "nothing is recorded before the grants finish";
+            gate.TrySetResult();
+        }
+        BuffBhTestGate::Gate = nullptr;
+        ASSERT_TRUE(grant.IsCompletedSuccessfully());
+        Creature* taker = c.toPlayer ? static_cast<Creature*>(world.hero.get()) : world.enemies[0].get();
+        EXPECT_EQ(ledger.Of(taker), 2);
+        EXPECT_EQ(ledger.Total(), 2);
+        EXPECT_FALSE(ledger.Holds(world.enemies[1].get()));
+        EXPECT_EQ(RelicBattleFixture::Stack(*taker, "Gate"), 2);
+    }
+}
+
 }  // namespace
 }  // namespace cb::domain::test
