@@ -20,9 +20,12 @@ namespace cb::domain::RelicSaveEntries {
 // The relic's behaviours of class B, in list order (the ordinals the save uses).
 template <class B>
 std::vector<B*> BehaviorsOf(const Relics& relic) {
+    // The lists are walked in place (AllBehaviors' order): most relics hold no B, and then
+    // nothing is allocated.
     std::vector<B*> found;
-    for (RelicsBehavior* behavior : relic.AllBehaviors())
-        if (auto* wanted = dynamic_cast<B*>(behavior)) found.push_back(wanted);
+    for (int32_t slot = 0; slot < Relics::SlotCount; ++slot)
+        for (const auto& behavior : relic.List(static_cast<Relics::SlotId>(slot)))
+            if (auto* wanted = dynamic_cast<B*>(behavior.get())) found.push_back(wanted);
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include "domain/relic/RelicsBuffGrant.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -22,24 +23,22 @@ std::shared_ptr<const Buff> RelicsBuffGrant::Template(BattleRunDataFacet* contex
     return context->BuffTemplate(code);
 }
 
-::cb::platform::async::Task<int32_t> RelicsBuffGrant::GrantUnguarded(Creature* player, Creature* receiver, std::shared_ptr<const Buff> buffTemplate,
-                                                        const std::vector<BuffOverride>* overrides, ::cb::platform::async::CancellationToken ct,
-                                                        int32_t count) {
-    if (!player || !receiver || !buffTemplate || count < 1) co_return 0;
-    auto* list = player->BuffHandler().AsBuffHandler();
-    if (!list) co_return 0;
-    const std::vector<BuffOverride>* given = overrides && !overrides->empty() ? overrides : nullptr;
-    const auto held = co_await list->ApplyBuff(*buffTemplate, player, receiver, given, ct, count);
+namespace {
+
+using ::cb::platform::async::Task;
+
+// The rest of a grant whose buff step waits; the frame holds the template the step reads.
+Task<int32_t> GrantStacksAfter(Task<std::shared_ptr<Buff>> applying, [[maybe_unused]] std::shared_ptr<const Buff> keptTemplate, int32_t count) {
+    const auto held = co_await std::move(applying);
     co_return held ? count : 0;
 }
 
-::cb::platform::async::Task<int32_t> RelicsBuffGrant::Grant(std::string_view className, Creature* player, Creature* receiver,
-                                               std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
-                                               ::cb::platform::async::CancellationToken ct, int32_t count) {
+// The catch of a grant that has not succeeded at once (it waits, or it failed).
+Task<int32_t> GrantGuardedAfter(std::string_view className, Task<int32_t> granting) {
     std::exception_ptr failure;
     int32_t taken = 0;
     try {
-        taken = co_await GrantUnguarded(player, receiver, std::move(buffTemplate), overrides, ct, count);
+        taken = co_await std::move(granting);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -49,28 +48,77 @@ std::shared_ptr<const Buff> RelicsBuffGrant::Template(BattleRunDataFacet* contex
     co_return 0;
 }
 
-::cb::platform::async::Task<std::vector<int32_t>> RelicsBuffGrant::GrantAll(std::string_view className, Creature* player, std::vector<Creature*> receivers,
-                                                  std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
-                                                  ::cb::platform::async::CancellationToken ct, int32_t count) {
-    std::vector<::cb::platform::async::Task<int32_t>> grants;
+void RecordTaken(const std::vector<Creature*>& receivers, const std::vector<int32_t>& taken, RelicsGrantLedger& ledger) {
+    for (size_t i = 0; i < receivers.size() && i < taken.size(); ++i) ledger.Add(receivers[i], taken[i]);
+}
+
+Task<void> GrantRecordedAfter(Task<int32_t> grant, Creature* receiver, RelicsGrantLedger& ledger) {
+    ledger.Add(receiver, co_await std::move(grant));
+}
+
+Task<void> GrantsRecordedAfter(Task<std::vector<int32_t>> grants, std::vector<Creature*> receivers, RelicsGrantLedger& ledger) {
+    const auto taken = co_await std::move(grants);
+    RecordTaken(receivers, taken, ledger);
+}
+
+}  // namespace
+
+// A buff step that finishes inside the call (the usual case) gives its answer without a frame
+// of the grant's own; only a step that waits or fails goes on in one.
+Task<int32_t> RelicsBuffGrant::GrantUnguarded(Creature* player, Creature* receiver, std::shared_ptr<const Buff> buffTemplate,
+                                              const std::vector<BuffOverride>* overrides, ::cb::platform::async::CancellationToken ct,
+                                              int32_t count) {
+    if (!player || !receiver || !buffTemplate || count < 1) return Task<int32_t>::FromResult(0);
+    auto* list = player->BuffHandler().AsBuffHandler();
+    if (!list) return Task<int32_t>::FromResult(0);
+    const std::vector<BuffOverride>* given = overrides && !overrides->empty() ? overrides : nullptr;
+    auto applying = list->ApplyBuff(*buffTemplate, player, receiver, given, std::move(ct), count);
+    if (applying.IsCompletedSuccessfully()) return Task<int32_t>::FromResult(applying.Result() ? count : 0);
+    return GrantStacksAfter(std::move(applying), std::move(buffTemplate), count);
+}
+
+Task<int32_t> RelicsBuffGrant::Grant(std::string_view className, Creature* player, Creature* receiver,
+                                     std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
+                                     ::cb::platform::async::CancellationToken ct, int32_t count) {
+    auto granting = GrantUnguarded(player, receiver, std::move(buffTemplate), overrides, std::move(ct), count);
+    if (granting.IsCompletedSuccessfully()) return Task<int32_t>::FromResult(granting.Result());
+    return GrantGuardedAfter(className, std::move(granting));
+}
+
+// The grants start inside the call, so the receivers are read only here; when every one of
+// them has finished the stacks are answered at once, else the grants are awaited together.
+Task<std::vector<int32_t>> RelicsBuffGrant::GrantAll(std::string_view className, Creature* player, const std::vector<Creature*>& receivers,
+                                                     std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
+                                                     ::cb::platform::async::CancellationToken ct, int32_t count) {
+    std::vector<Task<int32_t>> grants;
     grants.reserve(receivers.size());
     for (Creature* receiver : receivers) grants.push_back(Grant(className, player, receiver, buffTemplate, overrides, ct, count));
-    co_return co_await ::cb::platform::async::WhenAll(std::move(grants));
+    if (!std::all_of(grants.begin(), grants.end(), [](const Task<int32_t>& grant) { return grant.IsCompletedSuccessfully(); }))
+        return ::cb::platform::async::WhenAll(std::move(grants));
+    std::vector<int32_t> taken;
+    taken.reserve(grants.size());
+    for (auto& grant : grants) taken.push_back(grant.Result());
+    return Task<std::vector<int32_t>>::FromResult(std::move(taken));
 }
 
 bool RelicsBuffGrant::IsAlive(const Creature* creature) { return AllyScope::IsAlive(creature); }
 
-::cb::platform::async::Task<void> RelicsBuffGrant::GrantRecorded(std::string_view className, IBattleContext* context, bool toPlayer,
-                                                       std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
-                                                       ::cb::platform::async::CancellationToken ct, int32_t count, RelicsGrantLedger& ledger) {
+// The records are written inside the call when the grants finish there, else after their wait.
+Task<void> RelicsBuffGrant::GrantRecorded(std::string_view className, IBattleContext* context, bool toPlayer,
+                                          std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
+                                          ::cb::platform::async::CancellationToken ct, int32_t count, RelicsGrantLedger& ledger) {
     Creature* player = context ? context->Player() : nullptr;
     if (toPlayer) {
-        ledger.Add(player, co_await Grant(className, player, player, std::move(buffTemplate), overrides, ct, count));
-        co_return;
+        auto grant = Grant(className, player, player, std::move(buffTemplate), overrides, std::move(ct), count);
+        if (!grant.IsCompletedSuccessfully()) return GrantRecordedAfter(std::move(grant), player, ledger);
+        ledger.Add(player, grant.Result());
+        return Task<void>::CompletedTask();
     }
-    const auto enemies = AliveEnemies(context);
-    const auto taken = co_await GrantAll(className, player, enemies, std::move(buffTemplate), overrides, ct, count);
-    for (size_t i = 0; i < enemies.size() && i < taken.size(); ++i) ledger.Add(enemies[i], taken[i]);
+    auto enemies = AliveEnemies(context);
+    auto grants = GrantAll(className, player, enemies, std::move(buffTemplate), overrides, std::move(ct), count);
+    if (!grants.IsCompletedSuccessfully()) return GrantsRecordedAfter(std::move(grants), std::move(enemies), ledger);
+    RecordTaken(enemies, grants.Result(), ledger);
+    return Task<void>::CompletedTask();
 }
 
 void RelicsBuffGrant::TakeBack(const Buff& buffTemplate, Creature* holder, int32_t count, const char* member) {

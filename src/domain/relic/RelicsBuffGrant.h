@@ -37,9 +37,9 @@ public:
     static ::cb::platform::async::Task<int32_t> GrantUnguarded(Creature* player, Creature* receiver, std::shared_ptr<const Buff> buffTemplate,
                                                   const std::vector<BuffOverride>* overrides, ::cb::platform::async::CancellationToken ct,
                                                   int32_t count);
-    // Grants to every receiver at once (started in order, awaited together); failures logged as
-    // above. The stacks each receiver took, in receiver order.
-    static ::cb::platform::async::Task<std::vector<int32_t>> GrantAll(std::string_view className, Creature* player, std::vector<Creature*> receivers,
+    // Grants to every receiver at once (started in order, inside the call, awaited together);
+    // failures logged as above. The stacks each receiver took, in receiver order.
+    static ::cb::platform::async::Task<std::vector<int32_t>> GrantAll(std::string_view className, Creature* player, const std::vector<Creature*>& receivers,
                                             std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
                                             ::cb::platform::async::CancellationToken ct, int32_t count);
     // Grants to the player (toPlayer) or to every living enemy and records what each took.

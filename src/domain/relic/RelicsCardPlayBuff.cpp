@@ -6,13 +6,25 @@
 
 namespace cb::domain {
 
-::cb::platform::async::Task<bool> RelicsCardPlayBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
-    if (!Accepts(obj)) co_return false;
-    if (!CheckTriggerable(relics, context)) co_return false;
-    const auto buffTemplate = RelicsBuffGrant::Template(context, buff_);
-    if (!buffTemplate) co_return true;
-    co_await RelicsBuffGrant::GrantRecorded(Name(), context, ToPlayer(), buffTemplate, &overrides_, ct, count_, granted_);
+namespace {
+
+::cb::platform::async::Task<bool> CardPlayGrantFiredAfter(::cb::platform::async::Task<void> grant) {
+    co_await std::move(grant);
     co_return true;
+}
+
+}  // namespace
+
+// A grant that finishes inside the call answers without a frame of this behaviour's own.
+::cb::platform::async::Task<bool> RelicsCardPlayBuff::OnExecuteAsync(Relics& relics, RelicTriggerPayload obj, IBattleContext* context, Ct ct) {
+    using ::cb::platform::async::Task;
+    if (!Accepts(obj)) return Task<bool>::FromResult(false);
+    if (!CheckTriggerable(relics, context)) return Task<bool>::FromResult(false);
+    auto buffTemplate = RelicsBuffGrant::Template(context, buff_);
+    if (!buffTemplate) return Task<bool>::FromResult(true);
+    auto grant = RelicsBuffGrant::GrantRecorded(Name(), context, ToPlayer(), std::move(buffTemplate), &overrides_, std::move(ct), count_, granted_);
+    if (!grant.IsCompletedSuccessfully()) return CardPlayGrantFiredAfter(std::move(grant));
+    return Task<bool>::FromResult(true);
 }
 
 bool RelicsCardPlayBuff::Accepts(const RelicTriggerPayload& obj) const {

@@ -509,8 +509,11 @@ int32_t RunController::BattleSeed() const {
 
 std::vector<domain::Relics*> RunController::RunRelics() const {
     std::vector<domain::Relics*> relics;
-    if (const run::GameUserData* runData = context_->GameUserData(); runData && runData->IsInitialized())
-        for (const auto& relic : runData->Runtime().Relics()) relics.push_back(relic.get());
+    if (const run::GameUserData* runData = context_->GameUserData(); runData && runData->IsInitialized()) {
+        const auto& held = runData->Runtime().Relics();
+        relics.reserve(held.size());
+        for (const auto& relic : held) relics.push_back(relic.get());
+    }
     return relics;
 }
 

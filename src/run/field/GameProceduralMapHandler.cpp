@@ -273,8 +273,10 @@ bool GameProceduralMapHandler::CurrentRoomIsBattle() const {
 
 void GameProceduralMapHandler::Clear() {
     npcPlaced_ = false;
-    fallenEarlier_ = std::move(fallen_);
-    fallen_.clear();
+    // The last room's fallen go; this room's become the earlier ones, and their list's storage
+    // is kept for the next room's.
+    fallenEarlier_.clear();
+    std::swap(fallenEarlier_, fallen_);
     const bool hadEnemies = !enemies_.empty();
     while (!entries_.empty()) {
         std::unique_ptr<Entry> entry = std::move(entries_.front());

@@ -16,6 +16,7 @@ std::vector<BootyEntry> BootySession::Entries(const std::vector<std::shared_ptr<
 }
 
 BootySession::BootySession(std::vector<BootyEntry> entries, TakeStarter starter) : starter_(std::move(starter)) {
+    slots_.reserve(entries.size());
     for (auto& entry : entries) {
         auto slot = std::make_unique<Slot>();
         slot->Index = slots_.size();

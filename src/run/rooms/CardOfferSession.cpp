@@ -98,9 +98,14 @@ void CardOfferSession::Draw() {
     const domain::DeckConfig* deck = sources_.Deck;
     static const CardPool kNone;
     const CardPool unlocked = domain::CardUnlockFilter::Filter(deck ? &deck->AllowedCards() : &kNone, sources_.IsUnlocked);
-    CardPool allowed = unlocked;
-    if (excludeNormal)
-        std::erase_if(allowed, [](const domain::CardPtr& card) { return card->CardCategory() == tables::CardCategory::Normal; });
+    // The unlocked cards themselves unless the normal ones are left out: no copy to read.
+    CardPool withoutNormal;
+    if (excludeNormal) {
+        withoutNormal.reserve(unlocked.size());
+        for (const domain::CardPtr& card : unlocked)
+            if (card->CardCategory() != tables::CardCategory::Normal) withoutNormal.push_back(card);
+    }
+    const CardPool& allowed = excludeNormal ? withoutNormal : unlocked;
     const int32_t hintFrom = options_.HintGuaranteeFromRound;
     const CardPool* hintPool = hintFrom >= 1 && current_ + 1 >= hintFrom ? &unlocked : nullptr;
 

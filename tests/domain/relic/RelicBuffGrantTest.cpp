@@ -5,14 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "domain/buff/Buff.h"
+#include "domain/buff/BuffBehavior.h"
+#include "domain/relic/RelicsBuffGrant.h"
 #include "domain/creature/Stats.h"
 #include "domain/creature/BattleRandom.h"
+#include "platform/async/CancellationTokenSource.h"
+#include "platform/async/CompletionSource.h"
 #include "platform/base/Log.h"
+#include "tables/behavior/BehaviorClassBuilder.h"
 #include "tests/fixtures/RelicScript.h"
 
 namespace cb::domain::test {
@@ -308,6 +315,186 @@ TEST(RelicBuffGrant, BuffTakeDamageHitsTheReceiverOfTheBuff) {
     auto dead = relic->ExecuteEnemyBuffTake(poison, world.hero.get(), &e1, &world.battle, {});
     ASSERT_TRUE(dead.IsCompletedSuccessfully());
     EXPECT_EQ(world.battle.relicLog.RelicLines(), 1) << "a receiver that died of the buff spends no use";
+}
+
+// A buff whose applied step waits for the test's gate (at once without one).
+class BuffBhTestGate final : public BuffBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    static inline platform::async::CompletionSource<void>* Gate = nullptr;
+    platform::async::Task<void> OnApplied(Buff&, platform::async::CancellationToken) const override {
+        return Gate ? Gate->Task() : platform::async::Task<void>::CompletedTask();
+    }
+};
+const tables::BehaviorClassInfo& BuffBhTestGate::StaticClass() {
+    static const tables::BehaviorClassInfo info =
+        tables::BehaviorClassBuilder<BuffBhTestGate>("BuffBhTestGate").Root(BuffBehavior::StaticRoot()).Build();
+    return info;
+}
+
+// The grant step on its own, guarded (a failure logged, 0 taken) and unguarded (the failure
+// fails the task): its answer and the stacks, whether the buff step ends inside the call or later.
+TEST(RelicBuffGrant, AGrantAnswersTheStacksTakenWhetherItsBuffStepEndsAtOnceWaitsOrFails) {
+    enum class Step { AtOnce, Waits, FailsAtOnce, FailsAfterAWait, Cancelled, NoReceiver, NoStacks };
+    enum class End { Taken, Faulted, Cancelled };
+    struct Case {
+        const char* name;
+        Step step;
+        bool guarded;
+        End end;
+        int32_t taken;  // with End::Taken
+        int errors;     // failure lines of the grant
+    };
+    const std::vector<Case> cases = {
+        {"at once", Step::AtOnce, true, End::Taken, 3, 0},
+        {"at once, unguarded", Step::AtOnce, false, End::Taken, 3, 0},
+        {"after a wait", Step::Waits, true, End::Taken, 3, 0},
+        {"after a wait, unguarded", Step::Waits, false, End::Taken, 3, 0},
+        {"a failure at once is logged", Step::FailsAtOnce, true, End::Taken, 0, 1},
+        {"a failure at once fails the unguarded grant", Step::FailsAtOnce, false, End::Faulted, 0, 0},
+        {"a failure after a wait is logged", Step::FailsAfterAWait, true, End::Taken, 0, 1},
+        {"a failure after a wait fails the unguarded grant", Step::FailsAfterAWait, false, End::Faulted, 0, 0},
+        {"a cancellation is passed on, not logged", Step::Cancelled, true, End::Cancelled, 0, 0},
+        {"no receiver", Step::NoReceiver, true, End::Taken, 0, 0},
+        {"no stacks", Step::NoStacks, false, End::Taken, 0, 0},
+    };
+    tables::BehaviorTypeRegistry registry;
+    RegisterBuffBehaviors(registry);
+    registry.Register(BuffBhTestGate::StaticClass());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelicBattleFixture world(1);
+        Creature& foe = *world.enemies[0];
+        tables::BuffRow row{};
+        row.Id = 990;
+        row.CodeName = "Gate";
+        row.Behavior = R"({"$type":"BuffBhTestGate"})";
+        auto buffTemplate = std::make_shared<const Buff>(std::move(row), TextResolver{}, &registry);
+
+        platform::async::CompletionSource<void> gate;
+        const bool waits = c.step == Step::Waits || c.step == Step::FailsAfterAWait;
+        if (c.step == Step::FailsAtOnce) gate.TrySetException(std::make_exception_ptr(std::runtime_error("broken step")));
+        BuffBhTestGate::Gate = waits || c.step == Step::FailsAtOnce ? &gate : nullptr;
+        platform::async::CancellationTokenSource cancel;
+        if (c.step == Step::Cancelled) cancel.Cancel();
+        Creature* receiver = c.step == Step::NoReceiver ? nullptr : &foe;
+        const int32_t count = c.step == Step::NoStacks ? 0 : 3;
+
+        log::LogCapture capture;
+        auto grant = c.guarded ? RelicsBuffGrant::Grant("TestGrant", world.hero.get(), receiver, std::move(buffTemplate), nullptr,
+                                                        cancel.Token(), count)
+                               : RelicsBuffGrant::GrantUnguarded(world.hero.get(), receiver, std::move(buffTemplate), nullptr,
+                                                                 cancel.Token(), count);
+        if (waits) {
+            EXPECT_FALSE(grant.IsCompleted()) << "the grant waits for its buff step";
+            if (c.step == Step::Waits) gate.TrySetResult();
+            else gate.TrySetException(std::make_exception_ptr(std::runtime_error("broken step")));
+        }
+        BuffBhTestGate::Gate = nullptr;
+        ASSERT_TRUE(grant.IsCompleted());
+        switch (c.end) {
+            case End::Taken:
+                ASSERT_TRUE(grant.IsCompletedSuccessfully());
+                EXPECT_EQ(grant.Result(), c.taken);
+                if (c.errors == 0) {
+                    EXPECT_EQ(RelicBattleFixture::Stack(foe, "Gate"), c.taken);
+                }
+                break;
+            case End::Faulted: EXPECT_TRUE(grant.IsFaulted()); break;
+            case End::Cancelled: EXPECT_TRUE(grant.IsCanceled()); break;
+        }
+        (void)grant.Exception();
+        EXPECT_EQ(capture.Count(log::Level::Error, "[TestGrant] 버프 적용 중 예외: "), c.errors);
+    }
+}
+
+// Grants to several receivers answer in receiver order, whether every buff step ends inside the
+// call or they wait; a receiver that takes nothing answers 0 in its place.
+TEST(RelicBuffGrant, GrantsToSeveralReceiversAnswerInReceiverOrder) {
+    enum class Step { AtOnce, Waits, FailsAfterAWait };
+    struct Case {
+        const char* name;
+        Step step;
+        std::vector<int32_t> taken;
+        int errors;
+    };
+    const std::vector<Case> cases = {
+        {"at once", Step::AtOnce, {0, 3, 3}, 0},
+        {"after a wait", Step::Waits, {0, 3, 3}, 0},
+        {"failures after a wait, each logged", Step::FailsAfterAWait, {0, 0, 0}, 2},
+    };
+    tables::BehaviorTypeRegistry registry;
+    RegisterBuffBehaviors(registry);
+    registry.Register(BuffBhTestGate::StaticClass());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelicBattleFixture world(2);
+        tables::BuffRow row{};
+        row.Id = 990;
+        row.CodeName = "Gate";
+        row.Behavior = R"({"$type":"BuffBhTestGate"})";
+        auto buffTemplate = std::make_shared<const Buff>(std::move(row), TextResolver{}, &registry);
+        platform::async::CompletionSource<void> gate;
+        const bool waits = c.step != Step::AtOnce;
+        BuffBhTestGate::Gate = waits ? &gate : nullptr;
+        log::LogCapture capture;
+        auto grants = RelicsBuffGrant::GrantAll("TestGrant", world.hero.get(), {nullptr, world.enemies[0].get(), world.enemies[1].get()},
+                                                std::move(buffTemplate), nullptr, {}, 3);
+        if (waits) {
+            EXPECT_FALSE(grants.IsCompleted()) << "the grants wait for their buff steps";
+            if (c.step == Step::Waits) gate.TrySetResult();
+            else gate.TrySetException(std::make_exception_ptr(std::runtime_error("broken step")));
+        }
+        BuffBhTestGate::Gate = nullptr;
+        ASSERT_TRUE(grants.IsCompletedSuccessfully());
+        EXPECT_EQ(grants.Result(), c.taken);
+        EXPECT_EQ(capture.Count(log::Level::Error, "[TestGrant] 버프 적용 중 예외: "), c.errors);
+    }
+}
+
+// A recorded grant writes what each receiver took into the ledger when its grants finish: inside
+// the call when they end there, only after the wait otherwise.
+TEST(RelicBuffGrant, ARecordedGrantWritesTheLedgerWhenItsGrantsFinish) {
+    struct Case {
+        const char* name;
+        bool toPlayer;
+        bool waits;
+    };
+    const std::vector<Case> cases = {
+        {"to the player at once", true, false},
+        {"to the player after a wait", true, true},
+        {"to the enemies at once", false, false},
+        {"to the enemies after a wait", false, true},
+    };
+    tables::BehaviorTypeRegistry registry;
+    RegisterBuffBehaviors(registry);
+    registry.Register(BuffBhTestGate::StaticClass());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelicBattleFixture world(2);
+        world.enemies[1]->SetCurrentHp(0);  // not alive: not a receiver
+        tables::BuffRow row{};
+        row.Id = 990;
+        row.CodeName = "Gate";
+        row.Behavior = R"({"$type":"BuffBhTestGate"})";
+        auto buffTemplate = std::make_shared<const Buff>(std::move(row), TextResolver{}, &registry);
+        platform::async::CompletionSource<void> gate;
+        BuffBhTestGate::Gate = c.waits ? &gate : nullptr;
+        RelicsGrantLedger ledger;
+        auto grant = RelicsBuffGrant::GrantRecorded("TestGrant", &world.battle, c.toPlayer, std::move(buffTemplate), nullptr, {}, 2, ledger);
+        if (c.waits) {
+            EXPECT_FALSE(grant.IsCompleted());
+            EXPECT_TRUE(ledger.Empty()) << "nothing is recorded before the grants finish";
+            gate.TrySetResult();
+        }
+        BuffBhTestGate::Gate = nullptr;
+        ASSERT_TRUE(grant.IsCompletedSuccessfully());
+        Creature* taker = c.toPlayer ? static_cast<Creature*>(world.hero.get()) : world.enemies[0].get();
+        EXPECT_EQ(ledger.Of(taker), 2);
+        EXPECT_EQ(ledger.Total(), 2);
+        EXPECT_FALSE(ledger.Holds(world.enemies[1].get()));
+        EXPECT_EQ(RelicBattleFixture::Stack(*taker, "Gate"), 2);
+    }
 }
 
 }  // namespace

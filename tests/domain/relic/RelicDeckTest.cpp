@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -244,6 +245,40 @@ TEST(RelicDeck, RestoredHandSizeEntriesOutsideTheRunAreSkipped) {
     ASSERT_NE(hands, nullptr);
     EXPECT_EQ(hands->Added(), 3);
     EXPECT_EQ(capture.Count(log::Level::Warning, "[RelicsBhHands]"), 4);
+}
+
+// A save names a behaviour by its ordinal among the relic's behaviours of its class over all of
+// the relic's lists, slot by slot: a tally kept by a behaviour of a later list, behind another
+// class and behind a list with none, comes back to that same behaviour.
+TEST(RelicDeck, SavedTallyOrdinalsCountTheBehavioursOfEveryListInSlotOrder) {
+    const std::map<std::string, std::string> cells = {
+        {"AcquireBehaviors", R"([{"$type":"RelicsBhHands","count":1},{"$type":"RelicsBhHealAmplify","value":30}])"},
+        {"BattleStartBehaviors", R"([{"$type":"RelicsBhHealAmplify","value":10}])"},
+        {"RestBehaviors", R"([{"$type":"RelicsBhHands","count":2},{"$type":"RelicsBhHands","count":3}])"},
+    };
+    auto relic = MakeRelic("Palm", cells);
+    ProceduralMapSaveData record;
+    record.RelicCodeNames = {"Palm"};
+    record.HandsRaiseRelicIndices = {0, 0, 0};
+    record.HandsRaiseBehaviorIndices = {2, 0, 1};
+    record.HandsRaiseAmounts = {7, 5, 0};
+    Relics* relics[] = {relic.get()};
+    log::LogCapture capture;
+    RelicsBhHands::RestoreAdded(relics, record);
+    EXPECT_EQ(capture.Count(log::Level::Warning, "[RelicsBhHands]"), 0);
+
+    std::vector<int32_t> tallies;
+    for (const RelicsBehavior* behavior : relic->AllBehaviors())
+        if (const auto* hands = dynamic_cast<const RelicsBhHands*>(behavior)) tallies.push_back(hands->Added());
+    EXPECT_EQ(tallies, (std::vector<int32_t>{5, 0, 7})) << "acquisition's one, then the rest list's two";
+
+    // Captured again, the tallies that are not 0 keep their ordinals, in list order.
+    ProceduralMapSaveData again;
+    const Relics* held[] = {relic.get()};
+    RelicsBhHands::CaptureAdded(held, again);
+    EXPECT_EQ(again.HandsRaiseRelicIndices, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(again.HandsRaiseBehaviorIndices, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(again.HandsRaiseAmounts, (std::vector<int32_t>{5, 7}));
 }
 
 TEST(RelicDeck, RemovingRunLongAmplifierRaisesAfterAResumeTakesThemBack) {

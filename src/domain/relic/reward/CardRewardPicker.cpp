@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -103,6 +104,7 @@ PityUpdate CardOddsResolver::ComputePityUpdate(const CardPool& drawnCards) const
 CardPool CardUnlockFilter::Filter(const CardPool* pool, const std::function<bool(std::string_view)>& isUnlocked) {
     CardPool kept;
     if (pool == nullptr) return kept;
+    kept.reserve(pool->size());
     for (const auto& card : *pool) {
         if (card && (!isUnlocked || isUnlocked(card->CodeName().view()))) kept.push_back(card);
     }
@@ -164,6 +166,7 @@ private:
 
     CardPool CopyAllowed() const {
         CardPool pool;
+        pool.reserve(r_.AllowedCards->size());
         for (const auto& card : *r_.AllowedCards) {
             if (card) pool.push_back(card);
         }
@@ -242,6 +245,7 @@ private:
 
     CardPool FilterByActiveRoute() const {
         CardPool pool;
+        pool.reserve(r_.AllowedCards->size());
         if (active_ == nullptr) {
             for (const auto& card : *r_.AllowedCards) {
                 if (card && (!r_.ExcludeCommon || RouteOf(*card) != CardRoute::None)) pool.push_back(card);
@@ -267,6 +271,7 @@ private:
         // Filters that would empty the pool are skipped.
         auto narrow = [&](auto keep) {
             CardPool kept;
+            kept.reserve(pool.size());
             for (const auto& card : pool) {
                 if (keep(*card)) kept.push_back(card);
             }
@@ -277,6 +282,11 @@ private:
         if (r_.EnforceGradeGate) ApplyGradeGate(pool);
         filtered_ = pool;
 
+        std::array<size_t, 3> sizes{};
+        for (const auto& card : filtered_) ++sizes[static_cast<size_t>(CardRewardPicker::RarityOf(card->CardCategory()))];
+        groups_.Normal.reserve(sizes[static_cast<size_t>(Rarity::Normal)]);
+        groups_.Rare.reserve(sizes[static_cast<size_t>(Rarity::Rare)]);
+        groups_.Hero.reserve(sizes[static_cast<size_t>(Rarity::Hero)]);
         for (const auto& card : filtered_) {
             switch (CardRewardPicker::RarityOf(card->CardCategory())) {
                 case Rarity::Hero: groups_.Hero.push_back(card); break;
@@ -287,6 +297,7 @@ private:
         const auto rolled = CardOddsResolver(r_.Config, r_.PityState)
                                 .RollRarities(r_.SlotCount, r_.ExcludeNormal, r_.Random, r_.Seed);
         CardPool offer;
+        offer.reserve(rolled.size());
         for (size_t i = 0; i < rolled.size(); ++i) {
             CardPtr card;
             switch (mode_) {
@@ -322,6 +333,7 @@ private:
         const bool dropHero = normals < r_.Config->HeroRequiresNormal() || rares < r_.Config->HeroRequiresRare();
         if (!dropRare && !dropHero) return;
         CardPool kept;
+        kept.reserve(pool.size());
         for (const auto& card : pool) {
             const auto category = card->CardCategory();
             if (dropRare && category == CardCategory::Rare) continue;
@@ -370,12 +382,21 @@ private:
     }
 
     // The groups a rolled category walks: hero, rare, normal; rare, normal; normal.
-    static std::vector<Rarity> Chain(CardCategory rolled) {
+    static std::span<const Rarity> Chain(CardCategory rolled) {
+        static constexpr std::array<Rarity, 3> kWalk{Rarity::Hero, Rarity::Rare, Rarity::Normal};
         switch (CardRewardPicker::RarityOf(rolled)) {
-            case Rarity::Hero: return {Rarity::Hero, Rarity::Rare, Rarity::Normal};
-            case Rarity::Rare: return {Rarity::Rare, Rarity::Normal};
-            default: return {Rarity::Normal};
+            case Rarity::Hero: return std::span<const Rarity>(kWalk);
+            case Rarity::Rare: return std::span<const Rarity>(kWalk).subspan(1);
+            default: return std::span<const Rarity>(kWalk).subspan(2);
         }
+    }
+
+    // The one candidate list of the per-slot draws, emptied: a slot's draw reads it to the end
+    // before the next slot fills it again.
+    CardPool& Candidates(size_t most) {
+        candidates_.clear();
+        candidates_.reserve(most);
+        return candidates_;
     }
 
     // A hint-weighted pick among candidates of one group; the card leaves the group.
@@ -420,7 +441,7 @@ private:
         for (Bucket bucket : order) {
             for (Rarity rarity : Chain(rolled)) {
                 CardPool& group = Group(rarity);
-                CardPool candidates;
+                CardPool& candidates = Candidates(group.size());
                 for (const auto& card : group) {
                     if (InBucket(*card, bucket)) candidates.push_back(card);
                 }
@@ -443,7 +464,7 @@ private:
         const CardRoute wanted = slotRoute != nullptr ? slotRoute->Route() : CardRoute::None;
         for (Rarity rarity : Chain(rolled)) {
             CardPool& group = Group(rarity);
-            CardPool candidates;
+            CardPool& candidates = Candidates(group.size());
             for (const auto& card : group) {
                 if (RouteOf(*card) == wanted) candidates.push_back(card);
             }
@@ -528,6 +549,7 @@ private:
     CardRewardPicker::RarityGroups groups_;
     std::vector<const DeckRoute*> slotRoutes_;
     std::vector<Facts> facts_;  // sorted by card
+    CardPool candidates_;
 };
 
 }  // namespace
