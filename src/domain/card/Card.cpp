@@ -122,6 +122,7 @@ std::unique_ptr<Card> Card::Clone() const {
     copy->enhanceGrants_ = enhanceGrants_;
     copy->discount_.SetValue(Discount());
     copy->removedKeywordTypes_ = removedKeywordTypes_;
+    copy->removedKinds_ = removedKinds_;
     copy->targetTypeOverride_ = targetTypeOverride_;
     // Added keywords are copied through their JSON, so the copy owns objects of its own. A
     // battle's deck is cloned card by card and nearly no card has any: the registry is looked up
@@ -133,6 +134,7 @@ std::unique_ptr<Card> Card::Clone() const {
             ::cb::tables::BehaviorJsonContract::Serialize(keyword.get()), registry);
         if (read.Ok() && read.Value) copy->addedKeywords_.push_back(std::move(read.Value));
     }
+    copy->NoteKeywordKinds();
     return copy;
 }
 
@@ -381,8 +383,10 @@ const CardAbilityBehaviors& Card::UnreadKeywordKinds(size_t abilityIndex) const 
 }
 
 bool Card::HoldsKeyword(std::string_view keywordType) const {
-    // The walk of CollectKeywords over the kinds alone: the own keywords but those removed, then
-    // those added.
+    const uint32_t kind = KeywordKindOf(keywordType);
+    if (kind != KeywordKindOther) return (HeldKeywordKinds() & kind) != 0;
+    // A class without a bit of its own: the walk of CollectKeywords over the kinds alone, the own
+    // keywords but those removed, then those added.
     for (const auto& keyword : KeywordKinds().Keywords) {
         if (!keyword || keyword->TypeName() != keywordType) continue;
         if (!removedKeywordTypes_.empty() &&
@@ -399,13 +403,27 @@ bool Card::HoldsKeyword(std::string_view keywordType) const {
 
 bool Card::IsKeyword(const CardKeyword* keyword) const { return keyword && HasKeyword(keyword->TypeName()); }
 
+void Card::NoteKeywordKinds() {
+    addedKinds_ = 0;
+    for (const auto& keyword : addedKeywords_) {
+        if (keyword) addedKinds_ |= KeywordKindOf(keyword->TypeName());
+    }
+    removedKinds_ = 0;
+    for (const auto& type : removedKeywordTypes_) removedKinds_ |= KeywordKindOf(type);
+    removedKinds_ &= ~KeywordKindOther;
+}
+
 void Card::AddKeyword(std::unique_ptr<CardKeyword> keyword) {
     if (!keyword) return;
     const std::string type = keyword->TypeName();
     std::erase(removedKeywordTypes_, type);
+    NoteKeywordKinds();
     // Lifting a removal brings back the ability's own keyword; a keyword that was only added
     // (and so dropped when removed) is added again, so the card has it either way.
-    if (!HasKeyword(type)) addedKeywords_.push_back(std::move(keyword));
+    if (!HasKeyword(type)) {
+        addedKeywords_.push_back(std::move(keyword));
+        NoteKeywordKinds();
+    }
     InvalidateDescription(false);
 }
 
@@ -415,6 +433,7 @@ void Card::RemoveKeyword(const CardKeyword& keyword) {
     if (std::find(removedKeywordTypes_.begin(), removedKeywordTypes_.end(), type) == removedKeywordTypes_.end()) {
         removedKeywordTypes_.push_back(type);
     }
+    NoteKeywordKinds();
     InvalidateDescription(false);
 }
 
@@ -425,11 +444,12 @@ void Card::RestoreRemovedKeywordTypes(std::span<const std::string> names) {
         if (std::find(removedKeywordTypes_.begin(), removedKeywordTypes_.end(), name) != removedKeywordTypes_.end()) continue;
         removedKeywordTypes_.push_back(name);
     }
+    NoteKeywordKinds();
     InvalidateDescription(false);
 }
 
 bool Card::IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) const {
-    if (HasNoKeywords()) return true;
+    if ((HeldKeywordKinds() & KeywordKindsAsked::Execute) == 0) return true;
     bool all = true;
     VisitKeywords([&](const CardKeyword* k) {
         all = k->IsExecuteCheck(*this, handCard, battle) && all;
@@ -439,7 +459,7 @@ bool Card::IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) co
 }
 
 bool Card::IsKeywordUsableCheck(IHandCard* handCard, IBattleContext* battle) const {
-    if (HasNoKeywords()) return true;
+    if ((HeldKeywordKinds() & KeywordKindsAsked::Usable) == 0) return true;
     bool all = true;
     VisitKeywords([&](const CardKeyword* k) {
         all = k->IsUsableCheck(*this, handCard, battle) && all;
@@ -466,7 +486,7 @@ bool Card::KeywordsAllowRemoveAllHand(IHandCard* handCard, IBattleContext* battl
 }
 
 void Card::OnKeywordExecute(IHandCard* handCard, IBattleContext* battle) {
-    if (HasNoKeywords()) return;
+    if ((HeldKeywordKinds() & KeywordKindsAsked::ReactsToExecute) == 0) return;
     VisitKeywords([&](CardKeyword* k) {
         k->OnKeywordExecute(*this, handCard, battle);
         return true;
@@ -786,7 +806,7 @@ bool Card::FindHandSelectRequirement(IBattleContext* battle, int32_t& count, Han
 AutoPhase Card::GetAutoPhase() const {
     const CardAbilityBehaviors& current = CurrentParsed();
     if (current.ExecutesAnything()) return current.ExecutePhase();
-    return HasKeyword("CKeyExtinction") ? AutoPhase::Dump : AutoPhase::None;
+    return HasKeyword<CKeyExtinction>() ? AutoPhase::Dump : AutoPhase::None;
 }
 
 CardEffectEstimate Card::GetAutoEstimate(IBattleContext* battle) const {

@@ -27,6 +27,7 @@
 #include "domain/card/CardCharge.h"
 #include "domain/card/CardEffectEstimate.h"
 #include "domain/card/CardEnums.h"
+#include "domain/card/CardKeywords.h"
 #include "domain/card/CardModifier.h"
 #include "domain/card/CardTableLinks.h"
 #include "domain/card/SharedTargetList.h"
@@ -213,11 +214,15 @@ public:
     // The current ability's keywords not removed at run time, then the keywords added.
     std::vector<CardKeyword*> EffectiveKeywords() const;
     // Asked of every hand card at every auto-play decision and draw: a card without keywords
-    // answers inline.
+    // answers inline, and a keyword class with a kind bit of its own is answered from the mask.
     bool HasKeyword(std::string_view keywordType) const { return !HasNoKeywords() && HoldsKeyword(keywordType); }
     template <class K>
     bool HasKeyword() const {
-        return !HasNoKeywords() && HoldsKeyword(K::StaticClass().Name);
+        if constexpr (requires { K::KindBit; }) {
+            return (HeldKeywordKinds() & K::KindBit) != 0;
+        } else {
+            return !HasNoKeywords() && HoldsKeyword(K::StaticClass().Name);
+        }
     }
     // One effective keyword is of the same class (false for none).
     bool IsKeyword(const CardKeyword* keyword) const;
@@ -231,12 +236,13 @@ public:
     void RestoreRemovedKeywordTypes(std::span<const std::string> names);
     bool IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) const;
     bool IsKeywordUsableCheck(IHandCard* handCard, IBattleContext* battle) const;
-    // Asked of every card at every discard and turn end: a card without keywords answers inline.
+    // Asked of every card at every discard and turn end: a card none of whose keywords has a say
+    // in the check answers inline.
     bool IsKeywordCemeteryCheck(IHandCard* handCard, IBattleContext* battle) const {
-        return HasNoKeywords() || KeywordsAllowCemetery(handCard, battle);
+        return (HeldKeywordKinds() & KeywordKindsAsked::Cemetery) == 0 || KeywordsAllowCemetery(handCard, battle);
     }
     bool IsKeywordRemoveAllHandCheck(IHandCard* handCard, IBattleContext* battle) const {
-        return HasNoKeywords() || KeywordsAllowRemoveAllHand(handCard, battle);
+        return (HeldKeywordKinds() & KeywordKindsAsked::RemoveAllHand) == 0 || KeywordsAllowRemoveAllHand(handCard, battle);
     }
     void OnKeywordExecute(IHandCard* handCard, IBattleContext* battle);
 
@@ -321,11 +327,11 @@ public:
     // The use conditions in order; at the first not met, false with its text.
     bool CheckUseConditions(IBattleContext* battle, std::string& failureText) const;
     // Every keyword allows the play (each is asked) and every use condition holds. The hand's
-    // grey sweeps ask it for every card after every mana change; a level without keywords or
-    // conditions answers from one read of its ability.
+    // grey sweeps ask it for every card after every mana change; a level without conditions and
+    // without a keyword that has a say in the play answers from one read of its ability.
     bool PassesUseChecks(IHandCard* handCard, IBattleContext* battle) const {
         const CardAbilityBehaviors& parsed = CurrentParsed();
-        if (parsed.Keywords.empty() && parsed.UseConditions.empty() && addedKeywords_.empty()) return true;
+        if ((HeldKeywordKinds(parsed) & KeywordKindsAsked::Execute) == 0 && parsed.UseConditions.empty()) return true;
         return PassesUseChecksSlow(handCard, battle);
     }
     // The first execute behaviour that needs chosen hand cards and asks for a positive count.
@@ -416,6 +422,15 @@ private:
     const CardAbilityBehaviors& CurrentParsed() const { return Parsed(AbilityIndex(Enhance())); }
     // No keyword of the current level and none added: every keyword check passes at once.
     bool HasNoKeywords() const { return addedKeywords_.empty() && KeywordKinds().Keywords.empty(); }
+    // The kinds of the effective keywords (KeywordKindOf): the ability's own but those removed,
+    // and those added. A removed or added class without a bit of its own leaves KeywordKindOther
+    // as it is, which only ever makes a walk over the keywords themselves answer.
+    uint32_t HeldKeywordKinds(const CardAbilityBehaviors& ability) const {
+        return (ability.KeywordKindMask() & ~removedKinds_) | addedKinds_;
+    }
+    uint32_t HeldKeywordKinds() const { return HeldKeywordKinds(KeywordKinds()); }
+    // Sets the kinds of the added and removed keywords again from their lists.
+    void NoteKeywordKinds();
     // The current ability's objects for questions that read only their kinds (which keywords the
     // card holds): this instance's own once made, else the kept prototype's, whose copies are of
     // the same kinds. A card asked about its keywords before it is ever drawn (every card as its
@@ -492,6 +507,10 @@ private:
     std::vector<std::pair<const void*, CardModifier>> modifiers_;
     std::vector<std::unique_ptr<CardKeyword>> addedKeywords_;
     std::vector<std::string> removedKeywordTypes_;
+    // The kinds of addedKeywords_ and those of removedKeywordTypes_ with a bit of their own
+    // (never KeywordKindOther): set by NoteKeywordKinds whenever either list changes.
+    uint32_t addedKinds_ = 0;
+    uint32_t removedKinds_ = 0;
     std::optional<::cb::tables::CardTargetType> targetTypeOverride_;
     std::vector<IHandCard*> selectedHandCards_;
     std::optional<int32_t> handTurn_;

@@ -31,6 +31,24 @@ CB_KEYWORD_CLASS(CKeyVanguard)
 CB_KEYWORD_CLASS(CKeyVolatile)
 #undef CB_KEYWORD_CLASS
 
+uint32_t KeywordKindOf(std::string_view typeName) {
+    struct Kind {
+        std::string_view Name;
+        uint32_t Bit;
+    };
+    static constexpr Kind kKinds[] = {
+        {"CKeyDispose", CKeyDispose::KindBit},       {"CKeyExtinction", CKeyExtinction::KindBit},
+        {"CKeyPreservation", CKeyPreservation::KindBit}, {"CKeyRestrict", CKeyRestrict::KindBit},
+        {"CKeyRoyalPalanquin", CKeyRoyalPalanquin::KindBit}, {"CKeySplit", CKeySplit::KindBit},
+        {"CKeyUnavailable", CKeyUnavailable::KindBit}, {"CKeyVanguard", CKeyVanguard::KindBit},
+        {"CKeyVolatile", CKeyVolatile::KindBit},
+    };
+    for (const Kind& kind : kKinds) {
+        if (kind.Name == typeName) return kind.Bit;
+    }
+    return KeywordKindOther;
+}
+
 void VanishFromHand(IHandCard* handCard, BattleHandAreaFacet* battle) {
     IHands* hands = battle ? battle->UICardHands() : nullptr;
     IHandZone* zone = hands ? hands->HandsSort() : nullptr;
