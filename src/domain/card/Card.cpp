@@ -170,10 +170,6 @@ int32_t Card::GessoPrice() const {
 
 // ---- abilities
 
-const CardAbility& Card::AbilityAt(int32_t enhance) const {
-    return row_->Abilities[static_cast<size_t>(AbilityIndex(enhance))];
-}
-
 const CardAbilityBehaviors& Card::ReadAbility(int32_t abilityIndex) const {
     auto& slot = parsedSlots_[static_cast<size_t>(abilityIndex)];
     if (!slot.get()) {
@@ -245,18 +241,6 @@ bool Card::IsUseRamp() const {
         }
     }
     return false;
-}
-
-::cb::tables::CardTargetType Card::TargetType() const {
-    return targetTypeOverride_ ? *targetTypeOverride_ : Ability().TargetType;
-}
-
-bool Card::WorksWhileHeld() const {
-    constexpr uint32_t held =
-        CardAbilityBehaviors::TimingBit(CardTiming::RemainOnHands) | CardAbilityBehaviors::TimingBit(CardTiming::TurnStartOnHands) |
-        CardAbilityBehaviors::TimingBit(CardTiming::AddHand) | CardAbilityBehaviors::TimingBit(CardTiming::TakeDamageOnHands) |
-        CardAbilityBehaviors::TimingBit(CardTiming::ExeCardOnHands);
-    return CurrentParsed().FillsAnyList(held);
 }
 
 int32_t Card::AttackCountPerUse() const {
@@ -448,8 +432,7 @@ void Card::RestoreRemovedKeywordTypes(std::span<const std::string> names) {
     InvalidateDescription(false);
 }
 
-bool Card::IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) const {
-    if ((HeldKeywordKinds() & KeywordKindsAsked::Execute) == 0) return true;
+bool Card::KeywordsAllowExecute(IHandCard* handCard, IBattleContext* battle) const {
     bool all = true;
     VisitKeywords([&](const CardKeyword* k) {
         all = k->IsExecuteCheck(*this, handCard, battle) && all;
@@ -458,8 +441,7 @@ bool Card::IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) co
     return all;
 }
 
-bool Card::IsKeywordUsableCheck(IHandCard* handCard, IBattleContext* battle) const {
-    if ((HeldKeywordKinds() & KeywordKindsAsked::Usable) == 0) return true;
+bool Card::KeywordsAllowUse(IHandCard* handCard, IBattleContext* battle) const {
     bool all = true;
     VisitKeywords([&](const CardKeyword* k) {
         all = k->IsUsableCheck(*this, handCard, battle) && all;
@@ -485,8 +467,7 @@ bool Card::KeywordsAllowRemoveAllHand(IHandCard* handCard, IBattleContext* battl
     return all;
 }
 
-void Card::OnKeywordExecute(IHandCard* handCard, IBattleContext* battle) {
-    if ((HeldKeywordKinds() & KeywordKindsAsked::ReactsToExecute) == 0) return;
+void Card::KeywordsReactToExecute(IHandCard* handCard, IBattleContext* battle) {
     VisitKeywords([&](CardKeyword* k) {
         k->OnKeywordExecute(*this, handCard, battle);
         return true;
@@ -520,7 +501,7 @@ void Card::RefreshModifierDiscount() {
     modifierDiscount_.SetValue(static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
 }
 
-int32_t Card::ContinuousCount() const {
+int32_t Card::ModifiedContinuousCount() const {
     int64_t sum = 1;
     for (const auto& [source, m] : modifiers_) sum += m.Continuous;
     return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
@@ -802,12 +783,6 @@ bool Card::FindHandSelectRequirement(IBattleContext* battle, int32_t& count, Han
 }
 
 // ---- auto-play
-
-AutoPhase Card::GetAutoPhase() const {
-    const CardAbilityBehaviors& current = CurrentParsed();
-    if (current.ExecutesAnything()) return current.ExecutePhase();
-    return HasKeyword<CKeyExtinction>() ? AutoPhase::Dump : AutoPhase::None;
-}
 
 CardEffectEstimate Card::GetAutoEstimate(IBattleContext* battle) const {
     CardEffectEstimate estimate;

@@ -136,7 +136,7 @@ public:
     // ---- abilities by enhance level
     // Level 0 is the base ability; from 1 up the enhance levels in order; above the highest
     // enhance level the highest one; below 0 the base.
-    const CardAbility& AbilityAt(int32_t enhance) const;
+    const CardAbility& AbilityAt(int32_t enhance) const { return row_->Abilities[static_cast<size_t>(AbilityIndex(enhance))]; }
     const CardAbility& Ability() const { return AbilityAt(Enhance()); }
     int32_t AbilityCount() const { return static_cast<int32_t>(row_->Abilities.size()); }
     int32_t Enhance() const { return enhance_.Value(); }
@@ -164,7 +164,11 @@ public:
     // The base ability or an enhance level raises the card's own level.
     bool IsUseRamp() const;
     ::cb::tables::CardExecuteType ExecuteType() const { return Ability().ExecuteType; }
-    ::cb::tables::CardTargetType TargetType() const;
+    // Asked of every hand card at every auto-play decision, as are the level's other plain
+    // answers below: inline.
+    ::cb::tables::CardTargetType TargetType() const {
+        return targetTypeOverride_ ? *targetTypeOverride_ : Ability().TargetType;
+    }
     void SetTargetTypeOverride(std::optional<::cb::tables::CardTargetType> type) { targetTypeOverride_ = type; }
     ::cb::tables::CameraZoomIntensity ZoomIntensity() const { return Ability().ZoomIntensity; }
     ::cb::tables::ZoomTargetType ZoomTarget() const { return Ability().ZoomTarget; }
@@ -173,7 +177,14 @@ public:
     bool HasNextTurnBehaviors() const { return !Behaviors(CardTiming::NextTurn).empty(); }
     // The current ability acts while the card is held (remain, turn start, added, damage taken
     // or card played in hand).
-    bool WorksWhileHeld() const;
+    bool WorksWhileHeld() const {
+        constexpr uint32_t held = CardAbilityBehaviors::TimingBit(CardTiming::RemainOnHands) |
+                                  CardAbilityBehaviors::TimingBit(CardTiming::TurnStartOnHands) |
+                                  CardAbilityBehaviors::TimingBit(CardTiming::AddHand) |
+                                  CardAbilityBehaviors::TimingBit(CardTiming::TakeDamageOnHands) |
+                                  CardAbilityBehaviors::TimingBit(CardTiming::ExeCardOnHands);
+        return CurrentParsed().FillsAnyList(held);
+    }
     // The largest hit count per use among the damage behaviours of the current level (1 without).
     int32_t AttackCountPerUse() const;
     // The motion of the first execute behaviour (None without any).
@@ -234,8 +245,13 @@ public:
     const std::vector<std::string>& RuntimeRemovedKeywordTypes() const { return removedKeywordTypes_; }
     // Replaces the removed classes by the non-empty, distinct names given.
     void RestoreRemovedKeywordTypes(std::span<const std::string> names);
-    bool IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) const;
-    bool IsKeywordUsableCheck(IHandCard* handCard, IBattleContext* battle) const;
+    // Asked at every play: a card none of whose keywords has a say in the check answers inline.
+    bool IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) const {
+        return (HeldKeywordKinds() & KeywordKindsAsked::Execute) == 0 || KeywordsAllowExecute(handCard, battle);
+    }
+    bool IsKeywordUsableCheck(IHandCard* handCard, IBattleContext* battle) const {
+        return (HeldKeywordKinds() & KeywordKindsAsked::Usable) == 0 || KeywordsAllowUse(handCard, battle);
+    }
     // Asked of every card at every discard and turn end: a card none of whose keywords has a say
     // in the check answers inline.
     bool IsKeywordCemeteryCheck(IHandCard* handCard, IBattleContext* battle) const {
@@ -244,14 +260,16 @@ public:
     bool IsKeywordRemoveAllHandCheck(IHandCard* handCard, IBattleContext* battle) const {
         return (HeldKeywordKinds() & KeywordKindsAsked::RemoveAllHand) == 0 || KeywordsAllowRemoveAllHand(handCard, battle);
     }
-    void OnKeywordExecute(IHandCard* handCard, IBattleContext* battle);
+    void OnKeywordExecute(IHandCard* handCard, IBattleContext* battle) {
+        if ((HeldKeywordKinds() & KeywordKindsAsked::ReactsToExecute) != 0) KeywordsReactToExecute(handCard, battle);
+    }
 
     // ---- modifiers
     // One modifier per source; applying again replaces it.
     void ApplyModifier(const void* source, CardModifier modifier);
     void RemoveModifier(const void* source);
     // 1 + the modifiers' extra repeats: a play resolves that many times.
-    int32_t ContinuousCount() const;
+    int32_t ContinuousCount() const { return modifiers_.empty() ? 1 : ModifiedContinuousCount(); }
     // 1 + the modifiers' damage bonus.
     float DamageMultiplier() const override;
     // The product of (1 + conditional multiplier) over the modifiers whose hit conditions all
@@ -345,7 +363,11 @@ public:
     const std::vector<IHandCard*>& SelectedHandCards() const { return selectedHandCards_; }
 
     // ---- auto-play
-    AutoPhase GetAutoPhase() const;
+    AutoPhase GetAutoPhase() const {
+        const CardAbilityBehaviors& current = CurrentParsed();
+        if (current.ExecutesAnything()) return current.ExecutePhase();
+        return HasKeyword<CKeyExtinction>() ? AutoPhase::Dump : AutoPhase::None;
+    }
     CardEffectEstimate GetAutoEstimate(IBattleContext* battle) const;
     // The same into estimate (cleared first), for a caller that asks it of every hand card at
     // every decision and keeps one estimate per card.
@@ -417,6 +439,11 @@ private:
     // HasKeyword for a card with keywords.
     bool HoldsKeyword(std::string_view keywordType) const;
     bool KeywordsAllowCemetery(IHandCard* handCard, IBattleContext* battle) const;
+    bool KeywordsAllowExecute(IHandCard* handCard, IBattleContext* battle) const;
+    bool KeywordsAllowUse(IHandCard* handCard, IBattleContext* battle) const;
+    void KeywordsReactToExecute(IHandCard* handCard, IBattleContext* battle);
+    // ContinuousCount of a card with modifiers.
+    int32_t ModifiedContinuousCount() const;
     bool KeywordsAllowRemoveAllHand(IHandCard* handCard, IBattleContext* battle) const;
     // The behaviour objects of the current level.
     const CardAbilityBehaviors& CurrentParsed() const { return Parsed(AbilityIndex(Enhance())); }

@@ -32,21 +32,24 @@ CB_KEYWORD_CLASS(CKeyVolatile)
 #undef CB_KEYWORD_CLASS
 
 uint32_t KeywordKindOf(std::string_view typeName) {
-    struct Kind {
-        std::string_view Name;
-        uint32_t Bit;
-    };
-    static constexpr Kind kKinds[] = {
-        {"CKeyDispose", CKeyDispose::KindBit},       {"CKeyExtinction", CKeyExtinction::KindBit},
-        {"CKeyPreservation", CKeyPreservation::KindBit}, {"CKeyRestrict", CKeyRestrict::KindBit},
-        {"CKeyRoyalPalanquin", CKeyRoyalPalanquin::KindBit}, {"CKeySplit", CKeySplit::KindBit},
-        {"CKeyUnavailable", CKeyUnavailable::KindBit}, {"CKeyVanguard", CKeyVanguard::KindBit},
-        {"CKeyVolatile", CKeyVolatile::KindBit},
-    };
-    for (const Kind& kind : kKinds) {
-        if (kind.Name == typeName) return kind.Bit;
+    // Asked for each name a hand asks about (at every discard, for one): the length picks the
+    // one or three names it can be.
+    const auto is = [typeName](std::string_view name, uint32_t bit) { return typeName == name ? bit : 0; };
+    uint32_t kind = 0;
+    switch (typeName.size()) {
+        case 9: kind = is("CKeySplit", CKeySplit::KindBit); break;
+        case 11: kind = is("CKeyDispose", CKeyDispose::KindBit); break;
+        case 12:
+            kind = is("CKeyRestrict", CKeyRestrict::KindBit) | is("CKeyVanguard", CKeyVanguard::KindBit) |
+                   is("CKeyVolatile", CKeyVolatile::KindBit);
+            break;
+        case 14: kind = is("CKeyExtinction", CKeyExtinction::KindBit); break;
+        case 15: kind = is("CKeyUnavailable", CKeyUnavailable::KindBit); break;
+        case 16: kind = is("CKeyPreservation", CKeyPreservation::KindBit); break;
+        case 18: kind = is("CKeyRoyalPalanquin", CKeyRoyalPalanquin::KindBit); break;
+        default: break;
     }
-    return KeywordKindOther;
+    return kind != 0 ? kind : KeywordKindOther;
 }
 
 void VanishFromHand(IHandCard* handCard, BattleHandAreaFacet* battle) {
