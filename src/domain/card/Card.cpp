@@ -122,6 +122,7 @@ std::unique_ptr<Card> Card::Clone() const {
     copy->enhanceGrants_ = enhanceGrants_;
     copy->discount_.SetValue(Discount());
     copy->removedKeywordTypes_ = removedKeywordTypes_;
+    copy->removedKinds_ = removedKinds_;
     copy->targetTypeOverride_ = targetTypeOverride_;
     // Added keywords are copied through their JSON, so the copy owns objects of its own. A
     // battle's deck is cloned card by card and nearly no card has any: the registry is looked up
@@ -133,6 +134,7 @@ std::unique_ptr<Card> Card::Clone() const {
             ::cb::tables::BehaviorJsonContract::Serialize(keyword.get()), registry);
         if (read.Ok() && read.Value) copy->addedKeywords_.push_back(std::move(read.Value));
     }
+    copy->NoteKeywordKinds();
     return copy;
 }
 
@@ -167,10 +169,6 @@ int32_t Card::GessoPrice() const {
 }
 
 // ---- abilities
-
-const CardAbility& Card::AbilityAt(int32_t enhance) const {
-    return row_->Abilities[static_cast<size_t>(AbilityIndex(enhance))];
-}
 
 const CardAbilityBehaviors& Card::ReadAbility(int32_t abilityIndex) const {
     auto& slot = parsedSlots_[static_cast<size_t>(abilityIndex)];
@@ -243,18 +241,6 @@ bool Card::IsUseRamp() const {
         }
     }
     return false;
-}
-
-::cb::tables::CardTargetType Card::TargetType() const {
-    return targetTypeOverride_ ? *targetTypeOverride_ : Ability().TargetType;
-}
-
-bool Card::WorksWhileHeld() const {
-    constexpr uint32_t held =
-        CardAbilityBehaviors::TimingBit(CardTiming::RemainOnHands) | CardAbilityBehaviors::TimingBit(CardTiming::TurnStartOnHands) |
-        CardAbilityBehaviors::TimingBit(CardTiming::AddHand) | CardAbilityBehaviors::TimingBit(CardTiming::TakeDamageOnHands) |
-        CardAbilityBehaviors::TimingBit(CardTiming::ExeCardOnHands);
-    return CurrentParsed().FillsAnyList(held);
 }
 
 int32_t Card::AttackCountPerUse() const {
@@ -381,8 +367,10 @@ const CardAbilityBehaviors& Card::UnreadKeywordKinds(size_t abilityIndex) const 
 }
 
 bool Card::HoldsKeyword(std::string_view keywordType) const {
-    // The walk of CollectKeywords over the kinds alone: the own keywords but those removed, then
-    // those added.
+    const uint32_t kind = KeywordKindOf(keywordType);
+    if (kind != KeywordKindOther) return (HeldKeywordKinds() & kind) != 0;
+    // A class without a bit of its own: the walk of CollectKeywords over the kinds alone, the own
+    // keywords but those removed, then those added.
     for (const auto& keyword : KeywordKinds().Keywords) {
         if (!keyword || keyword->TypeName() != keywordType) continue;
         if (!removedKeywordTypes_.empty() &&
@@ -399,13 +387,27 @@ bool Card::HoldsKeyword(std::string_view keywordType) const {
 
 bool Card::IsKeyword(const CardKeyword* keyword) const { return keyword && HasKeyword(keyword->TypeName()); }
 
+void Card::NoteKeywordKinds() {
+    addedKinds_ = 0;
+    for (const auto& keyword : addedKeywords_) {
+        if (keyword) addedKinds_ |= KeywordKindOf(keyword->TypeName());
+    }
+    removedKinds_ = 0;
+    for (const auto& type : removedKeywordTypes_) removedKinds_ |= KeywordKindOf(type);
+    removedKinds_ &= ~KeywordKindOther;
+}
+
 void Card::AddKeyword(std::unique_ptr<CardKeyword> keyword) {
     if (!keyword) return;
     const std::string type = keyword->TypeName();
     std::erase(removedKeywordTypes_, type);
+    NoteKeywordKinds();
     // Lifting a removal brings back the ability's own keyword; a keyword that was only added
     // (and so dropped when removed) is added again, so the card has it either way.
-    if (!HasKeyword(type)) addedKeywords_.push_back(std::move(keyword));
+    if (!HasKeyword(type)) {
+        addedKeywords_.push_back(std::move(keyword));
+        NoteKeywordKinds();
+    }
     InvalidateDescription(false);
 }
 
@@ -415,6 +417,7 @@ void Card::RemoveKeyword(const CardKeyword& keyword) {
     if (std::find(removedKeywordTypes_.begin(), removedKeywordTypes_.end(), type) == removedKeywordTypes_.end()) {
         removedKeywordTypes_.push_back(type);
     }
+    NoteKeywordKinds();
     InvalidateDescription(false);
 }
 
@@ -425,11 +428,11 @@ void Card::RestoreRemovedKeywordTypes(std::span<const std::string> names) {
         if (std::find(removedKeywordTypes_.begin(), removedKeywordTypes_.end(), name) != removedKeywordTypes_.end()) continue;
         removedKeywordTypes_.push_back(name);
     }
+    NoteKeywordKinds();
     InvalidateDescription(false);
 }
 
-bool Card::IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) const {
-    if (HasNoKeywords()) return true;
+bool Card::KeywordsAllowExecute(IHandCard* handCard, IBattleContext* battle) const {
     bool all = true;
     VisitKeywords([&](const CardKeyword* k) {
         all = k->IsExecuteCheck(*this, handCard, battle) && all;
@@ -438,8 +441,7 @@ bool Card::IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) co
     return all;
 }
 
-bool Card::IsKeywordUsableCheck(IHandCard* handCard, IBattleContext* battle) const {
-    if (HasNoKeywords()) return true;
+bool Card::KeywordsAllowUse(IHandCard* handCard, IBattleContext* battle) const {
     bool all = true;
     VisitKeywords([&](const CardKeyword* k) {
         all = k->IsUsableCheck(*this, handCard, battle) && all;
@@ -465,8 +467,7 @@ bool Card::KeywordsAllowRemoveAllHand(IHandCard* handCard, IBattleContext* battl
     return all;
 }
 
-void Card::OnKeywordExecute(IHandCard* handCard, IBattleContext* battle) {
-    if (HasNoKeywords()) return;
+void Card::KeywordsReactToExecute(IHandCard* handCard, IBattleContext* battle) {
     VisitKeywords([&](CardKeyword* k) {
         k->OnKeywordExecute(*this, handCard, battle);
         return true;
@@ -500,7 +501,7 @@ void Card::RefreshModifierDiscount() {
     modifierDiscount_.SetValue(static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
 }
 
-int32_t Card::ContinuousCount() const {
+int32_t Card::ModifiedContinuousCount() const {
     int64_t sum = 1;
     for (const auto& [source, m] : modifiers_) sum += m.Continuous;
     return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
@@ -782,12 +783,6 @@ bool Card::FindHandSelectRequirement(IBattleContext* battle, int32_t& count, Han
 }
 
 // ---- auto-play
-
-AutoPhase Card::GetAutoPhase() const {
-    const CardAbilityBehaviors& current = CurrentParsed();
-    if (current.ExecutesAnything()) return current.ExecutePhase();
-    return HasKeyword("CKeyExtinction") ? AutoPhase::Dump : AutoPhase::None;
-}
 
 CardEffectEstimate Card::GetAutoEstimate(IBattleContext* battle) const {
     CardEffectEstimate estimate;

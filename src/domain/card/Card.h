@@ -27,6 +27,7 @@
 #include "domain/card/CardCharge.h"
 #include "domain/card/CardEffectEstimate.h"
 #include "domain/card/CardEnums.h"
+#include "domain/card/CardKeywords.h"
 #include "domain/card/CardModifier.h"
 #include "domain/card/CardTableLinks.h"
 #include "domain/card/SharedTargetList.h"
@@ -135,7 +136,7 @@ public:
     // ---- abilities by enhance level
     // Level 0 is the base ability; from 1 up the enhance levels in order; above the highest
     // enhance level the highest one; below 0 the base.
-    const CardAbility& AbilityAt(int32_t enhance) const;
+    const CardAbility& AbilityAt(int32_t enhance) const { return row_->Abilities[static_cast<size_t>(AbilityIndex(enhance))]; }
     const CardAbility& Ability() const { return AbilityAt(Enhance()); }
     int32_t AbilityCount() const { return static_cast<int32_t>(row_->Abilities.size()); }
     int32_t Enhance() const { return enhance_.Value(); }
@@ -163,7 +164,11 @@ public:
     // The base ability or an enhance level raises the card's own level.
     bool IsUseRamp() const;
     ::cb::tables::CardExecuteType ExecuteType() const { return Ability().ExecuteType; }
-    ::cb::tables::CardTargetType TargetType() const;
+    // Asked of every hand card at every auto-play decision, as are the level's other plain
+    // answers below: inline.
+    ::cb::tables::CardTargetType TargetType() const {
+        return targetTypeOverride_ ? *targetTypeOverride_ : Ability().TargetType;
+    }
     void SetTargetTypeOverride(std::optional<::cb::tables::CardTargetType> type) { targetTypeOverride_ = type; }
     ::cb::tables::CameraZoomIntensity ZoomIntensity() const { return Ability().ZoomIntensity; }
     ::cb::tables::ZoomTargetType ZoomTarget() const { return Ability().ZoomTarget; }
@@ -172,7 +177,14 @@ public:
     bool HasNextTurnBehaviors() const { return !Behaviors(CardTiming::NextTurn).empty(); }
     // The current ability acts while the card is held (remain, turn start, added, damage taken
     // or card played in hand).
-    bool WorksWhileHeld() const;
+    bool WorksWhileHeld() const {
+        constexpr uint32_t held = CardAbilityBehaviors::TimingBit(CardTiming::RemainOnHands) |
+                                  CardAbilityBehaviors::TimingBit(CardTiming::TurnStartOnHands) |
+                                  CardAbilityBehaviors::TimingBit(CardTiming::AddHand) |
+                                  CardAbilityBehaviors::TimingBit(CardTiming::TakeDamageOnHands) |
+                                  CardAbilityBehaviors::TimingBit(CardTiming::ExeCardOnHands);
+        return CurrentParsed().FillsAnyList(held);
+    }
     // The largest hit count per use among the damage behaviours of the current level (1 without).
     int32_t AttackCountPerUse() const;
     // The motion of the first execute behaviour (None without any).
@@ -213,11 +225,15 @@ public:
     // The current ability's keywords not removed at run time, then the keywords added.
     std::vector<CardKeyword*> EffectiveKeywords() const;
     // Asked of every hand card at every auto-play decision and draw: a card without keywords
-    // answers inline.
+    // answers inline, and a keyword class with a kind bit of its own is answered from the mask.
     bool HasKeyword(std::string_view keywordType) const { return !HasNoKeywords() && HoldsKeyword(keywordType); }
     template <class K>
     bool HasKeyword() const {
-        return !HasNoKeywords() && HoldsKeyword(K::StaticClass().Name);
+        if constexpr (requires { K::KindBit; }) {
+            return (HeldKeywordKinds() & K::KindBit) != 0;
+        } else {
+            return !HasNoKeywords() && HoldsKeyword(K::StaticClass().Name);
+        }
     }
     // One effective keyword is of the same class (false for none).
     bool IsKeyword(const CardKeyword* keyword) const;
@@ -229,23 +245,31 @@ public:
     const std::vector<std::string>& RuntimeRemovedKeywordTypes() const { return removedKeywordTypes_; }
     // Replaces the removed classes by the non-empty, distinct names given.
     void RestoreRemovedKeywordTypes(std::span<const std::string> names);
-    bool IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) const;
-    bool IsKeywordUsableCheck(IHandCard* handCard, IBattleContext* battle) const;
-    // Asked of every card at every discard and turn end: a card without keywords answers inline.
+    // Asked at every play: a card none of whose keywords has a say in the check answers inline.
+    bool IsKeywordExecuteCheck(IHandCard* handCard, IBattleContext* battle) const {
+        return (HeldKeywordKinds() & KeywordKindsAsked::Execute) == 0 || KeywordsAllowExecute(handCard, battle);
+    }
+    bool IsKeywordUsableCheck(IHandCard* handCard, IBattleContext* battle) const {
+        return (HeldKeywordKinds() & KeywordKindsAsked::Usable) == 0 || KeywordsAllowUse(handCard, battle);
+    }
+    // Asked of every card at every discard and turn end: a card none of whose keywords has a say
+    // in the check answers inline.
     bool IsKeywordCemeteryCheck(IHandCard* handCard, IBattleContext* battle) const {
-        return HasNoKeywords() || KeywordsAllowCemetery(handCard, battle);
+        return (HeldKeywordKinds() & KeywordKindsAsked::Cemetery) == 0 || KeywordsAllowCemetery(handCard, battle);
     }
     bool IsKeywordRemoveAllHandCheck(IHandCard* handCard, IBattleContext* battle) const {
-        return HasNoKeywords() || KeywordsAllowRemoveAllHand(handCard, battle);
+        return (HeldKeywordKinds() & KeywordKindsAsked::RemoveAllHand) == 0 || KeywordsAllowRemoveAllHand(handCard, battle);
     }
-    void OnKeywordExecute(IHandCard* handCard, IBattleContext* battle);
+    void OnKeywordExecute(IHandCard* handCard, IBattleContext* battle) {
+        if ((HeldKeywordKinds() & KeywordKindsAsked::ReactsToExecute) != 0) KeywordsReactToExecute(handCard, battle);
+    }
 
     // ---- modifiers
     // One modifier per source; applying again replaces it.
     void ApplyModifier(const void* source, CardModifier modifier);
     void RemoveModifier(const void* source);
     // 1 + the modifiers' extra repeats: a play resolves that many times.
-    int32_t ContinuousCount() const;
+    int32_t ContinuousCount() const { return modifiers_.empty() ? 1 : ModifiedContinuousCount(); }
     // 1 + the modifiers' damage bonus.
     float DamageMultiplier() const override;
     // The product of (1 + conditional multiplier) over the modifiers whose hit conditions all
@@ -321,11 +345,11 @@ public:
     // The use conditions in order; at the first not met, false with its text.
     bool CheckUseConditions(IBattleContext* battle, std::string& failureText) const;
     // Every keyword allows the play (each is asked) and every use condition holds. The hand's
-    // grey sweeps ask it for every card after every mana change; a level without keywords or
-    // conditions answers from one read of its ability.
+    // grey sweeps ask it for every card after every mana change; a level without conditions and
+    // without a keyword that has a say in the play answers from one read of its ability.
     bool PassesUseChecks(IHandCard* handCard, IBattleContext* battle) const {
         const CardAbilityBehaviors& parsed = CurrentParsed();
-        if (parsed.Keywords.empty() && parsed.UseConditions.empty() && addedKeywords_.empty()) return true;
+        if ((HeldKeywordKinds(parsed) & KeywordKindsAsked::Execute) == 0 && parsed.UseConditions.empty()) return true;
         return PassesUseChecksSlow(handCard, battle);
     }
     // The first execute behaviour that needs chosen hand cards and asks for a positive count.
@@ -339,7 +363,11 @@ public:
     const std::vector<IHandCard*>& SelectedHandCards() const { return selectedHandCards_; }
 
     // ---- auto-play
-    AutoPhase GetAutoPhase() const;
+    AutoPhase GetAutoPhase() const {
+        const CardAbilityBehaviors& current = CurrentParsed();
+        if (current.ExecutesAnything()) return current.ExecutePhase();
+        return HasKeyword<CKeyExtinction>() ? AutoPhase::Dump : AutoPhase::None;
+    }
     CardEffectEstimate GetAutoEstimate(IBattleContext* battle) const;
     // The same into estimate (cleared first), for a caller that asks it of every hand card at
     // every decision and keeps one estimate per card.
@@ -411,11 +439,25 @@ private:
     // HasKeyword for a card with keywords.
     bool HoldsKeyword(std::string_view keywordType) const;
     bool KeywordsAllowCemetery(IHandCard* handCard, IBattleContext* battle) const;
+    bool KeywordsAllowExecute(IHandCard* handCard, IBattleContext* battle) const;
+    bool KeywordsAllowUse(IHandCard* handCard, IBattleContext* battle) const;
+    void KeywordsReactToExecute(IHandCard* handCard, IBattleContext* battle);
+    // ContinuousCount of a card with modifiers.
+    int32_t ModifiedContinuousCount() const;
     bool KeywordsAllowRemoveAllHand(IHandCard* handCard, IBattleContext* battle) const;
     // The behaviour objects of the current level.
     const CardAbilityBehaviors& CurrentParsed() const { return Parsed(AbilityIndex(Enhance())); }
     // No keyword of the current level and none added: every keyword check passes at once.
     bool HasNoKeywords() const { return addedKeywords_.empty() && KeywordKinds().Keywords.empty(); }
+    // The kinds of the effective keywords (KeywordKindOf): the ability's own but those removed,
+    // and those added. A removed or added class without a bit of its own leaves KeywordKindOther
+    // as it is, which only ever makes a walk over the keywords themselves answer.
+    uint32_t HeldKeywordKinds(const CardAbilityBehaviors& ability) const {
+        return (ability.KeywordKindMask() & ~removedKinds_) | addedKinds_;
+    }
+    uint32_t HeldKeywordKinds() const { return HeldKeywordKinds(KeywordKinds()); }
+    // Sets the kinds of the added and removed keywords again from their lists.
+    void NoteKeywordKinds();
     // The current ability's objects for questions that read only their kinds (which keywords the
     // card holds): this instance's own once made, else the kept prototype's, whose copies are of
     // the same kinds. A card asked about its keywords before it is ever drawn (every card as its
@@ -492,6 +534,10 @@ private:
     std::vector<std::pair<const void*, CardModifier>> modifiers_;
     std::vector<std::unique_ptr<CardKeyword>> addedKeywords_;
     std::vector<std::string> removedKeywordTypes_;
+    // The kinds of addedKeywords_ and those of removedKeywordTypes_ with a bit of their own
+    // (never KeywordKindOther): set by NoteKeywordKinds whenever either list changes.
+    uint32_t addedKinds_ = 0;
+    uint32_t removedKinds_ = 0;
     std::optional<::cb::tables::CardTargetType> targetTypeOverride_;
     std::vector<IHandCard*> selectedHandCards_;
     std::optional<int32_t> handTurn_;

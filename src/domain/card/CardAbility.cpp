@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "domain/card/CardKeywords.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 
@@ -122,7 +123,11 @@ void CardAbilityBehaviors::NoteFilledLists() {
     for (const auto& list : Lists) {
         for (const auto& behavior : list) stateless(behavior.get());
     }
-    for (const auto& keyword : Keywords) stateless(keyword.get());
+    keywordKinds_ = 0;
+    for (const auto& keyword : Keywords) {
+        stateless(keyword.get());
+        if (keyword) keywordKinds_ |= KeywordKindOf(keyword->TypeName());
+    }
     for (const auto& condition : UseConditions) stateless(condition.get());
     bool last = false;
     bool saysNone = false;
@@ -162,6 +167,7 @@ std::unique_ptr<CardAbilityBehaviors> CardAbilityBehaviors::Clone() const {
     out->executesAnything_ = executesAnything_;
     out->executeMaySelectHand_ = executeMaySelectHand_;
     out->keepsNoInstanceState_ = keepsNoInstanceState_;
+    out->keywordKinds_ = keywordKinds_;
     out->executePhase_ = executePhase_;
     return out;
 }

@@ -109,6 +109,8 @@ struct CardAbilityBehaviors : platform::async::KeptStorage<CardAbilityBehaviors>
     // Whether every object (behaviours, keywords, use conditions) says it keeps no state of its
     // own (KeepsNoInstanceState): then these very objects may serve every instance of the card.
     bool KeepsNoInstanceState() const { return keepsNoInstanceState_; }
+    // The kinds of the keywords (KeywordKindOf, one bit each), which never change once read.
+    uint32_t KeywordKindMask() const { return keywordKinds_; }
 
 private:
     static_assert(CardTimingCount <= 32, "one bit per timing list");
@@ -119,6 +121,7 @@ private:
     bool executesAnything_ = false;
     bool executeMaySelectHand_ = false;
     bool keepsNoInstanceState_ = false;
+    uint32_t keywordKinds_ = 0;
     AutoPhase executePhase_ = AutoPhase::None;
 };
 

@@ -31,6 +31,27 @@ CB_KEYWORD_CLASS(CKeyVanguard)
 CB_KEYWORD_CLASS(CKeyVolatile)
 #undef CB_KEYWORD_CLASS
 
+uint32_t KeywordKindOf(std::string_view typeName) {
+    // Asked for each name a hand asks about (at every discard, for one): the length picks the
+    // one or three names it can be.
+    const auto is = [typeName](std::string_view name, uint32_t bit) { return typeName == name ? bit : 0; };
+    uint32_t kind = 0;
+    switch (typeName.size()) {
+        case 9: kind = is("CKeySplit", CKeySplit::KindBit); break;
+        case 11: kind = is("CKeyDispose", CKeyDispose::KindBit); break;
+        case 12:
+            kind = is("CKeyRestrict", CKeyRestrict::KindBit) | is("CKeyVanguard", CKeyVanguard::KindBit) |
+                   is("CKeyVolatile", CKeyVolatile::KindBit);
+            break;
+        case 14: kind = is("CKeyExtinction", CKeyExtinction::KindBit); break;
+        case 15: kind = is("CKeyUnavailable", CKeyUnavailable::KindBit); break;
+        case 16: kind = is("CKeyPreservation", CKeyPreservation::KindBit); break;
+        case 18: kind = is("CKeyRoyalPalanquin", CKeyRoyalPalanquin::KindBit); break;
+        default: break;
+    }
+    return kind != 0 ? kind : KeywordKindOther;
+}
+
 void VanishFromHand(IHandCard* handCard, BattleHandAreaFacet* battle) {
     IHands* hands = battle ? battle->UICardHands() : nullptr;
     IHandZone* zone = hands ? hands->HandsSort() : nullptr;

@@ -13,6 +13,7 @@
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/async/FramePoolPoison.h"
 #include "platform/base/Log.h"
+#include "tables/behavior/BehaviorJsonContract.h"
 
 namespace cb::domain {
 namespace {
@@ -425,6 +426,165 @@ TEST_F(CardTest, KeywordChecksFollowTheCurrentLevelAndTheAddedKeywords) {
         EXPECT_TRUE(card->IsKeywordUsableCheck(&hand, &battle)) << step.name;
         EXPECT_TRUE(card->IsKeywordCemeteryCheck(&hand, &battle)) << step.name;
         EXPECT_TRUE(card->IsKeywordRemoveAllHandCheck(&hand, &battle)) << step.name;
+    }
+}
+
+template <class... K>
+struct KeywordClasses {};
+using EveryKeywordClass = KeywordClasses<CKeyDispose, CKeyExtinction, CKeyPreservation, CKeyRestrict, CKeyRoyalPalanquin,
+                                         CKeySplit, CKeyUnavailable, CKeyVanguard, CKeyVolatile>;
+
+// Which of the keyword classes the card says it holds, asked by class and asked by name.
+template <class... K>
+std::set<std::string> HeldByClass(const Card& card, KeywordClasses<K...>) {
+    std::set<std::string> held;
+    ((card.HasKeyword<K>() ? void(held.insert(K::StaticClass().Name)) : void()), ...);
+    return held;
+}
+template <class... K>
+std::set<std::string> HeldByName(const Card& card, KeywordClasses<K...>) {
+    std::set<std::string> held;
+    ((card.HasKeyword(K::StaticClass().Name) ? void(held.insert(K::StaticClass().Name)) : void()), ...);
+    return held;
+}
+std::set<std::string> HeldByWalk(const Card& card) {
+    std::set<std::string> held;
+    for (const CardKeyword* keyword : card.EffectiveKeywords()) held.insert(keyword->TypeName());
+    return held;
+}
+
+// Each keyword class answers for itself alone, asked by class or by name.
+TEST_F(CardTest, EachKeywordClassIsAnsweredForItselfAlone) {
+    const auto ask = [&]<class... K>(KeywordClasses<K...>) {
+        for (const std::string& name : {K::StaticClass().Name...}) {
+            auto rowOf = AbilityRow("C", 0);
+            rowOf.Keywords = R"([{"$type":")" + name + "\"}]";
+            auto card = MakeCard("C", {rowOf});
+            EXPECT_EQ(HeldByClass(*card, EveryKeywordClass{}), std::set<std::string>{name}) << name;
+            EXPECT_EQ(HeldByName(*card, EveryKeywordClass{}), std::set<std::string>{name}) << name;
+            EXPECT_FALSE(card->HasKeyword("CKeyTestVeto")) << name;
+        }
+    };
+    ask(EveryKeywordClass{});
+}
+
+// What the card says it holds, and which checks refuse, follow every change of its level and its
+// keywords, however the level is set, and go with a copy.
+TEST_F(CardTest, KeywordAnswersFollowEveryChangeOfLevelAndKeywords) {
+    auto level0 = AbilityRow("C", 0, 1, R"([{"$type":"CardBhTestRecord","tag":"r","ramp":true}])");
+    level0.Keywords = R"([{"$type":"CKeyVolatile"},{"$type":"CKeyVanguard"}])";
+    auto level1 = AbilityRow("C", 1);
+    level1.Keywords = R"([{"$type":"CKeyUnavailable"},{"$type":"CKeyPreservation"}])";
+    auto level2 = AbilityRow("C", 2);
+    level2.Keywords = R"([{"$type":"CKeyExtinction"}])";
+    std::unique_ptr<Card> card = MakeCard("C", {level0, level1, level2});
+    using Held = std::set<std::string>;
+    struct Step {
+        const char* name;
+        std::function<void(std::unique_ptr<Card>&)> change;
+        Held held;
+    };
+    const Step steps[] = {
+        {"as made", [](auto&) {}, {"CKeyVanguard", "CKeyVolatile"}},
+        {"level 1", [](auto& c) { c->SetEnhance(1); }, {"CKeyPreservation", "CKeyUnavailable"}},
+        {"level 2 set on the property", [](auto& c) { c->EnhanceRx().SetValue(2); }, {"CKeyExtinction"}},
+        {"its own removed", [](auto& c) { c->RemoveKeyword(CKeyExtinction()); }, {}},
+        {"one added", [](auto& c) { c->AddKeyword(std::make_unique<CKeyVanguard>()); }, {"CKeyVanguard"}},
+        {"level 0 set on the property", [](auto& c) { c->EnhanceRx().SetValue(0); }, {"CKeyVanguard", "CKeyVolatile"}},
+        {"removals restored",
+         [](auto& c) {
+             const std::vector<std::string> removed{"CKeyVolatile", "CKeyUnavailable"};
+             c->RestoreRemovedKeywordTypes(removed);
+         },
+         {"CKeyVanguard"}},
+        {"level 1 again", [](auto& c) { c->SetEnhance(1); }, {"CKeyPreservation", "CKeyVanguard"}},
+        {"a copy", [](auto& c) { c = c->Clone(); }, {"CKeyPreservation", "CKeyVanguard"}},
+        {"the copy's level 2", [](auto& c) { c->SetEnhance(2); }, {"CKeyExtinction", "CKeyVanguard"}},
+        {"the battle ends and the level goes back", [this](auto& c) { c->OnBattleEnd(&battle); },
+         {"CKeyVanguard"}},
+        {"the own and the added removed at once", [](auto& c) { c->RemoveKeyword(CKeyVanguard()); }, {}},
+        {"a copy with nothing added", [](auto& c) { c = c->Clone(); }, {}},
+        {"a removal lifted", [](auto& c) { c->AddKeyword(std::make_unique<CKeyVolatile>()); }, {"CKeyVolatile"}},
+        {"a removal lifted at level 1", [](auto& c) {
+             c->SetEnhance(1);
+             c->AddKeyword(std::make_unique<CKeyUnavailable>());
+         },
+         {"CKeyPreservation", "CKeyUnavailable"}},
+    };
+    for (const auto& step : steps) {
+        step.change(card);
+        FakeHandCard hand(card.get());
+        EXPECT_EQ(HeldByClass(*card, EveryKeywordClass{}), step.held) << step.name;
+        EXPECT_EQ(HeldByName(*card, EveryKeywordClass{}), step.held) << step.name;
+        EXPECT_EQ(HeldByWalk(*card), step.held) << step.name;
+        const bool unavailable = step.held.count("CKeyUnavailable") != 0;
+        EXPECT_EQ(card->IsKeywordExecuteCheck(&hand, &battle), !unavailable) << step.name;
+        EXPECT_EQ(card->PassesUseChecks(&hand, &battle), !unavailable) << step.name;
+        EXPECT_EQ(card->IsKeywordRemoveAllHandCheck(&hand, &battle), step.held.count("CKeyPreservation") == 0) << step.name;
+        hands.vanished.clear();
+        EXPECT_EQ(card->IsKeywordCemeteryCheck(&hand, &battle), step.held.count("CKeyVolatile") == 0) << step.name;
+        // Level 0's execute list says None; the other levels execute nothing, which an extinction
+        // makes a card to dump.
+        EXPECT_EQ(card->GetAutoPhase(), step.held.count("CKeyExtinction") != 0 ? AutoPhase::Dump : AutoPhase::None)
+            << step.name;
+    }
+}
+
+// A keyword of a class without a kind bit of its own is asked every question and told of every
+// play, authored or added, until it is removed; a copy asks its own.
+TEST_F(CardTest, AKeywordOfAnyOtherClassIsAskedEveryQuestion) {
+    struct Case {
+        const char* refuses;
+        bool execute, usable, cemetery, removeAll;
+    };
+    const Case cases[] = {
+        {"nothing", true, true, true, true},
+        {"execute", false, true, true, true},
+        {"usable", true, false, true, true},
+        {"cemetery", true, true, false, true},
+        {"removeAll", true, true, true, false},
+    };
+    for (const auto& c : cases) {
+        const std::string veto =
+            std::string(R"({"$type":"CKeyTestVeto")") + (c.refuses == std::string("nothing") ? "" : std::string(",\"") + c.refuses + "\":true") + "}";
+        auto authored = AbilityRow("C", 0);
+        authored.Keywords = R"([{"$type":"CKeyVanguard"},)" + veto + "]";
+        auto plain = AbilityRow("C", 0);
+        plain.Keywords = R"([{"$type":"CKeyVanguard"}])";
+        auto added = MakeCard("C", {plain});
+        auto read = ::cb::tables::BehaviorJsonContract::TryDeserialize<CardKeyword>(veto, TestRegistry());
+        ASSERT_TRUE(read.Ok() && read.Value) << c.refuses;
+        added->AddKeyword(std::move(read.Value));
+        std::vector<std::pair<const char*, std::unique_ptr<Card>>> cards;
+        cards.emplace_back("authored", MakeCard("C", {authored}));
+        cards.emplace_back("added", std::move(added));
+        cards.emplace_back("a copy of the added", cards.back().second->Clone());
+        for (auto& [how, card] : cards) {
+            FakeHandCard hand(card.get());
+            const std::string name = std::string(how) + ", refusing " + c.refuses;
+            EXPECT_TRUE(card->HasKeyword("CKeyTestVeto")) << name;
+            EXPECT_TRUE(card->HasKeyword<CKeyVanguard>()) << name;
+            EXPECT_EQ(card->IsKeywordExecuteCheck(&hand, &battle), c.execute) << name;
+            EXPECT_EQ(card->PassesUseChecks(&hand, &battle), c.execute) << name;
+            EXPECT_EQ(card->IsKeywordUsableCheck(&hand, &battle), c.usable) << name;
+            EXPECT_EQ(card->IsKeywordCemeteryCheck(&hand, &battle), c.cemetery) << name;
+            EXPECT_EQ(card->IsKeywordRemoveAllHandCheck(&hand, &battle), c.removeAll) << name;
+            Journal().clear();
+            card->OnKeywordExecute(&hand, &battle);
+            EXPECT_EQ(Journal(), (std::vector<std::string>{"veto:execute"})) << name;
+
+            card->RemoveKeyword(CKeyTestVeto());
+            EXPECT_FALSE(card->HasKeyword("CKeyTestVeto")) << name;
+            EXPECT_TRUE(card->HasKeyword<CKeyVanguard>()) << name;
+            EXPECT_TRUE(card->IsKeywordExecuteCheck(&hand, &battle)) << name;
+            EXPECT_TRUE(card->PassesUseChecks(&hand, &battle)) << name;
+            EXPECT_TRUE(card->IsKeywordUsableCheck(&hand, &battle)) << name;
+            EXPECT_TRUE(card->IsKeywordCemeteryCheck(&hand, &battle)) << name;
+            EXPECT_TRUE(card->IsKeywordRemoveAllHandCheck(&hand, &battle)) << name;
+            Journal().clear();
+            card->OnKeywordExecute(&hand, &battle);
+            EXPECT_TRUE(Journal().empty()) << name;
+        }
     }
 }
 

@@ -108,6 +108,19 @@ const BehaviorClassInfo& CardBhTestSelect::StaticClass() {
     return info;
 }
 
+const BehaviorClassInfo& CKeyTestVeto::StaticClass() {
+    static const BehaviorClassInfo info = BehaviorClassBuilder<CKeyTestVeto>("CKeyTestVeto")
+                                              .Root(CardKeyword::StaticRoot())
+                                              .Field("execute", &CKeyTestVeto::execute)
+                                              .Field("usable", &CKeyTestVeto::usable)
+                                              .Field("cemetery", &CKeyTestVeto::cemetery)
+                                              .Field("removeAll", &CKeyTestVeto::removeAll)
+                                              .Build();
+    return info;
+}
+
+void CKeyTestVeto::OnKeywordExecute(Card&, IHandCard*, IBattleContext*) { Journal().push_back("veto:execute"); }
+
 const BehaviorClassInfo& CUConTestFlag::StaticClass() {
     static const BehaviorClassInfo info = BehaviorClassBuilder<CUConTestFlag>("CUConTestFlag")
                                               .Root(CardUseCondition::StaticRoot())
@@ -134,6 +147,7 @@ const BehaviorClassInfo& BhCdTestFlag::StaticClass() {
         registry.Register(CardBhTestTally::StaticClass());
         registry.Register(CardBhTestShared::StaticClass());
         registry.Register(CUConTestFlag::StaticClass());
+        registry.Register(CKeyTestVeto::StaticClass());
         registry.Register(BhCdTestFlag::StaticClass());
         return true;
     }();

@@ -7,6 +7,7 @@
 #include "domain/card/BehaviorCondition.h"
 #include "domain/card/CardBehavior.h"
 #include "domain/card/CardEffectEstimate.h"
+#include "domain/card/CardKeyword.h"
 #include "domain/card/CardUseCondition.h"
 #include "domain/card/IRequireHandSelect.h"
 
@@ -64,6 +65,22 @@ public:
     std::string ActionVerb() const override { return verb; }
     int32_t count = 0;
     std::string verb;
+};
+
+// A keyword of a class the card has no kind bit for: refuses the checks its flags name, and
+// writes each reaction to a play of its card into the journal.
+class CKeyTestVeto final : public CardKeyword {
+    CB_BEHAVIOR_CLASS()
+public:
+    bool IsExecuteCheck(const Card&, IHandCard*, IBattleContext*) const override { return !execute; }
+    bool IsUsableCheck(const Card&, IHandCard*, IBattleContext*) const override { return !usable; }
+    bool IsCemeteryCheck(const Card&, IHandCard*, IBattleContext*) const override { return !cemetery; }
+    bool IsRemoveAllHandCheck(const Card&, IHandCard*, IBattleContext*) const override { return !removeAll; }
+    void OnKeywordExecute(Card& card, IHandCard* handCard, IBattleContext* battle) override;
+    bool execute = false;
+    bool usable = false;
+    bool cemetery = false;
+    bool removeAll = false;
 };
 
 class CUConTestFlag final : public CardUseCondition {
