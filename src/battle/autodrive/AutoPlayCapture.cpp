@@ -127,39 +127,6 @@ AutoPlayCapture::BuffEffect AutoPlayCapture::KnownBuffEffectOf(const domain::Car
     return effect;
 }
 
-bool AutoPlayCapture::PurgesDeckOf(const domain::Card& card) { return card.HasKeyword<domain::CKeyExtinction>(); }
-
-// Inline in the capture, which asks it for every hand card.
-[[gnu::always_inline]] inline int32_t AutoPlayCapture::TraitsOf(const domain::Card& card) {
-    if (!card.RuntimeAddedKeywords().empty() || !card.RuntimeRemovedKeywordTypes().empty()) return -1;
-    const auto address = reinterpret_cast<uintptr_t>(&card);
-    int32_t& slot = _traitsSlot[static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 58)];
-    int32_t at = slot;
-    if (at >= 0 && _traits[static_cast<size_t>(at)].Card != &card) {
-        // The place names another card: this one may be anywhere in the list. A place never
-        // taken names no card of the list.
-        at = -1;
-        for (size_t i = 0; i < _traits.size(); ++i) {
-            if (_traits[i].Card == &card) {
-                at = static_cast<int32_t>(i);
-                break;
-            }
-        }
-    }
-    if (at < 0) {
-        at = static_cast<int32_t>(_traits.size());
-        _traits.emplace_back();
-    }
-    slot = at;
-    CardTraits& traits = _traits[static_cast<size_t>(at)];
-    const void* definition = &card.Row();
-    const int32_t level = card.Enhance();
-    if (traits.Card != &card || traits.Definition != definition || traits.Level != level) {
-        traits = CardTraits{&card, definition, level, card.GetAutoPhase(), -1, -1};
-    }
-    return at;
-}
-
 // Inline in the capture, which asks it for every living enemy.
 [[gnu::always_inline]] inline int32_t AutoPlayCapture::ThreatOn(const domain::Creature* hero,
                                                                 std::span<domain::Creature* const> standingBuddies,
@@ -216,23 +183,12 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardE
     const BuffEffect buff = KnownBuffEffectOf(estimate);
     // Most cards dispel nothing: they skip the walk over the enemies.
     const Dispel dispel = estimate.DispelBuffCode.empty() ? Dispel{} : ResolveDispelStacks(estimate);
-    bool worksWhileHeld = false;
-    bool purgesDeck = false;
-    if (candidate.Traits >= 0) {
-        CardTraits& traits = _traits[static_cast<size_t>(candidate.Traits)];
-        if (traits.WorksWhileHeld < 0) traits.WorksWhileHeld = card.WorksWhileHeld() ? 1 : 0;
-        if (traits.PurgesDeck < 0) traits.PurgesDeck = PurgesDeckOf(card) ? 1 : 0;
-        worksWhileHeld = traits.WorksWhileHeld != 0;
-        purgesDeck = traits.PurgesDeck != 0;
-    } else {
-        worksWhileHeld = card.WorksWhileHeld();
-        purgesDeck = PurgesDeckOf(card);
-    }
     // Made in its place in the hand's list, not built aside and copied in.
     _snapshot.Hand.emplace_back(handIndex, candidate.Cost, candidate.Phase, ToTargetKind(card.TargetType()), effective,
                                 estimate.HitCount, card.ContinuousCount(), estimate.ShieldGain, estimate.ManaGain,
                                 buff.PowerGain, buff.Vulnerable, estimate.HealAmount, estimate.DrawCount, dispel.Stacks,
-                                estimate.SelfDamage, purgesDeck, dispel.PreferredTarget, buff.DotPercent, worksWhileHeld);
+                                estimate.SelfDamage, card.HasKeyword<domain::CKeyExtinction>(), dispel.PreferredTarget,
+                                buff.DotPercent, card.WorksWhileHeld());
 }
 
 const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, UICardHands& hands,
@@ -273,8 +229,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         domain::Card* card = handCard->GetCard();
         // Most turns exclude no card: the empty list is not searched.
         if (card == nullptr || (!unplayable.empty() && unplayable.count(card) != 0)) continue;
-        const int32_t traits = TraitsOf(*card);
-        const AutoPhase phase = traits >= 0 ? _traits[static_cast<size_t>(traits)].Phase : card->GetAutoPhase();
+        const AutoPhase phase = card->GetAutoPhase();
         if (phase == AutoPhase::Never || phase == AutoPhase::None) continue;
         if (!card->PassesUseChecks(handCard, &context)) continue;
         int32_t selectCount = 0;
@@ -288,7 +243,6 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         candidate.Card = card;
         card->GetAutoEstimate(&context, candidate.Estimate);
         candidate.Phase = phase;
-        candidate.Traits = traits;
         candidate.Cost = card->Cost();
         if (candidate.Estimate.ManaGain > 0) budget += candidate.Estimate.ManaGain;
         cheapest = std::min<int64_t>(cheapest, candidate.Cost);

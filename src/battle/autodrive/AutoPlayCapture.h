@@ -38,8 +38,6 @@ public:
         domain::CardEffectEstimate Estimate;
         AutoPhase Phase = AutoPhase::None;  // read once by the play filter
         int32_t Cost = 0;                   // read once by the mana budget
-        // The card's place in the capture's per-level reads (-1: none, read afresh).
-        int32_t Traits = -1;
     };
     struct BuffEffect {
         int32_t PowerGain = 0;
@@ -63,13 +61,9 @@ public:
                                   const std::set<const domain::Card*>& unplayable,
                                   CaptureScope scope = CaptureScope::Whole);
 
-    // Forgets what it read of the tables (a later battle may read others) and of the battle's
-    // cards; the lists keep their storage.
-    void StartOver() {
-        _buffEffectCount = 0;
-        _traits.clear();
-        _traitsSlot = EmptyTraitsSlots();
-    }
+    // Forgets what it read of the tables (a later battle may read others); the lists keep their
+    // storage.
+    void StartOver() { _buffEffectCount = 0; }
 
     const std::vector<HandCard*>& Map() const { return _map; }
     const std::vector<domain::Creature*>& Enemies() const { return _enemies; }
@@ -110,25 +104,6 @@ private:
     static int32_t ThreatOn(const domain::Creature* hero, std::span<domain::Creature* const> standingBuddies,
                             const domain::Creature& enemy);
 
-    // What a card answers the same at one level while it holds no keyword added or removed at
-    // run time: its auto phase, and once it is first offered whether it works while held and
-    // whether it purges the deck. The answers come from the level's behaviour objects alone,
-    // which never change once read; the card's level can change during a battle, so the entry
-    // holds the level (and the definition) it was read at and is read again at another. One
-    // battle's cards live until the battle ends, so a card's address names it until then.
-    struct CardTraits {
-        const domain::Card* Card = nullptr;
-        const void* Definition = nullptr;
-        int32_t Level = 0;
-        AutoPhase Phase = AutoPhase::None;
-        int8_t WorksWhileHeld = -1;  // -1: not asked yet
-        int8_t PurgesDeck = -1;
-    };
-    // The card's entry, made (its phase asked of the card) when there is none for its level; -1
-    // for a card holding keywords added or removed at run time.
-    int32_t TraitsOf(const domain::Card& card);
-    static bool PurgesDeckOf(const domain::Card& card);
-
     struct KnownBuffEffect {
         const void* Tables = nullptr;  // the tables it was read from
         std::string Code;
@@ -151,17 +126,6 @@ private:
     // A few are ever asked for in one battle; once these places are taken, the rest is read afresh.
     std::array<KnownBuffEffect, 8> _buffEffects;
     size_t _buffEffectCount = 0;
-    // The cards of the battle met so far, in the order first met.
-    std::vector<CardTraits> _traits;
-    // Where to look first for a card: the entry last found for a card whose address falls on
-    // the same place (-1: none). Only a shortcut: a place that names another card sends the
-    // search through the list, so the answers never depend on where the cards were allocated.
-    std::array<int32_t, 64> _traitsSlot = EmptyTraitsSlots();
-    static constexpr std::array<int32_t, 64> EmptyTraitsSlots() {
-        std::array<int32_t, 64> slots{};
-        for (int32_t& slot : slots) slot = -1;
-        return slots;
-    }
 };
 
 }  // namespace cb::battle
