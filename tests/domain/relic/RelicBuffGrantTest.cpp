@@ -332,6 +332,25 @@ const tables::BehaviorClassInfo& BuffBhTestGate::StaticClass() {
     return info;
 }
 
+// The buff behaviours with the gate among them, and the gate buff's template over them.
+tables::BehaviorTypeRegistry& GateRegistry() {
+    static tables::BehaviorTypeRegistry registry;
+    static const bool registered = [] {
+        RegisterBuffBehaviors(registry);
+        registry.Register(BuffBhTestGate::StaticClass());
+        return true;
+    }();
+    (void)registered;
+    return registry;
+}
+std::shared_ptr<const Buff> GateBuff(tables::BehaviorTypeRegistry& registry) {
+    tables::BuffRow row{};
+    row.Id = 990;
+    row.CodeName = "Gate";
+    row.Behavior = R"({"$type":"BuffBhTestGate"})";
+    return std::make_shared<const Buff>(std::move(row), TextResolver{}, &registry);
+}
+
 // The grant step on its own, guarded (a failure logged, 0 taken) and unguarded (the failure
 // fails the task): its answer and the stacks, whether the buff step ends inside the call or later.
 TEST(RelicBuffGrant, AGrantAnswersTheStacksTakenWhetherItsBuffStepEndsAtOnceWaitsOrFails) {
@@ -358,18 +377,12 @@ TEST(RelicBuffGrant, AGrantAnswersTheStacksTakenWhetherItsBuffStepEndsAtOnceWait
         {"no receiver", Step::NoReceiver, true, End::Taken, 0, 0},
         {"no stacks", Step::NoStacks, false, End::Taken, 0, 0},
     };
-    tables::BehaviorTypeRegistry registry;
-    RegisterBuffBehaviors(registry);
-    registry.Register(BuffBhTestGate::StaticClass());
+    tables::BehaviorTypeRegistry& registry = GateRegistry();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RelicBattleFixture world(1);
         Creature& foe = *world.enemies[0];
-        tables::BuffRow row{};
-        row.Id = 990;
-        row.CodeName = "Gate";
-        row.Behavior = R"({"$type":"BuffBhTestGate"})";
-        auto buffTemplate = std::make_shared<const Buff>(std::move(row), TextResolver{}, &registry);
+        auto buffTemplate = GateBuff(registry);
 
         platform::async::CompletionSource<void> gate;
         const bool waits = c.step == Step::Waits || c.step == Step::FailsAfterAWait;
@@ -423,17 +436,11 @@ TEST(RelicBuffGrant, GrantsToSeveralReceiversAnswerInReceiverOrder) {
         {"after a wait", Step::Waits, {0, 3, 3}, 0},
         {"failures after a wait, each logged", Step::FailsAfterAWait, {0, 0, 0}, 2},
     };
-    tables::BehaviorTypeRegistry registry;
-    RegisterBuffBehaviors(registry);
-    registry.Register(BuffBhTestGate::StaticClass());
+    tables::BehaviorTypeRegistry& registry = GateRegistry();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RelicBattleFixture world(2);
-        tables::BuffRow row{};
-        row.Id = 990;
-        row.CodeName = "Gate";
-        row.Behavior = R"({"$type":"BuffBhTestGate"})";
-        auto buffTemplate = std::make_shared<const Buff>(std::move(row), TextResolver{}, &registry);
+        auto buffTemplate = GateBuff(registry);
         platform::async::CompletionSource<void> gate;
         const bool waits = c.step != Step::AtOnce;
         BuffBhTestGate::Gate = waits ? &gate : nullptr;
@@ -466,18 +473,12 @@ TEST(RelicBuffGrant, ARecordedGrantWritesTheLedgerWhenItsGrantsFinish) {
         {"to the enemies at once", false, false},
         {"to the enemies after a wait", false, true},
     };
-    tables::BehaviorTypeRegistry registry;
-    RegisterBuffBehaviors(registry);
-    registry.Register(BuffBhTestGate::StaticClass());
+    tables::BehaviorTypeRegistry& registry = GateRegistry();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RelicBattleFixture world(2);
         world.enemies[1]->SetCurrentHp(0);  // not alive: not a receiver
-        tables::BuffRow row{};
-        row.Id = 990;
-        row.CodeName = "Gate";
-        row.Behavior = R"({"$type":"BuffBhTestGate"})";
-        auto buffTemplate = std::make_shared<const Buff>(std::move(row), TextResolver{}, &registry);
+        auto buffTemplate = GateBuff(registry);
         platform::async::CompletionSource<void> gate;
         BuffBhTestGate::Gate = c.waits ? &gate : nullptr;
         RelicsGrantLedger ledger;
