@@ -7,6 +7,7 @@
 #include "battle/table/KeptBattleLists.h"
 #include "battle/table/UICardHands.h"
 #include "domain/card/Card.h"
+#include "domain/card/CardKeywords.h"
 #include "domain/card/CardEnums.h"
 #include "domain/context/IBattleQueue.h"
 #include "domain/context/IEnemyField.h"
@@ -131,7 +132,7 @@ void HandsCemetery::ResetBattleCounters() {
 
 void HandsCemetery::TriggerDispose(domain::Card* card) {
     domain::IBattleContext* context = table_->Context();
-    if (!card || !context || !card->HasKeyword("CKeyDispose")) return;
+    if (!card || !context || !card->HasKeyword<domain::CKeyDispose>()) return;
     domain::Creature* remembered = table_->TargetEnemy();
     std::vector<domain::Creature*> targets;
     bool madeRandomTarget = false;

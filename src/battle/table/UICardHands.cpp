@@ -10,6 +10,7 @@
 #include "core/routines/TaskExtensions.h"
 #include "domain/ally/BuddyCreature.h"
 #include "domain/card/Card.h"
+#include "domain/card/CardKeywords.h"
 #include "domain/context/IBattleQueue.h"
 #include "domain/context/IEnemyField.h"
 #include "domain/context/IObserverService.h"
@@ -27,7 +28,6 @@ namespace cb::battle {
 
 namespace {
 constexpr std::array<std::string_view, 3> AutoTurnPhaseNames = {"Player", "Buddy", "Enemy"};
-constexpr std::string_view VanguardKeyword = "CKeyVanguard";
 }  // namespace
 
 std::string_view ToString(AutoTurnPhase phase) {
@@ -201,7 +201,7 @@ void UICardHands::BuildDrawPile() {
         // that the second one runs only while some are still to be placed (most decks have none).
         int32_t vanguard = 0;
         for (domain::Card* card : deckScratch_) {
-            if (card->HasKeyword(VanguardKeyword)) {
+            if (card->HasKeyword<domain::CKeyVanguard>()) {
                 ++vanguard;
                 continue;
             }
@@ -209,7 +209,7 @@ void UICardHands::BuildDrawPile() {
         }
         for (int32_t placed = 0, i = 0; placed < vanguard; ++i) {
             domain::Card* card = deckScratch_[static_cast<size_t>(i)];
-            if (!card->HasKeyword(VanguardKeyword)) continue;
+            if (!card->HasKeyword<domain::CKeyVanguard>()) continue;
             deck_.AddDeck(card);
             ++placed;
         }
