@@ -159,8 +159,7 @@ const std::vector<std::shared_ptr<const Booty>>& Relics::ExtraBooties(const Boot
     return *extraBooties_;
 }
 
-void Relics::Build() const {
-    if (built_) return;
+void Relics::BuildLists() const {
     const auto& registry = Registry();
     for (int32_t i = 0; i < SlotCount; ++i) {
         auto list = ReadCell<RelicsBehavior>((row_.*kSlots[i].Text).view(), registry, nullptr);

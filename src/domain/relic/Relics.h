@@ -173,7 +173,12 @@ public:
     bool GrantsCurrency(std::string_view currencyCode) const;
 
 private:
-    void Build() const;
+    // The behaviour lists are read from the row on first use. The check is inline: the lists are
+    // asked for at every trigger, and a call's prologue cost more than the check.
+    void Build() const {
+        if (!built_) BuildLists();
+    }
+    void BuildLists() const;
     // The list's walk; completes at once, without starting any work, when no behaviour accepts
     // the payload.
     ::cb::platform::async::Task<void> Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending = false);
