@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "domain/dungeon/ProceduralMapSaveData.h"
@@ -22,10 +23,17 @@ template <class B>
 std::vector<B*> BehaviorsOf(const Relics& relic) {
     // The lists are walked in place (AllBehaviors' order): most relics hold no B, and then
     // nothing is allocated.
+    // A final class is recognised by its descriptor (one virtual call and a compare); a class
+    // with subclasses needs the cast.
     std::vector<B*> found;
     for (int32_t slot = 0; slot < Relics::SlotCount; ++slot)
-        for (const auto& behavior : relic.List(static_cast<Relics::SlotId>(slot)))
-            if (auto* wanted = dynamic_cast<B*>(behavior.get())) found.push_back(wanted);
+        for (const auto& behavior : relic.List(static_cast<Relics::SlotId>(slot))) {
+            if constexpr (std::is_final_v<B>) {
+                if (&behavior->ClassInfo() == &B::StaticClass()) found.push_back(static_cast<B*>(behavior.get()));
+            } else if (auto* wanted = dynamic_cast<B*>(behavior.get())) {
+                found.push_back(wanted);
+            }
+        }
     return found;
 }
 
