@@ -71,16 +71,51 @@ std::vector<std::unique_ptr<T>> ReadCell(std::string_view text, const ::cb::tabl
     return std::move(result.Value);
 }
 
+// A slot's list as the row reads it; a behaviour restricted to another column is left out.
+Relics::BehaviorList ReadSlot(const RelicsRow& row, int32_t slot, const ::cb::tables::BehaviorTypeRegistry& registry) {
+    auto list = ReadCell<RelicsBehavior>((row.*kSlots[slot].Text).view(), registry, nullptr);
+    std::erase_if(list, [&](const std::unique_ptr<RelicsBehavior>& behavior) {
+        const std::string_view only = behavior->OnlySlotColumn();
+        return !only.empty() && only != kSlots[slot].Column;
+    });
+    return list;
+}
+
+Relics::ModifierList ReadModifiers(const RelicsRow& row, const ::cb::tables::BehaviorTypeRegistry& registry) {
+    return ReadCell<RelicsBhDamageModifier>(row.DamageModifierBehaviors.view(), registry, nullptr);
+}
+
 }  // namespace
 
 std::span<const Relics::Slot> Relics::Slots() { return kSlots; }
+
+struct Relics::ReadLists {
+    std::array<BehaviorList, SlotCount> Lists;
+    ModifierList Modifiers;
+};
 
 Relics::Relics(::cb::tables::RelicsRow row, TextResolver texts, const ::cb::tables::BehaviorTypeRegistry* registry)
     : row_(std::move(row)), texts_(std::move(texts)), registry_(registry) {}
 
 Relics::~Relics() = default;
 
-std::unique_ptr<Relics> Relics::Clone() const { return std::make_unique<Relics>(row_, texts_, registry_); }
+std::unique_ptr<Relics> Relics::Clone() const {
+    auto clone = std::make_unique<Relics>(row_, texts_, registry_);
+    Read();
+    clone->read_ = read_;
+    return clone;
+}
+
+const Relics::ReadLists& Relics::Read() const {
+    if (!read_) {
+        auto read = std::make_shared<ReadLists>();
+        const auto& registry = Registry();
+        for (int32_t i = 0; i < SlotCount; ++i) read->Lists[static_cast<size_t>(i)] = ReadSlot(row_, i, registry);
+        read->Modifiers = ReadModifiers(row_, registry);
+        read_ = std::move(read);
+    }
+    return *read_;
+}
 
 const ::cb::tables::BehaviorTypeRegistry& Relics::Registry() const {
     return registry_ ? *registry_ : ::cb::tables::BehaviorTypeRegistry::Shared();
@@ -160,17 +195,20 @@ const std::vector<std::shared_ptr<const Booty>>& Relics::ExtraBooties(const Boot
 }
 
 void Relics::BuildLists() const {
-    const auto& registry = Registry();
+    using Contract = ::cb::tables::BehaviorJsonContract;
+    // Copies of what the row reads are what a second read would give. A list whose behaviours
+    // cannot all be copied is read from the row again instead, so a relic never runs short.
+    const ReadLists& read = Read();
     for (int32_t i = 0; i < SlotCount; ++i) {
-        auto list = ReadCell<RelicsBehavior>((row_.*kSlots[i].Text).view(), registry, nullptr);
-        // A behaviour restricted to another column is left out of this one.
-        std::erase_if(list, [&](const std::unique_ptr<RelicsBehavior>& behavior) {
-            const std::string_view only = behavior->OnlySlotColumn();
-            return !only.empty() && only != kSlots[i].Column;
-        });
-        lists_[static_cast<size_t>(i)] = std::move(list);
+        const auto& from = read.Lists[static_cast<size_t>(i)];
+        if (from.empty()) continue;
+        auto copy = Contract::CloneList(from);
+        lists_[static_cast<size_t>(i)] = copy ? std::move(*copy) : ReadSlot(row_, i, Registry());
     }
-    modifiers_ = ReadCell<RelicsBhDamageModifier>(row_.DamageModifierBehaviors.view(), registry, nullptr);
+    if (!read.Modifiers.empty()) {
+        auto copy = Contract::CloneList(read.Modifiers);
+        modifiers_ = copy ? std::move(*copy) : ReadModifiers(row_, Registry());
+    }
     built_ = true;
 }
 

@@ -8,7 +8,8 @@
 // The lists are read once, on first need. A column that does not read gives an empty list (its
 // mistake is reported once, when the tables load: CheckRow), so a bad cell never throws at play
 // time and is never re-read. A run relic owns its behaviour objects with their counters and
-// flags; a clone starts with fresh ones. Main thread only.
+// flags; a clone starts with fresh ones, copied from the row's first read, which is kept unrun
+// and shared by the clones. Main thread only (or one thread's own table lookup).
 
 #include <array>
 #include <cstdint>
@@ -194,6 +195,11 @@ private:
     mutable bool built_ = false;
     mutable std::array<BehaviorList, SlotCount> lists_;
     mutable ModifierList modifiers_;
+    // The lists as read from the row, never run: a relic's clones copy their behaviours from them
+    // instead of reading the row's JSON again (a run clones the table's relic at each grant).
+    struct ReadLists;
+    mutable std::shared_ptr<const ReadLists> read_;
+    const ReadLists& Read() const;
 };
 
 }  // namespace cb::domain

@@ -394,6 +394,42 @@ TEST_F(RelicsModel, CheckingRowsReportsEachBadColumnOnceAndPlayReadsItAsEmpty) {
     EXPECT_EQ(quiet.Count(log::Level::Error), 0) << "nothing is reported again in play";
 }
 
+// A clone copies its behaviours from the row's first read, not from the relic it was made from:
+// every list (a restricted behaviour still only in its column, a gated one with its gates fresh)
+// and the damage modifiers, as their own objects, also for a clone of a clone.
+TEST_F(RelicsModel, AClonesBehavioursAreFreshCopiesOfWhatTheRowReads) {
+    const std::string onlyAcquire = Probe("x", R"("only":"AcquireBehaviors")");
+    auto relic = Make({{"AcquireBehaviors", List({onlyAcquire})},
+                       {"BattleStartBehaviors", List({onlyAcquire, Probe("bs")})},
+                       {"PlayerTurnBehaviors", List({Probe("once", R"("hasTriggeredOnce":true)"), Probe("pt", R"("usesPerBattle":1)")})},
+                       {"DamageModifierBehaviors", R"([{"multiplier":20},{"multiplier":50}])"}});
+    world.battle.queue.turn = 1;
+    Run(relic->ExecutePlayerTurn(&world.battle));
+    Journal().clear();
+    Run(relic->ExecutePlayerTurn(&world.battle));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"once:- (gated)", "pt:- (gated)"}));
+
+    auto clone = relic->Clone();
+    auto second = clone->Clone();
+    Creature& foe = *world.enemies[0];
+    DamageContext dc{world.hero.get(), &foe, nullptr, &world.battle, 100};
+    for (Relics* copy : {clone.get(), second.get()}) {
+        Journal().clear();
+        Run(copy->ExecutePlayerTurn(&world.battle));
+        Run(copy->ExecuteBattleStart(&world.battle));
+        Run(copy->ExecuteAcquire(&world.battle));
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"once:-", "pt:-", "bs:-", "x:-"}));
+        EXPECT_EQ(copy->GetDamageMultiplier(dc), 1.2f * 1.5f);
+        ASSERT_EQ(copy->List(Relics::SlotId::PlayerTurn).size(), 2u);
+        EXPECT_NE(copy->List(Relics::SlotId::PlayerTurn)[0].get(), relic->List(Relics::SlotId::PlayerTurn)[0].get());
+    }
+    EXPECT_NE(second->List(Relics::SlotId::PlayerTurn)[0].get(), clone->List(Relics::SlotId::PlayerTurn)[0].get());
+    // The clones' use did not reach the relic they came from.
+    Journal().clear();
+    Run(relic->ExecutePlayerTurn(&world.battle));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"once:- (gated)", "pt:- (gated)"}));
+}
+
 TEST_F(RelicsModel, DamageMultiplierIsTheProductOfTheEntries) {
     auto strike = MakeRelicCard("X");
     struct Case {
