@@ -207,7 +207,10 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     if (caster == nullptr) return s;
 
     const auto handCount = static_cast<size_t>(std::max(hands.Sort().Count(), 0));
-    _candidates.reserve(handCount);
+    // The lists only ever hold up to what they were sized for: once sized for a hand this large
+    // (or larger), they are not asked again.
+    const bool handFits = handCount <= _handRoom;
+    if (!handFits) _candidates.reserve(handCount);
     // The hand's list read in place (its size read at every card, as before), not card by card
     // through the out-of-line accessor.
     // Whether the caster can act reads the table and the caster, never a card, and nothing
@@ -262,13 +265,23 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         if (buddy != nullptr && buddy->IsAlive()) _standingBuddies.push_back(buddy);
     }
     // Room for the whole side and hand at once: the lists then grow once per battle, not by steps.
-    _enemies.reserve(_alive.size());
-    s.Enemies.reserve(_alive.size());
+    // Each list holds at most its count, so room made for counts this large stays room.
+    if (_alive.size() > _enemyRoom) {
+        _enemies.reserve(_alive.size());
+        s.Enemies.reserve(_alive.size());
+        _enemyRoom = _alive.size();
+    }
     const size_t allies = 1 + buddies.size();
-    _allies.reserve(allies);
-    s.Allies.reserve(allies);
-    _map.reserve(handCount);
-    s.Hand.reserve(handCount);
+    if (allies > _allyRoom) {
+        _allies.reserve(allies);
+        s.Allies.reserve(allies);
+        _allyRoom = allies;
+    }
+    if (!handFits) {
+        _map.reserve(handCount);
+        s.Hand.reserve(handCount);
+        _handRoom = handCount;
+    }
     for (domain::Creature* enemy : _alive) {
         if (enemy == nullptr || !enemy->IsAlive()) continue;
         EnemySnapshot e;
