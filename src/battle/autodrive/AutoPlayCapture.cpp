@@ -237,8 +237,8 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         if (!card->PassesUseChecks(handCard, &context)) continue;
         int32_t selectCount = 0;
         domain::HandSelectMode selectMode{};
-        _verb.clear();
-        // A card that asks the player to pick hand cards is never played automatically.
+        // A card that asks the player to pick hand cards is never played automatically. The verb
+        // is written only for such a card, and never read: it is not cleared first.
         if (card->TryGetHandSelectRequirement(&context, selectCount, selectMode, _verb)) continue;
         if (_candidateCount == _candidates.size()) _candidates.emplace_back();
         Candidate& candidate = _candidates[_candidateCount++];
@@ -284,7 +284,8 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     }
     for (domain::Creature* enemy : _alive) {
         if (enemy == nullptr || !enemy->IsAlive()) continue;
-        EnemySnapshot e;
+        // Made in its place in the snapshot's list, not built aside and copied in.
+        EnemySnapshot& e = s.Enemies.emplace_back();
         e.Index = static_cast<int32_t>(_enemies.size());
         // ReadCurrentHp and ReadShield of an enemy known to be there, inline.
         e.Hp = Truncate(enemy->CurrentHp());
@@ -293,7 +294,6 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         e.Threat = ThreatOn(hero, _standingBuddies, *enemy);
         e.Stats = domain::CreatureDamageCalculator::ReadTargetStats(*enemy);
         _enemies.push_back(enemy);
-        s.Enemies.push_back(e);
     }
 
     s.Player.Attacker = domain::CreatureDamageCalculator::ReadAttackerStats(*caster);
