@@ -207,7 +207,10 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     if (caster == nullptr) return s;
 
     const auto handCount = static_cast<size_t>(std::max(hands.Sort().Count(), 0));
-    _candidates.reserve(handCount);
+    // The lists only ever hold up to what they were sized for: once sized for a hand this large
+    // (or larger), they are not asked again.
+    const bool handFits = handCount <= _handRoom;
+    if (!handFits) _candidates.reserve(handCount);
     // The hand's list read in place (its size read at every card, as before), not card by card
     // through the out-of-line accessor.
     // Whether the caster can act reads the table and the caster, never a card, and nothing
@@ -234,8 +237,8 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         if (!card->PassesUseChecks(handCard, &context)) continue;
         int32_t selectCount = 0;
         domain::HandSelectMode selectMode{};
-        _verb.clear();
-        // A card that asks the player to pick hand cards is never played automatically.
+        // A card that asks the player to pick hand cards is never played automatically. The verb
+        // is written only for such a card, and never read: it is not cleared first.
         if (card->TryGetHandSelectRequirement(&context, selectCount, selectMode, _verb)) continue;
         if (_candidateCount == _candidates.size()) _candidates.emplace_back();
         Candidate& candidate = _candidates[_candidateCount++];
@@ -262,16 +265,27 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         if (buddy != nullptr && buddy->IsAlive()) _standingBuddies.push_back(buddy);
     }
     // Room for the whole side and hand at once: the lists then grow once per battle, not by steps.
-    _enemies.reserve(_alive.size());
-    s.Enemies.reserve(_alive.size());
+    // Each list holds at most its count, so room made for counts this large stays room.
+    if (_alive.size() > _enemyRoom) {
+        _enemies.reserve(_alive.size());
+        s.Enemies.reserve(_alive.size());
+        _enemyRoom = _alive.size();
+    }
     const size_t allies = 1 + buddies.size();
-    _allies.reserve(allies);
-    s.Allies.reserve(allies);
-    _map.reserve(handCount);
-    s.Hand.reserve(handCount);
+    if (allies > _allyRoom) {
+        _allies.reserve(allies);
+        s.Allies.reserve(allies);
+        _allyRoom = allies;
+    }
+    if (!handFits) {
+        _map.reserve(handCount);
+        s.Hand.reserve(handCount);
+        _handRoom = handCount;
+    }
     for (domain::Creature* enemy : _alive) {
         if (enemy == nullptr || !enemy->IsAlive()) continue;
-        EnemySnapshot e;
+        // Made in its place in the snapshot's list, not built aside and copied in.
+        EnemySnapshot& e = s.Enemies.emplace_back();
         e.Index = static_cast<int32_t>(_enemies.size());
         // ReadCurrentHp and ReadShield of an enemy known to be there, inline.
         e.Hp = Truncate(enemy->CurrentHp());
@@ -280,7 +294,6 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         e.Threat = ThreatOn(hero, _standingBuddies, *enemy);
         e.Stats = domain::CreatureDamageCalculator::ReadTargetStats(*enemy);
         _enemies.push_back(enemy);
-        s.Enemies.push_back(e);
     }
 
     s.Player.Attacker = domain::CreatureDamageCalculator::ReadAttackerStats(*caster);

@@ -123,6 +123,11 @@ private:
     std::vector<domain::Creature*> _alive;
     std::vector<domain::Creature*> _standingBuddies;  // the capture's, kept for its storage
     std::string _verb;  // the hand-select verb, kept for its storage
+    // The largest counts the lists were sized for: the enemies (_enemies, the snapshot's), the
+    // allies (_allies, the snapshot's) and the hand (_candidates, _map, the snapshot's).
+    size_t _enemyRoom = 0;
+    size_t _allyRoom = 0;
+    size_t _handRoom = 0;
     // A few are ever asked for in one battle; once these places are taken, the rest is read afresh.
     std::array<KnownBuffEffect, 8> _buffEffects;
     size_t _buffEffectCount = 0;
