@@ -1234,8 +1234,11 @@ CardPlan Search::Run() {
     }
     // A card is stepped in several patterns: even against one enemy, its hit is worked out once.
     if (_enemyCount >= 1 && !_vulnMoves && !powerMoves) TableFixedHits();
+    // A copy has its card's phase and target kind, so the two sort into one run of the same
+    // phase and side of the all-target split: the look back for a card's copy ends at that run.
     for (size_t j = 1; j < k; ++j) {
-        for (size_t i = j; i-- > 0;) {
+        const uint64_t run = sorted[j].first >> 32;
+        for (size_t i = j; i-- > 0 && sorted[i].first >> 32 == run;) {
             if (!SameButHandIndex(*_slots[i].Card, *_slots[j].Card)) continue;
             _laterCopies |= 1u << j;
             _copySpan[j] = ((1u << j) - 1u) & ~((1u << i) - 1u);
