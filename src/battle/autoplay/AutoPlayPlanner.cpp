@@ -1181,20 +1181,23 @@ CardPlan Search::Run() {
         }
     }
 
-    // Phase, then all-target cards first, then hand position: every key is distinct.
+    // Phase, then all-target cards first, then hand position: every key is distinct, so the
+    // order is the one any sort gives. Each card is put in place as it is keyed: a hand is a few
+    // cards, and a card moves back only past cards of a later phase or kind.
     auto& sorted = _buffers.Sorted;
-    sorted.clear();
-    sorted.reserve(hand.size());
-    for (size_t i = 0; i < hand.size(); ++i) {
+    const size_t len = hand.size();
+    sorted.resize(len);
+    std::pair<uint64_t, const CardSnapshot*>* const order = sorted.data();
+    for (size_t i = 0; i < len; ++i) {
         const CardSnapshot& c = hand[i];
         const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(c.Phase)) << 40) |
                              (static_cast<uint64_t>(c.TargetKind != AutoTargetKind::All ? 1 : 0) << 32) |
                              static_cast<uint64_t>(i);
-        sorted.emplace_back(key, &c);
+        size_t j = i;
+        for (; j > 0 && order[j - 1].first > key; --j) order[j] = order[j - 1];
+        order[j] = {key, &c};
     }
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    const size_t len = sorted.size();
     _n = std::min<size_t>(len, AutoPlayPlanner::MaxHandBits);
     const size_t k = std::min<size_t>(len, AutoPlayPlanner::MaxExhaustive);
     bool powerMoves = false;

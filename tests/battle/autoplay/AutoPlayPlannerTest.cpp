@@ -223,6 +223,41 @@ TEST(AutoPlayPlanner, AKillEndsTheSearchOnlyWhenNothingCouldAddMore) {
     }
 }
 
+// Every card adds value and the mana pays for all, so the best combination is the whole hand:
+// its cards come back in play order (phase, then all-target before other kinds, then hand
+// position), whatever order the hand lists them in. One scratch decides hands that shrink and
+// grow again, so an order left from a longer hand would show.
+TEST(AutoPlayPlanner, TheWholeHandPlaysInPhaseOrderAllTargetFirst) {
+    const auto draw = [](int32_t handIndex, AutoPhase phase) {
+        CardSnapshot c = Plain(handIndex, 1, phase);
+        c.DrawCount = 1;
+        return c;
+    };
+    struct Case {
+        std::string name;
+        std::vector<CardSnapshot> hand;
+        std::vector<size_t> order;  // hand positions in play order
+    };
+    const std::vector<Case> cases = {
+        {"Mixed", {draw(0, AutoPhase::Dump), Attack(1, 1, 10), Attack(2, 1, 10, AutoTargetKind::All),
+                   draw(3, AutoPhase::DrawUp), Attack(4, 1, 20, AutoTargetKind::All), draw(5, AutoPhase::Defend)},
+         {3, 2, 4, 1, 5, 0}},
+        {"Shorter", {draw(0, AutoPhase::Defend), Attack(1, 1, 10)}, {1, 0}},
+        {"Reversed", {draw(0, AutoPhase::Last), draw(1, AutoPhase::Dump), draw(2, AutoPhase::Defend), Attack(3, 1, 10),
+                      Attack(4, 1, 30, AutoTargetKind::All), draw(5, AutoPhase::Amplify), draw(6, AutoPhase::Dispel)},
+         {6, 5, 4, 3, 2, 1, 0}},
+        {"AlreadyInOrder", {Attack(0, 1, 30, AutoTargetKind::All), Attack(1, 1, 10), draw(2, AutoPhase::Defend)}, {0, 1, 2}},
+        {"OneCard", {Attack(0, 1, 10)}, {0}},
+    };
+    AutoPlayScratch scratch;
+    for (const Case& c : cases) {
+        const BattleSnapshot s = Battle(99, c.hand, {Foe(0, 1000)});
+        const CardPlan plan = AutoPlayPlanner::Decide(s, nullptr, scratch);
+        EXPECT_EQ(scratch.LastBestCards(), c.order) << c.name;
+        EXPECT_EQ(plan.HandIndex, c.hand[c.order.front()].HandIndex) << c.name;
+    }
+}
+
 TEST(AutoPlayPlanner, ZeroValueIdleFlourishOnlyWhenCalm) {
     auto s = Battle(3, {Plain(0, 1, AutoPhase::Defend), Plain(5, 2, AutoPhase::Defend)}, {Foe(0, 100)});
     ScriptedRandom rng;
