@@ -1271,7 +1271,17 @@ CardPlan Search::Run() {
         bits = payAll && _stride == kPaddedRow ? std::min<size_t>(k, kWideLowBits) : k / 2;
     }
     // Once done, no pass is made and no table read again: what is left unbuilt is never read.
-    if (bits == k && _primaryReaders == 0) {
+    if (len == 1 && _primaryReaders == 0) {
+        // A lone card is the one combination: its pass is stepped on the snapshot's HP itself,
+        // as the tables would step it, and no table is set up.
+        if (_slots[0].Card->Cost <= _s.Player.Mana) {
+            ResetBuffers();
+            MainState st;
+            st.Power = _s.Player.Attacker.Power;
+            StepMain(0, -1, st);
+            Keep(st, 1u);
+        }
+    } else if (bits == k && _primaryReaders == 0) {
         BuildPrimaryPrefixes(bits);  // no reader: only sets the low part's mask
         StartMainPrefixes();
         BuildManaTables(k, bits, true);

@@ -258,6 +258,53 @@ TEST(AutoPlayPlanner, TheWholeHandPlaysInPhaseOrderAllTargetFirst) {
     }
 }
 
+// A hand of one card: the plan, the score and the cards found best, at the edges of the mana
+// and of what the card is worth (nothing, a fatal self-hit), and for cards that change the
+// enemies' vulnerability or read the primary target.
+TEST(AutoPlayPlanner, ALoneCardIsPlayedExactlyWhenAffordableAndWorthSomething) {
+    struct Case {
+        std::string name;
+        BattleSnapshot snapshot;
+        CardPlan plan;
+        float value;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"CostEqualsMana", Battle(2, {Attack(3, 2, 30)}, {Foe(0, 50)}), {3, 0, -1}, 30});
+    cases.push_back({"CostAboveMana", Battle(1, {Attack(3, 2, 30)}, {Foe(0, 50)}), CardPlan::Empty(), 0});
+    cases.push_back({"FreeCard", Battle(0, {Attack(3, 0, 30)}, {Foe(0, 50)}), {3, 0, -1}, 30});
+    cases.push_back({"KillOnTheThreat", Battle(1, {Attack(0, 1, 60)}, {Foe(0, 10), Foe(1, 50, 7)}), {0, 1, -1}, 57});
+    cases.push_back({"NoEnemyLeft", Battle(1, {Attack(0, 1, 60)}, {}), CardPlan::Empty(), 0});
+    {
+        auto sweep = Attack(0, 1, 20, AutoTargetKind::All);
+        sweep.TargetVulnerable = 50;  // raises both before the sweep lands
+        cases.push_back({"VulnerableSweep", Battle(1, {sweep}, {Foe(0, 50), Foe(1, 50)}), {0, -1, -1}, 60});
+    }
+    {
+        auto mark = Attack(0, 1, 20);
+        mark.TargetVulnerable = 50;  // reads the primary target: its own hit's
+        cases.push_back({"VulnerableMark", Battle(1, {mark}, {Foe(0, 50), Foe(1, 80, 3)}), {0, 0, -1}, 30});
+    }
+    {
+        auto lash = Attack(0, 1, 50);
+        lash.SelfDamage = 100;  // the player's whole HP
+        cases.push_back({"FatalSelfDamage", Battle(1, {lash}, {Foe(0, 50)}), CardPlan::Empty(), 0});
+    }
+    {
+        auto mend = Plain(0, 1, AutoPhase::Defend);
+        mend.TargetKind = AutoTargetKind::Ally;
+        mend.HealAmount = 10;
+        auto s = Battle(1, {mend}, {Foe(0, 50)});
+        s.Allies.push_back(AllySnapshot{1, 20, 50, 0, 0});
+        cases.push_back({"HealsTheWoundedAlly", s, {0, 1, -1}, 20});
+    }
+    for (const Case& c : cases) {
+        AutoPlayScratch scratch;
+        EXPECT_EQ(AutoPlayPlanner::Decide(c.snapshot, nullptr, scratch), c.plan) << c.name;
+        EXPECT_EQ(scratch.LastBestValue(), c.value) << c.name;
+        EXPECT_EQ(scratch.LastBestCards(), c.plan.IsEmpty() ? std::vector<size_t>{} : std::vector<size_t>{0}) << c.name;
+    }
+}
+
 TEST(AutoPlayPlanner, ZeroValueIdleFlourishOnlyWhenCalm) {
     auto s = Battle(3, {Plain(0, 1, AutoPhase::Defend), Plain(5, 2, AutoPhase::Defend)}, {Foe(0, 100)});
     ScriptedRandom rng;
