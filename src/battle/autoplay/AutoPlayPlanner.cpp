@@ -541,7 +541,8 @@ private:
     // so it is scored first and already won any tie: such combinations (and every pattern that
     // extends one) are never scored or built.
     uint32_t _laterCopies = 0;
-    std::array<uint32_t, AutoPlayPlanner::MaxExhaustive> _copySpan{};
+    // Only the entries of later copies are read, each written when its copy is found.
+    std::array<uint32_t, AutoPlayPlanner::MaxExhaustive> _copySpan;
     uint32_t FirstLowFor(uint32_t base) const;
     Best _best;
     // The most any combination of this decision can score (see Ceiling), worked out only once
@@ -665,7 +666,8 @@ void Search::BuildManaTables(size_t k, size_t bits, bool evaluate) {
     } else {
         ListPayable<Listing::Evaluate>(bits);
     }
-    if (_done) return;
+    // Without high cards nothing reads what they need.
+    if (_done || bits == k) return;
     const size_t highCount = size_t{1} << (k - bits);
     GrowTo(_highMana, highCount);
     _highMana[0] = {kNoNeed, 0};
@@ -870,13 +872,11 @@ void Search::StartMainPrefixes() {
     GrowTo(_mainPrefix, count);
     GrowTo(_mainHp, count * _stride);
     if (_vulnMoves) GrowTo(_mainVuln, count * _stride);
-    GrowTo(_mainResume, count);
     ResetBuffers();
     _mainPrefix[0] = MainState{};
     _mainPrefix[0].Power = _s.Player.Attacker.Power;
     CopyRow(_hp, _mainHp.data());
     if (_vulnMoves) CopyRow(_vuln, _mainVuln.data());
-    _mainResume[0] = 0;
 }
 
 // One pattern's entry, from its parent (the pattern without its top card, built before it).
@@ -911,6 +911,10 @@ inline void Search::BuildMainPattern(uint32_t low, uint32_t parent, size_t top, 
 // The evaluation table over the listed patterns, in their (rising) order.
 void Search::BuildMainPrefixes(bool considerEach) {
     StartMainPrefixes();
+    // Where every pattern resumes from itself (the listing builds the table then) nothing looks
+    // at the resume points: only this table keeps them.
+    GrowTo(_mainResume, size_t{_lowMask} + 1);
+    _mainResume[0] = 0;
     for (size_t i = 1; i < _payableCount; ++i) {
         // Each pattern is a whole combination here, and no later one can beat the best any more.
         if (_done) return;
@@ -1282,7 +1286,7 @@ CardPlan Search::Run() {
             Keep(st, 1u);
         }
     } else if (bits == k && _primaryReaders == 0) {
-        BuildPrimaryPrefixes(bits);  // no reader: only sets the low part's mask
+        _lowMask = static_cast<uint32_t>((size_t{1} << bits) - 1);  // no reader: no primary pass
         StartMainPrefixes();
         BuildManaTables(k, bits, true);
     } else {
