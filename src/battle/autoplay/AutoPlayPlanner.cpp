@@ -119,6 +119,7 @@ constexpr float kMinusInfinity = -std::numeric_limits<float>::infinity();
 constexpr size_t kMaxEnemies = 64;  // more living enemies than this are not considered
 constexpr size_t kPaddedRow = 4;
 constexpr size_t kWideLowBits = 12;  // low cards tabled at most for a large hand paid whole
+constexpr size_t kDirectCards = 2;   // hands up to this many cards are scored with no tables
 // A pattern of low cards the mana cannot pay for, in the mana-after table.
 constexpr int64_t kUnaffordable = std::numeric_limits<int64_t>::min();
 // What no high cards ask for: below any mana an affordable pattern leaves.
@@ -544,6 +545,13 @@ private:
     // Only the entries of later copies are read, each written when its copy is found.
     std::array<uint32_t, AutoPlayPlanner::MaxExhaustive> _copySpan;
     uint32_t FirstLowFor(uint32_t base) const;
+    // Whether the combination holds a later copy but no card of that copy's span.
+    bool Redundant(uint32_t mask) const {
+        for (uint32_t m = mask & _laterCopies; m != 0; m &= m - 1) {
+            if ((mask & _copySpan[static_cast<size_t>(__builtin_ctz(m))]) == 0) return true;
+        }
+        return false;
+    }
     Best _best;
     // The most any combination of this decision can score (see Ceiling), worked out only once
     // the best found reaches what killing every enemy is worth (it is never below that), and
@@ -1275,15 +1283,18 @@ CardPlan Search::Run() {
         bits = payAll && _stride == kPaddedRow ? std::min<size_t>(k, kWideLowBits) : k / 2;
     }
     // Once done, no pass is made and no table read again: what is left unbuilt is never read.
-    if (len == 1 && _primaryReaders == 0) {
-        // A lone card is the one combination: its pass is stepped on the snapshot's HP itself,
-        // as the tables would step it, and no table is set up.
-        if (_slots[0].Card->Cost <= _s.Player.Mana) {
+    if (len <= kDirectCards && _primaryReaders == 0) {
+        // A hand of a card or two has at most three combinations: each one the mana pays for
+        // and not redundant is stepped whole on the snapshot's HP, in rising order as the tables
+        // would list it, and no table is set up.
+        const auto all = static_cast<uint32_t>((size_t{1} << len) - 1);
+        for (uint32_t mask = 1; mask <= all && !_done; ++mask) {
+            if (!Affordable(mask) || Redundant(mask)) continue;
             ResetBuffers();
             MainState st;
             st.Power = _s.Player.Attacker.Power;
-            StepMain(0, -1, st);
-            Keep(st, 1u);
+            for (uint32_t m = mask; m != 0; m &= m - 1) StepMain(static_cast<size_t>(FirstSetBit(m)), -1, st);
+            Keep(st, mask);
         }
     } else if (bits == k && _primaryReaders == 0) {
         _lowMask = static_cast<uint32_t>((size_t{1} << bits) - 1);  // no reader: no primary pass

@@ -305,6 +305,37 @@ TEST(AutoPlayPlanner, ALoneCardIsPlayedExactlyWhenAffordableAndWorthSomething) {
     }
 }
 
+// Hands of two cards: which of the three combinations wins, on ties (the first in play order
+// keeps it), copies, and mana that pays for a card only alone or only after the other.
+TEST(AutoPlayPlanner, TwoCardHandsKeepTheFirstBestCombination) {
+    struct Case {
+        std::string name;
+        BattleSnapshot snapshot;
+        CardPlan plan;
+        std::vector<size_t> best;  // hand positions in play order
+        float value;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"CopiesPlayTheFirst", Battle(1, {Attack(5, 1, 30), Attack(6, 1, 30)}, {Foe(0, 100)}), {5, 0, -1}, {0}, 30});
+    cases.push_back({"EqualRivalsKeepTheOneFirstInOrder",
+                     Battle(1, {Attack(5, 1, 30), Attack(6, 1, 30, AutoTargetKind::All)}, {Foe(0, 100)}), {6, -1, -1}, {1}, 30});
+    cases.push_back({"EachOnlyAlone", Battle(2, {Attack(0, 2, 30), Attack(1, 2, 50)}, {Foe(0, 100)}), {1, 0, -1}, {1}, 50});
+    cases.push_back({"BothPaidFor", Battle(2, {Attack(0, 1, 30), Attack(1, 1, 50)}, {Foe(0, 100)}), {0, 0, -1}, {0, 1}, 80});
+    cases.push_back({"OverkillTiesTheKillAlone", Battle(2, {Attack(0, 1, 50), Attack(1, 1, 30)}, {Foe(0, 40, 5)}), {0, 0, -1}, {0}, 45});
+    {
+        auto spark = Plain(1, 1, AutoPhase::Resource);
+        spark.ManaGain = 2;
+        spark.DrawCount = 1;
+        cases.push_back({"PaidOnlyAfterTheOther", Battle(1, {Attack(0, 2, 40), spark}, {Foe(0, 100)}), {1, -1, -1}, {1, 0}, 65});
+    }
+    for (const Case& c : cases) {
+        AutoPlayScratch scratch;
+        EXPECT_EQ(AutoPlayPlanner::Decide(c.snapshot, nullptr, scratch), c.plan) << c.name;
+        EXPECT_EQ(scratch.LastBestCards(), c.best) << c.name;
+        EXPECT_EQ(scratch.LastBestValue(), c.value) << c.name;
+    }
+}
+
 TEST(AutoPlayPlanner, ZeroValueIdleFlourishOnlyWhenCalm) {
     auto s = Battle(3, {Plain(0, 1, AutoPhase::Defend), Plain(5, 2, AutoPhase::Defend)}, {Foe(0, 100)});
     ScriptedRandom rng;
