@@ -119,6 +119,7 @@ constexpr float kMinusInfinity = -std::numeric_limits<float>::infinity();
 constexpr size_t kMaxEnemies = 64;  // more living enemies than this are not considered
 constexpr size_t kPaddedRow = 4;
 constexpr size_t kWideLowBits = 12;  // low cards tabled at most for a large hand paid whole
+constexpr size_t kDirectCards = 2;   // hands up to this many cards are scored with no tables
 // A pattern of low cards the mana cannot pay for, in the mana-after table.
 constexpr int64_t kUnaffordable = std::numeric_limits<int64_t>::min();
 // What no high cards ask for: below any mana an affordable pattern leaves.
@@ -541,8 +542,16 @@ private:
     // so it is scored first and already won any tie: such combinations (and every pattern that
     // extends one) are never scored or built.
     uint32_t _laterCopies = 0;
-    std::array<uint32_t, AutoPlayPlanner::MaxExhaustive> _copySpan{};
+    // Only the entries of later copies are read, each written when its copy is found.
+    std::array<uint32_t, AutoPlayPlanner::MaxExhaustive> _copySpan;
     uint32_t FirstLowFor(uint32_t base) const;
+    // Whether the combination holds a later copy but no card of that copy's span.
+    bool Redundant(uint32_t mask) const {
+        for (uint32_t m = mask & _laterCopies; m != 0; m &= m - 1) {
+            if ((mask & _copySpan[static_cast<size_t>(__builtin_ctz(m))]) == 0) return true;
+        }
+        return false;
+    }
     Best _best;
     // The most any combination of this decision can score (see Ceiling), worked out only once
     // the best found reaches what killing every enemy is worth (it is never below that), and
@@ -665,7 +674,8 @@ void Search::BuildManaTables(size_t k, size_t bits, bool evaluate) {
     } else {
         ListPayable<Listing::Evaluate>(bits);
     }
-    if (_done) return;
+    // Without high cards nothing reads what they need.
+    if (_done || bits == k) return;
     const size_t highCount = size_t{1} << (k - bits);
     GrowTo(_highMana, highCount);
     _highMana[0] = {kNoNeed, 0};
@@ -870,13 +880,11 @@ void Search::StartMainPrefixes() {
     GrowTo(_mainPrefix, count);
     GrowTo(_mainHp, count * _stride);
     if (_vulnMoves) GrowTo(_mainVuln, count * _stride);
-    GrowTo(_mainResume, count);
     ResetBuffers();
     _mainPrefix[0] = MainState{};
     _mainPrefix[0].Power = _s.Player.Attacker.Power;
     CopyRow(_hp, _mainHp.data());
     if (_vulnMoves) CopyRow(_vuln, _mainVuln.data());
-    _mainResume[0] = 0;
 }
 
 // One pattern's entry, from its parent (the pattern without its top card, built before it).
@@ -911,6 +919,10 @@ inline void Search::BuildMainPattern(uint32_t low, uint32_t parent, size_t top, 
 // The evaluation table over the listed patterns, in their (rising) order.
 void Search::BuildMainPrefixes(bool considerEach) {
     StartMainPrefixes();
+    // Where every pattern resumes from itself (the listing builds the table then) nothing looks
+    // at the resume points: only this table keeps them.
+    GrowTo(_mainResume, size_t{_lowMask} + 1);
+    _mainResume[0] = 0;
     for (size_t i = 1; i < _payableCount; ++i) {
         // Each pattern is a whole combination here, and no later one can beat the best any more.
         if (_done) return;
@@ -1181,20 +1193,23 @@ CardPlan Search::Run() {
         }
     }
 
-    // Phase, then all-target cards first, then hand position: every key is distinct.
+    // Phase, then all-target cards first, then hand position: every key is distinct, so the
+    // order is the one any sort gives. Each card is put in place as it is keyed: a hand is a few
+    // cards, and a card moves back only past cards of a later phase or kind.
     auto& sorted = _buffers.Sorted;
-    sorted.clear();
-    sorted.reserve(hand.size());
-    for (size_t i = 0; i < hand.size(); ++i) {
+    const size_t len = hand.size();
+    sorted.resize(len);
+    std::pair<uint64_t, const CardSnapshot*>* const order = sorted.data();
+    for (size_t i = 0; i < len; ++i) {
         const CardSnapshot& c = hand[i];
         const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(c.Phase)) << 40) |
                              (static_cast<uint64_t>(c.TargetKind != AutoTargetKind::All ? 1 : 0) << 32) |
                              static_cast<uint64_t>(i);
-        sorted.emplace_back(key, &c);
+        size_t j = i;
+        for (; j > 0 && order[j - 1].first > key; --j) order[j] = order[j - 1];
+        order[j] = {key, &c};
     }
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    const size_t len = sorted.size();
     _n = std::min<size_t>(len, AutoPlayPlanner::MaxHandBits);
     const size_t k = std::min<size_t>(len, AutoPlayPlanner::MaxExhaustive);
     bool powerMoves = false;
@@ -1234,8 +1249,11 @@ CardPlan Search::Run() {
     }
     // A card is stepped in several patterns: even against one enemy, its hit is worked out once.
     if (_enemyCount >= 1 && !_vulnMoves && !powerMoves) TableFixedHits();
+    // A copy has its card's phase and target kind, so the two sort into one run of the same
+    // phase and side of the all-target split: the look back for a card's copy ends at that run.
     for (size_t j = 1; j < k; ++j) {
-        for (size_t i = j; i-- > 0;) {
+        const uint64_t run = sorted[j].first >> 32;
+        for (size_t i = j; i-- > 0 && sorted[i].first >> 32 == run;) {
             if (!SameButHandIndex(*_slots[i].Card, *_slots[j].Card)) continue;
             _laterCopies |= 1u << j;
             _copySpan[j] = ((1u << j) - 1u) & ~((1u << i) - 1u);
@@ -1265,8 +1283,21 @@ CardPlan Search::Run() {
         bits = payAll && _stride == kPaddedRow ? std::min<size_t>(k, kWideLowBits) : k / 2;
     }
     // Once done, no pass is made and no table read again: what is left unbuilt is never read.
-    if (bits == k && _primaryReaders == 0) {
-        BuildPrimaryPrefixes(bits);  // no reader: only sets the low part's mask
+    if (len <= kDirectCards && _primaryReaders == 0) {
+        // A hand of a card or two has at most three combinations: each one the mana pays for
+        // and not redundant is stepped whole on the snapshot's HP, in rising order as the tables
+        // would list it, and no table is set up.
+        const auto all = static_cast<uint32_t>((size_t{1} << len) - 1);
+        for (uint32_t mask = 1; mask <= all && !_done; ++mask) {
+            if (!Affordable(mask) || Redundant(mask)) continue;
+            ResetBuffers();
+            MainState st;
+            st.Power = _s.Player.Attacker.Power;
+            for (uint32_t m = mask; m != 0; m &= m - 1) StepMain(static_cast<size_t>(FirstSetBit(m)), -1, st);
+            Keep(st, mask);
+        }
+    } else if (bits == k && _primaryReaders == 0) {
+        _lowMask = static_cast<uint32_t>((size_t{1} << bits) - 1);  // no reader: no primary pass
         StartMainPrefixes();
         BuildManaTables(k, bits, true);
     } else {

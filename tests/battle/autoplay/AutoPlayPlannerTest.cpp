@@ -223,6 +223,119 @@ TEST(AutoPlayPlanner, AKillEndsTheSearchOnlyWhenNothingCouldAddMore) {
     }
 }
 
+// Every card adds value and the mana pays for all, so the best combination is the whole hand:
+// its cards come back in play order (phase, then all-target before other kinds, then hand
+// position), whatever order the hand lists them in. One scratch decides hands that shrink and
+// grow again, so an order left from a longer hand would show.
+TEST(AutoPlayPlanner, TheWholeHandPlaysInPhaseOrderAllTargetFirst) {
+    const auto draw = [](int32_t handIndex, AutoPhase phase) {
+        CardSnapshot c = Plain(handIndex, 1, phase);
+        c.DrawCount = 1;
+        return c;
+    };
+    struct Case {
+        std::string name;
+        std::vector<CardSnapshot> hand;
+        std::vector<size_t> order;  // hand positions in play order
+    };
+    const std::vector<Case> cases = {
+        {"Mixed", {draw(0, AutoPhase::Dump), Attack(1, 1, 10), Attack(2, 1, 10, AutoTargetKind::All),
+                   draw(3, AutoPhase::DrawUp), Attack(4, 1, 20, AutoTargetKind::All), draw(5, AutoPhase::Defend)},
+         {3, 2, 4, 1, 5, 0}},
+        {"Shorter", {draw(0, AutoPhase::Defend), Attack(1, 1, 10)}, {1, 0}},
+        {"Reversed", {draw(0, AutoPhase::Last), draw(1, AutoPhase::Dump), draw(2, AutoPhase::Defend), Attack(3, 1, 10),
+                      Attack(4, 1, 30, AutoTargetKind::All), draw(5, AutoPhase::Amplify), draw(6, AutoPhase::Dispel)},
+         {6, 5, 4, 3, 2, 1, 0}},
+        {"AlreadyInOrder", {Attack(0, 1, 30, AutoTargetKind::All), Attack(1, 1, 10), draw(2, AutoPhase::Defend)}, {0, 1, 2}},
+        {"OneCard", {Attack(0, 1, 10)}, {0}},
+    };
+    AutoPlayScratch scratch;
+    for (const Case& c : cases) {
+        const BattleSnapshot s = Battle(99, c.hand, {Foe(0, 1000)});
+        const CardPlan plan = AutoPlayPlanner::Decide(s, nullptr, scratch);
+        EXPECT_EQ(scratch.LastBestCards(), c.order) << c.name;
+        EXPECT_EQ(plan.HandIndex, c.hand[c.order.front()].HandIndex) << c.name;
+    }
+}
+
+// A hand of one card: the plan, the score and the cards found best, at the edges of the mana
+// and of what the card is worth (nothing, a fatal self-hit), and for cards that change the
+// enemies' vulnerability or read the primary target.
+TEST(AutoPlayPlanner, ALoneCardIsPlayedExactlyWhenAffordableAndWorthSomething) {
+    struct Case {
+        std::string name;
+        BattleSnapshot snapshot;
+        CardPlan plan;
+        float value;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"CostEqualsMana", Battle(2, {Attack(3, 2, 30)}, {Foe(0, 50)}), {3, 0, -1}, 30});
+    cases.push_back({"CostAboveMana", Battle(1, {Attack(3, 2, 30)}, {Foe(0, 50)}), CardPlan::Empty(), 0});
+    cases.push_back({"FreeCard", Battle(0, {Attack(3, 0, 30)}, {Foe(0, 50)}), {3, 0, -1}, 30});
+    cases.push_back({"KillOnTheThreat", Battle(1, {Attack(0, 1, 60)}, {Foe(0, 10), Foe(1, 50, 7)}), {0, 1, -1}, 57});
+    cases.push_back({"NoEnemyLeft", Battle(1, {Attack(0, 1, 60)}, {}), CardPlan::Empty(), 0});
+    {
+        auto sweep = Attack(0, 1, 20, AutoTargetKind::All);
+        sweep.TargetVulnerable = 50;  // raises both before the sweep lands
+        cases.push_back({"VulnerableSweep", Battle(1, {sweep}, {Foe(0, 50), Foe(1, 50)}), {0, -1, -1}, 60});
+    }
+    {
+        auto mark = Attack(0, 1, 20);
+        mark.TargetVulnerable = 50;  // reads the primary target: its own hit's
+        cases.push_back({"VulnerableMark", Battle(1, {mark}, {Foe(0, 50), Foe(1, 80, 3)}), {0, 0, -1}, 30});
+    }
+    {
+        auto lash = Attack(0, 1, 50);
+        lash.SelfDamage = 100;  // the player's whole HP
+        cases.push_back({"FatalSelfDamage", Battle(1, {lash}, {Foe(0, 50)}), CardPlan::Empty(), 0});
+    }
+    {
+        auto mend = Plain(0, 1, AutoPhase::Defend);
+        mend.TargetKind = AutoTargetKind::Ally;
+        mend.HealAmount = 10;
+        auto s = Battle(1, {mend}, {Foe(0, 50)});
+        s.Allies.push_back(AllySnapshot{1, 20, 50, 0, 0});
+        cases.push_back({"HealsTheWoundedAlly", s, {0, 1, -1}, 20});
+    }
+    for (const Case& c : cases) {
+        AutoPlayScratch scratch;
+        EXPECT_EQ(AutoPlayPlanner::Decide(c.snapshot, nullptr, scratch), c.plan) << c.name;
+        EXPECT_EQ(scratch.LastBestValue(), c.value) << c.name;
+        EXPECT_EQ(scratch.LastBestCards(), c.plan.IsEmpty() ? std::vector<size_t>{} : std::vector<size_t>{0}) << c.name;
+    }
+}
+
+// Hands of two cards: which of the three combinations wins, on ties (the first in play order
+// keeps it), copies, and mana that pays for a card only alone or only after the other.
+TEST(AutoPlayPlanner, TwoCardHandsKeepTheFirstBestCombination) {
+    struct Case {
+        std::string name;
+        BattleSnapshot snapshot;
+        CardPlan plan;
+        std::vector<size_t> best;  // hand positions in play order
+        float value;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"CopiesPlayTheFirst", Battle(1, {Attack(5, 1, 30), Attack(6, 1, 30)}, {Foe(0, 100)}), {5, 0, -1}, {0}, 30});
+    cases.push_back({"EqualRivalsKeepTheOneFirstInOrder",
+                     Battle(1, {Attack(5, 1, 30), Attack(6, 1, 30, AutoTargetKind::All)}, {Foe(0, 100)}), {6, -1, -1}, {1}, 30});
+    cases.push_back({"EachOnlyAlone", Battle(2, {Attack(0, 2, 30), Attack(1, 2, 50)}, {Foe(0, 100)}), {1, 0, -1}, {1}, 50});
+    cases.push_back({"BothPaidFor", Battle(2, {Attack(0, 1, 30), Attack(1, 1, 50)}, {Foe(0, 100)}), {0, 0, -1}, {0, 1}, 80});
+    cases.push_back({"OverkillTiesTheKillAlone", Battle(2, {Attack(0, 1, 50), Attack(1, 1, 30)}, {Foe(0, 40, 5)}), {0, 0, -1}, {0}, 45});
+    {
+        auto spark = Plain(1, 1, AutoPhase::Resource);
+        spark.ManaGain = 2;
+        spark.DrawCount = 1;
+        cases.push_back({"PaidOnlyAfterTheOther", Battle(1, {Attack(0, 2, 40), spark}, {Foe(0, 100)}), {1, -1, -1}, {1, 0}, 65});
+    }
+    for (const Case& c : cases) {
+        AutoPlayScratch scratch;
+        EXPECT_EQ(AutoPlayPlanner::Decide(c.snapshot, nullptr, scratch), c.plan) << c.name;
+        EXPECT_EQ(scratch.LastBestCards(), c.best) << c.name;
+        EXPECT_EQ(scratch.LastBestValue(), c.value) << c.name;
+    }
+}
+
 TEST(AutoPlayPlanner, ZeroValueIdleFlourishOnlyWhenCalm) {
     auto s = Battle(3, {Plain(0, 1, AutoPhase::Defend), Plain(5, 2, AutoPhase::Defend)}, {Foe(0, 100)});
     ScriptedRandom rng;
