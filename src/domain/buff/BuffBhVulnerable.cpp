@@ -3,6 +3,7 @@
 #include "domain/buff/Buff.h"
 #include "domain/buff/BuffEffects.h"
 #include "domain/creature/Creature.h"
+#include "domain/creature/Stats.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 
 namespace cb::domain {
@@ -18,19 +19,15 @@ const ::cb::tables::BehaviorClassInfo& BuffBhVulnerable::StaticClass() {
     return info;
 }
 
-namespace {
-constexpr std::string_view IncreasedDamage = "IncreasedDamage";
-constexpr std::string_view ReducedShield = "ReducedShield";
-}  // namespace
-
+// The IncreasedDamage and ReducedShield stats, which the holder's Stats keeps references to.
 void BuffBhVulnerable::OnStackChanged(Buff& self, int32_t, int32_t) const {
-    SetBuffStatShare(self, IncreasedDamage, damageIncrease_, false);
-    if (shieldReduce_ != 0) SetBuffStatShare(self, ReducedShield, shieldReduce_, false);
+    SetBuffStatShare(self, &Stats::increasedDamageStat, damageIncrease_, false);
+    if (shieldReduce_ != 0) SetBuffStatShare(self, &Stats::reducedShieldStat, shieldReduce_, false);
 }
 
 ::cb::platform::async::Task<void> BuffBhVulnerable::OnEnd(Buff& self, ::cb::platform::async::CancellationToken) const {
-    RemoveBuffStatShare(self, IncreasedDamage, false);
-    RemoveBuffStatShare(self, ReducedShield, false);
+    RemoveBuffStatShare(self, &Stats::increasedDamageStat, false);
+    RemoveBuffStatShare(self, &Stats::reducedShieldStat, false);
     return ::cb::platform::async::Task<void>::CompletedTask();
 }
 

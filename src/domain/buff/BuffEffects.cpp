@@ -13,10 +13,15 @@ namespace {
     Stats* stats = holder ? holder->GetStats() : nullptr;
     return stats && !statCode.empty() ? stats->GetStat(statCode) : nullptr;
 }
-}  // namespace
+// A kept reference is the first stat of its code, as the lookup finds it (null when the stats
+// have none, or none any more).
+::cb::core::Stat* StatOf(const Buff& self, ::cb::core::Stat* Stats::* kept) {
+    const Creature* holder = self.Holder();
+    Stats* stats = holder ? holder->GetStats() : nullptr;
+    return stats ? stats->*kept : nullptr;
+}
 
-void SetBuffStatShare(const Buff& self, std::string_view statCode, float value, bool isDecrease) {
-    ::cb::core::Stat* stat = StatOf(self, statCode);
+void SetShare(const Buff& self, ::cb::core::Stat* stat, float value, bool isDecrease) {
     if (stat == nullptr) return;
     if (isDecrease) {
         stat->SetDecreaseValue(&self, value);
@@ -25,14 +30,30 @@ void SetBuffStatShare(const Buff& self, std::string_view statCode, float value, 
     }
 }
 
-void RemoveBuffStatShare(const Buff& self, std::string_view statCode, bool isDecrease) {
-    ::cb::core::Stat* stat = StatOf(self, statCode);
+void RemoveShare(const Buff& self, ::cb::core::Stat* stat, bool isDecrease) {
     if (stat == nullptr) return;
     if (isDecrease) {
         stat->RemoveDecreaseValue(&self);
     } else {
         stat->RemoveBonusValue(&self);
     }
+}
+}  // namespace
+
+void SetBuffStatShare(const Buff& self, std::string_view statCode, float value, bool isDecrease) {
+    SetShare(self, StatOf(self, statCode), value, isDecrease);
+}
+
+void RemoveBuffStatShare(const Buff& self, std::string_view statCode, bool isDecrease) {
+    RemoveShare(self, StatOf(self, statCode), isDecrease);
+}
+
+void SetBuffStatShare(const Buff& self, ::cb::core::Stat* Stats::* stat, float value, bool isDecrease) {
+    SetShare(self, StatOf(self, stat), value, isDecrease);
+}
+
+void RemoveBuffStatShare(const Buff& self, ::cb::core::Stat* Stats::* stat, bool isDecrease) {
+    RemoveShare(self, StatOf(self, stat), isDecrease);
 }
 
 Creature* BuffDamageSource(const Buff& self) {

@@ -10,9 +10,14 @@
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 
+namespace cb::core {
+class Stat;
+}  // namespace cb::core
+
 namespace cb::domain {
 
 class Buff;
+class Stats;
 class Creature;
 class CreatureBuffHandler;
 class IBattleContext;
@@ -21,6 +26,10 @@ class IBattleContext;
 // nothing when the holder is gone, has no stats or no such stat.
 void SetBuffStatShare(const Buff& self, std::string_view statCode, float value, bool isDecrease);
 void RemoveBuffStatShare(const Buff& self, std::string_view statCode, bool isDecrease);
+// The same on one of the stats the holder's Stats keeps a reference to (&Stats::increasedDamageStat,
+// say): the stat its code finds, without the lookup by code.
+void SetBuffStatShare(const Buff& self, ::cb::core::Stat* Stats::* stat, float value, bool isDecrease);
+void RemoveBuffStatShare(const Buff& self, ::cb::core::Stat* Stats::* stat, bool isDecrease);
 
 // Whose attack a buff's damage uses: its caster, or its holder once the caster is gone or dead.
 Creature* BuffDamageSource(const Buff& self);

@@ -83,8 +83,10 @@ void CreatureBuffHandler::Initialize(Creature& owner, IBattleContext* context) {
     });
     // Battle triggers: Charge buffs count theirs; a played card and a drawn card are timings.
     if (IBattleContext* battle = Context(); battle && battle->Observer()) {
-        // Heard only while this list holds a buff: without one, a trigger does nothing here.
-        triggers_ = battle->Observer()->OnBattleTriggerWhileHeldObs([this](const BattleTriggerEvent& event) { OnBattleTrigger(event); }, buffs_);
+        // Heard only for a trigger some held buff charges by or reacts to (the summary
+        // OnBattleTrigger asks first): for any other, and without a buff, it does nothing here.
+        triggers_ = battle->Observer()->OnBattleTriggerWhileHeardObs([this](const BattleTriggerEvent& event) { OnBattleTrigger(event); },
+                                                                     heardTriggers_);
     }
 }
 

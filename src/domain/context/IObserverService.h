@@ -49,6 +49,14 @@ public:
         (void)held;
         return OnBattleTriggerObs(std::move(onEvent));
     }
+    // The same for a listener that does nothing for a trigger whose bit is clear in the given mask
+    // as it reads when the listener's turn comes (bit 1 << type, every bit for a type past 63): a
+    // hub may pass it over without calling it then. The mask must outlive the subscription.
+    [[nodiscard]] virtual ::cb::Subscription OnBattleTriggerWhileHeardObs(std::function<void(const BattleTriggerEvent&)> onEvent,
+                                                                          const uint64_t& heard) {
+        (void)heard;
+        return OnBattleTriggerObs(std::move(onEvent));
+    }
     // The same for a listener that does nothing for a trigger of any type but the given ones: a
     // hub may pass it over without calling it for the others.
     [[nodiscard]] virtual ::cb::Subscription OnBattleTriggerOfObs(std::function<void(const BattleTriggerEvent&)> onEvent,

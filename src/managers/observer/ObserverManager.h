@@ -22,11 +22,15 @@ public:
     ObserverManager& operator=(const ObserverManager&) = delete;
 
     void EmitBattleTrigger(const domain::BattleTriggerEvent& event) override {
+        // Every trigger reaches every creature's buffs, most of which hold none that hears it:
+        // those are passed over here, without the call, by the mask each keeps.
+        const uint64_t bit = HeardBit(event.Type);
         battle_.ForEach([&](const BattleListener& listener) {
-            // Every trigger reaches every creature's buffs, most of which hold none: those are
-            // passed over here, without the call.
-            // A listener given its types is passed over the same way for any other.
-            if (listener.Held ? listener.Held->empty() : listener.Types != kEveryType && !Hears(listener.Types, event.Type)) return;
+            // A listener given held buffs is passed over the same way while they are none, one
+            // given its types for any other.
+            if (listener.Heard ? (*listener.Heard & bit) == 0
+                               : listener.Held ? listener.Held->empty() : listener.Types != kEveryType && !Hears(listener.Types, event.Type))
+                return;
             try {
                 listener.Fn(event);
             } catch (...) {
@@ -47,6 +51,11 @@ public:
             if (value < 32) bits |= uint32_t{1} << value;
         }
         return battle_.Add(BattleListener{std::move(onEvent), nullptr, bits});
+    }
+    [[nodiscard]] Subscription OnBattleTriggerWhileHeardObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent,
+                                                            const uint64_t& heard) override {
+        if (!onEvent) return {};
+        return battle_.Add(BattleListener{std::move(onEvent), nullptr, kEveryType, &heard});
     }
     [[nodiscard]] Subscription OnBattleTriggerWhileHeldObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent,
                                                            const std::vector<std::shared_ptr<domain::Buff>>& held) override {
@@ -76,14 +85,20 @@ public:
     void EmitSpecDataReloaded() override { reloaded_.Emit(); }
 
 private:
-    // A battle trigger's listener; one given held buffs is not called while they are none, one
-    // given types (a bit per type value below 32) only for those.
+    // A battle trigger's listener; one given a mask is not called for a trigger whose bit is
+    // clear in it, one given held buffs while they are none, one given types (a bit per type
+    // value below 32) only for those.
     static constexpr uint32_t kEveryType = ~uint32_t{0};
     struct BattleListener {
         std::function<void(const domain::BattleTriggerEvent&)> Fn;
         const std::vector<std::shared_ptr<domain::Buff>>* Held = nullptr;
         uint32_t Types = kEveryType;
+        const uint64_t* Heard = nullptr;
     };
+    static uint64_t HeardBit(tables::BattleTrigger type) {
+        const auto value = static_cast<uint32_t>(type);
+        return value < 64 ? uint64_t{1} << value : ~uint64_t{0};
+    }
     static bool Hears(uint32_t types, tables::BattleTrigger type) {
         const auto value = static_cast<uint32_t>(type);
         return value < 32 && ((types >> value) & 1u) != 0;

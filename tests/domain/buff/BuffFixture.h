@@ -3,6 +3,7 @@
 // and a readable description of what each holds, for the buff list tests and the benchmark.
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -117,6 +118,15 @@ public:
     }
     ::cb::Subscription OnBattleTriggerObs(std::function<void(const BattleTriggerEvent&)> onEvent) override {
         return listeners_.Subscribe(std::move(onEvent));
+    }
+    // Passes a listener over as the battle's hub does while its mask lacks the trigger's bit, so a
+    // mask that falls behind the held buffs shows.
+    ::cb::Subscription OnBattleTriggerWhileHeardObs(std::function<void(const BattleTriggerEvent&)> onEvent,
+                                                    const uint64_t& heard) override {
+        return listeners_.Subscribe([onEvent = std::move(onEvent), &heard](const BattleTriggerEvent& event) {
+            const auto value = static_cast<uint32_t>(event.Type);
+            if ((heard & (value < 64 ? uint64_t{1} << value : ~uint64_t{0})) != 0) onEvent(event);
+        });
     }
     void EmitDynamicCountChanged(CardBhCountType) override {}
     ::cb::Subscription OnDynamicCountChangedObs(std::function<void(CardBhCountType)>) override { return {}; }

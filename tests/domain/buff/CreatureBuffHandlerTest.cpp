@@ -9,6 +9,8 @@
 
 #include "domain/buff/BuffBhBurn.h"
 #include "domain/buff/BuffBhStat.h"
+#include "domain/buff/BuffEffects.h"
+#include "domain/creature/Stats.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
@@ -579,6 +581,53 @@ TEST_F(BuffList, BattleTriggersChargeAndFireTheCardTimings) {
     event.Type = BattleTrigger::ManaSpent;
     battle.hub.EmitBattleTrigger(event);
     EXPECT_EQ(Describe(*hero), "[StaticCharge:0 Focus:1 Insight:2] hp60 sh9 atk10");
+}
+
+// A behaviour may name its stat by one of the references the holder's Stats keeps: the share then
+// lands on, and leaves, the very stat the lookup by its code finds, and no other.
+TEST_F(BuffList, AShareOnAKeptStatActsOnTheStatItsCodeFinds) {
+    using StatRef = core::Stat* Stats::*;
+    const struct {
+        StatRef kept;
+        const char* code;
+        bool decrease;
+    } cases[] = {
+        {&Stats::increasedDamageStat, "IncreasedDamage", false},
+        {&Stats::reducedShieldStat, "ReducedShield", false},
+        {&Stats::increasedDamageStat, "IncreasedDamage", true},
+        {&Stats::atkStat, "Atk", true},
+    };
+    auto mark = Apply("Mark", 1, 'f', 'h');
+    ASSERT_TRUE(mark);
+    Stats& stats = *hero->GetStats();
+    const auto values = [&] {
+        std::vector<float> all;
+        for (const core::Stat& stat : stats.Gets()) all.push_back(stat.Value());
+        return all;
+    };
+    const std::vector<float> before = values();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        core::Stat* stat = stats.GetStat(c.code);
+        ASSERT_NE(stat, nullptr);
+        ASSERT_EQ(stats.*c.kept, stat);
+        SetBuffStatShare(*mark, c.code, 7.0f, c.decrease);
+        const std::vector<float> byCode = values();
+        RemoveBuffStatShare(*mark, c.code, c.decrease);
+        ASSERT_EQ(values(), before);
+        SetBuffStatShare(*mark, c.kept, 7.0f, c.decrease);
+        EXPECT_EQ(c.decrease ? stat->GetDecreaseValue(mark.get()) : stat->GetBonusValue(mark.get()), 7.0f);
+        EXPECT_EQ(c.decrease ? stat->GetBonusValue(mark.get()) : stat->GetDecreaseValue(mark.get()), 0.0f);
+        EXPECT_EQ(values(), byCode);
+        RemoveBuffStatShare(*mark, c.kept, c.decrease);
+        EXPECT_FALSE(c.decrease ? stat->ContainsDecreaseValue(mark.get()) : stat->ContainsBonusValue(mark.get()));
+        EXPECT_EQ(values(), before);
+    }
+    // Disposed stats keep no references: a share then reaches nothing.
+    stats.Dispose();
+    SetBuffStatShare(*mark, &Stats::increasedDamageStat, 7.0f, false);
+    RemoveBuffStatShare(*mark, &Stats::increasedDamageStat, false);
+    EXPECT_EQ(stats.GetStat("IncreasedDamage"), nullptr);
 }
 
 TEST_F(BuffList, CodeQueriesFollowEveryApplicationEndAndRestore) {

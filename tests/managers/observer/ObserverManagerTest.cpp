@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -104,6 +105,63 @@ TEST(ObserverManagerTest, AListenerGivenTypesHearsOnlyTriggersOfThoseInItsPlace)
     hub.EmitBattleTrigger(Trigger(BattleTrigger::BuffApplied));
     EXPECT_EQ(heard, (Heard{"first", "last"}));
     EXPECT_FALSE(hub.OnBattleTriggerOfObs({}, {BattleTrigger::Draw}).IsActive());
+}
+
+// A listener given a mask is judged by the mask as it reads when its turn comes in the delivery:
+// an earlier listener that sets or clears the bit decides this very trigger.
+TEST(ObserverManagerTest, AListenerGivenAMaskHearsOnlyTriggersWhoseBitItHoldsWhenItsTurnComes) {
+    ObserverManager hub;
+    uint64_t mask = 0;
+    uint64_t setByFirst = 0;
+    bool firstSets = false;
+    std::vector<std::string> heard;
+    auto first = hub.OnBattleTriggerObs([&](const domain::BattleTriggerEvent&) {
+        heard.push_back("first");
+        if (firstSets) mask = setByFirst;
+    });
+    auto gated = hub.OnBattleTriggerWhileHeardObs([&](const domain::BattleTriggerEvent&) { heard.push_back("gated"); }, mask);
+    auto last = hub.OnBattleTriggerObs([&](const domain::BattleTriggerEvent&) { heard.push_back("last"); });
+    const auto bit = [](BattleTrigger type) { return uint64_t{1} << static_cast<uint32_t>(type); };
+    using Heard = std::vector<std::string>;
+    const Heard with{"first", "gated", "last"};
+    const Heard without{"first", "last"};
+    const struct {
+        uint64_t mask;
+        bool firstSets;
+        BattleTrigger type;
+        Heard heard;
+    } cases[] = {
+        {0, false, BattleTrigger::Draw, without},
+        {bit(BattleTrigger::Draw), false, BattleTrigger::Draw, with},
+        {bit(BattleTrigger::Draw), false, BattleTrigger::CardExecute, without},
+        {bit(BattleTrigger::Draw) | bit(BattleTrigger::CardExecute), false, BattleTrigger::CardExecute, with},
+        {bit(BattleTrigger::None), false, BattleTrigger::None, with},
+        {uint64_t{1} << 63, false, static_cast<BattleTrigger>(63), with},
+        {uint64_t{1} << 63, false, static_cast<BattleTrigger>(62), without},
+        // A type past the mask's bits reaches a listener whose mask holds any bit.
+        {bit(BattleTrigger::Draw), false, static_cast<BattleTrigger>(70), with},
+        {0, false, static_cast<BattleTrigger>(70), without},
+        // Set, respectively cleared, by the listener before it in the same delivery.
+        {bit(BattleTrigger::Draw), true, BattleTrigger::Draw, with},
+        {0, true, BattleTrigger::Draw, without},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " firstSets " << c.firstSets);
+        firstSets = c.firstSets;
+        setByFirst = c.mask;
+        mask = c.firstSets ? ~c.mask : c.mask;
+        heard.clear();
+        hub.EmitBattleTrigger(Trigger(c.type));
+        EXPECT_EQ(heard, c.heard);
+    }
+    EXPECT_EQ(hub.BattleTriggerSubscriberCount(), 3u);
+    gated.Dispose();
+    firstSets = false;
+    mask = ~uint64_t{0};
+    heard.clear();
+    hub.EmitBattleTrigger(Trigger(BattleTrigger::Draw));
+    EXPECT_EQ(heard, without);
+    EXPECT_FALSE(hub.OnBattleTriggerWhileHeardObs({}, mask).IsActive());
 }
 
 TEST(ObserverManagerTest, EveryStreamShieldsItsOtherSubscribersFromAThrowingOne) {
