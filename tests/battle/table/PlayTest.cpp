@@ -285,6 +285,27 @@ TEST(PlayPipelineTest, AContinuousCountOfThreeRecordsThreeAndDiscardsOnce) {
     EXPECT_EQ(f.table->PreviousTurnUseCards().size(), 3u);
 }
 
+// A table keeps its round's card list for the next battle's table: that table's round must start
+// empty, however many plays the earlier one listed, and list only its own plays.
+TEST(PlayPipelineTest, ANextTablesRoundListsOnlyItsOwnPlays) {
+    {
+        PlayFixture earlier;
+        for (const char* code : {"A0", "A1"}) {
+            HandCard* held = earlier.Add(earlier.MakeCard(code, 0));
+            ASSERT_TRUE(earlier.table->AutoExecute(*held, {})) << code;
+        }
+        ASSERT_EQ(earlier.table->CurrentTurnUseCards().size(), 2u);
+    }
+    PlayFixture next;
+    EXPECT_TRUE(next.table->CurrentTurnUseCards().empty());
+    Card* played = next.MakeCard("B", 0);
+    ASSERT_TRUE(next.table->AutoExecute(*next.Add(played), {}));
+    EXPECT_EQ(next.table->CurrentTurnUseCards(), (std::vector<Card*>{played}));
+    next.table->RoundStart();
+    EXPECT_TRUE(next.table->CurrentTurnUseCards().empty());
+    EXPECT_EQ(next.table->PreviousTurnUseCards(), (std::vector<Card*>{played}));
+}
+
 // The spend of a play greys the hand only in the sweep that closes the play: every held card must
 // still end with the look its own check gives for the mana left, and a mana change after the play
 // must grey the hand again at once.
