@@ -194,7 +194,7 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
         core::TaskExtensions::FireAndLog(context->PlayEffectAsync(std::string(card->UseEffectRef().view()), caster,
                                                                   effectTargets, 1, {}, table_->DestroyToken()));
     }
-    if (context && context->Log()) context->Log()->RecordCardUsed(caster, card);
+    if (domain::IBattleLogService* log = context ? context->Log() : nullptr) log->RecordCardUsed(caster, card);
     card->OnExecute(targets, context);
     domain::IBattleQueue* queue = context ? context->BattleHandler() : nullptr;
     if (zeroCost && queue) {
@@ -218,12 +218,21 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
     });
     if (context) {
         // A snapshot (a card's reaction may change the list) in a buffer kept from play to play;
-        // a play nested in a reaction finds it taken and fills its own.
-        std::vector<domain::Card*> battleCards = std::move(spareCards_);
+        // a play nested in a reaction finds it in use and fills its own.
+        std::vector<domain::Card*> nested;
+        const bool outer = !walkingCards_;
+        std::vector<domain::Card*>& battleCards = outer ? spareCards_ : nested;
+        struct Walk {
+            bool& walking;
+            const bool outer;
+            ~Walk() {
+                if (outer) walking = false;
+            }
+        } walk{walkingCards_, outer};
+        walkingCards_ = true;
         context->CopyCards(battleCards);
         for (domain::Card* other : battleCards)
             if (other) other->OnCardExe(context);
-        spareCards_ = std::move(battleCards);
     }
     card->OnKeywordExecute(&handCard, context);
     cemetery.DiscardFromHand(handCard, domain::CemeteryReason::Use);

@@ -285,6 +285,35 @@ TEST(PlayPipelineTest, AContinuousCountOfThreeRecordsThreeAndDiscardsOnce) {
     EXPECT_EQ(f.table->PreviousTurnUseCards().size(), 3u);
 }
 
+// Every battle card that has played this battle queues its card-executed behaviours at each
+// later play, the card just played among them; a card not yet played queues nothing.
+TEST(PlayPipelineTest, EachPlayQueuesTheCardExecutedBehavioursOfTheCardsThatHavePlayed) {
+    const std::string hit = R"([{"$type":"CardBhApplyDamage","damageValue":1}])";
+    struct Case {
+        const char* name;
+        bool watcherPlayedFirst;
+        size_t queuedByTheSecondPlay;
+    };
+    for (const Case c : {Case{"the watcher played before", true, 2}, Case{"the watcher not played", false, 1}}) {
+        PlayFixture f;
+        CardSpec watcherSpec{"Watcher", 1};
+        watcherSpec.cardExe = hit;
+        Card* watcher = f.MakeCard(watcherSpec);
+        CardSpec otherSpec{"Other", 1};
+        otherSpec.cardExe = hit;
+        Card* other = f.MakeCard(otherSpec);
+        Card* plain = f.MakeCard("Plain", 1);
+        f.battle.battleCards = {watcher, nullptr, plain, other};
+        if (c.watcherPlayedFirst) {
+            ASSERT_TRUE(f.table->AutoExecute(*f.Add(watcher), {})) << c.name;
+            EXPECT_EQ(f.queue.jobs.size(), 1u) << c.name << ": the watcher reacts to its own play";
+            f.queue.jobs.clear();
+        }
+        ASSERT_TRUE(f.table->AutoExecute(*f.Add(other), {})) << c.name;
+        EXPECT_EQ(f.queue.jobs.size(), c.queuedByTheSecondPlay) << c.name;
+    }
+}
+
 // A table keeps its round's card list for the next battle's table: that table's round must start
 // empty, however many plays the earlier one listed, and list only its own plays.
 TEST(PlayPipelineTest, ANextTablesRoundListsOnlyItsOwnPlays) {
