@@ -58,11 +58,17 @@ void CardsDomainHandler::EndHooks(BattleEvent event) {
         }
     } walk{_walkingEndHooks, outer};
     _walkingEndHooks = true;
-    for (domain::Card* card : cards) {
-        if (!card) continue;
-        if (event == BattleEvent::PlayerTurnEnd) card->OnPlayerTurnEnd(&_context);
-        else if (event == BattleEvent::EnemyTurnEnd) card->OnEnemyTurnEnd(&_context);
-        else card->OnTurnEnd(&_context);
+    // The hook is chosen once for the walk: each card then costs only its inline check.
+    const auto each = [&cards](auto&& hook) {
+        for (domain::Card* card : cards)
+            if (card) hook(*card);
+    };
+    if (event == BattleEvent::PlayerTurnEnd) {
+        each([this](domain::Card& card) { card.OnPlayerTurnEnd(&_context); });
+    } else if (event == BattleEvent::EnemyTurnEnd) {
+        each([this](domain::Card& card) { card.OnEnemyTurnEnd(&_context); });
+    } else {
+        each([this](domain::Card& card) { card.OnTurnEnd(&_context); });
     }
 }
 

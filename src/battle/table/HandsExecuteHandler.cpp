@@ -17,6 +17,7 @@
 #include "domain/creature/IBattleLogService.h"
 #include "domain/creature/IRelicHooks.h"
 #include "domain/relic/Relics.h"
+#include "platform/base/PerThread.h"
 
 namespace cb::battle {
 
@@ -24,6 +25,12 @@ namespace {
 
 // A round's plays rarely come to more: each ledger's kept room.
 constexpr std::size_t kKeptRoundPlays = 16;
+
+// The round's card list (asked for by the counts and keywords that read the round's plays),
+// kept per thread for the next battle's table: a type of its own, so no other list takes it.
+struct KeptRoundCards {
+    std::vector<domain::Card*> List;
+};
 
 constexpr std::array<std::string_view, 4> TurnEndActionNames = {"WaitForJobs", "EndImmediately", "Cancel", "Blocked"};
 
@@ -55,6 +62,11 @@ HandsExecuteHandler::HandsExecuteHandler(UICardHands& table) : table_(&table) {
         KeptBattleLists<domain::CardUseLedger::Entry>::Lend(storage, kKeptRoundPlays);
         ledger->GiveEntryStorage(std::move(storage));
     }
+    // Only this round's ledger is asked for its cards: the previous round's copies entries.
+    if (KeptRoundCards* kept = cb::detail::PerThread<KeptRoundCards>::Get(); kept && kept->List.capacity() > 0) {
+        currentUses_.GiveCardStorage(std::move(kept->List));
+        kept->List = std::vector<domain::Card*>();
+    }
 }
 
 HandsExecuteHandler::~HandsExecuteHandler() {
@@ -63,6 +75,9 @@ HandsExecuteHandler::~HandsExecuteHandler() {
         std::vector<domain::CardUseLedger::Entry> storage = ledger->TakeEntryStorage();
         KeptBattleLists<domain::CardUseLedger::Entry>::Keep(storage);
     }
+    std::vector<domain::Card*> cards = currentUses_.TakeCardStorage();
+    KeptRoundCards* kept = cb::detail::PerThread<KeptRoundCards>::Get();
+    if (kept && cards.capacity() > kept->List.capacity()) kept->List = std::move(cards);
 }
 
 void HandsExecuteHandler::Reserve(std::size_t cards) { KeptBattleLists<domain::Card*>::Lend(spareCards_, cards); }
@@ -179,7 +194,7 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
         core::TaskExtensions::FireAndLog(context->PlayEffectAsync(std::string(card->UseEffectRef().view()), caster,
                                                                   effectTargets, 1, {}, table_->DestroyToken()));
     }
-    if (context && context->Log()) context->Log()->RecordCardUsed(caster, card);
+    if (domain::IBattleLogService* log = context ? context->Log() : nullptr) log->RecordCardUsed(caster, card);
     card->OnExecute(targets, context);
     domain::IBattleQueue* queue = context ? context->BattleHandler() : nullptr;
     if (zeroCost && queue) {
@@ -203,12 +218,21 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
     });
     if (context) {
         // A snapshot (a card's reaction may change the list) in a buffer kept from play to play;
-        // a play nested in a reaction finds it taken and fills its own.
-        std::vector<domain::Card*> battleCards = std::move(spareCards_);
+        // a play nested in a reaction finds it in use and fills its own.
+        std::vector<domain::Card*> nested;
+        const bool outer = !walkingCards_;
+        std::vector<domain::Card*>& battleCards = outer ? spareCards_ : nested;
+        struct Walk {
+            bool& walking;
+            const bool outer;
+            ~Walk() {
+                if (outer) walking = false;
+            }
+        } walk{walkingCards_, outer};
+        walkingCards_ = true;
         context->CopyCards(battleCards);
         for (domain::Card* other : battleCards)
             if (other) other->OnCardExe(context);
-        spareCards_ = std::move(battleCards);
     }
     card->OnKeywordExecute(&handCard, context);
     cemetery.DiscardFromHand(handCard, domain::CemeteryReason::Use);

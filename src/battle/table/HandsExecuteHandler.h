@@ -82,6 +82,7 @@ private:
     UICardHands* table_;
     domain::CardUseLedger currentUses_;
     std::vector<domain::Card*> spareCards_;  // the battle's cards as a play walks them
+    bool walkingCards_ = false;              // a play's walk over spareCards_ is under way
     domain::CardUseLedger previousUses_;
     int32_t turnZeroCostUseCount_ = 0;
     PlayEvent handsExecute_;

@@ -52,6 +52,8 @@ UICardHands::~UICardHands() {
     KeptBattleLists<domain::Card*>::Keep(deckScratch_);
     KeptBattleLists<domain::Card*>::Keep(stashDeck_);
     KeptBattleLists<domain::Card*>::Keep(stashCemetery_);
+    KeptBattleLists<HandCard*>::Keep(stashPlayerHand_);
+    for (StashEntry& entry : stashBuddyHands_) KeptBattleLists<HandCard*>::Keep(entry.second);
     KeptBattleLists<StashEntry>::Keep(stashBuddyHands_);
 }
 
@@ -262,6 +264,8 @@ void UICardHands::StashActorHand() {
 void UICardHands::MoveHandToOwnerStash() {
     if (sort_.Count() == 0) return;
     std::vector<HandCard*>& stash = MutableStashOf(handOwner_);
+    // Room for the whole hand at once, from the storage an earlier table kept when there is some.
+    KeptBattleLists<HandCard*>::Lend(stash, stash.size() + static_cast<size_t>(sort_.Count()));
     for (int32_t i = sort_.Count() - 1; i >= 0; --i) {
         HandCard* card = sort_.At(i);
         sort_.DetachHand(card);

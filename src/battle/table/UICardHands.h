@@ -38,6 +38,7 @@
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/async/KeptBlocks.h"
 #include "platform/base/Event.h"
+#include "platform/base/SpareBlocks.h"
 #include "platform/base/Subscription.h"
 
 namespace cb::core {
@@ -275,7 +276,8 @@ private:
     std::vector<domain::Card*> deckScratch_;
     platform::async::CancellationTokenSource destroy_;
     // False once the table is gone: a task that waited past the table's end stops there.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Every battle makes a table: the flag's block is reused per thread.
+    std::shared_ptr<bool> alive_ = std::allocate_shared<bool>(::cb::detail::SpareAllocator<bool>(), true);
     Event<bool> anyCardDragChanged_;
     Event<domain::Card*, domain::CardInsertTarget> insertedIntoPile_;
 };

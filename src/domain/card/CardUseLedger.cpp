@@ -1,6 +1,7 @@
 #include "domain/card/CardUseLedger.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace cb::domain {
 
@@ -26,6 +27,20 @@ std::vector<CardUseLedger::Entry> CardUseLedger::TakeEntryStorage() {
 void CardUseLedger::GiveEntryStorage(std::vector<Entry> storage) {
     storage.clear();
     entries_ = std::move(storage);
+    cardsValid_ = false;
+}
+
+std::vector<Card*> CardUseLedger::TakeCardStorage() {
+    std::vector<Card*> storage = std::move(cards_);
+    storage.clear();
+    cards_ = std::vector<Card*>();
+    cardsValid_ = false;
+    return storage;
+}
+
+void CardUseLedger::GiveCardStorage(std::vector<Card*> storage) {
+    storage.clear();
+    cards_ = std::move(storage);
     cardsValid_ = false;
 }
 

@@ -32,6 +32,9 @@ public:
     // emptied, and an empty ledger takes an emptied list as its own (what it held is dropped).
     std::vector<Entry> TakeEntryStorage();
     void GiveEntryStorage(std::vector<Entry> storage);
+    // The same for the list Cards() answers from.
+    std::vector<Card*> TakeCardStorage();
+    void GiveCardStorage(std::vector<Card*> storage);
 
 private:
     std::vector<Entry> entries_;

@@ -285,6 +285,56 @@ TEST(PlayPipelineTest, AContinuousCountOfThreeRecordsThreeAndDiscardsOnce) {
     EXPECT_EQ(f.table->PreviousTurnUseCards().size(), 3u);
 }
 
+// Every battle card that has played this battle queues its card-executed behaviours at each
+// later play, the card just played among them; a card not yet played queues nothing.
+TEST(PlayPipelineTest, EachPlayQueuesTheCardExecutedBehavioursOfTheCardsThatHavePlayed) {
+    const std::string hit = R"([{"$type":"CardBhApplyDamage","damageValue":1}])";
+    struct Case {
+        const char* name;
+        bool watcherPlayedFirst;
+        size_t queuedByTheSecondPlay;
+    };
+    for (const Case c : {Case{"the watcher played before", true, 2}, Case{"the watcher not played", false, 1}}) {
+        PlayFixture f;
+        CardSpec watcherSpec{"Watcher", 1};
+        watcherSpec.cardExe = hit;
+        Card* watcher = f.MakeCard(watcherSpec);
+        CardSpec otherSpec{"Other", 1};
+        otherSpec.cardExe = hit;
+        Card* other = f.MakeCard(otherSpec);
+        Card* plain = f.MakeCard("Plain", 1);
+        f.battle.battleCards = {watcher, nullptr, plain, other};
+        if (c.watcherPlayedFirst) {
+            ASSERT_TRUE(f.table->AutoExecute(*f.Add(watcher), {})) << c.name;
+            EXPECT_EQ(f.queue.jobs.size(), 1u) << c.name << ": the watcher reacts to its own play";
+            f.queue.jobs.clear();
+        }
+        ASSERT_TRUE(f.table->AutoExecute(*f.Add(other), {})) << c.name;
+        EXPECT_EQ(f.queue.jobs.size(), c.queuedByTheSecondPlay) << c.name;
+    }
+}
+
+// A table keeps its round's card list for the next battle's table: that table's round must start
+// empty, however many plays the earlier one listed, and list only its own plays.
+TEST(PlayPipelineTest, ANextTablesRoundListsOnlyItsOwnPlays) {
+    {
+        PlayFixture earlier;
+        for (const char* code : {"A0", "A1"}) {
+            HandCard* held = earlier.Add(earlier.MakeCard(code, 0));
+            ASSERT_TRUE(earlier.table->AutoExecute(*held, {})) << code;
+        }
+        ASSERT_EQ(earlier.table->CurrentTurnUseCards().size(), 2u);
+    }
+    PlayFixture next;
+    EXPECT_TRUE(next.table->CurrentTurnUseCards().empty());
+    Card* played = next.MakeCard("B", 0);
+    ASSERT_TRUE(next.table->AutoExecute(*next.Add(played), {}));
+    EXPECT_EQ(next.table->CurrentTurnUseCards(), (std::vector<Card*>{played}));
+    next.table->RoundStart();
+    EXPECT_TRUE(next.table->CurrentTurnUseCards().empty());
+    EXPECT_EQ(next.table->PreviousTurnUseCards(), (std::vector<Card*>{played}));
+}
+
 // The spend of a play greys the hand only in the sweep that closes the play: every held card must
 // still end with the look its own check gives for the mana left, and a mana change after the play
 // must grey the hand again at once.

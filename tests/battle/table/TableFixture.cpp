@@ -81,6 +81,7 @@ Card* TableFixture::MakeCard(const CardSpec& spec) {
     ability.ExecuteBehaviors = spec.execute;
     ability.ExeCardOnHands = spec.exeCardOnHands;
     ability.TakeDamageOnHands = spec.takeDamageOnHands;
+    ability.CardExeBehaviors = spec.cardExe;
     tables::CardRow row{};
     row.CardCode = spec.code;
     row.UseEffectRef = spec.useEffect;

@@ -118,6 +118,9 @@ public:
     domain::IBattleQueue* BattleHandler() const override { return queue; }
     domain::IObserverService* Observer() const override { return observer; }
     domain::IEffectObjectSource* EffectObjects() const override { return effects; }
+    // The battle's cards a play walks for their card-executed behaviours.
+    std::vector<Card*> Cards() const override { return battleCards; }
+    std::vector<Card*> battleCards;
     // Records each effect, then lands its hits as the default does.
     platform::async::Task<void> PlayEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets,
                                                 int32_t hitCount, HitCallback onHit, const platform::async::CancellationToken& ct) override {
@@ -176,6 +179,8 @@ struct CardSpec {
     // Behaviours while held: another card is played; the holder is hit.
     std::string exeCardOnHands = "[]";
     std::string takeDamageOnHands = "[]";
+    // Behaviours once the card has played: any card is played.
+    std::string cardExe = "[]";
     // Enhance levels above the base, each a copy of the base row.
     int32_t levels = 0;
     // The effect played when the card is used (none when empty).

@@ -83,6 +83,37 @@ TEST(CardUseLedgerTest, StorageHandedOnCarriesNoEntry) {
     EXPECT_TRUE(third.Cards().empty());
 }
 
+// The card list handed on the same way: the next ledger answers from it with only its own
+// entries, a list handed in with cards still in it comes in emptied, and the ledger it left
+// answers on with a list of its own.
+TEST(CardUseLedgerTest, CardStorageHandedOnCarriesNoCard) {
+    auto a = MakeCard("A", {});
+    auto b = MakeCard("B", {});
+    int hero = 0;
+    const auto* heroActor = reinterpret_cast<const Creature*>(&hero);
+    CardUseLedger first;
+    for (int i = 0; i < 20; ++i) first.Add(a.get(), heroActor);
+    ASSERT_EQ(first.Cards().size(), 20u);
+    std::vector<Card*> storage = first.TakeCardStorage();
+    EXPECT_TRUE(storage.empty());
+    EXPECT_GE(storage.capacity(), 20u) << "the storage itself leaves";
+    first.Add(b.get(), heroActor);
+    EXPECT_EQ(first.Cards().size(), 21u) << "the entries stay; only the list's storage left";
+
+    CardUseLedger next;
+    next.GiveCardStorage(std::move(storage));
+    EXPECT_TRUE(next.Cards().empty());
+    next.Add(b.get(), heroActor);
+    EXPECT_EQ(next.Cards(), (std::vector<Card*>{b.get()}));
+
+    // A list handed in while the ledger's own answer is current: the next read lists the entries.
+    CardUseLedger third;
+    third.Add(a.get(), heroActor);
+    ASSERT_EQ(third.Cards(), (std::vector<Card*>{a.get()}));
+    third.GiveCardStorage(std::vector<Card*>{b.get(), b.get(), b.get()});
+    EXPECT_EQ(third.Cards(), (std::vector<Card*>{a.get()}));
+}
+
 // The three parts a count reads, and nothing else of a battle.
 struct CountFacets : BattleSidesFacet, BattleHandAreaFacet, BattleRunDataFacet {};
 class CountParts final : public test::NullSides<test::NullHandArea<test::NullRunData<CountFacets>>> {
