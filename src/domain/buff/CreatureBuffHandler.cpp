@@ -243,8 +243,8 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTem
             }
             BuffPtr keep = held;
             SetStack(*keep, AddStacks(keep->Stack(), stack));
-            OnTakeBuff.Raise(*keep, caster, owner);
-            OnChangeStackBuff.Raise(*keep, keep->Stack());
+            RaiseTakeBuff(*keep, caster, owner);
+            RaiseChangeStackBuff(*keep, keep->Stack());
             if (charge && keep->Stack() >= std::max(1, keep->ChargeThreshold())) co_await FireCharged(keep, token, Life());
             co_return keep;
         }
@@ -257,7 +257,7 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTem
     buffs_.push_back(held);
     Reindex();
     SetStack(*held, stack);
-    OnTakeBuff.Raise(*held, caster, owner);
+    RaiseTakeBuff(*held, caster, owner);
     // The effect lasts as long as the buff, not as long as the application's token.
     Fire(PlayAttachEffect(*held, {}), "ApplyBuff");
     if (charge && held->Stack() >= std::max(1, held->ChargeThreshold())) co_await FireCharged(held, token, Life());
@@ -279,7 +279,7 @@ Task<void> CreatureBuffHandler::Reduce(BuffPtr buff, int32_t count, Cancellation
     const int32_t left = buff->Stack() - count;
     SetStack(*buff, std::max(0, left));
     if (left < 1 && !buff->IsCharge()) return EndBuff(*buff, token);
-    OnChangeStackBuff.Raise(*buff, buff->Stack());
+    RaiseChangeStackBuff(*buff, buff->Stack());
     return Task<void>::CompletedTask();
 }
 
@@ -303,7 +303,7 @@ Task<void> CreatureBuffHandler::EndBuff(Buff& buff, CancellationToken token) {
         buffs_.erase(std::remove(buffs_.begin(), buffs_.end(), held), buffs_.end());
         Reindex();
         if (latestApplied_ == held) latestApplied_.reset();
-        OnEndBuff.Raise(*held);
+        RaiseEndBuff(*held);
     }
     if (failure) std::rethrow_exception(failure);
 }
@@ -327,7 +327,7 @@ void CreatureBuffHandler::AddStack(Buff& buff, int32_t count) {
     BuffPtr held = Find(buff);
     if (!held || held->IsEnding() || count <= 0) return;
     SetStack(*held, AddStacks(held->Stack(), count));
-    OnChangeStackBuff.Raise(*held, held->Stack());
+    RaiseChangeStackBuff(*held, held->Stack());
 }
 
 void CreatureBuffHandler::ClearAllForRestore() {
@@ -512,7 +512,7 @@ Task<void> CreatureBuffHandler::Charge(::cb::tables::BattleTrigger trigger, Canc
         if (life.expired()) co_return;
         if (buff->IsEnding() || !Find(*buff)) continue;
         SetStack(*buff, AddStacks(buff->Stack(), 1));
-        OnChangeStackBuff.Raise(*buff, buff->Stack());
+        RaiseChangeStackBuff(*buff, buff->Stack());
         if (buff->Stack() >= std::max(1, buff->ChargeThreshold())) co_await FireCharged(buff, token, life);
     }
 }
@@ -521,7 +521,7 @@ Task<void> CreatureBuffHandler::FireCharged(BuffPtr buff, CancellationToken toke
     if (const BuffBehavior* behavior = buff->Behavior()) co_await behavior->OnCharged(*buff, token);
     if (life.expired() || buff->IsEnding() || !Find(*buff)) co_return;
     SetStack(*buff, 0);
-    OnChangeStackBuff.Raise(*buff, 0);
+    RaiseChangeStackBuff(*buff, 0);
 }
 
 }  // namespace cb::domain

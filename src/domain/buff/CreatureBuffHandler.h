@@ -103,7 +103,7 @@ public:
     // or already ending, is left alone.
     ::cb::platform::async::Task<void> EndBuff(Buff& buff, ::cb::platform::async::CancellationToken token = {});
     // The strip visual for a buff about to be removed by an effect (OnCrashBuff); nothing else.
-    void RaiseCrash(Buff& buff) { OnCrashBuff.Raise(buff); }
+    void RaiseCrash(Buff& buff) { RaiseCrashBuff(buff); }
     // Fires one timing point over the held buffs.
     ::cb::platform::async::Task<void> UseStack(Timing timing, BuffUse cause = {}, ::cb::platform::async::CancellationToken token = {},
                                      bool indirect = false);

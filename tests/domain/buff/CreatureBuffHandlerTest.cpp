@@ -470,6 +470,41 @@ TEST_F(BuffList, BurnCutsHealsWhileHeld) {
     EXPECT_FLOAT_EQ(hero->CurrentHp(), 64.0f);  // 55 - 1 burn + 10
 }
 
+// The holder's take, stack, crash and end events hear every raise of its list's events before
+// the list's own handlers do; the list's handlers are the ones subscribed once the holder's ran,
+// so one that the holder's handler subscribes hears that same raise. The caster's events hear
+// nothing of the receiver's list.
+TEST_F(BuffList, TheHoldersBuffEventsHearEachRaiseOfItsListFirst) {
+    std::vector<std::string> events;
+    CreatureBuffHandler& list = BuffsOf(*foe);
+    std::optional<Subscription> late;
+    std::vector<Subscription> subs;
+    subs.push_back(list.OnTakeBuff.Subscribe([&](Buff& b, Creature*, Creature*) { events.push_back("list take " + b.CodeName().str()); }));
+    subs.push_back(list.OnChangeStackBuff.Subscribe([&](Buff&, int32_t n) { events.push_back("list stack " + std::to_string(n)); }));
+    subs.push_back(list.OnCrashBuff.Subscribe([&](Buff&) { events.push_back("list crash"); }));
+    subs.push_back(list.OnEndBuff.Subscribe([&](Buff&) { events.push_back("list end"); }));
+    subs.push_back(foe->OnTakeBuff.Subscribe([&](Buff& b, Creature*, Creature* to) {
+        events.push_back("foe take " + b.CodeName().str() + " to " + to->DisplayName());
+        if (!late) late = list.OnTakeBuff.Subscribe([&](Buff&, Creature*, Creature*) { events.push_back("late list take"); });
+    }));
+    subs.push_back(foe->OnChangeStackBuff.Subscribe([&](Buff&, int32_t n) { events.push_back("foe stack " + std::to_string(n)); }));
+    subs.push_back(foe->OnCrashBuff.Subscribe([&](Buff&) { events.push_back("foe crash"); }));
+    subs.push_back(foe->OnEndBuff.Subscribe([&](Buff&) { events.push_back("foe end"); }));
+    subs.push_back(hero->OnTakeBuff.Subscribe([&](Buff&, Creature*, Creature*) { events.push_back("hero take"); }));
+    subs.push_back(hero->OnEndBuff.Subscribe([&](Buff&) { events.push_back("hero end"); }));
+    auto poison = Apply("Poison", 1, 'h', 'f');
+    ASSERT_NE(poison, nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"foe take Poison to foe", "list take Poison", "late list take"}));
+    events.clear();
+    Apply("Poison", 2, 'h', 'f');
+    EXPECT_EQ(events, (std::vector<std::string>{"foe take Poison to foe", "list take Poison", "late list take", "foe stack 3", "list stack 3"}));
+    events.clear();
+    list.RaiseCrash(*poison);
+    auto ending = list.EndBuff(*poison);
+    ASSERT_TRUE(ending.IsCompletedSuccessfully());
+    EXPECT_EQ(events, (std::vector<std::string>{"foe crash", "list crash", "foe end", "list end"}));
+}
+
 TEST_F(BuffList, DestroyingTheHolderEndsItsBuffs) {
     Apply("Strength", 1, 'h', 'f');
     Apply("Poison", 1, 'h', 'f');
