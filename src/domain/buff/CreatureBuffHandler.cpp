@@ -61,31 +61,37 @@ CreatureBuffHandler::~CreatureBuffHandler() = default;
 void CreatureBuffHandler::Initialize(Creature& owner, IBattleContext* context) {
     owner_ = &owner;
     context_ = context;
-    applyDamage_ = owner.OnApplyDamage.Subscribe([this](Creature&, Creature& target, float value) {
-        BuffUse use;
-        use.Amount = value;
-        use.Other = &target;
-        if (AnyReacts(Timing::ApplyDamage, use, std::nullopt)) Fire(UseStack(Timing::ApplyDamage, use), "OnApplyDamage");
-    });
-    takeDamage_ = owner.OnTakeDamage.Subscribe([this](Creature&, Creature* attacker, int32_t damage, bool indirect) {
-        if (!indirect) {
-            lastAttacker_ = attacker;
-            lastDamage_ = damage;
-        }
-        BuffUse use;
-        use.Amount = static_cast<float>(damage);
-        use.Other = attacker;
-        use.Indirect = indirect;
-        if (AnyReacts(Timing::TakeDamage, use, std::nullopt)) Fire(UseStack(Timing::TakeDamage, use, {}, indirect), "OnTakeDamage");
-    });
-    destroy_ = owner.OnDestroy.Subscribe([this](Creature&) {
-        if (!buffs_.empty()) Fire(ClearAll(), "OnDestroy");
-    });
+    holderHeard_ = true;
     // Battle triggers: Charge buffs count theirs; a played card and a drawn card are timings.
     if (IBattleContext* battle = Context(); battle && battle->Observer()) {
         // Heard only while this list holds a buff: without one, a trigger does nothing here.
         triggers_ = battle->Observer()->OnBattleTriggerWhileHeldObs([this](const BattleTriggerEvent& event) { OnBattleTrigger(event); }, buffs_);
     }
+}
+
+void CreatureBuffHandler::HolderAppliedDamage(Creature& target, float value) {
+    if (!holderHeard_) return;
+    BuffUse use;
+    use.Amount = value;
+    use.Other = &target;
+    if (AnyReacts(Timing::ApplyDamage, use, std::nullopt)) Fire(UseStack(Timing::ApplyDamage, use), "OnApplyDamage");
+}
+
+void CreatureBuffHandler::HolderTookDamage(Creature* attacker, int32_t damage, bool indirect) {
+    if (!holderHeard_) return;
+    if (!indirect) {
+        lastAttacker_ = attacker;
+        lastDamage_ = damage;
+    }
+    BuffUse use;
+    use.Amount = static_cast<float>(damage);
+    use.Other = attacker;
+    use.Indirect = indirect;
+    if (AnyReacts(Timing::TakeDamage, use, std::nullopt)) Fire(UseStack(Timing::TakeDamage, use, {}, indirect), "OnTakeDamage");
+}
+
+void CreatureBuffHandler::HolderDestroyed() {
+    if (holderHeard_ && !buffs_.empty()) Fire(ClearAll(), "OnDestroy");
 }
 
 void CreatureBuffHandler::OnBattleTrigger(const BattleTriggerEvent& event) {

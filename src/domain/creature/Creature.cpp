@@ -206,6 +206,7 @@ void Creature::BaseDeath() {
 void Creature::Destroy() {
     if (_destroyed) return;
     _destroyed = true;
+    _buffHandler->HolderDestroyed();
     OnDestroy.Raise(*this);
     _hpHandler.Unsubscribe();
     if (_stats) _stats->Dispose();

@@ -25,8 +25,14 @@ public:
     virtual ~ICreatureBuffList() = default;
 
     // Wires the list to its creature (called once by Creature::Initialize, only when the
-    // creature has a battle context): it listens to OnApplyDamage, OnTakeDamage and OnDestroy.
+    // creature has a battle context): from then on it hears the hooks below.
     virtual void Initialize(Creature& owner, IBattleContext* context) = 0;
+    // The holder's hits dealt, hits taken and destroy, told by the holder just before it raises
+    // OnApplyDamage, OnTakeDamage and OnDestroy: the list reacts ahead of every handler of
+    // those events, without a subscription on each that every creature would make and end.
+    virtual void HolderAppliedDamage(Creature& /*target*/, float /*value*/) {}
+    virtual void HolderTookDamage(Creature* /*attacker*/, int32_t /*damage*/, bool /*indirect*/) {}
+    virtual void HolderDestroyed() {}
     // Holds at least one buff of the code.
     virtual bool IsApply(std::string_view code) const = 0;
     // The first held buff of the code, or null.

@@ -505,6 +505,35 @@ TEST_F(BuffList, TheHoldersBuffEventsHearEachRaiseOfItsListFirst) {
     EXPECT_EQ(events, (std::vector<std::string>{"foe crash", "list crash", "foe end", "list end"}));
 }
 
+// The list hears its holder's hit taken, hit dealt and destroy before any handler of the
+// holder's events of those names: a handler of theirs finds the list's reaction made.
+TEST_F(BuffList, TheListReactsToItsHoldersHitsAndDestroyBeforeTheHoldersHandlers) {
+    Apply("Leech", 1, 'f', 'f');
+    Apply("Poison", 1, 'h', 'f');
+    foe->ChangeHp(-10);
+    std::vector<std::string> seen;
+    std::vector<Subscription> subs;
+    subs.push_back(foe->OnTakeDamage.Subscribe([&](Creature&, Creature* by, int32_t damage, bool) {
+        const Creature* last = BuffsOf(*foe).LastAttacker();
+        const bool known = by == hero.get() && last == by && BuffsOf(*foe).LastDamage() == damage;
+        seen.push_back(std::string("took, attacker and damage ") + (known ? "known" : "not known yet"));
+    }));
+    subs.push_back(foe->OnApplyDamage.Subscribe([&](Creature&, Creature&, float) {
+        seen.push_back("dealt, hp " + std::to_string(static_cast<int>(foe->CurrentHp())));
+    }));
+    subs.push_back(foe->OnDestroy.Subscribe([&](Creature&) { seen.push_back("destroyed, buffs " + std::to_string(BuffsOf(*foe).BuffCount())); }));
+    hero->ApplyDamage(foe.get(), 5);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], "took, attacker and damage known");
+    const float before = foe->CurrentHp();
+    foe->ApplyDamage(hero.get(), 5);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], "dealt, hp " + std::to_string(static_cast<int>(before) + 2)) << "the leech healed before the handler ran";
+    foe->Destroy();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2], "destroyed, buffs 0");
+}
+
 TEST_F(BuffList, DestroyingTheHolderEndsItsBuffs) {
     Apply("Strength", 1, 'h', 'f');
     Apply("Poison", 1, 'h', 'f');
