@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/stat/StatKey.h"
 #include "domain/ally/AllyAttack.h"
 #include "domain/creature/CombatRounding.h"
 #include "domain/creature/StatOverride.h"
@@ -27,8 +28,10 @@ const core::Stat* HeroStat(const Creature* player, Stats::Stat* Stats::*stat) {
 }
 
 // The permanent bonus on the creature's own stat, when it has one (as Stats::SetPermanentBonus by code).
+// The key is made once, not as a text copy for each bonus of each buddy of each battle.
 void SetOwnBonus(Stats& stats, Stats::Stat* Stats::*stat, float value) {
-    if (Stats::Stat* own = stats.*stat) own->SetPermanentBonus(StatOverride::KEY, value);
+    static const core::StatKey key{StatOverride::KEY};
+    if (Stats::Stat* own = stats.*stat) own->SetPermanentBonus(key, value);
 }
 }  // namespace
 

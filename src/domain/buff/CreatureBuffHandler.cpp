@@ -61,26 +61,7 @@ CreatureBuffHandler::~CreatureBuffHandler() = default;
 void CreatureBuffHandler::Initialize(Creature& owner, IBattleContext* context) {
     owner_ = &owner;
     context_ = context;
-    applyDamage_ = owner.OnApplyDamage.Subscribe([this](Creature&, Creature& target, float value) {
-        BuffUse use;
-        use.Amount = value;
-        use.Other = &target;
-        if (AnyReacts(Timing::ApplyDamage, use, std::nullopt)) Fire(UseStack(Timing::ApplyDamage, use), "OnApplyDamage");
-    });
-    takeDamage_ = owner.OnTakeDamage.Subscribe([this](Creature&, Creature* attacker, int32_t damage, bool indirect) {
-        if (!indirect) {
-            lastAttacker_ = attacker;
-            lastDamage_ = damage;
-        }
-        BuffUse use;
-        use.Amount = static_cast<float>(damage);
-        use.Other = attacker;
-        use.Indirect = indirect;
-        if (AnyReacts(Timing::TakeDamage, use, std::nullopt)) Fire(UseStack(Timing::TakeDamage, use, {}, indirect), "OnTakeDamage");
-    });
-    destroy_ = owner.OnDestroy.Subscribe([this](Creature&) {
-        if (!buffs_.empty()) Fire(ClearAll(), "OnDestroy");
-    });
+    holderHeard_ = true;
     // Battle triggers: Charge buffs count theirs; a played card and a drawn card are timings.
     if (IBattleContext* battle = Context(); battle && battle->Observer()) {
         // Heard only for a trigger some held buff charges by or reacts to (the summary
@@ -88,6 +69,31 @@ void CreatureBuffHandler::Initialize(Creature& owner, IBattleContext* context) {
         triggers_ = battle->Observer()->OnBattleTriggerWhileHeardObs([this](const BattleTriggerEvent& event) { OnBattleTrigger(event); },
                                                                      heardTriggers_);
     }
+}
+
+void CreatureBuffHandler::HolderAppliedDamage(Creature& target, float value) {
+    if (!holderHeard_) return;
+    BuffUse use;
+    use.Amount = value;
+    use.Other = &target;
+    if (AnyReacts(Timing::ApplyDamage, use, std::nullopt)) Fire(UseStack(Timing::ApplyDamage, use), "OnApplyDamage");
+}
+
+void CreatureBuffHandler::HolderTookDamage(Creature* attacker, int32_t damage, bool indirect) {
+    if (!holderHeard_) return;
+    if (!indirect) {
+        lastAttacker_ = attacker;
+        lastDamage_ = damage;
+    }
+    BuffUse use;
+    use.Amount = static_cast<float>(damage);
+    use.Other = attacker;
+    use.Indirect = indirect;
+    if (AnyReacts(Timing::TakeDamage, use, std::nullopt)) Fire(UseStack(Timing::TakeDamage, use, {}, indirect), "OnTakeDamage");
+}
+
+void CreatureBuffHandler::HolderDestroyed() {
+    if (holderHeard_ && !buffs_.empty()) Fire(ClearAll(), "OnDestroy");
 }
 
 void CreatureBuffHandler::OnBattleTrigger(const BattleTriggerEvent& event) {
@@ -245,8 +251,8 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTem
             }
             BuffPtr keep = held;
             SetStack(*keep, AddStacks(keep->Stack(), stack));
-            OnTakeBuff.Raise(*keep, caster, owner);
-            OnChangeStackBuff.Raise(*keep, keep->Stack());
+            RaiseTakeBuff(*keep, caster, owner);
+            RaiseChangeStackBuff(*keep, keep->Stack());
             if (charge && keep->Stack() >= std::max(1, keep->ChargeThreshold())) co_await FireCharged(keep, token, Life());
             co_return keep;
         }
@@ -259,7 +265,7 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTem
     buffs_.push_back(held);
     Reindex();
     SetStack(*held, stack);
-    OnTakeBuff.Raise(*held, caster, owner);
+    RaiseTakeBuff(*held, caster, owner);
     // The effect lasts as long as the buff, not as long as the application's token.
     Fire(PlayAttachEffect(*held, {}), "ApplyBuff");
     if (charge && held->Stack() >= std::max(1, held->ChargeThreshold())) co_await FireCharged(held, token, Life());
@@ -281,7 +287,7 @@ Task<void> CreatureBuffHandler::Reduce(BuffPtr buff, int32_t count, Cancellation
     const int32_t left = buff->Stack() - count;
     SetStack(*buff, std::max(0, left));
     if (left < 1 && !buff->IsCharge()) return EndBuff(*buff, token);
-    OnChangeStackBuff.Raise(*buff, buff->Stack());
+    RaiseChangeStackBuff(*buff, buff->Stack());
     return Task<void>::CompletedTask();
 }
 
@@ -305,7 +311,7 @@ Task<void> CreatureBuffHandler::EndBuff(Buff& buff, CancellationToken token) {
         buffs_.erase(std::remove(buffs_.begin(), buffs_.end(), held), buffs_.end());
         Reindex();
         if (latestApplied_ == held) latestApplied_.reset();
-        OnEndBuff.Raise(*held);
+        RaiseEndBuff(*held);
     }
     if (failure) std::rethrow_exception(failure);
 }
@@ -329,7 +335,7 @@ void CreatureBuffHandler::AddStack(Buff& buff, int32_t count) {
     BuffPtr held = Find(buff);
     if (!held || held->IsEnding() || count <= 0) return;
     SetStack(*held, AddStacks(held->Stack(), count));
-    OnChangeStackBuff.Raise(*held, held->Stack());
+    RaiseChangeStackBuff(*held, held->Stack());
 }
 
 void CreatureBuffHandler::ClearAllForRestore() {
@@ -514,7 +520,7 @@ Task<void> CreatureBuffHandler::Charge(::cb::tables::BattleTrigger trigger, Canc
         if (life.expired()) co_return;
         if (buff->IsEnding() || !Find(*buff)) continue;
         SetStack(*buff, AddStacks(buff->Stack(), 1));
-        OnChangeStackBuff.Raise(*buff, buff->Stack());
+        RaiseChangeStackBuff(*buff, buff->Stack());
         if (buff->Stack() >= std::max(1, buff->ChargeThreshold())) co_await FireCharged(buff, token, life);
     }
 }
@@ -523,7 +529,7 @@ Task<void> CreatureBuffHandler::FireCharged(BuffPtr buff, CancellationToken toke
     if (const BuffBehavior* behavior = buff->Behavior()) co_await behavior->OnCharged(*buff, token);
     if (life.expired() || buff->IsEnding() || !Find(*buff)) co_return;
     SetStack(*buff, 0);
-    OnChangeStackBuff.Raise(*buff, 0);
+    RaiseChangeStackBuff(*buff, 0);
 }
 
 }  // namespace cb::domain

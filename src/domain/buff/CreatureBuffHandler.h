@@ -61,11 +61,15 @@ public:
     CreatureBuffHandler& operator=(const CreatureBuffHandler&) = delete;
 
     // ---- set-up (ICreatureBuffList)
-    // Binds the list to its creature and battle (null: no battle triggers or log) and listens to the
-    // creature's hits dealt (timing ApplyDamage), hits taken (last attacker and damage of direct
-    // hits, timing TakeDamage) and destroy (every buff ends), and to the battle's triggers
-    // (Charge buffs count their ChargeTrigger; CardExecute and Draw are timings of every list).
+    // Binds the list to its creature and battle (null: no battle triggers or log); from then on it
+    // hears its holder's hits dealt (timing ApplyDamage), hits taken (last attacker and damage of
+    // direct hits, timing TakeDamage) and destroy (every buff ends), each ahead of the holder's
+    // event of that name, and listens to the battle's triggers (Charge buffs count their
+    // ChargeTrigger; CardExecute and Draw are timings of every list).
     void Initialize(Creature& owner, IBattleContext* context) override;
+    void HolderAppliedDamage(Creature& target, float value) override;
+    void HolderTookDamage(Creature* attacker, int32_t damage, bool indirect) override;
+    void HolderDestroyed() override;
     Creature* Owner() const { return owner_.Get(); }
     IBattleContext* Context() const;
     CreatureBuffHandler* AsBuffHandler() noexcept override { return this; }
@@ -103,7 +107,7 @@ public:
     // or already ending, is left alone.
     ::cb::platform::async::Task<void> EndBuff(Buff& buff, ::cb::platform::async::CancellationToken token = {});
     // The strip visual for a buff about to be removed by an effect (OnCrashBuff); nothing else.
-    void RaiseCrash(Buff& buff) { OnCrashBuff.Raise(buff); }
+    void RaiseCrash(Buff& buff) { RaiseCrashBuff(buff); }
     // Fires one timing point over the held buffs.
     ::cb::platform::async::Task<void> UseStack(Timing timing, BuffUse cause = {}, ::cb::platform::async::CancellationToken token = {},
                                      bool indirect = false);
@@ -162,7 +166,9 @@ private:
     BuffPtr latestApplied_;
     ::cb::platform::engine::Ref<Creature> lastAttacker_;
     int32_t lastDamage_ = 0;
-    Subscription applyDamage_, takeDamage_, destroy_, triggers_;
+    // Set by Initialize: the holder's hooks are heard from then on.
+    bool holderHeard_ = false;
+    Subscription triggers_;
     // Every handler has one: its block (with the count) is kept per thread, as handlers are.
     std::shared_ptr<const char> life_ = std::allocate_shared<const char>(::cb::detail::SpareAllocator<char>(), 0);
 };

@@ -55,6 +55,30 @@ Creature::~Creature() {
     _lifetime.Cancel();
     _hpHandler.Unsubscribe();
     _hpHandler.RelayTo(nullptr);
+    // The list outlives this body (it goes with the members): it tells this creature nothing more.
+    _buffHandler->RelayTo(nullptr);
+}
+
+// The creature's event first, then the list's own handlers: the order a relay subscribed ahead
+// of them all gave. The list's handlers are the ones subscribed once the creature's have run.
+void ICreatureBuffList::RaiseTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
+    if (relayTo_) relayTo_->OnTakeBuff.Raise(buff, useCreature, takeCreature);
+    OnTakeBuff.Raise(buff, useCreature, takeCreature);
+}
+
+void ICreatureBuffList::RaiseEndBuff(Buff& buff) {
+    if (relayTo_) relayTo_->OnEndBuff.Raise(buff);
+    OnEndBuff.Raise(buff);
+}
+
+void ICreatureBuffList::RaiseChangeStackBuff(Buff& buff, int32_t stack) {
+    if (relayTo_) relayTo_->OnChangeStackBuff.Raise(buff, stack);
+    OnChangeStackBuff.Raise(buff, stack);
+}
+
+void ICreatureBuffList::RaiseCrashBuff(Buff& buff) {
+    if (relayTo_) relayTo_->OnCrashBuff.Raise(buff);
+    OnCrashBuff.Raise(buff);
 }
 
 IBattleContext* Creature::Context() const { return _context; }
@@ -65,12 +89,9 @@ void Creature::Initialize() {
     _shieldHandler.Initialize(*this);
     if (_context) {
         _buffHandler->Initialize(*this, _context);
-        _takeBuffRelay = _buffHandler->OnTakeBuff.Subscribe(
-            [this](Buff& buff, Creature* use, Creature* take) { OnTakeBuff.Raise(buff, use, take); });
-        _endBuffRelay = _buffHandler->OnEndBuff.Subscribe([this](Buff& buff) { OnEndBuff.Raise(buff); });
-        _changeStackRelay =
-            _buffHandler->OnChangeStackBuff.Subscribe([this](Buff& buff, int32_t stack) { OnChangeStackBuff.Raise(buff, stack); });
-        _crashBuffRelay = _buffHandler->OnCrashBuff.Subscribe([this](Buff& buff) { OnCrashBuff.Raise(buff); });
+        // The list's take, end, stack and crash events reach this creature's before any of
+        // their own handlers.
+        _buffHandler->RelayTo(this);
     }
     _rtdHandler.Initialize(*this);
     _initialized = true;
@@ -185,6 +206,7 @@ void Creature::BaseDeath() {
 void Creature::Destroy() {
     if (_destroyed) return;
     _destroyed = true;
+    _buffHandler->HolderDestroyed();
     OnDestroy.Raise(*this);
     _hpHandler.Unsubscribe();
     if (_stats) _stats->Dispose();

@@ -289,8 +289,7 @@ protected:
     bool _destroyed = false;
     int64_t _instanceId = 0;
     platform::async::CancellationTokenSource _lifetime;
-    // Relays, each replaced (never doubled) by a repeated Initialize or Spawn.
-    Subscription _takeBuffRelay, _endBuffRelay, _changeStackRelay, _crashBuffRelay;
+    // The shield stat's relay, replaced (never doubled) by a repeated Spawn.
     Subscription _shieldRelay;
 };
 

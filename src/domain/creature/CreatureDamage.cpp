@@ -50,6 +50,7 @@ void Creature::ApplyDamage(Creature* takeCreature, float damageValue, const IDam
         }
         if (sourceCard) target.GetRTDHandler().Release(sourceCard);
     }
+    _buffHandler->HolderAppliedDamage(target, damageValue);
     OnApplyDamage.Raise(*this, target, damageValue);
 }
 
@@ -85,6 +86,7 @@ void Creature::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritic
     if (IBattleContext* battle = Context()) battle->PlaySfx(isCritical ? kCriticalSfx : kHitSfx);
     core::HapticHelper::LightImpactThrottled();
 
+    _buffHandler->HolderTookDamage(applyCreature, d, indirect);
     OnTakeDamage.Raise(*this, applyCreature, d, indirect);
     _animationHandler.Blink();
     if (IsAlive() && AnimationMap) {

@@ -4,8 +4,9 @@
 // built without one holds an empty list (EmptyCreatureBuffList), which holds no buff and raises
 // nothing.
 //
-// The events are raised by the implementation; the creature relays them to its own events of
-// the same names once Initialize has run.
+// The events are raised by the implementation through the Raise helpers below; once the
+// creature's Initialize has run, each raise tells the creature's own event of the same name
+// first and then the list's handlers, those subscribed by then (ApplyBuff is the list's alone).
 
 #include <cstdint>
 #include <string_view>
@@ -24,8 +25,14 @@ public:
     virtual ~ICreatureBuffList() = default;
 
     // Wires the list to its creature (called once by Creature::Initialize, only when the
-    // creature has a battle context): it listens to OnApplyDamage, OnTakeDamage and OnDestroy.
+    // creature has a battle context): from then on it hears the hooks below.
     virtual void Initialize(Creature& owner, IBattleContext* context) = 0;
+    // The holder's hits dealt, hits taken and destroy, told by the holder just before it raises
+    // OnApplyDamage, OnTakeDamage and OnDestroy: the list reacts ahead of every handler of
+    // those events, without a subscription on each that every creature would make and end.
+    virtual void HolderAppliedDamage(Creature& /*target*/, float /*value*/) {}
+    virtual void HolderTookDamage(Creature* /*attacker*/, int32_t /*damage*/, bool /*indirect*/) {}
+    virtual void HolderDestroyed() {}
     // Holds at least one buff of the code.
     virtual bool IsApply(std::string_view code) const = 0;
     // The first held buff of the code, or null.
@@ -41,6 +48,11 @@ public:
     // battle's turn steps would otherwise cast on every creature).
     virtual CreatureBuffHandler* AsBuffHandler() noexcept { return nullptr; }
 
+    // The creature whose events hear this list's raises first (null: none). Set by the
+    // creature's Initialize and unset as the creature goes; a relay in place of a subscription
+    // on each of the four events, which every creature of every battle would make and end.
+    void RelayTo(Creature* creature) noexcept { relayTo_ = creature; }
+
     // (buff, useCreature, takeCreature): raised on the receiver's list when it receives a buff.
     Event<Buff&, Creature*, Creature*> OnTakeBuff;
     // (buff, useCreature, takeCreature): raised on the caster's list once a buff it cast took effect.
@@ -48,6 +60,16 @@ public:
     Event<Buff&> OnEndBuff;
     Event<Buff&, int32_t> OnChangeStackBuff;
     Event<Buff&> OnCrashBuff;
+
+protected:
+    // Each raises the list's event of its name, the relay's creature told first (Creature.cpp).
+    void RaiseTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature);
+    void RaiseEndBuff(Buff& buff);
+    void RaiseChangeStackBuff(Buff& buff, int32_t stack);
+    void RaiseCrashBuff(Buff& buff);
+
+private:
+    Creature* relayTo_ = nullptr;
 };
 
 // The list of a creature without a buff subsystem: holds nothing.

@@ -127,10 +127,16 @@ void Stats::Initialize(const DefinitionList& definitions) {
 }
 
 void Stats::ResolvePrimaries() {
-    for (std::size_t i = 0; i < kPrimaryCount; ++i) {
-        const std::size_t place = layout_ ? layout_->Primaries[i] : kNone;
-        this->*kPrimaries[i].second = place == kNone ? nullptr : stats_ + place;
-    }
+    // Every creature resolves them as it spawns and forgets them as it goes: the table's members
+    // are known here, so each is one store, with no walk over the table's member pointers.
+    [this]<std::size_t... I>(std::index_sequence<I...>) {
+        if (!layout_) {
+            ((this->*kPrimaries[I].second = nullptr), ...);
+            return;
+        }
+        const auto& places = layout_->Primaries;
+        ((this->*kPrimaries[I].second = places[I] == kNone ? nullptr : stats_ + places[I]), ...);
+    }(std::make_index_sequence<kPrimaryCount>());
 }
 
 void Stats::Clear() {

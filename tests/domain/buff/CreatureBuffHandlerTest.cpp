@@ -472,6 +472,70 @@ TEST_F(BuffList, BurnCutsHealsWhileHeld) {
     EXPECT_FLOAT_EQ(hero->CurrentHp(), 64.0f);  // 55 - 1 burn + 10
 }
 
+// The holder's take, stack, crash and end events hear every raise of its list's events before
+// the list's own handlers do; the list's handlers are the ones subscribed once the holder's ran,
+// so one that the holder's handler subscribes hears that same raise. The caster's events hear
+// nothing of the receiver's list.
+TEST_F(BuffList, TheHoldersBuffEventsHearEachRaiseOfItsListFirst) {
+    std::vector<std::string> events;
+    CreatureBuffHandler& list = BuffsOf(*foe);
+    std::optional<Subscription> late;
+    std::vector<Subscription> subs;
+    subs.push_back(list.OnTakeBuff.Subscribe([&](Buff& b, Creature*, Creature*) { events.push_back("list take " + b.CodeName().str()); }));
+    subs.push_back(list.OnChangeStackBuff.Subscribe([&](Buff&, int32_t n) { events.push_back("list stack " + std::to_string(n)); }));
+    subs.push_back(list.OnCrashBuff.Subscribe([&](Buff&) { events.push_back("list crash"); }));
+    subs.push_back(list.OnEndBuff.Subscribe([&](Buff&) { events.push_back("list end"); }));
+    subs.push_back(foe->OnTakeBuff.Subscribe([&](Buff& b, Creature*, Creature* to) {
+        events.push_back("foe take " + b.CodeName().str() + " to " + to->DisplayName());
+        if (!late) late = list.OnTakeBuff.Subscribe([&](Buff&, Creature*, Creature*) { events.push_back("late list take"); });
+    }));
+    subs.push_back(foe->OnChangeStackBuff.Subscribe([&](Buff&, int32_t n) { events.push_back("foe stack " + std::to_string(n)); }));
+    subs.push_back(foe->OnCrashBuff.Subscribe([&](Buff&) { events.push_back("foe crash"); }));
+    subs.push_back(foe->OnEndBuff.Subscribe([&](Buff&) { events.push_back("foe end"); }));
+    subs.push_back(hero->OnTakeBuff.Subscribe([&](Buff&, Creature*, Creature*) { events.push_back("hero take"); }));
+    subs.push_back(hero->OnEndBuff.Subscribe([&](Buff&) { events.push_back("hero end"); }));
+    auto poison = Apply("Poison", 1, 'h', 'f');
+    ASSERT_NE(poison, nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"foe take Poison to foe", "list take Poison", "late list take"}));
+    events.clear();
+    Apply("Poison", 2, 'h', 'f');
+    EXPECT_EQ(events, (std::vector<std::string>{"foe take Poison to foe", "list take Poison", "late list take", "foe stack 3", "list stack 3"}));
+    events.clear();
+    list.RaiseCrash(*poison);
+    auto ending = list.EndBuff(*poison);
+    ASSERT_TRUE(ending.IsCompletedSuccessfully());
+    EXPECT_EQ(events, (std::vector<std::string>{"foe crash", "list crash", "foe end", "list end"}));
+}
+
+// The list hears its holder's hit taken, hit dealt and destroy before any handler of the
+// holder's events of those names: a handler of theirs finds the list's reaction made.
+TEST_F(BuffList, TheListReactsToItsHoldersHitsAndDestroyBeforeTheHoldersHandlers) {
+    Apply("Leech", 1, 'f', 'f');
+    Apply("Poison", 1, 'h', 'f');
+    foe->ChangeHp(-10);
+    std::vector<std::string> seen;
+    std::vector<Subscription> subs;
+    subs.push_back(foe->OnTakeDamage.Subscribe([&](Creature&, Creature* by, int32_t damage, bool) {
+        const Creature* last = BuffsOf(*foe).LastAttacker();
+        const bool known = by == hero.get() && last == by && BuffsOf(*foe).LastDamage() == damage;
+        seen.push_back(std::string("took, attacker and damage ") + (known ? "known" : "not known yet"));
+    }));
+    subs.push_back(foe->OnApplyDamage.Subscribe([&](Creature&, Creature&, float) {
+        seen.push_back("dealt, hp " + std::to_string(static_cast<int>(foe->CurrentHp())));
+    }));
+    subs.push_back(foe->OnDestroy.Subscribe([&](Creature&) { seen.push_back("destroyed, buffs " + std::to_string(BuffsOf(*foe).BuffCount())); }));
+    hero->ApplyDamage(foe.get(), 5);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], "took, attacker and damage known");
+    const float before = foe->CurrentHp();
+    foe->ApplyDamage(hero.get(), 5);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], "dealt, hp " + std::to_string(static_cast<int>(before) + 2)) << "the leech healed before the handler ran";
+    foe->Destroy();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2], "destroyed, buffs 0");
+}
+
 TEST_F(BuffList, DestroyingTheHolderEndsItsBuffs) {
     Apply("Strength", 1, 'h', 'f');
     Apply("Poison", 1, 'h', 'f');

@@ -208,6 +208,52 @@ std::shared_ptr<const StatDef> DefinitionOf(int32_t id, const char* code) {
     return std::make_shared<const StatDef>(row);
 }
 
+// Every direct reference points at the stat of its own code, wherever the list puts it, is null
+// for a code the list lacks, and is null again once the stats are cleared or disposed.
+TEST(StatsTest, EachDirectReferenceIsTheStatOfItsCodeAndNoneAfterClearing) {
+    const std::vector<std::pair<const char*, core::Stat* Stats::*>> references = {
+        {"Hp", &Stats::hpStat},
+        {"Atk", &Stats::atkStat},
+        {"CriPercent", &Stats::criPerStat},
+        {"CriDamage", &Stats::criDmgStat},
+        {"Shield", &Stats::shieldStat},
+        {"Power", &Stats::powerStat},
+        {"Mana", &Stats::manaStat},
+        {"Hands", &Stats::handsStat},
+        {"ShopDiscount", &Stats::shopDiscountStat},
+        {"Evas", &Stats::evasStat},
+        {"HitRatio", &Stats::hitRatioStat},
+        {"ReducedDamage", &Stats::reducedDamageStat},
+        {"IncreasedDamage", &Stats::increasedDamageStat},
+        {"ReducedShield", &Stats::reducedShieldStat},
+        {"AtkPercent", &Stats::atkPercentStat},
+        {"Final_Atk", &Stats::finalAtkStat},
+        {"DealtDamage", &Stats::dealtDamageStat},
+        {"HpPercent", &Stats::hpPercentStat},
+        {"Final_Hp", &Stats::finalHpStat},
+    };
+    // Every code in reverse, behind a stat no reference names; then every other code left out.
+    Stats::DefinitionList all = {DefinitionOf(100, "Other")};
+    for (auto it = references.rbegin(); it != references.rend(); ++it) all.push_back(DefinitionOf(static_cast<int32_t>(all.size() + 1), it->first));
+    Stats::DefinitionList some;
+    for (std::size_t i = 0; i < references.size(); i += 2) some.push_back(DefinitionOf(static_cast<int32_t>(i + 1), references[i].first));
+    for (const Stats::DefinitionList* list : {&all, &some}) {
+        Stats stats;
+        stats.Initialize(*list);
+        for (std::size_t i = 0; i < references.size(); ++i) {
+            const auto& [code, member] = references[i];
+            core::Stat* found = stats.GetStat(code);
+            EXPECT_EQ(found == nullptr, list == &some && i % 2 == 1) << code;
+            EXPECT_EQ(stats.*member, found) << code;
+        }
+        stats.Clear();
+        for (const auto& [code, member] : references) EXPECT_EQ(stats.*member, nullptr) << code << " after Clear";
+        stats.Initialize(*list);
+        stats.Dispose();
+        for (const auto& [code, member] : references) EXPECT_EQ(stats.*member, nullptr) << code << " after Dispose";
+    }
+}
+
 // Codes of many lengths, several of one length, and codes next to them that are not there.
 TEST(StatsTest, EachCodeIsFoundAndNoNeighbourOfOne) {
     const std::vector<const char*> present = {"Shield", "Hp", "Atk", "A", "Evas", "Mana", "CriPercent", "Final_Hp", "HpPercent", "Zz", "Ab"};
