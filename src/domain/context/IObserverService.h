@@ -42,13 +42,6 @@ public:
     virtual ~IObserverService() = default;
     virtual void EmitBattleTrigger(const BattleTriggerEvent& event) = 0;
     [[nodiscard]] virtual ::cb::Subscription OnBattleTriggerObs(std::function<void(const BattleTriggerEvent&)> onEvent) = 0;
-    // The same for a listener that does nothing while the given buffs are none: a hub may pass it
-    // over without calling it then. The buffs must outlive the subscription.
-    [[nodiscard]] virtual ::cb::Subscription OnBattleTriggerWhileHeldObs(std::function<void(const BattleTriggerEvent&)> onEvent,
-                                                                         const std::vector<std::shared_ptr<Buff>>& held) {
-        (void)held;
-        return OnBattleTriggerObs(std::move(onEvent));
-    }
     // The same for a listener that does nothing for a trigger whose bit is clear in the given mask
     // as it reads when the listener's turn comes (bit 1 << type, every bit for a type past 63): a
     // hub may pass it over without calling it then. The mask must outlive the subscription.

@@ -26,11 +26,8 @@ public:
         // those are passed over here, without the call, by the mask each keeps.
         const uint64_t bit = HeardBit(event.Type);
         battle_.ForEach([&](const BattleListener& listener) {
-            // A listener given held buffs is passed over the same way while they are none, one
-            // given its types for any other.
-            if (listener.Heard ? (*listener.Heard & bit) == 0
-                               : listener.Held ? listener.Held->empty() : listener.Types != kEveryType && !Hears(listener.Types, event.Type))
-                return;
+            // A listener given its types is passed over the same way for any other.
+            if (listener.Heard ? (*listener.Heard & bit) == 0 : listener.Types != kEveryType && !Hears(listener.Types, event.Type)) return;
             try {
                 listener.Fn(event);
             } catch (...) {
@@ -40,7 +37,7 @@ public:
     }
     [[nodiscard]] Subscription OnBattleTriggerObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent) override {
         if (!onEvent) return {};
-        return battle_.Add(BattleListener{std::move(onEvent), nullptr});
+        return battle_.Add(BattleListener{std::move(onEvent)});
     }
     [[nodiscard]] Subscription OnBattleTriggerOfObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent,
                                                     std::initializer_list<tables::BattleTrigger> types) override {
@@ -50,17 +47,12 @@ public:
             const auto value = static_cast<uint32_t>(type);
             if (value < 32) bits |= uint32_t{1} << value;
         }
-        return battle_.Add(BattleListener{std::move(onEvent), nullptr, bits});
+        return battle_.Add(BattleListener{std::move(onEvent), bits});
     }
     [[nodiscard]] Subscription OnBattleTriggerWhileHeardObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent,
                                                             const uint64_t& heard) override {
         if (!onEvent) return {};
-        return battle_.Add(BattleListener{std::move(onEvent), nullptr, kEveryType, &heard});
-    }
-    [[nodiscard]] Subscription OnBattleTriggerWhileHeldObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent,
-                                                           const std::vector<std::shared_ptr<domain::Buff>>& held) override {
-        if (!onEvent) return {};
-        return battle_.Add(BattleListener{std::move(onEvent), &held});
+        return battle_.Add(BattleListener{std::move(onEvent), kEveryType, &heard});
     }
     void EmitDynamicCountChanged(domain::CardBhCountType type) override { dynamicCount_.Emit(type); }
     [[nodiscard]] Subscription OnDynamicCountChangedObs(std::function<void(domain::CardBhCountType)> onChange) override {
@@ -86,12 +78,10 @@ public:
 
 private:
     // A battle trigger's listener; one given a mask is not called for a trigger whose bit is
-    // clear in it, one given held buffs while they are none, one given types (a bit per type
-    // value below 32) only for those.
+    // clear in it, one given types (a bit per type value below 32) only for those.
     static constexpr uint32_t kEveryType = ~uint32_t{0};
     struct BattleListener {
         std::function<void(const domain::BattleTriggerEvent&)> Fn;
-        const std::vector<std::shared_ptr<domain::Buff>>* Held = nullptr;
         uint32_t Types = kEveryType;
         const uint64_t* Heard = nullptr;
     };

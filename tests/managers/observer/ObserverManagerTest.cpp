@@ -36,43 +36,6 @@ TEST(ObserverManagerTest, AThrowingSubscriberIsLoggedAndTheOthersStillHearTheEve
     EXPECT_TRUE(capture.Contains("boom"));
 }
 
-// A listener given held buffs is passed over while they are none, judged when its turn in the
-// emit comes (an earlier listener may have changed them), and keeps its place among the others.
-TEST(ObserverManagerTest, AListenerGivenHeldBuffsHearsTriggersOnlyWhileTheyAreSome) {
-    ObserverManager hub;
-    std::vector<std::shared_ptr<domain::Buff>> held;
-    std::vector<std::string> heard;
-    bool firstEmpties = false;
-    bool firstFills = false;
-    auto first = hub.OnBattleTriggerObs([&](const domain::BattleTriggerEvent&) {
-        heard.push_back("first");
-        if (firstEmpties) held.clear();
-        if (firstFills) held.push_back(nullptr);
-    });
-    auto gated = hub.OnBattleTriggerWhileHeldObs([&](const domain::BattleTriggerEvent&) { heard.push_back("gated"); }, held);
-    auto last = hub.OnBattleTriggerObs([&](const domain::BattleTriggerEvent&) { heard.push_back("last"); });
-    const auto emit = [&] {
-        heard.clear();
-        hub.EmitBattleTrigger(Trigger(BattleTrigger::Draw));
-        return heard;
-    };
-    using Heard = std::vector<std::string>;
-
-    EXPECT_EQ(emit(), (Heard{"first", "last"}));
-    held.push_back(nullptr);
-    EXPECT_EQ(emit(), (Heard{"first", "gated", "last"}));
-    firstEmpties = true;
-    EXPECT_EQ(emit(), (Heard{"first", "last"}));
-    firstEmpties = false;
-    firstFills = true;
-    EXPECT_EQ(emit(), (Heard{"first", "gated", "last"}));
-    EXPECT_EQ(hub.BattleTriggerSubscriberCount(), 3u);
-    gated.Dispose();
-    EXPECT_EQ(emit(), (Heard{"first", "last"}));
-    EXPECT_EQ(hub.BattleTriggerSubscriberCount(), 2u);
-    EXPECT_EQ(hub.OnBattleTriggerWhileHeldObs({}, held).IsActive(), false);
-}
-
 TEST(ObserverManagerTest, AListenerGivenTypesHearsOnlyTriggersOfThoseInItsPlace) {
     ObserverManager hub;
     std::vector<std::string> heard;
