@@ -46,18 +46,9 @@ void CardsDomainHandler::LendKeptLists() { KeptBattleLists<domain::Card*>::Lend(
 CardsDomainHandler::~CardsDomainHandler() { KeptBattleLists<domain::Card*>::Keep(_endHookCards); }
 
 void CardsDomainHandler::EndHooks(BattleEvent event) {
-    std::vector<domain::Card*> nested;
-    const bool outer = !_walkingEndHooks;
-    std::vector<domain::Card*>& cards = outer ? _endHookCards : nested;
+    ScratchWalk<domain::Card*> walk(_endHookCards, _walkingEndHooks);
+    std::vector<domain::Card*>& cards = walk.List();
     _context.CopyCards(cards);
-    struct Walk {
-        bool& walking;
-        const bool outer;
-        ~Walk() {
-            if (outer) walking = false;
-        }
-    } walk{_walkingEndHooks, outer};
-    _walkingEndHooks = true;
     // The hook is chosen once for the walk: each card then costs only its inline check.
     const auto each = [&cards](auto&& hook) {
         for (domain::Card* card : cards)

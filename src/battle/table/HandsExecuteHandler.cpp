@@ -219,17 +219,8 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
     if (context) {
         // A snapshot (a card's reaction may change the list) in a buffer kept from play to play;
         // a play nested in a reaction finds it in use and fills its own.
-        std::vector<domain::Card*> nested;
-        const bool outer = !walkingCards_;
-        std::vector<domain::Card*>& battleCards = outer ? spareCards_ : nested;
-        struct Walk {
-            bool& walking;
-            const bool outer;
-            ~Walk() {
-                if (outer) walking = false;
-            }
-        } walk{walkingCards_, outer};
-        walkingCards_ = true;
+        ScratchWalk<domain::Card*> walk(spareCards_, walkingCards_);
+        std::vector<domain::Card*>& battleCards = walk.List();
         context->CopyCards(battleCards);
         for (domain::Card* other : battleCards)
             if (other) other->OnCardExe(context);

@@ -68,4 +68,25 @@ private:
     };
 };
 
+// A walk's snapshot list: the owner's kept list, unless a walk of the same owner is already under
+// way (a card's reaction started a nested one), which then gets a list of its own, so the outer
+// walk's list is never refilled under it.
+template <class T>
+class ScratchWalk {
+public:
+    ScratchWalk(std::vector<T>& kept, bool& walking) : walking_(walking), outer_(!walking), list_(outer_ ? kept : own_) { walking_ = true; }
+    ~ScratchWalk() {
+        if (outer_) walking_ = false;
+    }
+    ScratchWalk(const ScratchWalk&) = delete;
+    ScratchWalk& operator=(const ScratchWalk&) = delete;
+    std::vector<T>& List() noexcept { return list_; }
+
+private:
+    bool& walking_;
+    const bool outer_;
+    std::vector<T> own_;
+    std::vector<T>& list_;
+};
+
 }  // namespace cb::battle

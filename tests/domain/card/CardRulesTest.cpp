@@ -52,16 +52,23 @@ TEST(CardUseLedgerTest, EntriesByActorAndTheCachedCardList) {
     EXPECT_EQ(previous.Cards(), (std::vector<Card*>{b.get()}));  // and CopyFrom
 }
 
+// A ledger of twenty plays of A by one actor, whose storage the tests hand on.
+class LedgerStorageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 20; ++i) first.Add(a.get(), heroActor);
+        ASSERT_EQ(first.Cards().size(), 20u);
+    }
+    std::unique_ptr<Card> a = MakeCard("A", {});
+    std::unique_ptr<Card> b = MakeCard("B", {});
+    int hero = 0;
+    const Creature* heroActor = reinterpret_cast<const Creature*>(&hero);
+    CardUseLedger first;
+};
+
 // Storage moved from one battle's ledger to the next carries no entry, and the card cache
 // follows the entries the new ledger records, not the old ledger's.
-TEST(CardUseLedgerTest, StorageHandedOnCarriesNoEntry) {
-    auto a = MakeCard("A", {});
-    auto b = MakeCard("B", {});
-    int hero = 0;
-    const auto* heroActor = reinterpret_cast<const Creature*>(&hero);
-    CardUseLedger first;
-    for (int i = 0; i < 20; ++i) first.Add(a.get(), heroActor);
-    ASSERT_EQ(first.Cards().size(), 20u);
+TEST_F(LedgerStorageTest, StorageHandedOnCarriesNoEntry) {
     std::vector<CardUseLedger::Entry> storage = first.TakeEntryStorage();
     EXPECT_TRUE(storage.empty());
     EXPECT_GE(storage.capacity(), 20u) << "the storage itself leaves";
@@ -86,14 +93,7 @@ TEST(CardUseLedgerTest, StorageHandedOnCarriesNoEntry) {
 // The card list handed on the same way: the next ledger answers from it with only its own
 // entries, a list handed in with cards still in it comes in emptied, and the ledger it left
 // answers on with a list of its own.
-TEST(CardUseLedgerTest, CardStorageHandedOnCarriesNoCard) {
-    auto a = MakeCard("A", {});
-    auto b = MakeCard("B", {});
-    int hero = 0;
-    const auto* heroActor = reinterpret_cast<const Creature*>(&hero);
-    CardUseLedger first;
-    for (int i = 0; i < 20; ++i) first.Add(a.get(), heroActor);
-    ASSERT_EQ(first.Cards().size(), 20u);
+TEST_F(LedgerStorageTest, CardStorageHandedOnCarriesNoCard) {
     std::vector<Card*> storage = first.TakeCardStorage();
     EXPECT_TRUE(storage.empty());
     EXPECT_GE(storage.capacity(), 20u) << "the storage itself leaves";
