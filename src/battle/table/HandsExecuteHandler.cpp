@@ -216,7 +216,8 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
     ForEachRelic(context, [&](domain::Relics& relic) {
         core::TaskExtensions::FireAndLog(relic.ExecuteCardUsed(card, context, table_->DestroyToken()));
     });
-    if (context) {
+    // Most plays meet no card that reacts: the list is read in place first, and walked only then.
+    if (context && context->AnyCardHearsCardExe()) {
         // A snapshot (a card's reaction may change the list) in a buffer kept from play to play;
         // a play nested in a reaction finds it in use and fills its own.
         ScratchWalk<domain::Card*> walk(spareCards_, walkingCards_);

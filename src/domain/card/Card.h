@@ -302,7 +302,15 @@ public:
     // cards have nothing at those timings: an empty list is turned away here, inline.
     // Pushes the card-executed behaviours, only once this card has executed this battle.
     void OnCardExe(IBattleContext* battle) {
-        if (executed_ && HoldsList(CardTiming::CardExe)) PushList(CardTiming::CardExe, battle);
+        if (HearsCardExe()) PushList(CardTiming::CardExe, battle);
+    }
+    // Whether OnCardExe would push anything.
+    bool HearsCardExe() const { return executed_ && HoldsList(CardTiming::CardExe); }
+    // Whether any of the cards (nulls skipped) HearsCardExe.
+    static bool AnyHearsCardExe(std::span<Card* const> cards) {
+        for (const Card* card : cards)
+            if (card != nullptr && card->HearsCardExe()) return true;
+        return false;
     }
     void TakeDamageOnHands(IBattleContext* battle) {
         if (HoldsList(CardTiming::TakeDamageOnHands)) PushList(CardTiming::TakeDamageOnHands, battle);

@@ -148,6 +148,10 @@ public:
     // Cards() written over out, for a walk over a snapshot taken step after step; a context
     // that holds its list overrides it to keep out's capacity.
     virtual void CopyCards(std::vector<Card*>& out) const { out = Cards(); }
+    // Whether any card of Cards() would push card-executed behaviours, read in place: most plays
+    // meet none, and the walk that pushes them then takes no snapshot. A context that cannot tell
+    // answers true: the walk then runs as it always did.
+    virtual bool AnyCardHearsCardExe() const { return true; }
     // A tracked clone of the card (null when the battle cannot make one).
     virtual Card* InstanceCard(const Card& card) = 0;
     virtual void DestroyCard(Card* card) = 0;

@@ -292,15 +292,19 @@ TEST(PlayPipelineTest, EachPlayQueuesTheCardExecutedBehavioursOfTheCardsThatHave
     struct Case {
         const char* name;
         bool watcherPlayedFirst;
+        bool otherReacts;  // the second play's card holds card-executed behaviours
         size_t queuedByTheSecondPlay;
     };
-    for (const Case c : {Case{"the watcher played before", true, 2}, Case{"the watcher not played", false, 1}}) {
+    // The last case meets no card that reacts: the walk is skipped, and nothing may be queued.
+    for (const Case c : {Case{"the watcher played before", true, true, 2}, Case{"the watcher not played", false, true, 1},
+                         Case{"the watcher played before a plain card", true, false, 1},
+                         Case{"no card reacts", false, false, 0}}) {
         PlayFixture f;
         CardSpec watcherSpec{"Watcher", 1};
         watcherSpec.cardExe = hit;
         Card* watcher = f.MakeCard(watcherSpec);
         CardSpec otherSpec{"Other", 1};
-        otherSpec.cardExe = hit;
+        if (c.otherReacts) otherSpec.cardExe = hit;
         Card* other = f.MakeCard(otherSpec);
         Card* plain = f.MakeCard("Plain", 1);
         f.battle.battleCards = {watcher, nullptr, plain, other};

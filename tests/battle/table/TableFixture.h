@@ -120,6 +120,7 @@ public:
     domain::IEffectObjectSource* EffectObjects() const override { return effects; }
     // The battle's cards a play walks for their card-executed behaviours.
     std::vector<Card*> Cards() const override { return battleCards; }
+    bool AnyCardHearsCardExe() const override { return Card::AnyHearsCardExe(battleCards); }
     std::vector<Card*> battleCards;
     // Records each effect, then lands its hits as the default does.
     platform::async::Task<void> PlayEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets,
