@@ -120,6 +120,7 @@ constexpr size_t kMaxEnemies = 64;  // more living enemies than this are not con
 constexpr size_t kPaddedRow = 4;
 constexpr size_t kWideLowBits = 12;  // low cards tabled at most for a large hand paid whole
 constexpr size_t kDirectCards = 2;   // hands up to this many cards are scored with no tables
+constexpr size_t kTabledHitsFrom = 4;  // hands of at least this many cards table their hits
 // A pattern of low cards the mana cannot pay for, in the mana-after table.
 constexpr int64_t kUnaffordable = std::numeric_limits<int64_t>::min();
 // What no high cards ask for: below any mana an affordable pattern leaves.
@@ -1262,8 +1263,10 @@ CardPlan Search::Run() {
             if (slot.AllyTarget >= 0) slot.AllySupport = AllySupportValue(_s.Allies[static_cast<size_t>(slot.AllyTarget)], *slot.Card);
         }
     }
-    // A card is stepped in several patterns: even against one enemy, its hit is worked out once.
-    if (_enemyCount >= 1 && !_vulnMoves && !powerMoves) TableFixedHits();
+    // From four cards on, a card is stepped in enough patterns that its hit is worked out once,
+    // even against one enemy. In a smaller hand each card is stepped in a few patterns at most
+    // (card t tops 2^t of them), and tabling every enemy's row first costs more than it saves.
+    if (_enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom) TableFixedHits();
     // A copy has its card's phase and target kind, so the two sort into one run of the same
     // phase and side of the all-target split: the look back for a card's copy ends at that run.
     for (size_t j = 1; j < k; ++j) {
