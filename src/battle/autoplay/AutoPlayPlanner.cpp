@@ -120,6 +120,7 @@ constexpr size_t kMaxEnemies = 64;  // more living enemies than this are not con
 constexpr size_t kPaddedRow = 4;
 constexpr size_t kWideLowBits = 12;  // low cards tabled at most for a large hand paid whole
 constexpr size_t kDirectCards = 2;   // hands up to this many cards are scored with no tables
+constexpr size_t kTabledHitsFrom = 4;  // hands of at least this many cards table their hits
 // A pattern of low cards the mana cannot pay for, in the mana-after table.
 constexpr int64_t kUnaffordable = std::numeric_limits<int64_t>::min();
 // What no high cards ask for: below any mana an affordable pattern leaves.
@@ -446,20 +447,23 @@ private:
     // as much as a step of a single hit.
     [[gnu::always_inline]] inline void StepPrimary(size_t si, float& power, int32_t& primary);
     void BuildManaTables(size_t k, size_t bits, bool evaluate);
-    // How the listing treats each pattern it lists: listed only; also evaluated and scored; or
-    // evaluated and scored where every pattern resumes from itself (no damage over time and no
-    // card reading the primary target), so no pattern's resume point is looked at or kept.
+    // How the listing treats each pattern it lists: listed only; also given its primary-pass
+    // entry, evaluated and scored (some card reads the primary target); or evaluated and scored
+    // where every pattern resumes from itself (no damage over time and no card reading the
+    // primary target), so no pattern's resume point is looked at or kept.
     enum class Listing { Only, Evaluate, EvaluateWhole };
     template <Listing L>
     void ListPayable(size_t bits);
     bool Affordable(uint32_t mask) const;
+    void StartPrimaryPrefixes(size_t bits);
+    [[gnu::always_inline]] inline void BuildPrimaryPattern(size_t low, size_t parent, size_t top);
     void BuildPrimaryPrefixes(size_t bits);
     using MainState = AutoPlayScratch::Buffers::MainState;
     [[gnu::always_inline]] inline void StepMain(size_t si, int32_t primary, MainState& st);
     void StartMainPrefixes();
     template <bool WholeResume = false>
     [[gnu::always_inline]] inline void BuildMainPattern(uint32_t low, uint32_t parent, size_t top, bool considerEach);
-    void BuildMainPrefixes(bool considerEach);
+    void BuildMainPrefixes();
     MainState Pass(uint32_t mask);
     void WholePass(uint32_t low, uint32_t parent, size_t top);
     [[gnu::always_inline]] inline float Score(const MainState& st) const;
@@ -656,9 +660,10 @@ inline void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
     if (t >= 0 && primary < 0) primary = t;
 }
 
-// With evaluate (every searched card in the low part and none reading the primary target), each
-// pattern's evaluation entry is built, and the pattern scored, as soon as it is listed: the
-// listing order is the order the evaluation table is built in, and listing stops with the search.
+// With evaluate (every searched card in the low part), each pattern's primary-pass entry where a
+// card reads the primary target, then its evaluation entry, is built, and the pattern scored, as
+// soon as it is listed: the listing order is the order the evaluation table is built in, and
+// listing stops with the search. The tables are started by the caller.
 void Search::BuildManaTables(size_t k, size_t bits, bool evaluate) {
     const size_t lowCount = size_t{1} << bits;
     GrowTo(_manaAfter, lowCount);
@@ -719,6 +724,9 @@ void Search::ListPayable(size_t bits) {
             manaAfter[low] = mana + net;
             payable[listed++] = low;
             if constexpr (L != Listing::Only) {
+                // A pattern's evaluation reads its own primary-pass entry (and its parent's
+                // entries, built when the parent was listed): built just before it.
+                if constexpr (L == Listing::Evaluate) BuildPrimaryPattern(low, parent, t);
                 BuildMainPattern<L == Listing::EvaluateWhole>(low, parent, t, true);
                 if (_done) {
                     _payableCount = listed;
@@ -743,7 +751,7 @@ bool Search::Affordable(uint32_t mask) const {
     return true;
 }
 
-void Search::BuildPrimaryPrefixes(size_t bits) {
+void Search::StartPrimaryPrefixes(size_t bits) {
     const size_t count = size_t{1} << bits;
     _lowMask = static_cast<uint32_t>(count - 1);
     // Only cards that read the primary target ever look at this pass.
@@ -754,31 +762,41 @@ void Search::BuildPrimaryPrefixes(size_t bits) {
     ResetBuffers();
     _prefix[0] = PrimaryPrefix{_s.Player.Attacker.Power, -1};
     CopyRow(_hp, _prefixHp.data());
+}
+
+// One pattern's primary-pass entry, from its parent's (the pattern without its top card, the
+// last card of the pass). It may leave the steps working on the pattern's HP row: whatever steps
+// next points them at its own rows or the stores first.
+inline void Search::BuildPrimaryPattern(size_t low, size_t parent, size_t top) {
+    PrimaryPrefix next = _prefix[parent];
     // Without damage over time, nothing reads the HP a pattern leaves once its primary target is
     // settled (FindPrimaryTarget answers from the target alone, the evaluation table reads only
     // the target): an extension of such a pattern keeps the target and its HP row is not written.
-    const bool hpUnread = _dotMask == 0;
+    if (_dotMask == 0 && next.Primary >= 0) {
+        next.Power += static_cast<float>(_slots[top].Card->PowerGain);
+        _prefix[low] = next;
+        return;
+    }
+    _hp = _prefixHp.data() + low * _stride;
+    CopyRow(_prefixHp.data() + parent * _stride, _hp);
+    // A card that deals no damage only adds its power: no step is called for it.
+    const CardSnapshot& c = *_slots[top].Card;
+    if (c.Effective <= 0) {
+        next.Power += static_cast<float>(c.PowerGain);
+    } else {
+        StepPrimary(top, next.Power, next.Primary);
+    }
+    _prefix[low] = next;
+}
+
+void Search::BuildPrimaryPrefixes(size_t bits) {
+    StartPrimaryPrefixes(bits);
+    if (_primaryReaders == 0) return;
     for (size_t i = 1; i < _payableCount; ++i) {
         const size_t low = _payable[i];
         // The highest card of the pattern comes last in the pass: extend the pattern without it.
         const auto top = static_cast<size_t>(31 - __builtin_clz(static_cast<uint32_t>(low)));
-        const size_t parent = low & ~(size_t{1} << top);
-        PrimaryPrefix next = _prefix[parent];
-        if (hpUnread && next.Primary >= 0) {
-            next.Power += static_cast<float>(_slots[top].Card->PowerGain);
-            _prefix[low] = next;
-            continue;
-        }
-        _hp = _prefixHp.data() + low * _stride;
-        CopyRow(_prefixHp.data() + parent * _stride, _hp);
-        // A card that deals no damage only adds its power: no step is called for it.
-        const CardSnapshot& c = *_slots[top].Card;
-        if (c.Effective <= 0) {
-            next.Power += static_cast<float>(c.PowerGain);
-        } else {
-            StepPrimary(top, next.Power, next.Primary);
-        }
-        _prefix[low] = next;
+        BuildPrimaryPattern(low, low & ~(size_t{1} << top), top);
     }
     UseStores();
 }
@@ -916,19 +934,17 @@ inline void Search::BuildMainPattern(uint32_t low, uint32_t parent, size_t top, 
     if (considerEach) Keep(st, bits);
 }
 
-// The evaluation table over the listed patterns, in their (rising) order.
-void Search::BuildMainPrefixes(bool considerEach) {
+// The evaluation table over the listed patterns, in their (rising) order, for a hand with high
+// cards: no pattern is a whole combination of its own, and none is scored here (where every
+// searched card is in the low part, the listing builds the table instead).
+void Search::BuildMainPrefixes() {
     StartMainPrefixes();
-    // Where every pattern resumes from itself (the listing builds the table then) nothing looks
-    // at the resume points: only this table keeps them.
     GrowTo(_mainResume, size_t{_lowMask} + 1);
     _mainResume[0] = 0;
     for (size_t i = 1; i < _payableCount; ++i) {
-        // Each pattern is a whole combination here, and no later one can beat the best any more.
-        if (_done) return;
         const auto low = static_cast<uint32_t>(_payable[i]);
         const auto top = static_cast<size_t>(31 - __builtin_clz(low));
-        BuildMainPattern(low, low & ~(1u << top), top, considerEach);
+        BuildMainPattern(low, low & ~(1u << top), top, false);
     }
 }
 
@@ -1247,8 +1263,10 @@ CardPlan Search::Run() {
             if (slot.AllyTarget >= 0) slot.AllySupport = AllySupportValue(_s.Allies[static_cast<size_t>(slot.AllyTarget)], *slot.Card);
         }
     }
-    // A card is stepped in several patterns: even against one enemy, its hit is worked out once.
-    if (_enemyCount >= 1 && !_vulnMoves && !powerMoves) TableFixedHits();
+    // From four cards on, a card is stepped in enough patterns that its hit is worked out once,
+    // even against one enemy. In a smaller hand each card is stepped in a few patterns at most
+    // (card t tops 2^t of them), and tabling every enemy's row first costs more than it saves.
+    if (_enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom) TableFixedHits();
     // A copy has its card's phase and target kind, so the two sort into one run of the same
     // phase and side of the all-target split: the look back for a card's copy ends at that run.
     for (size_t j = 1; j < k; ++j) {
@@ -1300,10 +1318,17 @@ CardPlan Search::Run() {
         _lowMask = static_cast<uint32_t>((size_t{1} << bits) - 1);  // no reader: no primary pass
         StartMainPrefixes();
         BuildManaTables(k, bits, true);
+    } else if (bits == k) {
+        // Every pattern is a whole combination: the listing builds both passes' tables as it goes.
+        StartPrimaryPrefixes(bits);
+        StartMainPrefixes();
+        GrowTo(_mainResume, size_t{_lowMask} + 1);
+        _mainResume[0] = 0;
+        BuildManaTables(k, bits, true);
     } else {
         BuildManaTables(k, bits, false);
         BuildPrimaryPrefixes(bits);
-        BuildMainPrefixes(bits == k);
+        BuildMainPrefixes();
     }
     const size_t highCount = bits == k ? 0 : size_t{1} << (k - bits);
     for (size_t high = 0; high < highCount && !_done; ++high) {

@@ -364,6 +364,9 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
         // Damage over time on one card and about half the others dealing no damage: many
         // combinations that cannot resume from their low cards end on a card that hits nothing.
         bool DotAndQuiet = false;
+        // No damage over time, one single-target debuff (it reads the primary target) and weak
+        // enemies: the search can stop on a kill of everything while its tables are being built.
+        bool DebuffAndWeak = false;
     };
     // Then the same three kinds of hands with copied cards side by side, then scattered.
     const Case cases[] = {{100000, 0, 11, 50000},
@@ -380,7 +383,10 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
                           {400, 10, 7, 200, false, Copies::SideBySide, true},
                           // Then hands led by damage over time with quiet cards after it.
                           {20000, 1, 10, 10000, false, Copies::None, false, true},
-                          {400, 10, 7, 200, false, Copies::Scattered, false, true}};
+                          {400, 10, 7, 200, false, Copies::Scattered, false, true},
+                          // Then hands with a debuff reading the primary target against weak enemies.
+                          {20000, 1, 9, 10000, false, Copies::None, false, false, true},
+                          {4000, 1, 9, 2000, false, Copies::SideBySide, false, false, true}};
     core::SplitMixRandomSource r(20261227);
     AutoPlayScratch scratch;  // one for every decision, as the driver keeps it: nothing carries over
     for (const Case& c : cases) {
@@ -394,6 +400,16 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
                 s.Hand[0].TargetDotPercent = 40.0f;
                 for (size_t j = 1; j < s.Hand.size(); ++j) {
                     if (r.NextBits() % 2 == 0) s.Hand[j].Effective = 0;
+                }
+            }
+            if (c.DebuffAndWeak) {
+                for (CardSnapshot& card : s.Hand) card.TargetDotPercent = 0;
+                CardSnapshot& debuff = s.Hand[r.NextBits() % s.Hand.size()];
+                debuff.TargetKind = AutoTargetKind::Single;
+                debuff.TargetVulnerable = 25.0f;
+                for (EnemySnapshot& e : s.Enemies) {
+                    e.Hp = 1 + static_cast<int32_t>(r.NextBits() % 12);
+                    e.Shield = 0;
                 }
             }
             if (c.SteadyHits) {
