@@ -184,7 +184,7 @@ public:
     Outcome Play(int32_t index) {
         const int32_t seed = SimulatedBattleSeed(request_.Seed, index);
         const SampleBattle& sample = samples_[static_cast<size_t>(seed) % samples_.size()];
-        std::ostringstream out;
+        std::ostringstream& out = FreshLines();
         if (request_.Log) {
             out << "battle " << index << " seed " << seed << " " << sample.Chapter << " " << core::EnumName(sample.Type) << ":";
             for (const auto& enemy : sample.Wave.Enemies) out << " " << enemy;
@@ -202,6 +202,19 @@ public:
     }
 
 private:
+    // The lines stream, as a new one would be: empty (a battle that threw may have left text),
+    // with no error state and the format a new stream has.
+    std::ostringstream& FreshLines() {
+        std::ostringstream& out = lines_;
+        if (!out.view().empty()) out.str(std::string());
+        out.clear();
+        out.flags(freshFlags_);
+        out.precision(freshPrecision_);
+        out.width(0);
+        out.fill(freshFill_);
+        return out;
+    }
+
     // The battles' one context, made for the first and started over for each later one: a
     // battle after any other plays as in a new process, without making its world again.
     run::HeadlessBattleContext& ContextFor(int32_t seed) {
@@ -431,6 +444,13 @@ private:
     std::vector<std::unique_ptr<domain::Enemy>> enemies_;
     std::vector<Subscription> deaths_;
     std::vector<const domain::Creature*> known_;
+    // Each battle's printed lines, in one stream kept from battle to battle (a stream made for
+    // each battle cost more than most battles print, its locale set-up alone): its text is moved
+    // out at the battle's end and FreshLines makes it a new stream's again.
+    std::ostringstream lines_;
+    const std::ios_base::fmtflags freshFlags_ = lines_.flags();
+    const std::streamsize freshPrecision_ = lines_.precision();
+    const char freshFill_ = lines_.fill();
 };
 
 }  // namespace

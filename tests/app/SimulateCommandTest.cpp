@@ -331,6 +331,26 @@ TEST_F(AppSimulate, ARoundLimitEndsLongBattlesAsStuckAndNamesThem) {
     }
 }
 
+// Every battle prints its own lines once, whatever the battles before it printed: with the log
+// and a round limit each battle has a heading, turns, an end and a stuck line, and none of them
+// shows up again under a later battle.
+TEST_F(AppSimulate, EachBattlePrintsItsOwnLinesOnceAfterTheBattlesBeforeIt) {
+    const Ran r = Simulate({"--battles", "4", "--seed", "5", "--max-rounds", "1", "--log"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    const auto count = [&r](const std::string& text) {
+        size_t found = 0;
+        for (size_t at = r.Out.find(text); at != std::string::npos; at = r.Out.find(text, at + 1)) ++found;
+        return found;
+    };
+    for (int32_t i = 0; i < 4; ++i) {
+        const std::string seed = std::to_string(SimulatedBattleSeed(5, i));
+        EXPECT_EQ(count("battle " + std::to_string(i) + " seed " + seed + " "), 1u) << r.Out;
+        EXPECT_EQ(count("stuck: battle " + std::to_string(i) + " seed " + seed + "\n"), 1u) << r.Out;
+    }
+    EXPECT_EQ(count("  end Stuck after "), 4u) << r.Out;
+    EXPECT_EQ(count("battles=4 "), 1u) << r.Out;
+}
+
 // A package whose tables hold the campaign but none of the cards or buddies, with the shipped
 // pools and the given sample profile.
 std::filesystem::path WriteCardlessPackage(const std::filesystem::path& home, const std::string* deckText) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -179,6 +181,59 @@ TEST(Stat, ValuesAtAndBeyondTheLimitsKeepTheirOwnLimit) {
             EXPECT_EQ(stat->BaseValue(), c.Expected) << c.Name;
         }
     }
+}
+
+// Collections that make the stats of one definition list again and again work each
+// definition's limits out once (Stat::Prepare): a stat made from them must be, bit for bit and
+// in how it limits later changes, the stat made from the definition's values.
+TEST(Stat, AStatFromPreparedLimitsIsTheStatFromTheDefinitionsValues) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* Name;
+        float Max, Min, Default;
+    };
+    const Case cases[] = {
+        {"inside the limits", 100, 5, 40},
+        {"above the maximum", 100, 5, 150},
+        {"below the minimum", 100, 5, 1},
+        {"no maximum", 0, 5, 1000},
+        {"a minimum above the maximum", 10, 20, 5},
+        {"negative limits", -3, -8, -20},
+        {"a default of minus zero", 100, -5, -0.0f},
+        {"infinitely high", 100, 5, inf},
+        {"not a number", 100, 5, nan},
+    };
+    const auto bits = [](float value) {
+        uint32_t word;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    };
+    for (const auto& c : cases) {
+        const auto def = std::make_shared<TestStatDef>(c.Max, c.Min, c.Default);
+        const Stat::DefValues values{c.Default, c.Min, c.Max};
+        Stat read(def, values);
+        Stat prepared(def, Stat::Prepare(values));
+        for (int step = 0; step < 3; ++step) {
+            EXPECT_EQ(bits(prepared.Value()), bits(read.Value())) << c.Name << ", step " << step;
+            EXPECT_EQ(bits(prepared.BaseValue()), bits(read.BaseValue())) << c.Name << ", step " << step;
+            EXPECT_EQ(bits(prepared.DefaultValue()), bits(read.DefaultValue())) << c.Name << ", step " << step;
+            EXPECT_EQ(bits(prepared.MaxValue()), bits(read.MaxValue())) << c.Name;
+            EXPECT_EQ(bits(prepared.MinValue()), bits(read.MinValue())) << c.Name;
+            EXPECT_EQ(prepared.HasUpperLimit(), read.HasUpperLimit()) << c.Name;
+            EXPECT_EQ(prepared.IsMax(), read.IsMax()) << c.Name << ", step " << step;
+            EXPECT_EQ(prepared.IsMin(), read.IsMin()) << c.Name << ", step " << step;
+            // Then a large bonus and a larger decrease, each limited as the stat's limits say.
+            for (Stat* stat : {&read, &prepared}) {
+                if (step == 0) stat->SetBonusValue("b", 500);
+                if (step == 1) stat->SetDecreaseValue("d", 2000);
+            }
+        }
+    }
+    // Without a definition the prepared values are ignored, as the definition's values are.
+    Stat none(nullptr, Stat::Prepare({5, 1, 9}));
+    EXPECT_EQ(none.DefaultValue(), 0.0f);
+    EXPECT_THROW((void)none.Value(), std::logic_error);
 }
 
 TEST(Stat, AStatWithoutADefinitionThrowsForEveryValueRead) {

@@ -44,6 +44,32 @@ public:
     Stat(std::shared_ptr<const IStatDef> def, const DefValues& values) : def_(std::move(def)) {
         if (def_) SetLimits(values.Default, values.Min, values.Max);
     }
+    // The same values with what a stat works out from them as it is made (the upper bound its
+    // value is held under, and its first value), so that a collection making the stats of one
+    // definition list again and again works them out once per definition (Prepare).
+    struct PreparedLimits {
+        float Default = 0.0f;
+        float Min = 0.0f;
+        float Max = 0.0f;
+        float Upper = 0.0f;
+        float Value = 0.0f;
+    };
+    static PreparedLimits Prepare(const DefValues& values) {
+        PreparedLimits prepared{values.Default, values.Min, values.Max, UpperLimit(values.Min, values.Max), 0.0f};
+        // As RefreshValue adds the (still empty) bonuses and decreases: -0 comes out as +0.
+        const float sum = (values.Default + 0.0f) - 0.0f;
+        prepared.Value = sum >= prepared.Min && sum <= prepared.Upper ? sum : OutsideLimits(sum, prepared.Min, prepared.Upper);
+        return prepared;
+    }
+    // As the DefValues form given the values Prepare was given.
+    Stat(std::shared_ptr<const IStatDef> def, const PreparedLimits& prepared) : def_(std::move(def)) {
+        if (!def_) return;
+        defaultValue_ = prepared.Default;
+        min_ = prepared.Min;
+        max_ = prepared.Max;
+        upper_ = prepared.Upper;
+        value_ = prepared.Value;
+    }
     Stat(const Stat&) = delete;
     Stat& operator=(const Stat&) = delete;
     // A stat nobody filed an amount with ends with this test alone, inline.
@@ -147,16 +173,22 @@ private:
         // that is not a number lies inside no limits either and is returned as it is below.
         if (sum >= min_ && sum <= upper_) return sum;
         if (!def_) ThrowNoDefinition();
-        if (sum < min_) return min_;
-        if (sum > upper_) return upper_;
+        return OutsideLimits(sum, min_, upper_);
+    }
+    static float OutsideLimits(float sum, float min, float upper) {
+        if (sum < min) return min;
+        if (sum > upper) return upper;
         return sum;
+    }
+    // The maximum limits the value only when HasUpperLimit says so.
+    static float UpperLimit(float min, float max) {
+        return (max <= 0.0f || min > max) ? std::numeric_limits<float>::infinity() : max;
     }
     void SetLimits(float defaultValue, float min, float max) {
         defaultValue_ = defaultValue;
         min_ = min;
         max_ = max;
-        // The maximum limits the value only when HasUpperLimit says so.
-        upper_ = (max <= 0.0f || min > max) ? std::numeric_limits<float>::infinity() : max;
+        upper_ = UpperLimit(min, max);
         RefreshValue();
     }
     // After every change of the default, the bonuses or the decreases (only a stat with a

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/stat/StatKey.h"
 #include "domain/ally/AllyAttack.h"
@@ -21,7 +22,8 @@ constexpr Stats::Stat* Stats::*kCopiedStats[] = {&Stats::criPerStat,        &Sta
                                                  &Stats::evasStat,          &Stats::reducedDamageStat,  &Stats::increasedDamageStat,
                                                  &Stats::powerStat};
 
-std::string CodeOf(const Buddy* buddy) { return buddy ? std::string(buddy->CodeName()) : std::string(); }
+// Named only in warnings: a view, not a copy for each stat of each buddy set up.
+std::string_view CodeOf(const Buddy* buddy) { return buddy ? buddy->CodeName().view() : std::string_view(); }
 
 const core::Stat* HeroStat(const Creature* player, Stats::Stat* Stats::*stat) {
     return player && player->GetStats() ? player->GetStats()->*stat : nullptr;

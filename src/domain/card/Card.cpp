@@ -119,9 +119,11 @@ std::unique_ptr<Card> Card::Clone() const {
     copy->category_ = category_;
     copy->limitCount_ = limitCount_;
     copy->enhance_.SetValue(Enhance());
-    copy->enhanceGrants_ = enhanceGrants_;
+    // A battle's deck is copied card by card, and nearly no card has grants or removed
+    // keywords: an empty list is left as the new card has it instead of being assigned.
+    if (!enhanceGrants_.empty()) copy->enhanceGrants_ = enhanceGrants_;
     copy->discount_.SetValue(Discount());
-    copy->removedKeywordTypes_ = removedKeywordTypes_;
+    if (!removedKeywordTypes_.empty()) copy->removedKeywordTypes_ = removedKeywordTypes_;
     copy->removedKinds_ = removedKinds_;
     copy->targetTypeOverride_ = targetTypeOverride_;
     // Added keywords are copied through their JSON, so the copy owns objects of its own. A

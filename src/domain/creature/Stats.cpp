@@ -64,8 +64,16 @@ struct Stats::Layout {
     // (code, place of that code's first stat among the built ones), in CodeBefore's order.
     std::vector<std::pair<std::string, std::size_t>> ByCode;
     std::array<std::size_t, kPrimaryCount> Primaries{};
+    // Each definition's limits as its stat starts from them, in the list's order (unused for a
+    // null definition): read and worked out once instead of for every creature made. Read
+    // straight off the final definition type, not through a virtual call per value.
+    std::vector<Stat::PreparedLimits> Limits;
 
     explicit Layout(const DefinitionList& definitions) : Source(definitions) {
+        Limits.reserve(definitions.size());
+        for (const auto& definition : definitions)
+            Limits.push_back(definition ? Stat::Prepare({definition->DefaultValue(), definition->MinValue(), definition->MaxValue()})
+                                        : Stat::PreparedLimits{});
         ByCode.reserve(definitions.size());
         for (const auto& definition : definitions)
             if (definition) ByCode.emplace_back(definition->CodeName(), ByCode.size());
@@ -109,16 +117,16 @@ void Stats::Initialize(const DefinitionList& definitions) {
     std::shared_ptr<const Layout> layout = Layout::For(definitions);
     if (!definitions.empty()) stats_ = SpareStatBlocks::Take(definitions.size());
     capacity_ = definitions.size();
+    const Stat::PreparedLimits* limits = layout->Limits.data();
     for (const auto& definition : definitions) {
+        const Stat::PreparedLimits& prepared = *limits++;
         if (!definition) continue;
         // The layout holds every definition until after the stats are gone (Clear drops the stats
         // first), so each stat borrows its definition: no count to raise here and drop again in
         // Clear, about forty times per battle.
         std::shared_ptr<const core::IStatDef> borrowed(std::shared_ptr<const StatDef>(), definition.get());
         // Counted once built, so that Clear undoes exactly what a throwing definition left.
-        // Read straight off the final definition type, not through a virtual call per value.
-        const Stat::DefValues values{definition->DefaultValue(), definition->MinValue(), definition->MaxValue()};
-        Stat* stat = std::construct_at(stats_ + count_, std::move(borrowed), values);
+        Stat* stat = std::construct_at(stats_ + count_, std::move(borrowed), prepared);
         ++count_;
         stat->SetValueChangedRelay(&onValueChanged_);
     }

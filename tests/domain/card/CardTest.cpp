@@ -288,6 +288,41 @@ TEST_F(CardTest, CloneKeepsLevelDiscountAndKeywordsButNotBattleState) {
     EXPECT_NE(&copy->BehaviorsAt(0, CardTiming::Execute), &card->BehaviorsAt(0, CardTiming::Execute));
 }
 
+// A copy holds the original's enhance grants and removed keywords, each list as it is, whether
+// the original has none, one of the two or both; and a later change to either card leaves the
+// other's lists alone.
+TEST_F(CardTest, CloneKeepsEnhanceGrantsAndRemovedKeywordsAsTheOriginalHasThem) {
+    auto level0 = AbilityRow("C", 0);
+    level0.Keywords = R"([{"$type":"CKeyVolatile"},{"$type":"CKeyVanguard"}])";
+    using Grants = Card::EnhanceGrantList;
+    const struct {
+        const char* Name;
+        Grants Given;
+        bool RemoveVanguard;
+    } cases[] = {
+        {"neither", {}, false},
+        {"grants only", {{"relic:a", 1}, {"event:b", 2}}, false},
+        {"a removed keyword only", {}, true},
+        {"both", {{"relic:a", 3}}, true},
+    };
+    for (const auto& c : cases) {
+        auto original = MakeCard("C", {level0});
+        if (!c.Given.empty()) original->RestoreEnhanceGrants(c.Given);
+        if (c.RemoveVanguard) original->RemoveKeyword(CKeyVanguard());
+        auto copy = original->Clone();
+        EXPECT_EQ(copy->EnhanceGrants(), c.Given) << c.Name;
+        EXPECT_EQ(copy->RuntimeRemovedKeywordTypes(), original->RuntimeRemovedKeywordTypes()) << c.Name;
+        EXPECT_EQ(copy->HasKeyword<CKeyVanguard>(), !c.RemoveVanguard) << c.Name;
+        EXPECT_TRUE(copy->HasKeyword<CKeyVolatile>()) << c.Name;
+        // Each card's lists are its own from here on.
+        copy->AddEnhanceGrant("later", 1);
+        copy->RemoveKeyword(CKeyVolatile());
+        EXPECT_EQ(original->EnhanceGrants(), c.Given) << c.Name;
+        EXPECT_TRUE(original->HasKeyword<CKeyVolatile>()) << c.Name;
+        EXPECT_EQ(copy->EnhanceGrantOf("later"), 1) << c.Name;
+    }
+}
+
 // A freed card's storage serves the next card of the thread (the last one freed first), which
 // is a new card all the same; under AddressSanitizer the kept storage is unaddressable meanwhile.
 // The cards are made on a thread of their own, whose kept storage starts empty.
