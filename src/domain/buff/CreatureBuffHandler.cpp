@@ -131,7 +131,10 @@ void CreatureBuffHandler::Reindex() {
         if (held->UseTiming() == Timing::Draw) triggers |= TriggerBit(BattleTrigger::Draw);
     }
     heldCodes_ = codes;
+    if (triggers == heardTriggers_) return;
     heardTriggers_ = triggers;
+    // The hub may keep what the masks hear; only a list that subscribed has one to tell.
+    if (IBattleContext* battle = Context(); battle && battle->Observer() && triggers_.IsActive()) battle->Observer()->BattleTriggerMaskChanged();
 }
 
 bool CreatureBuffHandler::IsApply(std::string_view code) const { return GetBuff(code) != nullptr; }

@@ -44,12 +44,16 @@ public:
     [[nodiscard]] virtual ::cb::Subscription OnBattleTriggerObs(std::function<void(const BattleTriggerEvent&)> onEvent) = 0;
     // The same for a listener that does nothing for a trigger whose bit is clear in the given mask
     // as it reads when the listener's turn comes (bit 1 << type, every bit for a type past 63): a
-    // hub may pass it over without calling it then. The mask must outlive the subscription.
+    // hub may pass it over without calling it then. The mask must outlive the subscription, and
+    // its holder tells the hub of every change (BattleTriggerMaskChanged) before the next trigger:
+    // a hub may keep what the masks hear between changes.
     [[nodiscard]] virtual ::cb::Subscription OnBattleTriggerWhileHeardObs(std::function<void(const BattleTriggerEvent&)> onEvent,
                                                                           const uint64_t& heard) {
         (void)heard;
         return OnBattleTriggerObs(std::move(onEvent));
     }
+    // Some listener's mask (OnBattleTriggerWhileHeardObs) was just changed.
+    virtual void BattleTriggerMaskChanged() {}
     // The same for a listener that does nothing for a trigger of any type but the given ones: a
     // hub may pass it over without calling it for the others.
     [[nodiscard]] virtual ::cb::Subscription OnBattleTriggerOfObs(std::function<void(const BattleTriggerEvent&)> onEvent,

@@ -23,20 +23,15 @@ public:
 
     void EmitBattleTrigger(const domain::BattleTriggerEvent& event) override {
         // Every trigger reaches every creature's buffs, most of which hold none that hears it:
-        // those are passed over here, without the call, by the mask each keeps.
+        // those are passed over here, without the call, by the mask each keeps. A trigger none of
+        // the listeners hears (most of them) ends at once; the walk is out of line, so that answer
+        // does not pay for its register saves.
         const uint64_t bit = HeardBit(event.Type);
-        battle_.ForEach([&](const BattleListener& listener) {
-            // A listener given its types is passed over the same way for any other.
-            if (listener.Heard ? (*listener.Heard & bit) == 0 : listener.Types != kEveryType && !Hears(listener.Types, event.Type)) return;
-            try {
-                listener.Fn(event);
-            } catch (...) {
-                detail::LogSubscriberFailure("BattleTrigger", std::current_exception());
-            }
-        });
+        if ((Reach() & bit) != 0) Deliver(event, bit);
     }
     [[nodiscard]] Subscription OnBattleTriggerObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent) override {
         if (!onEvent) return {};
+        reachStale_ = true;
         return battle_.Add(BattleListener{std::move(onEvent)});
     }
     [[nodiscard]] Subscription OnBattleTriggerOfObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent,
@@ -47,13 +42,16 @@ public:
             const auto value = static_cast<uint32_t>(type);
             if (value < 32) bits |= uint32_t{1} << value;
         }
+        reachStale_ = true;
         return battle_.Add(BattleListener{std::move(onEvent), bits});
     }
     [[nodiscard]] Subscription OnBattleTriggerWhileHeardObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent,
                                                             const uint64_t& heard) override {
         if (!onEvent) return {};
+        reachStale_ = true;
         return battle_.Add(BattleListener{std::move(onEvent), kEveryType, &heard});
     }
+    void BattleTriggerMaskChanged() override { reachStale_ = true; }
     void EmitDynamicCountChanged(domain::CardBhCountType type) override { dynamicCount_.Emit(type); }
     [[nodiscard]] Subscription OnDynamicCountChangedObs(std::function<void(domain::CardBhCountType)> onChange) override {
         return dynamicCount_.Subscribe(std::move(onChange));
@@ -93,7 +91,31 @@ private:
         const auto value = static_cast<uint32_t>(type);
         return value < 32 && ((types >> value) & 1u) != 0;
     }
+    // The bits of every trigger some listener may hear (every bit for one that hears any type),
+    // gathered again after a listener joined or a mask changed. One that left leaves its bits
+    // behind until then: more triggers take the walk, none is passed over that a listener hears.
+    uint64_t Reach() { return reachStale_ ? Gather() : reach_; }
+    [[gnu::noinline]] uint64_t Gather() {
+        uint64_t reach = 0;
+        battle_.ForEach([&](const BattleListener& listener) { reach |= listener.Heard ? *listener.Heard : listener.Types == kEveryType ? ~uint64_t{0} : listener.Types; });
+        reach_ = reach;
+        reachStale_ = false;
+        return reach;
+    }
+    [[gnu::noinline]] void Deliver(const domain::BattleTriggerEvent& event, uint64_t bit) {
+        battle_.ForEach([&](const BattleListener& listener) {
+            // A listener given its types is passed over the same way for any other.
+            if (listener.Heard ? (*listener.Heard & bit) == 0 : listener.Types != kEveryType && !Hears(listener.Types, event.Type)) return;
+            try {
+                listener.Fn(event);
+            } catch (...) {
+                detail::LogSubscriberFailure("BattleTrigger", std::current_exception());
+            }
+        });
+    }
     HandlerList<BattleListener> battle_;
+    uint64_t reach_ = 0;
+    bool reachStale_ = false;
     ObserverStream<const MetaTriggerEvent&> meta_{"MetaTrigger"};
     MetaTriggerBus oneShot_;
     ObserverStream<std::string_view, int32_t> currency_{"ChangeCurrency"};

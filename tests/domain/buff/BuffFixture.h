@@ -120,19 +120,25 @@ public:
         return listeners_.Subscribe(std::move(onEvent));
     }
     // Passes a listener over as the battle's hub does while its mask lacks the trigger's bit, so a
-    // mask that falls behind the held buffs shows.
+    // mask that falls behind the held buffs shows. The battle's hub keeps what the masks hear
+    // between the changes it is told of: a mask found changed with nothing told since fails.
     ::cb::Subscription OnBattleTriggerWhileHeardObs(std::function<void(const BattleTriggerEvent&)> onEvent,
                                                     const uint64_t& heard) override {
-        return listeners_.Subscribe([onEvent = std::move(onEvent), &heard](const BattleTriggerEvent& event) {
+        return listeners_.Subscribe([this, onEvent = std::move(onEvent), &heard, known = heard, told = maskChanges_](const BattleTriggerEvent& event) mutable {
+            if (heard != known && told == maskChanges_) ADD_FAILURE() << "a listener's mask changed without the hub being told";
+            known = heard;
+            told = maskChanges_;
             const auto value = static_cast<uint32_t>(event.Type);
             if ((heard & (value < 64 ? uint64_t{1} << value : ~uint64_t{0})) != 0) onEvent(event);
         });
     }
+    void BattleTriggerMaskChanged() override { ++maskChanges_; }
     void EmitDynamicCountChanged(CardBhCountType) override {}
     ::cb::Subscription OnDynamicCountChangedObs(std::function<void(CardBhCountType)>) override { return {}; }
 
 private:
     Event<const BattleTriggerEvent&> listeners_;
+    int64_t maskChanges_ = 0;
 };
 
 class BuffBattle : public RecordingBattle {

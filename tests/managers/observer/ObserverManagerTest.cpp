@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "managers/observer/ObserverManager.h"
@@ -125,6 +127,146 @@ TEST(ObserverManagerTest, AListenerGivenAMaskHearsOnlyTriggersWhoseBitItHoldsWhe
     hub.EmitBattleTrigger(Trigger(BattleTrigger::Draw));
     EXPECT_EQ(heard, without);
     EXPECT_FALSE(hub.OnBattleTriggerWhileHeardObs({}, mask).IsActive());
+}
+
+// Listeners gated by masks alone (no listener hears every trigger, so a trigger none of the
+// masks holds may end without a walk): each records its name and the trigger's value, and may
+// act when called.
+class MaskedListeners {
+public:
+    explicit MaskedListeners(ObserverManager& hub) : hub_(hub) {}
+    // Listener `index` joins (its mask starts as given), calling `act` after recording itself.
+    void Join(size_t index, uint64_t mask, std::function<void()> act = {}) {
+        masks_[index] = mask;
+        subs_[index] = hub_.OnBattleTriggerWhileHeardObs(
+            [this, index, act = std::move(act)](const domain::BattleTriggerEvent& e) {
+                heard.push_back(std::string(1, static_cast<char>('A' + index)) + std::to_string(static_cast<int>(e.Type)));
+                if (act) act();
+            },
+            masks_[index]);
+    }
+    // What a mask's holder does: change it, then tell the hub.
+    void SetMask(size_t index, uint64_t mask) {
+        masks_[index] = mask;
+        hub_.BattleTriggerMaskChanged();
+    }
+    void Leave(size_t index) { subs_[index].Dispose(); }
+    std::vector<std::string> Emit(BattleTrigger type) {
+        heard.clear();
+        hub_.EmitBattleTrigger(Trigger(type));
+        return heard;
+    }
+    std::vector<std::string> heard;
+
+private:
+    ObserverManager& hub_;
+    uint64_t masks_[4] = {};
+    Subscription subs_[4];
+};
+
+constexpr uint64_t Bit(BattleTrigger type) { return uint64_t{1} << static_cast<uint32_t>(type); }
+constexpr BattleTrigger draw = BattleTrigger::Draw;        // 9
+constexpr BattleTrigger play = BattleTrigger::CardExecute;  // 3
+
+// A trigger nobody's mask holds reaches nobody; a listener that joins, a mask that changes and
+// a listener that leaves are each heard from the next trigger on.
+TEST(ObserverManagerTest, MaskedListenersHearTheTriggersTheirMasksHoldAfterEveryChange) {
+    ObserverManager hub;
+    MaskedListeners on(hub);
+    using Heard = std::vector<std::string>;
+    on.Join(0, 0);
+    on.Join(1, Bit(play));
+    EXPECT_EQ(on.Emit(draw), Heard{});
+    EXPECT_EQ(on.Emit(play), Heard{"B3"});
+    on.SetMask(0, Bit(draw));  // after a trigger passed both over
+    EXPECT_EQ(on.Emit(draw), Heard{"A9"});
+    on.SetMask(1, Bit(draw) | Bit(play));
+    EXPECT_EQ(on.Emit(draw), (Heard{"A9", "B9"}));
+    on.SetMask(0, 0);
+    on.SetMask(1, Bit(play));
+    EXPECT_EQ(on.Emit(draw), Heard{});
+    on.Join(2, Bit(draw));  // joins once the hub knew nobody hears a draw
+    EXPECT_EQ(on.Emit(draw), Heard{"C9"});
+    // One leaves and one joins between two triggers: the newcomer hears, the one gone does not.
+    on.Leave(2);
+    on.Join(3, Bit(BattleTrigger::TurnEnd));  // 2, which no mask held before
+    EXPECT_EQ(on.Emit(draw), Heard{});
+    EXPECT_EQ(on.Emit(BattleTrigger::TurnEnd), Heard{"D2"});
+    EXPECT_EQ(on.Emit(play), Heard{"B3"});
+    on.Leave(1);
+    EXPECT_EQ(on.Emit(play), Heard{});
+    // A value past the masks' bits reaches every listener whose mask holds any bit.
+    EXPECT_EQ(on.Emit(static_cast<BattleTrigger>(70)), Heard{"D70"});
+    on.SetMask(3, 0);
+    EXPECT_EQ(on.Emit(static_cast<BattleTrigger>(70)), Heard{});
+    EXPECT_EQ(hub.BattleTriggerSubscriberCount(), 2u);
+}
+
+// What a listener changes while it is called reaches the rest of the same trigger as the masks
+// read when each listener's turn comes: a later listener whose mask it set hears it, an earlier
+// one from the next trigger on; one it subscribes hears only the next trigger; a trigger it
+// raises reaches whoever hears that one, in subscription order, before the rest of its own.
+TEST(ObserverManagerTest, ChangesMadeByAListenerReachTheRestOfTheTriggerInSubscriptionOrder) {
+    using Heard = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::function<void(ObserverManager&, MaskedListeners&)> setUp;
+        Heard first;
+        Heard second;
+    };
+    const Case cases[] = {
+        {"sets a later one's mask",
+         [&](ObserverManager&, MaskedListeners& on) {
+             on.Join(0, Bit(draw), [&on] { on.SetMask(2, Bit(draw)); });
+             on.Join(1, 0);
+             on.Join(2, 0);
+         },
+         {"A9", "C9"}, {"A9", "C9"}},
+        {"sets an earlier one's mask",
+         [&](ObserverManager&, MaskedListeners& on) {
+             on.Join(0, 0);
+             on.Join(1, Bit(draw), [&on] { on.SetMask(0, Bit(draw)); });
+         },
+         {"B9"}, {"A9", "B9"}},
+        {"clears a later one's mask",
+         [&](ObserverManager&, MaskedListeners& on) {
+             on.Join(0, Bit(draw), [&on] { on.SetMask(1, 0); });
+             on.Join(1, Bit(draw));
+         },
+         {"A9"}, {"A9"}},
+        {"ends a later one",
+         [&](ObserverManager&, MaskedListeners& on) {
+             on.Join(0, Bit(draw), [&on] { on.Leave(2); });
+             on.Join(1, Bit(draw));
+             on.Join(2, Bit(draw));
+         },
+         {"A9", "B9"}, {"A9", "B9"}},
+        {"subscribes another once",
+         [&](ObserverManager&, MaskedListeners& on) {
+             on.Join(0, Bit(draw), [&on, joined = false]() mutable {
+                 if (!std::exchange(joined, true)) on.Join(1, Bit(draw));
+             });
+         },
+         {"A9"}, {"A9", "B9"}},
+        {"raises a trigger heard only by a later mask it just set",
+         [&](ObserverManager& hub, MaskedListeners& on) {
+             on.Join(0, Bit(draw), [&on, &hub] {
+                 on.SetMask(2, Bit(play) | Bit(draw));
+                 hub.EmitBattleTrigger(Trigger(play));
+             });
+             on.Join(1, Bit(draw));
+             on.Join(2, 0);
+         },
+         {"A9", "C3", "B9", "C9"}, {"A9", "C3", "B9", "C9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObserverManager hub;
+        MaskedListeners on(hub);
+        c.setUp(hub, on);
+        EXPECT_EQ(on.Emit(draw), c.first);
+        EXPECT_EQ(on.Emit(draw), c.second);
+    }
 }
 
 TEST(ObserverManagerTest, EveryStreamShieldsItsOtherSubscribersFromAThrowingOne) {
