@@ -38,6 +38,9 @@ public:
         domain::CardEffectEstimate Estimate;
         AutoPhase Phase = AutoPhase::None;  // read once by the play filter
         int32_t Cost = 0;                   // read once by the mana budget
+        AutoTargetKind TargetKind = AutoTargetKind::SelfOnly;
+        bool PurgesDeck = false;
+        bool WorksWhileHeld = false;
     };
     struct BuffEffect {
         int32_t PowerGain = 0;
