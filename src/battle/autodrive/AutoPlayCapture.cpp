@@ -167,7 +167,7 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardE
                                                                        int32_t handIndex, const Candidate& candidate,
                                                                        domain::Creature& caster) {
     domain::Card& card = *candidate.Card;
-    const domain::CardEffectEstimate& estimate = candidate.Estimate;
+    const domain::CardEffectEstimate& estimate = *candidate.Estimate;
     float effective = 0;
     if (estimate.RawDamagePerHit > 0) {
         // Estimated against the first enemy whatever the card's real target: a card's multipliers
@@ -249,13 +249,15 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         Candidate& candidate = _candidates[_candidateCount++];
         candidate.Hand = handCard;
         candidate.Card = card;
-        card->GetAutoEstimate(&context, candidate.Estimate);
+        // Read again only when it read the battle or the card changed since.
+        const domain::CardEffectEstimate& estimate = card->KeptAutoEstimate(&context);
+        candidate.Estimate = &estimate;
         candidate.Phase = phase;
         candidate.Cost = card->Cost();
         candidate.TargetKind = ToTargetKind(facts.TargetType);
         candidate.PurgesDeck = facts.PurgesDeck;
         candidate.WorksWhileHeld = facts.WorksWhileHeld;
-        if (candidate.Estimate.ManaGain > 0) budget += candidate.Estimate.ManaGain;
+        if (estimate.ManaGain > 0) budget += estimate.ManaGain;
         cheapest = std::min<int64_t>(cheapest, candidate.Cost);
     }
     const std::span<Candidate> candidates(_candidates.data(), _candidateCount);

@@ -388,7 +388,7 @@ bool Card::HoldsKeyword(std::string_view keywordType) const {
 bool Card::IsKeyword(const CardKeyword* keyword) const { return keyword && HasKeyword(keyword->TypeName()); }
 
 void Card::NoteKeywordKinds() {
-    autoFactsRead_ = false;
+    ForgetAutoAnswers();
     addedKinds_ = 0;
     for (const auto& keyword : addedKeywords_) {
         if (keyword) addedKinds_ |= KeywordKindOf(keyword->TypeName());
@@ -713,7 +713,7 @@ void Card::OnBattleEnd(IBattleContext* battle) {
     handTurn_.reset();
     selectedHandCards_.clear();
     targetTypeOverride_.reset();
-    autoFactsRead_ = false;
+    ForgetAutoAnswers();
     if (!modifiers_.empty()) {
         modifiers_.clear();
         RefreshModifierDiscount();
@@ -798,6 +798,12 @@ void Card::ReadAutoFacts() const {
     autoFacts_.WorksWhileHeld = WorksWhileHeld();
     autoFactsEnhance_ = Enhance();
     autoFactsRead_ = true;
+}
+
+void Card::ReadAutoEstimate(IBattleContext* battle) const {
+    GetAutoEstimate(battle, autoEstimate_);
+    autoEstimateEnhance_ = Enhance();
+    autoEstimateKept_ = !autoEstimate_.ReadsBattle;
 }
 
 CardEffectEstimate Card::GetAutoEstimate(IBattleContext* battle) const {

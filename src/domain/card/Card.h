@@ -171,7 +171,7 @@ public:
     }
     void SetTargetTypeOverride(std::optional<::cb::tables::CardTargetType> type) {
         targetTypeOverride_ = type;
-        autoFactsRead_ = false;
+        ForgetAutoAnswers();
     }
     ::cb::tables::CameraZoomIntensity ZoomIntensity() const { return Ability().ZoomIntensity; }
     ::cb::tables::ZoomTargetType ZoomTarget() const { return Ability().ZoomTarget; }
@@ -391,6 +391,13 @@ public:
         if (!autoFactsRead_ || autoFactsEnhance_ != Enhance()) ReadAutoFacts();
         return autoFacts_;
     }
+    // GetAutoEstimate, kept while it read nothing of the battle (only the card's behaviour
+    // objects of its level and its target type) until the level or the target type change; one
+    // that read the battle is read again at every ask. Valid until the next ask or change.
+    const CardEffectEstimate& KeptAutoEstimate(IBattleContext* battle) const {
+        if (!autoEstimateKept_ || autoEstimateEnhance_ != Enhance()) ReadAutoEstimate(battle);
+        return autoEstimate_;
+    }
 
     // ---- special-card charge
     ::cb::tables::BattleTrigger ChargeTrigger() const;
@@ -452,6 +459,12 @@ private:
     const CardAbilityBehaviors& ReadAbility(int32_t abilityIndex) const;
     bool PassesUseChecksSlow(IHandCard* handCard, IBattleContext* battle) const;
     void ReadAutoFacts() const;
+    void ReadAutoEstimate(IBattleContext* battle) const;
+    // The card's level, keywords or target type changed: the kept auto-play answers are read again.
+    void ForgetAutoAnswers() {
+        autoFactsRead_ = false;
+        autoEstimateKept_ = false;
+    }
     // The mode event and the clearing of the preview marks (when asked) of a hand-mode change.
     void RaiseHandMode(HandCardMode mode, IBattleContext* battle, bool clearPreviewMarks);
     bool FindHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
@@ -564,6 +577,10 @@ private:
     mutable AutoFacts autoFacts_;
     mutable int32_t autoFactsEnhance_ = 0;
     mutable bool autoFactsRead_ = false;
+    // KeptAutoEstimate's, the same way; autoEstimateKept_ only for one that read no battle.
+    mutable CardEffectEstimate autoEstimate_;
+    mutable int32_t autoEstimateEnhance_ = 0;
+    mutable bool autoEstimateKept_ = false;
     std::vector<IHandCard*> selectedHandCards_;
     std::optional<int32_t> handTurn_;
     bool executed_ = false;

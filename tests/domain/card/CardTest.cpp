@@ -1317,6 +1317,71 @@ TEST_F(CardTest, KeptAutoPlayAnswersFollowEveryChangeOfTheCard) {
     EXPECT_FALSE(card->PassesUseChecks(&hand, &battle));
 }
 
+// A card's kept estimate is what a fresh one says at every step: while the battle's mana and
+// hand move, after its target type is set and cleared with the battle's end, and after its level
+// changes. Only an estimate of fixed numbers is kept; one that counts any of the battle's state
+// says it read the battle, and so is read again at every ask.
+TEST_F(CardTest, AKeptEstimateIsTheFreshOneWhateverChanges) {
+    struct Case {
+        const char* name;
+        std::string execute;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"fixed numbers",
+         R"([{"$type":"CardBhApplyDamage","damageValue":30,"damageCount":2},)"
+         R"({"$type":"CardBhShield","count":{"count":4}},{"$type":"CardBhBuff","buff":"Weak","count":{"count":2}},)"
+         R"({"$type":"CardBhDraw","count":{"count":1}},)"
+         R"({"$type":"CardBhAddMana","count":{"type":"RangeNumber","rangeCount":2}}])",
+         false},
+        {"shield of the mana", R"([{"$type":"CardBhShield","count":{"type":"CurrentMana"}}])", true},
+        {"draw of the hand", R"([{"$type":"CardBhDraw","count":{"type":"HandCardsCount"}}])", true},
+        {"mana of the hand", R"([{"$type":"CardBhAddMana","count":{"type":"HandCardsCount"}}])", true},
+        {"buff of the mana",
+         R"([{"$type":"CardBhApplyDamage","damageValue":10},{"$type":"CardBhBuff","buff":"Weak","count":{"type":"CurrentMana"}}])",
+         true},
+    };
+    for (const Case& c : cases) {
+        auto level0 = AbilityRow("E", 0, 1, c.execute);
+        level0.TargetType = tables::CardTargetType::Player;
+        auto level1 = AbilityRow("E", 1, 1, R"([{"$type":"CardBhApplyDamage","damageValue":50}])");
+        auto card = MakeCard("E", {level0, level1});
+        FakeHandCard held(card.get());
+        hands.mana = 3;
+        hands.handCards.clear();
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"as made", [] {}},
+            {"mana moves", [&] { hands.mana = 7; }},
+            {"hand grows", [&] { hands.handCards.push_back(&held); }},
+            {"target set", [&] { card->SetTargetTypeOverride(tables::CardTargetType::OneTarget); }},
+            {"battle ends", [&] { card->OnBattleEnd(&battle); }},
+            {"level 1", [&] { card->SetEnhance(1); }},
+            {"level 0 written", [&] { card->EnhanceRx().SetValue(0); }},
+        };
+        int32_t moved = 0;
+        CardEffectEstimate before = card->KeptAutoEstimate(&battle);
+        for (const auto& [name, change] : steps) {
+            change();
+            const CardEffectEstimate& kept = card->KeptAutoEstimate(&battle);
+            const CardEffectEstimate fresh = card->GetAutoEstimate(&battle);
+            const auto fields = [](const CardEffectEstimate& e) {
+                return std::tie(e.RawDamagePerHit, e.HitCount, e.ShieldGain, e.ManaGain, e.BuffCode, e.BuffStacks,
+                                e.BuffTargetsEnemy, e.HealAmount, e.SelfDamage, e.DrawCount, e.DispelBuffCode,
+                                e.ReadsBattle);
+            };
+            EXPECT_EQ(fields(kept), fields(fresh)) << c.name << ", " << name;
+            if (card->Enhance() == 0) {
+                EXPECT_EQ(kept.ReadsBattle, c.reads) << c.name << ", " << name;
+            }
+            moved += fields(kept) != fields(before) ? 1 : 0;
+            before = kept;
+        }
+        // Each case's estimate did move on the way, so a stale one would have shown.
+        EXPECT_GE(moved, 2) << c.name;
+    }
+    hands.handCards.clear();
+}
+
 // An estimate filled again by another card is that card's fresh estimate: nothing of the earlier
 // one is left in any field.
 TEST_F(CardTest, AnEstimateFilledAgainIsTheFreshOne) {
