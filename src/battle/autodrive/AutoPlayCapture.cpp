@@ -167,7 +167,7 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardE
                                                                        int32_t handIndex, const Candidate& candidate,
                                                                        domain::Creature& caster) {
     domain::Card& card = *candidate.Card;
-    const domain::CardEffectEstimate& estimate = candidate.Estimate;
+    const domain::CardEffectEstimate& estimate = *candidate.Estimate;
     float effective = 0;
     if (estimate.RawDamagePerHit > 0) {
         // Estimated against the first enemy whatever the card's real target: a card's multipliers
@@ -184,11 +184,11 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardE
     // Most cards dispel nothing: they skip the walk over the enemies.
     const Dispel dispel = estimate.DispelBuffCode.empty() ? Dispel{} : ResolveDispelStacks(estimate);
     // Made in its place in the hand's list, not built aside and copied in.
-    _snapshot.Hand.emplace_back(handIndex, candidate.Cost, candidate.Phase, ToTargetKind(card.TargetType()), effective,
+    _snapshot.Hand.emplace_back(handIndex, candidate.Cost, candidate.Phase, candidate.TargetKind, effective,
                                 estimate.HitCount, card.ContinuousCount(), estimate.ShieldGain, estimate.ManaGain,
                                 buff.PowerGain, buff.Vulnerable, estimate.HealAmount, estimate.DrawCount, dispel.Stacks,
-                                estimate.SelfDamage, card.HasKeyword<domain::CKeyExtinction>(), dispel.PreferredTarget,
-                                buff.DotPercent, card.WorksWhileHeld());
+                                estimate.SelfDamage, candidate.PurgesDeck, dispel.PreferredTarget, buff.DotPercent,
+                                candidate.WorksWhileHeld);
 }
 
 const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, UICardHands& hands,
@@ -232,22 +232,32 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         domain::Card* card = handCard->GetCard();
         // Most turns exclude no card: the empty list is not searched.
         if (card == nullptr || (!unplayable.empty() && unplayable.count(card) != 0)) continue;
-        const AutoPhase phase = card->GetAutoPhase();
+        // What only the card's own changes move is read once per card, not at every capture; the
+        // checks that read the battle are asked only of a card whose answer they can change.
+        const domain::Card::AutoFacts& facts = card->KeptAutoFacts();
+        const AutoPhase phase = facts.Phase;
         if (phase == AutoPhase::Never || phase == AutoPhase::None) continue;
-        if (!card->PassesUseChecks(handCard, &context)) continue;
+        if (facts.UseChecksAskBattle && !card->PassesUseChecks(handCard, &context)) continue;
         int32_t selectCount = 0;
         domain::HandSelectMode selectMode{};
         // A card that asks the player to pick hand cards is never played automatically. The verb
         // is written only for such a card, and never read: it is not cleared first.
-        if (card->TryGetHandSelectRequirement(&context, selectCount, selectMode, _verb)) continue;
+        if (facts.MaySelectHand && card->TryGetHandSelectRequirement(&context, selectCount, selectMode, _verb)) {
+            continue;
+        }
         if (_candidateCount == _candidates.size()) _candidates.emplace_back();
         Candidate& candidate = _candidates[_candidateCount++];
         candidate.Hand = handCard;
         candidate.Card = card;
-        card->GetAutoEstimate(&context, candidate.Estimate);
+        // Read again only when it read the battle or the card changed since.
+        const domain::CardEffectEstimate& estimate = card->KeptAutoEstimate(&context);
+        candidate.Estimate = &estimate;
         candidate.Phase = phase;
         candidate.Cost = card->Cost();
-        if (candidate.Estimate.ManaGain > 0) budget += candidate.Estimate.ManaGain;
+        candidate.TargetKind = ToTargetKind(facts.TargetType);
+        candidate.PurgesDeck = facts.PurgesDeck;
+        candidate.WorksWhileHeld = facts.WorksWhileHeld;
+        if (estimate.ManaGain > 0) budget += estimate.ManaGain;
         cheapest = std::min<int64_t>(cheapest, candidate.Cost);
     }
     const std::span<Candidate> candidates(_candidates.data(), _candidateCount);

@@ -35,9 +35,13 @@ public:
     struct Candidate {
         HandCard* Hand = nullptr;
         domain::Card* Card = nullptr;
-        domain::CardEffectEstimate Estimate;
+        // The card's kept estimate (Card::KeptAutoEstimate), valid for the capture's life.
+        const domain::CardEffectEstimate* Estimate = nullptr;
         AutoPhase Phase = AutoPhase::None;  // read once by the play filter
         int32_t Cost = 0;                   // read once by the mana budget
+        AutoTargetKind TargetKind = AutoTargetKind::SelfOnly;
+        bool PurgesDeck = false;
+        bool WorksWhileHeld = false;
     };
     struct BuffEffect {
         int32_t PowerGain = 0;
@@ -116,7 +120,7 @@ private:
     std::vector<domain::Creature*> _enemies;
     std::vector<domain::Creature*> _allies;
     // The capture's candidates are the first _candidateCount; those after are kept from earlier
-    // captures only for their storage (each capture overwrites what it uses, estimate included).
+    // captures only for their storage (each capture overwrites what it uses).
     std::vector<Candidate> _candidates;
     size_t _candidateCount = 0;
     BattleSnapshot _snapshot;

@@ -390,6 +390,7 @@ bool Card::HoldsKeyword(std::string_view keywordType) const {
 bool Card::IsKeyword(const CardKeyword* keyword) const { return keyword && HasKeyword(keyword->TypeName()); }
 
 void Card::NoteKeywordKinds() {
+    ForgetAutoAnswers();
     addedKinds_ = 0;
     for (const auto& keyword : addedKeywords_) {
         if (keyword) addedKinds_ |= KeywordKindOf(keyword->TypeName());
@@ -714,6 +715,7 @@ void Card::OnBattleEnd(IBattleContext* battle) {
     handTurn_.reset();
     selectedHandCards_.clear();
     targetTypeOverride_.reset();
+    ForgetAutoAnswers();
     if (!modifiers_.empty()) {
         modifiers_.clear();
         RefreshModifierDiscount();
@@ -785,6 +787,26 @@ bool Card::FindHandSelectRequirement(IBattleContext* battle, int32_t& count, Han
 }
 
 // ---- auto-play
+
+void Card::ReadAutoFacts() const {
+    // The level's objects read first, as GetAutoPhase would read them.
+    const CardAbilityBehaviors& current = CurrentParsed();
+    autoFacts_.Phase = GetAutoPhase();
+    autoFacts_.TargetType = TargetType();
+    autoFacts_.UseChecksAskBattle =
+        (HeldKeywordKinds(current) & KeywordKindsAsked::Execute) != 0 || !current.UseConditions.empty();
+    autoFacts_.MaySelectHand = current.ExecuteMaySelectHand();
+    autoFacts_.PurgesDeck = HasKeyword<CKeyExtinction>();
+    autoFacts_.WorksWhileHeld = WorksWhileHeld();
+    autoFactsEnhance_ = Enhance();
+    autoFactsRead_ = true;
+}
+
+void Card::ReadAutoEstimate(IBattleContext* battle) const {
+    GetAutoEstimate(battle, autoEstimate_);
+    autoEstimateEnhance_ = Enhance();
+    autoEstimateKept_ = !autoEstimate_.ReadsBattle;
+}
 
 CardEffectEstimate Card::GetAutoEstimate(IBattleContext* battle) const {
     CardEffectEstimate estimate;

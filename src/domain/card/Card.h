@@ -169,7 +169,10 @@ public:
     ::cb::tables::CardTargetType TargetType() const {
         return targetTypeOverride_ ? *targetTypeOverride_ : Ability().TargetType;
     }
-    void SetTargetTypeOverride(std::optional<::cb::tables::CardTargetType> type) { targetTypeOverride_ = type; }
+    void SetTargetTypeOverride(std::optional<::cb::tables::CardTargetType> type) {
+        targetTypeOverride_ = type;
+        ForgetAutoAnswers();
+    }
     ::cb::tables::CameraZoomIntensity ZoomIntensity() const { return Ability().ZoomIntensity; }
     ::cb::tables::ZoomTargetType ZoomTarget() const { return Ability().ZoomTarget; }
     float ZoomHoldTime() const { return Ability().ZoomHoldTime; }
@@ -380,6 +383,29 @@ public:
     // The same into estimate (cleared first), for a caller that asks it of every hand card at
     // every decision and keeps one estimate per card.
     void GetAutoEstimate(IBattleContext* battle, CardEffectEstimate& estimate) const;
+    // What auto-play asks of every hand card at every decision that only the card itself moves:
+    // its level (which picks its behaviour objects), its keywords and its target type. Each
+    // answer is the one the question named beside it gives.
+    struct AutoFacts {
+        AutoPhase Phase = AutoPhase::None;                // GetAutoPhase
+        ::cb::tables::CardTargetType TargetType{};        // TargetType
+        bool UseChecksAskBattle = false;  // PassesUseChecks has to ask the battle; else it passes
+        bool MaySelectHand = false;       // TryGetHandSelectRequirement has to ask; else false
+        bool PurgesDeck = false;          // HasKeyword<CKeyExtinction>
+        bool WorksWhileHeld = false;      // WorksWhileHeld
+    };
+    // Read once and kept until the level, the keywords or the target type change.
+    const AutoFacts& KeptAutoFacts() const {
+        if (!autoFactsRead_ || autoFactsEnhance_ != Enhance()) ReadAutoFacts();
+        return autoFacts_;
+    }
+    // GetAutoEstimate, kept while it read nothing of the battle (only the card's behaviour
+    // objects of its level and its target type) until the level or the target type change; one
+    // that read the battle is read again at every ask. Valid until the next ask or change.
+    const CardEffectEstimate& KeptAutoEstimate(IBattleContext* battle) const {
+        if (!autoEstimateKept_ || autoEstimateEnhance_ != Enhance()) ReadAutoEstimate(battle);
+        return autoEstimate_;
+    }
 
     // ---- special-card charge
     ::cb::tables::BattleTrigger ChargeTrigger() const;
@@ -440,6 +466,13 @@ private:
     }
     const CardAbilityBehaviors& ReadAbility(int32_t abilityIndex) const;
     bool PassesUseChecksSlow(IHandCard* handCard, IBattleContext* battle) const;
+    void ReadAutoFacts() const;
+    void ReadAutoEstimate(IBattleContext* battle) const;
+    // The card's level, keywords or target type changed: the kept auto-play answers are read again.
+    void ForgetAutoAnswers() {
+        autoFactsRead_ = false;
+        autoEstimateKept_ = false;
+    }
     // The mode event and the clearing of the preview marks (when asked) of a hand-mode change.
     void RaiseHandMode(HandCardMode mode, IBattleContext* battle, bool clearPreviewMarks);
     bool FindHandSelectRequirement(IBattleContext* battle, int32_t& count, HandSelectMode& mode,
@@ -547,6 +580,15 @@ private:
     uint32_t addedKinds_ = 0;
     uint32_t removedKinds_ = 0;
     std::optional<::cb::tables::CardTargetType> targetTypeOverride_;
+    // KeptAutoFacts' answers and the level they were read at; a change of keywords or target
+    // type clears autoFactsRead_, a change of level shows in the level itself.
+    mutable AutoFacts autoFacts_;
+    mutable int32_t autoFactsEnhance_ = 0;
+    mutable bool autoFactsRead_ = false;
+    // KeptAutoEstimate's, the same way; autoEstimateKept_ only for one that read no battle.
+    mutable CardEffectEstimate autoEstimate_;
+    mutable int32_t autoEstimateEnhance_ = 0;
+    mutable bool autoEstimateKept_ = false;
     std::vector<IHandCard*> selectedHandCards_;
     std::optional<int32_t> handTurn_;
     bool executed_ = false;

@@ -79,6 +79,8 @@ public:
         (void)battle;
     }
     virtual AutoPhase GetAutoPhase() const { return AutoPhase::None; }
+    // One that adds a figure read off the battle sets estimate.ReadsBattle (the card keeps an
+    // estimate that read nothing but itself until the card changes).
     virtual void AddEstimate(CardEffectEstimate& estimate, const Card& card, IBattleContext* battle) const {
         (void)estimate;
         (void)card;

@@ -31,6 +31,7 @@ const ::cb::tables::BehaviorClassInfo& CardBhAddMana::StaticClass() {
 
 void CardBhAddMana::AddEstimate(CardEffectEstimate& estimate, const Card&, IBattleContext* battle) const {
     estimate.ManaGain += std::max(0, count.GetCount(battle, nullptr));
+    estimate.ReadsBattle = estimate.ReadsBattle || count.ReadsBattle();
 }
 
 }  // namespace cb::domain

@@ -61,6 +61,7 @@ void CardBhBuff::AddEstimate(CardEffectEstimate& estimate, const Card& card, IBa
     estimate.BuffCode = buff;
     estimate.BuffStacks = std::max(0, count.GetCount(battle, nullptr));
     estimate.BuffTargetsEnemy = TargetsEnemies(card.TargetType());
+    estimate.ReadsBattle = estimate.ReadsBattle || count.ReadsBattle();
 }
 
 CardMotionType CardBhBuff::MotionType(const Card& card) const {

@@ -25,6 +25,8 @@ public:
     int32_t GetCount(const CountSources& battle, Creature* target) const;
     // False for the types that need no battle (Number, RangeNumber) or a target (BuffStackOfTarget).
     static bool IsContextResolvable(CardBhCountType type);
+    // Whether GetCount reads the battle (or the target): every type but the fixed numbers.
+    bool ReadsBattle() const { return type_ != CardBhCountType::Number && type_ != CardBhCountType::RangeNumber; }
 
     CardBhCountType Type() const { return type_; }
     void SetType(CardBhCountType v) { type_ = v; }

@@ -39,6 +39,7 @@ const ::cb::tables::BehaviorClassInfo& CardBgDraw::StaticClass() {
 
 void CardBhDraw::AddEstimate(CardEffectEstimate& estimate, const Card&, IBattleContext* battle) const {
     estimate.DrawCount += std::max(0, count_.GetCount(battle, nullptr));
+    estimate.ReadsBattle = estimate.ReadsBattle || count_.ReadsBattle();
 }
 
 }  // namespace cb::domain

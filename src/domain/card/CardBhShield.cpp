@@ -52,6 +52,7 @@ void CardBhShield::ScaleDescriptionValues(::cb::tables::BehaviorJson& json, cons
 
 void CardBhShield::AddEstimate(CardEffectEstimate& estimate, const Card&, IBattleContext* battle) const {
     estimate.ShieldGain += std::max(0, count.GetCount(battle, nullptr));
+    estimate.ReadsBattle = estimate.ReadsBattle || count.ReadsBattle();
 }
 
 }  // namespace cb::domain

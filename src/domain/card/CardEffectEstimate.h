@@ -20,6 +20,9 @@ struct CardEffectEstimate {
     int32_t SelfDamage = 0;
     int32_t DrawCount = 0;
     std::string DispelBuffCode;
+    // Some part was read off the battle's state (a count of anything but a fixed number): the
+    // estimate holds for now only. A behaviour that adds a figure it reads of the battle says so.
+    bool ReadsBattle = false;
 
     // Every field back to its default; the codes keep their storage for the next estimate.
     void Clear() {
@@ -34,6 +37,7 @@ struct CardEffectEstimate {
         SelfDamage = 0;
         DrawCount = 0;
         DispelBuffCode.clear();
+        ReadsBattle = false;
     }
 };
 

@@ -260,8 +260,16 @@ public:
             const auto& y = fresh.Candidates()[i];
             EXPECT_EQ(x.Card, y.Card);
             EXPECT_EQ(x.Cost, y.Cost);
-            EXPECT_EQ(x.Estimate.RawDamagePerHit, y.Estimate.RawDamagePerHit);
-            EXPECT_EQ(x.Estimate.HitCount, y.Estimate.HitCount);
+            EXPECT_EQ(x.Estimate->RawDamagePerHit, y.Estimate->RawDamagePerHit);
+            EXPECT_EQ(x.Estimate->HitCount, y.Estimate->HitCount);
+            // The estimate each capture points at is the one the card gives when asked afresh.
+            const domain::CardEffectEstimate now = x.Card->GetAutoEstimate(context);
+            const auto fields = [](const domain::CardEffectEstimate& e) {
+                return std::tie(e.RawDamagePerHit, e.HitCount, e.ShieldGain, e.ManaGain, e.BuffCode, e.BuffStacks,
+                                e.BuffTargetsEnemy, e.HealAmount, e.SelfDamage, e.DrawCount, e.DispelBuffCode);
+            };
+            EXPECT_EQ(fields(*x.Estimate), fields(now));
+            EXPECT_EQ(fields(*y.Estimate), fields(now));
         }
         ASSERT_EQ(a.Hand.size(), b.Hand.size());
         for (size_t i = 0; i < a.Hand.size(); ++i) {
@@ -490,7 +498,7 @@ TEST_F(AutoPlayBattleTest, ACaptureOfThePlayableAloneDecidesAsAWholeOne) {
             ++unpaid;
             // Each candidate's cost was read, and none fits the mana with all the candidates give.
             int64_t budget = battle->CardTable().Mana().CurrentMana();
-            for (const auto& candidate : kept.Candidates()) budget += std::max(candidate.Estimate.ManaGain, 0);
+            for (const auto& candidate : kept.Candidates()) budget += std::max(candidate.Estimate->ManaGain, 0);
             for (const auto& candidate : kept.Candidates()) {
                 EXPECT_EQ(candidate.Cost, candidate.Card->Cost());
                 EXPECT_GT(candidate.Cost, budget);

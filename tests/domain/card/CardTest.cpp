@@ -1257,6 +1257,166 @@ TEST_F(CardTest, AutoPlayQuestionsFollowTheCurrentLevelInEveryInstance) {
     }
 }
 
+// The kept auto-play answers follow every change of the card's own that moves one of them, read
+// or not since: its level (set, or written straight into the property), keywords added, taken
+// away or restored as removed, and a target type set for the battle and cleared at its end. At
+// every step they are what the questions themselves answer, what a new copy of the card reads,
+// and the table's: a kept answer the change should have cleared would show.
+TEST_F(CardTest, KeptAutoPlayAnswersFollowEveryChangeOfTheCard) {
+    const std::string attack = Rec("a", R"(,"phase":"Attack")");
+    const std::string select2 = R"({"$type":"CardBhTestSelect","count":2,"verb":"pick"})";
+    auto level0 = AbilityRow("K", 0, 1, "[" + attack + "]");
+    level0.TargetType = tables::CardTargetType::OneTarget;
+    // Level 1 asks for hand cards, works while held and purges the deck.
+    auto level1 = AbilityRow("K", 1, 1, "[" + select2 + "," + attack + "]");
+    level1.TargetType = tables::CardTargetType::OneTarget;
+    level1.RemainOnHands = "[" + Rec("held") + "]";
+    level1.Keywords = R"([{"$type":"CKeyExtinction"}])";
+    // Level 2 executes nothing and has a use condition.
+    auto level2 = AbilityRow("K", 2, 1, "[]");
+    level2.TargetType = tables::CardTargetType::Player;
+    level2.UseConditions = R"([{"$type":"CUConTestFlag","met":true,"text":"a"}])";
+    auto card = MakeCard("K", {level0, level1, level2});
+    FakeHandCard hand(card.get());
+    const CKeyUnavailable unavailable;
+    const CKeyExtinction extinction;
+
+    using T = tables::CardTargetType;
+    struct Step {
+        const char* name;
+        std::function<void(Card&)> change;
+        AutoPhase phase;
+        T target;
+        bool asks, selects, purges, held;
+    };
+    const Step steps[] = {
+        {"as made", [](Card&) {}, AutoPhase::Attack, T::OneTarget, false, false, false, false},
+        {"level 1", [](Card& c) { c.SetEnhance(1); }, AutoPhase::Attack, T::OneTarget, false, true, true, true},
+        {"level 2 written", [](Card& c) { c.EnhanceRx().SetValue(2); }, AutoPhase::None, T::Player, true, false, false,
+         false},
+        {"level 0 written", [](Card& c) { c.EnhanceRx().SetValue(0); }, AutoPhase::Attack, T::OneTarget, false, false,
+         false, false},
+        {"refusing keyword added", [](Card& c) { c.AddKeyword(std::make_unique<CKeyUnavailable>()); },
+         AutoPhase::Attack, T::OneTarget, true, false, false, false},
+        {"refusing keyword taken", [&](Card& c) { c.RemoveKeyword(unavailable); }, AutoPhase::Attack, T::OneTarget,
+         false, false, false, false},
+        {"extinction added", [](Card& c) { c.AddKeyword(std::make_unique<CKeyExtinction>()); }, AutoPhase::Attack,
+         T::OneTarget, false, false, true, false},
+        {"extinction taken", [&](Card& c) { c.RemoveKeyword(extinction); }, AutoPhase::Attack, T::OneTarget, false,
+         false, false, false},
+        {"target set", [](Card& c) { c.SetTargetTypeOverride(T::AllTarget); }, AutoPhase::Attack, T::AllTarget, false,
+         false, false, false},
+        {"battle ends", [&](Card& c) { c.OnBattleEnd(&battle); }, AutoPhase::Attack, T::OneTarget, false, false, false,
+         false},
+        {"level 1 again", [](Card& c) { c.SetEnhance(1); }, AutoPhase::Attack, T::OneTarget, false, true, false, true},
+        {"removals restored away", [](Card& c) { c.RestoreRemovedKeywordTypes({}); }, AutoPhase::Attack,
+         T::OneTarget, false, true, true, true},
+    };
+    for (const Step& step : steps) {
+        (void)card->KeptAutoFacts();  // read before the change, so a stale answer would be kept
+        step.change(*card);
+        const Card::AutoFacts& kept = card->KeptAutoFacts();
+        EXPECT_EQ(kept.Phase, step.phase) << step.name;
+        EXPECT_EQ(kept.TargetType, step.target) << step.name;
+        EXPECT_EQ(kept.UseChecksAskBattle, step.asks) << step.name;
+        EXPECT_EQ(kept.MaySelectHand, step.selects) << step.name;
+        EXPECT_EQ(kept.PurgesDeck, step.purges) << step.name;
+        EXPECT_EQ(kept.WorksWhileHeld, step.held) << step.name;
+
+        EXPECT_EQ(kept.Phase, card->GetAutoPhase()) << step.name;
+        EXPECT_EQ(kept.TargetType, card->TargetType()) << step.name;
+        EXPECT_EQ(kept.PurgesDeck, card->HasKeyword<CKeyExtinction>()) << step.name;
+        EXPECT_EQ(kept.WorksWhileHeld, card->WorksWhileHeld()) << step.name;
+        // An answer kept as needing no battle is the one the battle would give.
+        if (!kept.UseChecksAskBattle) {
+            EXPECT_TRUE(card->PassesUseChecks(&hand, &battle)) << step.name;
+        }
+        int32_t count = 0;
+        HandSelectMode mode = HandSelectMode::Exact;
+        std::string verb;
+        if (!kept.MaySelectHand) {
+            EXPECT_FALSE(card->TryGetHandSelectRequirement(&battle, count, mode, verb)) << step.name;
+        }
+
+        const auto copy = card->Clone();
+        const Card::AutoFacts& fresh = copy->KeptAutoFacts();
+        EXPECT_EQ(std::tie(kept.Phase, kept.TargetType, kept.UseChecksAskBattle, kept.MaySelectHand, kept.PurgesDeck,
+                           kept.WorksWhileHeld),
+                  std::tie(fresh.Phase, fresh.TargetType, fresh.UseChecksAskBattle, fresh.MaySelectHand,
+                           fresh.PurgesDeck, fresh.WorksWhileHeld))
+            << step.name;
+    }
+    // The refusing keyword, while held, did refuse the play.
+    card->AddKeyword(std::make_unique<CKeyUnavailable>());
+    EXPECT_TRUE(card->KeptAutoFacts().UseChecksAskBattle);
+    EXPECT_FALSE(card->PassesUseChecks(&hand, &battle));
+}
+
+// A card's kept estimate is what a fresh one says at every step: while the battle's mana and
+// hand move, after its target type is set and cleared with the battle's end, and after its level
+// changes. Only an estimate of fixed numbers is kept; one that counts any of the battle's state
+// says it read the battle, and so is read again at every ask.
+TEST_F(CardTest, AKeptEstimateIsTheFreshOneWhateverChanges) {
+    struct Case {
+        const char* name;
+        std::string execute;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"fixed numbers",
+         R"([{"$type":"CardBhApplyDamage","damageValue":30,"damageCount":2},)"
+         R"({"$type":"CardBhShield","count":{"count":4}},{"$type":"CardBhBuff","buff":"Weak","count":{"count":2}},)"
+         R"({"$type":"CardBhDraw","count":{"count":1}},)"
+         R"({"$type":"CardBhAddMana","count":{"type":"RangeNumber","rangeCount":2}}])",
+         false},
+        {"shield of the mana", R"([{"$type":"CardBhShield","count":{"type":"CurrentMana"}}])", true},
+        {"draw of the hand", R"([{"$type":"CardBhDraw","count":{"type":"HandCardsCount"}}])", true},
+        {"mana of the hand", R"([{"$type":"CardBhAddMana","count":{"type":"HandCardsCount"}}])", true},
+        {"buff of the mana",
+         R"([{"$type":"CardBhApplyDamage","damageValue":10},{"$type":"CardBhBuff","buff":"Weak","count":{"type":"CurrentMana"}}])",
+         true},
+    };
+    for (const Case& c : cases) {
+        auto level0 = AbilityRow("E", 0, 1, c.execute);
+        level0.TargetType = tables::CardTargetType::Player;
+        auto level1 = AbilityRow("E", 1, 1, R"([{"$type":"CardBhApplyDamage","damageValue":50}])");
+        auto card = MakeCard("E", {level0, level1});
+        FakeHandCard held(card.get());
+        hands.mana = 3;
+        hands.handCards.clear();
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"as made", [] {}},
+            {"mana moves", [&] { hands.mana = 7; }},
+            {"hand grows", [&] { hands.handCards.push_back(&held); }},
+            {"target set", [&] { card->SetTargetTypeOverride(tables::CardTargetType::OneTarget); }},
+            {"battle ends", [&] { card->OnBattleEnd(&battle); }},
+            {"level 1", [&] { card->SetEnhance(1); }},
+            {"level 0 written", [&] { card->EnhanceRx().SetValue(0); }},
+        };
+        int32_t moved = 0;
+        CardEffectEstimate before = card->KeptAutoEstimate(&battle);
+        for (const auto& [name, change] : steps) {
+            change();
+            const CardEffectEstimate& kept = card->KeptAutoEstimate(&battle);
+            const CardEffectEstimate fresh = card->GetAutoEstimate(&battle);
+            const auto fields = [](const CardEffectEstimate& e) {
+                return std::tie(e.RawDamagePerHit, e.HitCount, e.ShieldGain, e.ManaGain, e.BuffCode, e.BuffStacks,
+                                e.BuffTargetsEnemy, e.HealAmount, e.SelfDamage, e.DrawCount, e.DispelBuffCode,
+                                e.ReadsBattle);
+            };
+            EXPECT_EQ(fields(kept), fields(fresh)) << c.name << ", " << name;
+            if (card->Enhance() == 0) {
+                EXPECT_EQ(kept.ReadsBattle, c.reads) << c.name << ", " << name;
+            }
+            moved += fields(kept) != fields(before) ? 1 : 0;
+            before = kept;
+        }
+        // Each case's estimate did move on the way, so a stale one would have shown.
+        EXPECT_GE(moved, 2) << c.name;
+    }
+    hands.handCards.clear();
+}
+
 // An estimate filled again by another card is that card's fresh estimate: nothing of the earlier
 // one is left in any field.
 TEST_F(CardTest, AnEstimateFilledAgainIsTheFreshOne) {
