@@ -265,7 +265,7 @@ void BattleLog::ForgetTexts() {
     _shownRelics.clear();
 }
 
-inline std::string_view BattleLog::KnownText(std::string_view key) {
+inline const BattleLog::KnownTemplate& BattleLog::KnownText(std::string_view key) {
     FollowLanguage();
     // Keys are mostly literals: a key is first looked for by the address it was last given from
     // (its text still compared: the address may hold another key now), then by its text. The
@@ -275,22 +275,21 @@ inline std::string_view BattleLog::KnownText(std::string_view key) {
     const size_t slot = AddressSlot(key.data());
     const int32_t hinted = _templateBySource[slot];
     if (hinted >= 0 && _templates[static_cast<size_t>(hinted)].Key == key) [[likely]]
-        return _templates[static_cast<size_t>(hinted)].Text;
+        return _templates[static_cast<size_t>(hinted)];
     return FindText(key, slot);
 }
 
-std::string_view BattleLog::FindText(std::string_view key, size_t slot) {
+const BattleLog::KnownTemplate& BattleLog::FindText(std::string_view key, size_t slot) {
     for (size_t i = 0; i < _templates.size(); ++i) {
         if (_templates[i].Key == key) {
             _templateBySource[slot] = static_cast<int32_t>(i);
-            return _templates[i].Text;
+            return _templates[i];
         }
     }
     cb::text::LocalizationManager::GetLocalizedStringInto(key, _buffers.Text);
     const std::string_view text = StoreText(_buffers.Text);
     _templateBySource[slot] = static_cast<int32_t>(_templates.size());
-    _templates.push_back({StoreText(key), text});
-    return text;
+    return _templates.emplace_back(KnownTemplate{StoreText(key), text});
 }
 
 inline std::string_view BattleLog::KnownText(LogKey key) {
@@ -746,19 +745,22 @@ void BattleLog::AddDivider(std::string_view storedTitle, std::string_view stored
 
 void BattleLog::RecordDividerOf(std::string_view key, std::span<const core::FormatArg> args) {
     if (!_recording) return;
-    const std::string_view text = KnownText(key);
+    // The line keeps the key as stored with its text.
+    const KnownTemplate& known = KnownText(key);
+    const std::string_view text = known.Text;
+    const std::string_view storedKey = known.Key;
     if (text.empty()) return;  // no title, whatever the arguments
-    if (args.empty()) return AddDivider(text, StoreText(key));
+    if (args.empty()) return AddDivider(text, storedKey);
     // A title is never empty; one that may format to nothing is formatted now to know.
     if (!HasLiteralText(text)) {
         _formatScratch.assign(text);
         cb::text::ExtensionLocalization::FormatInto(_formatted, _formatScratch, args, _textsLanguage);
         if (_formatted.empty()) return;
-        return AddDivider(StoreText(_formatted), StoreText(key));
+        return AddDivider(StoreText(_formatted), storedKey);
     }
     CloseOpenLine();
     Line* line = NewLine(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
-    line->SetKey(StoreText(key));
+    line->SetKey(storedKey);
     line->Template = text;
     line->Language = _textsLanguage;
     StoredFormatArg* stored = _formatArgs.Take(args.size());
