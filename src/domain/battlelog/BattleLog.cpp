@@ -31,7 +31,16 @@ int32_t Clamp32(int64_t value) {
 }
 
 // The HP a hit left its target with, as the log shows it: a whole number, never below 0.
-int64_t HpLeftOf(const Creature& target) { return std::max<int64_t>(0, std::llround(target.CurrentHp())); }
+// Rounded half away from zero as llround does, without its call for the usual HP: a float below
+// 2^52 plus one half is exact in a double, so truncating the sum rounds it. Not above 0 (NaN too)
+// is 0, as llround's answer there (at most 0, or the lowest integer) clamps to.
+int64_t HpLeftOf(const Creature& target) {
+    const float hp = target.CurrentHp();
+    if (!(hp > 0.0f)) return 0;
+    if (hp < 0x1p52f) [[likely]]
+        return static_cast<int64_t>(static_cast<double>(hp) + 0.5);
+    return std::max<int64_t>(0, std::llround(hp));
+}
 
 // A text that formats to something whatever its arguments: it has a character outside its
 // placeholders (a literal brace, a particle marker and a format error all leave one).

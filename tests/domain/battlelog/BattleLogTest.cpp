@@ -235,6 +235,28 @@ TEST_F(BattleLogTest, DamageLinesShowTheHpEachTargetHasLeftAndWhoPlayedTheCard) 
     EXPECT_EQ(log->Entries().back()->Text(), "Kitsu used Bash.");
 }
 
+// The HP left a hit shows is the target's HP rounded half away from zero, never below 0: halves
+// round up (not to even), and a value just under a half rounds down. (Neighbouring cases are far
+// apart: a creature ignores a change of HP too small to tell; below 1 it is dead, at 0.)
+TEST_F(BattleLogTest, TheHpLeftShownIsRoundedHalfAwayFromZero) {
+    UseLanguage(Language::English);
+    const struct Case {
+        float Hp;
+        const char* Shown;
+    } cases[] = {{150.5f, "151"}, {3.4999998f, "3"}, {150.49998f, "150"}, {1.5f, "2"},
+                 {179.99f, "180"}, {2.5f, "3"},      {99.5f, "100"},      {1.0f, "1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Hp);
+        o().buddy->SetCurrentHp(c.Hp);
+        ASSERT_EQ(o().buddy->CurrentHp(), c.Hp);
+        log->RecordDamage(*o().goblinA, *o().buddy, nullptr, 3);
+        EXPECT_EQ(log->Entries().back()->Text(), std::string("Kitsu took 3 damage (") + c.Shown + " HP left).");
+        log->RecordCardUsed(o().hero.get(), o().strike.get());
+        log->RecordDamage(*o().hero, *o().buddy, o().strike.get(), 2);
+        EXPECT_EQ(log->Entries().back()->Text(), std::string("Player used Strike: 2 damage to Kitsu (") + c.Shown + " HP left).");
+    }
+}
+
 // A line keeps the key it was made from whatever the language it reads in, so a record of the
 // battle that must not depend on the language (a simulation's hash) can read it; a keyed divider
 // keeps its key, a plain divider its title.
