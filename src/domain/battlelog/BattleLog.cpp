@@ -411,12 +411,19 @@ void BattleLog::ArgName(const Creature* creature) {
     PushArg({ShownName(creature), nullptr, BattleLogStyle::None});
 }
 
-void BattleLog::ArgNumber(int64_t value, BattleLogStyle style) {
-    if (value >= 0 && value < kSmallNumbers) return PushArg({SmallNumberText(value), nullptr, style});
+inline std::string_view BattleLog::NumberText(int64_t value) {
+    if (value >= 0 && value < kSmallNumbers) [[likely]]
+        return SmallNumberText(value);
+    return StoreNumber(value);
+}
+
+std::string_view BattleLog::StoreNumber(int64_t value) {
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    ArgText(std::string_view(digits, static_cast<size_t>(written.ptr - digits)), style);
+    return StoreText(std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
 }
+
+inline void BattleLog::ArgNumber(int64_t value, BattleLogStyle style) { PushArg({NumberText(value), nullptr, style}); }
 
 void BattleLog::ArgToken(std::string_view text, const BattleLogToken* token) {
     PushArg({StoreText(text), token, BattleLogStyle::None});
@@ -648,40 +655,42 @@ void BattleLog::RewriteOpenLine() {
 void BattleLog::StoreOpenArgs() {
     _openArgsStale = false;
     const bool enemyAction = _openEntry->Category == BattleLogCategory::EnemyAction;
-    ClearArgs();
-    const BattleLogSegmentView actor{_openActorName, nullptr, BattleLogStyle::None};
-    if (enemyAction) PushArg(actor);
-    PushArg({_openTitle, _openToken, BattleLogStyle::None});
-    // After the arguments each key has always had come the ones that say who acted and where the
-    // hits left their targets: a card line's caster (an enemy's line opens with it), then the HP
-    // each named target has left.
-    const auto caster = [&] {
-        if (!enemyAction) PushArg(actor);
-    };
     const size_t n = _openDamage.size();
-    if (n == 0) {
-        caster();
-    } else if (n == 1) {
-        PushArg({_openDamage[0].LastName, nullptr, BattleLogStyle::None});
-        ArgNumber(_openDamage[0].Total, BattleLogStyle::Value);
-        caster();
-        ArgNumber(_openDamage[0].HpLeft);
+    // The arguments go straight to the line's slots (or the storage, past the line's few): an
+    // enemy's line opens with the enemy, then the title and, per count of targets, the targets'
+    // names and totals (a first target, the number of the others and the sum past two). After
+    // the arguments each key has always had come the ones that say who acted and where the hits
+    // left their targets: a card line's caster, then the HP each named target has left.
+    const size_t count = n == 0 ? 2 : n == 2 ? 8 : 5;
+    static_assert(kInlineArgs >= 2);
+    BattleLogSegmentView* out = count <= kInlineArgs ? _openEntry->InlineArgs.data() : _segments.Take(count);
+    _openEntry->Args = {out, count};
+    const BattleLogSegmentView actor{_openActorName, nullptr, BattleLogStyle::None};
+    const auto name = [](const DamageTally& tally) { return BattleLogSegmentView{tally.LastName, nullptr, BattleLogStyle::None}; };
+    const auto number = [this](int64_t value, BattleLogStyle style = BattleLogStyle::None) {
+        return BattleLogSegmentView{NumberText(value), nullptr, style};
+    };
+    if (enemyAction) *out++ = actor;
+    *out++ = {_openTitle, _openToken, BattleLogStyle::None};
+    if (n == 1) {
+        *out++ = name(_openDamage[0]);
+        *out++ = number(_openDamage[0].Total, BattleLogStyle::Value);
     } else if (n == 2) {
         for (const auto& tally : _openDamage) {
-            PushArg({tally.LastName, nullptr, BattleLogStyle::None});
-            ArgNumber(tally.Total, BattleLogStyle::Value);
+            *out++ = name(tally);
+            *out++ = number(tally.Total, BattleLogStyle::Value);
         }
-        caster();
-        for (const auto& tally : _openDamage) ArgNumber(tally.HpLeft);
-    } else {
+    } else if (n > 2) {
         int64_t sum = 0;
         for (const auto& tally : _openDamage) sum += tally.Total;
-        PushArg({_openDamage[0].LastName, nullptr, BattleLogStyle::None});
-        ArgNumber(static_cast<int64_t>(n) - 1);
-        ArgNumber(sum, BattleLogStyle::Value);
-        caster();
+        *out++ = name(_openDamage[0]);
+        *out++ = number(static_cast<int64_t>(n) - 1);
+        *out++ = number(sum, BattleLogStyle::Value);
     }
-    StoreArgs(*_openEntry);
+    if (!enemyAction) *out++ = actor;
+    if (n == 1 || n == 2) {
+        for (const auto& tally : _openDamage) *out++ = number(tally.HpLeft);
+    }
 }
 
 void BattleLog::RecordCardUsed(Creature* caster, const Card* card) {

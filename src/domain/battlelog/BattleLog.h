@@ -219,6 +219,9 @@ private:
     void ArgText(std::string_view text, BattleLogStyle style = BattleLogStyle::None);
     void ArgName(const Creature* creature);
     void ArgNumber(int64_t value, BattleLogStyle style = BattleLogStyle::None);
+    // A number's digits: read from a table for the usual amounts, else stored.
+    std::string_view NumberText(int64_t value);
+    std::string_view StoreNumber(int64_t value);
     void ArgToken(std::string_view text, const BattleLogToken* token);
     void ArgCard(const Card& card);
     struct CardShown {
