@@ -31,7 +31,16 @@ int32_t Clamp32(int64_t value) {
 }
 
 // The HP a hit left its target with, as the log shows it: a whole number, never below 0.
-int64_t HpLeftOf(const Creature& target) { return std::max<int64_t>(0, std::llround(target.CurrentHp())); }
+// Rounded half away from zero as llround does, without its call for the usual HP: a float below
+// 2^52 plus one half is exact in a double, so truncating the sum rounds it. Not above 0 (NaN too)
+// is 0, as llround's answer there (at most 0, or the lowest integer) clamps to.
+int64_t HpLeftOf(const Creature& target) {
+    const float hp = target.CurrentHp();
+    if (!(hp > 0.0f)) return 0;
+    if (hp < 0x1p52f) [[likely]]
+        return static_cast<int64_t>(static_cast<double>(hp) + 0.5);
+    return std::max<int64_t>(0, std::llround(hp));
+}
 
 // A text that formats to something whatever its arguments: it has a character outside its
 // placeholders (a literal brace, a particle marker and a format error all leave one).
@@ -265,7 +274,7 @@ void BattleLog::ForgetTexts() {
     _shownRelics.clear();
 }
 
-inline std::string_view BattleLog::KnownText(std::string_view key) {
+inline const BattleLog::KnownTemplate& BattleLog::KnownText(std::string_view key) {
     FollowLanguage();
     // Keys are mostly literals: a key is first looked for by the address it was last given from
     // (its text still compared: the address may hold another key now), then by its text. The
@@ -275,22 +284,21 @@ inline std::string_view BattleLog::KnownText(std::string_view key) {
     const size_t slot = AddressSlot(key.data());
     const int32_t hinted = _templateBySource[slot];
     if (hinted >= 0 && _templates[static_cast<size_t>(hinted)].Key == key) [[likely]]
-        return _templates[static_cast<size_t>(hinted)].Text;
+        return _templates[static_cast<size_t>(hinted)];
     return FindText(key, slot);
 }
 
-std::string_view BattleLog::FindText(std::string_view key, size_t slot) {
+const BattleLog::KnownTemplate& BattleLog::FindText(std::string_view key, size_t slot) {
     for (size_t i = 0; i < _templates.size(); ++i) {
         if (_templates[i].Key == key) {
             _templateBySource[slot] = static_cast<int32_t>(i);
-            return _templates[i].Text;
+            return _templates[i];
         }
     }
     cb::text::LocalizationManager::GetLocalizedStringInto(key, _buffers.Text);
     const std::string_view text = StoreText(_buffers.Text);
     _templateBySource[slot] = static_cast<int32_t>(_templates.size());
-    _templates.push_back({StoreText(key), text});
-    return text;
+    return _templates.emplace_back(KnownTemplate{StoreText(key), text});
 }
 
 inline std::string_view BattleLog::KnownText(LogKey key) {
@@ -403,12 +411,19 @@ void BattleLog::ArgName(const Creature* creature) {
     PushArg({ShownName(creature), nullptr, BattleLogStyle::None});
 }
 
-void BattleLog::ArgNumber(int64_t value, BattleLogStyle style) {
-    if (value >= 0 && value < kSmallNumbers) return PushArg({SmallNumberText(value), nullptr, style});
+inline std::string_view BattleLog::NumberText(int64_t value) {
+    if (value >= 0 && value < kSmallNumbers) [[likely]]
+        return SmallNumberText(value);
+    return StoreNumber(value);
+}
+
+std::string_view BattleLog::StoreNumber(int64_t value) {
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, value);
-    ArgText(std::string_view(digits, static_cast<size_t>(written.ptr - digits)), style);
+    return StoreText(std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
 }
+
+inline void BattleLog::ArgNumber(int64_t value, BattleLogStyle style) { PushArg({NumberText(value), nullptr, style}); }
 
 void BattleLog::ArgToken(std::string_view text, const BattleLogToken* token) {
     PushArg({StoreText(text), token, BattleLogStyle::None});
@@ -640,40 +655,42 @@ void BattleLog::RewriteOpenLine() {
 void BattleLog::StoreOpenArgs() {
     _openArgsStale = false;
     const bool enemyAction = _openEntry->Category == BattleLogCategory::EnemyAction;
-    ClearArgs();
-    const BattleLogSegmentView actor{_openActorName, nullptr, BattleLogStyle::None};
-    if (enemyAction) PushArg(actor);
-    PushArg({_openTitle, _openToken, BattleLogStyle::None});
-    // After the arguments each key has always had come the ones that say who acted and where the
-    // hits left their targets: a card line's caster (an enemy's line opens with it), then the HP
-    // each named target has left.
-    const auto caster = [&] {
-        if (!enemyAction) PushArg(actor);
-    };
     const size_t n = _openDamage.size();
-    if (n == 0) {
-        caster();
-    } else if (n == 1) {
-        PushArg({_openDamage[0].LastName, nullptr, BattleLogStyle::None});
-        ArgNumber(_openDamage[0].Total, BattleLogStyle::Value);
-        caster();
-        ArgNumber(_openDamage[0].HpLeft);
+    // The arguments go straight to the line's slots (or the storage, past the line's few): an
+    // enemy's line opens with the enemy, then the title and, per count of targets, the targets'
+    // names and totals (a first target, the number of the others and the sum past two). After
+    // the arguments each key has always had come the ones that say who acted and where the hits
+    // left their targets: a card line's caster, then the HP each named target has left.
+    const size_t count = n == 0 ? 2 : n == 2 ? 8 : 5;
+    static_assert(kInlineArgs >= 2);
+    BattleLogSegmentView* out = count <= kInlineArgs ? _openEntry->InlineArgs.data() : _segments.Take(count);
+    _openEntry->Args = {out, count};
+    const BattleLogSegmentView actor{_openActorName, nullptr, BattleLogStyle::None};
+    const auto name = [](const DamageTally& tally) { return BattleLogSegmentView{tally.LastName, nullptr, BattleLogStyle::None}; };
+    const auto number = [this](int64_t value, BattleLogStyle style = BattleLogStyle::None) {
+        return BattleLogSegmentView{NumberText(value), nullptr, style};
+    };
+    if (enemyAction) *out++ = actor;
+    *out++ = {_openTitle, _openToken, BattleLogStyle::None};
+    if (n == 1) {
+        *out++ = name(_openDamage[0]);
+        *out++ = number(_openDamage[0].Total, BattleLogStyle::Value);
     } else if (n == 2) {
         for (const auto& tally : _openDamage) {
-            PushArg({tally.LastName, nullptr, BattleLogStyle::None});
-            ArgNumber(tally.Total, BattleLogStyle::Value);
+            *out++ = name(tally);
+            *out++ = number(tally.Total, BattleLogStyle::Value);
         }
-        caster();
-        for (const auto& tally : _openDamage) ArgNumber(tally.HpLeft);
-    } else {
+    } else if (n > 2) {
         int64_t sum = 0;
         for (const auto& tally : _openDamage) sum += tally.Total;
-        PushArg({_openDamage[0].LastName, nullptr, BattleLogStyle::None});
-        ArgNumber(static_cast<int64_t>(n) - 1);
-        ArgNumber(sum, BattleLogStyle::Value);
-        caster();
+        *out++ = name(_openDamage[0]);
+        *out++ = number(static_cast<int64_t>(n) - 1);
+        *out++ = number(sum, BattleLogStyle::Value);
     }
-    StoreArgs(*_openEntry);
+    if (!enemyAction) *out++ = actor;
+    if (n == 1 || n == 2) {
+        for (const auto& tally : _openDamage) *out++ = number(tally.HpLeft);
+    }
 }
 
 void BattleLog::RecordCardUsed(Creature* caster, const Card* card) {
@@ -746,19 +763,22 @@ void BattleLog::AddDivider(std::string_view storedTitle, std::string_view stored
 
 void BattleLog::RecordDividerOf(std::string_view key, std::span<const core::FormatArg> args) {
     if (!_recording) return;
-    const std::string_view text = KnownText(key);
+    // The line keeps the key as stored with its text.
+    const KnownTemplate& known = KnownText(key);
+    const std::string_view text = known.Text;
+    const std::string_view storedKey = known.Key;
     if (text.empty()) return;  // no title, whatever the arguments
-    if (args.empty()) return AddDivider(text, StoreText(key));
+    if (args.empty()) return AddDivider(text, storedKey);
     // A title is never empty; one that may format to nothing is formatted now to know.
     if (!HasLiteralText(text)) {
         _formatScratch.assign(text);
         cb::text::ExtensionLocalization::FormatInto(_formatted, _formatScratch, args, _textsLanguage);
         if (_formatted.empty()) return;
-        return AddDivider(StoreText(_formatted), StoreText(key));
+        return AddDivider(StoreText(_formatted), storedKey);
     }
     CloseOpenLine();
     Line* line = NewLine(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
-    line->SetKey(StoreText(key));
+    line->SetKey(storedKey);
     line->Template = text;
     line->Language = _textsLanguage;
     StoredFormatArg* stored = _formatArgs.Take(args.size());

@@ -185,12 +185,17 @@ private:
     Line* NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen);
     // The key's text in the current language, kept for the line with that language.
     void SetTemplate(Line& line, LogKey key);
-    // The key's text in the current language, stored (looked up once a battle and language).
-    std::string_view KnownText(std::string_view key);
+    // The key and its text in the current language, both stored (looked up once a battle and
+    // language): a line of the key keeps the stored key.
+    struct KnownTemplate {
+        std::string_view Key;
+        std::string_view Text;
+    };
+    const KnownTemplate& KnownText(std::string_view key);
     std::string_view KnownText(LogKey key);
     // KnownText's search of the kept keys by text and, for a key not kept, its lookup (stored and
     // kept); the key's address slot then points at it.
-    std::string_view FindText(std::string_view key, size_t slot);
+    const KnownTemplate& FindText(std::string_view key, size_t slot);
     // The key's text in the current language, stored (KnownText's lookup, out of its inline path).
     std::string_view LookUpText(LogKey key);
     // Forgets the texts kept when the language or the table is no longer the one they came from.
@@ -214,6 +219,9 @@ private:
     void ArgText(std::string_view text, BattleLogStyle style = BattleLogStyle::None);
     void ArgName(const Creature* creature);
     void ArgNumber(int64_t value, BattleLogStyle style = BattleLogStyle::None);
+    // A number's digits: read from a table for the usual amounts, else stored.
+    std::string_view NumberText(int64_t value);
+    std::string_view StoreNumber(int64_t value);
     void ArgToken(std::string_view text, const BattleLogToken* token);
     void ArgCard(const Card& card);
     struct CardShown {
@@ -267,10 +275,6 @@ private:
         none.fill(-1);
         return none;
     }
-    struct KnownTemplate {
-        std::string_view Key;
-        std::string_view Text;
-    };
     std::vector<KnownTemplate> _templates;
     // The texts of the log's own keys (empty: not known yet).
     std::array<std::string_view, static_cast<size_t>(LogKey::Count)> _logTexts{};

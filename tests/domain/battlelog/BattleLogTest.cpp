@@ -235,6 +235,28 @@ TEST_F(BattleLogTest, DamageLinesShowTheHpEachTargetHasLeftAndWhoPlayedTheCard) 
     EXPECT_EQ(log->Entries().back()->Text(), "Kitsu used Bash.");
 }
 
+// The HP left a hit shows is the target's HP rounded half away from zero, never below 0: halves
+// round up (not to even), and a value just under a half rounds down. (Neighbouring cases are far
+// apart: a creature ignores a change of HP too small to tell; below 1 it is dead, at 0.)
+TEST_F(BattleLogTest, TheHpLeftShownIsRoundedHalfAwayFromZero) {
+    UseLanguage(Language::English);
+    const struct Case {
+        float Hp;
+        const char* Shown;
+    } cases[] = {{150.5f, "151"}, {3.4999998f, "3"}, {150.49998f, "150"}, {1.5f, "2"},
+                 {179.99f, "180"}, {2.5f, "3"},      {99.5f, "100"},      {1.0f, "1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Hp);
+        o().buddy->SetCurrentHp(c.Hp);
+        ASSERT_EQ(o().buddy->CurrentHp(), c.Hp);
+        log->RecordDamage(*o().goblinA, *o().buddy, nullptr, 3);
+        EXPECT_EQ(log->Entries().back()->Text(), std::string("Kitsu took 3 damage (") + c.Shown + " HP left).");
+        log->RecordCardUsed(o().hero.get(), o().strike.get());
+        log->RecordDamage(*o().hero, *o().buddy, o().strike.get(), 2);
+        EXPECT_EQ(log->Entries().back()->Text(), std::string("Player used Strike: 2 damage to Kitsu (") + c.Shown + " HP left).");
+    }
+}
+
 // A line keeps the key it was made from whatever the language it reads in, so a record of the
 // battle that must not depend on the language (a simulation's hash) can read it; a keyed divider
 // keeps its key, a plain divider its title.
@@ -275,6 +297,30 @@ TEST_F(BattleLogTest, EveryLineKeepsItsKeyWhateverTheLanguage) {
     }
     // The texts are the languages' own.
     EXPECT_EQ(texts, (std::vector<std::string>{"2턴 시작 / 플레이어의 타격 사용: 슬라임에게 6 피해 (남은 체력 0)", "Turn 2 begins / Player used Strike: 6 damage to Slime (0 HP left)."}));
+}
+
+// A keyed divider keeps its key as given when recorded, whatever the buffer it was given from
+// holds later (a key given again from the same place, another key there) and after the language
+// changed under the log.
+TEST_F(BattleLogTest, ADividerKeepsTheKeyItWasGivenWhateverItsSourceHoldsLater) {
+    std::string key;
+    key.reserve(64);  // every key below is given from the same address
+    const auto divider = [&](const char* given, std::vector<core::FormatArg> args) {
+        key.assign(given);
+        log->RecordDividerOf(key, args);
+    };
+    divider("Code.BattleLog.TurnEnd", {3});
+    divider("Code.BattleLog.EnemyTurn", {});
+    divider("Code.BattleLog.TurnEnd", {4});
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::English)).Ok());
+    divider("Code.BattleLog.BattleStart", {});
+    divider("Code.BattleLog.TurnEnd", {5});
+    key.assign("Code.BattleLog.Nothing.Like.It");
+    std::vector<std::string> keys;
+    for (const auto* entry : log->Entries()) keys.emplace_back(entry->Key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"Code.BattleLog.TurnEnd", "Code.BattleLog.EnemyTurn", "Code.BattleLog.TurnEnd",
+                                              "Code.BattleLog.BattleStart", "Code.BattleLog.TurnEnd"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"3턴 종료", "적의 차례", "4턴 종료", "Battle start", "Turn 5 ends"}));
 }
 
 // The token of a line's first segment that has one.
@@ -745,6 +791,50 @@ TEST_F(BattleLogTest, EachBattlesLogNamesInTheLanguageAndTableOfItsBattle) {
     Load(table, Language::English);
     objects = std::make_unique<Objects>();
     EXPECT_EQ(battle(), (std::vector<std::string>{"Foe #1 fell.", "Slime fell.", "Hero gained 4 shield."}));
+}
+
+// Each battle's log titles its dividers in its own language and table: the titles one battle's log
+// looked up reach no later battle's log in another language or after another table, and every
+// divider keeps its key.
+TEST_F(BattleLogTest, EachBattlesDividersAreTitledInTheLanguageAndTableOfItsBattle) {
+    const auto battle = [this] {
+        log = std::make_unique<BattleLog>();
+        log->ResetForBattle();
+        log->RecordDividerOf("Code.BattleLog.BattleStart", {});
+        log->RecordDividerOf("Code.BattleLog.TurnEnd", std::vector<core::FormatArg>{3});
+        log->RecordDividerOf("Code.BattleLog.EnemyTurn", {});
+        log->RecordDividerOf("Code.BattleLog.TurnEnd", std::vector<core::FormatArg>{4});
+        std::vector<std::string> keys;
+        for (const auto* entry : log->Entries()) keys.emplace_back(entry->Key());
+        EXPECT_EQ(keys, (std::vector<std::string>{"Code.BattleLog.BattleStart", "Code.BattleLog.TurnEnd", "Code.BattleLog.EnemyTurn",
+                                                  "Code.BattleLog.TurnEnd"}));
+        return Lines();
+    };
+    const std::vector<std::string> korean{"전투 시작", "3턴 종료", "적의 차례", "4턴 종료"};
+    const std::vector<std::string> english{"Battle start", "Turn 3 ends", "Enemies' turn", "Turn 4 ends"};
+    const struct Step {
+        Language Lang;
+        const std::vector<std::string>& Expected;
+    } steps[] = {{Language::Korean, korean}, {Language::English, english}, {Language::English, english}, {Language::Korean, korean}};
+    for (const auto& step : steps) {
+        UseLanguage(step.Lang);
+        EXPECT_EQ(battle(), step.Expected) << (step.Lang == Language::Korean ? "Korean" : "English");
+    }
+
+    std::string table = LanguageTable();
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"Turn {0} ends\"", "\"End of turn {0}\""},
+                                   {"\"Enemies' turn\"", "\"Their turn\""}}) {
+        ASSERT_NE(table.find(from), std::string::npos) << from;
+        table.replace(table.find(from), from.size(), to);
+    }
+    UseLanguage(Language::English);
+    EXPECT_EQ(battle(), english);
+    objects.reset();
+    text::LocalizationManager::ResetStatics();
+    system.ReleaseTable("LocalizationTable", "en-US");  // loaded again from the new source
+    Load(table, Language::English);
+    objects = std::make_unique<Objects>();
+    EXPECT_EQ(battle(), (std::vector<std::string>{"Battle start", "End of turn 3", "Their turn", "End of turn 4"}));
 }
 
 // A log made per battle takes the storage of its lists from the log that ended before it on the
