@@ -172,7 +172,15 @@ CreatureHpHandler::Mark& CreatureHpHandler::FindOrAddMark(std::string_view key) 
 
 void CreatureHpHandler::RemoveMark(Mark& mark) {
     Mark& last = MarkAt(_markCount - 1);
-    if (&mark != &last) std::swap(mark, last);
+    if (&mark != &last) {
+        // The last mark moves into the freed place by its values (a whole-mark swap moves each key
+        // three times over); the last place keeps its own key storage for the next mark.
+        mark.Key.Assign(last.Key.View());
+        mark.Damage = last.Damage;
+        mark.SliderOnly = last.SliderOnly;
+        mark.HasSourceId = last.HasSourceId;
+        mark.SourceId = last.SourceId;
+    }
     --_markCount;
 }
 

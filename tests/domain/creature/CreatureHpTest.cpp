@@ -282,6 +282,49 @@ TEST_F(CreatureHpTest, ManyMarksKeepTheirOwnValuesWhileOthersComeAndGo) {
     }
 }
 
+// Short keys and keys too long to be held in place, side by side: whichever mark is cleared, the
+// place it leaves is filled by another (the last one), and each remaining mark, and each one set
+// afterwards in a freed place, still answers for its own whole key, damage, flag and source.
+TEST_F(CreatureHpTest, ShortAndLongMarkKeysKeepTheirOwnValuesWhileOthersAreCleared) {
+    const auto key = [](bool longKey, int32_t id) {
+        return std::string(longKey ? 90 : 6, longKey ? 'L' : 's') + "_" + std::to_string(id);
+    };
+    const std::vector<std::vector<bool>> layouts = {
+        {true, false},  {false, true}, {true, true},  {false, true, false, true, true},
+        {true, false, true, false, false, true},
+    };
+    for (const std::vector<bool>& layout : layouts) {
+        const auto count = static_cast<int32_t>(layout.size());
+        for (int32_t first = 0; first < count; ++first) {
+            auto creature = MakeCreature("t");
+            CreatureHpHandler& hp = creature->HpHandler();
+            for (int32_t i = 0; i < count; ++i) hp.SetMarkDamage(key(layout[i], i), 1 << i, i % 2 == 0);
+            // Clear from `first` on, wrapping round, each time setting a key of the other length.
+            for (int32_t step = 0; step < count; ++step) {
+                const int32_t cleared = (first + step) % count;
+                hp.ClearMarkDamage(key(layout[cleared], cleared));
+                hp.AddMarkDamage(key(!layout[cleared], 100 + cleared), 1 << (10 + cleared), true);
+                int32_t total = 0;
+                for (int32_t i = 0; i < count; ++i) {
+                    const bool gone = (i - first + count) % count <= step;
+                    const std::string old = key(layout[i], i);
+                    const std::string now = key(!layout[i], 100 + i);
+                    const std::string where = std::to_string(count) + " " + std::to_string(first) + " " + std::to_string(step) + " " +
+                                              std::to_string(i);
+                    EXPECT_EQ(hp.MarkDamage(old), gone ? 0 : 1 << i) << where;
+                    EXPECT_EQ(hp.IsSliderOnly(old), !gone && i % 2 == 0) << where;
+                    EXPECT_EQ(hp.GetMarkDamageFrom(i), gone ? 0 : 1 << i) << where;
+                    EXPECT_EQ(hp.MarkDamage(now), gone ? 1 << (10 + i) : 0) << where;
+                    EXPECT_EQ(hp.IsSliderOnly(now), gone) << where;
+                    EXPECT_EQ(hp.GetMarkDamageFrom(100 + i), gone ? 1 << (10 + i) : 0) << where;
+                    total += gone ? 1 << (10 + i) : 1 << i;
+                }
+                EXPECT_EQ(hp.TotalMarkDamage(), total) << count << " " << first << " " << step;
+            }
+        }
+    }
+}
+
 TEST_F(CreatureHpTest, MarksFromOneSourceMatchTheWholeInstanceIdSuffix) {
     auto target = MakeCreature("t");
     auto source = MakeCreature("s");
