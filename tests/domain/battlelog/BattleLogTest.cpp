@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -125,6 +126,32 @@ protected:
         std::unique_ptr<Buff> weaken, stun, barrier;
         std::unique_ptr<Relics> ironHeart, manaCrystal;
     };
+
+    // Plays battle (which makes its own log and answers its lines) in Korean, English, English
+    // and Korean, then in English once replacements changed the English table's texts (loaded
+    // again from the changed source): each must give its language's or the changed table's lines.
+    void ExpectEachBattleInItsLanguageAndTable(const std::function<std::vector<std::string>()>& battle,
+                                               const std::vector<std::string>& korean, const std::vector<std::string>& english,
+                                               const std::vector<std::pair<std::string, std::string>>& replacements,
+                                               const std::vector<std::string>& afterReplacing) {
+        for (const Language lang : {Language::Korean, Language::English, Language::English, Language::Korean}) {
+            UseLanguage(lang);
+            EXPECT_EQ(battle(), lang == Language::Korean ? korean : english) << (lang == Language::Korean ? "Korean" : "English");
+        }
+        std::string table = LanguageTable();
+        for (const auto& [from, to] : replacements) {
+            ASSERT_NE(table.find(from), std::string::npos) << from;
+            table.replace(table.find(from), from.size(), to);
+        }
+        UseLanguage(Language::English);
+        EXPECT_EQ(battle(), english);
+        objects.reset();
+        text::LocalizationManager::ResetStatics();
+        system.ReleaseTable("LocalizationTable", "en-US");  // loaded again from the new source
+        Load(table, Language::English);
+        objects = std::make_unique<Objects>();
+        EXPECT_EQ(battle(), afterReplacing) << "after the table changed";
+    }
 
     void UseLanguage(Language language) {
         objects.reset();
@@ -768,29 +795,8 @@ TEST_F(BattleLogTest, EachBattlesLogNamesInTheLanguageAndTableOfItsBattle) {
     };
     const std::vector<std::string> korean{"적 1이 쓰러졌습니다.", "슬라임이 쓰러졌습니다.", "플레이어가 방어도 4를 얻었습니다."};
     const std::vector<std::string> english{"Enemy 1 fell.", "Slime fell.", "Player gained 4 shield."};
-    const struct Step {
-        Language Lang;
-        const std::vector<std::string>& Expected;
-    } steps[] = {{Language::Korean, korean}, {Language::English, english}, {Language::English, english}, {Language::Korean, korean}};
-    for (const auto& step : steps) {
-        UseLanguage(step.Lang);
-        EXPECT_EQ(battle(), step.Expected) << (step.Lang == Language::Korean ? "Korean" : "English");
-    }
-
-    std::string table = LanguageTable();
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"Enemy {0}\"", "\"Foe #{0}\""},
-                                   {"\"Player\"", "\"Hero\""}}) {
-        ASSERT_NE(table.find(from), std::string::npos) << from;
-        table.replace(table.find(from), from.size(), to);
-    }
-    UseLanguage(Language::English);
-    EXPECT_EQ(battle(), english);
-    objects.reset();
-    text::LocalizationManager::ResetStatics();
-    system.ReleaseTable("LocalizationTable", "en-US");  // loaded again from the new source
-    Load(table, Language::English);
-    objects = std::make_unique<Objects>();
-    EXPECT_EQ(battle(), (std::vector<std::string>{"Foe #1 fell.", "Slime fell.", "Hero gained 4 shield."}));
+    ExpectEachBattleInItsLanguageAndTable(battle, korean, english, {{"\"Enemy {0}\"", "\"Foe #{0}\""}, {"\"Player\"", "\"Hero\""}},
+                                          {"Foe #1 fell.", "Slime fell.", "Hero gained 4 shield."});
 }
 
 // Each battle's log titles its dividers in its own language and table: the titles one battle's log
@@ -812,29 +818,9 @@ TEST_F(BattleLogTest, EachBattlesDividersAreTitledInTheLanguageAndTableOfItsBatt
     };
     const std::vector<std::string> korean{"전투 시작", "3턴 종료", "적의 차례", "4턴 종료"};
     const std::vector<std::string> english{"Battle start", "Turn 3 ends", "Enemies' turn", "Turn 4 ends"};
-    const struct Step {
-        Language Lang;
-        const std::vector<std::string>& Expected;
-    } steps[] = {{Language::Korean, korean}, {Language::English, english}, {Language::English, english}, {Language::Korean, korean}};
-    for (const auto& step : steps) {
-        UseLanguage(step.Lang);
-        EXPECT_EQ(battle(), step.Expected) << (step.Lang == Language::Korean ? "Korean" : "English");
-    }
-
-    std::string table = LanguageTable();
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"Turn {0} ends\"", "\"End of turn {0}\""},
-                                   {"\"Enemies' turn\"", "\"Their turn\""}}) {
-        ASSERT_NE(table.find(from), std::string::npos) << from;
-        table.replace(table.find(from), from.size(), to);
-    }
-    UseLanguage(Language::English);
-    EXPECT_EQ(battle(), english);
-    objects.reset();
-    text::LocalizationManager::ResetStatics();
-    system.ReleaseTable("LocalizationTable", "en-US");  // loaded again from the new source
-    Load(table, Language::English);
-    objects = std::make_unique<Objects>();
-    EXPECT_EQ(battle(), (std::vector<std::string>{"Battle start", "End of turn 3", "Their turn", "End of turn 4"}));
+    ExpectEachBattleInItsLanguageAndTable(battle, korean, english,
+                                          {{"\"Turn {0} ends\"", "\"End of turn {0}\""}, {"\"Enemies' turn\"", "\"Their turn\""}},
+                                          {"Battle start", "End of turn 3", "Their turn", "End of turn 4"});
 }
 
 // A log made per battle takes the storage of its lists from the log that ended before it on the
