@@ -78,27 +78,42 @@ class DrainRunner {
 public:
     using Queue = GameBattleHandler::Queue;
 
+    // Runs the queued jobs from the front.
     static void Pump(const std::shared_ptr<Queue>& queue, uint64_t drainId, const CancellationToken& token) {
+        if (token.IsCancellationRequested() || queue->Jobs.Count() == 0) return Finish(*queue, drainId, token);
+        Run(queue, drainId, token, queue->PopJob());
+    }
+
+    // Runs the job, taken off the queue already, then the queued ones.
+    static void Run(const std::shared_ptr<Queue>& queue, uint64_t drainId, const CancellationToken& token,
+                    std::unique_ptr<PooledJob> job) {
         while (true) {
+            {
+                Task<void> task = Start(*job, token);
+                if (!task.IsCompleted()) {
+                    (void)ContinueAsync(queue, drainId, token, std::move(job), std::move(task));
+                    return;
+                }
+                const JobEnd end = Settle(task);
+                queue->Recycle(std::move(job));
+                if (end == JobEnd::Cancelled) return Finish(*queue, drainId, token);
+            }
+            // The finished job's task is gone before the next job starts or the drain ends.
             if (token.IsCancellationRequested() || queue->Jobs.Count() == 0) return Finish(*queue, drainId, token);
-            std::unique_ptr<PooledJob> job = queue->PopJob();
-            Task<void> task;
-            try {
-                task = job->ExecuteAsync(token);
-            } catch (...) {
-                task = Task<void>::FromException(std::current_exception());
-            }
-            if (!task.IsCompleted()) {
-                (void)ContinueAsync(queue, drainId, token, std::move(job), std::move(task));
-                return;
-            }
-            const JobEnd end = Settle(task);
-            queue->Recycle(std::move(job));
-            if (end == JobEnd::Cancelled) return Finish(*queue, drainId, token);
+            job = queue->PopJob();
         }
     }
 
 private:
+    // A job that throws instead of giving a task counts as a task failed with that error.
+    static Task<void> Start(PooledJob& job, const CancellationToken& token) {
+        try {
+            return job.Function(token);
+        } catch (...) {
+            return Task<void>::FromException(std::current_exception());
+        }
+    }
+
     static Task<void> ContinueAsync(std::shared_ptr<Queue> queue, uint64_t drainId, CancellationToken token,
                                     std::unique_ptr<PooledJob> job, Task<void> task) {
         std::exception_ptr failure;
@@ -156,15 +171,26 @@ GameBattleHandler::~GameBattleHandler() {
 
 void GameBattleHandler::PushExecute(Job job) {
     if (!job) return;
-    std::unique_ptr<PooledJob> pooled = queue_->TakeJob();
+    Queue& queue = *queue_;
+    std::unique_ptr<PooledJob> pooled = queue.TakeJob();
     pooled->Function = std::move(job);
-    queue_->Jobs.Push(std::move(pooled));
-    if (queue_->IsExecute) return;
-    queue_->IsExecute = true;
-    const uint64_t drainId = ++queue_->LastDrain;
-    queue_->CurrentDrain = drainId;
-    const CancellationToken token = queue_->BattleCts.Token();
-    DrainRunner::Pump(queue_, drainId, token);
+    // An idle queue with nothing waiting runs the job at once, without passing it through the
+    // queue; a job pushed behind others, into a running drain or under a cancelled token waits
+    // its turn there.
+    const bool runsAtOnce = !queue.IsExecute && queue.Jobs.Count() == 0 && !queue.BattleCts.IsCancellationRequested();
+    if (!runsAtOnce) {
+        queue.Jobs.Push(std::move(pooled));
+        if (queue.IsExecute) return;
+    }
+    queue.IsExecute = true;
+    const uint64_t drainId = ++queue.LastDrain;
+    queue.CurrentDrain = drainId;
+    const CancellationToken token = queue.BattleCts.Token();
+    if (runsAtOnce) {
+        DrainRunner::Run(queue_, drainId, token, std::move(pooled));
+    } else {
+        DrainRunner::Pump(queue_, drainId, token);
+    }
 }
 
 int32_t GameBattleHandler::JobCount() const { return queue_->Jobs.Count(); }

@@ -44,11 +44,17 @@ CancellationRegistration& CancellationRegistration::operator=(CancellationRegist
 }
 
 bool CancellationRegistration::Dispose() noexcept {
+    // Most registrations are empty (made on the none token, already withdrawn or moved from);
+    // a registration with a callback always has an id, so id 0 holds nothing to withdraw.
+    if (id_ == 0) {
+        state_.reset();
+        return false;
+    }
     auto state = state_.lock();
     state_.reset();
     const uint64_t id = id_;
     id_ = 0;
-    if (!state || id == 0) return false;
+    if (!state) return false;
     auto node = state->Callbacks.extract(id);
     if (node.empty()) return false;
     node.mapped() = nullptr;  // the callback ends here, as an erase would end it

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -155,6 +156,55 @@ TEST(GameBattleHandler, AJobEndingCancelledStopsTheDrainQuietlyAndTheRestWaitsFo
     handler.PushExecute(Recorded(journal, "C"));
     EXPECT_EQ(journal, (Journal{"B+", "B-", "C+", "C-"}));
     EXPECT_EQ(completes, 2);
+}
+
+// A job that ends inside its call, pushed into an idle queue, ends its drain by how it ended;
+// the job it pushed meanwhile runs in the same drain, or after a cancellation waits for the
+// next push and runs before what that push brings.
+TEST(GameBattleHandler, AJobEndingWithoutAWaitEndsItsDrainByHowItEnded) {
+    struct Case {
+        const char* name;
+        std::function<Task<void>()> end;
+        bool cancelled;
+        int errors;
+    };
+    platform::async::CancellationTokenSource other;  // not the battle token
+    const Case cases[] = {
+        {"succeeded", [] { return Task<void>::CompletedTask(); }, false, 0},
+        {"failed task", [] { return Task<void>::FromException(std::make_exception_ptr(std::runtime_error("bad"))); }, false, 1},
+        {"threw", []() -> Task<void> { throw std::runtime_error("bad"); }, false, 1},
+        {"cancelled", [&] { return Task<void>::FromCanceled(other.Token()); }, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log::LogCapture capture;
+        GameBattleHandler handler;
+        Journal journal;
+        int completes = 0;
+        auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
+        handler.PushExecute([&](CancellationToken) -> Task<void> {
+            journal.push_back("A");
+            handler.PushExecute(Recorded(journal, "pushed"));
+            EXPECT_EQ(handler.JobCount(), 1);
+            EXPECT_TRUE(handler.IsExecuting());
+            return c.end();
+        });
+        EXPECT_FALSE(handler.IsExecuting());
+        EXPECT_EQ(completes, 1);
+        EXPECT_EQ(capture.Count(log::Level::Error, "[BattleHandler]"), c.errors);
+        if (c.cancelled) {
+            EXPECT_EQ(journal, (Journal{"A"}));
+            EXPECT_EQ(handler.JobCount(), 1);
+            handler.PushExecute(Recorded(journal, "next"));
+            EXPECT_EQ(journal, (Journal{"A", "pushed+", "pushed-", "next+", "next-"}));
+            EXPECT_EQ(completes, 2);
+        } else {
+            EXPECT_EQ(journal, (Journal{"A", "pushed+", "pushed-"}));
+            EXPECT_EQ(handler.JobCount(), 0);
+        }
+        EXPECT_FALSE(handler.IsExecuting());
+        EXPECT_EQ(handler.JobCount(), 0);
+    }
 }
 
 TEST(GameBattleHandler, FlushIfEmptyRaisesOnlyWhenNothingRunsOrWaits) {

@@ -80,6 +80,37 @@ TEST(CancellationTest, DroppingTheRegistrationWithdrawsTheCallback) {
     EXPECT_EQ(runs, 0);
 }
 
+// A registration handed on by a move is withdrawn by its new holder only: the one it left holds
+// nothing, and one assigned over withdraws what it held first.
+TEST(CancellationTest, AMovedRegistrationIsWithdrawnByItsLastHolderOnly) {
+    CancellationTokenSource source;
+    std::vector<std::string> ran;
+    auto first = source.Token().Register([&] { ran.push_back("first"); });
+    CancellationRegistration moved(std::move(first));
+    EXPECT_FALSE(first.Dispose()) << "a moved-from registration holds nothing";
+    auto second = source.Token().Register([&] { ran.push_back("second"); });
+    auto third = source.Token().Register([&] { ran.push_back("third"); });
+    second = std::move(third);  // withdraws "second", takes over "third"
+    EXPECT_FALSE(third.Dispose());
+    {
+        CancellationRegistration dropped(std::move(moved));  // withdraws "first" as it goes
+    }
+    EXPECT_FALSE(moved.Dispose());
+    auto kept = source.Token().Register([&] { ran.push_back("kept"); });
+    source.Cancel();
+    EXPECT_EQ(ran, (std::vector<std::string>{"third", "kept"}));
+    EXPECT_FALSE(second.Dispose()) << "already ran";
+
+    // One that outlives its source withdraws nothing and returns false.
+    CancellationRegistration orphan;
+    {
+        CancellationTokenSource gone;
+        orphan = gone.Token().Register([&] { ran.push_back("orphan"); });
+    }
+    EXPECT_FALSE(orphan.Dispose());
+    EXPECT_EQ(ran.size(), 2u);
+}
+
 TEST(CancellationTest, CallbackMayWithdrawALaterOneOrAddAnother) {
     CancellationTokenSource source;
     std::vector<std::string> order;
