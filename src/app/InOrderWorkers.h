@@ -11,7 +11,9 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,7 +45,7 @@ public:
     TraceItems& Add(std::string_view text) {
         const uint64_t size = text.size();
         Put(kText, &size, sizeof size);
-        bytes_.append(text);
+        bytes_.insert(bytes_.end(), text.begin(), text.end());
         return *this;
     }
     // The text of each of `items` (`textOf` of it), as Add would put them one by one: the buffer
@@ -100,9 +102,28 @@ private:
         char item[1 + sizeof(uint64_t)];
         item[0] = kind;
         std::memcpy(item + 1, value, size);
-        bytes_.append(item, 1 + size);
+        bytes_.insert(bytes_.end(), item, item + 1 + size);
     }
-    std::string bytes_;
+    // Grows without zeroing: every byte a resize makes room for is written at once after it.
+    template <class T>
+    struct UnfilledAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UnfilledAllocator<U>;
+        };
+        UnfilledAllocator() = default;
+        template <class U>
+        UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+        template <class U>
+        void construct(U* at) noexcept {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* at, Args&&... args) {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+    std::vector<char, UnfilledAllocator<char>> bytes_;
 };
 
 // A worker thread's own lookup over the loaded tables, bound as the catalog for that thread only.

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace cb::text {
@@ -47,8 +48,16 @@ private:
         state_ ^= byte;
         state_ *= 0x100000001b3ULL;
     }
+    // The word's bytes lowest first. On a little-endian machine they are read from memory as they
+    // lie, one load a byte instead of a shift and a mask.
     void AddWord(uint64_t word) {
-        for (int i = 0; i < 8; ++i) AddByte(static_cast<uint8_t>(word >> (8 * i)));
+        if constexpr (std::endian::native == std::endian::little) {
+            uint8_t bytes[8];
+            std::memcpy(bytes, &word, sizeof word);
+            for (uint8_t byte : bytes) AddByte(byte);
+        } else {
+            for (int i = 0; i < 8; ++i) AddByte(static_cast<uint8_t>(word >> (8 * i)));
+        }
     }
 
     uint64_t state_ = 0xcbf29ce484222325ULL;
