@@ -45,7 +45,7 @@ public:
     TraceItems& Add(std::string_view text) {
         const uint64_t size = text.size();
         Put(kText, &size, sizeof size);
-        bytes_.insert(bytes_.end(), text.begin(), text.end());
+        if (size != 0) std::memcpy(Grow(text.size()), text.data(), text.size());
         return *this;
     }
     // The text of each of `items` (`textOf` of it), as Add would put them one by one: the buffer
@@ -54,9 +54,7 @@ public:
     TraceItems& AddTexts(const Items& items, TextOf textOf) {
         size_t bytes = 0;
         for (const auto& item : items) bytes += 1 + sizeof(uint64_t) + std::string_view(textOf(item)).size();
-        const size_t start = bytes_.size();
-        bytes_.resize(start + bytes);
-        char* out = bytes_.data() + start;
+        char* out = Grow(bytes);
         for (const auto& item : items) {
             const std::string_view text(textOf(item));
             const uint64_t size = text.size();
@@ -97,12 +95,17 @@ public:
 
 private:
     static constexpr char kInteger = 'i', kFloat = 'f', kText = 't';
-    // The tag and the value in one append.
+    // Room for `bytes` more at the end, left for the caller to write.
+    char* Grow(size_t bytes) {
+        const size_t start = bytes_.size();
+        bytes_.resize(start + bytes);
+        return bytes_.data() + start;
+    }
+    // The tag and the value in one step.
     void Put(char kind, const void* value, size_t size) {
-        char item[1 + sizeof(uint64_t)];
-        item[0] = kind;
-        std::memcpy(item + 1, value, size);
-        bytes_.insert(bytes_.end(), item, item + 1 + size);
+        char* out = Grow(1 + size);
+        *out = kind;
+        std::memcpy(out + 1, value, size);
     }
     // Grows without zeroing: every byte a resize makes room for is written at once after it.
     template <class T>
