@@ -233,7 +233,7 @@ const Relics::ModifierList& Relics::DamageModifiers() const {
     return modifiers_;
 }
 
-::cb::platform::async::Task<void> Relics::Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending) {
+::cb::platform::async::Task<void> Relics::Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, const Ct& ct, bool awaitPending) {
     Build();
     for (const auto& behavior : lists_[static_cast<size_t>(slot)])
         if (behavior->Accepts(payload)) return Walk(slot, payload, context, ct, awaitPending);

@@ -182,7 +182,8 @@ private:
     void BuildLists() const;
     // The list's walk; completes at once, without starting any work, when no behaviour accepts
     // the payload.
-    ::cb::platform::async::Task<void> Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending = false);
+    // The token is copied only into a walk: most slots of most relics hold nothing to run.
+    ::cb::platform::async::Task<void> Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, const Ct& ct, bool awaitPending = false);
     ::cb::platform::async::Task<void> Walk(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending);
     const ::cb::tables::BehaviorTypeRegistry& Registry() const;
 
