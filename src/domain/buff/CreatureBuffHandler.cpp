@@ -82,7 +82,9 @@ void CreatureBuffHandler::HolderAppliedDamage(Creature& target, float value) {
 void CreatureBuffHandler::HolderTookDamage(Creature* attacker, int32_t damage, bool indirect) {
     if (!holderHeard_) return;
     if (!indirect) {
-        lastAttacker_ = attacker;
+        // Hits mostly come from the attacker of the last one: a handle that already names it
+        // live is kept, without taking the attacker's life token again.
+        if (!lastAttacker_.Is(attacker)) lastAttacker_ = attacker;
         lastDamage_ = damage;
     }
     BuffUse use;

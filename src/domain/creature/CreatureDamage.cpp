@@ -45,8 +45,8 @@ void Creature::ApplyDamage(Creature* takeCreature, float damageValue, const IDam
         }
         target.TakeDamage(this, damage, critical, derived, kind);
         if (!derived) {
-            if (IBattleContext* battle = Context(); battle && battle->Log())
-                battle->Log()->RecordDamage(*this, target, sourceCard, target.LastTakenDamage());
+            if (IBattleContext* battle = Context())
+                if (IBattleLogService* log = battle->Log()) log->RecordDamage(*this, target, sourceCard, target.LastTakenDamage());
         }
         if (sourceCard) target.GetRTDHandler().Release(sourceCard);
     }

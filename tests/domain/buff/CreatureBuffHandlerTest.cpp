@@ -773,5 +773,29 @@ TEST_F(BuffList, LastAttackerAndDamageComeFromDirectHitsOnly) {
     EXPECT_EQ(BuffsOf(*hero).LastDamage(), 10);
 }
 
+// A run of direct hits from one attacker, then another, then none: the list names the attacker of
+// the latest direct hit each time, however many hits the one before it dealt.
+TEST_F(BuffList, LastAttackerFollowsEachDirectHitsAttacker) {
+    struct Case {
+        char From;  // 'h' hero, 'f' foe, '-' no attacker
+        int32_t Damage;
+        bool Indirect;
+        char Last;  // the expected last attacker, as From
+        int32_t LastDamage;
+    };
+    const Case cases[] = {
+        {'f', 3, false, 'f', 3}, {'f', 4, false, 'f', 4}, {'h', 2, false, 'h', 2}, {'f', 1, true, 'h', 2},
+        {'h', 5, false, 'h', 5}, {'f', 6, false, 'f', 6}, {'-', 2, false, '-', 2}, {'-', 1, false, '-', 1},
+        {'f', 2, false, 'f', 2},
+    };
+    const auto who = [this](char from) -> Creature* { return from == '-' ? nullptr : &Who(from); };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        hero->TakeDamage(who(c.From), c.Damage, false, c.Indirect, DamageKind::Normal);
+        EXPECT_EQ(BuffsOf(*hero).LastAttacker(), who(c.Last)) << "hit " << i;
+        EXPECT_EQ(BuffsOf(*hero).LastDamage(), c.LastDamage) << "hit " << i;
+    }
+}
+
 }  // namespace
 }  // namespace cb::domain::test
