@@ -26,6 +26,7 @@ CardManager::~CardManager() = default;
 void CardManager::Clear() {
     // In the order the members go at the manager's end.
     battleInsertedCards_.clear();
+    cardExeAuthors_.clear();
     destroyed_.clear();
     owned_.clear();
     cards_.clear();
@@ -40,6 +41,7 @@ domain::Card* CardManager::InstanceCard(const domain::Card& card) {
     domain::Card* made = clone.get();
     owned_.push_back(std::move(clone));
     cards_.push_back(made);
+    if (made->AuthorsCardExe()) cardExeAuthors_.push_back(made);
     return made;
 }
 
@@ -53,6 +55,7 @@ void CardManager::DestroyCard(domain::Card* card, domain::IBattleContext* contex
     card->OnBattleEnd(context);
     card->Dispose();
     cards_.erase(std::find(cards_.begin(), cards_.end(), card));
+    if (card->AuthorsCardExe()) cardExeAuthors_.erase(std::find(cardExeAuthors_.begin(), cardExeAuthors_.end(), card));
     const auto owned = std::find_if(owned_.begin(), owned_.end(), [card](const auto& held) { return held.get() == card; });
     if (owned != owned_.end()) {
         destroyed_.push_back(std::move(*owned));

@@ -29,6 +29,9 @@ public:
     // The tracked cards, in creation order.
     const std::vector<domain::Card*>& Cards() const { return cards_; }
     const std::vector<domain::Card*>& BattleInsertedCards() const { return battleInsertedCards_; }
+    // The tracked cards whose definition authors card-executed behaviours, in creation order:
+    // the only ones of Cards() that can hear a play, so a play asks these few instead of all.
+    const std::vector<domain::Card*>& CardExeAuthors() const { return cardExeAuthors_; }
 
     // A tracked clone of the card (same row, a copy of its runtime state).
     domain::Card* InstanceCard(const domain::Card& card);
@@ -58,6 +61,7 @@ private:
     std::vector<std::unique_ptr<domain::Card>> owned_;      // parallel to the making order of cards_
     std::vector<std::unique_ptr<domain::Card>> destroyed_;  // disposed, not yet freed
     std::vector<domain::Card*> battleInsertedCards_;
+    std::vector<domain::Card*> cardExeAuthors_;  // a subsequence of cards_
 };
 
 }  // namespace cb::battle

@@ -309,6 +309,9 @@ public:
     }
     // Whether OnCardExe would push anything.
     bool HearsCardExe() const { return executed_ && HoldsList(CardTiming::CardExe); }
+    // Whether the card's definition authors card-executed behaviours at all: fixed for the
+    // card's life, and false for a card that can never HearsCardExe.
+    bool AuthorsCardExe() const { return AuthorsList(CardTiming::CardExe); }
     // Whether any of the cards (nulls skipped) HearsCardExe.
     static bool AnyHearsCardExe(std::span<Card* const> cards) {
         for (const Card* card : cards)
@@ -522,10 +525,10 @@ private:
         return enhance < AbilityCount() - 1 ? enhance : AbilityCount() - 1;
     }
     // Whether PushList would push anything (a disposed card pushes nothing).
-    bool HoldsList(CardTiming timing) const {
-        return (row_->AuthoredLists & (uint32_t{1} << static_cast<uint32_t>(timing))) != 0 && !disposed_ &&
-               !Behaviors(timing).empty();
+    bool AuthorsList(CardTiming timing) const {
+        return (row_->AuthoredLists & (uint32_t{1} << static_cast<uint32_t>(timing))) != 0;
     }
+    bool HoldsList(CardTiming timing) const { return AuthorsList(timing) && !disposed_ && !Behaviors(timing).empty(); }
     void PushList(CardTiming timing, IBattleContext* battle);
     void ListenToCounts(IObserverService& observer);
     void InvalidateDescription(bool sparkle);

@@ -48,7 +48,7 @@ public:
     // ---- the run's cards
     std::vector<domain::Card*> Cards() const override { return cards_.Cards(); }
     void CopyCards(std::vector<domain::Card*>& out) const override { out.assign(cards_.Cards().begin(), cards_.Cards().end()); }
-    bool AnyCardHearsCardExe() const override { return domain::Card::AnyHearsCardExe(cards_.Cards()); }
+    bool AnyCardHearsCardExe() const override { return domain::Card::AnyHearsCardExe(cards_.CardExeAuthors()); }
     domain::Card* InstanceCard(const domain::Card& card) override { return cards_.InstanceCard(card); }
     void DestroyCard(domain::Card* card) override { cards_.DestroyCard(card, this); }
     // Registered as battle-inserted, appended to the run deck, the run told.

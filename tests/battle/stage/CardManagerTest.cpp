@@ -99,10 +99,12 @@ protected:
         domain::RegisterCardBehaviors(registry);
         scene.hands = &table;
     }
-    std::unique_ptr<Card> Template(const std::string& code) {
+    // cardExe: the card-executed list its abilities author (none when empty).
+    std::unique_ptr<Card> Template(const std::string& code, const std::string& cardExe = "") {
         tables::Card_AbilityRow ability{};
         ability.CardCode = code;
         ability.ExecuteBehaviors = "[]";
+        ability.CardExeBehaviors = cardExe;
         tables::CardRow row{};
         row.CardCode = code;
         std::vector<tables::Card_AbilityRow> rows{ability, ability};
@@ -171,6 +173,30 @@ TEST_F(CardManagerTest, DestroyWithoutAHandAreaStillDisposes) {
     manager.DestroyCard(card, nullptr);
     EXPECT_TRUE(card->IsDisposed());
     EXPECT_TRUE(manager.Cards().empty());
+}
+
+TEST_F(CardManagerTest, OnlyTheCardsAuthoringCardExecutedBehavioursAreListedAsHearingPlays) {
+    log::LogCapture capture;
+    auto strike = Template("Strike");
+    auto echo = Template("Echo", "[]");
+    Card* a = manager.InstanceCard(*echo);
+    Card* plain = manager.InstanceCard(*strike);
+    Card* b = manager.InstanceCard(*echo);
+    Card* c = manager.InstanceCard(*echo);
+    EXPECT_FALSE(plain->AuthorsCardExe());
+    EXPECT_EQ(manager.CardExeAuthors(), (std::vector<Card*>{a, b, c}));
+    manager.DestroyCard(b, &scene);
+    manager.DestroyCard(plain, &scene);
+    EXPECT_EQ(manager.CardExeAuthors(), (std::vector<Card*>{a, c}));
+    manager.DestroyCard(b, &scene);  // gone already: the list stays as it is
+    EXPECT_EQ(capture.Count(log::Level::Error), 1);
+    EXPECT_EQ(manager.CardExeAuthors(), (std::vector<Card*>{a, c}));
+    Card* d = manager.InstanceCard(*c);  // a clone of a tracked card keeps its definition
+    EXPECT_EQ(manager.CardExeAuthors(), (std::vector<Card*>{a, c, d}));
+    manager.Clear();
+    EXPECT_TRUE(manager.CardExeAuthors().empty());
+    Card* e = manager.InstanceCard(*echo);
+    EXPECT_EQ(manager.CardExeAuthors(), (std::vector<Card*>{e}));
 }
 
 TEST_F(CardManagerTest, ClearingTheBattleInsertedCardsRemovesThemLastFirstWithoutReporting) {

@@ -265,6 +265,35 @@ TEST_F(ContextTest, CopyCardsWritesTheTrackedCardsOverTheBuffer) {
     EXPECT_EQ(copy, (std::vector<domain::Card*>{b}));
 }
 
+// Each play asks whether a tracked card reacts to it: only an executed card whose abilities
+// author card-executed behaviours does, and none once that card is destroyed.
+TEST_F(ContextTest, OnlyAnExecutedCardWithCardExecutedBehavioursHearsAPlay) {
+    HeadlessBattleContext context(Services());
+    context.InitializeRunData(nullptr, true);
+    tables::Card_AbilityRow ability{};
+    ability.CardCode = "Echo";
+    ability.ExecuteBehaviors = "[]";
+    ability.CardExeBehaviors = R"([{"$type":"CardBhDraw","count":{"count":1}}])";
+    tables::CardRow row{};
+    row.CardCode = "Echo";
+    const domain::Card echo(row, domain::CardAbility::Select("Echo", std::vector<tables::Card_AbilityRow>{ability}),
+                            domain::TextResolver{}, &tables::BehaviorTypeRegistry::Shared());
+    auto strike = lookup.CardObject("Strike");
+    domain::Card* plain = context.InstanceCard(*strike);
+    domain::Card* hearing = context.InstanceCard(echo);
+    domain::Card* later = context.InstanceCard(*strike);
+    EXPECT_FALSE(context.AnyCardHearsCardExe()) << "nothing executed yet";
+    plain->OnExecute({}, &context);
+    later->OnExecute({}, &context);
+    EXPECT_FALSE(context.AnyCardHearsCardExe()) << "executed without card-executed behaviours";
+    hearing->OnExecute({}, &context);
+    EXPECT_TRUE(context.AnyCardHearsCardExe());
+    context.DestroyCard(plain);
+    EXPECT_TRUE(context.AnyCardHearsCardExe()) << "another card's end leaves it hearing";
+    context.DestroyCard(hearing);
+    EXPECT_FALSE(context.AnyCardHearsCardExe());
+}
+
 TEST_F(ContextTest, BattleInsertedCardsJoinTheDeckAndLeaveItLastFirst) {
     HeadlessBattleContext context(Services());
     context.InitializeRunData(nullptr, true);
