@@ -292,11 +292,12 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         s.Hand.reserve(handCount);
         _handRoom = handCount;
     }
+    int32_t standing = 0;  // the enemies' list's size, counted here rather than read back from it
     for (domain::Creature* enemy : _alive) {
         if (enemy == nullptr || !enemy->IsAlive()) continue;
         // Made in its place in the snapshot's list, not built aside and copied in.
         EnemySnapshot& e = s.Enemies.emplace_back();
-        e.Index = static_cast<int32_t>(_enemies.size());
+        e.Index = standing++;
         // ReadCurrentHp and ReadShield of an enemy known to be there, inline.
         e.Hp = Truncate(enemy->CurrentHp());
         const domain::Stats* stats = enemy->GetStats();
@@ -317,10 +318,12 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     // The standing allies: the hero first (when standing), then the standing buddies, in one walk
     // with one place each entry is made in.
     const bool heroStands = hero != nullptr && hero->IsAlive();
-    for (size_t i = heroStands ? 0 : 1; i <= _standingBuddies.size(); ++i) {
+    const size_t buddiesStanding = _standingBuddies.size();
+    int32_t allyIndex = 0;  // the allies' list's size, counted here rather than read back from it
+    for (size_t i = heroStands ? 0 : 1; i <= buddiesStanding; ++i) {
         domain::Creature* ally = i == 0 ? hero : _standingBuddies[i - 1];
         AllySnapshot a;
-        a.Index = static_cast<int32_t>(_allies.size());
+        a.Index = allyIndex++;
         // The caster's figures were just read for the player's snapshot: the same ones serve.
         if (ally == caster) {
             a.Hp = s.Player.Hp;
@@ -338,9 +341,10 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         _allies.push_back(ally);
     }
 
+    int32_t offered = 0;  // the map's size, counted here rather than read back from it
     for (const Candidate& c : candidates) {
         if (c.Cost > budget) continue;
-        AppendCardSnapshot(context, static_cast<int32_t>(_map.size()), c, *caster);
+        AppendCardSnapshot(context, offered++, c, *caster);
         _map.push_back(c.Hand);
     }
     s.IsSeriousRoom = IsSeriousRoom(context);

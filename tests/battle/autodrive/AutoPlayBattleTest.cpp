@@ -346,6 +346,52 @@ TEST_F(AutoPlayBattleTest, TheCaptureOffersTheCardsEachHandCardWouldAllow) {
     onStart = nullptr;
 }
 
+// At every frame the snapshot's hand holds exactly the candidates the mana pays for (with what
+// the candidates give back), in their order, each numbered by its place, and the map turns each
+// number back into that candidate's hand card: a number skipped, repeated or counted over the
+// candidates left out would play another card than the one planned.
+TEST_F(AutoPlayBattleTest, EachOfferedCardsNumberMapsBackToItsHandCard) {
+    run::HeadlessBattleContext* battle = nullptr;
+    onStart = [&](run::HeadlessBattleContext& context) { battle = &context; };
+    AutoPlayCapture capture;
+    int32_t severalOffered = 0, someLeftOut = 0;
+    const Subscription watcher = frames.Subscribe(platform::loop::Phase::EarlyUpdate, [&](const auto&) {
+        if (battle == nullptr || battle->Caster() == nullptr) return;
+        UICardHands& table = battle->CardTable();
+        const BattleSnapshot& s = capture.Capture(*battle, table, {});
+        int64_t budget = table.Mana().CurrentMana();
+        for (const auto& candidate : capture.Candidates()) {
+            if (candidate.Estimate->ManaGain > 0) budget += candidate.Estimate->ManaGain;
+        }
+        std::vector<const AutoPlayCapture::Candidate*> paid;
+        for (const auto& candidate : capture.Candidates()) {
+            if (candidate.Cost <= budget) paid.push_back(&candidate);
+        }
+        if (paid.empty()) return;  // nothing offered: the creatures may be left unread too
+        ASSERT_EQ(s.Hand.size(), paid.size());
+        ASSERT_EQ(capture.Map().size(), paid.size());
+        for (size_t i = 0; i < paid.size(); ++i) {
+            const CardSnapshot& c = s.Hand[i];
+            EXPECT_EQ(c.HandIndex, static_cast<int32_t>(i));
+            ASSERT_GE(c.HandIndex, 0);
+            ASSERT_LT(static_cast<size_t>(c.HandIndex), capture.Map().size());
+            const HandCard* mapped = capture.Map()[static_cast<size_t>(c.HandIndex)];
+            EXPECT_EQ(mapped, paid[i]->Hand);
+            EXPECT_EQ(mapped->GetCard(), paid[i]->Card);
+            EXPECT_EQ(c.Cost, paid[i]->Card->Cost());
+            EXPECT_EQ(c.Phase, paid[i]->Phase);
+        }
+        severalOffered += paid.size() > 1 ? 1 : 0;
+        someLeftOut += paid.size() < capture.Candidates().size() ? 1 : 0;
+    });
+    const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, 2);
+    EXPECT_EQ(r.hang, "");
+    // Hands of several offered cards were seen, and hands where the mana left some out.
+    EXPECT_GT(severalOffered, 0);
+    EXPECT_GT(someLeftOut, 0);
+    onStart = nullptr;
+}
+
 // At every frame the capture's ally snapshots (the hero, who is also the caster, first) hold
 // each ally's figures as they stand, and the hero's match the player's snapshot.
 TEST_F(AutoPlayBattleTest, TheCaptureReadsEachAllyAsItStands) {
