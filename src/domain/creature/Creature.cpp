@@ -81,7 +81,6 @@ void ICreatureBuffList::RaiseCrashBuff(Buff& buff) {
     OnCrashBuff.Raise(buff);
 }
 
-IBattleContext* Creature::Context() const { return _context; }
 
 void Creature::Initialize() {
     if (_initialized) return;

@@ -108,16 +108,18 @@ public:
     void ApplyPercentBonuses();
 
     // ---- ICombatant
-    Stats* GetStats() const override { return _stats.get(); }
-    ICreatureBuffList& BuffHandler() const override { return *_buffHandler; }
-    CreatureShieldHandler& ShieldHandler() const override { return _shieldHandler; }
-    IBattleContext* Context() const override;
+    // Final, as no kind of creature answers these otherwise: a hit reads them several times,
+    // and through a creature they are then plain member reads, not virtual calls.
+    Stats* GetStats() const final { return _stats.get(); }
+    ICreatureBuffList& BuffHandler() const final { return *_buffHandler; }
+    CreatureShieldHandler& ShieldHandler() const final { return _shieldHandler; }
+    IBattleContext* Context() const final { return _context; }
     bool IsAlive() const override { return _hpHandler.CurrentHp() >= 1.0f; }
     float MaxHp() const override { return _hpHandler.MaxHp(); }
     float CurrentHp() const override { return _hpHandler.CurrentHp(); }
     float GetShieldTakenMultiplier() const override;
     void ChangeHp(float delta) override { _hpHandler.ChangeHp(delta); }
-    Creature* AsCreature() noexcept override { return this; }
+    Creature* AsCreature() noexcept final { return this; }
 
     // ---- reads
     CreatureHpHandler& HpHandler() const { return _hpHandler; }
