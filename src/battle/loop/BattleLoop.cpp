@@ -398,7 +398,10 @@ void BattleLoop::ReleaseOpenBuddyTurn() {
 }
 
 platform::async::Task<void> BattleLoop::AllyTurnWindow(std::string_view buddyCode, const platform::async::CancellationToken& c) {
-    auto window = AllyInputWindow(c);
+    // A window the ally has still to end waits in one frame that notes its own end; a turn
+    // already ended closes at once unless its job queue waits.
+    if (!_endTurnSignal.IsCompleted()) return AwaitTurnEndThenClose(buddyCode, c);
+    auto window = CloseAllyInput(c);
     if (!window.IsCompleted()) return AllyTurnWindowEnd(std::move(window), buddyCode);
     NoteWindowEnd(window, buddyCode);
     return window;
@@ -416,19 +419,21 @@ void BattleLoop::NoteWindowEnd(const platform::async::Task<void>& window, std::s
         if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CloseRoundOnVictory(buddyCode);
 }
 
-platform::async::Task<void> BattleLoop::AllyInputWindow(const platform::async::CancellationToken& c) {
-    if (!_endTurnSignal.IsCompleted()) return AwaitTurnEndThenClose(c);
-    return CloseAllyInput(c);
-}
-
-platform::async::Task<void> BattleLoop::AwaitTurnEndThenClose(platform::async::CancellationToken c) {
+platform::async::Task<void> BattleLoop::AwaitTurnEndThenClose(std::string_view buddyCode, platform::async::CancellationToken c) {
+    // Each wait's end is noted before it is passed on: a cancelled wait ends the window, and
+    // the window is noted just as it ends, as a caller awaiting it would note it.
     {
         platform::async::CompletionSource<void> signal = _endTurnSignal;
         auto registration = c.Register([signal, c]() mutable { signal.TrySetCanceled(c); });
         auto wait = signal.Task();
+        co_await platform::async::Settled(wait);
+        NoteWindowEnd(wait, buddyCode);
         co_await platform::async::PassCancel(wait);
     }
-    { auto awaited = CloseAllyInput(c); co_await platform::async::PassCancel(awaited); }
+    auto close = CloseAllyInput(c);
+    if (!close.IsCompleted()) co_await platform::async::Settled(close);
+    NoteWindowEnd(close, buddyCode);
+    co_await platform::async::PassCancel(close);
 }
 
 platform::async::Task<void> BattleLoop::CloseAllyInput(const platform::async::CancellationToken& c) {

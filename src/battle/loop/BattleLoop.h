@@ -104,9 +104,9 @@ private:
     platform::async::Task<void> AllyTurnWindow(std::string_view buddyCode, const platform::async::CancellationToken& c);
     platform::async::Task<void> AllyTurnWindowEnd(platform::async::Task<void> window, std::string_view buddyCode);
     void NoteWindowEnd(const platform::async::Task<void>& window, std::string_view buddyCode);
-    // The ally's input until the turn ends, then the job queue and the cards left in hand.
-    platform::async::Task<void> AllyInputWindow(const platform::async::CancellationToken& c);
-    platform::async::Task<void> AwaitTurnEndThenClose(platform::async::CancellationToken c);
+    // The ally's input until the turn ends, then the job queue and the cards left in hand; its
+    // end is noted as a window's.
+    platform::async::Task<void> AwaitTurnEndThenClose(std::string_view buddyCode, platform::async::CancellationToken c);
     platform::async::Task<void> CloseAllyInput(const platform::async::CancellationToken& c);
     platform::async::Task<void> RemainOnHandsAfter(platform::async::Task<void> queue, platform::async::CancellationToken c);
     platform::async::Task<void> WaitJobQueue(const platform::async::CancellationToken& c);
