@@ -616,8 +616,10 @@ public:
 // Victory as the window opens: the turn is already ended and the battle won when the window
 // starts, so it ends at once, cancelled. Victory while the jobs wait: the hero ends the turn in
 // the window while a queued job still runs, and the battle is won before the job ends. Victory
-// in a buddy's window: the hero's turn ends at once, the buddy's window stays open.
+// in a buddy's window: the hero's turn ends at once, the buddy's window stays open. The hero
+// ends the turn in the window: the turn's end follows, and the battle is won after the round.
 enum class TurnEnd {
+    HeroEndsTheTurnInTheWindow,
     VictoryInTheWindow,
     VictoryAsTheWindowOpens,
     VictoryWhileTheJobsWait,
@@ -641,7 +643,8 @@ TEST_P(BattleLoopTelemetryTest, ClosesARoundCutShortByVictoryAndOnlyThat) {
     context.telemetry = &telemetry;
     MakeLoop();
     platform::async::CancellationTokenSource caller;
-    if (test.end == TurnEnd::VictoryAfterTheRound) {
+    if (test.end == TurnEnd::VictoryAfterTheRound || test.end == TurnEnd::HeroEndsTheTurnInTheWindow) {
+        if (test.end == TurnEnd::HeroEndsTheTurnInTheWindow) endTurns = false;
         onEvent = [&](BattleEvent event, const BattleEventCtx&) {
             if (event == BattleEvent::EnemyTurnEnd) KillAllEnemies();
         };
@@ -683,7 +686,10 @@ TEST_P(BattleLoopTelemetryTest, ClosesARoundCutShortByVictoryAndOnlyThat) {
             ASSERT_FALSE(loop->AllyInputOpen()) << "the turn was ended; its job still runs";
             ASSERT_EQ(Count("PlayerTurnEnd"), 0);
         }
-        if (test.end == TurnEnd::CallerCancelsInTheWindow) {
+        if (test.end == TurnEnd::HeroEndsTheTurnInTheWindow) {
+            ASSERT_EQ(Count("PlayerTurnEnd"), 0);
+            loop->EndPlayerTurn();
+        } else if (test.end == TurnEnd::CallerCancelsInTheWindow) {
             caller.Cancel();
         } else {
             KillAllEnemies();
@@ -700,7 +706,8 @@ TEST_P(BattleLoopTelemetryTest, ClosesARoundCutShortByVictoryAndOnlyThat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, BattleLoopTelemetryTest,
-    ::testing::Values(TelemetryCase{"VictoryInTheWindow", TurnEnd::VictoryInTheWindow, {"close:", "flush"}},
+    ::testing::Values(TelemetryCase{"HeroEndsTheTurnInTheWindow", TurnEnd::HeroEndsTheTurnInTheWindow, {"turn end:"}},
+                      TelemetryCase{"VictoryInTheWindow", TurnEnd::VictoryInTheWindow, {"close:", "flush"}},
                       TelemetryCase{"VictoryAsTheWindowOpens", TurnEnd::VictoryAsTheWindowOpens, {"close:", "flush"}},
                       TelemetryCase{"VictoryWhileTheJobsWait", TurnEnd::VictoryWhileTheJobsWait, {"close:", "flush"}},
                       TelemetryCase{"VictoryInABuddysWindow", TurnEnd::VictoryInABuddysWindow, {"turn end:", "close:Ann", "flush"}},
