@@ -318,7 +318,7 @@ void BattleLoop::EnableAllyInput(bool player) {
 }
 
 platform::async::Task<void> BattleLoop::PlayerPhase(const platform::async::CancellationToken& c) {
-    // Four steps, each awaited before the next; without a coroutine frame while each ends at
+    // Three steps, each awaited before the next; without a coroutine frame while each ends at
     // once. A throw ends the phase's task as it would a coroutine's.
     try {
         _endTurnSignal.Reset();
@@ -327,7 +327,7 @@ platform::async::Task<void> BattleLoop::PlayerPhase(const platform::async::Cance
             hands->EnterAutoTurnPhase(AutoTurnPhase::Player, {});
             hands->StashActorHand();
         }
-        return RunSteps(4, [this, hands, c](size_t step) -> platform::async::Task<void> {
+        return RunSteps(3, [this, hands, c](size_t step) -> platform::async::Task<void> {
             try {
                 return PlayerPhaseStep(step, hands, c);
             } catch (...) {
@@ -347,15 +347,20 @@ platform::async::Task<void> BattleLoop::PlayerPhaseStep(size_t step, UICardHands
         case 1:
             if (hands) hands->PlayerTurnStart();
             return _bus->Fire(BattleEvent::PlayerTurnStart, BattleEventCtx::None(), c);
-        case 2:
+        default:
             _allyInputOpen = true;
             EnableAllyInput(true);
-            return AllyTurnWindow({}, c);
-        default:
-            if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CaptureAllyTurnEnd({});
-            if (hands) hands->Sort().RemoveAllHandCards();
-            return _bus->Fire(BattleEvent::PlayerTurnEnd, BattleEventCtx::None(), c);
+            // A window the hero has still to end waits in one frame that then ends the turn too;
+            // a turn already ended closes its window and ends, each at once unless it waits.
+            if (!_endTurnSignal.IsCompleted()) return AwaitTurnEndThenClose({}, true, hands, c);
+            return RunSteps(2, [this, hands, c](size_t part) { return part == 0 ? AllyTurnWindow({}, c) : PlayerTurnEnd(hands, c); });
     }
+}
+
+platform::async::Task<void> BattleLoop::PlayerTurnEnd(UICardHands* hands, const platform::async::CancellationToken& c) {
+    if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CaptureAllyTurnEnd({});
+    if (hands) hands->Sort().RemoveAllHandCards();
+    return _bus->Fire(BattleEvent::PlayerTurnEnd, BattleEventCtx::None(), c);
 }
 
 platform::async::Task<void> BattleLoop::SpiritPhase(platform::async::CancellationToken c) {
@@ -398,7 +403,10 @@ void BattleLoop::ReleaseOpenBuddyTurn() {
 }
 
 platform::async::Task<void> BattleLoop::AllyTurnWindow(std::string_view buddyCode, const platform::async::CancellationToken& c) {
-    auto window = AllyInputWindow(c);
+    // A window the ally has still to end waits in one frame that notes its own end; a turn
+    // already ended closes at once unless its job queue waits.
+    if (!_endTurnSignal.IsCompleted()) return AwaitTurnEndThenClose(buddyCode, false, nullptr, c);
+    auto window = CloseAllyInput(c);
     if (!window.IsCompleted()) return AllyTurnWindowEnd(std::move(window), buddyCode);
     NoteWindowEnd(window, buddyCode);
     return window;
@@ -416,19 +424,25 @@ void BattleLoop::NoteWindowEnd(const platform::async::Task<void>& window, std::s
         if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CloseRoundOnVictory(buddyCode);
 }
 
-platform::async::Task<void> BattleLoop::AllyInputWindow(const platform::async::CancellationToken& c) {
-    if (!_endTurnSignal.IsCompleted()) return AwaitTurnEndThenClose(c);
-    return CloseAllyInput(c);
-}
-
-platform::async::Task<void> BattleLoop::AwaitTurnEndThenClose(platform::async::CancellationToken c) {
+platform::async::Task<void> BattleLoop::AwaitTurnEndThenClose(std::string_view buddyCode, bool thenPlayerTurnEnd, UICardHands* hands,
+                                                            platform::async::CancellationToken c) {
+    // Each wait's end is noted before it is passed on: a cancelled wait ends the window, and
+    // the window is noted just as it ends, as a caller awaiting it would note it.
     {
         platform::async::CompletionSource<void> signal = _endTurnSignal;
         auto registration = c.Register([signal, c]() mutable { signal.TrySetCanceled(c); });
         auto wait = signal.Task();
+        co_await platform::async::Settled(wait);
+        NoteWindowEnd(wait, buddyCode);
         co_await platform::async::PassCancel(wait);
     }
-    { auto awaited = CloseAllyInput(c); co_await platform::async::PassCancel(awaited); }
+    auto close = CloseAllyInput(c);
+    if (!close.IsCompleted()) co_await platform::async::Settled(close);
+    NoteWindowEnd(close, buddyCode);
+    co_await platform::async::PassCancel(close);
+    if (!thenPlayerTurnEnd) co_return;
+    auto end = PlayerTurnEnd(hands, c);
+    co_await platform::async::PassCancel(end);
 }
 
 platform::async::Task<void> BattleLoop::CloseAllyInput(const platform::async::CancellationToken& c) {

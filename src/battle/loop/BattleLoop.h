@@ -95,8 +95,11 @@ private:
     platform::async::Task<void> SetIntentsAfter(platform::async::Task<void> pending, size_t next);
     static void LogIntentFailure(const std::exception_ptr& failure);
     platform::async::Task<void> PlayerPhase(const platform::async::CancellationToken& c);
-    // One step of the player's phase: the staging, the turn's start, the input window, its end.
+    // One step of the player's phase: the staging, the turn's start, the input window with the
+    // turn's end.
     platform::async::Task<void> PlayerPhaseStep(size_t step, UICardHands* hands, const platform::async::CancellationToken& c);
+    // The hero's turn's end: its telemetry, the hand's cards leaving, PlayerTurnEnd.
+    platform::async::Task<void> PlayerTurnEnd(UICardHands* hands, const platform::async::CancellationToken& c);
     platform::async::Task<void> SpiritPhase(platform::async::CancellationToken c);
     // The code is read before the first wait: the phase keeps its own copy.
     platform::async::Task<void> BuddyPhase(std::string_view buddyCode, platform::async::CancellationToken c);
@@ -104,9 +107,10 @@ private:
     platform::async::Task<void> AllyTurnWindow(std::string_view buddyCode, const platform::async::CancellationToken& c);
     platform::async::Task<void> AllyTurnWindowEnd(platform::async::Task<void> window, std::string_view buddyCode);
     void NoteWindowEnd(const platform::async::Task<void>& window, std::string_view buddyCode);
-    // The ally's input until the turn ends, then the job queue and the cards left in hand.
-    platform::async::Task<void> AllyInputWindow(const platform::async::CancellationToken& c);
-    platform::async::Task<void> AwaitTurnEndThenClose(platform::async::CancellationToken c);
+    // The ally's input until the turn ends, then the job queue and the cards left in hand; its
+    // end is noted as a window's. For the hero, the turn's end follows in the same frame.
+    platform::async::Task<void> AwaitTurnEndThenClose(std::string_view buddyCode, bool thenPlayerTurnEnd, UICardHands* hands,
+                                                      platform::async::CancellationToken c);
     platform::async::Task<void> CloseAllyInput(const platform::async::CancellationToken& c);
     platform::async::Task<void> RemainOnHandsAfter(platform::async::Task<void> queue, platform::async::CancellationToken c);
     platform::async::Task<void> WaitJobQueue(const platform::async::CancellationToken& c);

@@ -4,7 +4,9 @@
 // waits hands the rest to a coroutine. A failed or cancelled step ends the sequence with it.
 // The step is called with its index; it must stay valid until the sequence completes. A
 // cancelled step ends the sequence cancelled without a throw (a battle's end cancels the step
-// in progress, and unwinding costs far more than the rest of the walk).
+// in progress, and unwinding costs far more than the rest of the walk). The last step's task is
+// the sequence's own, handed back as it is (no frame waits for it to pass it on): so what it
+// waits on must not refer to the step's own captures.
 
 #include <cstddef>
 #include <utility>
@@ -27,7 +29,7 @@ platform::async::Task<void> RunSteps(size_t count, Step step) {
     for (size_t i = 0; i < count; ++i) {
         platform::async::Task<void> current = step(i);
         if (current.IsCompletedSuccessfully()) continue;
-        if (current.IsCompleted()) return current;
+        if (current.IsCompleted() || i + 1 == count) return current;
         return ContinueSteps(std::move(current), i + 1, count, std::move(step));
     }
     return platform::async::Task<void>::CompletedTask();

@@ -614,8 +614,19 @@ public:
 };
 
 // Victory as the window opens: the turn is already ended and the battle won when the window
-// starts, so it ends at once, cancelled.
-enum class TurnEnd { VictoryInTheWindow, VictoryAsTheWindowOpens, CallerCancelsInTheWindow, VictoryAfterTheRound };
+// starts, so it ends at once, cancelled. Victory while the jobs wait: the hero ends the turn in
+// the window while a queued job still runs, and the battle is won before the job ends. Victory
+// in a buddy's window: the hero's turn ends at once, the buddy's window stays open. The hero
+// ends the turn in the window: the turn's end follows, and the battle is won after the round.
+enum class TurnEnd {
+    HeroEndsTheTurnInTheWindow,
+    VictoryInTheWindow,
+    VictoryAsTheWindowOpens,
+    VictoryWhileTheJobsWait,
+    VictoryInABuddysWindow,
+    CallerCancelsInTheWindow,
+    VictoryAfterTheRound
+};
 struct TelemetryCase {
     const char* name;
     TurnEnd end;
@@ -632,7 +643,8 @@ TEST_P(BattleLoopTelemetryTest, ClosesARoundCutShortByVictoryAndOnlyThat) {
     context.telemetry = &telemetry;
     MakeLoop();
     platform::async::CancellationTokenSource caller;
-    if (test.end == TurnEnd::VictoryAfterTheRound) {
+    if (test.end == TurnEnd::VictoryAfterTheRound || test.end == TurnEnd::HeroEndsTheTurnInTheWindow) {
+        if (test.end == TurnEnd::HeroEndsTheTurnInTheWindow) endTurns = false;
         onEvent = [&](BattleEvent event, const BattleEventCtx&) {
             if (event == BattleEvent::EnemyTurnEnd) KillAllEnemies();
         };
@@ -645,15 +657,43 @@ TEST_P(BattleLoopTelemetryTest, ClosesARoundCutShortByVictoryAndOnlyThat) {
     } else {
         endTurns = false;
     }
+    platform::async::CompletionSource<void> gate;
+    RosterDouble roster;
+    if (test.end == TurnEnd::VictoryWhileTheJobsWait) {
+        onTurn = [&](BattleEvent, const BattleEventCtx&) {
+            context.facade.PushExecute([gate](platform::async::CancellationToken) -> platform::async::Task<void> {
+                auto wait = gate.Task();
+                co_await wait;
+            });
+        };
+    } else if (test.end == TurnEnd::VictoryInABuddysWindow) {
+        roster.order = {domain::AllyActor::Player(), domain::AllyActor::OfBuddy("Ann")};
+        context.roster = &roster;
+        onTurn = [&](BattleEvent event, const BattleEventCtx&) {
+            if (event == BattleEvent::PlayerTurnStart) loop->EndPlayerTurn();
+        };
+    }
     run = loop->RunBattle(caller.Token(), false);
-    if (test.end == TurnEnd::VictoryInTheWindow || test.end == TurnEnd::CallerCancelsInTheWindow) {
+    if (test.end != TurnEnd::VictoryAsTheWindowOpens && test.end != TurnEnd::VictoryAfterTheRound) {
         clock.AdvanceSeconds(1);
         ASSERT_TRUE(loop->AllyInputOpen());
-        if (test.end == TurnEnd::VictoryInTheWindow) {
+        if (test.end == TurnEnd::VictoryInABuddysWindow) {
+            ASSERT_EQ(Count("BuddyTurnStart:Ann"), 1);
+        }
+        if (test.end == TurnEnd::VictoryWhileTheJobsWait) {
+            loop->EndPlayerTurn();
+            clock.AdvanceSeconds(1);
+            ASSERT_FALSE(loop->AllyInputOpen()) << "the turn was ended; its job still runs";
+            ASSERT_EQ(Count("PlayerTurnEnd"), 0);
+        }
+        if (test.end == TurnEnd::HeroEndsTheTurnInTheWindow) {
+            ASSERT_EQ(Count("PlayerTurnEnd"), 0);
+            loop->EndPlayerTurn();
+        } else if (test.end == TurnEnd::CallerCancelsInTheWindow) {
+            caller.Cancel();
+        } else {
             KillAllEnemies();
             loop->NotifyVictory();
-        } else {
-            caller.Cancel();
         }
     }
     ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
@@ -661,12 +701,16 @@ TEST_P(BattleLoopTelemetryTest, ClosesARoundCutShortByVictoryAndOnlyThat) {
     EXPECT_EQ(telemetry.calls, test.calls);
     EXPECT_EQ(loop->Outcome(), test.end == TurnEnd::CallerCancelsInTheWindow ? Outcome::None : Outcome::Victory);
     context.telemetry = nullptr;
+    context.roster = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, BattleLoopTelemetryTest,
-    ::testing::Values(TelemetryCase{"VictoryInTheWindow", TurnEnd::VictoryInTheWindow, {"close:", "flush"}},
+    ::testing::Values(TelemetryCase{"HeroEndsTheTurnInTheWindow", TurnEnd::HeroEndsTheTurnInTheWindow, {"turn end:"}},
+                      TelemetryCase{"VictoryInTheWindow", TurnEnd::VictoryInTheWindow, {"close:", "flush"}},
                       TelemetryCase{"VictoryAsTheWindowOpens", TurnEnd::VictoryAsTheWindowOpens, {"close:", "flush"}},
+                      TelemetryCase{"VictoryWhileTheJobsWait", TurnEnd::VictoryWhileTheJobsWait, {"close:", "flush"}},
+                      TelemetryCase{"VictoryInABuddysWindow", TurnEnd::VictoryInABuddysWindow, {"turn end:", "close:Ann", "flush"}},
                       TelemetryCase{"CallerCancels", TurnEnd::CallerCancelsInTheWindow, {}},
                       TelemetryCase{"VictoryAfterTheRound", TurnEnd::VictoryAfterTheRound, {"turn end:"}}),
     [](const ::testing::TestParamInfo<TelemetryCase>& info) { return std::string(info.param.name); });
