@@ -30,7 +30,7 @@ platform::async::Task<void> Player::Spawn(std::string displayName) {
     _takeBuffRelay = BuffHandler().OnTakeBuff.Subscribe([this](Buff& buff, Creature* use, Creature* take) { OnTakeBuff(buff, use, take); });
     _evadeRelay = OnEvade.Subscribe([this] { HandleEvade(); });
     _hpRelicRelay = OnHpChanged.Subscribe([this](float previous, float current) { OnChangedHp(previous, current); });
-    ChangeSkins(BasePartSkinNames());
+    ChangeToBaseSkins();
 }
 
 void Player::ApplyDamage(Creature* takeCreature, float damageValue, const IDamageCard* sourceCard, bool derived, DamageKind kind) {
@@ -120,9 +120,16 @@ platform::async::Task<void> Player::CenterEffect(std::string effectKey) {
     co_await context->SpawnEffectAt(std::move(effectKey), CenterPos(), VisualScaleMultiplier(), LifetimeToken());
 }
 
+const std::vector<std::string>& Player::CurrentSkinNames() const { return _baseSkins ? BasePartSkinNames() : _currentSkinNames; }
+
 void Player::ChangeSkins(std::vector<std::string> names) {
-    _currentSkinNames = std::move(names);
+    SetSkinNames(std::move(names));
     if (IAnimatorAniController* controller = AniController()) controller->ApplySkins(_defaultSkinName, _currentSkinNames);
+}
+
+void Player::ChangeToBaseSkins() {
+    _baseSkins = true;
+    if (IAnimatorAniController* controller = AniController()) controller->ApplySkins(_defaultSkinName, BasePartSkinNames());
 }
 
 void Player::UpdateUserData() {

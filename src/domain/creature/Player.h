@@ -32,7 +32,7 @@ public:
 
     // Authored on the hero's template; applied at spawn.
     void SetStatOverrides(std::vector<StatOverride> overrides) { _statOverrides = std::move(overrides); }
-    const std::vector<std::string>& CurrentSkinNames() const { return _currentSkinNames; }
+    const std::vector<std::string>& CurrentSkinNames() const;
     const std::string& DefaultSkinName() const { return _defaultSkinName; }
 
     // The base spawn, then: the buff list emptied without end effects, the stat overrides, the
@@ -63,7 +63,10 @@ public:
     static void HpDecrease(Creature* applyCreature, Creature* takeCreature, float value);
     // A one-shot effect at the hero's centre at the hero's visual scale; nothing for an empty key.
     platform::async::Task<void> CenterEffect(std::string effectKey);
-    void SetSkinNames(std::vector<std::string> names) { _currentSkinNames = std::move(names); }
+    void SetSkinNames(std::vector<std::string> names) {
+        _currentSkinNames = std::move(names);
+        _baseSkins = false;
+    }
     void ChangeSkins(std::vector<std::string> names);
     // Applies the player's profile stats, then raises OnUpdateUserStats.
     void UpdateUserData();
@@ -75,11 +78,15 @@ protected:
 
 private:
     void DefeatAfterDeath();
+    // Shows the base part skins: the one shared list, not a copy per hero spawned.
+    void ChangeToBaseSkins();
 
     float _healAmplifier = 0;
     float _increasedShieldGain = 0;
     std::vector<StatOverride> _statOverrides;
+    // The hero's own skin names; unread while it shows the base ones (_baseSkins).
     std::vector<std::string> _currentSkinNames;
+    bool _baseSkins = false;
     std::string _defaultSkinName = "default";
     bool _deathDeferred = false;
     Subscription _applyBuffRelay, _takeBuffRelay, _evadeRelay, _hpRelicRelay;

@@ -41,6 +41,8 @@ SeededRandom::SeededRandom(int32_t seed) : seed_(seed) {
         return d < 0 ? d + kBig : d;
     };
     int32_t mk = 1;
+    // Unrolled whole: the slots become constants instead of table reads.
+#pragma GCC unroll 27
     for (size_t i = 0; i < kFillSlots.size(); i += 2) {
         table_[kFillSlots[i]] = mk;
         const int32_t a = next(mj, mk);
@@ -50,17 +52,20 @@ SeededRandom::SeededRandom(int32_t seed) : seed_(seed) {
     }
     // Each pass: table[i] -= table[1 + (i + 30) mod 55] for i = 1 .. 55 in order, which is
     // table[i + 31] up to i = 24 and table[i - 24] from there. Written without branches, in
-    // runs whose reads and writes do not overlap, so the compiler may do several slots at once
-    // (map generation makes six streams per map).
+    // runs whose reads and writes do not overlap and whose lengths are whole groups of four, so
+    // the compiler does four slots at once (map generation makes six streams per map, every
+    // battle a few). A negative difference takes kBig through its sign mask: one shift, one
+    // and, one add, where a select takes four in the grouped form.
     const auto mix = [](int32_t t, int32_t from) {
         const int32_t d = WrapSub(t, from);
-        return d < 0 ? d + kBig : d;
+        return d + ((d >> 31) & kBig);
     };
     int32_t* t = table_.data();
     for (int pass = 0; pass < 4; ++pass) {
         for (size_t i = 1; i <= 24; ++i) t[i] = mix(t[i], t[i + 31]);
         for (size_t i = 25; i <= 48; ++i) t[i] = mix(t[i], t[i - 24]);  // reads what the loop above wrote
-        for (size_t i = 49; i < 56; ++i) t[i] = mix(t[i], t[i - 24]);
+        for (size_t i = 49; i <= 52; ++i) t[i] = mix(t[i], t[i - 24]);
+        for (size_t i = 53; i < 56; ++i) t[i] = mix(t[i], t[i - 24]);
     }
 }
 

@@ -98,6 +98,30 @@ TEST_F(PlayerTest, SpawnClearsBuffsAppliesOverridesAndSkins) {
     EXPECT_EQ(hero->CurrentSkinNames(), (std::vector<std::string>{"01/01-00", "03/03-00"}));
 }
 
+// The base skins are one list every hero shows: a hero's own list replaces it for that hero
+// alone, and the next spawn brings the base list back.
+TEST_F(PlayerTest, SkinNamesFollowTheLastChangeOfEachHero) {
+    const std::vector<std::string> base{"01/01-00", "03/03-00"};
+    Player other;
+    other.Construct(&battle);
+    other.Initialize();
+    (void)other.Spawn("");
+
+    hero->ChangeSkins({"02/02-01"});
+    EXPECT_EQ(hero->CurrentSkinNames(), (std::vector<std::string>{"02/02-01"}));
+    EXPECT_EQ(other.CurrentSkinNames(), base);
+
+    other.SetSkinNames({});
+    EXPECT_TRUE(other.CurrentSkinNames().empty());
+    EXPECT_EQ(hero->CurrentSkinNames(), (std::vector<std::string>{"02/02-01"}));
+
+    (void)hero->Spawn("");
+    EXPECT_EQ(hero->CurrentSkinNames(), base);
+    EXPECT_TRUE(other.CurrentSkinNames().empty());
+    hero->SetSkinNames({"04/04-00", "05/05-00"});
+    EXPECT_EQ(hero->CurrentSkinNames(), (std::vector<std::string>{"04/04-00", "05/05-00"}));
+}
+
 TEST_F(PlayerTest, HitHooksFollowTheOutcome) {
     // A critical hit: critical hooks first, then damage dealt.
     hero->GetStats()->SetDefaultValue("CriPercent", 100);

@@ -41,6 +41,54 @@ TEST(SeededRandom, RawAndRangedDrawsFollowTheSubtractiveSequence) {
     }
 }
 
+// The subtractive generator as it is usually written, slot by slot with the indices worked out
+// by remainders: the seeding's grouped passes must leave exactly its table. Seeds cover both
+// signs of the seeding's first difference (seeds past 161803398 make it negative), the seeds it
+// treats apart and some of every size; 200 draws walk the whole table more than three times.
+TEST(SeededRandom, SeedingLeavesTheTableOfTheSlotBySlotMethod) {
+    struct Reference {
+        int32_t table[56] = {};
+        int next = 0;
+        int nextP = 21;
+        explicit Reference(int32_t seed) {
+            const int64_t big = 2147483647;
+            const int64_t s = seed == INT32_MIN ? big : (seed < 0 ? -int64_t{seed} : int64_t{seed});
+            int64_t mj = 161803398 - s;
+            table[55] = static_cast<int32_t>(mj);
+            int64_t mk = 1;
+            for (int i = 1; i < 55; ++i) {
+                const int slot = (21 * i) % 55;
+                table[slot] = static_cast<int32_t>(mk);
+                mk = mj - mk;
+                if (mk < 0) mk += big;
+                mj = table[slot];
+            }
+            for (int pass = 1; pass < 5; ++pass) {
+                for (int i = 1; i < 56; ++i) {
+                    int32_t v = static_cast<int32_t>(static_cast<uint32_t>(table[i]) - static_cast<uint32_t>(table[1 + (i + 30) % 55]));
+                    if (v < 0) v += 2147483647;
+                    table[i] = v;
+                }
+            }
+        }
+        int32_t Draw() {
+            if (++next >= 56) next = 1;
+            if (++nextP >= 56) nextP = 1;
+            int32_t v = static_cast<int32_t>(static_cast<uint32_t>(table[next]) - static_cast<uint32_t>(table[nextP]));
+            if (v == 2147483647) --v;
+            if (v < 0) v += 2147483647;
+            table[next] = v;
+            return v;
+        }
+    };
+    for (const int32_t seed : {0, 1, -1, 2, 17, -17, 12345, 161803397, 161803398, 161803399, -161803399, 1 << 30, 2147483646,
+                               INT32_MAX, INT32_MIN, INT32_MIN + 1, 987654321, -987654321}) {
+        Reference reference(seed);
+        SeededRandom random(seed);
+        for (int i = 0; i < 200; ++i) ASSERT_EQ(random.Next(), reference.Draw()) << "seed " << seed << ", draw " << i;
+    }
+}
+
 TEST(SeededRandom, EmptyRangeConsumesADrawAndAReversedRangeThrows) {
     SeededRandom a(12345);
     SeededRandom b(12345);
