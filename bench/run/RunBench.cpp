@@ -92,7 +92,7 @@ void BM_WholeLobbyMapRun(benchmark::State& state) {
         (void)world.clock.RunUntil([&] { return controller.Ended(); }, 2000000);
         rooms += controller.RoomsEnded();
         wins += controller.EndedInSuccess() ? 1 : 0;
-        for (const std::string& step : controller.Trace()) battles += step == "DefaultSequenceBattle" ? 1 : 0;
+        for (const std::string_view step : controller.Trace()) battles += step == "DefaultSequenceBattle" ? 1 : 0;
     }
     const benchmark::Counter allocations = AllocationsPerItem(state, before);
     world.roomLimit = 1;

@@ -179,7 +179,7 @@ RunOutcome PlayedRun::Finish(bool inTime) {
     outcome.Success = controller.EndedInSuccess();
     outcome.Rooms = controller.RoomsEnded();
     outcome.Error = controller.RunError();
-    for (const std::string& step : controller.Trace())
+    for (const std::string_view step : controller.Trace())
         if (step == "DefaultSequenceBattle") ++outcome.Battles;
     if (parts_->Params.Log) {
         parts_->Printer->Flush();

@@ -52,6 +52,29 @@ void RecordTaken(const std::vector<Creature*>& receivers, const std::vector<int3
     for (size_t i = 0; i < receivers.size() && i < taken.size(); ++i) ledger.Add(receivers[i], taken[i]);
 }
 
+// Starts a grant per receiver, in order. While every one finishes inside the call only its
+// stacks are kept (in taken); from the first that waits or fails on, the grants go in waiting,
+// the finished ones standing in as their results. Answers whether none waits.
+bool StartGrants(std::string_view className, Creature* player, const std::vector<Creature*>& receivers,
+                 const std::shared_ptr<const Buff>& buffTemplate, const std::vector<BuffOverride>* overrides,
+                 const ::cb::platform::async::CancellationToken& ct, int32_t count, std::vector<int32_t>& taken,
+                 std::vector<Task<int32_t>>& waiting) {
+    taken.reserve(receivers.size());
+    for (Creature* receiver : receivers) {
+        auto grant = RelicsBuffGrant::Grant(className, player, receiver, buffTemplate, overrides, ct, count);
+        if (waiting.empty()) {
+            if (grant.IsCompletedSuccessfully()) {
+                taken.push_back(grant.Result());
+                continue;
+            }
+            waiting.reserve(receivers.size());
+            for (const int32_t stacks : taken) waiting.push_back(Task<int32_t>::FromResult(stacks));
+        }
+        waiting.push_back(std::move(grant));
+    }
+    return waiting.empty();
+}
+
 Task<void> GrantRecordedAfter(Task<int32_t> grant, Creature* receiver, RelicsGrantLedger& ledger) {
     ledger.Add(receiver, co_await std::move(grant));
 }
@@ -86,18 +109,14 @@ Task<int32_t> RelicsBuffGrant::Grant(std::string_view className, Creature* playe
 }
 
 // The grants start inside the call, so the receivers are read only here; when every one of
-// them has finished the stacks are answered at once, else the grants are awaited together.
+// them finishes there the stacks are answered at once, else the grants are awaited together.
 Task<std::vector<int32_t>> RelicsBuffGrant::GrantAll(std::string_view className, Creature* player, const std::vector<Creature*>& receivers,
                                                      std::shared_ptr<const Buff> buffTemplate, const std::vector<BuffOverride>* overrides,
                                                      ::cb::platform::async::CancellationToken ct, int32_t count) {
-    std::vector<Task<int32_t>> grants;
-    grants.reserve(receivers.size());
-    for (Creature* receiver : receivers) grants.push_back(Grant(className, player, receiver, buffTemplate, overrides, ct, count));
-    if (!std::all_of(grants.begin(), grants.end(), [](const Task<int32_t>& grant) { return grant.IsCompletedSuccessfully(); }))
-        return ::cb::platform::async::WhenAll(std::move(grants));
     std::vector<int32_t> taken;
-    taken.reserve(grants.size());
-    for (auto& grant : grants) taken.push_back(grant.Result());
+    std::vector<Task<int32_t>> waiting;
+    if (!StartGrants(className, player, receivers, buffTemplate, overrides, ct, count, taken, waiting))
+        return ::cb::platform::async::WhenAll(std::move(waiting));
     return Task<std::vector<int32_t>>::FromResult(std::move(taken));
 }
 
@@ -114,10 +133,21 @@ Task<void> RelicsBuffGrant::GrantRecorded(std::string_view className, IBattleCon
         ledger.Add(player, grant.Result());
         return Task<void>::CompletedTask();
     }
-    auto enemies = AliveEnemies(context);
-    auto grants = GrantAll(className, player, enemies, std::move(buffTemplate), overrides, std::move(ct), count);
-    if (!grants.IsCompletedSuccessfully()) return GrantsRecordedAfter(std::move(grants), std::move(enemies), ledger);
-    RecordTaken(enemies, grants.Result(), ledger);
+    // The receivers and their stacks are listed in the ledger's room, borrowed for the call: a
+    // grant to the same ledger started inside one of these finds the room taken and lists its own.
+    std::vector<Creature*> enemies = std::move(ledger.receiversRoom_);
+    std::vector<int32_t> taken = std::move(ledger.takenRoom_);
+    enemies.clear();
+    taken.clear();
+    if (IEnemyField* field = context ? context->GameProceduralMapHandler() : nullptr) field->CollectAliveEnemies(enemies);
+    std::vector<Task<int32_t>> waiting;
+    if (!StartGrants(className, player, enemies, buffTemplate, overrides, ct, count, taken, waiting))
+        return GrantsRecordedAfter(::cb::platform::async::WhenAll(std::move(waiting)), std::move(enemies), ledger);
+    RecordTaken(enemies, taken, ledger);
+    enemies.clear();
+    taken.clear();
+    ledger.receiversRoom_ = std::move(enemies);
+    ledger.takenRoom_ = std::move(taken);
     return Task<void>::CompletedTask();
 }
 

@@ -76,12 +76,17 @@ public:
     void Clear() { entries_.clear(); }
 
 private:
+    friend class RelicsBuffGrant;
     struct Entry {
         ::cb::platform::engine::Ref<Creature> Receiver;
         const Creature* Identity = nullptr;
         int32_t Stacks = 0;
     };
     std::vector<Entry> entries_;
+    // Room a grant to the enemies lists its receivers and their stacks in while it runs inside
+    // the call, kept for the next grant: empty between grants.
+    std::vector<Creature*> receiversRoom_;
+    std::vector<int32_t> takenRoom_;
 };
 
 }  // namespace cb::domain

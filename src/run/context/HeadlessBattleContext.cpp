@@ -203,9 +203,11 @@ CardOfferSources HeadlessBattleContext::OfferSources() const {
     if (run) {
         sources.Deck = run->Deck();
         sources.RunCards = [run] {
+            const std::vector<domain::Card*> held = run->Cards();
             domain::CardPool cards;
+            cards.reserve(held.size());
             // The run data owns its cards; the offer only reads them while it is drawn.
-            for (domain::Card* card : run->Cards()) cards.emplace_back(std::shared_ptr<const domain::Card>{}, card);
+            for (domain::Card* card : held) cards.emplace_back(std::shared_ptr<const domain::Card>{}, card);
             return cards;
         };
         sources.IsUnlocked = [run](std::string_view code) { return run->IsCardUnlocked(code); };

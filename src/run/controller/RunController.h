@@ -24,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -287,7 +288,8 @@ public:
     int32_t RoomsEnded() const { return roomsEnded_; }
     bool Ended() const { return ended_; }
     bool EndedInSuccess() const { return endedInSuccess_; }
-    const std::vector<std::string>& Trace() const { return trace_; }
+    // The steps entered, in order, by name (the steps' names are literals, so the views last).
+    const std::vector<std::string_view>& Trace() const { return trace_; }
     const std::vector<std::string>& Errors() const { return errors_; }
     const std::optional<std::string>& StuckReport() const { return stuck_; }
     int32_t MapSeed() const;
@@ -377,7 +379,7 @@ private:
     int32_t roomsEnded_ = 0;
     bool ended_ = false;
     bool endedInSuccess_ = false;
-    std::vector<std::string> trace_;
+    std::vector<std::string_view> trace_;
     std::vector<std::string> errors_;
     std::optional<std::string> stuck_;
     std::string runError_;

@@ -442,17 +442,19 @@ std::vector<domain::BuddyCardDraw> GameUserRuntime::DrawBuddyRewardCards() {
 }
 
 Card* GameUserRuntime::PickFromPool(const domain::Buddy& buddy, const std::vector<std::string>* pool) const {
-    const std::string buddyCode(buddy.CodeName().view());
+    // The code is written out only into a warning.
+    const std::string_view buddyCode = buddy.CodeName().view();
     if (!pool || pool->empty()) {
-        log::Warning("[GameUserData] 버디 랜덤 풀(TierUnlocks의 카드 항목) 미저작 — 획득 스킵. Buddy=" + buddyCode);
+        log::Warning("[GameUserData] 버디 랜덤 풀(TierUnlocks의 카드 항목) 미저작 — 획득 스킵. Buddy=" + std::string(buddyCode));
         return nullptr;
     }
     std::vector<Card*> candidates;
+    candidates.reserve(pool->size());
     for (const std::string& code : *pool) {
         // The lookup caches its card objects for as long as its tables live.
         std::shared_ptr<const Card> card = services_.Lookup ? services_.Lookup->CardObject(code) : nullptr;
         if (!card) {
-            log::Warning("[GameUserData] TierUnlocks 카드 미존재 — 후보 제외. Buddy=" + buddyCode + " Card=" + code);
+            log::Warning("[GameUserData] TierUnlocks 카드 미존재 — 후보 제외. Buddy=" + std::string(buddyCode) + " Card=" + code);
             continue;
         }
         // A draw names the shared table card for showing; nothing changes it through the draw.
@@ -460,7 +462,7 @@ Card* GameUserRuntime::PickFromPool(const domain::Buddy& buddy, const std::vecto
     }
     if (candidates.empty()) return nullptr;
     if (!services_.BuddyRandom) {
-        log::Error("[GameUserData] no random source for the buddy draws. Buddy=" + buddyCode);
+        log::Error("[GameUserData] no random source for the buddy draws. Buddy=" + std::string(buddyCode));
         return nullptr;
     }
     const auto count = static_cast<double>(candidates.size());

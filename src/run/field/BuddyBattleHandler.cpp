@@ -708,10 +708,15 @@ std::vector<domain::Creature*> BuddyBattleHandler::TakeReviveFxTargets(bool room
 
 void BuddyBattleHandler::CaptureResidentHp(std::vector<std::string>* codes, std::vector<float>* values) const {
     if (codes == nullptr || values == nullptr) return;
+    const size_t pending = services_.RunData != nullptr && services_.RunData->IsInitialized()
+                               ? services_.RunData->Runtime().PendingBuddyHp().size()
+                               : 0;
+    codes->reserve(codes->size() + residents_.size() + pending);
+    values->reserve(values->size() + residents_.size() + pending);
     for (domain::Creature* creature : residents_) {
-        const std::string code = CodeOf(*creature);
+        std::string code = CodeOf(*creature);
         if (code.empty() || !creature->IsAlive()) continue;
-        codes->push_back(code);
+        codes->push_back(std::move(code));
         values->push_back(creature->CurrentHp());
     }
     // A buddy not on the stage yet whose HP the run holds (a resumed run's buddies before the

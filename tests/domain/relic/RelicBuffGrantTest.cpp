@@ -422,19 +422,24 @@ TEST(RelicBuffGrant, AGrantAnswersTheStacksTakenWhetherItsBuffStepEndsAtOnceWait
 }
 
 // Grants to several receivers answer in receiver order, whether every buff step ends inside the
-// call or they wait; a receiver that takes nothing answers 0 in its place.
+// call or they wait; a receiver that takes nothing answers 0 in its place, also when it comes
+// after or between grants that wait.
 TEST(RelicBuffGrant, GrantsToSeveralReceiversAnswerInReceiverOrder) {
     enum class Step { AtOnce, Waits, FailsAfterAWait };
     struct Case {
         const char* name;
         Step step;
+        std::vector<int> receivers;  // enemy indices, -1 for no receiver
         std::vector<int32_t> taken;
         int errors;
     };
     const std::vector<Case> cases = {
-        {"at once", Step::AtOnce, {0, 3, 3}, 0},
-        {"after a wait", Step::Waits, {0, 3, 3}, 0},
-        {"failures after a wait, each logged", Step::FailsAfterAWait, {0, 0, 0}, 2},
+        {"at once", Step::AtOnce, {-1, 0, 1}, {0, 3, 3}, 0},
+        {"after a wait", Step::Waits, {-1, 0, 1}, {0, 3, 3}, 0},
+        {"after a wait, the empty receiver between", Step::Waits, {0, -1, 1}, {3, 0, 3}, 0},
+        {"after a wait, the empty receiver last", Step::Waits, {1, 0, -1}, {3, 3, 0}, 0},
+        {"failures after a wait, each logged", Step::FailsAfterAWait, {-1, 0, 1}, {0, 0, 0}, 2},
+        {"failures after a wait around the empty receiver", Step::FailsAfterAWait, {0, -1, 1}, {0, 0, 0}, 2},
     };
     tables::BehaviorTypeRegistry& registry = GateRegistry();
     for (const Case& c : cases) {
@@ -445,8 +450,10 @@ TEST(RelicBuffGrant, GrantsToSeveralReceiversAnswerInReceiverOrder) {
         const bool waits = c.step != Step::AtOnce;
         BuffBhTestGate::Gate = waits ? &gate : nullptr;
         log::LogCapture capture;
-        auto grants = RelicsBuffGrant::GrantAll("TestGrant", world.hero.get(), {nullptr, world.enemies[0].get(), world.enemies[1].get()},
-                                                std::move(buffTemplate), nullptr, {}, 3);
+        std::vector<Creature*> receivers;
+        for (const int index : c.receivers)
+            receivers.push_back(index < 0 ? nullptr : world.enemies[static_cast<size_t>(index)].get());
+        auto grants = RelicsBuffGrant::GrantAll("TestGrant", world.hero.get(), receivers, std::move(buffTemplate), nullptr, {}, 3);
         if (waits) {
             EXPECT_FALSE(grants.IsCompleted()) << "the grants wait for their buff steps";
             if (c.step == Step::Waits) gate.TrySetResult();
@@ -495,6 +502,42 @@ TEST(RelicBuffGrant, ARecordedGrantWritesTheLedgerWhenItsGrantsFinish) {
         EXPECT_EQ(ledger.Total(), 2);
         EXPECT_FALSE(ledger.Holds(world.enemies[1].get()));
         EXPECT_EQ(RelicBattleFixture::Stack(*taker, "Gate"), 2);
+    }
+}
+
+// Grants to the enemies one after another on one ledger record each grant's own receivers: an
+// enemy that died between them is owed only the first, and a grant made while an earlier one
+// still waits records beside it, never over it.
+TEST(RelicBuffGrant, RecordedGrantsToTheEnemiesInTurnEachRecordTheirOwnReceivers) {
+    struct Case {
+        const char* name;
+        bool firstWaits;
+    };
+    const std::vector<Case> cases = {
+        {"both at once", false},
+        {"the second while the first waits", true},
+    };
+    tables::BehaviorTypeRegistry& registry = GateRegistry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelicBattleFixture world(2);
+        auto buffTemplate = GateBuff(registry);
+        platform::async::CompletionSource<void> gate;
+        RelicsGrantLedger ledger;
+        BuffBhTestGate::Gate = c.firstWaits ? &gate : nullptr;
+        auto first = RelicsBuffGrant::GrantRecorded("TestGrant", &world.battle, false, buffTemplate, nullptr, {}, 2, ledger);
+        BuffBhTestGate::Gate = nullptr;
+        EXPECT_EQ(first.IsCompleted(), !c.firstWaits);
+        world.enemies[1]->SetCurrentHp(0);  // dies between the grants
+        auto second = RelicsBuffGrant::GrantRecorded("TestGrant", &world.battle, false, buffTemplate, nullptr, {}, 3, ledger);
+        ASSERT_TRUE(second.IsCompletedSuccessfully());
+        EXPECT_EQ(ledger.Of(world.enemies[0].get()), c.firstWaits ? 3 : 5) << "the second grant is recorded at once";
+        EXPECT_EQ(ledger.Holds(world.enemies[1].get()), !c.firstWaits);
+        if (c.firstWaits) gate.TrySetResult();
+        ASSERT_TRUE(first.IsCompletedSuccessfully());
+        EXPECT_EQ(ledger.Of(world.enemies[0].get()), 5);
+        EXPECT_EQ(ledger.Of(world.enemies[1].get()), 2);
+        EXPECT_EQ(ledger.Total(), 7);
     }
 }
 

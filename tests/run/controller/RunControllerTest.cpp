@@ -40,7 +40,7 @@ namespace {
 
 // What a run left at its first room's end (or where it stopped).
 struct Outcome {
-    std::vector<std::string> trace;
+    std::vector<std::string_view> trace;
     std::vector<std::string> errors;
     std::string saveAtEnd;          // the run captured at its end as a save text
     std::string firstMapSave;       // the text saved when the map was shown
@@ -115,7 +115,7 @@ TEST_F(RunControllerTest, AFreshRunWalksToItsFirstRoomAndEndsItTheSameWayForTheS
     ASSERT_EQ(first.roomsEnded, 1) << (first.errors.empty() ? "" : first.errors.front());
     EXPECT_TRUE(first.errors.empty()) << first.errors.front();
     EXPECT_FALSE(first.ended);
-    EXPECT_EQ(first.trace, (std::vector<std::string>{"DefaultSequenceStart", "DefaultSequencePath", "DefaultSequenceRoomSetup",
+    EXPECT_EQ(first.trace, (std::vector<std::string_view>{"DefaultSequenceStart", "DefaultSequencePath", "DefaultSequenceRoomSetup",
                                                      "DefaultSequenceBattle", "DefaultSequenceDungeonRoomEnd"}));
     EXPECT_EQ(first.deckSize, 10u);
     EXPECT_FALSE(first.firstMapSave.empty());
@@ -147,7 +147,7 @@ TEST_F(RunControllerTest, ARunSavedAtItsFirstMapAndRestoredElsewherePlaysOnAsThe
     // The seed pair given now is ignored: the save's pair is the run's.
     const Outcome resumed = Play(Services(7, std::make_pair(1, 2)));
     ASSERT_EQ(resumed.roomsEnded, 1) << (resumed.errors.empty() ? "" : resumed.errors.front());
-    EXPECT_EQ(resumed.trace, (std::vector<std::string>{"GameSequenceRestore", "DefaultSequencePath", "DefaultSequenceRoomSetup",
+    EXPECT_EQ(resumed.trace, (std::vector<std::string_view>{"GameSequenceRestore", "DefaultSequencePath", "DefaultSequenceRoomSetup",
                                                        "DefaultSequenceBattle", "DefaultSequenceDungeonRoomEnd"}));
     EXPECT_EQ(resumed.saveAtEnd, through.saveAtEnd);
     EXPECT_EQ(resumed.battleHash, through.battleHash);

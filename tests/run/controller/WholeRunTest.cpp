@@ -83,7 +83,7 @@ protected:
         return clock.RunUntil([&] { return controller.Ended() && results.Presentations() > 0; }, 2000000);
     }
 
-    static int32_t Count(const std::vector<std::string>& trace, const std::string& name) {
+    static int32_t Count(const std::vector<std::string_view>& trace, std::string_view name) {
         return static_cast<int32_t>(std::count(trace.begin(), trace.end(), name));
     }
 
@@ -359,7 +359,7 @@ TEST_F(WholeRunTest, SixtyFourSeedsGiveTheirGoldenHashesInAnyOrder) {
         controller.Begin();
         const bool ended = clock.RunUntil([&] { return controller.Ended(); }, 2000000);
         hash.Add(static_cast<int64_t>(ended)).Add(static_cast<int64_t>(controller.EndedInSuccess()));
-        for (const std::string& step : controller.Trace()) hash.Add(std::string_view(step));
+        for (const std::string_view step : controller.Trace()) hash.Add(step);
         for (const domain::MapNode* node : controller.VisitedNodes()) hash.Add(static_cast<int64_t>(node->Id()));
         hash.Add(controller.Hero().CurrentHp()).Add(static_cast<int64_t>(controller.RoomsEnded()));
         return hash.Value();
@@ -803,7 +803,7 @@ TEST_F(DeadlyEventRunTest, AHeroKilledByARoomsEventIsOfferedTheReviveAndTheRoomE
         // The death reached the revive flow, never the map's safety net.
         EXPECT_EQ(capture.Count(log::Level::Error, "[SafetyNet]"), 0);
         EXPECT_FALSE(controller.Revive().IsResolvingDeath());
-        const std::vector<std::string>& trace = controller.Trace();
+        const std::vector<std::string_view>& trace = controller.Trace();
         const auto booty = std::find(trace.begin(), trace.end(), "DefaultSequenceBooty");
         ASSERT_NE(booty, trace.end());
         if (c.revived) {
@@ -845,7 +845,7 @@ TEST_F(DeadlyEventRunTest, AReviveDecidedAfterTheDeadlyEventsWalkEndedEndsTheHel
     EXPECT_EQ(controller.Revives(), 1);
     EXPECT_EQ(controller.RoomsEnded(), 2);
     EXPECT_FALSE(controller.Ended());
-    const std::vector<std::string>& trace = controller.Trace();
+    const std::vector<std::string_view>& trace = controller.Trace();
     const auto revived = std::find(trace.begin(), trace.end(), "Revived");
     ASSERT_NE(revived, trace.end());
     EXPECT_EQ(*std::prev(revived), "DefaultSequenceBooty");
