@@ -39,7 +39,8 @@ std::string_view ToString(StepSlot slot);
 class GameSequenceState {
 public:
     virtual ~GameSequenceState() = default;
-    // The step's class name (the machine's warnings and the run's trace name it).
+    // The step's class name (the machine's warnings and the run's trace name it): a literal, as the
+    // run's trace keeps the view for as long as the run is kept.
     virtual std::string_view Name() const = 0;
     virtual void OnEnter(RunController& controller) = 0;
     virtual void OnExit(RunController& controller) = 0;
