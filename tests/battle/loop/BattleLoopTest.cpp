@@ -700,6 +700,10 @@ TEST_P(BattleLoopTelemetryTest, ClosesARoundCutShortByVictoryAndOnlyThat) {
     EXPECT_NO_THROW(run.Result());
     EXPECT_EQ(telemetry.calls, test.calls);
     EXPECT_EQ(loop->Outcome(), test.end == TurnEnd::CallerCancelsInTheWindow ? Outcome::None : Outcome::Victory);
+    // The job that waits on the gate (it hears no cancellation) ends, so nothing it holds
+    // outlives the case.
+    gate.TrySetResult();
+    clock.AdvanceSeconds(1);
     context.telemetry = nullptr;
     context.roster = nullptr;
 }
