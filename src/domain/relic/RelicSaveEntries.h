@@ -18,22 +18,29 @@
 
 namespace cb::domain::RelicSaveEntries {
 
-// The relic's behaviours of class B, in list order (the ordinals the save uses).
-template <class B>
-std::vector<B*> BehaviorsOf(const Relics& relic) {
-    // The lists are walked in place (AllBehaviors' order): most relics hold no B, and then
-    // nothing is allocated.
-    // A final class is recognised by its descriptor (one virtual call and a compare); a class
-    // with subclasses needs the cast.
-    std::vector<B*> found;
+// Calls visit(behaviour, ordinal) for each of the relic's behaviours of class B, in list order
+// (the ordinals the save uses). The lists are walked in place (AllBehaviors' order): a save
+// walks every relic, and most hold no B.
+// A final class is recognised by its descriptor (one virtual call and a compare); a class
+// with subclasses needs the cast.
+template <class B, class F>
+void ForEachOf(const Relics& relic, F&& visit) {
+    size_t ordinal = 0;
     for (int32_t slot = 0; slot < Relics::SlotCount; ++slot)
         for (const auto& behavior : relic.List(static_cast<Relics::SlotId>(slot))) {
             if constexpr (std::is_final_v<B>) {
-                if (&behavior->ClassInfo() == &B::StaticClass()) found.push_back(static_cast<B*>(behavior.get()));
+                if (&behavior->ClassInfo() == &B::StaticClass()) visit(*static_cast<B*>(behavior.get()), ordinal++);
             } else if (auto* wanted = dynamic_cast<B*>(behavior.get())) {
-                found.push_back(wanted);
+                visit(*wanted, ordinal++);
             }
         }
+}
+
+// The relic's behaviours of class B, in list order (the ordinals the save uses).
+template <class B>
+std::vector<B*> BehaviorsOf(const Relics& relic) {
+    std::vector<B*> found;
+    ForEachOf<B>(relic, [&](B& behavior, size_t) { found.push_back(&behavior); });
     return found;
 }
 
@@ -71,13 +78,12 @@ void CaptureTallies(std::span<const Relics* const> relics, T B::*tally, std::vec
     amounts.clear();
     for (size_t r = 0; r < relics.size(); ++r) {
         if (!relics[r]) continue;
-        const auto behaviors = BehaviorsOf<B>(*relics[r]);
-        for (size_t b = 0; b < behaviors.size(); ++b) {
-            if (behaviors[b]->*tally == T{}) continue;
+        ForEachOf<B>(*relics[r], [&](const B& behavior, size_t b) {
+            if (behavior.*tally == T{}) return;
             relicIndices.push_back(static_cast<int32_t>(r));
             behaviorIndices.push_back(static_cast<int32_t>(b));
-            amounts.push_back(behaviors[b]->*tally);
-        }
+            amounts.push_back(behavior.*tally);
+        });
     }
 }
 

@@ -57,15 +57,15 @@ void RelicsBhCardSurcharge::CaptureRaised(std::span<const Relics* const> relics,
     record.CardSurchargeCardIndices.clear();
     for (size_t r = 0; r < relics.size(); ++r) {
         if (!relics[r]) continue;
-        const auto surcharges = SurchargesOf(*relics[r]);
-        for (size_t b = 0; b < surcharges.size(); ++b)
-            for (Card* card : surcharges[b]->raised_) {
+        RelicSaveEntries::ForEachOf<RelicsBhCardSurcharge>(*relics[r], [&](const RelicsBhCardSurcharge& surcharge, size_t b) {
+            for (Card* card : surcharge.raised_) {
                 const auto at = std::find(deck.begin(), deck.end(), card);
                 if (at == deck.end()) continue;
                 record.CardSurchargeRelicIndices.push_back(static_cast<int32_t>(r));
                 record.CardSurchargeBehaviorIndices.push_back(static_cast<int32_t>(b));
                 record.CardSurchargeCardIndices.push_back(static_cast<int32_t>(at - deck.begin()));
             }
+        });
     }
 }
 

@@ -179,6 +179,32 @@ TEST(RelicDeck, RestoredEntriesOutsideTheRunAreSkipped) {
     EXPECT_EQ(capture.Count(log::Level::Warning, "[RelicsBhCardSurcharge]"), 4);
 }
 
+// A saved cost raise names its card by the relic's index among the run's relics, the surcharge's
+// ordinal among that relic's surcharges (a behaviour of another class between them does not
+// count) and the card's place in the deck; a raised card that left the deck is not saved, and
+// the lists the record held before are replaced.
+TEST(RelicDeck, SavedCostRaisesNameTheRelicTheSurchargeAndTheCard) {
+    RelicBattleFixture world(1);
+    Deck deck(world.battle, 3);
+    auto plain = MakeRelic("Palm", {{"AcquireBehaviors", R"([{"$type":"RelicsBhHands","count":1}])"}});
+    auto toll = MakeRelic("Toll", {{"AcquireBehaviors", R"([{"$type":"RelicsBhCardSurcharge","amount":1},{"$type":"RelicsBhHands","count":1},)"
+                                                        R"({"$type":"RelicsBhCardSurcharge","amount":2}])"}});
+    Finish(toll->ExecuteAcquire(&world.battle));
+    ASSERT_EQ(Costs(world.battle.relics.deck), (std::vector<int32_t>{4, 4, 4})) << "both surcharges raise every card";
+    deck.Add(world.battle, "Later");
+    const std::vector<Card*> runDeck(world.battle.relics.deck.begin() + 1, world.battle.relics.deck.end());
+
+    ProceduralMapSaveData record;
+    record.CardSurchargeRelicIndices = {9};
+    record.CardSurchargeBehaviorIndices = {9};
+    record.CardSurchargeCardIndices = {9};
+    const Relics* relics[] = {plain.get(), nullptr, toll.get()};
+    RelicsBhCardSurcharge::CaptureRaised(relics, runDeck, record);
+    EXPECT_EQ(record.CardSurchargeRelicIndices, (std::vector<int32_t>{2, 2, 2, 2}));
+    EXPECT_EQ(record.CardSurchargeBehaviorIndices, (std::vector<int32_t>{0, 0, 1, 1}));
+    EXPECT_EQ(record.CardSurchargeCardIndices, (std::vector<int32_t>{0, 1, 0, 1})) << "D0 left the deck; the later card was never raised";
+}
+
 core::Stat& HandsOf(RelicBattleFixture& world) { return *world.hero->GetStats()->GetStat("Hands"); }
 
 TEST(RelicDeck, RemovingARunLongHandSizeRaiseAfterAResumeTakesItBack) {
