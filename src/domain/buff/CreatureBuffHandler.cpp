@@ -49,6 +49,16 @@ uint64_t TriggerBit(::cb::tables::BattleTrigger trigger) {
     return value < 64 ? uint64_t{1} << value : ~uint64_t{0};
 }
 
+// The buff once its step is over (at once when the step is): the step's failure instead.
+Task<std::shared_ptr<Buff>> GiveAfterWait(Task<void> step, std::shared_ptr<Buff> buff) {
+    co_await step;
+    co_return buff;
+}
+Task<std::shared_ptr<Buff>> GiveAfter(Task<void> step, std::shared_ptr<Buff> buff) {
+    if (step.IsCompletedSuccessfully()) return Task<std::shared_ptr<Buff>>::FromResult(std::move(buff));
+    return GiveAfterWait(std::move(step), std::move(buff));
+}
+
 // A failure of a reaction started by a creature event has nobody to report to: log it.
 void Fire(Task<void> task, const char* member) {
     ::cb::core::TaskExtensions::FireAndLog(std::move(task), member, __FILE__, __LINE__);
@@ -238,43 +248,55 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::ApplyBuff(const Buff& bu
 Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTemplate, Creature* caster,
                                                              const std::vector<BuffOverride>* overrides, int32_t stack,
                                                              CancellationToken token) {
-    Creature* owner = Owner();
-    if (owner == nullptr || !owner->IsAlive()) co_return nullptr;
-    const bool charge = buffTemplate.IsCharge();
-    if (stack < (charge ? 0 : 1)) co_return nullptr;
-    if (const Buff* blocking = GetBlockingBuff(buffTemplate)) {
-        CreatureFloatingSpawner::SpawnImmune(owner);
-        if (IBattleContext* context = Context(); context && context->Log()) {
-            context->Log()->RecordBuffBlocked(*owner, buffTemplate, *blocking);
-        }
-        co_return nullptr;
-    }
-    if (buffTemplate.BuffType() != BuffType::Independent) {
-        for (const auto& held : buffs_) {
-            if (held->CodeName() != buffTemplate.CodeName() || held->IsEnding() || held->BuffType() != buffTemplate.BuffType()) {
-                continue;
+    // Not a coroutine: only a charge that fires waits, so a buff taken at once needs no frame.
+    // A throw fails the task given back, as it would a coroutine's.
+    try {
+        Creature* owner = Owner();
+        if (owner == nullptr || !owner->IsAlive()) return Task<BuffPtr>::FromResult(nullptr);
+        const bool charge = buffTemplate.IsCharge();
+        if (stack < (charge ? 0 : 1)) return Task<BuffPtr>::FromResult(nullptr);
+        if (const Buff* blocking = GetBlockingBuff(buffTemplate)) {
+            CreatureFloatingSpawner::SpawnImmune(owner);
+            if (IBattleContext* context = Context(); context && context->Log()) {
+                context->Log()->RecordBuffBlocked(*owner, buffTemplate, *blocking);
             }
-            BuffPtr keep = held;
-            SetStack(*keep, AddStacks(keep->Stack(), stack));
-            RaiseTakeBuff(*keep, caster, owner);
-            RaiseChangeStackBuff(*keep, keep->Stack());
-            if (charge && keep->Stack() >= std::max(1, keep->ChargeThreshold())) co_await FireCharged(keep, token, Life());
-            co_return keep;
+            return Task<BuffPtr>::FromResult(nullptr);
         }
+        if (buffTemplate.BuffType() != BuffType::Independent) {
+            for (const auto& held : buffs_) {
+                if (held->CodeName() != buffTemplate.CodeName() || held->IsEnding() || held->BuffType() != buffTemplate.BuffType()) {
+                    continue;
+                }
+                BuffPtr keep = held;
+                SetStack(*keep, AddStacks(keep->Stack(), stack));
+                RaiseTakeBuff(*keep, caster, owner);
+                RaiseChangeStackBuff(*keep, keep->Stack());
+                if (charge && keep->Stack() >= std::max(1, keep->ChargeThreshold())) {
+                    Task<void> charged = FireCharged(keep, token, Life());
+                    return GiveAfter(std::move(charged), std::move(keep));
+                }
+                return Task<BuffPtr>::FromResult(std::move(keep));
+            }
+        }
+        BuffPtr held = overrides ? buffTemplate.CloneWith(*overrides) : buffTemplate.Clone();
+        held->Internal_Hold(caster, owner, caster && caster->IsEnemyCreature());
+        held->Internal_SetJustApplied(held->UseTiming() == Timing::TurnEnd && !held->IgnoreJustApplied() && IsHolderTurn());
+        // A creature holds a few buffs: room for them at its first, not grown one by one.
+        if (buffs_.capacity() == 0) buffs_.reserve(4);
+        buffs_.push_back(held);
+        Reindex();
+        SetStack(*held, stack);
+        RaiseTakeBuff(*held, caster, owner);
+        // The effect lasts as long as the buff, not as long as the application's token.
+        Fire(PlayAttachEffect(*held, {}), "ApplyBuff");
+        if (charge && held->Stack() >= std::max(1, held->ChargeThreshold())) {
+            Task<void> charged = FireCharged(held, token, Life());
+            return GiveAfter(std::move(charged), std::move(held));
+        }
+        return Task<BuffPtr>::FromResult(std::move(held));
+    } catch (...) {
+        return Task<BuffPtr>::FromException(std::current_exception());
     }
-    BuffPtr held = overrides ? buffTemplate.CloneWith(*overrides) : buffTemplate.Clone();
-    held->Internal_Hold(caster, owner, caster && caster->IsEnemyCreature());
-    held->Internal_SetJustApplied(held->UseTiming() == Timing::TurnEnd && !held->IgnoreJustApplied() && IsHolderTurn());
-    // A creature holds a few buffs: room for them at its first, not grown one by one.
-    if (buffs_.capacity() == 0) buffs_.reserve(4);
-    buffs_.push_back(held);
-    Reindex();
-    SetStack(*held, stack);
-    RaiseTakeBuff(*held, caster, owner);
-    // The effect lasts as long as the buff, not as long as the application's token.
-    Fire(PlayAttachEffect(*held, {}), "ApplyBuff");
-    if (charge && held->Stack() >= std::max(1, held->ChargeThreshold())) co_await FireCharged(held, token, Life());
-    co_return held;
 }
 
 // ---- stacks and ends

@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,31 @@ const tables::BehaviorClassInfo& BuffBhTestWait::StaticClass() {
     return info;
 }
 
+// Charged: waits until the test lets it go (then shields as a plain charge would not).
+class BuffBhTestWaitCharged final : public BuffBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    static inline platform::async::CompletionSource<void>* Gate = nullptr;
+    platform::async::Task<void> OnCharged(Buff&, platform::async::CancellationToken) const override { return Gate->Task(); }
+};
+const tables::BehaviorClassInfo& BuffBhTestWaitCharged::StaticClass() {
+    static const tables::BehaviorClassInfo info =
+        tables::BehaviorClassBuilder<BuffBhTestWaitCharged>("BuffBhTestWaitCharged").Root(BuffBehavior::StaticRoot()).Build();
+    return info;
+}
+
+// Fails whenever its stack moves.
+class BuffBhTestBrittle final : public BuffBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    void OnStackChanged(Buff&, int32_t, int32_t) const override { throw std::runtime_error("brittle stack"); }
+};
+const tables::BehaviorClassInfo& BuffBhTestBrittle::StaticClass() {
+    static const tables::BehaviorClassInfo info =
+        tables::BehaviorClassBuilder<BuffBhTestBrittle>("BuffBhTestBrittle").Root(BuffBehavior::StaticRoot()).Build();
+    return info;
+}
+
 tables::BuffRow TestRow(int32_t id, const char* code, BuffUseTiming timing, const char* behavior, bool debuff = false) {
     tables::BuffRow row{};
     row.Id = id;
@@ -65,6 +91,8 @@ protected:
         RegisterBuffBehaviors(registry);
         registry.Register(BuffBhTestWard::StaticClass());
         registry.Register(BuffBhTestWait::StaticClass());
+        registry.Register(BuffBhTestWaitCharged::StaticClass());
+        registry.Register(BuffBhTestBrittle::StaticClass());
         templates = std::make_unique<BuffTemplates>(
             registry, std::vector<tables::BuffRow>{TestRow(901, "Ward", BuffUseTiming::None, R"({"$type":"BuffBhTestWard"})"),
                                                 TestRow(902, "Mark", BuffUseTiming::CasterTurnEnd, R"({"$type":"BuffBhStun"})", true),
@@ -795,6 +823,53 @@ TEST_F(BuffList, LastAttackerFollowsEachDirectHitsAttacker) {
         EXPECT_EQ(BuffsOf(*hero).LastAttacker(), who(c.Last)) << "hit " << i;
         EXPECT_EQ(BuffsOf(*hero).LastDamage(), c.LastDamage) << "hit " << i;
     }
+}
+
+TEST_F(BuffList, ATakeThatReachesItsChargeGivesTheBuffOnlyAfterTheChargedStep) {
+    tables::BuffRow row = TestRow(940, "Spark", BuffUseTiming::None, R"({"$type":"BuffBhTestWaitCharged"})");
+    row.BuffType = tables::BuffType::Charge;
+    row.ChargeTrigger = BattleTrigger::CardExecute;
+    row.ChargeThreshold = 3;
+    const Buff spark(row, TextResolver{}, &registry);
+    struct Case {
+        int32_t held;  // stacks taken before (0: none held)
+        int32_t taken;
+        bool charges;
+        const char* after;
+    };
+    const Case cases[] = {
+        {0, 2, false, "[Spark:2]"},  // below the threshold: given at once
+        {0, 3, true, "[Spark:0]"},   // a new buff at its threshold
+        {2, 1, true, "[Spark:0]"},   // stacks joining a held one reach it
+        {1, 5, true, "[Spark:0]"},   // past it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.held << "+" << c.taken);
+        platform::async::CompletionSource<void> gate;
+        BuffBhTestWaitCharged::Gate = &gate;
+        BuffsOf(*hero).ClearAllForRestore();
+        if (c.held > 0) {
+            ASSERT_TRUE(BuffsOf(*hero).ApplyBuff(spark, hero.get(), hero.get(), nullptr, {}, c.held).IsCompletedSuccessfully());
+        }
+        auto take = BuffsOf(*hero).ApplyBuff(spark, hero.get(), hero.get(), nullptr, {}, c.taken);
+        EXPECT_EQ(take.IsCompleted(), !c.charges);
+        gate.TrySetResult();
+        ASSERT_TRUE(take.IsCompletedSuccessfully());
+        ASSERT_NE(take.Result(), nullptr);
+        EXPECT_EQ(take.Result().get(), BuffsOf(*hero).GetBuff("Spark"));
+        EXPECT_EQ(BuffsOf(*hero).Buffs().size(), 1u);
+        EXPECT_EQ(Describe(*hero), std::string(c.after) + " hp100 sh0 atk10");
+    }
+    BuffBhTestWaitCharged::Gate = nullptr;
+}
+
+TEST_F(BuffList, AFailureWhileTakingABuffFailsTheApplicationInsteadOfThrowing) {
+    const Buff brittle(TestRow(941, "Brittle", BuffUseTiming::None, R"({"$type":"BuffBhTestBrittle"})"), TextResolver{}, &registry);
+    std::optional<platform::async::Task<std::shared_ptr<Buff>>> take;
+    ASSERT_NO_THROW(take.emplace(BuffsOf(*hero).ApplyBuff(brittle, foe.get(), hero.get(), nullptr, {}, 1)));
+    ASSERT_TRUE(take->IsCompleted());
+    EXPECT_TRUE(take->IsFaulted());
+    EXPECT_THROW(take->Result(), std::runtime_error);
 }
 
 }  // namespace
