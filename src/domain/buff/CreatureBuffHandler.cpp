@@ -215,19 +215,67 @@ void CreatureBuffHandler::SetStack(Buff& buff, int32_t stack) {
 Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::ApplyBuff(const Buff& buffTemplate, Creature* caster, Creature* receiver,
                                                                   const std::vector<BuffOverride>* overrides,
                                                                   CancellationToken token, int32_t stack) {
-    token.ThrowIfCancellationRequested();
-    if (receiver == nullptr || receiver->IsDestroyed()) co_return nullptr;
-    if (caster && caster->CurrentHp() >= 1.0f && caster->AniController() && caster->AnimationMap) {
-        caster->AniController()->SetTrigger(caster->AnimationMap->Buff());
+    // Not a coroutine: most buffs are taken, applied and reacted to at once, and need no frame;
+    // the first step that waits hands the rest to one (ApplyAfterWait). A throw fails the task
+    // given back, as it would a coroutine's.
+    try {
+        token.ThrowIfCancellationRequested();
+        if (receiver == nullptr || receiver->IsDestroyed()) return Task<BuffPtr>::FromResult(nullptr);
+        if (caster && caster->CurrentHp() >= 1.0f && caster->AniController() && caster->AnimationMap) {
+            caster->AniController()->SetTrigger(caster->AnimationMap->Buff());
+        }
+        auto* target = receiver->BuffHandler().AsBuffHandler();
+        if (target == nullptr) return Task<BuffPtr>::FromResult(nullptr);
+        std::weak_ptr<const char> life = Life();
+        Task<BuffPtr> taking = target->Take(buffTemplate, caster, overrides, stack, token);
+        if (!taking.IsCompleted()) {
+            return ApplyAfterWait(std::move(taking), Task<void>{}, nullptr, std::move(life), caster, receiver, std::move(token));
+        }
+        BuffPtr held = std::move(taking.Result());
+        if (!held) return Task<BuffPtr>::FromResult(nullptr);
+        if (const BuffBehavior* behavior = held->Behavior()) {
+            Task<void> applied = behavior->OnApplied(*held, token);
+            if (!applied.IsCompleted()) {
+                return ApplyAfterWait(Task<BuffPtr>{}, std::move(applied), std::move(held), std::move(life), caster, receiver,
+                                      std::move(token));
+            }
+            applied.Result();
+        }
+        // This list may have gone with its creature while the steps ran.
+        if (life.expired()) return Task<BuffPtr>::FromResult(std::move(held));
+        if (!Applied(held, caster, receiver)) return Task<BuffPtr>::FromResult(std::move(held));
+        BuffUse use;
+        use.AppliedBuff = held.get();
+        use.Other = receiver;
+        Task<void> reacting = UseStack(Timing::ApplyBuff, use, token);
+        return GiveAfter(std::move(reacting), std::move(held));
+    } catch (...) {
+        return Task<BuffPtr>::FromException(std::current_exception());
     }
-    auto* target = receiver->BuffHandler().AsBuffHandler();
-    if (target == nullptr) co_return nullptr;
-    const auto life = Life();
-    BuffPtr held = co_await target->Take(buffTemplate, caster, overrides, stack, token);
-    if (!held) co_return nullptr;
-    if (const BuffBehavior* behavior = held->Behavior()) co_await behavior->OnApplied(*held, token);
+}
+
+Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::ApplyAfterWait(Task<BuffPtr> taking, Task<void> applied, BuffPtr held,
+                                                                       std::weak_ptr<const char> life, Creature* caster,
+                                                                       Creature* receiver, CancellationToken token) {
+    if (taking.IsValid()) {
+        held = co_await taking;
+        if (!held) co_return nullptr;
+        if (const BuffBehavior* behavior = held->Behavior()) co_await behavior->OnApplied(*held, token);
+    } else {
+        co_await applied;
+    }
     // This list may have gone with its creature while the steps waited.
     if (life.expired()) co_return held;
+    if (Applied(held, caster, receiver)) {
+        BuffUse use;
+        use.AppliedBuff = held.get();
+        use.Other = receiver;
+        co_await UseStack(Timing::ApplyBuff, use, token);
+    }
+    co_return held;
+}
+
+bool CreatureBuffHandler::Applied(const BuffPtr& held, Creature* caster, Creature* receiver) {
     latestApplied_ = held;
     OnApplyBuff.Raise(*held, caster, receiver);
     if (IBattleContext* battle = Context(); battle && battle->Observer()) {
@@ -241,8 +289,7 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::ApplyBuff(const Buff& bu
     BuffUse use;
     use.AppliedBuff = held.get();
     use.Other = receiver;
-    if (AnyReacts(Timing::ApplyBuff, use, std::nullopt)) co_await UseStack(Timing::ApplyBuff, use, token);
-    co_return held;
+    return AnyReacts(Timing::ApplyBuff, use, std::nullopt);
 }
 
 Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTemplate, Creature* caster,

@@ -140,6 +140,14 @@ private:
     static ::cb::platform::async::Task<void> ContinueTiming(TimingWalk walk, ::cb::platform::async::Task<void> step);
     ::cb::platform::async::Task<BuffPtr> Take(const Buff& buffTemplate, Creature* caster, const std::vector<BuffOverride>* overrides,
                                     int32_t stack, ::cb::platform::async::CancellationToken token);
+    // ApplyBuff's steps from the first that waits: the take (taking valid) or the applied step.
+    ::cb::platform::async::Task<BuffPtr> ApplyAfterWait(::cb::platform::async::Task<BuffPtr> taking,
+                                                        ::cb::platform::async::Task<void> applied, BuffPtr held,
+                                                        std::weak_ptr<const char> life, Creature* caster, Creature* receiver,
+                                                        ::cb::platform::async::CancellationToken token);
+    // Records the buff as the latest applied, raises OnApplyBuff and reports BuffApplied; whether
+    // any held buff reacts to the application (its ApplyBuff timing is then to be fired).
+    bool Applied(const BuffPtr& held, Creature* caster, Creature* receiver);
     ::cb::platform::async::Task<void> Reduce(BuffPtr buff, int32_t count, ::cb::platform::async::CancellationToken token);
     ::cb::platform::async::Task<void> FireCharged(BuffPtr buff, ::cb::platform::async::CancellationToken token, std::weak_ptr<const char> life);
     // Expires with this list: a step that waited checks it before touching the list again.

@@ -12,6 +12,7 @@
 #include "domain/buff/BuffBhStat.h"
 #include "domain/buff/BuffEffects.h"
 #include "domain/creature/Stats.h"
+#include "platform/async/CancellationTokenSource.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
@@ -63,6 +64,19 @@ const tables::BehaviorClassInfo& BuffBhTestWaitCharged::StaticClass() {
     return info;
 }
 
+// Its applied step waits until the test lets it go.
+class BuffBhTestWaitApplied final : public BuffBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    static inline platform::async::CompletionSource<void>* Gate = nullptr;
+    platform::async::Task<void> OnApplied(Buff&, platform::async::CancellationToken) const override { return Gate->Task(); }
+};
+const tables::BehaviorClassInfo& BuffBhTestWaitApplied::StaticClass() {
+    static const tables::BehaviorClassInfo info =
+        tables::BehaviorClassBuilder<BuffBhTestWaitApplied>("BuffBhTestWaitApplied").Root(BuffBehavior::StaticRoot()).Build();
+    return info;
+}
+
 // Fails whenever its stack moves.
 class BuffBhTestBrittle final : public BuffBehavior {
     CB_BEHAVIOR_CLASS()
@@ -93,6 +107,7 @@ protected:
         registry.Register(BuffBhTestWait::StaticClass());
         registry.Register(BuffBhTestWaitCharged::StaticClass());
         registry.Register(BuffBhTestBrittle::StaticClass());
+        registry.Register(BuffBhTestWaitApplied::StaticClass());
         templates = std::make_unique<BuffTemplates>(
             registry, std::vector<tables::BuffRow>{TestRow(901, "Ward", BuffUseTiming::None, R"({"$type":"BuffBhTestWard"})"),
                                                 TestRow(902, "Mark", BuffUseTiming::CasterTurnEnd, R"({"$type":"BuffBhStun"})", true),
@@ -870,6 +885,65 @@ TEST_F(BuffList, AFailureWhileTakingABuffFailsTheApplicationInsteadOfThrowing) {
     ASSERT_TRUE(take->IsCompleted());
     EXPECT_TRUE(take->IsFaulted());
     EXPECT_THROW(take->Result(), std::runtime_error);
+}
+
+// The held buff's applied step and the caster's ApplyBuff reactions may each wait: the
+// application gives its buff only once the wait ends, with every step before the wait done
+// once and every step after it done then.
+TEST_F(BuffList, AnApplicationThatWaitsFinishesItsLaterStepsOnlyAfterTheWait) {
+    const Buff steady(TestRow(942, "Steady", BuffUseTiming::None, R"({"$type":"BuffBhTestWaitApplied"})"), TextResolver{},
+                      &registry);
+    const Buff linger(TestRow(943, "Linger", BuffUseTiming::ApplyBuff, R"({"$type":"BuffBhTestWait"})"), TextResolver{},
+                      &registry);
+    struct Case {
+        const char* name;
+        bool reactionWaits;       // else the applied step waits
+        int32_t appliedBeforeGo;  // OnApplyBuff raises seen while it waits
+    };
+    const Case cases[] = {
+        {"applied step", false, 0},
+        {"ApplyBuff reaction", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuffsOf(*hero).ClearAllForRestore();
+        BuffsOf(*foe).ClearAllForRestore();
+        platform::async::CompletionSource<void> gate;
+        BuffBhTestWaitApplied::Gate = &gate;
+        BuffBhTestWait::Gate = &gate;
+        // The reacting buff is taken by its own list without reacting to itself.
+        if (c.reactionWaits) {
+            ASSERT_TRUE(BuffsOf(*hero).ApplyBuff(linger, hero.get(), hero.get(), nullptr, {}, 2).IsCompletedSuccessfully());
+        }
+        int32_t applied = 0;
+        auto sub = BuffsOf(*hero).OnApplyBuff.Subscribe([&](Buff&, Creature*, Creature*) { ++applied; });
+        const Buff& given = c.reactionWaits ? (*templates)["Poison"] : steady;
+        auto application = BuffsOf(*hero).ApplyBuff(given, hero.get(), foe.get(), nullptr, {}, 1);
+        EXPECT_FALSE(application.IsCompleted());
+        EXPECT_EQ(applied, c.appliedBeforeGo);
+        // The receiver holds the buff from its take on, whatever waits after.
+        ASSERT_NE(BuffsOf(*foe).GetBuff(given.CodeName()), nullptr);
+        gate.TrySetResult();
+        ASSERT_TRUE(application.IsCompletedSuccessfully());
+        EXPECT_EQ(application.Result().get(), BuffsOf(*foe).GetBuff(given.CodeName()));
+        EXPECT_EQ(applied, 1);
+        EXPECT_EQ(BuffsOf(*hero).LatestAppliedBuff(), application.Result().get());
+        if (c.reactionWaits) {
+            EXPECT_EQ(BuffsOf(*hero).GetStack("Linger"), 1);
+        }
+    }
+    BuffBhTestWaitApplied::Gate = nullptr;
+    BuffBhTestWait::Gate = nullptr;
+}
+
+TEST_F(BuffList, AnApplicationWithACancelledTokenEndsCancelledTakingNothing) {
+    platform::async::CancellationTokenSource source;
+    source.Cancel();
+    auto application = BuffsOf(*hero).ApplyBuff((*templates)["Poison"], hero.get(), foe.get(), nullptr, source.Token(), 1);
+    ASSERT_TRUE(application.IsCompleted());
+    EXPECT_TRUE(application.IsCanceled());
+    EXPECT_EQ(BuffsOf(*foe).GetBuff("Poison"), nullptr);
+    EXPECT_EQ(BuffsOf(*hero).LatestAppliedBuff(), nullptr);
 }
 
 }  // namespace
