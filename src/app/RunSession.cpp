@@ -11,6 +11,7 @@
 #include "app/SampleProfile.h"
 #include "app/SummaryFormat.h"
 #include "battle/autodrive/AutoPlayController.h"
+#include "battle/table/UICardHands.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "domain/config/CreaturePrefabConfig.h"
 #include "domain/config/EncounterPoolConfig.h"
@@ -31,6 +32,7 @@
 #include "managers/time/TimeManager.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/loop/VirtualClock.h"
+#include "run/context/HeadlessBattleContext.h"
 #include "run/controller/RunController.h"
 #include "run/rooms/IReviveOffer.h"
 #include "run/rooms/RunSeams.h"
@@ -318,8 +320,11 @@ std::unique_ptr<PlayedRun> RunWorld::Begin(const RunParams& params) {
 }
 
 RunOutcome RunWorld::PlayHeadless(const RunParams& params) {
-    auto run = Begin(params);
+    auto run = Prepare(params);
     if (!run->Started()) return run->Finish(false);
+    // Nothing shows the hand: its cards need not keep their grey look.
+    run->Controller().Context().CardTable().ShowGrayLook(false);
+    run->Enter();
     const bool inTime = parts_->Clock.RunUntil([&] { return run->Ended(); }, kRunFrameBudget);
     return run->Finish(inTime);
 }
