@@ -213,8 +213,10 @@ const std::vector<const IBuddyTierItem*>& Buddy::RoadmapItems() const {
     return roadmap_;
 }
 
-std::vector<std::string> Buddy::UnlockedCardCodes(int32_t tier) const {
-    std::vector<std::string> codes;
+const std::vector<std::string>& Buddy::UnlockedCardCodes(int32_t tier) const {
+    const auto [slot, made] = unlockedByTier_.try_emplace(tier);
+    std::vector<std::string>& codes = slot->second;
+    if (!made) return codes;
     std::set<std::string, std::less<>> seen;
     for (const auto& card : Cards()) {
         if (card.TierValue > tier || card.CardCode.empty() || !seen.insert(card.CardCode).second) continue;

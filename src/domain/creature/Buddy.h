@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -197,8 +198,9 @@ public:
     // Card unlocks then tier bonuses, ordered by tier (stable).
     const std::vector<const IBuddyTierItem*>& RoadmapItems() const;
 
-    // Codes of the cards unlocked at the tier, each once, in list order.
-    std::vector<std::string> UnlockedCardCodes(int32_t tier) const;
+    // Codes of the cards unlocked at the tier, each once, in list order. Made once per tier (every
+    // room's buddy reward draw asks); the list stays valid as long as the buddy.
+    const std::vector<std::string>& UnlockedCardCodes(int32_t tier) const;
     // The starting deck at the tier: each unlocked card's code StartCount times, in list order.
     std::vector<std::string> StartingDeck(int32_t tier) const;
     // The row's mana plus every mana bonus unlocked at the tier.
@@ -220,6 +222,7 @@ private:
     mutable std::vector<BuddyCardUnlock> cards_;
     mutable std::vector<std::unique_ptr<BuddyTierUnlock>> bonuses_;
     mutable std::vector<const IBuddyTierItem*> roadmap_;
+    mutable std::map<int32_t, std::vector<std::string>> unlockedByTier_;  // a map: its lists stay in place
     mutable Vector2 colliderOffset_{};
     mutable Vector2 colliderSize_{};
 };

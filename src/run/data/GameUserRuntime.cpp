@@ -432,7 +432,7 @@ std::vector<domain::BuddyCardDraw> GameUserRuntime::DrawBuddyRewardCards() {
         if (!tier) continue;
         std::shared_ptr<const domain::Buddy> buddy = services_.Lookup->BuddyObject(entry);
         if (!buddy) continue;
-        const std::vector<std::string> pool = buddy->UnlockedCardCodes(*tier);
+        const std::vector<std::string>& pool = buddy->UnlockedCardCodes(*tier);
         Card* card = PickFromPool(*buddy, &pool);
         if (!card) continue;
         AddBuddyAcquiredCard(buddy->CodeName().view(), CodeOf(*card));

@@ -68,6 +68,13 @@ TEST(Buddy, CardUnlocksSkipBadTokensAndLaterRepeatsOnceWithWarnings) {
 
     EXPECT_EQ(buddy.UnlockedCardCodes(0), (std::vector<std::string>{"Strike", "Guard"}));
     EXPECT_EQ(buddy.UnlockedCardCodes(2), (std::vector<std::string>{"Strike", "Guard", "Fire", "Bolt"}));
+    // Each tier's list is made once and kept: asked again, after other tiers, it is the same list
+    // in the same place.
+    const std::vector<std::string>& first = buddy.UnlockedCardCodes(1);
+    for (int32_t tier = 3; tier < 40; ++tier) (void)buddy.UnlockedCardCodes(tier);
+    EXPECT_EQ(&buddy.UnlockedCardCodes(1), &first);
+    EXPECT_EQ(first, (std::vector<std::string>{"Strike", "Guard", "Bolt"}));
+    EXPECT_EQ(buddy.UnlockedCardCodes(0), (std::vector<std::string>{"Strike", "Guard"}));
     EXPECT_EQ(buddy.StartingDeck(0), (std::vector<std::string>{"Strike", "Strike"}));
     EXPECT_EQ(buddy.StartingDeck(1), (std::vector<std::string>{"Strike", "Strike", "Bolt", "Bolt", "Bolt"}))
         << "a start count of 0 keeps an unlocked card out of the deck";
