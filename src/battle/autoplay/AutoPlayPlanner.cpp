@@ -39,6 +39,8 @@ struct AutoPlayScratch::Buffers {
     std::vector<int32_t> MainHp;
     std::vector<float> MainVuln;
     std::vector<uint32_t> MainResume;
+    // Per pattern with damage over time, the most any of its pass's damage-over-time figures was.
+    std::vector<int32_t> MainMaxDot;
     std::vector<int64_t> ManaAfter;
     // The low patterns the mana pays for (and not redundant), in rising order.
     std::vector<uint32_t> Payable;
@@ -153,8 +155,8 @@ public:
     Search(const BattleSnapshot& s, IAutoPlayRandom* rng, AutoPlayScratch::Buffers& buffers)
         : _s(s), _rng(rng), _buffers(buffers), _prefix(buffers.Prefix), _prefixHp(buffers.PrefixHp),
           _mainPrefix(buffers.MainPrefix), _mainHp(buffers.MainHp), _mainVuln(buffers.MainVuln),
-          _mainResume(buffers.MainResume), _manaAfter(buffers.ManaAfter), _payable(buffers.Payable),
-          _highMana(buffers.HighMana) {
+          _mainResume(buffers.MainResume), _mainMaxDot(buffers.MainMaxDot), _manaAfter(buffers.ManaAfter),
+          _payable(buffers.Payable), _highMana(buffers.HighMana) {
         _enemyCount = std::min(s.Enemies.size(), kMaxEnemies);
         _stride = std::max(_enemyCount, kPaddedRow);
         for (size_t e = 0; e < _enemyCount; ++e) {
@@ -436,9 +438,10 @@ private:
         return best;
     }
 
-    float DotValueOn(int32_t dotAttack, size_t e) const {
+    float DotValueOn(int32_t dotAttack, size_t e) {
         if (_postHp[e] < 1) return 0;
         const int32_t dot = DamageMath::Take(StatsOf(e), dotAttack);
+        _dotSeen = std::max(_dotSeen, dot);
         return static_cast<float>(std::min(_postHp[e], dot));
     }
 
@@ -466,6 +469,7 @@ private:
     void BuildMainPrefixes();
     MainState Pass(uint32_t mask);
     void WholePass(uint32_t low, uint32_t parent, size_t top);
+    bool ReadsAsParent(uint32_t low, uint32_t parent) const;
     [[gnu::always_inline]] inline float Score(const MainState& st) const;
     [[gnu::always_inline]] inline void Keep(const MainState& st, uint32_t mask);
     void Consider(uint32_t mask);
@@ -579,6 +583,10 @@ private:
     std::vector<int32_t>& _mainHp;
     std::vector<float>& _mainVuln;
     std::vector<uint32_t>& _mainResume;
+    // Only the entries of patterns holding damage over time are read, each written by WholePass;
+    // _dotSeen is the running figure of the pass being stepped.
+    std::vector<int32_t>& _mainMaxDot;
+    int32_t _dotSeen = 0;
     // The mana walk split the same way: what each low pattern leaves (kUnaffordable when it
     // cannot be paid), and what each pattern of the high cards needs and gives. A combination
     // can be paid for exactly when its low part leaves at least what its high part needs.
@@ -969,10 +977,10 @@ Search::MainState Search::Pass(uint32_t mask) {
 // A pattern that is a whole combination (every searched card in the low part) but does not resume
 // from itself: its pass is kept in its own entry and rows, which nothing else reads (only
 // patterns that resume from themselves are resumed from), and it is scored. Every pattern's entry
-// then holds its own pass as a whole combination. A top card that deals no damage leaves the
-// primary target and the HP the primary pass leaves as the parent had them, and every step before
-// it reads nothing else the two could differ in: the parent's pass is that of its cards here too,
-// and only the top card is stepped from it.
+// then holds its own pass as a whole combination. Every step before the top card reads nothing
+// of the combination but its primary target and the HP its primary pass leaves: where the parent's
+// pass read them alike (always so when the top card deals no damage, see ReadsAsParent), the
+// parent's pass is that of its cards here too, and only the top card is stepped from it.
 void Search::WholePass(uint32_t low, uint32_t parent, size_t top) {
     // The primary pass of a whole combination is its pattern's entry: the target, and the HP it
     // leaves (tabled whenever some card deals damage over time, the only card that reads it).
@@ -982,7 +990,8 @@ void Search::WholePass(uint32_t low, uint32_t parent, size_t top) {
         if ((low & _dotMask) != 0) CopyRow(_prefixHp.data() + size_t{low} * _stride, _postHp.data());
     }
     uint32_t from = _mainResume[low];
-    if (_slots[top].Card->Effective <= 0) from = parent;
+    if (_slots[top].Card->Effective <= 0 || ReadsAsParent(low, parent)) from = parent;
+    _dotSeen = from == parent && (parent & _dotMask) != 0 ? _mainMaxDot[parent] : 0;
     MainState& st = _mainPrefix[low];
     st = _mainPrefix[from];
     _hp = _mainHp.data() + size_t{low} * _stride;
@@ -992,8 +1001,26 @@ void Search::WholePass(uint32_t low, uint32_t parent, size_t top) {
         CopyRow(_mainVuln.data() + size_t{from} * _stride, _vuln);
     }
     for (uint32_t m = low & ~from; m != 0; m &= m - 1) StepMain(static_cast<size_t>(FirstSetBit(m)), primary, st);
+    if ((low & _dotMask) != 0) _mainMaxDot[low] = _dotSeen;
     UseStores();
     Keep(st, low);
+}
+
+// Whether the parent's pass, as a whole combination, read what the pattern's would: the same
+// primary target, and (where the parent deals damage over time) HP left after the combination
+// that sends each damage-over-time card to the same enemy for the same figure. That holds for an
+// enemy whose HP left is the same in both, or at least one and at least every damage-over-time
+// figure of the parent's pass in both: it stands in both, and no figure is above what is left.
+bool Search::ReadsAsParent(uint32_t low, uint32_t parent) const {
+    if (_prefix[low].Primary != _prefix[parent].Primary) return false;
+    if ((parent & _dotMask) == 0) return true;
+    const int32_t floor = std::max(1, _mainMaxDot[parent]);
+    const int32_t* const was = _prefixHp.data() + size_t{parent} * _stride;
+    const int32_t* const now = _prefixHp.data() + size_t{low} * _stride;
+    for (size_t e = 0; e < _enemyCount; ++e) {
+        if (was[e] != now[e] && (was[e] < floor || now[e] < floor)) return false;
+    }
+    return true;
 }
 
 // What a whole combination's pass is worth: its sums plus the guard against self-damage.
@@ -1324,6 +1351,7 @@ CardPlan Search::Run() {
         StartMainPrefixes();
         GrowTo(_mainResume, size_t{_lowMask} + 1);
         _mainResume[0] = 0;
+        if (_dotMask != 0) GrowTo(_mainMaxDot, size_t{_lowMask} + 1);
         BuildManaTables(k, bits, true);
     } else {
         BuildManaTables(k, bits, false);
