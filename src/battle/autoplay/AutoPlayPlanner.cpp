@@ -51,7 +51,8 @@ struct AutoPlayScratch::Buffers {
     std::vector<ManaNeed> HighMana;
     std::vector<int32_t> Weights;
     std::vector<float> Scores;
-    // The last search's best combination: its score and its cards as bits of Sorted.
+    // The last search's best combination: its score and its cards as bits of Sorted (whose
+    // entries past that search's hand are left from larger hands).
     float BestValue = 0;
     uint32_t BestMask = 0;
 };
@@ -71,8 +72,8 @@ std::unique_ptr<AutoPlayScratch::Buffers> TakeScratchBuffers() {
     if (spare == nullptr || spare->Kept.empty()) return std::make_unique<AutoPlayScratch::Buffers>();
     std::unique_ptr<AutoPlayScratch::Buffers> buffers = std::move(spare->Kept.back());
     spare->Kept.pop_back();
-    // A new scratch has found nothing yet; the tables themselves are written before each read.
-    buffers->Sorted.clear();
+    // A new scratch has found nothing yet (no best cards: the sorted cards are not read); the
+    // tables themselves are written before each read.
     buffers->BestValue = 0;
     buffers->BestMask = 0;
     return buffers;
@@ -1244,9 +1245,11 @@ CardPlan Search::Run() {
     // Phase, then all-target cards first, then hand position: every key is distinct, so the
     // order is the one any sort gives. Each card is put in place as it is keyed: a hand is a few
     // cards, and a card moves back only past cards of a later phase or kind.
+    // Grown only, like the tables: the best's cards are bits below the hand's size, so no entry
+    // past this hand's is read.
     auto& sorted = _buffers.Sorted;
     const size_t len = hand.size();
-    sorted.resize(len);
+    GrowTo(sorted, len);
     std::pair<uint64_t, const CardSnapshot*>* const order = sorted.data();
     for (size_t i = 0; i < len; ++i) {
         const CardSnapshot& c = hand[i];
