@@ -1236,11 +1236,6 @@ CardPlan Search::Run() {
     _buffers.BestMask = 0;
     const auto& hand = _s.Hand;
     if (hand.empty()) return CardPlan::Empty();
-    for (const CardSnapshot& c : hand) {
-        if (c.Cost == 0 && (c.Phase == AutoPhase::Resource || c.Phase == AutoPhase::DrawUp) && c.SelfDamage <= 0) {
-            return CardPlan{c.HandIndex, -1, -1};
-        }
-    }
 
     // Phase, then all-target cards first, then hand position: every key is distinct, so the
     // order is the one any sort gives. Each card is put in place as it is keyed: a hand is a few
@@ -1253,6 +1248,11 @@ CardPlan Search::Run() {
     std::pair<uint64_t, const CardSnapshot*>* const order = sorted.data();
     for (size_t i = 0; i < len; ++i) {
         const CardSnapshot& c = hand[i];
+        // A free resource or draw card that costs no HP is played at once, the first in the hand
+        // (what is sorted so far is never read).
+        if (c.Cost == 0 && (c.Phase == AutoPhase::Resource || c.Phase == AutoPhase::DrawUp) && c.SelfDamage <= 0) {
+            return CardPlan{c.HandIndex, -1, -1};
+        }
         const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(c.Phase)) << 40) |
                              (static_cast<uint64_t>(c.TargetKind != AutoTargetKind::All ? 1 : 0) << 32) |
                              static_cast<uint64_t>(i);
