@@ -39,6 +39,8 @@ struct AutoPlayScratch::Buffers {
     std::vector<int32_t> MainHp;
     std::vector<float> MainVuln;
     std::vector<uint32_t> MainResume;
+    // Per pattern with damage over time, the most any of its pass's damage-over-time figures was.
+    std::vector<int32_t> MainMaxDot;
     std::vector<int64_t> ManaAfter;
     // The low patterns the mana pays for (and not redundant), in rising order.
     std::vector<uint32_t> Payable;
@@ -49,7 +51,8 @@ struct AutoPlayScratch::Buffers {
     std::vector<ManaNeed> HighMana;
     std::vector<int32_t> Weights;
     std::vector<float> Scores;
-    // The last search's best combination: its score and its cards as bits of Sorted.
+    // The last search's best combination: its score and its cards as bits of Sorted (whose
+    // entries past that search's hand are left from larger hands).
     float BestValue = 0;
     uint32_t BestMask = 0;
 };
@@ -69,8 +72,8 @@ std::unique_ptr<AutoPlayScratch::Buffers> TakeScratchBuffers() {
     if (spare == nullptr || spare->Kept.empty()) return std::make_unique<AutoPlayScratch::Buffers>();
     std::unique_ptr<AutoPlayScratch::Buffers> buffers = std::move(spare->Kept.back());
     spare->Kept.pop_back();
-    // A new scratch has found nothing yet; the tables themselves are written before each read.
-    buffers->Sorted.clear();
+    // A new scratch has found nothing yet (no best cards: the sorted cards are not read); the
+    // tables themselves are written before each read.
     buffers->BestValue = 0;
     buffers->BestMask = 0;
     return buffers;
@@ -137,6 +140,11 @@ template <class T>
 [[gnu::always_inline]] inline void GrowTo(std::vector<T>& table, size_t count) {
     if (table.size() < count) [[unlikely]] GrowTable(table, count);
 }
+template <class T>
+[[gnu::always_inline]] inline T* Grown(std::vector<T>& table, size_t count) {
+    GrowTo(table, count);
+    return table.data();
+}
 
 int32_t TruncateToInt(float v) {
     if (std::isnan(v)) return 0;
@@ -151,9 +159,7 @@ int32_t TruncateToInt(float v) {
 class Search {
 public:
     Search(const BattleSnapshot& s, IAutoPlayRandom* rng, AutoPlayScratch::Buffers& buffers)
-        : _s(s), _rng(rng), _buffers(buffers), _prefix(buffers.Prefix), _prefixHp(buffers.PrefixHp),
-          _mainPrefix(buffers.MainPrefix), _mainHp(buffers.MainHp), _mainVuln(buffers.MainVuln),
-          _mainResume(buffers.MainResume), _manaAfter(buffers.ManaAfter), _payable(buffers.Payable),
+        : _s(s), _rng(rng), _buffers(buffers), _manaAfter(buffers.ManaAfter), _payable(buffers.Payable),
           _highMana(buffers.HighMana) {
         _enemyCount = std::min(s.Enemies.size(), kMaxEnemies);
         _stride = std::max(_enemyCount, kPaddedRow);
@@ -436,9 +442,10 @@ private:
         return best;
     }
 
-    float DotValueOn(int32_t dotAttack, size_t e) const {
+    float DotValueOn(int32_t dotAttack, size_t e) {
         if (_postHp[e] < 1) return 0;
         const int32_t dot = DamageMath::Take(StatsOf(e), dotAttack);
+        _dotSeen = std::max(_dotSeen, dot);
         return static_cast<float>(std::min(_postHp[e], dot));
     }
 
@@ -466,6 +473,7 @@ private:
     void BuildMainPrefixes();
     MainState Pass(uint32_t mask);
     void WholePass(uint32_t low, uint32_t parent, size_t top);
+    bool ReadsAsParent(uint32_t low, uint32_t parent) const;
     [[gnu::always_inline]] inline float Score(const MainState& st) const;
     [[gnu::always_inline]] inline void Keep(const MainState& st, uint32_t mask);
     void Consider(uint32_t mask);
@@ -567,18 +575,24 @@ private:
     // it is worked out once per pattern of the low bits (power, primary so far, the HP left, a
     // row of _enemyCount per pattern) and every combination resumes from its pattern.
     using PrimaryPrefix = AutoPlayScratch::Buffers::PrimaryPrefix;
+    // The tables are the scratch's, pointed at once grown for the decision (they are read through
+    // these instead of the vectors: a step's stores would make every read load the vector again).
     uint32_t _lowMask = 0;
-    std::vector<PrimaryPrefix>& _prefix;
-    std::vector<int32_t>& _prefixHp;
+    PrimaryPrefix* _prefix = nullptr;
+    int32_t* _prefixHp = nullptr;
     // The evaluation pass over the low cards, where it depends on them alone (no damage over
     // time among them, and the primary target, if they read it, settled by them): such a
     // pattern resumes from itself; any other from its longest leading part that does. With every
     // searched card in the low part, the entry (and rows) of a pattern of the other kind hold its
     // own pass as a whole combination (see WholePass), which only its extensions read.
-    std::vector<MainState>& _mainPrefix;
-    std::vector<int32_t>& _mainHp;
-    std::vector<float>& _mainVuln;
-    std::vector<uint32_t>& _mainResume;
+    MainState* _mainPrefix = nullptr;
+    int32_t* _mainHp = nullptr;
+    float* _mainVuln = nullptr;
+    uint32_t* _mainResume = nullptr;
+    // Only the entries of patterns holding damage over time are read, each written by WholePass;
+    // _dotSeen is the running figure of the pass being stepped.
+    int32_t* _mainMaxDot = nullptr;
+    int32_t _dotSeen = 0;
     // The mana walk split the same way: what each low pattern leaves (kUnaffordable when it
     // cannot be paid), and what each pattern of the high cards needs and gives. A combination
     // can be paid for exactly when its low part leaves at least what its high part needs.
@@ -756,12 +770,12 @@ void Search::StartPrimaryPrefixes(size_t bits) {
     _lowMask = static_cast<uint32_t>(count - 1);
     // Only cards that read the primary target ever look at this pass.
     if (_primaryReaders == 0) return;
-    GrowTo(_prefix, count);
-    GrowTo(_prefixHp, count * _stride);
+    _prefix = Grown(_buffers.Prefix, count);
+    _prefixHp = Grown(_buffers.PrefixHp, count * _stride);
     // The pass never changes vulnerability: set once, then only HP moves from pattern to pattern.
     ResetBuffers();
     _prefix[0] = PrimaryPrefix{_s.Player.Attacker.Power, -1};
-    CopyRow(_hp, _prefixHp.data());
+    CopyRow(_hp, _prefixHp);
 }
 
 // One pattern's primary-pass entry, from its parent's (the pattern without its top card, the
@@ -777,8 +791,8 @@ inline void Search::BuildPrimaryPattern(size_t low, size_t parent, size_t top) {
         _prefix[low] = next;
         return;
     }
-    _hp = _prefixHp.data() + low * _stride;
-    CopyRow(_prefixHp.data() + parent * _stride, _hp);
+    _hp = _prefixHp + low * _stride;
+    CopyRow(_prefixHp + parent * _stride, _hp);
     // A card that deals no damage only adds its power: no step is called for it.
     const CardSnapshot& c = *_slots[top].Card;
     if (c.Effective <= 0) {
@@ -808,7 +822,7 @@ int32_t Search::FindPrimaryTarget(uint32_t mask) {
     int32_t primary = _prefix[low].Primary;
     // The rest of the pass only gives the post-damage HP, which only damage over time reads.
     if (primary >= 0 && (mask & _dotMask) == 0) return primary;
-    const int32_t* row = _prefixHp.data() + low * _stride;
+    const int32_t* row = _prefixHp + low * _stride;
     if (rest == 0) {
         CopyRow(row, _postHp.data());
         return primary;
@@ -895,14 +909,14 @@ inline void Search::StepMain(size_t si, int32_t primary, MainState& st) {
 
 void Search::StartMainPrefixes() {
     const size_t count = size_t{_lowMask} + 1;
-    GrowTo(_mainPrefix, count);
-    GrowTo(_mainHp, count * _stride);
-    if (_vulnMoves) GrowTo(_mainVuln, count * _stride);
+    _mainPrefix = Grown(_buffers.MainPrefix, count);
+    _mainHp = Grown(_buffers.MainHp, count * _stride);
+    if (_vulnMoves) _mainVuln = Grown(_buffers.MainVuln, count * _stride);
     ResetBuffers();
     _mainPrefix[0] = MainState{};
     _mainPrefix[0].Power = _s.Player.Attacker.Power;
-    CopyRow(_hp, _mainHp.data());
-    if (_vulnMoves) CopyRow(_vuln, _mainVuln.data());
+    CopyRow(_hp, _mainHp);
+    if (_vulnMoves) CopyRow(_vuln, _mainVuln);
 }
 
 // One pattern's entry, from its parent (the pattern without its top card, built before it).
@@ -918,11 +932,11 @@ inline void Search::BuildMainPattern(uint32_t low, uint32_t parent, size_t top, 
         if (considerEach) WholePass(low, parent, top);
         return;
     }
-    _hp = _mainHp.data() + size_t{low} * _stride;
-    CopyRow(_mainHp.data() + size_t{parent} * _stride, _hp);
+    _hp = _mainHp + size_t{low} * _stride;
+    CopyRow(_mainHp + size_t{parent} * _stride, _hp);
     if (_vulnMoves) {
-        _vuln = _mainVuln.data() + size_t{low} * _stride;
-        CopyRow(_mainVuln.data() + size_t{parent} * _stride, _vuln);
+        _vuln = _mainVuln + size_t{low} * _stride;
+        CopyRow(_mainVuln + size_t{parent} * _stride, _vuln);
     }
     MainState& st = _mainPrefix[low];
     st = _mainPrefix[parent];
@@ -939,7 +953,7 @@ inline void Search::BuildMainPattern(uint32_t low, uint32_t parent, size_t top, 
 // searched card is in the low part, the listing builds the table instead).
 void Search::BuildMainPrefixes() {
     StartMainPrefixes();
-    GrowTo(_mainResume, size_t{_lowMask} + 1);
+    _mainResume = Grown(_buffers.MainResume, size_t{_lowMask} + 1);
     _mainResume[0] = 0;
     for (size_t i = 1; i < _payableCount; ++i) {
         const auto low = static_cast<uint32_t>(_payable[i]);
@@ -959,8 +973,8 @@ Search::MainState Search::Pass(uint32_t mask) {
     MainState st = _mainPrefix[from];
     const uint32_t rest = mask & ~from;
     if (rest != 0) {
-        CopyRow(_mainHp.data() + from * _stride, _hp);
-        if (_vulnMoves) CopyRow(_mainVuln.data() + from * _stride, _vuln);
+        CopyRow(_mainHp + from * _stride, _hp);
+        if (_vulnMoves) CopyRow(_mainVuln + from * _stride, _vuln);
         for (uint32_t m = rest; m != 0; m &= m - 1) StepMain(static_cast<size_t>(FirstSetBit(m)), primary, st);
     }
     return st;
@@ -969,31 +983,50 @@ Search::MainState Search::Pass(uint32_t mask) {
 // A pattern that is a whole combination (every searched card in the low part) but does not resume
 // from itself: its pass is kept in its own entry and rows, which nothing else reads (only
 // patterns that resume from themselves are resumed from), and it is scored. Every pattern's entry
-// then holds its own pass as a whole combination. A top card that deals no damage leaves the
-// primary target and the HP the primary pass leaves as the parent had them, and every step before
-// it reads nothing else the two could differ in: the parent's pass is that of its cards here too,
-// and only the top card is stepped from it.
+// then holds its own pass as a whole combination. Every step before the top card reads nothing
+// of the combination but its primary target and the HP its primary pass leaves: where the parent's
+// pass read them alike (always so when the top card deals no damage, see ReadsAsParent), the
+// parent's pass is that of its cards here too, and only the top card is stepped from it.
 void Search::WholePass(uint32_t low, uint32_t parent, size_t top) {
     // The primary pass of a whole combination is its pattern's entry: the target, and the HP it
     // leaves (tabled whenever some card deals damage over time, the only card that reads it).
     int32_t primary = -1;
     if ((low & _primaryReaders) != 0) {
         primary = _prefix[low].Primary;
-        if ((low & _dotMask) != 0) CopyRow(_prefixHp.data() + size_t{low} * _stride, _postHp.data());
+        if ((low & _dotMask) != 0) CopyRow(_prefixHp + size_t{low} * _stride, _postHp.data());
     }
     uint32_t from = _mainResume[low];
-    if (_slots[top].Card->Effective <= 0) from = parent;
+    if (_slots[top].Card->Effective <= 0 || ReadsAsParent(low, parent)) from = parent;
+    _dotSeen = from == parent && (parent & _dotMask) != 0 ? _mainMaxDot[parent] : 0;
     MainState& st = _mainPrefix[low];
     st = _mainPrefix[from];
-    _hp = _mainHp.data() + size_t{low} * _stride;
-    CopyRow(_mainHp.data() + size_t{from} * _stride, _hp);
+    _hp = _mainHp + size_t{low} * _stride;
+    CopyRow(_mainHp + size_t{from} * _stride, _hp);
     if (_vulnMoves) {
-        _vuln = _mainVuln.data() + size_t{low} * _stride;
-        CopyRow(_mainVuln.data() + size_t{from} * _stride, _vuln);
+        _vuln = _mainVuln + size_t{low} * _stride;
+        CopyRow(_mainVuln + size_t{from} * _stride, _vuln);
     }
     for (uint32_t m = low & ~from; m != 0; m &= m - 1) StepMain(static_cast<size_t>(FirstSetBit(m)), primary, st);
+    if ((low & _dotMask) != 0) _mainMaxDot[low] = _dotSeen;
     UseStores();
     Keep(st, low);
+}
+
+// Whether the parent's pass, as a whole combination, read what the pattern's would: the same
+// primary target, and (where the parent deals damage over time) HP left after the combination
+// that sends each damage-over-time card to the same enemy for the same figure. That holds for an
+// enemy whose HP left is the same in both, or at least one and at least every damage-over-time
+// figure of the parent's pass in both: it stands in both, and no figure is above what is left.
+bool Search::ReadsAsParent(uint32_t low, uint32_t parent) const {
+    if (_prefix[low].Primary != _prefix[parent].Primary) return false;
+    if ((parent & _dotMask) == 0) return true;
+    const int32_t floor = std::max(1, _mainMaxDot[parent]);
+    const int32_t* const was = _prefixHp + size_t{parent} * _stride;
+    const int32_t* const now = _prefixHp + size_t{low} * _stride;
+    for (size_t e = 0; e < _enemyCount; ++e) {
+        if (was[e] != now[e] && (was[e] < floor || now[e] < floor)) return false;
+    }
+    return true;
 }
 
 // What a whole combination's pass is worth: its sums plus the guard against self-damage.
@@ -1203,21 +1236,23 @@ CardPlan Search::Run() {
     _buffers.BestMask = 0;
     const auto& hand = _s.Hand;
     if (hand.empty()) return CardPlan::Empty();
-    for (const CardSnapshot& c : hand) {
-        if (c.Cost == 0 && (c.Phase == AutoPhase::Resource || c.Phase == AutoPhase::DrawUp) && c.SelfDamage <= 0) {
-            return CardPlan{c.HandIndex, -1, -1};
-        }
-    }
 
     // Phase, then all-target cards first, then hand position: every key is distinct, so the
     // order is the one any sort gives. Each card is put in place as it is keyed: a hand is a few
     // cards, and a card moves back only past cards of a later phase or kind.
+    // Grown only, like the tables: the best's cards are bits below the hand's size, so no entry
+    // past this hand's is read.
     auto& sorted = _buffers.Sorted;
     const size_t len = hand.size();
-    sorted.resize(len);
+    GrowTo(sorted, len);
     std::pair<uint64_t, const CardSnapshot*>* const order = sorted.data();
     for (size_t i = 0; i < len; ++i) {
         const CardSnapshot& c = hand[i];
+        // A free resource or draw card that costs no HP is played at once, the first in the hand
+        // (what is sorted so far is never read).
+        if (c.Cost == 0 && (c.Phase == AutoPhase::Resource || c.Phase == AutoPhase::DrawUp) && c.SelfDamage <= 0) {
+            return CardPlan{c.HandIndex, -1, -1};
+        }
         const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(c.Phase)) << 40) |
                              (static_cast<uint64_t>(c.TargetKind != AutoTargetKind::All ? 1 : 0) << 32) |
                              static_cast<uint64_t>(i);
@@ -1322,8 +1357,9 @@ CardPlan Search::Run() {
         // Every pattern is a whole combination: the listing builds both passes' tables as it goes.
         StartPrimaryPrefixes(bits);
         StartMainPrefixes();
-        GrowTo(_mainResume, size_t{_lowMask} + 1);
+        _mainResume = Grown(_buffers.MainResume, size_t{_lowMask} + 1);
         _mainResume[0] = 0;
+        if (_dotMask != 0) _mainMaxDot = Grown(_buffers.MainMaxDot, size_t{_lowMask} + 1);
         BuildManaTables(k, bits, true);
     } else {
         BuildManaTables(k, bits, false);

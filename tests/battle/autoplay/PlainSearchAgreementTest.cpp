@@ -367,6 +367,9 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
         // No damage over time, one single-target debuff (it reads the primary target) and weak
         // enemies: the search can stop on a kill of everything while its tables are being built.
         bool DebuffAndWeak = false;
+        // Damage over time on one card and enemies of a few HP: what a combination leaves of an
+        // enemy often falls to or under the damage over time, or to nothing, as cards are added.
+        bool DotAndWeak = false;
     };
     // Then the same three kinds of hands with copied cards side by side, then scattered.
     const Case cases[] = {{100000, 0, 11, 50000},
@@ -386,7 +389,10 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
                           {400, 10, 7, 200, false, Copies::Scattered, false, true},
                           // Then hands with a debuff reading the primary target against weak enemies.
                           {20000, 1, 9, 10000, false, Copies::None, false, false, true},
-                          {4000, 1, 9, 2000, false, Copies::SideBySide, false, false, true}};
+                          {4000, 1, 9, 2000, false, Copies::SideBySide, false, false, true},
+                          // Then hands with damage over time against weak enemies.
+                          {20000, 2, 6, 10000, false, Copies::None, false, false, false, true},
+                          {2000, 2, 6, 1000, false, Copies::SideBySide, false, false, false, true}};
     core::SplitMixRandomSource r(20261227);
     AutoPlayScratch scratch;  // one for every decision, as the driver keeps it: nothing carries over
     for (const Case& c : cases) {
@@ -409,6 +415,13 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
                 debuff.TargetVulnerable = 25.0f;
                 for (EnemySnapshot& e : s.Enemies) {
                     e.Hp = 1 + static_cast<int32_t>(r.NextBits() % 12);
+                    e.Shield = 0;
+                }
+            }
+            if (c.DotAndWeak) {
+                s.Hand[r.NextBits() % s.Hand.size()].TargetDotPercent = static_cast<float>(10 + r.NextBits() % 60);
+                for (EnemySnapshot& e : s.Enemies) {
+                    e.Hp = 1 + static_cast<int32_t>(r.NextBits() % 15);
                     e.Shield = 0;
                 }
             }
