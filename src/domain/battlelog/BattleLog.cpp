@@ -216,7 +216,7 @@ void BattleLog::ResetForBattle() {
         _keptText.Clear();
         _keptTextsForgotten = false;
     }
-    _cards.fill({});
+    ++_battle;
     _enemyOrdinals.clear();
     _sameNameEnemies.clear();
     _shownEnemies.clear();
@@ -454,10 +454,12 @@ const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
     // code, so a shared one equals a fresh one).
     static_assert(std::tuple_size_v<decltype(_cards)> == kAddressSlots);
     CardShown& shown = _cards[AddressSlot(&card)];
-    if (shown.Source == &card && shown.Token->Code == card.CodeName().view() && shown.Name == card.DisplayName()) return shown;
+    if (shown.Battle == _battle && shown.Source == &card && shown.Token->Code == card.CodeName().view() &&
+        shown.Name == card.DisplayName())
+        return shown;
     BattleLogToken& token = NewToken();
     BattleLogTokens::SetCard(token, card);
-    shown = {&card, &token, StoreText(card.DisplayName())};
+    shown = {&card, &token, StoreText(card.DisplayName()), _battle};
     return shown;
 }
 

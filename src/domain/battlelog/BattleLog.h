@@ -228,6 +228,8 @@ private:
         const Card* Source = nullptr;
         const BattleLogToken* Token = nullptr;
         std::string_view Name;
+        // The battle it was named in (_battle then): an entry of an earlier one holds nothing.
+        uint64_t Battle = 0;
     };
     // The card's stored token and name.
     const CardShown& ShownCard(const Card& card);
@@ -288,8 +290,11 @@ private:
     StableSlots<char, 1024> _keptText;
     bool _keptTextsForgotten = false;
     static constexpr size_t kMaxKeptTemplates = 64;
-    // Cards named this battle, by their address.
+    // Cards named this battle, by their address (the others' entries are of earlier battles).
     std::array<CardShown, 64> _cards{};
+    // Counts the resets: the entries a battle made in _cards are told apart by it, so a reset
+    // does not write over every entry.
+    uint64_t _battle = 0;
     // A known key's index by the address a key was last given from (-1: none yet).
     std::array<int32_t, 64> _templateBySource = MakeNoTemplates();
     platform::localization::SystemLanguage _textsLanguage = platform::localization::SystemLanguage::English;
