@@ -207,10 +207,16 @@ void BattleLog::ResetForBattle() {
     _text.Clear();
     _formatArgs.Clear();
     _lastToken = nullptr;
-    _templates.clear();
-    _logTexts.fill({});
-    _templateBySource.fill(-1);
-    _cards.fill({});
+    // The keys' texts stay while they are the current language's and table's.
+    FollowLanguage();
+    if (_keptTextsForgotten || _templates.size() > kMaxKeptTemplates) {
+        _templates.clear();
+        _logTexts.fill({});
+        _templateBySource.fill(-1);
+        _keptText.Clear();
+        _keptTextsForgotten = false;
+    }
+    ++_battle;
     _enemyOrdinals.clear();
     _sameNameEnemies.clear();
     _shownEnemies.clear();
@@ -265,6 +271,7 @@ inline void BattleLog::FollowLanguage() {
 }
 
 void BattleLog::ForgetTexts() {
+    _keptTextsForgotten = true;
     _templates.clear();
     _logTexts.fill({});
     _templateBySource.fill(-1);
@@ -296,9 +303,9 @@ const BattleLog::KnownTemplate& BattleLog::FindText(std::string_view key, size_t
         }
     }
     cb::text::LocalizationManager::GetLocalizedStringInto(key, _buffers.Text);
-    const std::string_view text = StoreText(_buffers.Text);
+    const std::string_view text = KeepText(_buffers.Text);
     _templateBySource[slot] = static_cast<int32_t>(_templates.size());
-    return _templates.emplace_back(KnownTemplate{StoreText(key), text});
+    return _templates.emplace_back(KnownTemplate{KeepText(key), text});
 }
 
 inline std::string_view BattleLog::KnownText(LogKey key) {
@@ -319,10 +326,10 @@ std::string_view BattleLog::LookUpText(LogKey key) {
             cb::text::LocalizationManager::GetLocalizedStringInto(kLogKeys[index], kept->KeyTexts[index]);
             kept->KeyKnown[index] = true;
         }
-        return StoreText(kept->KeyTexts[index]);
+        return KeepText(kept->KeyTexts[index]);
     }
     cb::text::LocalizationManager::GetLocalizedStringInto(kLogKeys[index], _buffers.Text);
-    return StoreText(_buffers.Text);
+    return KeepText(_buffers.Text);
 }
 
 inline void BattleLog::SetTemplate(Line& line, LogKey key) {
@@ -347,6 +354,13 @@ void BattleLog::AppendAndTell(Line* line) {
 std::string_view BattleLog::StoreText(std::string_view text) {
     if (text.empty()) return {};
     char* stored = _text.Take(text.size());
+    std::memcpy(stored, text.data(), text.size());
+    return {stored, text.size()};
+}
+
+std::string_view BattleLog::KeepText(std::string_view text) {
+    if (text.empty()) return {};
+    char* stored = _keptText.Take(text.size());
     std::memcpy(stored, text.data(), text.size());
     return {stored, text.size()};
 }
@@ -440,10 +454,12 @@ const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
     // code, so a shared one equals a fresh one).
     static_assert(std::tuple_size_v<decltype(_cards)> == kAddressSlots);
     CardShown& shown = _cards[AddressSlot(&card)];
-    if (shown.Source == &card && shown.Token->Code == card.CodeName().view() && shown.Name == card.DisplayName()) return shown;
+    if (shown.Battle == _battle && shown.Source == &card && shown.Token->Code == card.CodeName().view() &&
+        shown.Name == card.DisplayName())
+        return shown;
     BattleLogToken& token = NewToken();
     BattleLogTokens::SetCard(token, card);
-    shown = {&card, &token, StoreText(card.DisplayName())};
+    shown = {&card, &token, StoreText(card.DisplayName()), _battle};
     return shown;
 }
 

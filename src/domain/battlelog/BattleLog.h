@@ -185,8 +185,8 @@ private:
     Line* NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen);
     // The key's text in the current language, kept for the line with that language.
     void SetTemplate(Line& line, LogKey key);
-    // The key and its text in the current language, both stored (looked up once a battle and
-    // language): a line of the key keeps the stored key.
+    // The key and its text in the current language, both stored (looked up once a language and
+    // table): a line of the key keeps the stored key.
     struct KnownTemplate {
         std::string_view Key;
         std::string_view Text;
@@ -228,6 +228,8 @@ private:
         const Card* Source = nullptr;
         const BattleLogToken* Token = nullptr;
         std::string_view Name;
+        // The battle it was named in (_battle then): an entry of an earlier one holds nothing.
+        uint64_t Battle = 0;
     };
     // The card's stored token and name.
     const CardShown& ShownCard(const Card& card);
@@ -243,6 +245,8 @@ private:
     void Stage(std::string_view text, const BattleLogToken* token, BattleLogStyle style);
     std::span<const BattleLogSegmentView> Commit();
     std::string_view StoreText(std::string_view text);
+    // StoreText into the keys' kept storage (_keptText).
+    std::string_view KeepText(std::string_view text);
     const BattleLogToken* StoreToken(const BattleLogToken& token);
     // A token slot to write over (it still holds what it held before).
     BattleLogToken& NewToken();
@@ -268,7 +272,7 @@ private:
     // The texts of the enemy action being recorded.
     std::string _actionTitle;
     std::string _actionDesc;
-    // The keys' texts this battle (key and text stored), with the language and the table they
+    // The keys' texts (key and text stored in _keptText), with the language and the table they
     // were looked up in; forgotten when either changes.
     static std::array<int32_t, 64> MakeNoTemplates() {
         std::array<int32_t, 64> none;
@@ -278,8 +282,19 @@ private:
     std::vector<KnownTemplate> _templates;
     // The texts of the log's own keys (empty: not known yet).
     std::array<std::string_view, static_cast<size_t>(LogKey::Count)> _logTexts{};
-    // Cards named this battle, by their address.
+    // The keys and texts above are stored here, apart from the battle's other texts, and kept
+    // from one battle to the next while the language and the table are the ones they came from
+    // (a log kept across battles looks up the same few keys each battle). Once forgotten they are
+    // still the texts of lines recorded before, so the storage is given back only at the next
+    // reset, as it is once more given keys piled up than kMaxKeptTemplates.
+    StableSlots<char, 1024> _keptText;
+    bool _keptTextsForgotten = false;
+    static constexpr size_t kMaxKeptTemplates = 64;
+    // Cards named this battle, by their address (the others' entries are of earlier battles).
     std::array<CardShown, 64> _cards{};
+    // Counts the resets: the entries a battle made in _cards are told apart by it, so a reset
+    // does not write over every entry.
+    uint64_t _battle = 0;
     // A known key's index by the address a key was last given from (-1: none yet).
     std::array<int32_t, 64> _templateBySource = MakeNoTemplates();
     platform::localization::SystemLanguage _textsLanguage = platform::localization::SystemLanguage::English;

@@ -823,6 +823,60 @@ TEST_F(BattleLogTest, EachBattlesDividersAreTitledInTheLanguageAndTableOfItsBatt
                                           {"Battle start", "End of turn 3", "Their turn", "End of turn 4"});
 }
 
+// A log kept from battle to battle (as a headless battle's context keeps its own) writes each
+// battle in that battle's language and table: the texts it looked up for the battles before reach
+// no battle in another language or after another table, and every line keeps its key.
+TEST_F(BattleLogTest, ALogKeptAcrossBattlesWritesEachInTheLanguageAndTableOfItsBattle) {
+    BattleLog kept;
+    const auto battle = [&] {
+        kept.ResetForBattle();
+        kept.RecordDividerOf("Code.BattleLog.BattleStart", {});
+        kept.RecordDividerOf("Code.BattleLog.TurnEnd", std::vector<core::FormatArg>{3});
+        kept.RecordShieldGained(*o().hero, 4);
+        kept.RecordDeath(*o().nameless);
+        std::vector<std::string> lines;
+        for (const auto* entry : kept.Entries()) lines.push_back(std::string(entry->Key()) + " | " + entry->Text());
+        return lines;
+    };
+    const auto keyed = [](std::vector<std::string> texts) {
+        const char* keys[] = {"Code.BattleLog.BattleStart", "Code.BattleLog.TurnEnd", "Code.BattleLog.ShieldGained", "Code.BattleLog.Death"};
+        for (size_t i = 0; i < texts.size(); ++i) texts[i] = std::string(keys[i]) + " | " + texts[i];
+        return texts;
+    };
+    ExpectEachBattleInItsLanguageAndTable(battle, keyed({"전투 시작", "3턴 종료", "플레이어가 방어도 4를 얻었습니다.", "적 1이 쓰러졌습니다."}),
+                                          keyed({"Battle start", "Turn 3 ends", "Player gained 4 shield.", "Enemy 1 fell."}),
+                                          {{"\"Turn {0} ends\"", "\"End of turn {0}\""}, {"\"Player\"", "\"Hero\""}},
+                                          keyed({"Battle start", "End of turn 3", "Hero gained 4 shield.", "Enemy 1 fell."}));
+}
+
+// Each battle of a kept log reads its lines whole whatever keys the battles before looked up: a
+// key first given in a later battle takes nothing from the texts kept for the earlier keys.
+TEST_F(BattleLogTest, EachBattleOfAKeptLogReadsItsLinesWholeAsNewKeysAreLookedUp) {
+    UseLanguage(Language::English);
+    struct Battle {
+        std::vector<const char*> NewKeys;
+        std::vector<std::string> Titles;
+    };
+    const std::vector<Battle> battles = {
+        {{"Code.BattleLog.BattleStart"}, {"Battle start"}},
+        {{"Code.BattleLog.EnemyTurn", "Code.BattleLog.BattleEnd", "Code.BattleLog.TurnStart"}, {"Enemies' turn", "Battle end", "Turn {0} begins"}},
+        {{"Code.BattleLog.BattleStart", "Code.BattleLog.BuddyTurn"}, {"Battle start", "{0}'s turn"}},
+    };
+    for (const Battle& battle : battles) {
+        SCOPED_TRACE(battle.NewKeys.front());
+        log->ResetForBattle();
+        for (const char* key : battle.NewKeys) log->RecordDividerOf(key, {});
+        log->RecordDividerOf("Code.BattleLog.TurnEnd", std::vector<core::FormatArg>{2});
+        log->RecordShieldGained(*o().hero, 3);
+        log->RecordCardUsed(o().hero.get(), o().strike.get());
+        log->RecordDamage(*o().hero, *o().slime, o().strike.get(), 5);
+        std::vector<std::string> expected = battle.Titles;
+        for (const char* line : {"Turn 2 ends", "Player gained 3 shield.", "Player used Strike: 5 damage to Slime (0 HP left)."})
+            expected.emplace_back(line);
+        EXPECT_EQ(Lines(), expected);
+    }
+}
+
 // A log made per battle takes the storage of its lists from the log that ended before it on the
 // thread: nothing that log held (its open card line and tallies, the names it showed, its
 // staged segments) reaches the next one, even when it ended with a line still open.
