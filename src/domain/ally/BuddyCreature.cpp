@@ -38,12 +38,15 @@ void SetOwnBonus(Stats& stats, Stats::Stat* Stats::*stat, float value) {
 }  // namespace
 
 platform::async::Task<void> BuddyCreature::InitializeBuddy(std::shared_ptr<const Buddy> buddy, Creature* player) {
-    _buddy = std::move(buddy);
-    // A named local: a temporary inside the awaited call would not outlive the suspension.
-    std::string name = _buddy ? _buddy->DisplayName() : std::string();
-    co_await Spawn(std::move(name));
-    ApplyBuddyStats(player);
-    EnterIdleState();
+    try {
+        _buddy = std::move(buddy);
+        return ThenRun(Spawn(_buddy ? _buddy->DisplayName() : std::string()), [this, player] {
+            ApplyBuddyStats(player);
+            EnterIdleState();
+        });
+    } catch (...) {
+        return platform::async::Task<void>::FromException(std::current_exception());
+    }
 }
 
 void BuddyCreature::ApplyBuddyStats(Creature* player) {

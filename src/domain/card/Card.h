@@ -575,7 +575,12 @@ private:
     ::cb::Subscription dynamicCounts_;
     // The observer of the battle whose hand holds the card (its counts change the description).
     IObserverService* countsSource_ = nullptr;
-    std::vector<std::pair<const void*, CardModifier>> modifiers_;
+    // Nearly every card with a modifier has one source: the first storage of the list is a kept
+    // block of one entry, so a battle's first modifier on a new copy costs no heap call once a
+    // battle on this thread has ended.
+    using ModifierList = std::vector<std::pair<const void*, CardModifier>,
+                                     ::cb::detail::SpareAllocator<std::pair<const void*, CardModifier>, 1>>;
+    ModifierList modifiers_;
     std::vector<std::unique_ptr<CardKeyword>> addedKeywords_;
     std::vector<std::string> removedKeywordTypes_;
     // The kinds of addedKeywords_ and those of removedKeywordTypes_ with a bit of their own

@@ -97,20 +97,37 @@ void Creature::Initialize() {
 }
 
 platform::async::Task<void> Creature::Spawn(std::string displayName) {
-    _displayName = std::move(displayName);
-    _stats = std::make_unique<Stats>();
-    _stats->Initialize(*StatCatalog::AllStatDefs());
+    // Every creature of every battle spawns here, and a context without a view makes its bars
+    // at once: then the whole spawn runs now, without a coroutine frame. Bars still coming are
+    // waited for by one. A throw ends the returned task, as it would end a coroutine's.
+    try {
+        _displayName = std::move(displayName);
+        _stats = std::make_unique<Stats>();
+        _stats->Initialize(*StatCatalog::AllStatDefs());
 
-    _hpHandler.Initialize(*this);
-    _hpHandler.RelayTo(this);
+        _hpHandler.Initialize(*this);
+        _hpHandler.RelayTo(this);
 
-    if (_context) {
-        auto hpBar = SpawnHpBar();
-        auto buffBar = SpawnBuffBar();
-        co_await hpBar;
-        co_await buffBar;
+        if (_context) {
+            auto hpBar = SpawnHpBar();
+            auto buffBar = SpawnBuffBar();
+            if (!hpBar.IsCompletedSuccessfully() || !buffBar.IsCompletedSuccessfully())
+                return FinishSpawnAfterBars(std::move(hpBar), std::move(buffBar));
+        }
+        FinishSpawn();
+        return platform::async::Task<void>::CompletedTask();
+    } catch (...) {
+        return platform::async::Task<void>::FromException(std::current_exception());
     }
+}
 
+platform::async::Task<void> Creature::FinishSpawnAfterBars(platform::async::Task<void> hpBar, platform::async::Task<void> buffBar) {
+    co_await hpBar;
+    co_await buffBar;
+    FinishSpawn();
+}
+
+void Creature::FinishSpawn() {
     if (core::Stat* shield = _stats->shieldStat) {
         // The shield handler's reaction, then the creature's event: one handler for both.
         _shieldRelay = shield->onValueChanged().Subscribe([this](core::Stat&, float current, float previous) {

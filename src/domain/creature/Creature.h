@@ -253,6 +253,11 @@ protected:
     // Whether this creature is the hero (the relic multipliers apply to its hits only).
     virtual bool IsPlayerCreature() const { return false; }
     void BaseDeath();
+    // Runs rest once task has ended well: at once, without a coroutine frame, when it already
+    // has (a spawn in a battle without a view), else after waiting for it. A failure of task or
+    // a throw of rest ends the returned task, as in a coroutine that awaits task, then runs rest.
+    template <class Rest>
+    static platform::async::Task<void> ThenRun(platform::async::Task<void> task, Rest rest);
     void RefreshMarkShield();
     void EraseMarkShield(std::string_view key);
 
@@ -293,6 +298,29 @@ protected:
     platform::async::CancellationTokenSource _lifetime;
     // The shield stat's relay, replaced (never doubled) by a repeated Spawn.
     Subscription _shieldRelay;
+
+    // Spawn's end once the bars are there: the shield relay, the dying mark cleared, OnSpawn.
+    void FinishSpawn();
+    platform::async::Task<void> FinishSpawnAfterBars(platform::async::Task<void> hpBar, platform::async::Task<void> buffBar);
+    template <class Rest>
+    static platform::async::Task<void> AwaitThenRun(platform::async::Task<void> task, Rest rest);
 };
+
+template <class Rest>
+platform::async::Task<void> Creature::ThenRun(platform::async::Task<void> task, Rest rest) {
+    if (!task.IsCompletedSuccessfully()) return AwaitThenRun(std::move(task), std::move(rest));
+    try {
+        rest();
+    } catch (...) {
+        return platform::async::Task<void>::FromException(std::current_exception());
+    }
+    return platform::async::Task<void>::CompletedTask();
+}
+
+template <class Rest>
+platform::async::Task<void> Creature::AwaitThenRun(platform::async::Task<void> task, Rest rest) {
+    co_await std::move(task);
+    rest();
+}
 
 }  // namespace cb::domain

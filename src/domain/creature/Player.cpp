@@ -23,14 +23,15 @@ const std::vector<std::string>& BasePartSkinNames() {
 Player::Player(std::unique_ptr<ICreatureBuffList> buffList) : Creature(std::move(buffList)) {}
 
 platform::async::Task<void> Player::Spawn(std::string displayName) {
-    co_await Creature::Spawn(std::move(displayName));
-    BuffHandler().ClearAllForRestore();
-    for (const StatOverride& entry : _statOverrides) entry.ChangeStats(*this);
-    _applyBuffRelay = BuffHandler().OnApplyBuff.Subscribe([this](Buff& buff, Creature* use, Creature* take) { OnApplyBuff(buff, use, take); });
-    _takeBuffRelay = BuffHandler().OnTakeBuff.Subscribe([this](Buff& buff, Creature* use, Creature* take) { OnTakeBuff(buff, use, take); });
-    _evadeRelay = OnEvade.Subscribe([this] { HandleEvade(); });
-    _hpRelicRelay = OnHpChanged.Subscribe([this](float previous, float current) { OnChangedHp(previous, current); });
-    ChangeToBaseSkins();
+    return ThenRun(Creature::Spawn(std::move(displayName)), [this] {
+        BuffHandler().ClearAllForRestore();
+        for (const StatOverride& entry : _statOverrides) entry.ChangeStats(*this);
+        _applyBuffRelay = BuffHandler().OnApplyBuff.Subscribe([this](Buff& buff, Creature* use, Creature* take) { OnApplyBuff(buff, use, take); });
+        _takeBuffRelay = BuffHandler().OnTakeBuff.Subscribe([this](Buff& buff, Creature* use, Creature* take) { OnTakeBuff(buff, use, take); });
+        _evadeRelay = OnEvade.Subscribe([this] { HandleEvade(); });
+        _hpRelicRelay = OnHpChanged.Subscribe([this](float previous, float current) { OnChangedHp(previous, current); });
+        ChangeToBaseSkins();
+    });
 }
 
 void Player::ApplyDamage(Creature* takeCreature, float damageValue, const IDamageCard* sourceCard, bool derived, DamageKind kind) {

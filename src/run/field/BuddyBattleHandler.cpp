@@ -458,27 +458,47 @@ void BuddyBattleHandler::AddBuddyUltimate(const domain::Buddy& buddy) {
 
 platform::async::Task<domain::BuddyCreature*> BuddyBattleHandler::SpawnBuddyCreatureAsync(std::shared_ptr<const domain::Buddy> buddy,
                                                                                 platform::async::CancellationToken ct) {
-    if (!buddy || services_.Context == nullptr) co_return nullptr;
-    ct.ThrowIfCancellationRequested();
-    auto resident = std::make_unique<Resident>(std::make_unique<domain::CreatureBuffHandler>());
-    domain::BuddyCreature* const creature = &resident->Creature;
-    creature->Construct(services_.Context);
-    const Vector2 box = buddy->BoxColliderSize();
-    if (box.x != 0.0f || box.y != 0.0f) creature->ApplyColliderShape(box, buddy->BoxColliderOffset());
-    creature->Initialize();
-    creature->AnimationMap = domain::CreatureAnimationMap::Default();
-    auto initializing = creature->InitializeBuddy(buddy, services_.Context->Player());
+    using Spawned = platform::async::Task<domain::BuddyCreature*>;
+    // A set-up that ends at once (a battle without a view makes the bars so) adopts the creature
+    // at once, without a coroutine frame; one still under way is waited for by one. A throw ends
+    // the returned task, as it would end a coroutine's.
+    try {
+        if (!buddy || services_.Context == nullptr) return Spawned::FromResult(nullptr);
+        ct.ThrowIfCancellationRequested();
+        auto resident = std::make_unique<Resident>(std::make_unique<domain::CreatureBuffHandler>());
+        domain::BuddyCreature* const creature = &resident->Creature;
+        creature->Construct(services_.Context);
+        const Vector2 box = buddy->BoxColliderSize();
+        if (box.x != 0.0f || box.y != 0.0f) creature->ApplyColliderShape(box, buddy->BoxColliderOffset());
+        creature->Initialize();
+        creature->AnimationMap = domain::CreatureAnimationMap::Default();
+        auto initializing = creature->InitializeBuddy(buddy, services_.Context->Player());
+        if (!initializing.IsCompletedSuccessfully()) return AdoptAfterSetUp(std::move(resident), std::move(buddy), std::move(initializing));
+        return Spawned::FromResult(Adopt(std::move(resident), *buddy));
+    } catch (...) {
+        return Spawned::FromException(std::current_exception());
+    }
+}
+
+platform::async::Task<domain::BuddyCreature*> BuddyBattleHandler::AdoptAfterSetUp(std::unique_ptr<Resident> resident,
+                                                                               std::shared_ptr<const domain::Buddy> buddy,
+                                                                               platform::async::Task<void> initializing) {
     co_await std::move(initializing);
+    co_return Adopt(std::move(resident), *buddy);
+}
+
+domain::BuddyCreature* BuddyBattleHandler::Adopt(std::unique_ptr<Resident> resident, const domain::Buddy& buddy) {
+    domain::BuddyCreature* const creature = &resident->Creature;
     if (services_.RunData != nullptr && services_.RunData->IsInitialized())
         for (const auto& relic : services_.RunData->Runtime().Relics())
             if (relic) relic->ApplyToNewAlly(creature);
     float hp = 0.0f;
-    if (services_.RunData != nullptr && services_.RunData->TryTakeBuddyHp(buddy->CodeName(), hp))
+    if (services_.RunData != nullptr && services_.RunData->TryTakeBuddyHp(buddy.CodeName(), hp))
         creature->SetCurrentHp(std::clamp(hp, 0.0f, creature->MaxHp()));
     resident->OnDeath = creature->OnDeath.Subscribe([this](domain::Creature& dead) { HandleBuddyDeath(dead); });
     owned_.push_back(std::move(resident));
     residents_.push_back(creature);
-    co_return creature;
+    return creature;
 }
 
 void BuddyBattleHandler::ApplyPartyFrame(bool animated) {

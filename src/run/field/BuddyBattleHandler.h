@@ -196,6 +196,12 @@ public:
 
 private:
     struct Resident;
+    // SpawnBuddyCreatureAsync's end: the set-up still under way waited for, then the creature
+    // adopted (the run relics applied, a saved HP snapshot taken, listed as a resident).
+    platform::async::Task<domain::BuddyCreature*> AdoptAfterSetUp(std::unique_ptr<Resident> resident,
+                                                                  std::shared_ptr<const domain::Buddy> buddy,
+                                                                  platform::async::Task<void> initializing);
+    domain::BuddyCreature* Adopt(std::unique_ptr<Resident> resident, const domain::Buddy& buddy);
     catalog::SpecLookup* Lookup() const;
     void DestroyCards(domain::BuddyHandsState& state);
     void DiscardHandsState(const std::string& code);

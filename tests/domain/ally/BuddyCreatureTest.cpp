@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "domain/ally/BuddyCreature.h"
 #include "domain/creature/StatOverride.h"
+#include "platform/async/CompletionSource.h"
 #include "platform/base/Log.h"
 #include "tests/fixtures/AllyFixture.h"
 
@@ -148,6 +150,45 @@ TEST_F(BuddyCreatureTest, SetUpEntersIdleAndTheAttackHitsEachTargetOnce) {
     EXPECT_FLOAT_EQ(a->CurrentHp(), 80.0f);
     EXPECT_FLOAT_EQ(b->CurrentHp(), 80.0f);
     EXPECT_EQ(buddy->GetCreatureHandler().Current(), buddy->IdleState.get());
+}
+
+// A battle still making the HP bar when asked for it, or failing to make it.
+class LateBarBattle final : public test::SpiritBattle {
+public:
+    bool fails = false;
+    platform::async::CompletionSource<IHpBar*> hpBar;
+    platform::async::Task<IHpBar*> CreateHpBar(platform::async::CancellationToken) override {
+        if (fails) return platform::async::Task<IHpBar*>::FromException(std::make_exception_ptr(std::runtime_error("no bar")));
+        return hpBar.Task();
+    }
+};
+
+// The set-up derives the stats and enters idle only after the base spawn: it waits for a bar
+// still coming, and a bar that fails ends it without either.
+TEST_F(BuddyCreatureTest, TheSetUpWaitsForTheBaseSpawnAndEndsWithItsFailure) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "fails" : "later");
+        LateBarBattle late;
+        late.fails = fails;
+        const auto buddy = MakeBuddy(50, 100);
+        BuddyCreature creature;
+        creature.Construct(&late);
+        creature.Initialize();
+        auto setUp = creature.InitializeBuddy(buddy, hero.get());
+        EXPECT_EQ(creature.DisplayName(), "Cat");
+        EXPECT_FLOAT_EQ(HpBonus(creature), 0.0f) << "nothing derived before the base spawn ended";
+        EXPECT_NE(creature.GetCreatureHandler().Current(), creature.IdleState.get());
+        if (fails) {
+            ASSERT_TRUE(setUp.IsFaulted());
+            EXPECT_THROW(setUp.Result(), std::runtime_error);
+            continue;
+        }
+        EXPECT_FALSE(setUp.IsCompleted());
+        late.hpBar.SetResult(nullptr);
+        ASSERT_TRUE(setUp.IsCompletedSuccessfully());
+        EXPECT_FLOAT_EQ(HpBonus(creature), static_cast<float>(BuddyCreature::BaseMaxHp(buddy.get(), hero.get())));
+        EXPECT_EQ(creature.GetCreatureHandler().Current(), creature.IdleState.get());
+    }
 }
 
 }  // namespace

@@ -1095,6 +1095,46 @@ TEST_F(CardTest, InHandListsFollowTheCallersToken) {
     }
 }
 
+// Each source holds one modifier: a new one from the same source replaces it, the sums count
+// every source's, and taking one source's off leaves the others' (the list outgrows its first
+// storage from the second source on). A card made after one with modifiers was freed has none.
+TEST_F(CardTest, ModifiersAreHeldOnePerSourceAndSummed) {
+    const int sources[3] = {};
+    const struct Step {
+        int source;
+        bool remove;
+        int32_t continuous, discount;
+        int32_t count, cost;  // ContinuousCount and Cost after the step (the base cost is 5)
+    } steps[] = {
+        {0, false, 1, 1, 2, 4}, {1, false, 2, 0, 4, 4}, {2, false, 0, 2, 4, 2}, {0, false, 3, 0, 6, 3},
+        {1, true, 0, 0, 4, 3},  {0, true, 0, 0, 1, 3},  {1, true, 0, 0, 1, 3},  {2, true, 0, 0, 1, 5},
+        {1, false, -3, -1, -2, 6},
+    };
+    auto card = MakeCard("C", {AbilityRow("C", 0, 5)});
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        const void* source = &sources[step.source];
+        if (step.remove) {
+            card->RemoveModifier(source);
+        } else {
+            CardModifier m;
+            m.Continuous = step.continuous;
+            m.Discount = step.discount;
+            card->ApplyModifier(source, m);
+        }
+        EXPECT_EQ(card->ContinuousCount(), step.count) << "step " << i;
+        EXPECT_EQ(card->Cost(), step.cost) << "step " << i;
+    }
+    card.reset();
+    auto next = MakeCard("C", {AbilityRow("C", 0, 5)});
+    EXPECT_EQ(next->ContinuousCount(), 1);
+    CardModifier m;
+    m.Continuous = 1;
+    next->ApplyModifier(&sources[0], m);
+    EXPECT_EQ(next->ContinuousCount(), 2);
+    EXPECT_EQ(next->Cost(), 5);
+}
+
 TEST_F(CardTest, BattleEndClearsModifiersAndPutsASelfEnhancingCardBack) {
     auto card = MakeCard("C", {AbilityRow("C", 0, 1, "[" + Rec("r", R"(,"ramp":true)") + "]"), AbilityRow("C", 1, 1)});
     EXPECT_TRUE(card->IsUseRamp());

@@ -1,4 +1,5 @@
-// The bars a creature's spawn asks its battle for: made at once, still coming, none, or failing.
+// The bars a creature's spawn asks its battle for: made at once, still coming, none, or failing;
+// and the steps a kind adds after the base spawn.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 #include "domain/creature/Creature.h"
 #include "domain/creature/IOverheadBars.h"
+#include "domain/creature/Player.h"
+#include "domain/creature/StatOverride.h"
 #include "platform/async/CompletionSource.h"
 #include "tests/fixtures/CreatureFixture.h"
 
@@ -147,6 +150,47 @@ TEST_F(CreatureSpawnTest, AnHpBarThatFailsFailsTheSpawnAfterTheBuffBarWasMade) {
         EXPECT_EQ(creature.HpBar(), nullptr);
         EXPECT_EQ(creature.BuffBar(), &battle.buff);
         EXPECT_EQ(made.spawned, 0);
+    }
+}
+
+// The hero's own steps (here its stat override) follow the base spawn: within the call when the
+// bars are made at once, only once they came when they are still coming, and never when a bar
+// fails, whose failure ends the hero's spawn too.
+TEST_F(CreatureSpawnTest, TheHerosOwnStepsRunOnceTheBaseSpawnEndedWell) {
+    const struct {
+        Answer hp;
+        bool doneAtOnce, pending, faulted;
+    } cases[] = {
+        {Answer::Ready, true, false, false},
+        {Answer::Later, false, true, false},
+        {Answer::Fails, false, false, true},
+        {Answer::Throws, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.hp));
+        BarBattle battle;
+        battle.hpAnswer = c.hp;
+        Player hero;
+        hero.Construct(&battle);
+        hero.SetStatOverrides({StatOverride{"Atk", 5}});
+        hero.Initialize();
+        int32_t spawned = 0;
+        const Subscription watch = hero.OnSpawn.Subscribe([&](Creature&) { ++spawned; });
+        auto spawn = hero.Spawn("h");
+        ASSERT_NE(hero.GetStats(), nullptr);
+        EXPECT_FLOAT_EQ(hero.GetStats()->GetValue("Atk"), c.doneAtOnce ? 15.0f : 10.0f);
+        EXPECT_EQ(spawn.IsCompletedSuccessfully(), c.doneAtOnce);
+        EXPECT_EQ(spawn.IsFaulted(), c.faulted);
+        EXPECT_EQ(spawned, c.doneAtOnce ? 1 : 0);
+        if (c.faulted) {
+            EXPECT_THROW(spawn.Result(), std::runtime_error);
+        }
+        if (!c.pending) continue;
+        EXPECT_FALSE(spawn.IsCompleted());
+        battle.hpLater.SetResult(&battle.hp);
+        ASSERT_TRUE(spawn.IsCompletedSuccessfully());
+        EXPECT_FLOAT_EQ(hero.GetStats()->GetValue("Atk"), 15.0f);
+        EXPECT_EQ(spawned, 1);
     }
 }
 

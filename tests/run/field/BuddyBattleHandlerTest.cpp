@@ -6,16 +6,20 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "catalog/lookup/SpecLookup.h"
+#include "domain/ally/BuddyCreature.h"
 #include "domain/buff/CreatureBuffHandler.h"
 #include "domain/card/Card.h"
+#include "domain/creature/IOverheadBars.h"
 #include "managers/behaviors/GameBehaviors.h"
 #include "managers/observer/ObserverManager.h"
 #include "managers/time/TimeManager.h"
 #include "platform/async/Async.h"
+#include "platform/async/CompletionSource.h"
 #include "platform/async/OperationCanceledException.h"
 #include "platform/base/Log.h"
 #include "platform/loop/FrameLoop.h"
@@ -680,6 +684,52 @@ TEST_F(RosterTest, TheDeadComeBackAtTheNextRoomWithAShareOfTheirHpAndTheirEffect
 // A resumed run holds its buddies' saved HP until a room puts them on the stage: a capture made
 // before that (a save on the way to the first room) writes that HP as restored, in the order it
 // was restored; once a buddy stands on the stage its creature's HP counts instead.
+// A battle that is still making the HP bar when asked for it (one with a view), or fails to.
+class LateBarBattle final : public domain::test::RecordingBattle {
+public:
+    bool fails = false;
+    platform::async::CompletionSource<domain::IHpBar*> hpBar;
+    platform::async::Task<domain::IHpBar*> CreateHpBar(platform::async::CancellationToken) override {
+        if (fails) return platform::async::Task<domain::IHpBar*>::FromException(std::make_exception_ptr(std::runtime_error("no bar")));
+        return hpBar.Task();
+    }
+};
+
+// A buddy whose set-up is still under way joins the residents, with its saved HP, only once the
+// set-up ended; a set-up that fails fails the spawn and adds no resident.
+TEST_F(RosterTest, ASpawnedBuddyJoinsTheResidentsOnlyOnceItsSetUpEndedWell) {
+    const std::vector<std::string> savedCodes{"Bram"};
+    const std::vector<float> savedHp{12.0f};
+    const auto bram = lookup.BuddyObject("Bram");
+    ASSERT_TRUE(bram);
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "fails" : "later");
+        Run().SetBuddyHpSnapshot(&savedCodes, &savedHp);
+        LateBarBattle late;
+        late.fails = fails;
+        late.hero = hero.get();
+        BuddyBattleHandler::Services services = ServicesShuffledBy(shuffle.get());
+        services.Context = &late;
+        roster.Bind(std::move(services));
+        auto spawning = roster.SpawnBuddyCreatureAsync(bram, {});
+        EXPECT_TRUE(roster.Residents().empty());
+        if (fails) {
+            ASSERT_TRUE(spawning.IsFaulted());
+            EXPECT_THROW(spawning.Result(), std::runtime_error);
+        } else {
+            EXPECT_FALSE(spawning.IsCompleted());
+            late.hpBar.SetResult(nullptr);
+            ASSERT_TRUE(spawning.IsCompletedSuccessfully());
+            domain::BuddyCreature* creature = spawning.Result();
+            ASSERT_NE(creature, nullptr);
+            EXPECT_EQ(roster.Residents(), std::vector<domain::Creature*>{creature});
+            EXPECT_EQ(creature->CurrentHp(), 12.0f);
+        }
+        // The residents go while the battle they were made in is still here.
+        roster.StartOver();
+    }
+}
+
 TEST_F(RosterTest, TheHpCaptureKeepsTheRestoredHpOfBuddiesNotOnTheStageYet) {
     const std::vector<std::string> savedCodes{"Bram", "Kitsu"};
     const std::vector<float> savedHp{12.0f, 7.0f};

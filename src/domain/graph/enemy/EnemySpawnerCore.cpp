@@ -38,11 +38,101 @@ platform::async::Task<bool> ApplyOverride(IEnemyPresentation& presentation, Enem
     co_return true;
 }
 
+// The run's base HP and attack with the node's scaling, as a spawn hands them on.
+struct Scaling {
+    int32_t BaseHp, BaseAtk;
+    float HpMultiplier, AtkMultiplier;
+    int32_t HpOffset, AtkOffset;
+};
+
+const EnemyGraphSettings& SettingsOf(const EnemyDefinition& def) {
+    static const EnemyGraphSettings fresh;
+    return def.Settings ? *def.Settings : fresh;
+}
+
+// The collider of the map's look, then the creature's set-up; gives the look (in merged when
+// the map's variant differs from the default look).
+const EnemyAppearance& ShapeAndInitialize(Enemy& enemy, const EnemyGraphSettings& settings, const std::string& mapKey,
+                                          EnemyAppearance& merged) {
+    const EnemyAppearance& look = settings.ResolveAppearance(mapKey, merged);
+    enemy.ApplyColliderShape(look.BoxColliderSize, look.BoxColliderOffset);
+    enemy.Initialize();
+    return look;
+}
+
+// What the enemy takes of its definition before it spawns.
+void TakeDefinition(Enemy& enemy, const EnemyDefinition& def) {
+    enemy.EnemyTypeCode = def.CodeName;
+    enemy.DisplayNameKey = def.DisplayNameKey;
+    if (def.AnimationMap) enemy.AnimationMap = def.AnimationMap;
+    enemy.SetRootSelector(def.Root ? def.Root->CloneForInstance() : nullptr);
+}
+
+// The scaled HP and attack and the graph's stat bonuses on the spawned enemy, and its death.
+void ScaleSpawned(Enemy& enemy, const EnemyDefinition& def, const Scaling& scaling) {
+    Stats* stats = enemy.GetStats();
+    // The keys are made once, not as a text copy for each bonus of each enemy.
+    static const core::StatKey overrideKey{EnemySpawnerCore::STAT_OVERRIDE_KEY};
+    static const core::StatKey graphBonusKey{EnemySpawnerCore::GRAPH_BONUS_KEY};
+    // HP and attack are the stats' own primaries (the stats of those codes): no lookup by code.
+    if (stats && scaling.BaseHp > 0 && stats->hpStat)
+        stats->hpStat->SetPermanentBonus(
+            overrideKey, static_cast<float>(EnemySpawnerCore::ScaledHp(scaling.BaseHp, scaling.HpMultiplier, scaling.HpOffset)));
+    if (stats && scaling.BaseAtk > 0 && stats->atkStat)
+        stats->atkStat->SetPermanentBonus(
+            overrideKey, static_cast<float>(EnemySpawnerCore::ScaledAtk(scaling.BaseAtk, scaling.AtkMultiplier, scaling.AtkOffset)));
+    if (stats && def.Settings) {
+        for (const auto& bonus : def.Settings->StatBonuses) {
+            if (!bonus || bonus->StatCode.empty() || bonus->StatCode == "Hp" || bonus->StatCode == "Atk") continue;
+            if (Stats::Stat* stat = stats->GetStat(bonus->StatCode)) stat->SetPermanentBonus(graphBonusKey, bonus->Value);
+        }
+    }
+    if (def.DeathState) enemy.DeathState = def.DeathState;
+}
+
+platform::async::Task<std::unique_ptr<Enemy>> ScaleAfterSpawn(std::unique_ptr<Enemy> enemy, std::shared_ptr<const EnemyDefinition> def,
+                                                              platform::async::Task<void> spawning, Scaling scaling) {
+    co_await std::move(spawning);
+    ScaleSpawned(*enemy, *def, scaling);
+    co_return enemy;
+}
+
+// A spawn with a presentation: the enemy's visuals are loaded, each load waited for.
+platform::async::Task<std::unique_ptr<Enemy>> SpawnPresented(std::shared_ptr<const EnemyDefinition> def, IBattleContext* context,
+                                                             Scaling scaling, platform::async::CancellationToken ct);
+
 }  // namespace
 
 platform::async::Task<std::unique_ptr<Enemy>> EnemySpawnerCore::Spawn(std::shared_ptr<const EnemyDefinition> def, IBattleContext* context,
                                                             int32_t baseHp, int32_t baseAtk, float hpMultiplier, float atkMultiplier,
                                                             int32_t hpOffset, int32_t atkOffset, platform::async::CancellationToken ct) {
+    const Scaling scaling{baseHp, baseAtk, hpMultiplier, atkMultiplier, hpOffset, atkOffset};
+    if (!def || !context || context->EnemyPresentation() || ct.IsCancellationRequested())
+        return SpawnPresented(std::move(def), context, scaling, std::move(ct));
+    // A battle without a presentation (every simulated one) loads nothing: its enemy is built at
+    // once, without a coroutine frame, when the enemy's own spawn ends at once. A throw ends the
+    // returned task, as it would end a coroutine's.
+    using Spawned = platform::async::Task<std::unique_ptr<Enemy>>;
+    try {
+        auto enemy = std::make_unique<Enemy>(std::make_unique<CreatureBuffHandler>());
+        enemy->Construct(context);
+        const std::string mapKey = context->CurrentChapterMapKey().value_or(std::string());
+        EnemyAppearance merged;
+        ShapeAndInitialize(*enemy, SettingsOf(*def), mapKey, merged);
+        TakeDefinition(*enemy, *def);
+        auto spawning = enemy->Spawn(def->CodeName);
+        if (!spawning.IsCompletedSuccessfully()) return ScaleAfterSpawn(std::move(enemy), std::move(def), std::move(spawning), scaling);
+        ScaleSpawned(*enemy, *def, scaling);
+        return Spawned::FromResult(std::move(enemy));
+    } catch (...) {
+        return Spawned::FromException(std::current_exception());
+    }
+}
+
+namespace {
+
+platform::async::Task<std::unique_ptr<Enemy>> SpawnPresented(std::shared_ptr<const EnemyDefinition> def, IBattleContext* context,
+                                                             Scaling scaling, platform::async::CancellationToken ct) {
     if (ct.IsCancellationRequested()) throw platform::async::OperationCanceledException(ct);
     if (!def) {
         log::Error("[EnemySpawnerCore] def가 null입니다.");
@@ -69,14 +159,11 @@ platform::async::Task<std::unique_ptr<Enemy>> EnemySpawnerCore::Spawn(std::share
         if (ct.IsCancellationRequested()) co_return enemy;
     }
 
-    static const EnemyGraphSettings fresh;
-    const EnemyGraphSettings& settings = def->Settings ? *def->Settings : fresh;
+    const EnemyGraphSettings& settings = SettingsOf(*def);
     const std::string mapKey = context->CurrentChapterMapKey().value_or(std::string());
     // Most maps show the default look: it is read where it is, not copied.
     EnemyAppearance merged;
-    const EnemyAppearance& look = settings.ResolveAppearance(mapKey, merged);
-    enemy->ApplyColliderShape(look.BoxColliderSize, look.BoxColliderOffset);
-    enemy->Initialize();
+    const EnemyAppearance& look = ShapeAndInitialize(*enemy, settings, mapKey, merged);
 
     if (presentation && EnemyGraphSettings::HasRef(look.AnimatorOverrideRef)) {
         auto applying = ApplyOverride(*presentation, *enemy, look.AnimatorOverrideRef, ct);
@@ -95,31 +182,14 @@ platform::async::Task<std::unique_ptr<Enemy>> EnemySpawnerCore::Spawn(std::share
     }
 
     if (presentation) presentation->SetObjectName(*enemy, def->CodeName);
-    enemy->EnemyTypeCode = def->CodeName;
-    enemy->DisplayNameKey = def->DisplayNameKey;
-    if (def->AnimationMap) enemy->AnimationMap = def->AnimationMap;
-    enemy->SetRootSelector(def->Root ? def->Root->CloneForInstance() : nullptr);
+    TakeDefinition(*enemy, *def);
 
     auto spawning = enemy->Spawn(def->CodeName);
     co_await std::move(spawning);
-
-    Stats* stats = enemy->GetStats();
-    // The keys are made once, not as a text copy for each bonus of each enemy.
-    static const core::StatKey overrideKey{STAT_OVERRIDE_KEY};
-    static const core::StatKey graphBonusKey{GRAPH_BONUS_KEY};
-    // HP and attack are the stats' own primaries (the stats of those codes): no lookup by code.
-    if (stats && baseHp > 0 && stats->hpStat)
-        stats->hpStat->SetPermanentBonus(overrideKey, static_cast<float>(ScaledHp(baseHp, hpMultiplier, hpOffset)));
-    if (stats && baseAtk > 0 && stats->atkStat)
-        stats->atkStat->SetPermanentBonus(overrideKey, static_cast<float>(ScaledAtk(baseAtk, atkMultiplier, atkOffset)));
-    if (stats && def->Settings) {
-        for (const auto& bonus : def->Settings->StatBonuses) {
-            if (!bonus || bonus->StatCode.empty() || bonus->StatCode == "Hp" || bonus->StatCode == "Atk") continue;
-            if (Stats::Stat* stat = stats->GetStat(bonus->StatCode)) stat->SetPermanentBonus(graphBonusKey, bonus->Value);
-        }
-    }
-    if (def->DeathState) enemy->DeathState = def->DeathState;
+    ScaleSpawned(*enemy, *def, scaling);
     co_return enemy;
 }
+
+}  // namespace
 
 }  // namespace cb::domain

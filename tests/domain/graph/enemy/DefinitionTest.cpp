@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
+#include "domain/creature/IOverheadBars.h"
 #include "domain/graph/enemy/EnemyGraphReader.h"
 #include "domain/graph/enemy/EnemySpawnerCore.h"
 #include "domain/graph/enemy/IEnemyPresentation.h"
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/async/CompletionSource.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 #include "tests/domain/graph/enemy/GraphFixture.h"
@@ -314,6 +318,43 @@ TEST_F(EnemySpawnTest, WithoutPresentationAnEnemyIsBuiltWithoutVisualsAndScaled)
     EXPECT_EQ(stats.GetStat("Evas")->GetBonusValue(EnemySpawnerCore::GRAPH_BONUS_KEY), 7.0f) << "the later entry wins";
     EXPECT_EQ(enemy->CurrentHp(), enemy->MaxHp()) << "the enemy starts at full HP";
     EXPECT_EQ(Turn(*enemy), "a") << "the graph drives it";
+}
+
+// A battle without a presentation that is still making the HP bar when asked (or fails to): the
+// scaling waits for the enemy's own spawn, and a failed spawn fails the enemy's.
+class LateBarBattle final : public GraphBattle {
+public:
+    bool fails = false;
+    platform::async::CompletionSource<IHpBar*> hpBar;
+    platform::async::Task<IHpBar*> CreateHpBar(platform::async::CancellationToken) override {
+        if (fails) return platform::async::Task<IHpBar*>::FromException(std::make_exception_ptr(std::runtime_error("no bar")));
+        return hpBar.Task();
+    }
+};
+
+TEST_F(EnemySpawnTest, WithoutPresentationTheScalingWaitsForTheEnemysOwnSpawn) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "fails" : "later");
+        LateBarBattle battle;
+        battle.fails = fails;
+        auto task = EnemySpawnerCore::Spawn(Def(R"({"StatBonuses": [{"StatCode": "Evas", "Value": 5}]})"), &battle, 120, 10, 1.5f,
+                                            1.25f, 0, 0, {});
+        if (fails) {
+            ASSERT_TRUE(task.IsFaulted());
+            EXPECT_THROW(task.Result(), std::runtime_error);
+            continue;
+        }
+        ASSERT_FALSE(task.IsCompleted());
+        battle.hpBar.SetResult(nullptr);
+        ASSERT_TRUE(task.IsCompletedSuccessfully());
+        std::unique_ptr<Enemy> enemy = std::move(task.Result());
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_EQ(enemy->EnemyTypeCode, "Orc");
+        Stats& stats = *enemy->GetStats();
+        EXPECT_EQ(stats.GetStat("Hp")->GetBonusValue(EnemySpawnerCore::STAT_OVERRIDE_KEY), 180.0f);
+        EXPECT_EQ(stats.GetStat("Atk")->GetBonusValue(EnemySpawnerCore::STAT_OVERRIDE_KEY), 12.0f);
+        EXPECT_EQ(stats.GetStat("Evas")->GetBonusValue(EnemySpawnerCore::GRAPH_BONUS_KEY), 5.0f);
+    }
 }
 
 TEST_F(EnemySpawnTest, ABaseOfZeroLeavesTheStatAlone) {
