@@ -20,6 +20,7 @@
 #include "domain/context/IEnemyField.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/CreatureDamageCalculator.h"
+#include "domain/creature/CreatureHpHandler.h"
 #include "domain/creature/DamageResolution.h"
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/Stats.h"
@@ -127,14 +128,13 @@ AutoPlayCapture::BuffEffect AutoPlayCapture::KnownBuffEffectOf(const domain::Car
     return effect;
 }
 
-// Inline in the capture, which asks it for every living enemy.
-[[gnu::always_inline]] inline int32_t AutoPlayCapture::ThreatOn(const domain::Creature* hero,
-                                                                std::span<domain::Creature* const> standingBuddies,
-                                                                const domain::Creature& enemy) {
-    int64_t threat = 0;
-    if (hero != nullptr) threat += hero->GetMarkDamageFrom(&enemy);
-    for (const domain::Creature* buddy : standingBuddies) threat += buddy->GetMarkDamageFrom(&enemy);
-    return static_cast<int32_t>(std::min<int64_t>(threat, std::numeric_limits<int32_t>::max()));
+// Inline in the capture, which asks it for the hero and every standing buddy. Most of them hold
+// no mark at most captures: they are not walked.
+[[gnu::always_inline]] inline int32_t AutoPlayCapture::AddThreatsOn(const domain::Creature& ally, size_t enemyCount) {
+    const domain::CreatureHpHandler& hp = ally.HpHandler();
+    if (!hp.HasMarkDamage()) return 0;
+    return hp.AddMarkDamageFrom(std::span<const int64_t>(_enemyIds.data(), enemyCount),
+                                std::span<int64_t>(_threats.data(), enemyCount));
 }
 
 bool AutoPlayCapture::IsSeriousRoom(const domain::BattleFieldFacet& context) {
@@ -195,6 +195,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
                                                const std::set<const domain::Card*>& unplayable, CaptureScope scope) {
     _map.clear();
     _enemies.clear();
+    _enemyIds.clear();
     _allies.clear();
     _candidateCount = 0;
     BattleSnapshot& s = _snapshot;
@@ -278,6 +279,8 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     // Each list holds at most its count, so room made for counts this large stays room.
     if (_alive.size() > _enemyRoom) {
         _enemies.reserve(_alive.size());
+        _enemyIds.reserve(_alive.size());
+        _threats.resize(_alive.size());
         s.Enemies.reserve(_alive.size());
         _enemyRoom = _alive.size();
     }
@@ -302,43 +305,53 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         e.Hp = Truncate(enemy->CurrentHp());
         const domain::Stats* stats = enemy->GetStats();
         e.Shield = stats != nullptr && stats->shieldStat != nullptr ? Truncate(stats->shieldStat->Value()) : 0;
-        e.Threat = ThreatOn(hero, _standingBuddies, *enemy);
         e.Stats = domain::CreatureDamageCalculator::ReadTargetStats(*enemy);
         _enemies.push_back(enemy);
+        _threats[_enemyIds.size()] = 0;
+        _enemyIds.push_back(enemy->InstanceId());
     }
-
     s.Player.Attacker = domain::CreatureDamageCalculator::ReadAttackerStats(*caster);
     s.Player.Mana = mana;
     const Vitals casterVitals = VitalsOf(*caster);
     s.Player.Shield = casterVitals.Shield;
-    s.Player.IncomingDamage = caster->TotalMarkDamage();
     s.Player.Hp = casterVitals.Hp;
     s.Player.MaxHp = casterVitals.MaxHp;
 
+    // An enemy's threat is the damage previewed from it on the hero (standing or not) and on
+    // every standing buddy. Each of them has its marks walked once, for its share of every
+    // enemy's threat and for the damage previewed on it (its ally entry's), not once per enemy
+    // and again for the sum.
+    const size_t enemyCount = _enemyIds.size();
+    const bool heroStands = hero != nullptr && hero->IsAlive();
+    if (hero != nullptr && !heroStands) AddThreatsOn(*hero, enemyCount);
+    bool casterStands = false;  // the caster is one of the allies listed, its previewed damage read
     // The standing allies: the hero first (when standing), then the standing buddies, in one walk
     // with one place each entry is made in.
-    const bool heroStands = hero != nullptr && hero->IsAlive();
     const size_t buddiesStanding = _standingBuddies.size();
     int32_t allyIndex = 0;  // the allies' list's size, counted here rather than read back from it
     for (size_t i = heroStands ? 0 : 1; i <= buddiesStanding; ++i) {
         domain::Creature* ally = i == 0 ? hero : _standingBuddies[i - 1];
-        AllySnapshot a;
+        AllySnapshot& a = s.Allies.emplace_back();
         a.Index = allyIndex++;
+        a.IncomingDamage = AddThreatsOn(*ally, enemyCount);
         // The caster's figures were just read for the player's snapshot: the same ones serve.
         if (ally == caster) {
             a.Hp = s.Player.Hp;
             a.MaxHp = s.Player.MaxHp;
             a.Shield = s.Player.Shield;
-            a.IncomingDamage = s.Player.IncomingDamage;
+            s.Player.IncomingDamage = a.IncomingDamage;
+            casterStands = true;
         } else {
             const Vitals v = VitalsOf(*ally);
             a.Hp = v.Hp;
             a.MaxHp = v.MaxHp;
             a.Shield = v.Shield;
-            a.IncomingDamage = ally->TotalMarkDamage();
         }
-        s.Allies.push_back(a);
         _allies.push_back(ally);
+    }
+    if (!casterStands) s.Player.IncomingDamage = caster->TotalMarkDamage();
+    for (size_t i = 0; i < enemyCount; ++i) {
+        s.Enemies[i].Threat = static_cast<int32_t>(std::min<int64_t>(_threats[i], std::numeric_limits<int32_t>::max()));
     }
 
     int32_t offered = 0;  // the map's size, counted here rather than read back from it

@@ -103,10 +103,10 @@ private:
                             domain::Creature& caster);
     // ReadVitals, inline in the capture.
     static Vitals VitalsOf(const domain::Creature& creature);
-    // The damage previewed from the enemy on the allied side: on the hero (may be null) and on each
-    // standing buddy.
-    static int32_t ThreatOn(const domain::Creature* hero, std::span<domain::Creature* const> standingBuddies,
-                            const domain::Creature& enemy);
+    // Adds the damage previewed on the ally from each of the first enemyCount enemies to their
+    // threats (_threats) and returns all the damage previewed on it (TotalMarkDamage). A
+    // threat sums every ally's marks from the enemy in 64 bits, as the allies' sums were added.
+    int32_t AddThreatsOn(const domain::Creature& ally, size_t enemyCount);
 
     struct KnownBuffEffect {
         const void* Tables = nullptr;  // the tables it was read from
@@ -126,6 +126,11 @@ private:
     BattleSnapshot _snapshot;
     std::vector<domain::Creature*> _alive;
     std::vector<domain::Creature*> _standingBuddies;  // the capture's, kept for its storage
+    // The capture's, kept for their storage: the enemies' instance ids (in _enemies' order) and
+    // each enemy's threat summed over the allies (sized with the enemies' lists, for _enemyRoom
+    // enemies).
+    std::vector<int64_t> _enemyIds;
+    std::vector<int64_t> _threats;
     std::string _verb;  // the hand-select verb, kept for its storage
     // The largest counts the lists were sized for: the enemies (_enemies, the snapshot's), the
     // allies (_allies, the snapshot's) and the hand (_candidates, _map, the snapshot's).

@@ -789,15 +789,16 @@ bool Card::FindHandSelectRequirement(IBattleContext* battle, int32_t& count, Han
 // ---- auto-play
 
 void Card::ReadAutoFacts() const {
-    // The level's objects read first, as GetAutoPhase would read them.
+    // The level's objects read first, as GetAutoPhase would read them, and once for every answer.
     const CardAbilityBehaviors& current = CurrentParsed();
-    autoFacts_.Phase = GetAutoPhase();
+    const bool purgesDeck = HasKeyword<CKeyExtinction>();
+    autoFacts_.Phase = current.ExecutesAnything() ? current.ExecutePhase() : AutoPhaseWithoutExecute(purgesDeck);
     autoFacts_.TargetType = TargetType();
     autoFacts_.UseChecksAskBattle =
         (HeldKeywordKinds(current) & KeywordKindsAsked::Execute) != 0 || !current.UseConditions.empty();
     autoFacts_.MaySelectHand = current.ExecuteMaySelectHand();
-    autoFacts_.PurgesDeck = HasKeyword<CKeyExtinction>();
-    autoFacts_.WorksWhileHeld = WorksWhileHeld();
+    autoFacts_.PurgesDeck = purgesDeck;
+    autoFacts_.WorksWhileHeld = WorksWhileHeld(current);
     autoFactsEnhance_ = Enhance();
     autoFactsRead_ = true;
 }

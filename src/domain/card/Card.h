@@ -180,14 +180,7 @@ public:
     bool HasNextTurnBehaviors() const { return !Behaviors(CardTiming::NextTurn).empty(); }
     // The current ability acts while the card is held (remain, turn start, added, damage taken
     // or card played in hand).
-    bool WorksWhileHeld() const {
-        constexpr uint32_t held = CardAbilityBehaviors::TimingBit(CardTiming::RemainOnHands) |
-                                  CardAbilityBehaviors::TimingBit(CardTiming::TurnStartOnHands) |
-                                  CardAbilityBehaviors::TimingBit(CardTiming::AddHand) |
-                                  CardAbilityBehaviors::TimingBit(CardTiming::TakeDamageOnHands) |
-                                  CardAbilityBehaviors::TimingBit(CardTiming::ExeCardOnHands);
-        return CurrentParsed().FillsAnyList(held);
-    }
+    bool WorksWhileHeld() const { return WorksWhileHeld(CurrentParsed()); }
     // The largest hit count per use among the damage behaviours of the current level (1 without).
     int32_t AttackCountPerUse() const;
     // The motion of the first execute behaviour (None without any).
@@ -379,8 +372,7 @@ public:
     // ---- auto-play
     AutoPhase GetAutoPhase() const {
         const CardAbilityBehaviors& current = CurrentParsed();
-        if (current.ExecutesAnything()) return current.ExecutePhase();
-        return HasKeyword<CKeyExtinction>() ? AutoPhase::Dump : AutoPhase::None;
+        return current.ExecutesAnything() ? current.ExecutePhase() : AutoPhaseWithoutExecute(HasKeyword<CKeyExtinction>());
     }
     CardEffectEstimate GetAutoEstimate(IBattleContext* battle) const;
     // The same into estimate (cleared first), for a caller that asks it of every hand card at
@@ -471,6 +463,17 @@ private:
     bool PassesUseChecksSlow(IHandCard* handCard, IBattleContext* battle) const;
     void ReadAutoFacts() const;
     void ReadAutoEstimate(IBattleContext* battle) const;
+    // WorksWhileHeld of those objects of the current level.
+    static bool WorksWhileHeld(const CardAbilityBehaviors& current) {
+        constexpr uint32_t held = CardAbilityBehaviors::TimingBit(CardTiming::RemainOnHands) |
+                                  CardAbilityBehaviors::TimingBit(CardTiming::TurnStartOnHands) |
+                                  CardAbilityBehaviors::TimingBit(CardTiming::AddHand) |
+                                  CardAbilityBehaviors::TimingBit(CardTiming::TakeDamageOnHands) |
+                                  CardAbilityBehaviors::TimingBit(CardTiming::ExeCardOnHands);
+        return current.FillsAnyList(held);
+    }
+    // GetAutoPhase of a level that executes nothing, whether the card purges the deck given.
+    static AutoPhase AutoPhaseWithoutExecute(bool purgesDeck) { return purgesDeck ? AutoPhase::Dump : AutoPhase::None; }
     // The card's level, keywords or target type changed: the kept auto-play answers are read again.
     void ForgetAutoAnswers() {
         autoFactsRead_ = false;

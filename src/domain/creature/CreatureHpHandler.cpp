@@ -255,6 +255,19 @@ int32_t CreatureHpHandler::TotalMarkDamage() const {
     return sum;
 }
 
+int32_t CreatureHpHandler::AddMarkDamageFrom(std::span<const int64_t> sourceIds, std::span<int64_t> sums) const {
+    int32_t total = 0;
+    // Each source's sum and the total grow mark by mark in list order, as the walks of the two
+    // questions add them.
+    ForEachMark([&](const Mark& mark) {
+        total += mark.Damage;
+        if (!mark.HasSourceId) return;
+        for (size_t i = 0; i < sourceIds.size(); ++i)
+            if (sourceIds[i] == mark.SourceId) sums[i] += mark.Damage;
+    });
+    return total;
+}
+
 int32_t CreatureHpHandler::MarkDamage(std::string_view key) const {
     const Mark* mark = FindMark(key);
     return mark == nullptr ? 0 : mark->Damage;

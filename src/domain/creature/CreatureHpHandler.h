@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,9 @@ public:
     // The marks whose key ends with "_" + the instance id (ordinal comparison).
     int32_t GetMarkDamageFrom(int64_t sourceInstanceId) const;
     int32_t TotalMarkDamage() const;
+    // Both of the above in one walk over the marks: adds GetMarkDamageFrom(sourceIds[i]) to
+    // sums[i] for every i (sums at least as long as sourceIds) and returns TotalMarkDamage.
+    int32_t AddMarkDamageFrom(std::span<const int64_t> sourceIds, std::span<int64_t> sums) const;
     int32_t MarkDamage(std::string_view key) const;
     bool IsSliderOnly(std::string_view key) const;
 

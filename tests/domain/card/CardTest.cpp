@@ -1334,6 +1334,11 @@ TEST_F(CardTest, KeptAutoPlayAnswersFollowEveryChangeOfTheCard) {
         {"level 1", [](Card& c) { c.SetEnhance(1); }, AutoPhase::Attack, T::OneTarget, false, true, true, true},
         {"level 2 written", [](Card& c) { c.EnhanceRx().SetValue(2); }, AutoPhase::None, T::Player, true, false, false,
          false},
+        // A level that executes nothing is dumped once it purges the deck.
+        {"extinction added where nothing executes", [](Card& c) { c.AddKeyword(std::make_unique<CKeyExtinction>()); },
+         AutoPhase::Dump, T::Player, true, false, true, false},
+        {"extinction taken where nothing executes", [&](Card& c) { c.RemoveKeyword(extinction); }, AutoPhase::None,
+         T::Player, true, false, false, false},
         {"level 0 written", [](Card& c) { c.EnhanceRx().SetValue(0); }, AutoPhase::Attack, T::OneTarget, false, false,
          false, false},
         {"refusing keyword added", [](Card& c) { c.AddKeyword(std::make_unique<CKeyUnavailable>()); },

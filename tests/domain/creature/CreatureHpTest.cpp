@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "domain/creature/Creature.h"
@@ -361,6 +362,53 @@ TEST_F(CreatureHpTest, MarkKeysNameTheirSourceByTheExactDigitsAfterTheLastUnders
         EXPECT_EQ(hp.GetMarkDamageFrom(c.id), c.id == 77 ? 5 : 0) << c.key;
         EXPECT_EQ(hp.GetMarkDamageFrom(77), 5) << c.key;
     }
+}
+
+// One walk over the marks for several sources adds to each source's sum what asking for that
+// source alone answers, and returns the total: with marks from no source, from sources not
+// asked, cleared ones, past the few held in place, a source asked twice and no source asked.
+TEST_F(CreatureHpTest, MarksFromSeveralSourcesAddUpAsEachSourceAlone) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, int32_t>> marks;
+        std::vector<std::string> cleared;
+        std::vector<int64_t> sources;
+    } cases[] = {
+        {"no marks", {}, {}, {1, 2}},
+        {"one source each", {{"intent_1", 5}, {"intent_2", 7}}, {}, {2, 1}},
+        {"without a source and from none asked", {{"preview", 40}, {"intent_9", 3}, {"intent_1", 6}}, {}, {1, 2}},
+        {"two marks from one source", {{"intent_a_4", 2}, {"intent_b_4", 30}, {"intent_5", 1}}, {}, {4, 5}},
+        {"cleared", {{"intent_1", 5}, {"intent_2", 7}, {"intent_3", 11}}, {"intent_2"}, {1, 2, 3}},
+        {"past those held in place",
+         {{"intent_1", 1}, {"intent_2", 2}, {"intent_3", 4}, {"intent_4", 8}, {"intent_5", 16}, {"intent_1b_1", 32}},
+         {"intent_3"},
+         {5, 1, 3}},
+        {"a source asked twice", {{"intent_6", 9}, {"intent_7", 1}}, {}, {6, 6}},
+        {"no source asked", {{"intent_6", 9}, {"x", 4}}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        auto creature = MakeCreature("t");
+        CreatureHpHandler& hp = creature->HpHandler();
+        for (const auto& [key, damage] : c.marks) hp.SetMarkDamage(key, damage, false);
+        for (const std::string& key : c.cleared) hp.ClearMarkDamage(key);
+        // The sums are added to, not overwritten: each starts from its own figure.
+        std::vector<int64_t> sums;
+        for (size_t i = 0; i < c.sources.size(); ++i) sums.push_back(1000 * static_cast<int64_t>(i + 1));
+        EXPECT_EQ(hp.AddMarkDamageFrom(c.sources, sums), hp.TotalMarkDamage()) << c.name;
+        for (size_t i = 0; i < c.sources.size(); ++i) {
+            EXPECT_EQ(sums[i], 1000 * static_cast<int64_t>(i + 1) + hp.GetMarkDamageFrom(c.sources[i])) << c.name << " " << i;
+        }
+    }
+    // The figures themselves, for one case, so that the two questions compared with agree.
+    auto creature = MakeCreature("t");
+    CreatureHpHandler& hp = creature->HpHandler();
+    for (int32_t i = 1; i <= 6; ++i) hp.SetMarkDamage("intent_" + std::to_string(i % 3), 1 << i, false);
+    hp.SetMarkDamage("preview", 1 << 10, true);
+    std::vector<int64_t> sums{0, 0, 0};
+    const std::vector<int64_t> sources{0, 1, 2};
+    EXPECT_EQ(hp.AddMarkDamageFrom(sources, sums), (1 << 10) + (1 << 4) + (1 << 5) + (1 << 6));
+    // Set again under one key, each source's mark holds its last damage.
+    EXPECT_EQ(sums, (std::vector<int64_t>{1 << 6, 1 << 4, 1 << 5}));
 }
 
 TEST_F(CreatureHpTest, ShieldMarksRefreshTheDamageMarks) {
