@@ -13,6 +13,7 @@
 #include "platform/async/CompletionSource.h"
 #include "platform/base/Log.h"
 #include "tests/fixtures/AllyFixture.h"
+#include "tests/fixtures/LateBarBattle.h"
 
 namespace cb::domain {
 namespace {
@@ -153,15 +154,7 @@ TEST_F(BuddyCreatureTest, SetUpEntersIdleAndTheAttackHitsEachTargetOnce) {
 }
 
 // A battle still making the HP bar when asked for it, or failing to make it.
-class LateBarBattle final : public test::SpiritBattle {
-public:
-    bool fails = false;
-    platform::async::CompletionSource<IHpBar*> hpBar;
-    platform::async::Task<IHpBar*> CreateHpBar(platform::async::CancellationToken) override {
-        if (fails) return platform::async::Task<IHpBar*>::FromException(std::make_exception_ptr(std::runtime_error("no bar")));
-        return hpBar.Task();
-    }
-};
+using LateBarBattle = testsupport::LateBarBattle<test::SpiritBattle>;
 
 // The set-up derives the stats and enters idle only after the base spawn: it waits for a bar
 // still coming, and a bar that fails ends it without either.

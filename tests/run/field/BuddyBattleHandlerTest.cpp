@@ -32,6 +32,7 @@
 #include "tables/schema/SpecTables.h"
 #include "tests/fixtures/BuddyRunFixture.h"
 #include "tests/fixtures/CreatureFixture.h"
+#include "tests/fixtures/LateBarBattle.h"
 #include "tests/fixtures/LocalizationFixture.h"
 #include "tests/fixtures/LookupFixture.h"
 
@@ -685,15 +686,7 @@ TEST_F(RosterTest, TheDeadComeBackAtTheNextRoomWithAShareOfTheirHpAndTheirEffect
 // before that (a save on the way to the first room) writes that HP as restored, in the order it
 // was restored; once a buddy stands on the stage its creature's HP counts instead.
 // A battle that is still making the HP bar when asked for it (one with a view), or fails to.
-class LateBarBattle final : public domain::test::RecordingBattle {
-public:
-    bool fails = false;
-    platform::async::CompletionSource<domain::IHpBar*> hpBar;
-    platform::async::Task<domain::IHpBar*> CreateHpBar(platform::async::CancellationToken) override {
-        if (fails) return platform::async::Task<domain::IHpBar*>::FromException(std::make_exception_ptr(std::runtime_error("no bar")));
-        return hpBar.Task();
-    }
-};
+using LateBarBattle = testsupport::LateBarBattle<domain::test::RecordingBattle>;
 
 // A buddy whose set-up is still under way joins the residents, with its saved HP, only once the
 // set-up ended; a set-up that fails fails the spawn and adds no resident.

@@ -17,6 +17,7 @@
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 #include "tests/domain/graph/enemy/GraphFixture.h"
+#include "tests/fixtures/LateBarBattle.h"
 
 namespace cb::domain::graphtest {
 namespace {
@@ -322,15 +323,7 @@ TEST_F(EnemySpawnTest, WithoutPresentationAnEnemyIsBuiltWithoutVisualsAndScaled)
 
 // A battle without a presentation that is still making the HP bar when asked (or fails to): the
 // scaling waits for the enemy's own spawn, and a failed spawn fails the enemy's.
-class LateBarBattle final : public GraphBattle {
-public:
-    bool fails = false;
-    platform::async::CompletionSource<IHpBar*> hpBar;
-    platform::async::Task<IHpBar*> CreateHpBar(platform::async::CancellationToken) override {
-        if (fails) return platform::async::Task<IHpBar*>::FromException(std::make_exception_ptr(std::runtime_error("no bar")));
-        return hpBar.Task();
-    }
-};
+using LateBarBattle = testsupport::LateBarBattle<GraphBattle>;
 
 TEST_F(EnemySpawnTest, WithoutPresentationTheScalingWaitsForTheEnemysOwnSpawn) {
     for (const bool fails : {false, true}) {
