@@ -130,9 +130,11 @@ bool ReadSourceId(std::string_view key, int64_t& id) {
     const std::string_view digits = key.substr(underscore + 1);
     const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), id);
     if (digits.empty() || read.ec != std::errc{} || read.ptr != digits.data() + digits.size()) return false;
-    char buffer[24];
-    const auto written = std::to_chars(buffer, buffer + sizeof(buffer), id);
-    return std::string_view(buffer, static_cast<size_t>(written.ptr - buffer)) == digits;
+    // What is read is a minus at most and then digits only, so it is written back the same
+    // unless it starts with a zero: only a lone "0" is written that way ("-0" is written "0").
+    const bool negative = digits.front() == '-';
+    const size_t first = negative ? 1 : 0;
+    return digits[first] != '0' || (!negative && digits.size() == 1);
 }
 
 }  // namespace

@@ -350,6 +350,8 @@ TEST_F(CreatureHpTest, MarkKeysNameTheirSourceByTheExactDigitsAfterTheLastUnders
         {"x_12_3", 3, true},    {"x_12_3", 12, false},  {"a_-5", -5, true},     {"a_5", -5, false},
         {"a_-0", 0, false},     {"a_0", 0, true},       {"a_9223372036854775807", INT64_MAX, true},
         {"a_99999999999999999999", INT64_MAX, false},   {"a_-9223372036854775808", INT64_MIN, true},
+        {"a_00", 0, false},     {"a_-012", -12, false}, {"a_-", 0, false},     {"a_-12", -12, true},
+        {"a_10", 10, true},     {"a_-10", -10, true},   {"a_-9223372036854775809", INT64_MIN, false},
     };
     for (const auto& c : cases) {
         auto creature = MakeCreature("t");
