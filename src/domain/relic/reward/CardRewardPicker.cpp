@@ -268,19 +268,10 @@ private:
     }
 
     CardRewardPicker::PickResult PickCore(CardPool pool) {
-        // Filters that would empty the pool are skipped.
-        auto narrow = [&](auto keep) {
-            CardPool kept;
-            kept.reserve(pool.size());
-            for (const auto& card : pool) {
-                if (keep(*card)) kept.push_back(card);
-            }
-            if (!kept.empty()) pool = std::move(kept);
-        };
-        narrow([&](const Card& card) { return PassesLimit(card); });
-        if (r_.ExcludeNormal) narrow([](const Card& card) { return card.CardCategory() != CardCategory::Normal; });
+        KeepOnly(pool, [&](const Card& card) { return PassesLimit(card); });
+        if (r_.ExcludeNormal) KeepOnly(pool, [](const Card& card) { return card.CardCategory() != CardCategory::Normal; });
         if (r_.EnforceGradeGate) ApplyGradeGate(pool);
-        filtered_ = pool;
+        filtered_ = std::move(pool);
 
         std::array<size_t, 3> sizes{};
         for (const auto& card : filtered_) ++sizes[static_cast<size_t>(CardRewardPicker::RarityOf(card->CardCategory()))];
@@ -332,15 +323,18 @@ private:
         const bool dropRare = normals < r_.Config->RareRequiresNormal();
         const bool dropHero = normals < r_.Config->HeroRequiresNormal() || rares < r_.Config->HeroRequiresRare();
         if (!dropRare && !dropHero) return;
-        CardPool kept;
-        kept.reserve(pool.size());
-        for (const auto& card : pool) {
-            const auto category = card->CardCategory();
-            if (dropRare && category == CardCategory::Rare) continue;
-            if (dropHero && category == CardCategory::Hero) continue;
-            kept.push_back(card);
-        }
-        if (!kept.empty()) pool = std::move(kept);
+        KeepOnly(pool, [&](const Card& card) {
+            const auto category = card.CardCategory();
+            return !(dropRare && category == CardCategory::Rare) && !(dropHero && category == CardCategory::Hero);
+        });
+    }
+
+    // Keeps the pool's cards that pass keep, in order; a filter that would empty the pool is
+    // skipped. Narrowed in place: the kept cards move down, none is copied.
+    template <class Keep>
+    static void KeepOnly(CardPool& pool, Keep keep) {
+        if (std::none_of(pool.begin(), pool.end(), [&](const CardPtr& card) { return keep(*card); })) return;
+        std::erase_if(pool, [&](const CardPtr& card) { return !keep(*card); });
     }
 
     CardPool& Group(Rarity rarity) {
