@@ -327,6 +327,40 @@ TEST(CardRewardPicker, EachNarrowingThatWouldEmptyThePoolIsSkippedOnItsOwn) {
     }
 }
 
+// The run deck's copies of a code are counted together wherever they sit among other codes.
+TEST(CardRewardPicker, TheLimitCountsCopiesSpreadThroughAMixedRunDeck) {
+    const auto limited = MakeCard({"Lim", CardCategory::Normal, CardRoute::None, 1, 1});
+    const auto other = MakeCard({"Other"});
+    const CardPool pool{limited, other};
+    const DeckConfig deck = MakeDeck(pool);
+    const CardOdds odds = DefaultOdds(0.0f, 0.0f);
+    const CampaignPityState pity;
+    const auto a = MakeCard({"Ab"});
+    const auto z = MakeCard({"Zzzzzz"});
+    const auto m = MakeCard({"Lim2"});
+    struct Case {
+        const char* name;
+        CardPool runDeck;
+        bool offered;
+    };
+    const std::vector<Case> cases = {
+        {"two copies apart", {z, limited, a, m, other, limited, a}, false},
+        {"one copy among look-alikes", {m, z, limited, a, m, a}, true},
+        {"no copy", {a, z, m, other}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool offered = false;
+        for (int seed = 0; seed < 40; ++seed) {
+            DungeonRandom random(seed);
+            auto request = BaseRequest(deck, c.runDeck, pool, pity, odds, random);
+            request.SlotCount = 1;
+            offered = offered || CardRewardPicker::Pick(request).Cards[0] == limited;
+        }
+        EXPECT_EQ(offered, c.offered);
+    }
+}
+
 TEST(CardRewardPicker, TheHintGuaranteeNeedsARunDeckWithoutHintCards) {
     const CardPool pool = MakeCards({{"A"}, {"B"}, {"C"}, {"D"}, {"E"}, {"F"}});
     const auto hint = MakeCard({"Hint"});
