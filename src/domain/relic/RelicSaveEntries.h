@@ -21,18 +21,21 @@ namespace cb::domain::RelicSaveEntries {
 // Calls visit(behaviour, ordinal) for each of the relic's behaviours of class B, in list order
 // (the ordinals the save uses). The lists are walked in place (AllBehaviors' order): a save
 // walks every relic, and most hold no B.
-// A final class is recognised by its descriptor (one virtual call and a compare); a class
-// with subclasses needs the cast.
+// A behaviour is recognised by its descriptor (one virtual call and a compare): a final class by
+// its own, a class with subclasses by its static HoldsClass (the descriptors of its final
+// subclasses), so a save walks every relic without a cast.
 template <class B, class F>
 void ForEachOf(const Relics& relic, F&& visit) {
     size_t ordinal = 0;
     for (int32_t slot = 0; slot < Relics::SlotCount; ++slot)
         for (const auto& behavior : relic.List(static_cast<Relics::SlotId>(slot))) {
-            if constexpr (std::is_final_v<B>) {
-                if (&behavior->ClassInfo() == &B::StaticClass()) visit(*static_cast<B*>(behavior.get()), ordinal++);
-            } else if (auto* wanted = dynamic_cast<B*>(behavior.get())) {
-                visit(*wanted, ordinal++);
-            }
+            const ::cb::tables::BehaviorClassInfo& info = behavior->ClassInfo();
+            bool wanted;
+            if constexpr (std::is_final_v<B>)
+                wanted = &info == &B::StaticClass();
+            else
+                wanted = B::HoldsClass(info);
+            if (wanted) visit(*static_cast<B*>(behavior.get()), ordinal++);
         }
 }
 

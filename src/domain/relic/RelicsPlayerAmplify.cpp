@@ -3,6 +3,8 @@
 #include "domain/creature/IPlayerCombatant.h"
 #include "domain/dungeon/ProceduralMapSaveData.h"
 #include "domain/relic/RelicSaveEntries.h"
+#include "domain/relic/RelicsBhHealAmplify.h"
+#include "domain/relic/RelicsBhShieldGainAmplify.h"
 #include "domain/relic/RelicsEffects.h"
 
 namespace cb::domain {
@@ -23,6 +25,10 @@ bool RelicsPlayerAmplify::OnEnd(Relics& relics, IBattleContext* context) {
     if (IPlayerCombatant* player = RelicsEffects::PlayerCombatant(context); player && added_ != 0) Write(*player, Read(*player) - added_);
     added_ = 0;
     return fired;
+}
+
+bool RelicsPlayerAmplify::HoldsClass(const ::cb::tables::BehaviorClassInfo& info) {
+    return &info == &RelicsBhHealAmplify::StaticClass() || &info == &RelicsBhShieldGainAmplify::StaticClass();
 }
 
 void RelicsPlayerAmplify::CaptureAdded(std::span<const Relics* const> relics, ProceduralMapSaveData& record) {

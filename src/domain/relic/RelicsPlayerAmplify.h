@@ -39,6 +39,9 @@ public:
     // Applying a record that lacks them (an older save) leaves the player's amplifiers as they are.
     static void CaptureAmplifiers(const IPlayerCombatant& player, ProceduralMapSaveData& record);
     static void ApplyAmplifiers(IPlayerCombatant& player, const ProceduralMapSaveData& record);
+    // True when the descriptor is one of the amplifier classes: what the save's entries count,
+    // answered without a cast. Every class derived from this one must be listed here.
+    static bool HoldsClass(const ::cb::tables::BehaviorClassInfo& info);
 
 protected:
     explicit RelicsPlayerAmplify(float value) : value_(value) {}

@@ -431,7 +431,12 @@ std::optional<std::string> RunController::CurrentSaveText() const {
 }
 
 void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& record) const {
-    std::vector<const core::Stat*> stats;
+    // The stat and relic views are read by this capture only; a run saves several times, so their
+    // storage is kept for the next one (each capture starts them empty).
+    thread_local std::vector<const core::Stat*> stats;
+    thread_local std::vector<const domain::Relics*> relics;
+    stats.clear();
+    relics.clear();
     if (const domain::Stats* all = hero_.GetStats()) {
         stats.reserve(all->Gets().size());
         for (core::Stat& stat : all->Gets()) stats.push_back(&stat);
@@ -451,7 +456,6 @@ void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& reco
         domain::CardSaveMapper::CaptureInto(*card, record.CardStates.emplace_back());
         record.CardCodeNames.emplace_back(card->CodeName().view());
     }
-    std::vector<const domain::Relics*> relics;
     relics.reserve(runtime.Relics().size());
     record.RelicCodeNames.reserve(record.RelicCodeNames.size() + runtime.Relics().size());
     for (const auto& relic : runtime.Relics()) {

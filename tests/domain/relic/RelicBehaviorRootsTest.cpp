@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "domain/buff/BuffBehaviorRegistration.h"
 #include "domain/card/CardBehaviorRegistration.h"
 #include "domain/creature/CreatureBehaviorRegistration.h"
@@ -7,6 +9,7 @@
 #include "domain/relic/RelicBehaviorRegistration.h"
 #include "domain/relic/RelicsBehavior.h"
 #include "domain/relic/RelicsBhDamageModifier.h"
+#include "domain/relic/RelicsPlayerAmplify.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 #include "tables/behavior/BehaviorJsonContract.h"
@@ -91,6 +94,23 @@ TEST_F(RelicRootsTest, RelicAndRewardListsKeepToTheirRoots) {
     auto booty = BehaviorJsonContract::DeserializeList<BootyBehavior>(cell, registry);
     ASSERT_EQ(booty.size(), 1u);
     EXPECT_NE(dynamic_cast<BootyBhTestCard*>(booty[0].get()), nullptr);
+}
+
+// A save counts amplifier behaviours by their descriptors: every registered relic behaviour class
+// is counted exactly when it is an amplifier, so a new amplifier class left off the list fails here.
+TEST_F(RelicRootsTest, EveryRelicBehaviourIsCountedAsAnAmplifierExactlyWhenItIsOne) {
+    int32_t behaviours = 0, amplifiers = 0;
+    for (const auto* info : registry.AllConcrete()) {
+        if (info->Root != &RelicsBehavior::StaticRoot()) continue;
+        const std::unique_ptr<tables::BehaviorObject> object = info->Create();
+        ASSERT_NE(dynamic_cast<const RelicsBehavior*>(object.get()), nullptr) << info->Name;
+        const bool amplifier = dynamic_cast<const RelicsPlayerAmplify*>(object.get()) != nullptr;
+        EXPECT_EQ(RelicsPlayerAmplify::HoldsClass(object->ClassInfo()), amplifier) << info->Name;
+        ++behaviours;
+        amplifiers += amplifier ? 1 : 0;
+    }
+    EXPECT_GE(behaviours, 10);
+    EXPECT_GE(amplifiers, 2) << "the heal and the shield gain amplifiers are among them";
 }
 
 TEST(AllBehaviorRoots, RegisterTogetherAsNineRootsInNameOrderAndPassTheSweep) {

@@ -4,8 +4,9 @@
 #include <array>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "domain/relic/DeckRouteResolver.h"
 
@@ -135,7 +136,10 @@ struct CodeHash {
     }
 };
 using CodeSet = std::unordered_set<std::string_view, CodeHash, std::equal_to<>>;
-using CodeCounts = std::unordered_map<std::string_view, int32_t, CodeHash, std::equal_to<>>;
+// Codes with their counts, built once per offer and looked up by binary search. Only equal codes
+// need to sit together, so the order is by length first: most compares stop there.
+using CodeCounts = std::vector<std::pair<std::string_view, int32_t>>;
+bool CodeBefore(std::string_view a, std::string_view b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
 
 // Everything one offer draws against.
 class Offer {
@@ -209,10 +213,12 @@ private:
         const Facts* facts = FactsOf(card);
         return facts != nullptr ? facts->Hint : LookUpHint(card);
     }
-    int32_t CountInRunDeck(const Card& card) const {
-        const auto it = runDeckCounts_.find(card.CodeName().view());
-        return it == runDeckCounts_.end() ? 0 : it->second;
+    int32_t CountInRunDeck(std::string_view code) const {
+        const auto it = std::lower_bound(runDeckCounts_.begin(), runDeckCounts_.end(), code,
+                                         [](const auto& entry, std::string_view c) { return CodeBefore(entry.first, c); });
+        return it != runDeckCounts_.end() && it->first == code ? it->second : 0;
     }
+    int32_t CountInRunDeck(const Card& card) const { return CountInRunDeck(card.CodeName().view()); }
     bool PassesLimit(const Card& card) const {
         return card.LimitCount() < 1 || CountInRunDeck(card) < card.LimitCount() + card.Row().BeginningCount;
     }
@@ -223,18 +229,25 @@ private:
 
     void ResolveHints() {
         if (r_.UserCards != nullptr) {
+            runDeckCounts_.reserve(r_.UserCards->size());
             for (const auto& entry : *r_.UserCards) {
-                if (entry) ++runDeckCounts_[entry->CodeName().view()];
+                if (entry) runDeckCounts_.emplace_back(entry->CodeName().view(), 1);
             }
+            std::sort(runDeckCounts_.begin(), runDeckCounts_.end(),
+                      [](const auto& a, const auto& b) { return CodeBefore(a.first, b.first); });
+            // Copies of one code sit together now: one entry each, holding their count.
+            size_t kept = 0;
+            for (const auto& entry : runDeckCounts_) {
+                if (kept > 0 && runDeckCounts_[kept - 1].first == entry.first) ++runDeckCounts_[kept - 1].second;
+                else runDeckCounts_[kept++] = entry;
+            }
+            runDeckCounts_.resize(kept);
         }
         // Run deck entries whose code is a hint code (a code listed twice counts once).
         CodeSet codes;
         if (r_.HintCardCodes != nullptr) codes.insert(r_.HintCardCodes->begin(), r_.HintCardCodes->end());
         int32_t owned = 0;
-        for (const auto code : codes) {
-            const auto it = runDeckCounts_.find(code);
-            if (it != runDeckCounts_.end()) owned += it->second;
-        }
+        for (const auto code : codes) owned += CountInRunDeck(code);
         if (!codes.empty() && owned < CardRewardPicker::HintDisableOwnedCount) {
             hints_ = std::move(codes);
             hasHints_ = true;
@@ -268,19 +281,10 @@ private:
     }
 
     CardRewardPicker::PickResult PickCore(CardPool pool) {
-        // Filters that would empty the pool are skipped.
-        auto narrow = [&](auto keep) {
-            CardPool kept;
-            kept.reserve(pool.size());
-            for (const auto& card : pool) {
-                if (keep(*card)) kept.push_back(card);
-            }
-            if (!kept.empty()) pool = std::move(kept);
-        };
-        narrow([&](const Card& card) { return PassesLimit(card); });
-        if (r_.ExcludeNormal) narrow([](const Card& card) { return card.CardCategory() != CardCategory::Normal; });
+        KeepOnly(pool, [&](const Card& card) { return PassesLimit(card); });
+        if (r_.ExcludeNormal) KeepOnly(pool, [](const Card& card) { return card.CardCategory() != CardCategory::Normal; });
         if (r_.EnforceGradeGate) ApplyGradeGate(pool);
-        filtered_ = pool;
+        filtered_ = std::move(pool);
 
         std::array<size_t, 3> sizes{};
         for (const auto& card : filtered_) ++sizes[static_cast<size_t>(CardRewardPicker::RarityOf(card->CardCategory()))];
@@ -332,15 +336,18 @@ private:
         const bool dropRare = normals < r_.Config->RareRequiresNormal();
         const bool dropHero = normals < r_.Config->HeroRequiresNormal() || rares < r_.Config->HeroRequiresRare();
         if (!dropRare && !dropHero) return;
-        CardPool kept;
-        kept.reserve(pool.size());
-        for (const auto& card : pool) {
-            const auto category = card->CardCategory();
-            if (dropRare && category == CardCategory::Rare) continue;
-            if (dropHero && category == CardCategory::Hero) continue;
-            kept.push_back(card);
-        }
-        if (!kept.empty()) pool = std::move(kept);
+        KeepOnly(pool, [&](const Card& card) {
+            const auto category = card.CardCategory();
+            return !(dropRare && category == CardCategory::Rare) && !(dropHero && category == CardCategory::Hero);
+        });
+    }
+
+    // Keeps the pool's cards that pass keep, in order; a filter that would empty the pool is
+    // skipped. Narrowed in place: the kept cards move down, none is copied.
+    template <class Keep>
+    static void KeepOnly(CardPool& pool, Keep keep) {
+        if (std::none_of(pool.begin(), pool.end(), [&](const CardPtr& card) { return keep(*card); })) return;
+        std::erase_if(pool, [&](const CardPtr& card) { return !keep(*card); });
     }
 
     CardPool& Group(Rarity rarity) {

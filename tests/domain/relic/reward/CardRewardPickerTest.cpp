@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 #include "domain/relic/DeckRouteResolver.h"
@@ -279,6 +280,84 @@ TEST(CardRewardPicker, TheLimitCountsTheRunDeckAgainstLimitPlusBeginningCopies) 
             offered = offered || CardRewardPicker::Pick(request).Cards[0] == limited;
         }
         EXPECT_EQ(offered, held < 2);
+    }
+}
+
+// The limit and the normal-card exclusion narrow the pool one after the other; each one that
+// would leave nothing is skipped on its own, and the other still applies.
+TEST(CardRewardPicker, EachNarrowingThatWouldEmptyThePoolIsSkippedOnItsOwn) {
+    struct Case {
+        const char* name;
+        std::vector<CardSpec> pool;  // the first card is the one the run deck holds
+        int held;
+        bool excludeNormal;
+        std::set<std::string> offered;
+    };
+    const CardSpec limitedNormal{"L", CardCategory::Normal, CardRoute::None, 1, 1};
+    const CardSpec limitedRare{"LR", CardCategory::Rare, CardRoute::None, 1, 1};
+    const std::vector<Case> cases = {
+        {"the limit drops the held card", {limitedNormal, {"N"}}, 2, false, {"N"}},
+        {"a limit that would empty the pool is skipped", {limitedNormal}, 2, false, {"L"}},
+        {"below its limit the card stays", {limitedNormal, {"N"}}, 1, false, {"L", "N"}},
+        {"without the exclusion both rarities are offered", {{"N"}, {"R", CardCategory::Rare}}, 0, false, {"N", "R"}},
+        {"normal cards are left out when asked", {{"N"}, {"R", CardCategory::Rare}}, 0, true, {"R"}},
+        {"leaving out normals that would empty the pool is skipped", {{"N"}}, 0, true, {"N"}},
+        {"both narrowings apply in turn", {limitedRare, {"R", CardCategory::Rare}, {"N"}}, 2, true, {"R"}},
+        {"after the limit, leaving out normals would empty the pool", {limitedRare, {"N"}}, 2, true, {"N"}},
+    };
+    const CardOdds odds = DefaultOdds(0.3f, 0.0f);
+    const CampaignPityState pity;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CardPool pool = MakeCards(c.pool);
+        const DeckConfig deck = MakeDeck(pool);
+        const CardPool runDeck = Copies(pool[0], c.held);
+        std::set<std::string> offered;
+        for (int seed = 0; seed < 60; ++seed) {
+            DungeonRandom random(seed);
+            auto request = BaseRequest(deck, runDeck, pool, pity, odds, random);
+            request.SlotCount = 1;
+            request.ExcludeNormal = c.excludeNormal;
+            const auto result = CardRewardPicker::Pick(request);
+            ASSERT_EQ(result.Cards.size(), 1u);
+            ASSERT_TRUE(result.Cards[0]);
+            offered.insert(result.Cards[0]->CodeName().str());
+        }
+        EXPECT_EQ(offered, c.offered);
+    }
+}
+
+// The run deck's copies of a code are counted together wherever they sit among other codes.
+TEST(CardRewardPicker, TheLimitCountsCopiesSpreadThroughAMixedRunDeck) {
+    const auto limited = MakeCard({"Lim", CardCategory::Normal, CardRoute::None, 1, 1});
+    const auto other = MakeCard({"Other"});
+    const CardPool pool{limited, other};
+    const DeckConfig deck = MakeDeck(pool);
+    const CardOdds odds = DefaultOdds(0.0f, 0.0f);
+    const CampaignPityState pity;
+    const auto a = MakeCard({"Ab"});
+    const auto z = MakeCard({"Zzzzzz"});
+    const auto m = MakeCard({"Lim2"});
+    struct Case {
+        const char* name;
+        CardPool runDeck;
+        bool offered;
+    };
+    const std::vector<Case> cases = {
+        {"two copies apart", {z, limited, a, m, other, limited, a}, false},
+        {"one copy among look-alikes", {m, z, limited, a, m, a}, true},
+        {"no copy", {a, z, m, other}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool offered = false;
+        for (int seed = 0; seed < 40; ++seed) {
+            DungeonRandom random(seed);
+            auto request = BaseRequest(deck, c.runDeck, pool, pity, odds, random);
+            request.SlotCount = 1;
+            offered = offered || CardRewardPicker::Pick(request).Cards[0] == limited;
+        }
+        EXPECT_EQ(offered, c.offered);
     }
 }
 
