@@ -5,6 +5,10 @@
 #include <limits>
 #include <string>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 #include "battle/table/HandCard.h"
 #include "battle/table/UICardHands.h"
 #include "battle/autoplay/AutoPlayPlanner.h"
@@ -31,14 +35,25 @@ namespace cb::battle {
 namespace {
 
 // NaN reads as 0, and a value past either end of int32 as that end. Every figure the capture
-// reads is in range: that case is tested first, and NaN fails it like the ends do.
-int32_t Truncate(float v) {
+// reads is in range, and there the one conversion answers: the SSE2 conversion gives INT32_MIN
+// for every value it cannot convert (NaN, past either end) and for no in-range one (-2^31
+// itself is past the lower end, and no float lies between it and the next whole number up), so
+// only that answer is looked at again.
+[[gnu::always_inline]] inline int32_t Truncate(float v) {
+#if defined(__SSE2__) || defined(_M_X64)
+    const int32_t whole = _mm_cvttss_si32(_mm_set_ss(v));
+    if (whole != std::numeric_limits<int32_t>::min()) [[likely]]
+        return whole;
+#else
     if (v > -2147483648.0f && v < 2147483647.0f) return static_cast<int32_t>(v);
+#endif
     if (std::isnan(v)) return 0;
     return v > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
 }
 
 }  // namespace
+
+int32_t AutoPlayCapture::TruncateFigure(float value) { return Truncate(value); }
 
 int32_t AutoPlayCapture::ReadCurrentHp(const domain::Creature* creature) {
     return creature == nullptr ? 0 : Truncate(creature->CurrentHp());

@@ -86,6 +86,9 @@ public:
     // equals), read from the enemies' snapshots; asked only for a card that dispels.
     Dispel ResolveDispelStacks(const domain::CardEffectEstimate& estimate) const;
     static bool IsSeriousRoom(const domain::BattleFieldFacet& context);
+    // A figure as the snapshot holds it: truncated toward zero, NaN as 0, a value past either
+    // end of int32 as that end.
+    static int32_t TruncateFigure(float value);
     static int32_t ReadCurrentHp(const domain::Creature* creature);
     static int32_t ReadMaxHp(const domain::Creature* creature);
     static int32_t ReadShield(const domain::Creature* creature);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -105,6 +107,23 @@ TEST(AutoPlayCapture, RememberedBuffEffectsAnswerAsFreshOnes) {
     }
     catalog::SpecCatalog::Bind(nullptr);
     EXPECT_TRUE(anyMoved);  // the tables were read at all
+}
+
+// A figure truncates toward zero; NaN reads as 0 and anything at or past an end of int32 as
+// that end, the lower end itself and the last floats inside each end included.
+TEST(AutoPlayCapture, FiguresTruncateTowardZeroAndSaturate) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float belowTop = std::nextafter(2147483648.0f, 0.0f);  // 2^31 - 128
+    struct Case { float value; int32_t expected; };
+    for (const Case& c : {Case{0.0f, 0}, Case{-0.0f, 0}, Case{12.9f, 12}, Case{-12.9f, -12}, Case{0.99f, 0},
+                          Case{-0.99f, 0}, Case{1e-30f, 0}, Case{belowTop, 2147483520}, Case{-belowTop, -2147483520},
+                          Case{2147483648.0f, kMax}, Case{-2147483648.0f, kMin}, Case{3e9f, kMax}, Case{-3e9f, kMin},
+                          Case{inf, kMax}, Case{-inf, kMin}, Case{std::numeric_limits<float>::quiet_NaN(), 0},
+                          Case{-std::numeric_limits<float>::quiet_NaN(), 0}}) {
+        EXPECT_EQ(AutoPlayCapture::TruncateFigure(c.value), c.expected) << c.value;
+    }
 }
 
 // No creature, or one that has not spawned and so has no stats yet, reads as nothing: the reads
