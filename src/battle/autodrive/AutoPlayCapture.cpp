@@ -125,7 +125,10 @@ AutoPlayCapture::BuffEffect AutoPlayCapture::ResolveBuffEffect(const domain::Car
     return effect;
 }
 
-AutoPlayCapture::BuffEffect AutoPlayCapture::KnownBuffEffectOf(const domain::CardEffectEstimate& estimate) {
+// Inline in the capture: the look-up finds the answer at all but a few asks of a battle, and
+// only a buff read for the first time is resolved out of line.
+[[gnu::always_inline]] inline AutoPlayCapture::BuffEffect AutoPlayCapture::FindBuffEffect(
+    const domain::CardEffectEstimate& estimate) {
     if (estimate.BuffCode.empty() || estimate.BuffStacks < 1) return BuffEffect{};
     const void* tables = catalog::SpecCatalog::Current();
     for (size_t i = 0; i < _buffEffectCount; ++i) {
@@ -135,12 +138,21 @@ AutoPlayCapture::BuffEffect AutoPlayCapture::KnownBuffEffectOf(const domain::Car
             return known.Effect;
         }
     }
+    return RememberBuffEffect(estimate, tables);
+}
+
+AutoPlayCapture::BuffEffect AutoPlayCapture::RememberBuffEffect(const domain::CardEffectEstimate& estimate,
+                                                                const void* tables) {
     const BuffEffect effect = ResolveBuffEffect(estimate);
     if (_buffEffectCount < _buffEffects.size()) {
         _buffEffects[_buffEffectCount++] =
             KnownBuffEffect{tables, estimate.BuffCode, estimate.BuffStacks, estimate.BuffTargetsEnemy, effect};
     }
     return effect;
+}
+
+AutoPlayCapture::BuffEffect AutoPlayCapture::KnownBuffEffectOf(const domain::CardEffectEstimate& estimate) {
+    return FindBuffEffect(estimate);
 }
 
 // Inline in the capture, which asks it for the hero and every standing buddy. Most of them hold
@@ -195,7 +207,7 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardE
         damage.DamageValue = estimate.RawDamagePerHit;
         effective = domain::DamageResolution::ResolveEffective(damage);
     }
-    const BuffEffect buff = KnownBuffEffectOf(estimate);
+    const BuffEffect buff = FindBuffEffect(estimate);
     // Most cards dispel nothing: they skip the walk over the enemies.
     const Dispel dispel = estimate.DispelBuffCode.empty() ? Dispel{} : ResolveDispelStacks(estimate);
     // Made in its place in the hand's list, not built aside and copied in.

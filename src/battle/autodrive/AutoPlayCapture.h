@@ -104,6 +104,10 @@ private:
     // Adds the candidate's card to the snapshot's hand.
     void AppendCardSnapshot(domain::IBattleContext& context, int32_t handIndex, const Candidate& candidate,
                             domain::Creature& caster);
+    // KnownBuffEffectOf, its look-up inline in the capture; RememberBuffEffect resolves and
+    // keeps an answer not found, read from the tables given.
+    BuffEffect FindBuffEffect(const domain::CardEffectEstimate& estimate);
+    BuffEffect RememberBuffEffect(const domain::CardEffectEstimate& estimate, const void* tables);
     // ReadVitals, inline in the capture.
     static Vitals VitalsOf(const domain::Creature& creature);
     // Adds the damage previewed on the ally from each of the first enemyCount enemies to their
