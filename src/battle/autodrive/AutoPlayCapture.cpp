@@ -273,7 +273,10 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         if (facts.MaySelectHand && card->TryGetHandSelectRequirement(&context, selectCount, selectMode, _verb)) {
             continue;
         }
-        if (_candidateCount == _candidates.size()) _candidates.emplace_back();
+        if (_candidateCount == _candidateSlots) {
+            _candidates.emplace_back();
+            ++_candidateSlots;
+        }
         Candidate& candidate = _candidates[_candidateCount++];
         candidate.Hand = handCard;
         candidate.Card = card;
@@ -334,7 +337,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         e.Shield = stats != nullptr && stats->shieldStat != nullptr ? Truncate(stats->shieldStat->Value()) : 0;
         e.Stats = domain::CreatureDamageCalculator::ReadTargetStats(*enemy);
         _enemies.push_back(enemy);
-        _threats[_enemyIds.size()] = 0;
+        _threats[static_cast<size_t>(e.Index)] = 0;  // e.Index: the enemy's place in _enemyIds
         _enemyIds.push_back(enemy->InstanceId());
     }
     s.Player.Attacker = domain::CreatureDamageCalculator::ReadAttackerStats(*caster);

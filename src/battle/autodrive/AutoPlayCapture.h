@@ -32,6 +32,12 @@ class AutoPlayCapture {
 public:
     static constexpr const char* PowerStatCode = "Power";
 
+    // One per driver, never copied or moved: its kept lists and the counts of what they hold
+    // go together.
+    AutoPlayCapture() = default;
+    AutoPlayCapture(const AutoPlayCapture&) = delete;
+    AutoPlayCapture& operator=(const AutoPlayCapture&) = delete;
+
     struct Candidate {
         HandCard* Hand = nullptr;
         domain::Card* Card = nullptr;
@@ -130,6 +136,7 @@ private:
     // captures only for their storage (each capture overwrites what it uses).
     std::vector<Candidate> _candidates;
     size_t _candidateCount = 0;
+    size_t _candidateSlots = 0;  // _candidates.size(), kept as the list grows (it never shrinks)
     BattleSnapshot _snapshot;
     std::vector<domain::Creature*> _alive;
     std::vector<domain::Creature*> _standingBuddies;  // the capture's, kept for its storage
