@@ -432,8 +432,9 @@ platform::async::Task<void> BattleLoop::AwaitTurnEndThenClose(std::string_view b
     {
         platform::async::CompletionSource<void> signal = _endTurnSignal;
         auto registration = c.Register([signal, c]() mutable { signal.TrySetCanceled(c); });
+        co_await signal.Settled();
+        // Complete by now: its task is made without a frame.
         auto wait = signal.Task();
-        co_await platform::async::Settled(wait);
         NoteWindowEnd(wait, buddyCode);
         co_await platform::async::PassCancel(wait);
     }
