@@ -14,7 +14,6 @@
 #include "domain/creature/IBattleLogService.h"
 #include "domain/ally/SpiritHandler.h"
 #include "managers/observer/IObserverService.h"
-#include "managers/time/ITimeService.h"
 #include "managers/tutorial/TutorialSignalHub.h"
 #include "platform/async/Awaitables.h"
 #include "platform/async/ExceptionText.h"
@@ -380,11 +379,13 @@ platform::async::Task<void> BattleLoop::BuddyPhase(std::string_view buddyCode, p
         hands->EnterAutoTurnPhase(AutoTurnPhase::Buddy, roster ? roster->GetDisplayName(code) : code);
         hands->StashActorHand();
     }
-    // Unscaled: a raised game speed does not shorten the pause between two allies.
-    if (managers::ITimeService* time = _context.Time()) {
-        { auto awaited = time->UnscaledDelay(BUDDY_TURN_PACING, c); co_await platform::async::PassCancel(awaited); }
-    } else {
-        { auto awaited = platform::async::Delay(BUDDY_TURN_PACING, platform::async::DelayType::Unscaled, c); co_await awaited; }
+    // Unscaled: a raised game speed does not shorten the pause between two allies. The pause is
+    // the scheduler's unscaled timer awaited in this frame (the time service's UnscaledDelay is
+    // that same wait in a coroutine of its own); a cancelled pause ends the phase cancelled,
+    // without a throw.
+    if (std::exception_ptr ended = co_await platform::async::SettledDelay(BUDDY_TURN_PACING, platform::async::DelayType::Unscaled, c)) {
+        auto cancelled = platform::async::Task<void>::FromException(std::move(ended));
+        co_await platform::async::PassCancel(cancelled);
     }
     _buddyTurnOpen = true;
     { auto awaited = _bus->Fire(BattleEvent::BuddyTurnStart, actor, c); co_await platform::async::PassCancel(awaited); }
@@ -431,8 +432,9 @@ platform::async::Task<void> BattleLoop::AwaitTurnEndThenClose(std::string_view b
     {
         platform::async::CompletionSource<void> signal = _endTurnSignal;
         auto registration = c.Register([signal, c]() mutable { signal.TrySetCanceled(c); });
+        co_await signal.Settled();
+        // Complete by now: its task is made without a frame.
         auto wait = signal.Task();
-        co_await platform::async::Settled(wait);
         NoteWindowEnd(wait, buddyCode);
         co_await platform::async::PassCancel(wait);
     }

@@ -25,7 +25,8 @@ namespace cb::platform::async {
 
 namespace detail {
 
-// A task waiting on a completion; each only passes the completion's end on.
+// A task waiting on a completion; each only passes the completion's end on. One without a
+// promise waits for the end only (Settled): it is resumed however the completion ends.
 struct CompletionWaiter {
     std::coroutine_handle<> Frame;
     PromiseBase* Promise;
@@ -75,7 +76,7 @@ struct CompletionState {
         Status = status;
         Waiters.TakeEach([&](const CompletionWaiter& waiter) {
             // A cancelled waiter would only rethrow it: it ends cancelled without the throw.
-            if (status == TaskStatus::Canceled) {
+            if (status == TaskStatus::Canceled && waiter.Promise) {
                 EndPassedCancellation(waiter.Frame, waiter.Promise, Error).resume();
             } else {
                 waiter.Frame.resume();
@@ -120,6 +121,16 @@ struct CompletionAwaiter {
     }
 };
 
+// Waits for the end without taking it: nothing is rethrown, and no task is made for the wait.
+template <class T>
+struct CompletionSettledAwaiter {
+    explicit CompletionSettledAwaiter(std::shared_ptr<CompletionState<T>> state) : State(std::move(state)) {}
+    std::shared_ptr<CompletionState<T>> State;
+    bool await_ready() const noexcept { return State->Status != TaskStatus::Pending; }
+    void await_suspend(std::coroutine_handle<> handle) const { State->Waiters.push_back(CompletionWaiter{handle, nullptr}); }
+    void await_resume() const noexcept {}
+};
+
 template <class T>
 Task<T> AwaitCompletion(std::shared_ptr<CompletionState<T>> state) {
     if constexpr (std::is_void_v<T>) {
@@ -151,6 +162,11 @@ public:
             default: return cb::platform::async::Task<T>::FromException(state->Error);
         }
     }
+
+    // `co_await source.Settled()` waits for the completion's end, however it ends, without
+    // rethrowing it and without a task of its own (it is resumed in its place among the
+    // waiters); read Status() afterwards, or Task(), which is then made without a frame.
+    detail::CompletionSettledAwaiter<T> Settled() const { return detail::CompletionSettledAwaiter<T>(owner_->State); }
 
     TaskStatus Status() const noexcept { return owner_->State->Status; }
     bool IsCompleted() const noexcept { return Status() != TaskStatus::Pending; }

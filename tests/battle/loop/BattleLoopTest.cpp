@@ -540,6 +540,50 @@ TEST_F(BattleLoopTest, TheCallersCancellationEndsTheLoopQuietlyWithoutBattleEnd)
     EXPECT_FALSE(loop->IsRunning());
 }
 
+// The pause before a buddy's turn is a wait of the battle: a battle stopped during it ends in
+// the next frame or so, without the buddy's turn and quietly (the caller's cancellation without
+// BattleEnd, a victory with it, once).
+TEST_F(BattleLoopTest, ABattleStoppedInThePauseBeforeABuddysTurnEndsWithoutThatTurn) {
+    enum class Stop { CallerCancels, Victory };
+    for (const Stop stop : {Stop::CallerCancels, Stop::Victory}) {
+        SCOPED_TRACE(stop == Stop::Victory ? "victory" : "caller cancels");
+        trace.clear();
+        tracer.times.clear();
+        enemyObjects.clear();
+        context.enemies.clear();
+        AddHero();
+        AddEnemy("Slime");
+        RosterDouble roster;
+        roster.trace = &trace;
+        roster.order = {domain::AllyActor::Player(), domain::AllyActor::OfBuddy("Ann")};
+        context.roster = &roster;
+        MakeLoop();
+        platform::async::CancellationTokenSource caller;
+        run = loop->RunBattle(caller.Token(), false);
+        ASSERT_TRUE(clock.RunUntil([&] { return Count("PlayerTurnEnd") == 1; }));
+        clock.AdvanceSeconds(BattleLoop::BUDDY_TURN_PACING / 2);
+        ASSERT_EQ(Count("BuddyTurnStart:Ann"), 0);
+        ASSERT_FALSE(run.IsCompleted());
+        const double stoppedAt = frames.Time().UnscaledTime;
+        if (stop == Stop::Victory) {
+            KillAllEnemies();
+            loop->NotifyVictory();
+        } else {
+            caller.Cancel();
+        }
+        ASSERT_TRUE(clock.RunUntil([&] { return run.IsCompleted(); }));
+        EXPECT_NO_THROW(run.Result());
+        EXPECT_LT(frames.Time().UnscaledTime - stoppedAt, BattleLoop::BUDDY_TURN_PACING / 4);
+        EXPECT_EQ(Count("BuddyTurnStart:Ann"), 0);
+        EXPECT_EQ(Count("release"), 0);
+        EXPECT_EQ(Count("BattleEnd"), stop == Stop::Victory ? 1 : 0);
+        EXPECT_EQ(loop->Outcome(), stop == Stop::Victory ? Outcome::Victory : Outcome::None);
+        EXPECT_FALSE(loop->IsRunning());
+        context.roster = nullptr;
+        loop.reset();
+    }
+}
+
 // A battle that stops inside a buddy's turn never reaches its BuddyTurnEnd: the loop itself
 // releases the turn, exactly once, before anything of the battle's end; a stop in the hero's own
 // phase, or a buddy turn that ended normally, releases nothing more.

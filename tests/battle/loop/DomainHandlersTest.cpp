@@ -338,6 +338,52 @@ TEST_F(DomainHandlersTest, EachBattlesEndClearsTheBuffsOfItsOwnFieldOnly) {
     }
 }
 
+// A side's turn end spends one caster-turn-end stack of every buff that side cast, on the hero
+// and on the living enemies alike, also when no enemy holds a buff of its own turn end; the
+// other side's casts and a fallen enemy's buffs keep theirs.
+TEST_F(DomainHandlersTest, ASidesTurnEndSpendsTheCasterTurnEndStacksOfItsOwnCastsOnTheLiving) {
+    tables::BuffRow row{};
+    row.Id = 2;
+    row.CodeName = "Mark";
+    row.BuffUseTiming = tables::BuffUseTiming::CasterTurnEnd;
+    const domain::Buff mark(row);
+    Creature& hero = AddHero(std::make_unique<domain::CreatureBuffHandler>());
+    const auto enemyWithBuffs = [&](std::string name) -> Creature& { return AddEnemy(std::move(name), std::make_unique<domain::CreatureBuffHandler>()); };
+    Creature& caster = enemyWithBuffs("Caster");
+    Creature& marked = enemyWithBuffs("Marked");
+    Creature& fallen = enemyWithBuffs("Fallen");
+    const auto give = [&](Creature& from, Creature& to) {
+        auto* list = to.BuffHandler().AsBuffHandler();
+        ASSERT_NE(list, nullptr);
+        auto applied = list->ApplyBuff(mark, &from, &to, nullptr, {}, 2);
+        ASSERT_TRUE(clock.RunUntil([&] { return applied.IsCompleted(); }));
+        ASSERT_EQ(to.BuffHandler().GetStack("Mark"), 2);
+    };
+    give(caster, hero);
+    give(caster, marked);
+    give(hero, caster);
+    give(caster, fallen);
+    fallen.SetCurrentHp(0);
+    BuffsDomainHandler buffs(context);
+    const auto stacks = [&] {
+        return std::vector<int32_t>{hero.BuffHandler().GetStack("Mark"), caster.BuffHandler().GetStack("Mark"),
+                                    marked.BuffHandler().GetStack("Mark"), fallen.BuffHandler().GetStack("Mark")};
+    };
+    const auto fire = [&](BattleEvent event) {
+        auto handled = buffs.Handle(event, BattleEventCtx::None(), {});
+        ASSERT_TRUE(clock.RunUntil([&] { return handled.IsCompleted(); }));
+        EXPECT_TRUE(handled.IsCompletedSuccessfully());
+    };
+    fire(BattleEvent::EnemyTurnStart);
+    EXPECT_EQ(stacks(), (std::vector<int32_t>{2, 2, 2, 2})) << "a turn's start spends no caster-turn-end stack";
+    fire(BattleEvent::EnemyTurnEnd);
+    EXPECT_EQ(stacks(), (std::vector<int32_t>{1, 2, 1, 2})) << "the enemies' casts";
+    fire(BattleEvent::PlayerTurnEnd);
+    EXPECT_EQ(stacks(), (std::vector<int32_t>{1, 1, 1, 2})) << "the hero's cast";
+    fire(BattleEvent::EnemyTurnEnd);
+    EXPECT_EQ(stacks(), (std::vector<int32_t>{0, 1, 0, 2})) << "the enemies' casts again";
+}
+
 TEST_F(DomainHandlersTest, ARelicPassWalksItsSnapshotWhateverTheRelicsDoToTheList) {
     ASSERT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
     domain::Player& hero = AddHero();

@@ -261,8 +261,8 @@ class LoopFixture : public ::testing::Test {
 protected:
     LoopFixture() : context(frames) {}
 
-    domain::Player& AddHero() {
-        heroObject = std::make_unique<domain::Player>();
+    domain::Player& AddHero(std::unique_ptr<domain::ICreatureBuffList> buffs = nullptr) {
+        heroObject = std::make_unique<domain::Player>(std::move(buffs));
         heroObject->Construct(&context);
         heroObject->SetView(heroView.View());
         heroObject->Initialize();

@@ -101,6 +101,76 @@ TEST(CompletionSourceTest, TaskOfACompletedSourceIsReadyAtOnce) {
     EXPECT_TRUE(task.IsCompletedSuccessfully());
 }
 
+// A settled wait is resumed however the completion ends, in its place among the waiters that
+// take the outcome, and rethrows nothing: its task ends as it chooses after reading the status.
+// On a completion already ended it does not suspend.
+TEST(CompletionSourceTest, ASettledWaitResumesInItsPlaceHoweverTheCompletionEnds) {
+    enum class End { Result, Failure, Cancel };
+    struct Case {
+        const char* name;
+        End end;
+        const char* status;
+        const char* taken;  // what the waiters that take the outcome see
+    };
+    const Case cases[] = {{"result", End::Result, "Succeeded", "ok"},
+                          {"failure", End::Failure, "Faulted", "failed"},
+                          {"cancel", End::Cancel, "Canceled", "cancelled"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log::LogCapture capture;
+        std::vector<std::string> trace;
+        CompletionSource<void> source;
+        auto taking = [&](std::string name) -> Task<void> {
+            try {
+                co_await source.Task();
+                trace.push_back(name + " ok");
+            } catch (const OperationCanceledException&) {
+                trace.push_back(name + " cancelled");
+                throw;
+            } catch (const std::exception&) {
+                trace.push_back(name + " failed");
+            }
+        };
+        auto settled = [&]() -> Task<void> {
+            co_await source.Settled();
+            trace.push_back("settled " + std::string(TaskStatusName(source.Status())));
+        };
+        auto first = taking("first");
+        auto second = settled();
+        auto third = taking("third");
+        EXPECT_TRUE(trace.empty());
+        EXPECT_FALSE(second.IsCompleted());
+        switch (c.end) {
+            case End::Result: source.TrySetResult(); break;
+            case End::Failure: source.TrySetException(std::make_exception_ptr(std::runtime_error("broken"))); break;
+            case End::Cancel: source.TrySetCanceled(); break;
+        }
+        const std::string taken = c.taken;
+        EXPECT_EQ(trace, (std::vector<std::string>{"first " + taken, std::string("settled ") + c.status, "third " + taken}));
+        EXPECT_TRUE(second.IsCompletedSuccessfully());
+        trace.clear();
+        auto after = settled();
+        EXPECT_TRUE(after.IsCompletedSuccessfully()) << "an ended completion is not waited for";
+        EXPECT_EQ(trace, (std::vector<std::string>{std::string("settled ") + c.status}));
+        EXPECT_TRUE(capture.Entries().empty());
+    }
+}
+
+// The last copy gone, a settled wait still pending is resumed with the abandonment.
+TEST(CompletionSourceTest, AnAbandonedSourceResumesItsSettledWaits) {
+    std::optional<CompletionSource<int>> source(std::in_place);
+    bool resumed = false;
+    auto settled = [&](detail::CompletionSettledAwaiter<int> wait) -> Task<void> {
+        co_await wait;
+        resumed = wait.State->Status == TaskStatus::Canceled;
+    };
+    auto task = settled(source->Settled());
+    EXPECT_FALSE(task.IsCompleted());
+    source.reset();
+    EXPECT_TRUE(resumed);
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+}
+
 TEST(CompletionSourceTest, AbandonedSourceCancelsItsWaiters) {
     log::LogCapture capture;
     Task<int> task;
