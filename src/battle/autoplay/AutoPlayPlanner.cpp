@@ -449,6 +449,16 @@ private:
         return static_cast<float>(std::min(_postHp[e], dot));
     }
 
+    // Whether some card of the search hits a single enemy: the primary pass settles a primary
+    // target only with such a hit (a card that deals no damage takes no step there).
+    bool HitsSingle() const {
+        for (size_t i = 0; i < _n; ++i) {
+            const CardSnapshot& c = *_slots[i].Card;
+            if (c.TargetKind != AutoTargetKind::All && !(c.Effective <= 0)) return true;
+        }
+        return false;
+    }
+
     int32_t FindPrimaryTarget(uint32_t mask);
     // Inline: it runs for every pattern the primary-pass table builds, and the call cost about
     // as much as a step of a single hit.
@@ -1298,6 +1308,13 @@ CardPlan Search::Run() {
             if (slot.AllyTarget >= 0) slot.AllySupport = AllySupportValue(_s.Allies[static_cast<size_t>(slot.AllyTarget)], *slot.Card);
         }
     }
+    // The primary target only settles which living enemy a card picks when it has no target of
+    // its own: against one enemy at most, every such pick is that enemy while it stands and none
+    // once it has fallen, whatever the primary; and with no card that hits a single enemy there
+    // is never a primary at all. Without damage over time (which also reads the HP the primary
+    // pass leaves) nothing else reads that pass: the search then reads no primary and makes no
+    // primary pass, just as for a hand with no reader.
+    if (_primaryReaders != 0 && _dotMask == 0 && (_enemyCount <= 1 || !HitsSingle())) _primaryReaders = 0;
     // From four cards on, a card is stepped in enough patterns that its hit is worked out once,
     // even against one enemy. In a smaller hand each card is stepped in a few patterns at most
     // (card t tops 2^t of them), and tabling every enemy's row first costs more than it saves.
