@@ -163,11 +163,17 @@ public:
           _highMana(buffers.HighMana) {
         _enemyCount = std::min(s.Enemies.size(), kMaxEnemies);
         _stride = std::max(_enemyCount, kPaddedRow);
+        double killAll = 0;
         for (size_t e = 0; e < _enemyCount; ++e) {
             const EnemySnapshot& x = s.Enemies[e];
-            _enemyFixed[e] = EnemyFixed{static_cast<float>(x.Threat) * AutoPlayTuning::KillWeight, x.Stats.ReducedDamage,
-                                        x.Stats.Slippery};
+            const float kill = static_cast<float>(x.Threat) * AutoPlayTuning::KillWeight;
+            _enemyFixed[e] = EnemyFixed{kill, x.Stats.ReducedDamage, x.Stats.Slippery};
+            const int32_t left = x.RequiredDamage();
+            _startHp[e] = left;
+            _startVuln[e] = x.Stats.IncreasedDamage;
+            if (left >= 1) killAll += static_cast<double>(left) + std::max(0.0, static_cast<double>(kill));
         }
+        _killAllSum = killAll;
         const PlayerSnapshot& p = s.Player;
         _uncovered = static_cast<int64_t>(p.IncomingDamage) - p.Shield;
         // Without a maximum every point healed counts.
@@ -235,10 +241,8 @@ private:
     bool Alive(int32_t e) const { return _hp[static_cast<size_t>(e)] >= 1; }
 
     void ResetBuffers() {
-        for (size_t e = 0; e < _enemyCount; ++e) {
-            _hp[e] = Enemy(e).RequiredDamage();
-            _vuln[e] = Enemy(e).Stats.IncreasedDamage;
-        }
+        CopyRow(_startHp.data(), _hp);
+        CopyRow(_startVuln.data(), _vuln);
     }
 
     // The attack a hit's damage is worked out from; not read once the hits are tabled.
@@ -524,6 +528,11 @@ private:
         bool Slippery;
     };
     std::array<EnemyFixed, kMaxEnemies> _enemyFixed;
+    // What the snapshot leaves each enemy to take and its vulnerability, where every pass starts,
+    // and what killing every enemy is worth (each one's HP left and kill value, summed exactly).
+    std::array<int32_t, kMaxEnemies> _startHp;
+    std::array<float, kMaxEnemies> _startVuln;
+    double _killAllSum = 0;
     std::array<int32_t, kMaxEnemies> _hpStore;
     std::array<float, kMaxEnemies> _vulnStore;
     std::array<int32_t, kMaxEnemies> _postHp;
@@ -1332,13 +1341,8 @@ CardPlan Search::Run() {
     }
     _best = Best{};
     if (_dotMask == 0) {
-        double killAll = 0;
-        for (size_t e = 0; e < _enemyCount; ++e) {
-            const int32_t left = Enemy(e).RequiredDamage();
-            if (left >= 1) killAll += static_cast<double>(left) + std::max(0.0, static_cast<double>(_enemyFixed[e].KillValue));
-        }
-        _killAll = static_cast<float>(killAll);
-        if (static_cast<double>(_killAll) > killAll) _killAll = std::nextafter(_killAll, -std::numeric_limits<float>::infinity());
+        _killAll = static_cast<float>(_killAllSum);
+        if (static_cast<double>(_killAll) > _killAllSum) _killAll = std::nextafter(_killAll, -std::numeric_limits<float>::infinity());
     }
 
     // The passes over the low cards are tabled per pattern; the combinations go in rising order
