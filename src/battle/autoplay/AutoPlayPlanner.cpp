@@ -736,6 +736,11 @@ void Search::ListPayable(size_t bits) {
     int64_t* const manaAfter = _manaAfter.data();
     size_t listed = 1;
     payable[0] = 0;
+    // A pattern's primary-pass entry is read only by patterns holding a reader that it leads (and
+    // by itself, holding one): a pattern with no reader whose top card lies above every reader
+    // leads none, and is given no entry.
+    [[maybe_unused]] const size_t lastReader =
+        L == Listing::Evaluate ? static_cast<size_t>(31 - __builtin_clz(_primaryReaders)) : 0;
     for (size_t t = 0; t < bits; ++t) {
         const CardSnapshot& c = *_slots[t].Card;
         const int64_t cost = c.Cost;
@@ -759,7 +764,9 @@ void Search::ListPayable(size_t bits) {
             if constexpr (L != Listing::Only) {
                 // A pattern's evaluation reads its own primary-pass entry (and its parent's
                 // entries, built when the parent was listed): built just before it.
-                if constexpr (L == Listing::Evaluate) BuildPrimaryPattern(low, parent, t);
+                if constexpr (L == Listing::Evaluate) {
+                    if (t < lastReader || (low & _primaryReaders) != 0) BuildPrimaryPattern(low, parent, t);
+                }
                 BuildMainPattern<L == Listing::EvaluateWhole>(low, parent, t, true);
                 if (_done) {
                     _payableCount = listed;
