@@ -306,7 +306,7 @@ private:
             }
             const int32_t attack = attacks[j];
             for (size_t e = 0; e < _enemyCount; ++e) {
-                const TargetStats stats{Enemy(e).Stats.IncreasedDamage, _enemyFixed[e].ReducedDamage, _enemyFixed[e].Slippery};
+                const TargetStats stats{_startVuln[e], _enemyFixed[e].ReducedDamage, _enemyFixed[e].Slippery};
                 _hits[i * _stride + e] = HitDamage(c, attack, stats);
             }
         }
@@ -327,9 +327,9 @@ private:
     // What the hit is worth on enemy e as the snapshot has it (its HP and vulnerability before any
     // card of the search), whatever the search's buffers hold.
     float ScoreOnSnapshot(const CardSnapshot& c, int32_t attack, size_t e) const {
-        const int32_t r = Enemy(e).RequiredDamage();
+        const int32_t r = _startHp[e];
         if (r < 1) return 0;
-        const TargetStats stats{Enemy(e).Stats.IncreasedDamage, _enemyFixed[e].ReducedDamage, _enemyFixed[e].Slippery};
+        const TargetStats stats{_startVuln[e], _enemyFixed[e].ReducedDamage, _enemyFixed[e].Slippery};
         return HitScore(HitDamage(c, attack, stats), r, e);
     }
 
@@ -665,8 +665,9 @@ int32_t ResolveAllyTarget(const BattleSnapshot& s, const CardSnapshot& c) {
 
 // Everything the search reads of a card but its hand index (floats compared exactly). A
 // negative hand index reads as "no first card yet", so such a card is never taken for a copy.
+// The figures two different cards differ in most often come first.
 bool SameButHandIndex(const CardSnapshot& a, const CardSnapshot& b) {
-    return a.HandIndex >= 0 && b.HandIndex >= 0 && a.Cost == b.Cost && a.Phase == b.Phase && a.TargetKind == b.TargetKind && a.Effective == b.Effective &&
+    return a.Cost == b.Cost && a.Effective == b.Effective && a.HandIndex >= 0 && b.HandIndex >= 0 && a.Phase == b.Phase && a.TargetKind == b.TargetKind &&
            a.HitCount == b.HitCount && a.Continuous == b.Continuous && a.ShieldGain == b.ShieldGain &&
            a.ManaGain == b.ManaGain && a.PowerGain == b.PowerGain && a.TargetVulnerable == b.TargetVulnerable &&
            a.HealAmount == b.HealAmount && a.DrawCount == b.DrawCount && a.DispelStacks == b.DispelStacks &&
@@ -1346,7 +1347,6 @@ CardPlan Search::Run() {
             break;
         }
     }
-    _best = Best{};
     if (_dotMask == 0) {
         _killAll = static_cast<float>(_killAllSum);
         if (static_cast<double>(_killAll) > _killAllSum) _killAll = std::nextafter(_killAll, -std::numeric_limits<float>::infinity());
