@@ -1203,13 +1203,19 @@ CardPlan Search::ApplyWobble(CardPlan plan) const {
                                     [&](const CardSnapshot& c) { return c.HandIndex == plan.HandIndex; });
     if (found == _s.Hand.end()) return plan;
     const CardSnapshot& c = *found;
+    // A card with no rival target to wobble to keeps its plan whatever the chance: asked first,
+    // as it reads the hand alone.
+    const bool ally = c.TargetKind == AutoTargetKind::Ally;
+    if (ally ? _s.Allies.size() < 2 || !SupportsAllies(c)
+             : c.TargetKind != AutoTargetKind::Single || !(c.Effective > 0) || _enemyCount < 2) {
+        return plan;
+    }
     const float chance = SeriousnessScale() * AutoPlayTuning::WobbleChance;
     if (chance <= 0) return plan;
 
     std::vector<int32_t>& weights = _buffers.Weights;
     std::vector<float>& scores = _buffers.Scores;
-    if (c.TargetKind == AutoTargetKind::Ally) {
-        if (_s.Allies.size() < 2 || !SupportsAllies(c)) return plan;
+    if (ally) {
         scores.assign(_s.Allies.size(), 0.0f);
         for (size_t i = 0; i < _s.Allies.size(); ++i) {
             const auto& a = _s.Allies[i];
@@ -1218,8 +1224,7 @@ CardPlan Search::ApplyWobble(CardPlan plan) const {
             scores[i] = AllySupportValue(a, c);
         }
         ContestWeights(scores, weights);
-    } else if (c.TargetKind == AutoTargetKind::Single && c.Effective > 0) {
-        if (_enemyCount < 2) return plan;
+    } else {
         const AttackerStats attacker =
             _s.Player.Attacker.WithPower(_s.Player.Attacker.Power + static_cast<float>(c.PowerGain));
         const int32_t attack = DamageMath::Attack(attacker, c.Effective);
@@ -1227,8 +1232,6 @@ CardPlan Search::ApplyWobble(CardPlan plan) const {
         scores.assign(_enemyCount, 0.0f);
         for (size_t e = 0; e < _enemyCount; ++e) scores[e] = ScoreOnSnapshot(c, attack, e);
         ContestWeights(scores, weights);
-    } else {
-        return plan;
     }
     if (weights.empty() || static_cast<size_t>(plan.TargetIndex) >= weights.size()) return plan;
 
