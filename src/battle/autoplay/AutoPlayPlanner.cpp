@@ -163,11 +163,17 @@ public:
           _highMana(buffers.HighMana) {
         _enemyCount = std::min(s.Enemies.size(), kMaxEnemies);
         _stride = std::max(_enemyCount, kPaddedRow);
+        double killAll = 0;
         for (size_t e = 0; e < _enemyCount; ++e) {
             const EnemySnapshot& x = s.Enemies[e];
-            _enemyFixed[e] = EnemyFixed{static_cast<float>(x.Threat) * AutoPlayTuning::KillWeight, x.Stats.ReducedDamage,
-                                        x.Stats.Slippery};
+            const float kill = static_cast<float>(x.Threat) * AutoPlayTuning::KillWeight;
+            _enemyFixed[e] = EnemyFixed{kill, x.Stats.ReducedDamage, x.Stats.Slippery};
+            const int32_t left = x.RequiredDamage();
+            _startHp[e] = left;
+            _startVuln[e] = x.Stats.IncreasedDamage;
+            if (left >= 1) killAll += static_cast<double>(left) + std::max(0.0, static_cast<double>(kill));
         }
+        _killAllSum = killAll;
         const PlayerSnapshot& p = s.Player;
         _uncovered = static_cast<int64_t>(p.IncomingDamage) - p.Shield;
         // Without a maximum every point healed counts.
@@ -235,10 +241,8 @@ private:
     bool Alive(int32_t e) const { return _hp[static_cast<size_t>(e)] >= 1; }
 
     void ResetBuffers() {
-        for (size_t e = 0; e < _enemyCount; ++e) {
-            _hp[e] = Enemy(e).RequiredDamage();
-            _vuln[e] = Enemy(e).Stats.IncreasedDamage;
-        }
+        CopyRow(_startHp.data(), _hp);
+        CopyRow(_startVuln.data(), _vuln);
     }
 
     // The attack a hit's damage is worked out from; not read once the hits are tabled.
@@ -302,7 +306,7 @@ private:
             }
             const int32_t attack = attacks[j];
             for (size_t e = 0; e < _enemyCount; ++e) {
-                const TargetStats stats{Enemy(e).Stats.IncreasedDamage, _enemyFixed[e].ReducedDamage, _enemyFixed[e].Slippery};
+                const TargetStats stats{_startVuln[e], _enemyFixed[e].ReducedDamage, _enemyFixed[e].Slippery};
                 _hits[i * _stride + e] = HitDamage(c, attack, stats);
             }
         }
@@ -323,9 +327,9 @@ private:
     // What the hit is worth on enemy e as the snapshot has it (its HP and vulnerability before any
     // card of the search), whatever the search's buffers hold.
     float ScoreOnSnapshot(const CardSnapshot& c, int32_t attack, size_t e) const {
-        const int32_t r = Enemy(e).RequiredDamage();
+        const int32_t r = _startHp[e];
         if (r < 1) return 0;
-        const TargetStats stats{Enemy(e).Stats.IncreasedDamage, _enemyFixed[e].ReducedDamage, _enemyFixed[e].Slippery};
+        const TargetStats stats{_startVuln[e], _enemyFixed[e].ReducedDamage, _enemyFixed[e].Slippery};
         return HitScore(HitDamage(c, attack, stats), r, e);
     }
 
@@ -449,6 +453,16 @@ private:
         return static_cast<float>(std::min(_postHp[e], dot));
     }
 
+    // Whether some card of the search hits a single enemy: the primary pass settles a primary
+    // target only with such a hit (a card that deals no damage takes no step there).
+    bool HitsSingle() const {
+        for (size_t i = 0; i < _n; ++i) {
+            const CardSnapshot& c = *_slots[i].Card;
+            if (c.TargetKind != AutoTargetKind::All && !(c.Effective <= 0)) return true;
+        }
+        return false;
+    }
+
     int32_t FindPrimaryTarget(uint32_t mask);
     // Inline: it runs for every pattern the primary-pass table builds, and the call cost about
     // as much as a step of a single hit.
@@ -514,6 +528,11 @@ private:
         bool Slippery;
     };
     std::array<EnemyFixed, kMaxEnemies> _enemyFixed;
+    // What the snapshot leaves each enemy to take and its vulnerability, where every pass starts,
+    // and what killing every enemy is worth (each one's HP left and kill value, summed exactly).
+    std::array<int32_t, kMaxEnemies> _startHp;
+    std::array<float, kMaxEnemies> _startVuln;
+    double _killAllSum = 0;
     std::array<int32_t, kMaxEnemies> _hpStore;
     std::array<float, kMaxEnemies> _vulnStore;
     std::array<int32_t, kMaxEnemies> _postHp;
@@ -646,8 +665,9 @@ int32_t ResolveAllyTarget(const BattleSnapshot& s, const CardSnapshot& c) {
 
 // Everything the search reads of a card but its hand index (floats compared exactly). A
 // negative hand index reads as "no first card yet", so such a card is never taken for a copy.
+// The figures two different cards differ in most often come first.
 bool SameButHandIndex(const CardSnapshot& a, const CardSnapshot& b) {
-    return a.HandIndex >= 0 && b.HandIndex >= 0 && a.Cost == b.Cost && a.Phase == b.Phase && a.TargetKind == b.TargetKind && a.Effective == b.Effective &&
+    return a.Cost == b.Cost && a.Effective == b.Effective && a.HandIndex >= 0 && b.HandIndex >= 0 && a.Phase == b.Phase && a.TargetKind == b.TargetKind &&
            a.HitCount == b.HitCount && a.Continuous == b.Continuous && a.ShieldGain == b.ShieldGain &&
            a.ManaGain == b.ManaGain && a.PowerGain == b.PowerGain && a.TargetVulnerable == b.TargetVulnerable &&
            a.HealAmount == b.HealAmount && a.DrawCount == b.DrawCount && a.DispelStacks == b.DispelStacks &&
@@ -717,6 +737,11 @@ void Search::ListPayable(size_t bits) {
     int64_t* const manaAfter = _manaAfter.data();
     size_t listed = 1;
     payable[0] = 0;
+    // A pattern's primary-pass entry is read only by patterns holding a reader that it leads (and
+    // by itself, holding one): a pattern with no reader whose top card lies above every reader
+    // leads none, and is given no entry.
+    [[maybe_unused]] const size_t lastReader =
+        L == Listing::Evaluate ? static_cast<size_t>(31 - __builtin_clz(_primaryReaders)) : 0;
     for (size_t t = 0; t < bits; ++t) {
         const CardSnapshot& c = *_slots[t].Card;
         const int64_t cost = c.Cost;
@@ -740,7 +765,9 @@ void Search::ListPayable(size_t bits) {
             if constexpr (L != Listing::Only) {
                 // A pattern's evaluation reads its own primary-pass entry (and its parent's
                 // entries, built when the parent was listed): built just before it.
-                if constexpr (L == Listing::Evaluate) BuildPrimaryPattern(low, parent, t);
+                if constexpr (L == Listing::Evaluate) {
+                    if (t < lastReader || (low & _primaryReaders) != 0) BuildPrimaryPattern(low, parent, t);
+                }
                 BuildMainPattern<L == Listing::EvaluateWhole>(low, parent, t, true);
                 if (_done) {
                     _payableCount = listed;
@@ -1176,13 +1203,19 @@ CardPlan Search::ApplyWobble(CardPlan plan) const {
                                     [&](const CardSnapshot& c) { return c.HandIndex == plan.HandIndex; });
     if (found == _s.Hand.end()) return plan;
     const CardSnapshot& c = *found;
+    // A card with no rival target to wobble to keeps its plan whatever the chance: asked first,
+    // as it reads the hand alone.
+    const bool ally = c.TargetKind == AutoTargetKind::Ally;
+    if (ally ? _s.Allies.size() < 2 || !SupportsAllies(c)
+             : c.TargetKind != AutoTargetKind::Single || !(c.Effective > 0) || _enemyCount < 2) {
+        return plan;
+    }
     const float chance = SeriousnessScale() * AutoPlayTuning::WobbleChance;
     if (chance <= 0) return plan;
 
     std::vector<int32_t>& weights = _buffers.Weights;
     std::vector<float>& scores = _buffers.Scores;
-    if (c.TargetKind == AutoTargetKind::Ally) {
-        if (_s.Allies.size() < 2 || !SupportsAllies(c)) return plan;
+    if (ally) {
         scores.assign(_s.Allies.size(), 0.0f);
         for (size_t i = 0; i < _s.Allies.size(); ++i) {
             const auto& a = _s.Allies[i];
@@ -1191,8 +1224,7 @@ CardPlan Search::ApplyWobble(CardPlan plan) const {
             scores[i] = AllySupportValue(a, c);
         }
         ContestWeights(scores, weights);
-    } else if (c.TargetKind == AutoTargetKind::Single && c.Effective > 0) {
-        if (_enemyCount < 2) return plan;
+    } else {
         const AttackerStats attacker =
             _s.Player.Attacker.WithPower(_s.Player.Attacker.Power + static_cast<float>(c.PowerGain));
         const int32_t attack = DamageMath::Attack(attacker, c.Effective);
@@ -1200,8 +1232,6 @@ CardPlan Search::ApplyWobble(CardPlan plan) const {
         scores.assign(_enemyCount, 0.0f);
         for (size_t e = 0; e < _enemyCount; ++e) scores[e] = ScoreOnSnapshot(c, attack, e);
         ContestWeights(scores, weights);
-    } else {
-        return plan;
     }
     if (weights.empty() || static_cast<size_t>(plan.TargetIndex) >= weights.size()) return plan;
 
@@ -1298,6 +1328,13 @@ CardPlan Search::Run() {
             if (slot.AllyTarget >= 0) slot.AllySupport = AllySupportValue(_s.Allies[static_cast<size_t>(slot.AllyTarget)], *slot.Card);
         }
     }
+    // The primary target only settles which living enemy a card picks when it has no target of
+    // its own: against one enemy at most, every such pick is that enemy while it stands and none
+    // once it has fallen, whatever the primary; and with no card that hits a single enemy there
+    // is never a primary at all. Without damage over time (which also reads the HP the primary
+    // pass leaves) nothing else reads that pass: the search then reads no primary and makes no
+    // primary pass, just as for a hand with no reader.
+    if (_primaryReaders != 0 && _dotMask == 0 && (_enemyCount <= 1 || !HitsSingle())) _primaryReaders = 0;
     // From four cards on, a card is stepped in enough patterns that its hit is worked out once,
     // even against one enemy. In a smaller hand each card is stepped in a few patterns at most
     // (card t tops 2^t of them), and tabling every enemy's row first costs more than it saves.
@@ -1313,15 +1350,9 @@ CardPlan Search::Run() {
             break;
         }
     }
-    _best = Best{};
     if (_dotMask == 0) {
-        double killAll = 0;
-        for (size_t e = 0; e < _enemyCount; ++e) {
-            const int32_t left = Enemy(e).RequiredDamage();
-            if (left >= 1) killAll += static_cast<double>(left) + std::max(0.0, static_cast<double>(_enemyFixed[e].KillValue));
-        }
-        _killAll = static_cast<float>(killAll);
-        if (static_cast<double>(_killAll) > killAll) _killAll = std::nextafter(_killAll, -std::numeric_limits<float>::infinity());
+        _killAll = static_cast<float>(_killAllSum);
+        if (static_cast<double>(_killAll) > _killAllSum) _killAll = std::nextafter(_killAll, -std::numeric_limits<float>::infinity());
     }
 
     // The passes over the low cards are tabled per pattern; the combinations go in rising order

@@ -370,6 +370,12 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
         // Damage over time on one card and enemies of a few HP: what a combination leaves of an
         // enemy often falls to or under the damage over time, or to nothing, as cards are added.
         bool DotAndWeak = false;
+        // No damage over time and a single-target debuff, against one weak enemy, or against a
+        // few weak ones with every single-target card turned into an all-target one: the primary
+        // target then steers no pick (unless a self or ally card hits), and many combinations
+        // kill everything before or after a card picks its target.
+        bool LoneEnemy = false;
+        bool AllTargetHits = false;
     };
     // Then the same three kinds of hands with copied cards side by side, then scattered.
     const Case cases[] = {{100000, 0, 11, 50000},
@@ -392,7 +398,12 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
                           {4000, 1, 9, 2000, false, Copies::SideBySide, false, false, true},
                           // Then hands with damage over time against weak enemies.
                           {20000, 2, 6, 10000, false, Copies::None, false, false, false, true},
-                          {2000, 2, 6, 1000, false, Copies::SideBySide, false, false, false, true}};
+                          {2000, 2, 6, 1000, false, Copies::SideBySide, false, false, false, true},
+                          // Then hands with a debuff against one enemy, or hitting only all enemies at once.
+                          {20000, 1, 9, 10000, false, Copies::None, false, false, false, false, true},
+                          {4000, 1, 9, 2000, false, Copies::Scattered, false, false, false, false, true},
+                          {20000, 1, 9, 10000, false, Copies::None, false, false, false, false, false, true},
+                          {4000, 1, 9, 2000, false, Copies::SideBySide, false, false, false, false, false, true}};
     core::SplitMixRandomSource r(20261227);
     AutoPlayScratch scratch;  // one for every decision, as the driver keeps it: nothing carries over
     for (const Case& c : cases) {
@@ -423,6 +434,26 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
                 for (EnemySnapshot& e : s.Enemies) {
                     e.Hp = 1 + static_cast<int32_t>(r.NextBits() % 15);
                     e.Shield = 0;
+                }
+            }
+            if (c.LoneEnemy || c.AllTargetHits) {
+                for (CardSnapshot& card : s.Hand) {
+                    card.TargetDotPercent = 0;
+                    // A self or ally card that hits still strikes one enemy: left as it is.
+                    if (c.AllTargetHits && card.TargetKind == AutoTargetKind::Single) card.TargetKind = AutoTargetKind::All;
+                }
+                CardSnapshot& debuff = s.Hand[r.NextBits() % s.Hand.size()];
+                debuff.TargetKind = AutoTargetKind::Single;
+                debuff.TargetVulnerable = 25.0f;
+                if (c.AllTargetHits) debuff.Effective = 0;
+                const size_t enemies = c.LoneEnemy ? 1 : 2 + static_cast<size_t>(r.NextBits() % 2);
+                s.Enemies.resize(enemies);
+                for (size_t e = 0; e < enemies; ++e) {
+                    EnemySnapshot& x = s.Enemies[e];
+                    x.Index = static_cast<int32_t>(e);
+                    x.Hp = 1 + static_cast<int32_t>(r.NextBits() % 20);
+                    x.Shield = 0;
+                    x.Threat = static_cast<int32_t>(r.NextBits() % 3) * 5;
                 }
             }
             if (c.SteadyHits) {
