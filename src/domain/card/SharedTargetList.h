@@ -52,7 +52,11 @@ public:
         std::swap(block_, other.block_);
         return *this;
     }
-    ~SharedTargetList() { Drop(); }
+    // Most handles end empty (a job's context once handed on, the source of every move): they
+    // are told apart here, inline, and only a held list pays for the call that lets it go.
+    ~SharedTargetList() {
+        if (block_) Drop();
+    }
 
     explicit operator bool() const noexcept { return block_ != nullptr; }
     // Null for the empty handle.
@@ -90,8 +94,9 @@ private:
         return block;
     }
     explicit SharedTargetList(Block* block) noexcept : block_(block) {}
+    // Lets go of the held list (the handle must hold one).
     void Drop() noexcept {
-        if (block_ && --block_->Holders == 0) {
+        if (--block_->Holders == 0) {
             SpareLists* spare = ::cb::detail::PerThread<SpareLists>::Get();
             if (spare != nullptr && spare->Count < kSpareLists) {
                 block_->Targets.clear();

@@ -73,6 +73,39 @@ TEST(SharedTargetList, AssignsInPlaceOnlyWhenHeldAlone) {
     EXPECT_EQ(empty.Get(), nullptr);
 }
 
+// An empty handle (never given a list, moved from, or swapped out) ends without touching any
+// list: the list it no longer holds keeps its other holders and its targets.
+TEST(SharedTargetList, AnEmptyHandleEndsWithoutReleasingTheListItNoLongerHolds) {
+    const std::vector<Creature*> targets = {Fake(2), Fake(9)};
+    enum class Emptied { Default, MovedFrom, AssignedFromEmpty };
+    struct Case {
+        const char* name;
+        Emptied how;
+    };
+    for (const Case c : {Case{"never given one", Emptied::Default}, Case{"moved from", Emptied::MovedFrom},
+                         Case{"handed an empty one", Emptied::AssignedFromEmpty}}) {
+        SharedTargetList kept = SharedTargetList::Make(targets);
+        SharedTargetList other = kept;
+        {
+            SharedTargetList emptied;
+            SharedTargetList taker;
+            if (c.how == Emptied::MovedFrom) {
+                emptied = other;
+                taker = std::move(emptied);
+            } else if (c.how == Emptied::AssignedFromEmpty) {
+                emptied = other;
+                emptied = SharedTargetList{};
+            }
+            EXPECT_FALSE(emptied) << c.name;
+            EXPECT_EQ(kept.Holders(), c.how == Emptied::MovedFrom ? 3 : 2) << c.name;
+        }
+        EXPECT_EQ(kept.Holders(), 2) << c.name;
+        other = SharedTargetList{};
+        EXPECT_EQ(kept.Holders(), 1) << c.name;
+        EXPECT_EQ(*kept.Get(), targets) << c.name;
+    }
+}
+
 // A list made after another was dropped takes over its storage and holds its own targets only.
 TEST(SharedTargetList, AListMadeAfterOneWasDroppedReusesItsStorageWithItsOwnTargets) {
     const std::vector<Creature*>* firstList = nullptr;
