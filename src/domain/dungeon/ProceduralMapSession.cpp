@@ -120,12 +120,16 @@ bool ProceduralMapSession::IsEventVisited(const std::string& code) const {
 }
 
 ProceduralMapSaveData ProceduralMapSession::Save() const {
-    ProceduralMapSaveData r = ProceduralMapSaveData::Capture(map_.get(), currentNodeId_, visitedNodeIds_, chapterIndex_,
-                                                             odds_.get(), visitedEventIds_, pinned_, pendingFollowUps_,
-                                                             createdEnterOnce_, lastMysteryCode_);
+    ProceduralMapSaveData r;
+    SaveInto(r);
+    return r;
+}
+
+void ProceduralMapSession::SaveInto(ProceduralMapSaveData& r) const {
+    ProceduralMapSaveData::CaptureInto(r, map_.get(), currentNodeId_, visitedNodeIds_, chapterIndex_, odds_.get(), visitedEventIds_,
+                                       pinned_, pendingFollowUps_, createdEnterOnce_, lastMysteryCode_);
     r.PreRollOddsState = preRollOdds_;
     r.FirstCampaign = firstCampaign_;
-    return r;
 }
 
 void ProceduralMapSession::RestoreFromSave(const ProceduralMapSaveData* record) {
