@@ -520,12 +520,17 @@ int32_t RunController::BattleSeed() const {
 
 std::vector<domain::Relics*> RunController::RunRelics() const {
     std::vector<domain::Relics*> relics;
+    RunRelicsInto(relics);
+    return relics;
+}
+
+void RunController::RunRelicsInto(std::vector<domain::Relics*>& relics) const {
+    relics.clear();
     if (const run::GameUserData* runData = context_->GameUserData(); runData && runData->IsInitialized()) {
         const auto& held = runData->Runtime().Relics();
         relics.reserve(held.size());
         for (const auto& relic : held) relics.push_back(relic.get());
     }
-    return relics;
 }
 
 void RunController::ReseedForBattle() {

@@ -211,6 +211,8 @@ public:
     const RunStart& Start() const { return start_; }
     // The run's relics in the run's order, as a list taken now (empty before the run data).
     std::vector<domain::Relics*> RunRelics() const;
+    // The same into a list, emptied first (a walk that keeps its list's storage).
+    void RunRelicsInto(std::vector<domain::Relics*>& relics) const;
     // Reseeds the battle's own sources for the current room.
     void ReseedForBattle();
     int32_t BattleSeed() const;
