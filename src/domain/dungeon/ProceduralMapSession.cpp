@@ -86,6 +86,7 @@ std::vector<MapNode*> ProceduralMapSession::GetAvailableNextNodes() const {
     const MapNode* current = map_->GetNode(currentNodeId_);
     if (current == nullptr) return {};
     std::vector<MapNode*> next;
+    next.reserve(current->Connections().size());  // sized once, not grown node by node
     for (const int32_t id : current->Connections()) {
         if (MapNode* n = map_->GetNode(id)) next.push_back(n);
     }
