@@ -119,11 +119,19 @@ std::vector<const EncounterPoolConfig::Group*> EncounterPoolConfig::Candidates(s
 
 const EncounterPoolConfig::Group* EncounterPoolConfig::Pick(std::string_view chapter, RoomType type, int32_t stage,
                                                             int32_t encounterSeed, int32_t nodeId) const {
-    const auto candidates = Candidates(chapter, type, stage);
-    if (candidates.empty()) return nullptr;
+    // The candidates are walked in the pool where they stand (once for the sum, once for the
+    // roll) rather than listed first: a pick is made for every battle room.
+    const Pool* pool = Find(chapter, type);
+    if (pool == nullptr) return nullptr;
     // Weights are at least 1 each; the sum is kept in 64 bits and capped so the draw's bound fits.
     int64_t total = 0;
-    for (const Group* group : candidates) total += group->Weight;
+    const Group* last = nullptr;
+    for (const Group& group : pool->Groups) {
+        if (!group.Covers(stage)) continue;
+        total += group.Weight;
+        last = &group;
+    }
+    if (last == nullptr) return nullptr;
     if (total > INT32_MAX) total = INT32_MAX;
     // The node's stream: the seed combined with the prefix and the node id (written here, on the
     // stack), as the seed's own stream would make it; the seed's stream is never drawn from, so
@@ -133,11 +141,12 @@ const EncounterPoolConfig::Group* EncounterPoolConfig::Pick(std::string_view cha
     const char* tagEnd = std::to_chars(tag + STREAM_PREFIX.size(), std::end(tag), nodeId).ptr;
     DeterministicRandom stream(DeterministicRandom::HashCombine(encounterSeed, std::string_view(tag, static_cast<size_t>(tagEnd - tag))));
     int64_t roll = stream.Next(0, static_cast<int32_t>(total));
-    for (const Group* group : candidates) {
-        if (roll < group->Weight) return group;
-        roll -= group->Weight;
+    for (const Group& group : pool->Groups) {
+        if (!group.Covers(stage)) continue;
+        if (roll < group.Weight) return &group;
+        roll -= group.Weight;
     }
-    return candidates.back();
+    return last;
 }
 
 ::cb::Result<EncounterPoolConfig> EncounterPoolConfig::FromJson(std::string_view text) {

@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -744,7 +745,38 @@ private:
     std::string error_;
 };
 
+// Every member of a record, in declaration order: a member added to the record does not
+// compile here until it is listed.
+template <class Record>
+auto MembersOf(Record& r) {
+    auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24,
+           m25, m26, m27, m28, m29, m30, m31, m32, m33, m34, m35, m36, m37, m38, m39, m40, m41, m42, m43, m44, m45, m46, m47,
+           m48, m49] = r;
+    return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22,
+                    m23, m24, m25, m26, m27, m28, m29, m30, m31, m32, m33, m34, m35, m36, m37, m38, m39, m40, m41, m42, m43,
+                    m44, m45, m46, m47, m48, m49);
+}
+
+template <class T>
+void ResetKeepingStorage(std::vector<T>& list, const std::vector<T>&) noexcept {
+    list.clear();
+}
+template <class T>
+void ResetKeepingStorage(T& value, const T& fresh) {
+    value = fresh;
+}
+
 }  // namespace
+
+void ProceduralMapSaveData::Clear() {
+    // A member's default is the one its declaration gives, read off a new record.
+    const ProceduralMapSaveData fresh;
+    auto mine = MembersOf(*this);
+    const auto theirs = MembersOf(fresh);
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        (ResetKeepingStorage(std::get<I>(mine), std::get<I>(theirs)), ...);
+    }(std::make_index_sequence<std::tuple_size_v<decltype(mine)>>{});
+}
 
 ProceduralMapSaveData ProceduralMapSaveData::Capture(const DungeonMap* map, int32_t currentNodeId,
                                                      const std::vector<int32_t>& visited, int32_t chapterIndex,
@@ -755,22 +787,34 @@ ProceduralMapSaveData ProceduralMapSaveData::Capture(const DungeonMap* map, int3
                                                      const std::vector<std::string>& enterOnce,
                                                      const std::optional<std::string>& lastMysteryCode) {
     ProceduralMapSaveData r;
+    CaptureInto(r, map, currentNodeId, visited, chapterIndex, odds, visitedEvents, pins, followUps, enterOnce, lastMysteryCode);
+    return r;
+}
+
+void ProceduralMapSaveData::CaptureInto(ProceduralMapSaveData& r, const DungeonMap* map, int32_t currentNodeId,
+                                        const std::vector<int32_t>& visited, int32_t chapterIndex,
+                                        const cb::domain::MysteryOddsState* odds, const std::vector<std::string>& visitedEvents,
+                                        const std::vector<std::pair<int32_t, std::string>>& pins,
+                                        const std::vector<std::string>& followUps, const std::vector<std::string>& enterOnce,
+                                        const std::optional<std::string>& lastMysteryCode) {
+    r.Clear();
     r.ChapterIndex = chapterIndex;
     r.MapSeed = map != nullptr ? map->MapSeed() : 0;
     r.EncounterSeed = map != nullptr ? map->EncounterSeed() : 0;
     r.GeneratorVersion = map != nullptr ? map->GeneratorVersion() : 0;
     r.CurrentNodeId = currentNodeId;
     r.MysteryOddsState = odds != nullptr ? odds->Clone() : cb::domain::MysteryOddsState{};
-    r.VisitedNodeIds = visited;
-    r.VisitedEventIds = visitedEvents;
+    r.VisitedNodeIds.assign(visited.begin(), visited.end());
+    r.VisitedEventIds.assign(visitedEvents.begin(), visitedEvents.end());
+    r.PinnedMysteryNodeIds.reserve(pins.size());
+    r.PinnedMysteryCodeNames.reserve(pins.size());
     for (const auto& [id, code] : pins) {
         r.PinnedMysteryNodeIds.push_back(id);
         r.PinnedMysteryCodeNames.push_back(code);
     }
-    r.PendingFollowUps = followUps;
-    r.CreatedEnterOnceCodes = enterOnce;
+    r.PendingFollowUps.assign(followUps.begin(), followUps.end());
+    r.CreatedEnterOnceCodes.assign(enterOnce.begin(), enterOnce.end());
     r.LastMysteryCode = lastMysteryCode;
-    return r;
 }
 
 std::vector<std::pair<int32_t, std::string>> ProceduralMapSaveData::BuildPinnedMysteryDict() const {

@@ -127,6 +127,10 @@ struct ProceduralMapSaveData {
 
     friend bool operator==(const ProceduralMapSaveData&, const ProceduralMapSaveData&) = default;
 
+    // Every member back to a new record's value, each list emptied in place: a record refilled
+    // at every save grows its lists once instead of at each save.
+    void Clear();
+
     // The map part from a session's values; the player part stays at its defaults.
     static ProceduralMapSaveData Capture(const DungeonMap* map, int32_t currentNodeId, const std::vector<int32_t>& visited,
                                          int32_t chapterIndex, const cb::domain::MysteryOddsState* odds,
@@ -135,6 +139,12 @@ struct ProceduralMapSaveData {
                                          const std::vector<std::string>& followUps,
                                          const std::vector<std::string>& enterOnce,
                                          const std::optional<std::string>& lastMysteryCode);
+    // The same into a record that is cleared first (its lists keep their storage).
+    static void CaptureInto(ProceduralMapSaveData& record, const DungeonMap* map, int32_t currentNodeId,
+                            const std::vector<int32_t>& visited, int32_t chapterIndex, const cb::domain::MysteryOddsState* odds,
+                            const std::vector<std::string>& visitedEvents, const std::vector<std::pair<int32_t, std::string>>& pins,
+                            const std::vector<std::string>& followUps, const std::vector<std::string>& enterOnce,
+                            const std::optional<std::string>& lastMysteryCode);
 
     // Pairs of the two pin lists up to the shorter; a repeated node id keeps the later code (in
     // the place of its first pin).

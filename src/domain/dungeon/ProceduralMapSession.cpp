@@ -86,6 +86,7 @@ std::vector<MapNode*> ProceduralMapSession::GetAvailableNextNodes() const {
     const MapNode* current = map_->GetNode(currentNodeId_);
     if (current == nullptr) return {};
     std::vector<MapNode*> next;
+    next.reserve(current->Connections().size());  // sized once, not grown node by node
     for (const int32_t id : current->Connections()) {
         if (MapNode* n = map_->GetNode(id)) next.push_back(n);
     }
@@ -120,12 +121,16 @@ bool ProceduralMapSession::IsEventVisited(const std::string& code) const {
 }
 
 ProceduralMapSaveData ProceduralMapSession::Save() const {
-    ProceduralMapSaveData r = ProceduralMapSaveData::Capture(map_.get(), currentNodeId_, visitedNodeIds_, chapterIndex_,
-                                                             odds_.get(), visitedEventIds_, pinned_, pendingFollowUps_,
-                                                             createdEnterOnce_, lastMysteryCode_);
+    ProceduralMapSaveData r;
+    SaveInto(r);
+    return r;
+}
+
+void ProceduralMapSession::SaveInto(ProceduralMapSaveData& r) const {
+    ProceduralMapSaveData::CaptureInto(r, map_.get(), currentNodeId_, visitedNodeIds_, chapterIndex_, odds_.get(), visitedEventIds_,
+                                       pinned_, pendingFollowUps_, createdEnterOnce_, lastMysteryCode_);
     r.PreRollOddsState = preRollOdds_;
     r.FirstCampaign = firstCampaign_;
-    return r;
 }
 
 void ProceduralMapSession::RestoreFromSave(const ProceduralMapSaveData* record) {

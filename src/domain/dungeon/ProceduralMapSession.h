@@ -63,6 +63,8 @@ public:
     bool IsEventVisited(const std::string& code) const;
 
     ProceduralMapSaveData Save() const;
+    // The same into a record that is cleared first (its lists keep their storage).
+    void SaveInto(ProceduralMapSaveData& record) const;
     void RestoreFromSave(const ProceduralMapSaveData* record);
     void NormalizePinnedResolvedTypes();
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/table/KeptBattleLists.h"
 #include "battle/table/OnboardingCardQueue.h"
 #include "catalog/lookup/SpecLookup.h"
 #include "core/routines/TaskExtensions.h"
@@ -284,10 +285,17 @@ void GameSequenceBattle::OnExit(RunController& controller) {
     context.CardTable().Sort().DrawStop();
     ClearBuffsDetached(controller.Hero());
     controller.Buddies().ClearBuffs();
-    for (domain::Relics* relic : controller.RunRelics()) relic->EndTiming(domain::RelicsBhEndTiming::BattleEnd, &context);
-    // Timed effects ending may take relics away: the battle-end behaviours go over the list as it is now.
-    for (domain::Relics* relic : controller.RunRelics())
-        core::TaskExtensions::FireAndLog(relic->ExecuteBattleEnd(&context, controller.Lifetime()), "OnExit", __FILE__, __LINE__);
+    {
+        battle::ScratchWalk<domain::Relics*> walk(endRelics_, walkingEndRelics_);
+        std::vector<domain::Relics*>& relics = walk.List();
+        controller.RunRelicsInto(relics);
+        for (domain::Relics* relic : relics) relic->EndTiming(domain::RelicsBhEndTiming::BattleEnd, &context);
+        // Timed effects ending may take relics away: the battle-end behaviours go over the list as it is now.
+        controller.RunRelicsInto(relics);
+        for (domain::Relics* relic : relics)
+            core::TaskExtensions::FireAndLog(relic->ExecuteBattleEnd(&context, controller.Lifetime()), "OnExit", __FILE__, __LINE__);
+        relics.clear();
+    }
     if (auto* spirits = context.Spirits()) spirits->OnBattleEnd();
     context.ClearBattleInsertedCards();
     for (domain::Card* card : context.Cards()) card->OnBattleEnd(&context);

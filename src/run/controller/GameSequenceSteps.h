@@ -13,6 +13,7 @@
 
 namespace cb::domain {
 class MapNode;
+class Relics;
 }  // namespace cb::domain
 
 namespace cb::run {
@@ -101,6 +102,10 @@ public:
 
 private:
     platform::async::Task<void> FightAsync(RunController& controller);
+
+    // The run's relics as the battle's end walks them, kept from battle to battle.
+    std::vector<domain::Relics*> endRelics_;
+    bool walkingEndRelics_ = false;
 };
 class DefaultSequenceBattle final : public GameSequenceBattle {
 public:

@@ -4,6 +4,7 @@
 // snapshot replace a newer one, whatever order the saves complete in.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,14 @@ public:
     virtual bool SaveRecord(domain::ProceduralMapSaveData record, int64_t sequence, const std::string& appVersion) {
         return Save(record.ToJson(), sequence, appVersion);
     }
+    // The save as its record, handed over with its storage: a store that keeps records may take
+    // the record and leave in its place one it kept before (what that holds then is no save's) or
+    // none, so a caller saving again refills storage that has grown already. By default the
+    // record is formatted and saved as its text and stays with the caller. The record is not null.
+    virtual bool ExchangeRecord(std::unique_ptr<domain::ProceduralMapSaveData>& record, int64_t sequence,
+                                const std::string& appVersion) {
+        return Save(record->ToJson(), sequence, appVersion);
+    }
     virtual std::optional<std::string> Load() const = 0;
     virtual void Delete() = 0;
     // The sequence number of the kept text (-1: none, or kept by an earlier process); a run
@@ -35,6 +44,8 @@ class InProcessRunSaveStore final : public IRunSaveStore {
 public:
     bool Save(const std::string& text, int64_t sequence, const std::string& appVersion) override;
     bool SaveRecord(domain::ProceduralMapSaveData record, int64_t sequence, const std::string& appVersion) override;
+    bool ExchangeRecord(std::unique_ptr<domain::ProceduralMapSaveData>& record, int64_t sequence,
+                        const std::string& appVersion) override;
     std::optional<std::string> Load() const override;
     void Delete() override {
         text_.reset();
@@ -55,7 +66,7 @@ private:
 
     // The kept save: its text, or its record until the text is read (never both).
     mutable std::optional<std::string> text_;
-    mutable std::optional<domain::ProceduralMapSaveData> record_;
+    mutable std::unique_ptr<domain::ProceduralMapSaveData> record_;
     int64_t sequence_ = -1;
     int32_t saves_ = 0;
 };

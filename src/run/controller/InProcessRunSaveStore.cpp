@@ -1,6 +1,8 @@
 #include "run/controller/IPathChooser.h"
 #include "run/controller/IRunSaveStore.h"
 
+#include <utility>
+
 #include "domain/dungeon/DeterministicRandom.h"
 #include "domain/dungeon/DungeonMap.h"
 #include "domain/dungeon/ProceduralMapSession.h"
@@ -28,7 +30,17 @@ bool InProcessRunSaveStore::Save(const std::string& text, int64_t sequence, cons
 
 bool InProcessRunSaveStore::SaveRecord(domain::ProceduralMapSaveData record, int64_t sequence, const std::string&) {
     if (Refuses(sequence)) return false;
-    record_ = std::move(record);
+    record_ = std::make_unique<domain::ProceduralMapSaveData>(std::move(record));
+    text_.reset();
+    sequence_ = sequence;
+    ++saves_;
+    return true;
+}
+
+bool InProcessRunSaveStore::ExchangeRecord(std::unique_ptr<domain::ProceduralMapSaveData>& record, int64_t sequence,
+                                           const std::string&) {
+    if (Refuses(sequence)) return false;
+    std::swap(record_, record);
     text_.reset();
     sequence_ = sequence;
     ++saves_;

@@ -405,23 +405,30 @@ void RunController::SaveSession() {
         return;
     }
     if (!services_.Saves) return;
-    std::optional<domain::ProceduralMapSaveData> record = CurrentSaveRecord();
-    if (!record) return;
-    // Handed over as the record: the store formats it when it needs the text.
-    if (!services_.Saves->SaveRecord(std::move(*record), saveSequence_++, services_.AppVersion))
+    if (!saveRecord_) saveRecord_ = std::make_unique<domain::ProceduralMapSaveData>();
+    if (!FillSaveRecord(*saveRecord_)) return;
+    // Handed over as the record: the store formats it when it needs the text, and may leave the
+    // storage of an earlier record here for the next save to fill.
+    if (!services_.Saves->ExchangeRecord(saveRecord_, saveSequence_++, services_.AppVersion))
         log::Error("[GameProceduralMapHandler] SaveProceduralMap 실패: the save was not kept");
 }
 
 std::optional<domain::ProceduralMapSaveData> RunController::CurrentSaveRecord() const {
+    domain::ProceduralMapSaveData record;
+    if (!FillSaveRecord(record)) return std::nullopt;
+    return record;
+}
+
+bool RunController::FillSaveRecord(domain::ProceduralMapSaveData& record) const {
     const domain::ProceduralMapSession* session = context_->Field().Session();
-    if (!session) return std::nullopt;
-    domain::ProceduralMapSaveData record = session->Save();
+    if (!session) return false;
+    session->SaveInto(record);
     // The routes of the chapters left behind travel with the save: the result of a resumed run
     // shows them too. The map is iterated in chapter order, so the text is the same each time.
     record.ChapterRoutes.reserve(chapterRoutes_.size());
     for (const auto& [chapter, route] : chapterRoutes_) record.ChapterRoutes.push_back({chapter, route});
     CaptureInventorySnapshot(record);
-    return record;
+    return true;
 }
 
 std::optional<std::string> RunController::CurrentSaveText() const {
@@ -513,12 +520,17 @@ int32_t RunController::BattleSeed() const {
 
 std::vector<domain::Relics*> RunController::RunRelics() const {
     std::vector<domain::Relics*> relics;
+    RunRelicsInto(relics);
+    return relics;
+}
+
+void RunController::RunRelicsInto(std::vector<domain::Relics*>& relics) const {
+    relics.clear();
     if (const run::GameUserData* runData = context_->GameUserData(); runData && runData->IsInitialized()) {
         const auto& held = runData->Runtime().Relics();
         relics.reserve(held.size());
         for (const auto& relic : held) relics.push_back(relic.get());
     }
-    return relics;
 }
 
 void RunController::ReseedForBattle() {

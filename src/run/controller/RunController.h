@@ -189,6 +189,9 @@ public:
     // ---- the save
     void SaveSession();
     void CaptureInventorySnapshot(domain::ProceduralMapSaveData& record) const;
+    // Fills the run save of the current session and inventory into a record cleared first;
+    // false without a session.
+    bool FillSaveRecord(domain::ProceduralMapSaveData& record) const;
     void MarkRestoring() { isRestoring_ = true; }
     bool IsRestoring() const { return isRestoring_; }
     bool Restored() const { return restored_; }
@@ -208,6 +211,8 @@ public:
     const RunStart& Start() const { return start_; }
     // The run's relics in the run's order, as a list taken now (empty before the run data).
     std::vector<domain::Relics*> RunRelics() const;
+    // The same into a list, emptied first (a walk that keeps its list's storage).
+    void RunRelicsInto(std::vector<domain::Relics*>& relics) const;
     // Reseeds the battle's own sources for the current room.
     void ReseedForBattle();
     int32_t BattleSeed() const;
@@ -376,6 +381,9 @@ private:
     bool isRestoring_ = false;
     bool restored_ = false;
     int64_t saveSequence_ = 0;
+    // The record each save is filled into and handed to the store in: a run saves after every
+    // room, and the record's lists keep the storage they grew to.
+    std::unique_ptr<domain::ProceduralMapSaveData> saveRecord_;
     int32_t roomsEnded_ = 0;
     bool ended_ = false;
     bool endedInSuccess_ = false;

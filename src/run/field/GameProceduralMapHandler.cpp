@@ -156,12 +156,16 @@ void GameProceduralMapHandler::HandleEnemyDeath(domain::Creature& creature) {
     entry->OnDeath.Dispose();
     lastDeadEnemy_ = creature.AsEnemy();
     if (services_.RunData != nullptr && services_.RunData->IsInitialized()) {
-        // A copy: a kill trigger may change the run's relics.
-        const auto relics = services_.RunData->Runtime().Relics();
+        // A copy: a kill trigger may change the run's relics (and a kill it makes walks its own).
+        battle::ScratchWalk<std::shared_ptr<domain::Relics>> walk(killRelics_, walkingKillRelics_);
+        std::vector<std::shared_ptr<domain::Relics>>& relics = walk.List();
+        const auto& held = services_.RunData->Runtime().Relics();
+        relics.assign(held.begin(), held.end());
         for (const auto& relic : relics)
             if (relic)
                 core::TaskExtensions::FireAndLog(relic->ExecuteEnemyKill(&creature, services_.Context, lifetime_.Token()), "HandleEnemyDeath",
                                                  __FILE__, __LINE__);
+        relics.clear();
     }
     ++enemyKillCount_;
     if (!DeathMotionEndsIt(creature))

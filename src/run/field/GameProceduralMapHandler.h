@@ -37,6 +37,7 @@ class EncounterPoolConfig;
 class IBattleContext;
 class MysteryDefinition;
 class ProceduralMapSession;
+class Relics;
 }  // namespace cb::domain
 namespace cb::catalog {
 class SpecLookup;
@@ -198,6 +199,9 @@ private:
     std::vector<std::unique_ptr<domain::Enemy>> fallen_;
     std::vector<std::unique_ptr<domain::Enemy>> fallenEarlier_;
     domain::Enemy* lastDeadEnemy_ = nullptr;
+    // The run's relics as a death's kill triggers walk them, kept from death to death.
+    std::vector<std::shared_ptr<domain::Relics>> killRelics_;
+    bool walkingKillRelics_ = false;
     int32_t nextWaveIndex_ = 0;
     bool waveSpawnInFlight_ = false;
     int32_t clearedWaveCount_ = 0;

@@ -15,13 +15,11 @@ std::vector<BootyEntry> BootySession::Entries(const std::vector<std::shared_ptr<
     return entries;
 }
 
-BootySession::BootySession(std::vector<BootyEntry> entries, TakeStarter starter) : starter_(std::move(starter)) {
-    slots_.reserve(entries.size());
-    for (auto& entry : entries) {
-        auto slot = std::make_unique<Slot>();
-        slot->Index = slots_.size();
-        slot->Entry = std::move(entry);
-        slots_.push_back(std::move(slot));
+BootySession::BootySession(std::vector<BootyEntry> entries, TakeStarter starter)
+    : starter_(std::move(starter)), slots_(entries.size()) {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        slots_[i].Index = i;
+        slots_[i].Entry = std::move(entries[i]);
     }
     if (slots_.empty()) Close();
 }
@@ -34,15 +32,15 @@ BootySession::~BootySession() {
 }
 
 BootySession::Slot* BootySession::Owned(domain::IBootySlot& slot) {
-    for (auto& own : slots_)
-        if (own.get() == &slot) return own.get();
+    for (Slot& own : slots_)
+        if (&own == &slot) return &own;
     return nullptr;
 }
 
-bool BootySession::IsAvailable(size_t index) const { return !closed_ && index < slots_.size() && slots_[index]->Flag; }
+bool BootySession::IsAvailable(size_t index) const { return !closed_ && index < slots_.size() && slots_[index].Flag; }
 
 bool BootySession::IsSkippable(size_t index) const {
-    return index < slots_.size() && slots_[index]->Entry.Skippable;
+    return index < slots_.size() && slots_[index].Entry.Skippable;
 }
 
 int32_t BootySession::FirstAvailable() const {
@@ -72,7 +70,7 @@ void BootySession::CountTaken(Slot& slot) {
 
 platform::async::Task<TakeOutcome> BootySession::TakeAsync(size_t index, domain::IBattleContext* context) {
     if (!IsAvailable(index) || TakeInProgress()) co_return TakeOutcome::Refused;
-    Slot& slot = *slots_[index];
+    Slot& slot = slots_[index];
     taking_ = static_cast<int32_t>(index);
     take_ = std::make_unique<platform::async::CompletionSource<TakeOutcome>>();
     auto pending = take_->Task();
@@ -114,13 +112,13 @@ void BootySession::TakeCancelBooty(domain::IBootySlot& reported) {
 
 bool BootySession::Skip(size_t index) {
     if (!IsAvailable(index) || TakeInProgress() || !IsSkippable(index)) return false;
-    CountTaken(*slots_[index]);
+    CountTaken(slots_[index]);
     return true;
 }
 
 bool BootySession::Forfeit(size_t index) {
     if (!IsAvailable(index) || TakeInProgress()) return false;
-    CountTaken(*slots_[index]);
+    CountTaken(slots_[index]);
     return true;
 }
 

@@ -68,7 +68,7 @@ public:
     bool IsAvailable(size_t index) const;
     bool IsSkippable(size_t index) const;
     // The reward of a slot (none out of range, or for a slot made without one).
-    const domain::Booty* Reward(size_t index) const { return index < slots_.size() ? slots_[index]->Entry.Reward.get() : nullptr; }
+    const domain::Booty* Reward(size_t index) const { return index < slots_.size() ? slots_[index].Entry.Reward.get() : nullptr; }
     bool TakeInProgress() const { return taking_ >= 0; }
     bool Closed() const { return closed_; }
     // Completes once the session has closed.
@@ -86,7 +86,8 @@ private:
     void Close();
 
     TakeStarter starter_;
-    std::vector<std::unique_ptr<Slot>> slots_;
+    // Made once with the session and never grown: a slot's address, which a take holds, stays.
+    std::vector<Slot> slots_;
     int32_t takeCount_ = 0;
     int32_t taking_ = -1;
     bool closed_ = false;

@@ -140,6 +140,37 @@ std::vector<std::string> PlaySecondBattle() {
 
 // A table keeps its lists' storage for the next; that table must start from its own deck alone
 // and play as one made where nothing was kept (a new thread keeps nothing).
+// A walk takes its owner's kept list, unless one of the same owner is under way: the nested walk
+// then fills a list of its own and the outer one's entries stay as they were. The next walk takes
+// the kept list again, with the storage it grew to.
+TEST(KeptBattleListsTest, AWalkUnderWayKeepsItsListFromANestedWalkOfTheSameOwner) {
+    std::vector<int> kept;
+    bool walking = false;
+    {
+        ScratchWalk<int> outer(kept, walking);
+        ASSERT_EQ(&outer.List(), &kept);
+        outer.List().assign({1, 2, 3});
+        {
+            ScratchWalk<int> nested(kept, walking);
+            EXPECT_NE(&nested.List(), &kept);
+            EXPECT_TRUE(nested.List().empty());
+            nested.List().assign({7, 8});
+            {
+                ScratchWalk<int> deeper(kept, walking);
+                EXPECT_NE(&deeper.List(), &kept);
+                EXPECT_NE(&deeper.List(), &nested.List());
+            }
+        }
+        EXPECT_TRUE(walking) << "a nested walk's end is not the outer one's";
+        EXPECT_EQ(kept, (std::vector<int>{1, 2, 3}));
+        kept.clear();
+    }
+    EXPECT_FALSE(walking);
+    ScratchWalk<int> again(kept, walking);
+    EXPECT_EQ(&again.List(), &kept);
+    EXPECT_GE(again.List().capacity(), 3u);
+}
+
 TEST(KeptBattleListsTest, ATableAfterAnotherPlaysAsOneOnAFreshThread) {
     std::vector<std::string> fresh;
     std::thread([&fresh] { fresh = PlaySecondBattle(); }).join();

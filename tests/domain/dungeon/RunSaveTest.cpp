@@ -122,6 +122,88 @@ TEST(RunSave, AnotherGeneratorVersionKeepsTheRunStateButStartsTheChapterWalkOver
     EXPECT_EQ(log.Count(cb::log::Level::Warning, "generator version 2, this is version 1"), 1);
 }
 
+// A record with every member away from its default.
+ProceduralMapSaveData EveryMemberSet() {
+    ProceduralMapSaveData r;
+    r.ChapterIndex = 3;
+    r.MapSeed = 11;
+    r.EncounterSeed = 12;
+    r.CurrentNodeId = 5;
+    r.VisitedNodeIds = {1, 5};
+    r.MysteryOddsState.ResetToBase(0.1f, 0.2f, 0.3f, 0.4f);
+    r.VisitedEventIds = {"Event_A_long_enough_to_leave_the_inline_buffer"};
+    r.CreatedEnterOnceCodes = {"Once"};
+    r.LastMysteryCode = "M";
+    r.PinnedMysteryNodeIds = {5};
+    r.PinnedMysteryCodeNames = {"Event_5"};
+    r.PendingFollowUps = {"Later"};
+    r.GeneratorVersion = 2;
+    r.FirstCampaign = true;
+    r.PreRollOddsState = MysteryOddsState{};
+    r.StreamPositions = {1, 2, 3, 4, 5, 6, 7, 8};
+    r.PlayerHp = 50.0f;
+    r.RelicStatBonusCodes = {"Hp"};
+    r.RelicStatBonusValues = {2.0f};
+    r.RelicStatBonusKeys = {"RelicStatBonus_1"};
+    r.StatDefaultCodes = {"Mana"};
+    r.StatDefaultValues = {3.0f};
+    r.PlayerMaxHpDelta = -4;
+    r.HpBarReferenceMax = 80.0f;
+    r.StartingMana = 4;
+    r.ReviveUsed = true;
+    r.DeadBuddyCodes = {"Fox"};
+    r.BuddyAcquiredBuddyCodes = {"Fox"};
+    r.BuddyAcquiredCardCodes = {"Bite"};
+    r.BuddyHpCodes = std::vector<std::string>{"Fox"};
+    r.BuddyHpValues = std::vector<float>{9.0f};
+    r.CardCodeNames = {"Strike", "Defend"};
+    r.CardStates = {CardSaveState("Strike"), CardSaveState("Defend")};
+    r.RelicCodeNames = {"Relic"};
+    r.CardSurchargeRelicIndices = {0};
+    r.CardSurchargeBehaviorIndices = {0};
+    r.CardSurchargeCardIndices = {1};
+    r.HandsRaiseRelicIndices = {0};
+    r.HandsRaiseBehaviorIndices = {0};
+    r.HandsRaiseAmounts = {1};
+    r.PlayerHealAmplifier = 0.5f;
+    r.PlayerIncreasedShieldGain = 0.25f;
+    r.AmplifyRaiseRelicIndices = {0};
+    r.AmplifyRaiseBehaviorIndices = {1};
+    r.AmplifyRaiseAmounts = {0.1f};
+    r.CardPity = CardPitySave{1, 2, 0.1f, 0.2f};
+    r.ChapterRoutes = {{0, {MapRoomType::Monster}}};
+    r.Gold = 99;
+    r.OutgameGainedCodes = {"Gem"};
+    r.OutgameGainedValues = {3};
+    return r;
+}
+
+// A record refilled at every save must hold nothing of the save before: a cleared record is a
+// new one, and a session captured into a used record gives what it gives into a new one.
+TEST(RunSave, AClearedOrRefilledRecordHoldsNothingOfItsPreviousSave) {
+    ProceduralMapSaveData used = EveryMemberSet();
+    ASSERT_NE(used, ProceduralMapSaveData{});
+    const size_t cards = used.CardCodeNames.capacity();
+    used.Clear();
+    EXPECT_EQ(used, ProceduralMapSaveData{});
+    EXPECT_EQ(used.ToJson(), ProceduralMapSaveData{}.ToJson());
+    EXPECT_EQ(used.CardCodeNames.capacity(), cards);  // the storage stays for the next fill
+
+    ProceduralMapService service(Defaults());
+    for (const int32_t steps : {0, 1, 4}) {
+        SCOPED_TRACE(steps);
+        auto session = service.CreateSession(0, 31 + steps, 7, nullptr);
+        Walk(*session, steps);
+        ProceduralMapSaveData refilled = EveryMemberSet();
+        session->SaveInto(refilled);
+        EXPECT_EQ(refilled, session->Save());
+        // The map part only: the player part is back at its defaults.
+        EXPECT_TRUE(refilled.CardCodeNames.empty());
+        EXPECT_FALSE(refilled.BuddyHpCodes.has_value());
+        EXPECT_FALSE(refilled.CardPity.has_value());
+    }
+}
+
 TEST(RunSave, SaveTextsLoadToTheirStatedResult) {
     ProceduralMapSaveData good;
     good.ChapterIndex = 3;

@@ -565,6 +565,58 @@ TEST(SaveStoreTest, ARecordSavedReadsBackAsItsTextAndKeepsTheOrder) {
 }
 
 
+// A record handed over with its storage is the save from then on, whatever its giver does with
+// what the store left in its hands; an older one is refused and stays with its giver as it was.
+TEST(SaveStoreTest, ARecordExchangedIsTheSaveWhateverItsGiverDoesNext) {
+    const auto recordOf = [](int32_t seed) {
+        auto record = std::make_unique<domain::ProceduralMapSaveData>();
+        record->MapSeed = seed;
+        record->VisitedNodeIds = {seed, seed + 1};
+        record->CardCodeNames = {"Card_" + std::to_string(seed)};
+        return record;
+    };
+    InProcessRunSaveStore store;
+    std::unique_ptr<domain::ProceduralMapSaveData> held = recordOf(1);
+    const domain::ProceduralMapSaveData* first = held.get();
+    ASSERT_TRUE(store.ExchangeRecord(held, 3, "1.0"));
+    EXPECT_EQ(held, nullptr);  // nothing kept before: nothing to give back
+
+    held = recordOf(9);
+    ASSERT_TRUE(store.ExchangeRecord(held, 4, "1.0"));
+    // The giver gets the first save's record back, and refills it for the next save.
+    ASSERT_EQ(held.get(), first);
+    held->Clear();
+    held->MapSeed = 8;
+    ASSERT_TRUE(store.ExchangeRecord(held, 5, "1.0"));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(*held, *recordOf(9));
+    // Refilling what came back leaves the save alone.
+    held->Clear();
+    held->MapSeed = 5;
+    domain::ProceduralMapSaveData eight;
+    eight.MapSeed = 8;
+    const std::string kept = eight.ToJson();
+    EXPECT_EQ(store.Load(), kept);
+
+    std::unique_ptr<domain::ProceduralMapSaveData> older = recordOf(2);
+    EXPECT_FALSE(store.ExchangeRecord(older, 5, "1.0"));
+    ASSERT_NE(older, nullptr);
+    EXPECT_EQ(*older, *recordOf(2));
+    EXPECT_EQ(store.Load(), kept);
+    EXPECT_EQ(store.LastSequence(), 5);
+    EXPECT_EQ(store.SaveCount(), 3);
+
+    // Exchanged after a text, and a text after a record.
+    ASSERT_TRUE(store.Save("text", 6, "1.0"));
+    held = recordOf(6);
+    ASSERT_TRUE(store.ExchangeRecord(held, 7, "1.0"));
+    EXPECT_EQ(store.Load(), recordOf(6)->ToJson());
+    held = recordOf(7);
+    ASSERT_TRUE(store.ExchangeRecord(held, 8, "1.0"));
+    ASSERT_TRUE(store.Save("later", 9, "1.0"));
+    EXPECT_EQ(store.Load(), "later");
+}
+
 // What a run asked its sound service for, in order.
 class HeardSounds final : public managers::ISoundService {
 public:

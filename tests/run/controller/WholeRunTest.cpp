@@ -200,6 +200,53 @@ TEST_F(WholeRunTest, ARunSavedInItsSecondChapterResumesInANewControllerAndEndsLi
     EXPECT_EQ(walk, through);
 }
 
+// Exchanges records as the in-process store does, checking each handed over against the run's
+// save captured afresh at that moment: a record refilled from one save to the next must hold
+// nothing of an earlier save.
+class CheckingSaves final : public IRunSaveStore {
+public:
+    bool Save(const std::string& text, int64_t sequence, const std::string& appVersion) override {
+        return inner.Save(text, sequence, appVersion);
+    }
+    bool ExchangeRecord(std::unique_ptr<domain::ProceduralMapSaveData>& record, int64_t sequence, const std::string& appVersion) override {
+        const std::optional<domain::ProceduralMapSaveData> fresh = controller ? controller->CurrentSaveRecord() : std::nullopt;
+        EXPECT_TRUE(fresh.has_value());
+        if (fresh) {
+            EXPECT_EQ(record->ToJson(), fresh->ToJson()) << "save " << sequence;
+            ++checked;
+            rooms = std::max(rooms, record->VisitedNodeIds.size());
+        }
+        return inner.ExchangeRecord(record, sequence, appVersion);
+    }
+    std::optional<std::string> Load() const override { return inner.Load(); }
+    void Delete() override { inner.Delete(); }
+    int64_t LastSequence() const override { return inner.LastSequence(); }
+    InProcessRunSaveStore inner;
+    const RunController* controller = nullptr;
+    int32_t checked = 0;
+    size_t rooms = 0;
+};
+
+TEST_F(WholeRunTest, EverySaveOfARunIsTheSaveCapturedAfreshThoughItsRecordIsRefilled) {
+    RecordingResultPresenter keeping{nullptr};
+    CheckingSaves checking;
+    RunControllerServices services = Services(7, std::make_pair(1234, 5678));
+    services.Results = &keeping;
+    services.Saves = &checking;
+    RunController controller(std::move(services));
+    checking.controller = &controller;
+    RunStart start;
+    start.Campaign = MakeCampaign("Chapter_02, Chapter_02");
+    ASSERT_TRUE(controller.Initialize(start));
+    controller.Begin();
+    ASSERT_TRUE(clock.RunUntil([&] { return controller.Ended() && keeping.Presentations() > 0; }, 2000000));
+    ASSERT_TRUE(controller.EndedInSuccess());
+    // Saves enough to come back to storage an earlier save filled, over rooms of both chapters.
+    EXPECT_GE(checking.checked, 6);
+    EXPECT_GE(checking.rooms, 3u);
+    EXPECT_TRUE(checking.Load().has_value());
+}
+
 // The save text without its member of that name (a save written before the member existed).
 std::string WithoutMember(const std::string& text, const std::string& name) {
     const std::string key = ",\"" + name + "\":";
