@@ -64,6 +64,19 @@ protected:
     void KillAllEnemies() {
         for (Creature* enemy : context.enemies) enemy->SetCurrentHp(0);
     }
+    // A new battle of the hero and the buddy Ann against one slime, its trace empty; the roster
+    // (the caller's) is the context's until the test gives it back.
+    void StartHeroAndAnn(RosterDouble& roster) {
+        trace.clear();
+        enemyObjects.clear();
+        context.enemies.clear();
+        AddHero();
+        AddEnemy("Slime");
+        roster.trace = &trace;
+        roster.order = {domain::AllyActor::Player(), domain::AllyActor::OfBuddy("Ann")};
+        context.roster = &roster;
+        MakeLoop();
+    }
 
     TraceHandler tracer{trace, frames};
     std::unique_ptr<BattleLoop> loop;
@@ -547,17 +560,9 @@ TEST_F(BattleLoopTest, ABattleStoppedInThePauseBeforeABuddysTurnEndsWithoutThatT
     enum class Stop { CallerCancels, Victory };
     for (const Stop stop : {Stop::CallerCancels, Stop::Victory}) {
         SCOPED_TRACE(stop == Stop::Victory ? "victory" : "caller cancels");
-        trace.clear();
         tracer.times.clear();
-        enemyObjects.clear();
-        context.enemies.clear();
-        AddHero();
-        AddEnemy("Slime");
         RosterDouble roster;
-        roster.trace = &trace;
-        roster.order = {domain::AllyActor::Player(), domain::AllyActor::OfBuddy("Ann")};
-        context.roster = &roster;
-        MakeLoop();
+        StartHeroAndAnn(roster);
         platform::async::CancellationTokenSource caller;
         run = loop->RunBattle(caller.Token(), false);
         ASSERT_TRUE(clock.RunUntil([&] { return Count("PlayerTurnEnd") == 1; }));
@@ -604,16 +609,8 @@ TEST_F(BattleLoopTest, ABattleThatStopsInsideABuddysTurnReleasesThatTurnOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        trace.clear();
-        enemyObjects.clear();
-        context.enemies.clear();
-        AddHero();
-        AddEnemy("Slime");
         RosterDouble roster;
-        roster.trace = &trace;
-        roster.order = {domain::AllyActor::Player(), domain::AllyActor::OfBuddy("Ann")};
-        context.roster = &roster;
-        MakeLoop();
+        StartHeroAndAnn(roster);
         endTurns = false;
         platform::async::CancellationTokenSource caller;
         onEvent = [&](BattleEvent event, const BattleEventCtx&) {
