@@ -37,10 +37,13 @@ struct BuddyBattleHandler::Resident : platform::async::KeptStorage<Resident, 8> 
 
 namespace {
 
-std::string CodeOf(const domain::Creature& creature) {
+// The buddy's code as its row holds it: valid while the creature holds its buddy.
+std::string_view CodeView(const domain::Creature& creature) {
     const auto* buddy = creature.AsBuddy();
-    return buddy && buddy->GetBuddy() ? std::string(buddy->GetBuddy()->CodeName()) : std::string();
+    return buddy && buddy->GetBuddy() ? buddy->GetBuddy()->CodeName().view() : std::string_view();
 }
+
+std::string CodeOf(const domain::Creature& creature) { return std::string(CodeView(creature)); }
 
 }  // namespace
 
@@ -121,10 +124,21 @@ void BuddyBattleHandler::RebuildRoster() {
         for (const std::string& entry : formation_) {
             if (!domain::BuddyFormation::IsBuddy(entry)) continue;
             if (services_.RunData != nullptr && services_.RunData->IsBuddyDead(entry)) continue;
-            if (auto buddy = lookup->BuddyObject(entry)) roster_.push_back(std::move(buddy));
+            if (const auto& buddy = FormationBuddy(*lookup, entry)) roster_.push_back(buddy);
         }
     }
     LatchAllyOrder();
+}
+
+const std::shared_ptr<const domain::Buddy>& BuddyBattleHandler::FormationBuddy(catalog::SpecLookup& lookup, const std::string& code) {
+    if (buddiesLookup_ != &lookup || !buddiesTables_ || buddiesTables_ != lookup.Tables()) {
+        keptBuddies_.clear();
+        buddiesLookup_ = &lookup;
+        buddiesTables_ = lookup.Tables();
+    }
+    for (const KeptBuddy& kept : keptBuddies_)
+        if (kept.Code == code) return kept.Buddy;
+    return keptBuddies_.emplace_back(KeptBuddy{code, lookup.BuddyObject(code)}).Buddy;
 }
 
 const domain::AllyRoundOrder::Order& BuddyBattleHandler::LatchAllyOrder() {
@@ -157,7 +171,7 @@ domain::BuddyCreature* BuddyBattleHandler::GetResident(std::string_view code) co
 }
 
 int32_t BuddyBattleHandler::RosterIndexOf(const domain::Creature& creature) const {
-    const std::string code = CodeOf(creature);
+    const std::string_view code = CodeView(creature);
     if (code.empty()) return NotInRoster;
     for (size_t i = 0; i < roster_.size(); ++i)
         if (roster_[i]->CodeName() == code) return static_cast<int32_t>(i);
@@ -335,7 +349,7 @@ domain::BuddyHandsState* BuddyBattleHandler::HandsStateOf(std::string_view code)
 void BuddyBattleHandler::BindHandsStates() {
     for (domain::Creature* creature : residents_) {
         auto* buddy = creature ? creature->AsBuddy() : nullptr;
-        const std::string code = buddy ? CodeOf(*buddy) : std::string();
+        const std::string_view code = buddy ? CodeView(*buddy) : std::string_view();
         if (!code.empty()) buddy->BindHandsState(HandsStateOf(code));
     }
 }
@@ -431,7 +445,7 @@ platform::async::Task<void> BuddyBattleHandler::EnsureResidentsAsync(platform::a
     RebuildRoster();
     if (!roster_.empty()) hasRunBuddies_ = true;
     for (size_t i = residents_.size(); i-- > 0;) {
-        const std::string code = CodeOf(*residents_[i]);
+        const std::string_view code = CodeView(*residents_[i]);
         if (code.empty() || GetRosterBuddy(code) == nullptr) RemoveResident(i, true);
     }
     // Over a copy of the roster, as a spawn may change it: the copy takes the storage of the

@@ -112,9 +112,9 @@ public:
     // Back to the state of a new handler with no services, as if this one had ended and another
     // were made: what it started is cancelled, its creatures freed (not destroyed: nothing is
     // told, as at its end) and the roster, order, hand states (their cards left to the context),
-    // turn, stage and pending revives gone, with a new lifetime token. The buddies' shown names
-    // and starting decks stay, as they follow the language, table and buddy object of the moment;
-    // the lists keep their storage.
+    // turn, stage and pending revives gone, with a new lifetime token. The buddies' shown names,
+    // starting decks and formation buddy objects stay, as they follow the language, table, lookup
+    // and buddy object of the moment; the lists keep their storage.
     void StartOver();
 
     // ---- roster and order
@@ -253,6 +253,18 @@ private:
     const std::vector<std::shared_ptr<const domain::Card>>& StartingCards(StartingDeck& deck) const;
     void AppendDeckCard(domain::BuddyHandsState& state, const domain::Buddy& buddy, const std::string& code,
                         const domain::Card* card) const;
+    // The formation's buddies as the lookup gave them, kept with the lookup and the tables they
+    // were read from (held, so that their address names no other tables), so that a roster
+    // rebuilt over the same tables asks the lookup for none of them; other tables, or another
+    // lookup, read them again.
+    struct KeptBuddy {
+        std::string Code;
+        std::shared_ptr<const domain::Buddy> Buddy;  // null for a code the tables lack
+    };
+    std::vector<KeptBuddy> keptBuddies_;
+    const catalog::SpecLookup* buddiesLookup_ = nullptr;
+    std::shared_ptr<const tables::SpecTables> buddiesTables_;
+    const std::shared_ptr<const domain::Buddy>& FormationBuddy(catalog::SpecLookup& lookup, const std::string& code);
     mutable int64_t shownLanguage_ = -1;
     mutable uint64_t shownTable_ = 0;
     std::vector<std::string> formation_;

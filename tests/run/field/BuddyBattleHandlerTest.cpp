@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -601,6 +602,48 @@ TEST_F(RosterTest, KeptDecksTakeTheirCardsFromTheLookupAndTablesOfTheMoment) {
     services.Lookup = &other;
     roster.Bind(std::move(services));
     expectStrikesOf(12, "another lookup");
+}
+
+// The roster keeps the buddy objects it read, but only for the lookup and tables they came
+// from: after the tables were built again, or with another lookup bound, the roster holds the
+// objects of the moment, and a buddy the new tables lack is left out.
+TEST_F(RosterTest, TheRostersBuddiesAreTheObjectsOfTheLookupAndTablesOfTheMoment) {
+    const auto tablesOf = [](std::vector<std::string> codes) {
+        tables::SpecRowSet rows;
+        int32_t id = 1;
+        for (const std::string& code : codes) rows.Buddy.push_back(tables::testing::MakeBuddy(id++, code));
+        return tables::SpecTables::Build(std::move(rows));
+    };
+    catalog::SpecLookup other;
+    other.Build(tablesOf({"Kitsu", "Bram"}));
+    struct Step {
+        const char* how;
+        std::function<void()> change;
+        catalog::SpecLookup* expected;
+        std::vector<std::string> codes;
+    };
+    const Step steps[] = {
+        {"the first rebuild", [] {}, &lookup, {"Kitsu", "Bram"}},
+        {"the same tables again", [] {}, &lookup, {"Kitsu", "Bram"}},
+        {"the tables built again", [&] { lookup.Build(tablesOf({"Bram", "Kitsu"})); }, &lookup, {"Kitsu", "Bram"}},
+        {"tables without Bram", [&] { lookup.Build(tablesOf({"Kitsu"})); }, &lookup, {"Kitsu"}},
+        {"another lookup", [&] {
+             BuddyBattleHandler::Services services = ServicesShuffledBy(shuffle.get());
+             services.Lookup = &other;
+             roster.Bind(std::move(services));
+         }, &other, {"Kitsu", "Bram"}},
+        {"the first lookup again", [&] { Bind(7); }, &lookup, {"Kitsu"}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        roster.RebuildRoster();
+        std::vector<std::string> codes;
+        for (const auto& buddy : roster.Roster()) {
+            codes.emplace_back(buddy->CodeName());
+            EXPECT_EQ(buddy, step.expected->BuddyObject(buddy->CodeName())) << step.how;
+        }
+        EXPECT_EQ(codes, step.codes) << step.how;
+    }
 }
 
 TEST_F(RosterTest, ANewBattleDestroysThePreviousBattlesCards) {
