@@ -39,8 +39,17 @@ void SetOwnBonus(Stats& stats, Stats::Stat* Stats::*stat, float value) {
 
 platform::async::Task<void> BuddyCreature::InitializeBuddy(std::shared_ptr<const Buddy> buddy, Creature* player) {
     try {
+        std::string displayName = buddy ? buddy->DisplayName() : std::string();
+        return InitializeBuddy(std::move(buddy), player, std::move(displayName));
+    } catch (...) {
+        return platform::async::Task<void>::FromException(std::current_exception());
+    }
+}
+
+platform::async::Task<void> BuddyCreature::InitializeBuddy(std::shared_ptr<const Buddy> buddy, Creature* player, std::string displayName) {
+    try {
         _buddy = std::move(buddy);
-        return ThenRun(Spawn(_buddy ? _buddy->DisplayName() : std::string()), [this, player] {
+        return ThenRun(Spawn(std::move(displayName)), [this, player] {
             ApplyBuddyStats(player);
             EnterIdleState();
         });

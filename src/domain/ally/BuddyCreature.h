@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     // Set-up after the object exists: spawn under the buddy's display name, derive the stats
     // from the hero, enter idle.
     platform::async::Task<void> InitializeBuddy(std::shared_ptr<const Buddy> buddy, Creature* player);
+    // The same under a display name the caller already read from the buddy (what DisplayName gives
+    // in the language of the moment).
+    platform::async::Task<void> InitializeBuddy(std::shared_ptr<const Buddy> buddy, Creature* player, std::string displayName);
     void ApplyBuddyStats(Creature* player);
     static int32_t BaseMaxHp(const Buddy* buddy, const Creature* player);
     // playerStat's base value x percent / 100 in single precision (product first), rounded half

@@ -96,6 +96,11 @@ const domain::Buddy* BuddyBattleHandler::GetRosterBuddy(std::string_view code) c
 std::string BuddyBattleHandler::GetDisplayName(std::string_view code) const {
     const auto buddy = std::find_if(roster_.begin(), roster_.end(), [code](const auto& b) { return b && b->CodeName() == code; });
     if (buddy == roster_.end()) return std::string(code);
+    const std::string& name = ShownNameOf(*buddy);
+    return name.empty() ? std::string(code) : name;
+}
+
+const std::string& BuddyBattleHandler::ShownNameOf(const std::shared_ptr<const domain::Buddy>& buddy) const {
     const auto texts = text::LocalizationManager::CurrentTextsVersion();
     if (static_cast<int64_t>(texts.CurrentLanguage) != shownLanguage_ || texts.TableGeneration != shownTable_) {
         shownNames_.clear();
@@ -103,10 +108,8 @@ std::string BuddyBattleHandler::GetDisplayName(std::string_view code) const {
         shownTable_ = texts.TableGeneration;
     }
     for (const ShownName& shown : shownNames_)
-        if (shown.Buddy == *buddy) return shown.Name;
-    std::string name = (*buddy)->DisplayName();
-    if (name.empty()) name = std::string(code);
-    return shownNames_.emplace_back(ShownName{*buddy, std::move(name)}).Name;
+        if (shown.Buddy == buddy) return shown.Name;
+    return shownNames_.emplace_back(ShownName{buddy, buddy->DisplayName()}).Name;
 }
 
 void BuddyBattleHandler::ResetForBattle() {
@@ -212,7 +215,7 @@ void BuddyBattleHandler::ResetHandsStatesForBattle() {
     handsStates_.clear();
     if (services_.Context == nullptr) return;
     const auto [mana, hands] = RelicAllyResource();
-    for (const auto& buddy : roster_) handsStates_.emplace_back(std::string(buddy->CodeName()), SeedHandsState(*buddy, mana, hands));
+    for (const auto& buddy : roster_) handsStates_.emplace_back(buddy->CodeName().view(), SeedHandsState(*buddy, mana, hands));
 }
 
 std::pair<int32_t, int32_t> BuddyBattleHandler::RelicAllyResource() const {
@@ -311,10 +314,10 @@ const std::vector<std::shared_ptr<const domain::Card>>& BuddyBattleHandler::Star
 
 std::unique_ptr<domain::BuddyHandsState> BuddyBattleHandler::SeedHandsState(const domain::Buddy& buddy, int32_t relicMana,
                                                                             int32_t relicHands) const {
-    const std::string code(buddy.CodeName());
+    const std::string_view code = buddy.CodeName().view();
     int32_t handCount = buddy.HandCount();
     if (handCount < 1) {
-        log::Warning("[BuddyBattleHandler] HandCount 스펙이 0 이하 — 폴백 " + std::to_string(FallbackHandCount) + " 적용. Buddy=" + code);
+        log::Warning("[BuddyBattleHandler] HandCount 스펙이 0 이하 — 폴백 " + std::to_string(FallbackHandCount) + " 적용. Buddy=" + std::string(code));
         handCount = FallbackHandCount;
     }
     const int32_t tier = TierOf(code);
@@ -322,7 +325,7 @@ std::unique_ptr<domain::BuddyHandsState> BuddyBattleHandler::SeedHandsState(cons
     StartingDeck& starting = StartingDeckOf(buddy, tier, unkept);
     int32_t mana = starting.Mana;
     if (mana < 1) {
-        log::Warning("[BuddyBattleHandler] Mana 스펙이 0 이하 — 폴백 " + std::to_string(FallbackMana) + " 적용. Buddy=" + code);
+        log::Warning("[BuddyBattleHandler] Mana 스펙이 0 이하 — 폴백 " + std::to_string(FallbackMana) + " 적용. Buddy=" + std::string(code));
         mana = FallbackMana;
     }
     auto state = std::make_unique<domain::BuddyHandsState>(relicHands + handCount, relicMana + mana);
@@ -335,7 +338,7 @@ std::unique_ptr<domain::BuddyHandsState> BuddyBattleHandler::SeedHandsState(cons
     const std::vector<std::shared_ptr<const domain::Card>>& startingCards = StartingCards(starting);
     for (size_t i = 0; i < starting.Codes.size(); ++i) AppendDeckCard(*state, buddy, starting.Codes[i], startingCards[i].get());
     AppendDeckCards(*state, buddy, acquired);
-    if (state->Deck.empty()) log::Warning("[BuddyBattleHandler] 덱 소스 0장(StartCount 미저작) — 빈 덱으로 진행. Buddy=" + code);
+    if (state->Deck.empty()) log::Warning("[BuddyBattleHandler] 덱 소스 0장(StartCount 미저작) — 빈 덱으로 진행. Buddy=" + std::string(code));
     ShuffleDeck(state->Deck);
     return state;
 }
@@ -363,8 +366,9 @@ platform::async::Task<void> BuddyBattleHandler::BeginBuddyTurn(std::string code,
         activeCreature_ = GetResident(code);
         if (activeCreature_ != nullptr) {
             SetActiveCaster(activeCreature_);
-            // Only names the staged actor: with no stage the task is already complete.
-            (void)SetStageActor(code, true);
+            // With no stage, setting the actor only names it (SetStageActor's first step): in
+            // place, into the text the last turn's name left.
+            stagedCode_ = code;
         }
         ct.ThrowIfCancellationRequested();
         OpenBuddyHands(code);
@@ -465,7 +469,7 @@ platform::async::Task<void> BuddyBattleHandler::EnsureResidentsAsync(platform::a
 
 void BuddyBattleHandler::AddBuddyUltimate(const domain::Buddy& buddy) {
     if (!services_.Records || !services_.RunData || !services_.RunData->IsInitialized()) return;
-    const std::string code(buddy.CodeName().view());
+    const std::string_view code = buddy.CodeName().view();
     if (const auto ultimate = services_.Records->EquippedUltimateCardOf(code))
         (void)services_.RunData->Runtime().AddBuddySpecialCard(*ultimate, code);
 }
@@ -486,7 +490,7 @@ platform::async::Task<domain::BuddyCreature*> BuddyBattleHandler::SpawnBuddyCrea
         if (box.x != 0.0f || box.y != 0.0f) creature->ApplyColliderShape(box, buddy->BoxColliderOffset());
         creature->Initialize();
         creature->AnimationMap = domain::CreatureAnimationMap::Default();
-        auto initializing = creature->InitializeBuddy(buddy, services_.Context->Player());
+        auto initializing = creature->InitializeBuddy(buddy, services_.Context->Player(), ShownNameOf(buddy));
         if (!initializing.IsCompletedSuccessfully()) return AdoptAfterSetUp(std::move(resident), std::move(buddy), std::move(initializing));
         return Spawned::FromResult(Adopt(std::move(resident), *buddy));
     } catch (...) {

@@ -224,14 +224,17 @@ private:
 
     Services services_;
     std::vector<std::shared_ptr<const domain::Buddy>> roster_;
-    // The names the roster's buddies were last shown by, read in the language and table these
-    // say (every buddy turn names its buddy twice: the hand's banner and the log's divider). Each
-    // buddy is held so that its address names no other.
+    // The display names the buddies were last shown or spawned by, read in the language and table
+    // these say (every buddy turn names its buddy twice: the hand's banner and the log's divider;
+    // every battle spawns its buddies under theirs). Each buddy is held so that its address names
+    // no other.
     struct ShownName {
         std::shared_ptr<const domain::Buddy> Buddy;
         std::string Name;
     };
     mutable std::vector<ShownName> shownNames_;
+    // The buddy's display name, kept as above: the name it spawns under, and shown unless empty.
+    const std::string& ShownNameOf(const std::shared_ptr<const domain::Buddy>& buddy) const;
     // The roster buddies' starting decks and mana by tier (each battle seeds its hand states from
     // them), kept as the names are: a buddy object's deck and mana at a tier never change. The
     // deck's card templates are kept with the tables they were read from (held, so that their

@@ -263,6 +263,70 @@ TEST_F(RosterNameTest, EachBuddyIsNamedInTheLanguageAndTableOfTheMoment) {
     EXPECT_EQ(roster.GetDisplayName("Kitsu"), "여우");
 }
 
+// Each battle's buddies spawn under their display names in the language and table of that
+// battle, the names they are shown by (the shown name is the code where the display name is
+// empty): a handler started over after a language switch or a new table spawns under the new one.
+TEST_F(RosterTest, EachBattlesBuddiesSpawnUnderTheirNamesInTheLanguageAndTableOfTheMoment) {
+    using Language = platform::localization::SystemLanguage;
+    platform::localization::LocalizationSystem system;
+    MemoryPreferences preferences;
+    text::testing::FakeLabels labels;
+    system.AddLocale({"ko-KR", "Korean (South Korea) (ko-KR)"});
+    system.AddLocale({"en-US", "English (United States) (en-US)"});
+    system.AddCollection("LocalizationTable");
+    system.SetDeviceLanguage(Language::Korean);
+    text::LocalizationManager::BindPlatform(&system, &preferences, &labels);
+    text::LocalizationManager::ResetStatics();
+    struct Unbind {
+        ~Unbind() {
+            text::LocalizationManager::BindPlatform(nullptr, nullptr, nullptr);
+            text::LocalizationManager::ResetStatics();
+        }
+    } unbind;
+    const auto run = [&](platform::async::Task<text::LocalizationLoadResult> task) {
+        clock.RunUntil([&] { return task.IsCompleted(); }, 600);
+        return task.Result();
+    };
+    const auto load = [&](const char* kitsu, const char* bram) {
+        text::LocalizationManager::SpecPatcher().SetSource(std::string(R"({"LocalizationTable": [{"Key": "Buddy.Kitsu.DisplayName", "ko-KR": ")") +
+                                                           kitsu + R"(", "en-US": "Kitsu"}, {"Key": "Buddy.Bram.DisplayName", "ko-KR": ")" +
+                                                           bram + R"(", "en-US": "Bram"}]})");
+        text::LocalizationManager::SetCurrentLanguage(Language::Korean);
+        ASSERT_TRUE(run(text::LocalizationManager::InitializeAsync("LocalizationTable")).Ok());
+    };
+    struct Step {
+        const char* how;
+        std::function<void()> change;
+        std::vector<std::string> spawned;  // Kitsu's, Bram's
+    };
+    const Step steps[] = {
+        {"Korean", [&] { load("키츠", "브람"); }, {"키츠", "브람"}},
+        {"the same language again", [] {}, {"키츠", "브람"}},
+        {"English", [&] { ASSERT_TRUE(run(text::LocalizationManager::ChangeLanguageAsync(Language::English)).Ok()); }, {"Kitsu", "Bram"}},
+        {"another Korean table", [&] {
+             text::LocalizationManager::ResetStatics();
+             system.ReleaseTable("LocalizationTable", "ko-KR");
+             load("여우", "곰");
+         }, {"여우", "곰"}},
+    };
+    for (const Step& step : steps) {
+        roster.StartOver();
+        Bind(7);
+        step.change();
+        EnsureResidents();
+        std::vector<std::string> spawned;
+        for (const char* code : {"Kitsu", "Bram"}) {
+            const domain::BuddyCreature* creature = roster.GetResident(code);
+            ASSERT_NE(creature, nullptr) << step.how;
+            spawned.push_back(creature->DisplayName());
+            // As a fresh read of the buddy gives it, and as the buddy's turn shows it.
+            EXPECT_EQ(spawned.back(), creature->GetBuddy()->DisplayName()) << step.how;
+            EXPECT_EQ(roster.GetDisplayName(code), spawned.back().empty() ? std::string(code) : spawned.back()) << step.how;
+        }
+        EXPECT_EQ(spawned, step.spawned) << step.how;
+    }
+}
+
 // A buddy standing up for a room brings its equipped ultimate into the run's special cards,
 // under its code, once for the run; a buddy without one, or a card that is not special, brings
 // nothing.
