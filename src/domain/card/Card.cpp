@@ -235,13 +235,21 @@ void Card::RestoreEnhanceGrants(EnhanceGrantList grants) {
 bool Card::IsUseRamp() const {
     // Asked of every card as a draw pile is built: a kept prototype answers for its copies, so
     // this instance makes its own objects of a level only when the prototype cannot answer.
+    if (const uint8_t known = row_->KeptUseRamp.load(std::memory_order_relaxed); known != 0) return known == 2;
+    bool allKept = true;
     for (int32_t i = 0; i < AbilityCount(); ++i) {
         const auto kept = row_->Prototypes.EnhancesSelf(static_cast<size_t>(i));
-        if (kept == CardAbilityPrototypes::SelfEnhance::Unknown ? Parsed(i).EnhancesSelf()
-                                                                 : kept == CardAbilityPrototypes::SelfEnhance::Yes) {
+        if (kept == CardAbilityPrototypes::SelfEnhance::Unknown) {
+            allKept = false;
+            if (Parsed(i).EnhancesSelf()) return true;
+        } else if (kept == CardAbilityPrototypes::SelfEnhance::Yes) {
+            // The levels before this one were kept too, or one of them would have been asked.
+            if (allKept) row_->KeptUseRamp.store(2, std::memory_order_relaxed);
             return true;
         }
     }
+    // A kept prototype never changes, so what they all answered holds for every instance.
+    if (allKept) row_->KeptUseRamp.store(1, std::memory_order_relaxed);
     return false;
 }
 

@@ -1664,6 +1664,9 @@ TEST_F(CardTest, EveryInstanceAgreesWithItsOwnLevelsOnWhetherItRamps) {
         {"ramps only at the second level", {plain, ramp}, true, 0},
         {"ramps only at the third level", {plain, plain, ramp}, true, 0},
         {"ramps at a level read by each instance", {plain, "[null," + Rec("r", R"(,"ramp":true)") + "]"}, true, 1},
+        // The kept ramp at the second level answers only together with the first level's own
+        // objects, so every instance still reads (and reports) those.
+        {"ramps past a level read by each instance", {"[null," + Rec("p") + "]", ramp}, true, 1},
     };
     const auto ownLevelsRamp = [](const Card& card) {
         for (int32_t level = 0; level < card.AbilityCount(); ++level) {
