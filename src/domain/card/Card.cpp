@@ -144,7 +144,8 @@ void Card::Dispose() {
     if (disposed_) return;
     disposed_ = true;
     SetOwnerCostPolicies(nullptr);
-    dynamicCounts_ = {};
+    // Ended in place, as an empty one assigned would leave it, without making one.
+    dynamicCounts_.Dispose();
     countsSource_ = nullptr;
     modifiers_.clear();
     selectedHandCards_.clear();
@@ -284,7 +285,7 @@ std::string Card::CostDisplayStringAt(int32_t enhance) const {
 }
 
 void Card::SetOwnerCostPolicies(CardCostPolicyRegistry* policies) {
-    costPoliciesChanged_ = {};
+    costPoliciesChanged_.Dispose();
     costPolicies_ = policies;
     if (policies) costPoliciesChanged_ = policies->OnChanged().Subscribe([this] { RefreshSurcharge(); });
     RefreshSurcharge();

@@ -116,6 +116,28 @@ TEST_F(CardTest, SurchargeFollowsTheOwnersPoliciesPerCodeAndForEveryCard) {
     EXPECT_EQ(seen, (std::vector<int32_t>{0, 2, 3, 1, 0}));
 }
 
+// A card follows only its current owner's policies: moved to another owner it stops hearing
+// the first, and once disposed it hears neither.
+TEST_F(CardTest, ACardMovedToAnotherOwnerOrDisposedNoLongerHearsTheOldPolicies) {
+    auto card = MakeCard("C", {AbilityRow("C", 0, 1)});
+    CardCostPolicyRegistry first, second;
+    int a = 0, b = 0;
+    card->SetOwnerCostPolicies(&first);
+    first.Set(&a, "C", 2);
+    EXPECT_EQ(card->Cost(), 3);
+    card->SetOwnerCostPolicies(&second);
+    EXPECT_EQ(card->Cost(), 1);
+    first.Set(&a, "C", 4);
+    EXPECT_EQ(card->Cost(), 1);
+    second.Set(&b, "C", 1);
+    EXPECT_EQ(card->Cost(), 2);
+    card->Dispose();
+    EXPECT_EQ(card->Cost(), 1);
+    second.Set(&b, "C", 6);
+    first.Set(&a, "C", 7);
+    EXPECT_EQ(card->Cost(), 1);
+}
+
 TEST_F(CardTest, EnhanceInvalidatesTheDescriptionWithSparkleOnlyWhenItRises) {
     auto card = MakeCard("C", {AbilityRow("C", 0), AbilityRow("C", 1), AbilityRow("C", 2)});
     std::vector<bool> flags;
