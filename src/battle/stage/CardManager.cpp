@@ -46,21 +46,39 @@ domain::Card* CardManager::InstanceCard(const domain::Card& card) {
 }
 
 void CardManager::DestroyCard(domain::Card* card, domain::IBattleContext* context) {
-    const auto tracked = std::find(cards_.begin(), cards_.end(), card);
-    if (!card || tracked == cards_.end()) {
+    // The cards destroyed are mostly the newest (a buddy's hand after its battle): the lists are
+    // searched from their end.
+    const size_t at = card ? IndexOfNewest(cards_, card) : cards_.size();
+    if (at == cards_.size()) {
         log::Error("[CardManager] 이미 없는 카드를 삭제하려고 함 : " + (card ? std::string(card->CodeName().view()) : std::string("(none)")));
         return;
     }
     PurgeFromPlayAreas(card, context);
     card->OnBattleEnd(context);
     card->Dispose();
-    cards_.erase(std::find(cards_.begin(), cards_.end(), card));
-    if (card->AuthorsCardExe()) cardExeAuthors_.erase(std::find(cardExeAuthors_.begin(), cardExeAuthors_.end(), card));
-    const auto owned = std::find_if(owned_.begin(), owned_.end(), [card](const auto& held) { return held.get() == card; });
-    if (owned != owned_.end()) {
-        destroyed_.push_back(std::move(*owned));
-        owned_.erase(owned);
+    // Found again unless it is still where it was: the steps above may have changed the list.
+    const size_t tracked = at < cards_.size() && cards_[at] == card ? at : IndexOfNewest(cards_, card);
+    const auto erase = [](auto& list, size_t index) { list.erase(list.begin() + static_cast<std::ptrdiff_t>(index)); };
+    if (tracked < cards_.size()) erase(cards_, tracked);
+    if (card->AuthorsCardExe()) {
+        const size_t author = IndexOfNewest(cardExeAuthors_, card);
+        if (author < cardExeAuthors_.size()) erase(cardExeAuthors_, author);
     }
+    // The owned objects stand in the making order of the tracked cards, so mostly at the index
+    // the card had among them.
+    size_t owned = tracked < owned_.size() && owned_[tracked].get() == card ? tracked : owned_.size();
+    for (size_t i = owned_.size(); owned == owned_.size() && i-- > 0;)
+        if (owned_[i].get() == card) owned = i;
+    if (owned < owned_.size()) {
+        destroyed_.push_back(std::move(owned_[owned]));
+        erase(owned_, owned);
+    }
+}
+
+size_t CardManager::IndexOfNewest(const std::vector<domain::Card*>& list, const domain::Card* card) {
+    for (size_t i = list.size(); i-- > 0;)
+        if (list[i] == card) return i;
+    return list.size();
 }
 
 void CardManager::PurgeFromPlayAreas(domain::Card* card, domain::BattleHandAreaFacet* context) {

@@ -57,6 +57,9 @@ public:
     size_t DestroyedCardCount() const { return destroyed_.size(); }
 
 private:
+    // Where the card stands in the list, searched from its end; the list's size when it is not there.
+    static size_t IndexOfNewest(const std::vector<domain::Card*>& list, const domain::Card* card);
+
     std::vector<domain::Card*> cards_;
     std::vector<std::unique_ptr<domain::Card>> owned_;      // parallel to the making order of cards_
     std::vector<std::unique_ptr<domain::Card>> destroyed_;  // disposed, not yet freed

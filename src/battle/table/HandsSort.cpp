@@ -159,8 +159,12 @@ HandCard* HandsSort::AddHandNow(domain::Card* card, bool insertAtFront, HandEnte
     addHands_.Raise(handCard);
     if (domain::IRunData* run = context ? context->GameUserData() : nullptr) {
         for (domain::IRelicHooks* hooks : run->Relics()) {
-            if (auto* relic = hooks ? hooks->AsRelics() : nullptr)
-                core::TaskExtensions::FireAndLog(relic->ExecuteCardDraw(card, context, table_->DestroyToken()));
+            auto* relic = hooks ? hooks->AsRelics() : nullptr;
+            // Every draw asks every relic, and most have nothing for a draw: those make no task,
+            // and a draw reaction that ends at once needs no failure handler.
+            if (!relic || relic->List(domain::Relics::SlotId::CardDraw).empty()) continue;
+            core::TaskExtensions::FireAndLog(relic->ExecuteCardDraw(card, context, table_->DestroyToken()), "AddHandNow", __FILE__,
+                                             __LINE__);
         }
     }
     if (auto* observer = table_->Observer()) {

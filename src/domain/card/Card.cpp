@@ -144,7 +144,8 @@ void Card::Dispose() {
     if (disposed_) return;
     disposed_ = true;
     SetOwnerCostPolicies(nullptr);
-    dynamicCounts_ = {};
+    // Ended in place, as an empty one assigned would leave it, without making one.
+    dynamicCounts_.Dispose();
     countsSource_ = nullptr;
     modifiers_.clear();
     selectedHandCards_.clear();
@@ -235,13 +236,21 @@ void Card::RestoreEnhanceGrants(EnhanceGrantList grants) {
 bool Card::IsUseRamp() const {
     // Asked of every card as a draw pile is built: a kept prototype answers for its copies, so
     // this instance makes its own objects of a level only when the prototype cannot answer.
+    if (const uint8_t known = row_->KeptUseRamp.load(std::memory_order_relaxed); known != 0) return known == 2;
+    bool allKept = true;
     for (int32_t i = 0; i < AbilityCount(); ++i) {
         const auto kept = row_->Prototypes.EnhancesSelf(static_cast<size_t>(i));
-        if (kept == CardAbilityPrototypes::SelfEnhance::Unknown ? Parsed(i).EnhancesSelf()
-                                                                 : kept == CardAbilityPrototypes::SelfEnhance::Yes) {
+        if (kept == CardAbilityPrototypes::SelfEnhance::Unknown) {
+            allKept = false;
+            if (Parsed(i).EnhancesSelf()) return true;
+        } else if (kept == CardAbilityPrototypes::SelfEnhance::Yes) {
+            // The levels before this one were kept too, or one of them would have been asked.
+            if (allKept) row_->KeptUseRamp.store(2, std::memory_order_relaxed);
             return true;
         }
     }
+    // A kept prototype never changes, so what they all answered holds for every instance.
+    if (allKept) row_->KeptUseRamp.store(1, std::memory_order_relaxed);
     return false;
 }
 
@@ -276,7 +285,7 @@ std::string Card::CostDisplayStringAt(int32_t enhance) const {
 }
 
 void Card::SetOwnerCostPolicies(CardCostPolicyRegistry* policies) {
-    costPoliciesChanged_ = {};
+    costPoliciesChanged_.Dispose();
     costPolicies_ = policies;
     if (policies) costPoliciesChanged_ = policies->OnChanged().Subscribe([this] { RefreshSurcharge(); });
     RefreshSurcharge();

@@ -13,6 +13,7 @@
 // jobs hold plain pointers, so a card must outlive the battle that queued its behaviours.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -74,6 +75,11 @@ struct CardDefinition {
     // empty at every level, so the hooks every battle card hears on each play, draw and hit turn
     // such a card away without reading its level's objects.
     uint32_t AuthoredLists = 0;
+    // Whether some ability raises the card's own level, once every ability's kept prototype has
+    // answered (0: not yet known, 1: no, 2: yes). Every draw pile and battle end asks it of each
+    // card, and a kept prototype answers the same for all instances; battles on several threads
+    // share the definition.
+    mutable std::atomic<uint8_t> KeptUseRamp{0};
 };
 
 // The bit of an execution end timing in a card's mask of pending timings (every bit for a value

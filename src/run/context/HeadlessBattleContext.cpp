@@ -96,7 +96,8 @@ void HeadlessBattleContext::StartOver(int32_t seed) {
     defeatHandled_ = false;
     cardTable_.reset();
     onboardingQueue_.reset();
-    tableHost_.reset();
+    // The table's host stays: it holds nothing of a battle, only the facade (which stays) and
+    // the run data read through this context when asked.
     tablePrompt_ = battle::HeadlessCardTablePrompt();
     roomReadyHook_ = nullptr;
     table_ = nullptr;
@@ -128,9 +129,11 @@ void HeadlessBattleContext::StartOver(int32_t seed) {
 }
 
 void HeadlessBattleContext::WireCardTable() {
-    battle::BattleHandlerTableHost::Extras extras;
-    extras.DefaultEnhance = [this](std::string_view code) -> std::optional<int32_t> { return runData_->GetDefEnhance(code); };
-    tableHost_ = std::make_unique<battle::BattleHandlerTableHost>(*battle_, std::move(extras));
+    if (!tableHost_) {
+        battle::BattleHandlerTableHost::Extras extras;
+        extras.DefaultEnhance = [this](std::string_view code) -> std::optional<int32_t> { return runData_->GetDefEnhance(code); };
+        tableHost_ = std::make_unique<battle::BattleHandlerTableHost>(*battle_, std::move(extras));
+    }
     battle::CardTableServices table;
     table.Context = this;
     table.Random = &tableRandom_;

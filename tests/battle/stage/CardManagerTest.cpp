@@ -150,6 +150,37 @@ TEST_F(CardManagerTest, DestroyTakesTheCardOutOfEveryPileAndOnlyItsLastHandCard)
     EXPECT_EQ(manager.DestroyedCardCount(), 0u);
 }
 
+// The newest, the oldest and a middle card destroyed: the others keep their making order, and
+// only the destroyed objects are freed (a survivor freed with them would have its storage taken
+// by the cards made next).
+TEST_F(CardManagerTest, DestroyingCardsInAnyOrderFreesOnlyThoseAndKeepsTheOthersInOrder) {
+    const char* codes[] = {"A", "B", "C", "D", "E"};
+    std::vector<std::unique_ptr<Card>> templates;
+    std::vector<Card*> made;
+    for (const char* code : codes) {
+        templates.push_back(Template(code));
+        made.push_back(manager.InstanceCard(*templates.back()));
+    }
+    for (size_t index : {4u, 0u, 2u}) manager.DestroyCard(made[index], &scene);
+    EXPECT_EQ(manager.Cards(), (std::vector<Card*>{made[1], made[3]}));
+    EXPECT_EQ(manager.DestroyedCardCount(), 3u);
+    manager.ReleaseDestroyedCards();
+    auto fresh = Template("Fresh");
+    std::vector<Card*> later;
+    for (int i = 0; i < 3; ++i) later.push_back(manager.InstanceCard(*fresh));
+    EXPECT_EQ(made[1]->CodeName().view(), "B");
+    EXPECT_EQ(made[3]->CodeName().view(), "D");
+    EXPECT_FALSE(made[1]->IsDisposed());
+    EXPECT_FALSE(made[3]->IsDisposed());
+    EXPECT_EQ(manager.Cards(), (std::vector<Card*>{made[1], made[3], later[0], later[1], later[2]}));
+    // The survivors are still tracked: each is destroyed once, without a report.
+    log::LogCapture capture;
+    manager.DestroyCard(made[3], &scene);
+    manager.DestroyCard(made[1], &scene);
+    EXPECT_EQ(capture.Count(log::Level::Error), 0);
+    EXPECT_EQ(manager.Cards(), later);
+}
+
 TEST_F(CardManagerTest, DestroyingACardTwiceOrOneMadeElsewhereOnlyLogsOnce) {
     log::LogCapture capture;
     auto strike = Template("Strike");

@@ -92,9 +92,11 @@ public:
 
 class TableRun final : public domain::IRunData {
 public:
-    std::span<domain::IRelicHooks* const> Relics() const override { return {}; }
+    std::span<domain::IRelicHooks* const> Relics() const override { return relics; }
     std::vector<Card*> Cards() const override { return deck; }
     std::vector<Card*> deck;
+    // The run's relics, as a draw reads them (none unless a test gives some).
+    std::vector<domain::IRelicHooks*> relics;
 };
 
 class TableField final : public domain::IEnemyField {

@@ -11,7 +11,13 @@
 
 #include "TableFixture.h"
 #include "domain/creature/Stats.h"
+#include "domain/relic/RelicBehaviorRegistration.h"
+#include "domain/relic/Relics.h"
+#include "domain/relic/RelicsBehavior.h"
+#include "platform/base/Log.h"
 #include "platform/base/Subscription.h"
+#include "tables/behavior/BehaviorClassBuilder.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
 
 namespace cb::battle::test {
 namespace {
@@ -221,6 +227,64 @@ TEST(HandsSortTest, EachWayOutOfTheHandTellsHowTheCardLeft) {
         EXPECT_EQ(told, c.told);
         EXPECT_EQ(f.battle.sounds, c.heard) << "nothing left to hear";
     }
+}
+
+// A relic reaction that counts the cards it is told of, or fails when it is told to.
+class RelicsBhTestDrawTally final : public domain::RelicsBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    platform::async::Task<bool> OnExecuteAsync(domain::Relics&, domain::RelicTriggerPayload, domain::IBattleContext*, Ct) override {
+        if (fails) throw std::runtime_error("the draw reaction broke");
+        ++Heard();
+        return platform::async::Task<bool>::FromResult(true);
+    }
+    static int& Heard() {
+        static int heard = 0;
+        return heard;
+    }
+    bool fails = false;
+};
+const tables::BehaviorClassInfo& RelicsBhTestDrawTally::StaticClass() {
+    static const tables::BehaviorClassInfo info = tables::BehaviorClassBuilder<RelicsBhTestDrawTally>("RelicsBhTestDrawTally")
+                                                      .Root(domain::RelicsBehavior::StaticRoot())
+                                                      .Field("fails", &RelicsBhTestDrawTally::fails)
+                                                      .Build();
+    return info;
+}
+
+// Every card drawn reaches each reaction of the relics that react to draws; a relic that reacts
+// to something else hears nothing. A reaction that fails is one error line naming the draw, and
+// the draw goes on.
+TEST(HandsSortTest, EveryDrawReachesTheRelicsThatReactToDrawsAndReportsAFailedReaction) {
+    tables::BehaviorTypeRegistry registry;
+    ASSERT_TRUE(domain::RegisterRelicBehaviors(registry));
+    registry.Register(RelicsBhTestDrawTally::StaticClass());
+    const auto relic = [&](int32_t id, const char* code, tables::TableText tables::RelicsRow::*column, const char* json) {
+        tables::RelicsRow row{};
+        row.Id = id;
+        row.CodeName = code;
+        row.*column = json;
+        return std::make_unique<domain::Relics>(std::move(row), domain::TextResolver{}, &registry);
+    };
+    const char* tally = R"([{"$type":"RelicsBhTestDrawTally"}])";
+    auto onTurn = relic(1, "OnTurn", &tables::RelicsRow::PlayerTurnBehaviors, tally);
+    auto onDraw = relic(2, "OnDraw", &tables::RelicsRow::CardDrawBehaviors, tally);
+    auto broken = relic(3, "Broken", &tables::RelicsRow::CardDrawBehaviors, R"([{"$type":"RelicsBhTestDrawTally","fails":true}])");
+    auto twice = relic(4, "Twice", &tables::RelicsRow::CardDrawBehaviors,
+                       R"([{"$type":"RelicsBhTestDrawTally"},{"$type":"RelicsBhTestDrawTally"}])");
+    TableFixture f;
+    f.run.relics = {onTurn.get(), onDraw.get(), nullptr, broken.get(), twice.get()};
+    f.table->Open();
+    for (const char* code : {"A", "B", "C"}) f.table->Deck().AddDeck(f.MakeCard(code));
+    RelicsBhTestDrawTally::Heard() = 0;
+    log::LogCapture capture;
+    f.table->Sort().Draw(3, domain::DrawOrigin::Ability);
+    EXPECT_EQ(f.HandCodes(), (std::vector<std::string>{"C", "B", "A"}));
+    // Three cards, each heard once by the draw relic and twice by the one with two reactions.
+    EXPECT_EQ(RelicsBhTestDrawTally::Heard(), 9);
+    EXPECT_EQ(capture.Count(log::Level::Error, "(AddHandNow)"), 3);
+    EXPECT_EQ(capture.Count(log::Level::Error, "the draw reaction broke"), 3);
+    EXPECT_EQ(capture.Count(log::Level::Error), 3);
 }
 
 TEST(HandsSortTest, EachWayIntoTheHandTellsWhereTheCardCameFrom) {

@@ -116,6 +116,28 @@ TEST_F(CardTest, SurchargeFollowsTheOwnersPoliciesPerCodeAndForEveryCard) {
     EXPECT_EQ(seen, (std::vector<int32_t>{0, 2, 3, 1, 0}));
 }
 
+// A card follows only its current owner's policies: moved to another owner it stops hearing
+// the first, and once disposed it hears neither.
+TEST_F(CardTest, ACardMovedToAnotherOwnerOrDisposedNoLongerHearsTheOldPolicies) {
+    auto card = MakeCard("C", {AbilityRow("C", 0, 1)});
+    CardCostPolicyRegistry first, second;
+    int a = 0, b = 0;
+    card->SetOwnerCostPolicies(&first);
+    first.Set(&a, "C", 2);
+    EXPECT_EQ(card->Cost(), 3);
+    card->SetOwnerCostPolicies(&second);
+    EXPECT_EQ(card->Cost(), 1);
+    first.Set(&a, "C", 4);
+    EXPECT_EQ(card->Cost(), 1);
+    second.Set(&b, "C", 1);
+    EXPECT_EQ(card->Cost(), 2);
+    card->Dispose();
+    EXPECT_EQ(card->Cost(), 1);
+    second.Set(&b, "C", 6);
+    first.Set(&a, "C", 7);
+    EXPECT_EQ(card->Cost(), 1);
+}
+
 TEST_F(CardTest, EnhanceInvalidatesTheDescriptionWithSparkleOnlyWhenItRises) {
     auto card = MakeCard("C", {AbilityRow("C", 0), AbilityRow("C", 1), AbilityRow("C", 2)});
     std::vector<bool> flags;
@@ -1664,6 +1686,9 @@ TEST_F(CardTest, EveryInstanceAgreesWithItsOwnLevelsOnWhetherItRamps) {
         {"ramps only at the second level", {plain, ramp}, true, 0},
         {"ramps only at the third level", {plain, plain, ramp}, true, 0},
         {"ramps at a level read by each instance", {plain, "[null," + Rec("r", R"(,"ramp":true)") + "]"}, true, 1},
+        // The kept ramp at the second level answers only together with the first level's own
+        // objects, so every instance still reads (and reports) those.
+        {"ramps past a level read by each instance", {"[null," + Rec("p") + "]", ramp}, true, 1},
     };
     const auto ownLevelsRamp = [](const Card& card) {
         for (int32_t level = 0; level < card.AbilityCount(); ++level) {
