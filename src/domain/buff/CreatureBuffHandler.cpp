@@ -366,43 +366,86 @@ Task<void> CreatureBuffHandler::Reduce(BuffPtr buff, int32_t count, Cancellation
 }
 
 Task<void> CreatureBuffHandler::EndBuff(Buff& buff, CancellationToken token) {
-    BuffPtr held = Find(buff);
-    if (!held || held->IsEnding()) co_return;
-    held->Internal_SetEnding();
-    const auto life = Life();
-    if (Creature* owner = Owner()) {
-        if (IBattleContext* context = Context(); context && context->Log()) context->Log()->RecordBuffEnded(*owner, *held);
+    // An end step mostly ends at once (every one of a battle without a view does): then the whole
+    // end runs here, without a coroutine frame, and only a step still running is waited for by
+    // one. A throw ends the returned task, as it would end a coroutine's.
+    try {
+        BuffPtr held = Find(buff);
+        if (!held || held->IsEnding()) return Task<void>::CompletedTask();
+        held->Internal_SetEnding();
+        // Taken before the end step, which may end this list.
+        std::weak_ptr<const char> life = Life();
+        if (Creature* owner = Owner()) {
+            if (IBattleContext* context = Context(); context && context->Log()) context->Log()->RecordBuffEnded(*owner, *held);
+        }
+        Task<void> step = Task<void>::CompletedTask();
+        std::exception_ptr failure;
+        try {
+            if (const BuffBehavior* behavior = held->Behavior()) step = behavior->OnEnd(*held, token);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure && !step.IsCompleted()) return EndAfterStep(std::move(step), std::move(held), std::move(life));
+        if (!failure && !step.IsCompletedSuccessfully()) failure = step.Exception();
+        Remove(held, life);
+        if (failure) return Task<void>::FromException(std::move(failure));
+        return Task<void>::CompletedTask();
+    } catch (...) {
+        return Task<void>::FromException(std::current_exception());
     }
+}
+
+Task<void> CreatureBuffHandler::EndAfterStep(Task<void> step, BuffPtr held, std::weak_ptr<const char> life) {
     std::exception_ptr failure;
     try {
-        if (const BuffBehavior* behavior = held->Behavior()) co_await behavior->OnEnd(*held, token);
+        co_await std::move(step);
     } catch (...) {
         // The buff leaves the list whatever its end step did; the failure still reaches the caller.
         failure = std::current_exception();
     }
-    held->Internal_EndLifetime();
-    if (!life.expired()) {
-        buffs_.erase(std::remove(buffs_.begin(), buffs_.end(), held), buffs_.end());
-        Reindex();
-        if (latestApplied_ == held) latestApplied_.reset();
-        RaiseEndBuff(*held);
-    }
+    Remove(held, life);
     if (failure) std::rethrow_exception(failure);
 }
 
+void CreatureBuffHandler::Remove(const BuffPtr& held, const std::weak_ptr<const char>& life) {
+    held->Internal_EndLifetime();
+    // The list may have gone while the end step ran: then only the buff's own lifetime ends.
+    if (life.expired()) return;
+    buffs_.erase(std::remove(buffs_.begin(), buffs_.end(), held), buffs_.end());
+    Reindex();
+    if (latestApplied_ == held) latestApplied_.reset();
+    RaiseEndBuff(*held);
+}
+
 Task<void> CreatureBuffHandler::ClearAll(CancellationToken token) {
-    const auto life = Life();
-    while (!life.expired()) {
-        BuffPtr first;
-        for (const auto& held : buffs_) {
-            if (!held->IsEnding()) {
-                first = held;
-                break;
+    // Each end that ends at once is followed by the next here, without a coroutine frame; the
+    // first end still running is waited for by one, which then goes on with the rest.
+    try {
+        const auto life = Life();
+        while (!life.expired()) {
+            BuffPtr first;
+            for (const auto& held : buffs_) {
+                if (!held->IsEnding()) {
+                    first = held;
+                    break;
+                }
             }
+            if (!first) break;
+            Task<void> ending = EndBuff(*first, token);
+            if (!ending.IsCompleted()) return ClearAfterEnd(std::move(ending), std::move(first), life, std::move(token));
+            if (!ending.IsCompletedSuccessfully()) return ending;
         }
-        if (!first) co_return;
-        co_await EndBuff(*first, token);
+        return Task<void>::CompletedTask();
+    } catch (...) {
+        return Task<void>::FromException(std::current_exception());
     }
+}
+
+Task<void> CreatureBuffHandler::ClearAfterEnd(Task<void> ending, BuffPtr first, std::weak_ptr<const char> life, CancellationToken token) {
+    co_await std::move(ending);
+    first.reset();
+    if (life.expired()) co_return;
+    co_await ClearAll(std::move(token));
 }
 
 void CreatureBuffHandler::AddStack(Buff& buff, int32_t count) {

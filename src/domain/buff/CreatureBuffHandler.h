@@ -104,7 +104,8 @@ public:
     // or Independent buff left with fewer than 1 stack ends, otherwise OnChangeStackBuff.
     ::cb::platform::async::Task<void> SubStack(const Buff& buffTemplate, int32_t count, ::cb::platform::async::CancellationToken token = {});
     // Ends a held buff: the log's line, its end step, removal, OnEndBuff. A buff not held here,
-    // or already ending, is left alone.
+    // or already ending, is left alone. The buff leaves the list however its end step ends; the
+    // step's failure ends the task. Completed on return when the step ends at once.
     ::cb::platform::async::Task<void> EndBuff(Buff& buff, ::cb::platform::async::CancellationToken token = {});
     // The strip visual for a buff about to be removed by an effect (OnCrashBuff); nothing else.
     void RaiseCrash(Buff& buff) { RaiseCrashBuff(buff); }
@@ -123,7 +124,8 @@ public:
     // Raises the stacks of a held buff directly, without an application (no events of taking,
     // no ApplyBuff timing): OnChangeStackBuff. A Charge buff's charges rise without firing.
     void AddStack(Buff& buff, int32_t count);
-    // Ends every buff, always the first remaining, until none is left.
+    // Ends every buff, always the first remaining, until none is left; an end that fails stops
+    // it with that failure. Completed on return when every end step ends at once.
     ::cb::platform::async::Task<void> ClearAll(::cb::platform::async::CancellationToken token = {});
     // Empties the list without ending effects or raising events (the hero's spawn).
     void ClearAllForRestore() override;
@@ -149,6 +151,13 @@ private:
     // any held buff reacts to the application (its ApplyBuff timing is then to be fired).
     bool Applied(const BuffPtr& held, Creature* caster, Creature* receiver);
     ::cb::platform::async::Task<void> Reduce(BuffPtr buff, int32_t count, ::cb::platform::async::CancellationToken token);
+    // EndBuff's rest once its end step, still running when EndBuff returned, is over.
+    ::cb::platform::async::Task<void> EndAfterStep(::cb::platform::async::Task<void> step, BuffPtr held, std::weak_ptr<const char> life);
+    // An ended buff's lifetime ends; while the list lives it leaves it, with OnEndBuff.
+    void Remove(const BuffPtr& held, const std::weak_ptr<const char>& life);
+    // ClearAll's rest once an end, still running when ClearAll returned, is over.
+    ::cb::platform::async::Task<void> ClearAfterEnd(::cb::platform::async::Task<void> ending, BuffPtr first, std::weak_ptr<const char> life,
+                                                    ::cb::platform::async::CancellationToken token);
     ::cb::platform::async::Task<void> FireCharged(BuffPtr buff, ::cb::platform::async::CancellationToken token, std::weak_ptr<const char> life);
     // Expires with this list: a step that waited checks it before touching the list again.
     std::weak_ptr<const char> Life() const { return life_; }

@@ -103,7 +103,7 @@ platform::async::Task<void> Creature::Spawn(std::string displayName) {
     try {
         _displayName = std::move(displayName);
         _stats = std::make_unique<Stats>();
-        _stats->Initialize(*StatCatalog::AllStatDefs());
+        _stats->Initialize(StatCatalog::AllStatDefs());
 
         _hpHandler.Initialize(*this);
         _hpHandler.RelayTo(this);

@@ -59,7 +59,7 @@ platform::async::Task<void> Enemy::SetProphesy() {
     try {
         const int32_t token = ++_prophesyToken;
         IBattleContext* context = Context();
-        if (_currentBehavior) _currentBehavior->PerformRemoveProphesy(*this, context);
+        WithdrawMarks(context);
         ClearProphesies();
         if (_rootSelector) _currentBehavior = _rootSelector->Pick(MoveContext{this, context, &_moveState});
         if (const IDamageFloorSuppressible* suppressible = _currentBehavior ? _currentBehavior->AsDamageFloorSuppressible() : nullptr;
@@ -67,6 +67,8 @@ platform::async::Task<void> Enemy::SetProphesy() {
             _currentBehavior = &DamageFloorIdleAction::Instance();
         }
         if (!_currentBehavior) return platform::async::Task<void>::CompletedTask();
+        // Marked first: a preview that fails halfway is withdrawn all the same.
+        _marksPlaced = true;
         _currentBehavior->PerformProphesy(*this, context);
 
         _prophesyActions.clear();
@@ -105,8 +107,17 @@ platform::async::Task<void> Enemy::ShowProphesyMarkers(int32_t token, IEnemyInte
 
 void Enemy::RemoveProphesy() {
     ++_prophesyToken;
-    if (_currentBehavior) _currentBehavior->PerformRemoveProphesy(*this, Context());
+    WithdrawMarks(Context());
     ClearProphesies();
+}
+
+void Enemy::WithdrawMarks(BattleSidesFacet* sides) {
+    // A dying enemy withdraws its intent at its death and again as it is destroyed, and the enemy
+    // phase's withdrawal comes before the next round's display: only the first after a preview
+    // has marks to take back.
+    if (!_marksPlaced || !_currentBehavior) return;
+    _marksPlaced = false;
+    _currentBehavior->PerformRemoveProphesy(*this, sides);
 }
 
 const std::vector<IEnemyAction*>& Enemy::ShownIntents() const {

@@ -22,6 +22,7 @@
 
 namespace cb::domain {
 
+class BattleSidesFacet;
 class IEnemyAction;
 class IEnemyIntent;
 class IEnemyIntentFactory;
@@ -89,6 +90,8 @@ public:
     Enemy* AsEnemy() noexcept override { return this; }
 
 private:
+    // The current action's preview marks withdrawn, unless none was placed since the last time.
+    void WithdrawMarks(BattleSidesFacet* sides);
     // The markers of the picked action's steps, one after another from the factory.
     platform::async::Task<void> ShowProphesyMarkers(int32_t token, IEnemyIntentFactory* factory);
 
@@ -102,6 +105,8 @@ private:
     std::vector<IEnemyAction*> _prophesyActions;
     // Whether _prophesyActions is what the enemy shows now.
     bool _intentShown = false;
+    // Whether the current action placed preview marks that no withdrawal has taken back yet.
+    bool _marksPlaced = false;
     std::map<std::string, int32_t> _runtimeData;
     Subscription _applyBuffRelay, _takeBuffRelay;
 };

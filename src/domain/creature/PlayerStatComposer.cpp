@@ -11,7 +11,7 @@ void PlayerStatComposer::BindUserStats(UserStatSource source) { Point::Bind(std:
 
 std::unique_ptr<Stats> PlayerStatComposer::CreatePlayerStats() {
     auto stats = std::make_unique<Stats>();
-    stats->Initialize(*GetCatalog());
+    stats->Initialize(GetCatalog());
     ApplyUserStats(stats.get());
     return stats;
 }

@@ -61,6 +61,9 @@ struct Stats::Layout {
     // The list it was made from. Holding the definitions keeps them alive, so a list of the same
     // pointers is a list of the same definitions (they never change once made).
     DefinitionList Source;
+    // A shared list found equal to Source, held: an unchanging list that no other list can take
+    // the address of while it is held here.
+    mutable std::shared_ptr<const DefinitionList> Shared;
     // (code, place of that code's first stat among the built ones), in CodeBefore's order.
     std::vector<std::pair<std::string, std::size_t>> ByCode;
     std::array<std::size_t, kPrimaryCount> Primaries{};
@@ -102,19 +105,40 @@ struct Stats::Layout {
     // The layout of an equal list made last on this thread, else a new one (kept for the next).
     // Creatures are made from the one catalogue list again and again, so this is nearly always
     // the one before.
-    static std::shared_ptr<const Layout> For(const DefinitionList& definitions) {
+    // A shared list (when given, the list of `definitions`) that was found equal once is known by
+    // its address from then on.
+    static std::shared_ptr<const Layout> For(const DefinitionList& definitions, const std::shared_ptr<const DefinitionList>* shared) {
         std::shared_ptr<const Layout>* last = detail::PerThread<std::shared_ptr<const Layout>>::Get();
-        if (last && *last && (*last)->Source == definitions) return *last;
+        if (last && *last) {
+            const Layout& known = **last;
+            if (shared && known.Shared == *shared) return *last;
+            if (known.Source == definitions) {
+                if (shared) known.Shared = *shared;
+                return *last;
+            }
+        }
         auto made = std::make_shared<const Layout>(definitions);
+        if (shared) made->Shared = *shared;
         if (last) *last = made;
         return made;
     }
 };
 
-void Stats::Initialize(const DefinitionList& definitions) {
+void Stats::Initialize(const DefinitionList& definitions) { Build(definitions, nullptr); }
+
+void Stats::Initialize(const std::shared_ptr<const DefinitionList>& definitions) {
+    static const DefinitionList none;
+    if (!definitions) {
+        Build(none, nullptr);
+        return;
+    }
+    Build(*definitions, &definitions);
+}
+
+void Stats::Build(const DefinitionList& definitions, const std::shared_ptr<const DefinitionList>* shared) {
     Clear();
     disposed_ = false;
-    std::shared_ptr<const Layout> layout = Layout::For(definitions);
+    std::shared_ptr<const Layout> layout = Layout::For(definitions, shared);
     if (!definitions.empty()) stats_ = SpareStatBlocks::Take(definitions.size());
     capacity_ = definitions.size();
     const Stat::PreparedLimits* limits = layout->Limits.data();

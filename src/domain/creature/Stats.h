@@ -40,6 +40,9 @@ public:
     // Rebuilds the stats from the definitions, in their order. Two definitions with one code:
     // both stats are listed, the lookup by code finds the first.
     void Initialize(const DefinitionList& definitions);
+    // The same from a shared list (none: no stats). A list the stats of this thread were last laid
+    // out from is known by its address, without its definitions being compared one by one.
+    void Initialize(const std::shared_ptr<const DefinitionList>& definitions);
     // Empties the stat list and forgets the HP stat.
     void Clear();
     // Drops every stat; the lookups then find nothing.
@@ -113,6 +116,8 @@ private:
     // equal list (the same definitions in the same order) on this thread.
     struct Layout;
 
+    // Initialize's work; `shared` is the shared list `definitions` is, when it is one.
+    void Build(const DefinitionList& definitions, const std::shared_ptr<const DefinitionList>* shared);
     void ResolvePrimaries();
 
     // One block for every stat (a creature has about twenty): stable addresses, one allocation.

@@ -89,6 +89,22 @@ const tables::BehaviorClassInfo& BuffBhTestBrittle::StaticClass() {
     return info;
 }
 
+// Its end step is what the test gives it: a task the test finishes (Gate), else a throw.
+class BuffBhTestEndStep final : public BuffBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    static inline platform::async::CompletionSource<void>* Gate = nullptr;
+    platform::async::Task<void> OnEnd(Buff&, platform::async::CancellationToken) const override {
+        if (!Gate) throw std::runtime_error("end step thrown");
+        return Gate->Task();
+    }
+};
+const tables::BehaviorClassInfo& BuffBhTestEndStep::StaticClass() {
+    static const tables::BehaviorClassInfo info =
+        tables::BehaviorClassBuilder<BuffBhTestEndStep>("BuffBhTestEndStep").Root(BuffBehavior::StaticRoot()).Build();
+    return info;
+}
+
 tables::BuffRow TestRow(int32_t id, const char* code, BuffUseTiming timing, const char* behavior, bool debuff = false) {
     tables::BuffRow row{};
     row.Id = id;
@@ -108,6 +124,7 @@ protected:
         registry.Register(BuffBhTestWaitCharged::StaticClass());
         registry.Register(BuffBhTestBrittle::StaticClass());
         registry.Register(BuffBhTestWaitApplied::StaticClass());
+        registry.Register(BuffBhTestEndStep::StaticClass());
         templates = std::make_unique<BuffTemplates>(
             registry, std::vector<tables::BuffRow>{TestRow(901, "Ward", BuffUseTiming::None, R"({"$type":"BuffBhTestWard"})"),
                                                 TestRow(902, "Mark", BuffUseTiming::CasterTurnEnd, R"({"$type":"BuffBhStun"})", true),
@@ -116,7 +133,8 @@ protected:
                                                 TestRow(907, "Chill", BuffUseTiming::TurnStart,
                                                         R"({"$type":"BuffBhFrost","damagePercent":10,"maxStack":4})", true),
                                                 TestRow(908, "Leech", BuffUseTiming::ApplyDamage, R"({"$type":"BuffBhHeal","stackValue":2})"),
-                                                TestRow(909, "Murk", BuffUseTiming::CasterTurnEnd, R"({"$type":"BuffBhStun"})", true)});
+                                                TestRow(909, "Murk", BuffUseTiming::CasterTurnEnd, R"({"$type":"BuffBhStun"})", true),
+                                                TestRow(910, "Fade", BuffUseTiming::None, R"({"$type":"BuffBhTestEndStep"})")});
         battle.templates = templates.get();
         bindings.ScriptHitsOf(battle);
         Duel duel(battle);
@@ -502,6 +520,93 @@ TEST_F(BuffList, ClearAllEndsEveryBuffWithItsEffectsRestoreDropsThemSilently) {
     EXPECT_EQ(BuffsOf(*hero).BuffCount(), 0);
     EXPECT_EQ(ends, 2);
     EXPECT_EQ(hero->GetStats()->GetValue("Atk"), 12.0f);  // no effect was ended
+}
+
+// An end step that waits holds its buff in the list (as ending) until it is over; the clear
+// goes on with the next buff only then, and completes with the last end.
+TEST_F(BuffList, AClearWaitsForAnEndStepThatWaitsAndEndsTheRestAfterIt) {
+    platform::async::CompletionSource<void> gate;
+    BuffBhTestEndStep::Gate = &gate;
+    auto fade = Apply("Fade", 1, 'h', 'h');
+    Apply("Strength", 2, 'h', 'h');
+    std::vector<std::string> ended;
+    auto sub = hero->OnEndBuff.Subscribe([&](Buff& b) { ended.push_back(b.CodeName().str()); });
+    const auto fadeLifetime = fade->Lifetime();
+    auto clear = BuffsOf(*hero).ClearAll();
+    EXPECT_FALSE(clear.IsCompleted());
+    EXPECT_TRUE(ended.empty());
+    EXPECT_EQ(BuffsOf(*hero).BuffCount(), 2);
+    EXPECT_TRUE(fade->IsEnding());
+    EXPECT_FALSE(fadeLifetime.IsCancellationRequested());
+    EXPECT_EQ(hero->GetStats()->GetValue("Atk"), 12.0f);
+    gate.TrySetResult();
+    ASSERT_TRUE(clear.IsCompletedSuccessfully());
+    EXPECT_EQ(ended, (std::vector<std::string>{"Fade", "Strength"}));
+    EXPECT_TRUE(fadeLifetime.IsCancellationRequested());
+    EXPECT_EQ(BuffsOf(*hero).BuffCount(), 0);
+    EXPECT_EQ(hero->GetStats()->GetValue("Atk"), 10.0f);
+    BuffBhTestEndStep::Gate = nullptr;
+}
+
+// However its end step fails (a throw, a failed task at once or after a wait), the buff ends
+// all the same: its line, its removal, OnEndBuff; the end fails with the step's failure, and a
+// clear stops there, leaving the buffs after it held.
+TEST_F(BuffList, AFailingEndStepStillEndsItsBuffAndFailsTheEndAndTheClear) {
+    struct Case {
+        const char* name;
+        bool throws;  // else the step's task fails
+        bool waits;   // the task fails only after the end has returned
+    };
+    const Case cases[] = {{"thrown", true, false}, {"failed at once", false, false}, {"failed after a wait", false, true}};
+    for (const Case& c : cases) {
+        for (const bool clearing : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (clearing ? ", clearing" : ", ending"));
+            BuffsOf(*hero).ClearAllForRestore();
+            platform::async::CompletionSource<void> gate;
+            BuffBhTestEndStep::Gate = c.throws ? nullptr : &gate;
+            if (!c.throws && !c.waits) gate.TrySetException(std::make_exception_ptr(std::runtime_error("end step failed")));
+            auto fade = Apply("Fade", 1, 'h', 'h');
+            Apply("Strength", 1, 'h', 'h');
+            int ends = 0;
+            auto sub = hero->OnEndBuff.Subscribe([&](Buff&) { ++ends; });
+            auto end = clearing ? BuffsOf(*hero).ClearAll() : BuffsOf(*hero).EndBuff(*fade);
+            EXPECT_EQ(end.IsCompleted(), !c.waits);
+            if (c.waits) gate.TrySetException(std::make_exception_ptr(std::runtime_error("end step failed")));
+            ASSERT_TRUE(end.IsFaulted());
+            EXPECT_THROW(end.Result(), std::runtime_error);
+            EXPECT_EQ(ends, 1);
+            EXPECT_EQ(battle.buffLog.lines.back(), "buff ended hero Fade");
+            ASSERT_EQ(BuffsOf(*hero).BuffCount(), 1);
+            EXPECT_EQ(BuffsOf(*hero).Buffs()[0]->CodeName(), "Strength");
+            EXPECT_FALSE(BuffsOf(*hero).Buffs()[0]->IsEnding());
+        }
+    }
+    BuffBhTestEndStep::Gate = nullptr;
+}
+
+// The creature and its list are freed while an end step waits: the end and the clear finish
+// without them once the step is over, the buff's lifetime ended.
+TEST_F(BuffList, AnEndThatWaitsOutlivesItsList) {
+    for (const bool clearing : {false, true}) {
+        SCOPED_TRACE(clearing ? "clearing" : "ending");
+        platform::async::CompletionSource<void> gate;
+        BuffBhTestEndStep::Gate = &gate;
+        auto other = std::make_unique<FoeCreature>();
+        other->Construct(&battle);
+        other->Initialize();
+        (void)other->Spawn("other");
+        auto fade = ApplyNow((*templates)["Fade"], 1, *other, *other);
+        ApplyNow((*templates)["Poison"], 1, *hero, *other);
+        ASSERT_EQ(BuffsOf(*other).BuffCount(), 2);
+        const auto lifetime = fade->Lifetime();
+        auto end = clearing ? BuffsOf(*other).ClearAll() : BuffsOf(*other).EndBuff(*fade);
+        EXPECT_FALSE(end.IsCompleted());
+        other.reset();
+        gate.TrySetResult();
+        EXPECT_TRUE(end.IsCompletedSuccessfully());
+        EXPECT_TRUE(lifetime.IsCancellationRequested());
+    }
+    BuffBhTestEndStep::Gate = nullptr;
 }
 
 TEST_F(BuffList, BurnCutsHealsWhileHeld) {

@@ -166,6 +166,11 @@ protected:
         (void)made->Spawn("Slime");
         return made;
     }
+    // The enemies pick the one action, and their markers come at once.
+    void PickOnly(IEnemyAction& action) {
+        picker.actions = {&action};
+        battle.factory.immediate = true;
+    }
     CombatBindings bindings;
     platform::loop::FrameLoop loop{60};
     platform::loop::VirtualClock clock{loop};
@@ -297,8 +302,7 @@ public:
 TEST_F(EnemyTest, AThrowingStepFailsTheTaskItGivesAndAWaitingActionHoldsIt) {
     using Throws = TroubledAction::Throws;
     TroubledAction move("move", log);
-    picker.actions = {&move};
-    battle.factory.immediate = true;
+    PickOnly(move);
     struct Case {
         const char* name;
         Throws throws;
@@ -345,6 +349,45 @@ TEST_F(EnemyTest, AThrowingStepFailsTheTaskItGivesAndAWaitingActionHoldsIt) {
     EXPECT_FALSE(waiting.IsCompleted());
     gate.SetResult();
     EXPECT_TRUE(waiting.IsCompletedSuccessfully());
+}
+
+// A preview's marks are taken back by the first withdrawal after it (a display's own start, the
+// enemy phase, a death, a destroy) and by no later one until the next preview; a preview that
+// throws halfway is taken back all the same.
+TEST_F(EnemyTest, OnlyTheFirstWithdrawalAfterAPreviewTakesItsMarksBack) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"withdrawn twice", {"set", "remove", "remove"}, {"prophesy move", "remove move"}},
+        {"dying, then destroyed", {"set", "death", "destroy"}, {"prophesy move", "remove move"}},
+        {"shown again after the enemy phase", {"set", "remove", "set", "remove"},
+         {"prophesy move", "remove move", "prophesy move", "remove move"}},
+        {"shown twice", {"set", "set", "remove"}, {"prophesy move", "remove move", "prophesy move", "remove move"}},
+        {"advanced after its phase", {"set", "remove", "next", "set", "destroy"},
+         {"prophesy move", "remove move", "prophesy move", "remove move"}},
+        {"a preview that throws", {"set throwing", "remove", "remove"}, {"remove move"}},
+        {"never shown", {"remove", "death"}, {}},
+    };
+    TroubledAction move("move", log);
+    PickOnly(move);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto watched = MakeEnemy();
+        log.clear();
+        for (const std::string& step : c.steps) {
+            move.throws = step == "set throwing" ? TroubledAction::Throws::Prophesy : TroubledAction::Throws::Nothing;
+            if (step.starts_with("set")) (void)watched->SetProphesy();
+            if (step == "remove") watched->RemoveProphesy();
+            if (step == "next") watched->NextBehavior();
+            if (step == "death") watched->Death();
+            if (step == "destroy") watched->Destroy();
+        }
+        EXPECT_EQ(log, c.calls);
+    }
+    move.throws = TroubledAction::Throws::Nothing;
 }
 
 TEST_F(EnemyTest, RoundCycleAdvancesOnlyWhenTold) {

@@ -173,6 +173,59 @@ TEST(StatsTest, EachStatTakesItsOwnDefinitionsDefaultAndLimits) {
     }
 }
 
+// Stats made from shared lists (the catalogue's, as every creature's are) read each list's own
+// definitions, whichever list came before: the same list again, an equal list held elsewhere, a
+// different list, a list made after the one before was let go, or none.
+TEST(StatsTest, StatsFromSharedListsReadEachListsOwnDefinitions) {
+    auto list = [](std::vector<std::pair<std::string, float>> entries) {
+        auto made = std::make_shared<Stats::DefinitionList>();
+        int32_t id = 0;
+        for (auto& [code, value] : entries) {
+            cb::tables::StatRow row;
+            row.Id = ++id;
+            row.CodeName = std::move(code);
+            row.DefaultValue = value;
+            made->push_back(std::make_shared<const StatDef>(row));
+        }
+        return std::shared_ptr<const Stats::DefinitionList>(std::move(made));
+    };
+    auto expect = [](const Stats& stats, const std::vector<std::pair<std::string, float>>& entries) {
+        ASSERT_EQ(stats.Gets().size(), entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            ASSERT_EQ(stats.GetStat(entries[i].first), &stats.Gets()[i]) << entries[i].first;
+            EXPECT_FLOAT_EQ(stats.Gets()[i].Value(), entries[i].second) << entries[i].first;
+        }
+    };
+    const std::vector<std::pair<std::string, float>> first{{"Hp", 10}, {"Atk", 2}};
+    const std::vector<std::pair<std::string, float>> second{{"Mana", 3}, {"Hp", 40}, {"Shield", 1}};
+    auto shared = list(first);
+    Stats stats;
+    // The same definitions as a plain list first, then shared, then shared again.
+    stats.Initialize(Stats::DefinitionList(*shared));
+    expect(stats, first);
+    stats.Initialize(shared);
+    expect(stats, first);
+    stats.Initialize(shared);
+    expect(stats, first);
+    EXPECT_EQ(stats.hpStat, stats.GetStat("Hp"));
+    // A list made once the one before is let go may take its place in memory: it is read anew.
+    const Stats::DefinitionList* before = shared.get();
+    shared.reset();
+    for (int i = 0; i < 4; ++i) {
+        auto other = list(second);
+        SCOPED_TRACE(other.get() == before ? "at the address of the list before" : "elsewhere");
+        stats.Initialize(other);
+        expect(stats, second);
+        EXPECT_EQ(stats.hpStat, stats.GetStat("Hp"));
+        EXPECT_EQ(stats.atkStat, nullptr);
+        before = other.get();
+    }
+    stats.Initialize(std::shared_ptr<const Stats::DefinitionList>());
+    EXPECT_TRUE(stats.Gets().empty());
+    EXPECT_EQ(stats.hpStat, nullptr);
+    EXPECT_EQ(stats.GetStat("Hp"), nullptr);
+}
+
 TEST(StatsTest, ListsOfEverySizeAreLaidOutInOrderAndFoundWhereTheyLie) {
     auto definition = [](int32_t id, std::string code) {
         cb::tables::StatRow row;
