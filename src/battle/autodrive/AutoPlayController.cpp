@@ -68,7 +68,6 @@ void AutoPlayController::StartOver(AutoPlayPorts ports, AutoPlayTimings timings)
     _ports = ports;
     _timings = timings;
     _random = EngineAutoPlayRandom(random);
-    _capture.StartOver();
     _enabled = false;
     _unplayable.clear();
     _resumeAt = 0;
