@@ -262,7 +262,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     // reads of them, and a hand with nothing to offer may then leave them unread.
     const std::vector<domain::IHandCard*>& held = hands.Sort().HandCards();
     const auto first = std::find_if(held.begin(), held.end(), [](const domain::IHandCard* c) { return c != nullptr; });
-    const bool canInteract = first != held.end() && static_cast<const HandCard*>(*first)->CanInteract();
+    const bool canInteract = first != held.end() && static_cast<const HandCard*>(*first)->CanInteractAs(*caster);
     // The hand offers only the candidates the mana can pay for (with what the candidates give
     // back), each cost read with its card's estimate: no check or estimate changes the mana or a
     // cost, and nothing read of the creatures below does either.
