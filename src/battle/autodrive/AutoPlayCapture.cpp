@@ -125,33 +125,48 @@ AutoPlayCapture::BuffEffect AutoPlayCapture::ResolveBuffEffect(const domain::Car
     return effect;
 }
 
-// Inline in the capture: the look-up finds the answer at all but a few asks of a battle, and
-// only a buff read for the first time is resolved out of line.
+void AutoPlayCapture::CheckBuffTables() {
+    _buffTablesChecked = true;
+    catalog::SpecLookup* lookup = catalog::SpecCatalog::Current();
+    const tables::SpecTables* tables = lookup != nullptr ? lookup->Tables().get() : nullptr;
+    if (lookup == _buffLookup && tables == _buffTables && (tables == nullptr || !_buffTablesAlive.expired())) return;
+    _buffEffectCount = 0;
+    _buffLookup = lookup;
+    _buffTables = tables;
+    if (lookup != nullptr) {
+        _buffTablesAlive = lookup->Tables();
+    } else {
+        _buffTablesAlive.reset();
+    }
+}
+
+// Inline in the capture: the look-up finds the answer at all but a few asks, and only a buff
+// read for the first time is resolved out of line.
 [[gnu::always_inline]] inline AutoPlayCapture::BuffEffect AutoPlayCapture::FindBuffEffect(
     const domain::CardEffectEstimate& estimate) {
     if (estimate.BuffCode.empty() || estimate.BuffStacks < 1) return BuffEffect{};
-    const void* tables = catalog::SpecCatalog::Current();
+    if (!_buffTablesChecked) CheckBuffTables();
     for (size_t i = 0; i < _buffEffectCount; ++i) {
         const KnownBuffEffect& known = _buffEffects[i];
-        if (known.Tables == tables && known.Stacks == estimate.BuffStacks &&
-            known.TargetsEnemy == estimate.BuffTargetsEnemy && known.Code == estimate.BuffCode) {
+        if (known.Stacks == estimate.BuffStacks && known.TargetsEnemy == estimate.BuffTargetsEnemy &&
+            known.Code == estimate.BuffCode) {
             return known.Effect;
         }
     }
-    return RememberBuffEffect(estimate, tables);
+    return RememberBuffEffect(estimate);
 }
 
-AutoPlayCapture::BuffEffect AutoPlayCapture::RememberBuffEffect(const domain::CardEffectEstimate& estimate,
-                                                                const void* tables) {
+AutoPlayCapture::BuffEffect AutoPlayCapture::RememberBuffEffect(const domain::CardEffectEstimate& estimate) {
     const BuffEffect effect = ResolveBuffEffect(estimate);
     if (_buffEffectCount < _buffEffects.size()) {
         _buffEffects[_buffEffectCount++] =
-            KnownBuffEffect{tables, estimate.BuffCode, estimate.BuffStacks, estimate.BuffTargetsEnemy, effect};
+            KnownBuffEffect{estimate.BuffCode, estimate.BuffStacks, estimate.BuffTargetsEnemy, effect};
     }
     return effect;
 }
 
 AutoPlayCapture::BuffEffect AutoPlayCapture::KnownBuffEffectOf(const domain::CardEffectEstimate& estimate) {
+    CheckBuffTables();
     return FindBuffEffect(estimate);
 }
 
@@ -247,7 +262,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     // reads of them, and a hand with nothing to offer may then leave them unread.
     const std::vector<domain::IHandCard*>& held = hands.Sort().HandCards();
     const auto first = std::find_if(held.begin(), held.end(), [](const domain::IHandCard* c) { return c != nullptr; });
-    const bool canInteract = first != held.end() && static_cast<const HandCard*>(*first)->CanInteract();
+    const bool canInteract = first != held.end() && static_cast<const HandCard*>(*first)->CanInteractAs(*caster);
     // The hand offers only the candidates the mana can pay for (with what the candidates give
     // back), each cost read with its card's estimate: no check or estimate changes the mana or a
     // cost, and nothing read of the creatures below does either.
@@ -384,6 +399,7 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         s.Enemies[i].Threat = static_cast<int32_t>(std::min<int64_t>(_threats[i], std::numeric_limits<int32_t>::max()));
     }
 
+    _buffTablesChecked = false;
     int32_t offered = 0;  // the map's size, counted here rather than read back from it
     for (const Candidate& c : candidates) {
         if (c.Cost > budget) continue;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
@@ -22,6 +23,8 @@ class Creature;
 class BattleFieldFacet;
 class IBattleContext;
 }  // namespace cb::domain
+
+namespace cb::tables { struct SpecTables; }
 
 namespace cb::battle {
 
@@ -71,10 +74,6 @@ public:
                                   const std::set<const domain::Card*>& unplayable,
                                   CaptureScope scope = CaptureScope::Whole);
 
-    // Forgets what it read of the tables (a later battle may read others); the lists keep their
-    // storage.
-    void StartOver() { _buffEffectCount = 0; }
-
     const std::vector<HandCard*>& Map() const { return _map; }
     const std::vector<domain::Creature*>& Enemies() const { return _enemies; }
     const std::vector<domain::Creature*>& Allies() const { return _allies; }
@@ -85,8 +84,9 @@ public:
     static AutoTargetKind ToTargetKind(tables::CardTargetType type);
     // What the estimate's buff adds in planner terms (none without tables or the buff).
     static BuffEffect ResolveBuffEffect(const domain::CardEffectEstimate& estimate);
-    // The same, remembered per tables for the capture's life (one driver, one battle): it reads
-    // only the buff's table entry, else looked up by name and cast on every capture.
+    // The same, remembered while the same tables are bound (a lookup bound in place of another,
+    // or built again over other tables, is read afresh): it reads only the buff's table entry,
+    // else looked up by name and cast on every capture of battle after battle.
     BuffEffect KnownBuffEffectOf(const domain::CardEffectEstimate& estimate);
     // The enemy holding the buff the card dispels that threatens the allies most (the first of
     // equals), read from the enemies' snapshots; asked only for a card that dispels.
@@ -110,10 +110,14 @@ private:
     // Adds the candidate's card to the snapshot's hand.
     void AppendCardSnapshot(domain::IBattleContext& context, int32_t handIndex, const Candidate& candidate,
                             domain::Creature& caster);
-    // KnownBuffEffectOf, its look-up inline in the capture; RememberBuffEffect resolves and
-    // keeps an answer not found, read from the tables given.
+    // Forgets the remembered buff effects when the tables bound are not the ones they were read
+    // from. Asked by a capture before its first look-up only (nothing a capture does binds
+    // others), and not at all by a capture of no card with a buff.
+    void CheckBuffTables();
+    // KnownBuffEffectOf once the tables are checked, its look-up inline in the capture;
+    // RememberBuffEffect resolves and keeps an answer not found.
     BuffEffect FindBuffEffect(const domain::CardEffectEstimate& estimate);
-    BuffEffect RememberBuffEffect(const domain::CardEffectEstimate& estimate, const void* tables);
+    BuffEffect RememberBuffEffect(const domain::CardEffectEstimate& estimate);
     // ReadVitals, inline in the capture.
     static Vitals VitalsOf(const domain::Creature& creature);
     // Adds the damage previewed on the ally from each of the first enemyCount enemies to their
@@ -122,7 +126,6 @@ private:
     int32_t AddThreatsOn(const domain::Creature& ally, size_t enemyCount);
 
     struct KnownBuffEffect {
-        const void* Tables = nullptr;  // the tables it was read from
         std::string Code;
         int32_t Stacks = 0;
         bool TargetsEnemy = false;
@@ -151,9 +154,16 @@ private:
     size_t _enemyRoom = 0;
     size_t _allyRoom = 0;
     size_t _handRoom = 0;
-    // A few are ever asked for in one battle; once these places are taken, the rest is read afresh.
+    // A few are ever asked for; once these places are taken, the rest is read afresh.
     std::array<KnownBuffEffect, 8> _buffEffects;
     size_t _buffEffectCount = 0;
+    // What they were read from: the lookup bound and the tables it was built over. The tables
+    // are watched, not held: while they live, no other tables share their address, and a lookup
+    // built again over other tables, even at the old ones' address, shows as gone or other.
+    const void* _buffLookup = nullptr;
+    const tables::SpecTables* _buffTables = nullptr;
+    std::weak_ptr<const tables::SpecTables> _buffTablesAlive;
+    bool _buffTablesChecked = false;  // by this capture
 };
 
 }  // namespace cb::battle

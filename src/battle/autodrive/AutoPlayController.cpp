@@ -68,7 +68,6 @@ void AutoPlayController::StartOver(AutoPlayPorts ports, AutoPlayTimings timings)
     _ports = ports;
     _timings = timings;
     _random = EngineAutoPlayRandom(random);
-    _capture.StartOver();
     _enabled = false;
     _unplayable.clear();
     _resumeAt = 0;
@@ -81,13 +80,14 @@ void AutoPlayController::StartOver(AutoPlayPorts ports, AutoPlayTimings timings)
     _decisions = 0;
 }
 
-AutoDrive AutoPlayController::Drive() const { return DriveIn(_ports.Context->BattleHandler()); }
-
-AutoDrive AutoPlayController::DriveIn(const GameBattleHandler* battle) const {
+// The checks over a handler read once are inline: the run asks them at every step.
+[[gnu::always_inline]] inline AutoDrive AutoPlayController::DriveIn(const GameBattleHandler* battle) const {
     const bool buddyTurn = battle != nullptr && battle->IsBuddyTurn();
     const bool tutorial = _ports.TutorialRunning != nullptr && *_ports.TutorialRunning;
     return AutoDriveGate::Resolve(_enabled, buddyTurn, tutorial);
 }
+
+AutoDrive AutoPlayController::Drive() const { return DriveIn(_ports.Context->BattleHandler()); }
 
 void AutoPlayController::SetEnabled(bool on) {
     if (on == _enabled) return;
@@ -99,11 +99,11 @@ void AutoPlayController::SetEnabled(bool on) {
     }
 }
 
-bool AutoPlayController::InAllyActorPhase() const { return InAllyActorPhase(_ports.Context->BattleHandler()); }
-
-bool AutoPlayController::InAllyActorPhase(const GameBattleHandler* battle) {
+[[gnu::always_inline]] inline bool AutoPlayController::InAllyActorPhase(const GameBattleHandler* battle) {
     return battle != nullptr && battle->IsAllyActorPhase();
 }
+
+bool AutoPlayController::InAllyActorPhase() const { return InAllyActorPhase(_ports.Context->BattleHandler()); }
 
 void AutoPlayController::TryStart() {
     if (Drive() == AutoDrive::Off || _cts || !InAllyActorPhase()) return;
@@ -153,24 +153,25 @@ bool AutoPlayController::IsUserTouching() const {
     return false;
 }
 
-bool AutoPlayController::AllyInputOpen(const GameBattleHandler* battle) {
+[[gnu::always_inline]] inline bool AutoPlayController::AllyInputOpen(const GameBattleHandler* battle) {
     return battle != nullptr && battle->IsManualAllyTurn();
 }
 
-bool AutoPlayController::BattleIdle() const { return BattleIdle(_ports.Context->BattleHandler()); }
-
-bool AutoPlayController::BattleIdle(const GameBattleHandler* battle) {
+[[gnu::always_inline]] inline bool AutoPlayController::BattleIdle(const GameBattleHandler* battle) {
     return battle == nullptr || (!battle->IsExecuting() && battle->JobCount() < 1);
 }
+
+bool AutoPlayController::BattleIdle() const { return BattleIdle(_ports.Context->BattleHandler()); }
 
 void AutoPlayController::EndTurn() {
     if (InAllyActorPhase()) _ports.Hands->AutoEndTurn();
 }
 
 bool AutoPlayController::IsInHand(const domain::Card* card) const {
-    const HandsSort& sort = _ports.Hands->Sort();
-    for (int32_t i = 0; i < sort.Count(); ++i) {
-        const HandCard* handCard = sort.At(i);
+    // Asked after every play: the hand's list is read in place, not card by card through the
+    // out-of-line accessor.
+    for (const domain::IHandCard* held : _ports.Hands->Sort().HandCards()) {
+        const auto* handCard = static_cast<const HandCard*>(held);
         if (handCard != nullptr && handCard->GetCard() == card) return true;
     }
     return false;

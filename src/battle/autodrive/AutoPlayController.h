@@ -90,7 +90,8 @@ public:
 
     // Puts the driver back to the state a new one over these ports and timings has: off, its
     // turn's run cancelled as at its end, nothing excluded, shown or counted. Only the storage
-    // its captures and decisions work in stays, for a caller that plays battle after battle.
+    // its captures and decisions work in stays, for a caller that plays battle after battle, and
+    // what its captures read of the tables while the same ones stay bound.
     // Call it between battles, once the objects the last one's run pointed at may be gone.
     void StartOver(AutoPlayPorts ports, AutoPlayTimings timings = {});
 

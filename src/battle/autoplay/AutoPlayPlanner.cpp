@@ -1461,12 +1461,6 @@ int32_t EngineAutoPlayRandom::PickIndex(std::span<const int32_t> weights) {
     return core::WeightedPick::IndexOfRoll(weights, std::min(roll, total));
 }
 
-AutoDrive AutoDriveGate::Resolve(bool enabled, bool forcedBuddyTurn, bool tutorialRunning) {
-    if (forcedBuddyTurn) return AutoDrive::Drive;
-    if (!enabled) return AutoDrive::Off;
-    return tutorialRunning ? AutoDrive::Hold : AutoDrive::Drive;
-}
-
 AutoTurnDisplay AutoTurnGate::Resolve(AutoTurnPhase phase, bool isAutoDriving) {
     switch (phase) {
         case AutoTurnPhase::Buddy: return AutoTurnDisplay::BuddyProgress;

@@ -85,8 +85,13 @@ public:
     static CardPlan Decide(const BattleSnapshot& s, IAutoPlayRandom* rng, AutoPlayScratch& scratch);
 };
 
+// Inline: the driver asks it at every step of its run.
 struct AutoDriveGate {
-    static AutoDrive Resolve(bool enabled, bool forcedBuddyTurn, bool tutorialRunning);
+    static AutoDrive Resolve(bool enabled, bool forcedBuddyTurn, bool tutorialRunning) {
+        if (forcedBuddyTurn) return AutoDrive::Drive;
+        if (!enabled) return AutoDrive::Off;
+        return tutorialRunning ? AutoDrive::Hold : AutoDrive::Drive;
+    }
 };
 struct AutoTurnGate {
     static AutoTurnDisplay Resolve(AutoTurnPhase phase, bool isAutoDriving);

@@ -11,16 +11,22 @@ namespace cb::battle {
 namespace {
 constexpr std::string_view StunBuffCode = "Stun";
 
+// Whether the caster, once in an ally's input window, may act on the table now.
+bool CasterMayAct(const UICardHands& table, const domain::Creature& caster) {
+    const ICardTableHost* host = table.Host();
+    if (host && host->IsBattleStartExecuting()) return false;
+    return !caster.BuffHandler().IsApply(StunBuffCode);
+}
+
+bool InAllyInputWindow(const domain::IBattleQueue* queue) { return queue && queue->IsManualAllyTurn(); }
+
 // Whether the caster may act on the table now, with the battle's queue already looked up.
 bool CanInteractWith(const UICardHands& table, const domain::BattleSidesFacet& context, const domain::IBattleQueue* queue) {
     // Outside an ally's input window (every draw at a turn's start) the answer is no without
     // asking who the caster is.
-    if (!queue || !queue->IsManualAllyTurn()) return false;
+    if (!InAllyInputWindow(queue)) return false;
     const domain::Creature* caster = context.Caster();
-    if (!caster) return false;
-    const ICardTableHost* host = table.Host();
-    if (host && host->IsBattleStartExecuting()) return false;
-    return !caster->BuffHandler().IsApply(StunBuffCode);
+    return caster && CasterMayAct(table, *caster);
 }
 }  // namespace
 
@@ -66,6 +72,11 @@ void HandCard::ChangeCard(domain::Card* card) {
 bool HandCard::CanInteract() const {
     domain::IBattleContext* context = table_->Context();
     return context && CanInteractWith(*table_, *context, context->BattleHandler());
+}
+
+bool HandCard::CanInteractAs(const domain::Creature& caster) const {
+    domain::IBattleContext* context = table_->Context();
+    return context && InAllyInputWindow(context->BattleHandler()) && CasterMayAct(*table_, caster);
 }
 
 bool HandCard::CanUseManually() const {

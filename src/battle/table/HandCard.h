@@ -14,6 +14,8 @@
 #include "domain/context/IHandCard.h"
 #include "platform/async/KeptBlocks.h"
 
+namespace cb::domain { class Creature; }
+
 namespace cb::battle {
 
 class UICardHands;
@@ -38,6 +40,8 @@ public:
     // An acting caster in the manual input window of an ally, not in the battle's opening and
     // not stunned.
     bool CanInteract() const;
+    // The same for a caster the caller has read already: the one its table's battle names.
+    bool CanInteractAs(const domain::Creature& caster) const;
     // CanInteract, and not a buddy's turn while auto-play drives.
     bool CanUseManually() const;
     bool HasEnoughMana() const;

@@ -52,7 +52,9 @@ TEST(AutoPlayCapture, TargetKinds) {
 class BuffTables final : public catalog::ISpecCatalogSource {
 public:
     // Vulnerability, damage over time and a power buff at the given values.
-    explicit BuffTables(float value) {
+    explicit BuffTables(float value) { Build(value); }
+    // The same lookup built again over new tables of these values.
+    void Build(float value) {
         (void)managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared());
         tables::SpecRowSet rows;
         const auto add = [&](int32_t id, const char* code, const std::string& behavior) {
@@ -75,7 +77,8 @@ public:
 };
 
 // The remembered answer is the fresh one for every buff, stack count and side, asked in any
-// order, and follows the tables when others are bound.
+// order, and follows the tables when others are bound and when the bound lookup is built again
+// over other tables.
 TEST(AutoPlayCapture, RememberedBuffEffectsAnswerAsFreshOnes) {
     struct Case { const char* code; int32_t stacks; bool enemy; };
     const std::vector<Case> cases{{"Exposed", 1, true},  {"Exposed", 1, false}, {"Poison", 2, true}, {"Poison", 3, true},
@@ -94,7 +97,11 @@ TEST(AutoPlayCapture, RememberedBuffEffectsAnswerAsFreshOnes) {
     AutoPlayCapture capture;
     BuffTables first(20), second(35);
     bool anyMoved = false;
-    for (BuffTables* tables : {&first, &second, &first}) {
+    // The last two: the first lookup rebuilt in place, then rebuilt again (its old tables freed).
+    const std::vector<std::pair<BuffTables*, float>> steps{{&first, 0}, {&second, 0}, {&first, 0}, {&first, 50},
+                                                           {&first, 65}};
+    for (const auto& [tables, rebuiltAt] : steps) {
+        if (rebuiltAt != 0) tables->Build(rebuiltAt);
         catalog::SpecCatalog::Bind(tables);
         for (int round = 0; round < 2; ++round) {
             for (size_t i = 0; i < cases.size(); ++i) {

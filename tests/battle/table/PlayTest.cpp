@@ -47,6 +47,26 @@ TEST(HandCardTest, GreyWhenNotUsableNow) {
     }
 }
 
+// Asked for the caster its caller has read, a card answers as it does reading the battle's own:
+// no outside the input window or for a stunned caster.
+TEST(HandCardTest, ACasterReadByTheCallerIsAnsweredAsTheBattlesOwn) {
+    struct Case {
+        const char* name;
+        bool manual;
+        bool stunned;
+        bool interacts;
+    };
+    for (const Case c : {Case{"in the input window", true, false, true}, Case{"outside the input window", false, false, false},
+                         Case{"stunned", true, true, false}}) {
+        PlayFixture f;
+        f.queue.manual = c.manual;
+        if (c.stunned) static_cast<domain::test::FakeBuffList&>(f.hero->BuffHandler()).held.emplace_back("Stun", 1);
+        HandCard* card = f.Add(f.MakeCard("C"));
+        EXPECT_EQ(card->CanInteract(), c.interacts) << c.name;
+        EXPECT_EQ(card->CanInteractAs(*f.hero), c.interacts) << c.name;
+    }
+}
+
 TEST(HandCardTest, OpeningTheInputWindowChecksTheGreyLookAgain) {
     PlayFixture f;
     f.queue.manual = false;
