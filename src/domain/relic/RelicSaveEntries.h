@@ -27,8 +27,8 @@ namespace cb::domain::RelicSaveEntries {
 template <class B, class F>
 void ForEachOf(const Relics& relic, F&& visit) {
     size_t ordinal = 0;
-    for (int32_t slot = 0; slot < Relics::SlotCount; ++slot)
-        for (const auto& behavior : relic.List(static_cast<Relics::SlotId>(slot))) {
+    for (const Relics::BehaviorList& list : relic.Lists())
+        for (const auto& behavior : list) {
             const ::cb::tables::BehaviorClassInfo& info = behavior->ClassInfo();
             bool wanted;
             if constexpr (std::is_final_v<B>)

@@ -121,6 +121,11 @@ public:
 
     // ---- behaviours
     const BehaviorList& List(SlotId slot) const;
+    // The 22 lists in slot order, for a walk over every slot: read inline, once per walk.
+    const std::array<BehaviorList, SlotCount>& Lists() const {
+        Build();
+        return lists_;
+    }
     // Every behaviour of the 22 lists, slot by slot, each list front to back.
     std::vector<RelicsBehavior*> AllBehaviors() const;
     const ModifierList& DamageModifiers() const;
