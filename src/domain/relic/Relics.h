@@ -200,6 +200,8 @@ private:
     mutable std::optional<std::vector<std::shared_ptr<const Booty>>> extraBooties_;
     mutable bool built_ = false;
     mutable std::array<BehaviorList, SlotCount> lists_;
+    // One bit per end timing (its value) some behaviour of the lists ends at, set with the lists.
+    mutable uint8_t endTimings_ = 0;
     mutable ModifierList modifiers_;
     // The lists as read from the row, never run: a relic's clones copy their behaviours from them
     // instead of reading the row's JSON again (a run clones the table's relic at each grant).
