@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "domain/card/CardKeyword.h"
 #include "platform/base/Log.h"
@@ -17,7 +18,10 @@ std::optional<CardSaveState> Capture(const Card* card) {
 }
 
 void CaptureInto(const Card& card, CardSaveState& state) {
-    state.Code.assign(card.CodeName().view());
+    // The states of a save are made for it and hold no code yet: an append copies the code
+    // without the overlap checks of a replace.
+    if (const std::string_view code = card.CodeName().view(); state.Code.empty()) state.Code.append(code);
+    else state.Code.assign(code);
     state.Enhance = card.Enhance();
     state.Discount = card.Discount();
     if (card.RuntimeAddedKeywords().empty()) state.AddedKeywordsJson.reset();

@@ -769,8 +769,9 @@ void ResetKeepingStorage(T& value, const T& fresh) {
 }  // namespace
 
 void ProceduralMapSaveData::Clear() {
-    // A member's default is the one its declaration gives, read off a new record.
-    const ProceduralMapSaveData fresh;
+    // A member's default is the one its declaration gives, read off a new record: one made once
+    // and only read, since a run clears its record at every save.
+    static const ProceduralMapSaveData fresh;
     auto mine = MembersOf(*this);
     const auto theirs = MembersOf(fresh);
     [&]<size_t... I>(std::index_sequence<I...>) {

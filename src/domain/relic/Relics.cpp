@@ -20,6 +20,13 @@ namespace cb::domain {
 
 namespace {
 
+// The bit of an end timing among a relic's: one per value up to 6, the last shared by any other
+// (a shared bit only makes a walk that finds nothing).
+uint8_t EndTimingBit(RelicsBhEndTiming timing) {
+    const auto value = static_cast<uint32_t>(timing);
+    return static_cast<uint8_t>(value < 7 ? 1u << value : 0x80u);
+}
+
 using ::cb::tables::RelicsRow;
 
 constexpr Relics::Slot kSlots[Relics::SlotCount] = {
@@ -209,6 +216,8 @@ void Relics::BuildLists() const {
         auto copy = Contract::CloneList(read.Modifiers);
         modifiers_ = copy ? std::move(*copy) : ReadModifiers(row_, Registry());
     }
+    for (const auto& list : lists_)
+        for (const auto& behavior : list) endTimings_ |= EndTimingBit(behavior->EndTiming());
     built_ = true;
 }
 
@@ -311,6 +320,11 @@ float Relics::GetDamageMultiplier(const DamageContext& context) const {
 
 void Relics::EndTiming(RelicsBhEndTiming timing, IBattleContext* context) {
     Build();
+    // Asked of every relic at every turn's start and end, and most hold nothing that ends then:
+    // their lists are not walked. A behaviour's end timing is set when it is read.
+    const uint8_t ending = timing == RelicsBhEndTiming::BattleEnd ? static_cast<uint8_t>(~EndTimingBit(RelicsBhEndTiming::None))
+                                                                   : EndTimingBit(timing);
+    if ((endTimings_ & ending) == 0) return;
     for (const auto& list : lists_)
         for (const auto& behavior : list) {
             const RelicsBhEndTiming own = behavior->EndTiming();

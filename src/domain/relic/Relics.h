@@ -121,6 +121,11 @@ public:
 
     // ---- behaviours
     const BehaviorList& List(SlotId slot) const;
+    // The 22 lists in slot order, for a walk over every slot: read inline, once per walk.
+    const std::array<BehaviorList, SlotCount>& Lists() const {
+        Build();
+        return lists_;
+    }
     // Every behaviour of the 22 lists, slot by slot, each list front to back.
     std::vector<RelicsBehavior*> AllBehaviors() const;
     const ModifierList& DamageModifiers() const;
@@ -195,6 +200,8 @@ private:
     mutable std::optional<std::vector<std::shared_ptr<const Booty>>> extraBooties_;
     mutable bool built_ = false;
     mutable std::array<BehaviorList, SlotCount> lists_;
+    // One bit per end timing (its value) some behaviour of the lists ends at, set with the lists.
+    mutable uint8_t endTimings_ = 0;
     mutable ModifierList modifiers_;
     // The lists as read from the row, never run: a relic's clones copy their behaviours from them
     // instead of reading the row's JSON again (a run clones the table's relic at each grant).

@@ -52,21 +52,9 @@ std::vector<RelicsBhCardSurcharge*> RelicsBhCardSurcharge::SurchargesOf(const Re
 }
 
 void RelicsBhCardSurcharge::CaptureRaised(std::span<const Relics* const> relics, const std::vector<Card*>& deck, ProceduralMapSaveData& record) {
-    record.CardSurchargeRelicIndices.clear();
-    record.CardSurchargeBehaviorIndices.clear();
-    record.CardSurchargeCardIndices.clear();
-    for (size_t r = 0; r < relics.size(); ++r) {
-        if (!relics[r]) continue;
-        RelicSaveEntries::ForEachOf<RelicsBhCardSurcharge>(*relics[r], [&](const RelicsBhCardSurcharge& surcharge, size_t b) {
-            for (Card* card : surcharge.raised_) {
-                const auto at = std::find(deck.begin(), deck.end(), card);
-                if (at == deck.end()) continue;
-                record.CardSurchargeRelicIndices.push_back(static_cast<int32_t>(r));
-                record.CardSurchargeBehaviorIndices.push_back(static_cast<int32_t>(b));
-                record.CardSurchargeCardIndices.push_back(static_cast<int32_t>(at - deck.begin()));
-            }
-        });
-    }
+    RelicSaveEntries::CaptureEach<RelicsBhCardSurcharge>(
+        relics, RelicSaveEntries::CardEntries<RelicsBhCardSurcharge>(&RelicsBhCardSurcharge::Raised, deck, record.CardSurchargeRelicIndices,
+                                                                     record.CardSurchargeBehaviorIndices, record.CardSurchargeCardIndices));
 }
 
 void RelicsBhCardSurcharge::RestoreRaised(std::span<Relics* const> relics, const std::vector<Card*>& deck, const ProceduralMapSaveData& record) {

@@ -46,7 +46,7 @@ void RelicsBhHands::AddPermanentAllyResource(int32_t&, int32_t& hands) {
 }
 
 void RelicsBhHands::CaptureAdded(std::span<const Relics* const> relics, ProceduralMapSaveData& record) {
-    RelicSaveEntries::CaptureTallies(relics, &RelicsBhHands::added_, record.HandsRaiseRelicIndices, record.HandsRaiseBehaviorIndices,
+    RelicSaveEntries::CaptureTallies(relics, &RelicsBhHands::Added, record.HandsRaiseRelicIndices, record.HandsRaiseBehaviorIndices,
                                      record.HandsRaiseAmounts);
 }
 

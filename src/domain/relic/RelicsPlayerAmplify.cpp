@@ -32,7 +32,7 @@ bool RelicsPlayerAmplify::HoldsClass(const ::cb::tables::BehaviorClassInfo& info
 }
 
 void RelicsPlayerAmplify::CaptureAdded(std::span<const Relics* const> relics, ProceduralMapSaveData& record) {
-    RelicSaveEntries::CaptureTallies(relics, &RelicsPlayerAmplify::added_, record.AmplifyRaiseRelicIndices, record.AmplifyRaiseBehaviorIndices,
+    RelicSaveEntries::CaptureTallies(relics, &RelicsPlayerAmplify::Added, record.AmplifyRaiseRelicIndices, record.AmplifyRaiseBehaviorIndices,
                                      record.AmplifyRaiseAmounts);
 }
 

@@ -57,6 +57,9 @@ std::optional<std::string> InProcessRunSaveStore::Load() const {
 
 int32_t SeededPathChooser::PickIndex(const domain::ProceduralMapSession& session, int32_t count) {
     if (count <= 0) return -1;
+    // A single room on offer is the pick whatever the stream would draw (a draw below 1 is 0),
+    // and the stream is this pick's own: none is made.
+    if (count == 1) return 0;
     const domain::DungeonMap* map = session.Map();
     const int32_t seed = map ? map->EncounterSeed() : 0;
     auto stream = domain::StreamRoot(seed).CreateStream(

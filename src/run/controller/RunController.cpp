@@ -39,9 +39,8 @@
 #include "domain/relic/BootyBehavior.h"
 #include "domain/relic/MapBootyResolver.h"
 #include "domain/relic/DeckConfig.h"
+#include "domain/relic/RelicSaveShares.h"
 #include "domain/relic/Relics.h"
-#include "domain/relic/RelicsBhCardSurcharge.h"
-#include "domain/relic/RelicsBhHands.h"
 #include "domain/relic/RelicsPlayerAmplify.h"
 #include "managers/config/DungeonGoldValidator.h"
 #include "managers/sound/ISoundService.h"
@@ -482,9 +481,7 @@ void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& reco
         record.OutgameGainedCodes.push_back(gained.Code);
         record.OutgameGainedValues.push_back(static_cast<int32_t>(gained.Amount));
     }
-    domain::RelicsBhCardSurcharge::CaptureRaised(relics, runtime.Cards(), record);
-    domain::RelicsBhHands::CaptureAdded(relics, record);
-    domain::RelicsPlayerAmplify::CaptureAdded(relics, record);
+    domain::RelicSaveShares::Capture(relics, runtime.Cards(), record);
     domain::RelicsPlayerAmplify::CaptureAmplifiers(hero_, record);
     const auto positions = context_->DungeonRandom()->Positions();
     record.StreamPositions.assign(positions.begin(), positions.end());

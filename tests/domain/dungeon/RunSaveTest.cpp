@@ -188,6 +188,10 @@ TEST(RunSave, AClearedOrRefilledRecordHoldsNothingOfItsPreviousSave) {
     EXPECT_EQ(used, ProceduralMapSaveData{});
     EXPECT_EQ(used.ToJson(), ProceduralMapSaveData{}.ToJson());
     EXPECT_EQ(used.CardCodeNames.capacity(), cards);  // the storage stays for the next fill
+    // Every clear reads its defaults off the same record: a later one finds them as they were.
+    ProceduralMapSaveData again = EveryMemberSet();
+    again.Clear();
+    EXPECT_EQ(again, ProceduralMapSaveData{});
 
     ProceduralMapService service(Defaults());
     for (const int32_t steps : {0, 1, 4}) {

@@ -13,6 +13,7 @@
 #include "domain/dungeon/CardSaveMapper.h"
 #include "domain/dungeon/ProceduralMapSaveData.h"
 #include "domain/dungeon/RelicStatBonusSnapshot.h"
+#include "domain/relic/RelicSaveShares.h"
 #include "domain/relic/RelicsBhCardSurcharge.h"
 #include "domain/relic/RelicsBhHands.h"
 #include "domain/relic/RelicsPlayerAmplify.h"
@@ -305,6 +306,59 @@ TEST(RelicDeck, SavedTallyOrdinalsCountTheBehavioursOfEveryListInSlotOrder) {
     EXPECT_EQ(again.HandsRaiseRelicIndices, (std::vector<int32_t>{0, 0}));
     EXPECT_EQ(again.HandsRaiseBehaviorIndices, (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(again.HandsRaiseAmounts, (std::vector<int32_t>{5, 7}));
+}
+
+// The save takes the three shares in one walk: each list as its own capture writes it, the
+// ordinals counted per class even where the classes stand mixed in one relic's lists, a relic
+// without any and a missing one taking no entry, earlier entries replaced.
+TEST(RelicDeck, TheSharesTakenTogetherAreWhatEachCaptureTakesAlone) {
+    RelicBattleFixture world(1);
+    Deck deck(world.battle, 3);
+    const std::vector<Card*>& cards = world.battle.relics.deck;
+    auto mixed = MakeRelic("Mixed", {
+        {"AcquireBehaviors", R"([{"$type":"RelicsBhCardSurcharge","amount":1},{"$type":"RelicsBhHands","count":1},{"$type":"RelicsBhHealAmplify","value":30},{"$type":"RelicsBhCardSurcharge","amount":1}])"},
+        {"RestBehaviors", R"([{"$type":"RelicsBhShieldGainAmplify","value":10},{"$type":"RelicsBhHands","count":2}])"},
+    });
+    auto plain = MakeRelic("Plain", {{"AcquireBehaviors", R"([{"$type":"RelicsBhMana","count":2}])"}});
+    auto palm = MakeRelic("Palm", {{"RestBehaviors", R"([{"$type":"RelicsBhHands","count":1}])"}});
+    ProceduralMapSaveData given;
+    given.RelicCodeNames = {"Mixed", "Plain", "Missing", "Palm"};
+    given.HandsRaiseRelicIndices = {0, 3};
+    given.HandsRaiseBehaviorIndices = {1, 0};
+    given.HandsRaiseAmounts = {4, 2};
+    given.AmplifyRaiseRelicIndices = {0, 0};
+    given.AmplifyRaiseBehaviorIndices = {0, 1};
+    given.AmplifyRaiseAmounts = {0.25f, 0.5f};
+    given.CardSurchargeRelicIndices = {0, 0, 0};
+    given.CardSurchargeBehaviorIndices = {1, 1, 0};
+    given.CardSurchargeCardIndices = {2, 0, 1};
+    Relics* restored[] = {mixed.get(), plain.get(), nullptr, palm.get()};
+    log::LogCapture capture;
+    RelicsBhHands::RestoreAdded(restored, given);
+    RelicsPlayerAmplify::RestoreAdded(restored, given);
+    RelicsBhCardSurcharge::RestoreRaised(restored, cards, given);
+    ASSERT_EQ(capture.Count(log::Level::Warning), 0);
+
+    const Relics* relics[] = {mixed.get(), plain.get(), nullptr, palm.get()};
+    ProceduralMapSaveData alone;
+    RelicsBhHands::CaptureAdded(relics, alone);
+    RelicsPlayerAmplify::CaptureAdded(relics, alone);
+    RelicsBhCardSurcharge::CaptureRaised(relics, cards, alone);
+    ProceduralMapSaveData together;
+    together.HandsRaiseRelicIndices = {9};
+    together.AmplifyRaiseAmounts = {9.0f};
+    together.CardSurchargeCardIndices = {9};
+    RelicSaveShares::Capture(relics, cards, together);
+    EXPECT_EQ(together, alone);
+
+    // Entries come relic by relic, each relic's in list order.
+    EXPECT_EQ(together.HandsRaiseRelicIndices, (std::vector<int32_t>{0, 3}));
+    EXPECT_EQ(together.HandsRaiseBehaviorIndices, (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(together.HandsRaiseAmounts, (std::vector<int32_t>{4, 2}));
+    EXPECT_EQ(together.AmplifyRaiseBehaviorIndices, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(together.AmplifyRaiseAmounts, (std::vector<float>{0.25f, 0.5f}));
+    EXPECT_EQ(together.CardSurchargeBehaviorIndices, (std::vector<int32_t>{0, 1, 1}));
+    EXPECT_EQ(together.CardSurchargeCardIndices, (std::vector<int32_t>{1, 2, 0}));
 }
 
 TEST(RelicDeck, RemovingRunLongAmplifierRaisesAfterAResumeTakesThemBack) {

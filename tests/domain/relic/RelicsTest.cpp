@@ -252,6 +252,28 @@ TEST_F(RelicsModel, EndTimingEndsTheBehavioursItCovers) {
     }
 }
 
+// A relic whose behaviours all end at one timing: asked at each timing, it ends them at that one
+// and, unless they end at none, at the battle's end, and nothing at any other.
+TEST_F(RelicsModel, ARelicWithOneEndTimingEndsItsBehavioursOnlyWhenThatTimingCovers) {
+    const std::vector<std::pair<std::string, RelicsBhEndTiming>> timings = {
+        {"None", RelicsBhEndTiming::None},         {"TurnStart", RelicsBhEndTiming::TurnStart},
+        {"TurnEnd", RelicsBhEndTiming::TurnEnd},   {"BattleStart", RelicsBhEndTiming::BattleStart},
+        {"BattleEnd", RelicsBhEndTiming::BattleEnd}};
+    for (const auto& [held, heldTiming] : timings) {
+        for (const auto& [asked, askedTiming] : timings) {
+            SCOPED_TRACE(held + " asked at " + asked);
+            const std::string probe = Probe(held, "\"endTiming\":\"" + held + "\"");
+            auto relic = Make({{"PlayerTurnBehaviors", "[" + probe + "]"}, {"RestBehaviors", "[" + probe + "," + probe + "]"}});
+            Run(relic->ExecutePlayerTurn(&world.battle));
+            Run(relic->ExecuteRest(&world.battle));
+            Journal().clear();
+            relic->EndTiming(askedTiming, &world.battle);
+            const bool covered = askedTiming == heldTiming || (askedTiming == RelicsBhEndTiming::BattleEnd && heldTiming != RelicsBhEndTiming::None);
+            EXPECT_EQ(Journal(), covered ? std::vector<std::string>(3, "end:" + held) : std::vector<std::string>{});
+        }
+    }
+}
+
 // One behaviour's answers over a run of triggers: each step is a turn number, "B" (battle
 // start), "E" (its end timing) or "C" (clone the relic); the fired flags follow.
 TEST_F(RelicsModel, GatesFollowTurnsBattlesAndEnds) {

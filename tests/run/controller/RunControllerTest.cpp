@@ -13,6 +13,8 @@
 #include "battle/table/OnboardingCardQueue.h"
 #include "battle/table/UICardHands.h"
 #include "domain/dungeon/DeterministicCardDrawRow.h"
+#include "domain/dungeon/DeterministicRandom.h"
+#include "domain/dungeon/DungeonMap.h"
 #include "domain/dungeon/DungeonMapGraph.h"
 #include "domain/card/Card.h"
 #include "domain/dungeon/Campaign.h"
@@ -28,6 +30,7 @@
 #include "domain/relic/Relics.h"
 #include "run/controller/GameSequenceSteps.h"
 #include "run/controller/IBattleIntro.h"
+#include "run/controller/IPathChooser.h"
 #include "run/controller/PlayerInventoryRestorer.h"
 #include "run/data/IRunPlayerRecords.h"
 #include "tests/fixtures/HeadlessRunWorld.h"
@@ -513,6 +516,27 @@ TEST(SeedTest, TheSeedPairComesFromTheClocksLowBits) {
         const auto [map, encounter] = RunController::GenerateSeedPair(c.ticks);
         EXPECT_EQ(map, c.map) << c.ticks;
         EXPECT_EQ(encounter, c.encounter) << c.ticks;
+    }
+}
+
+TEST(SeededPathChooserTest, ThePickIsThePathStreamsDrawForTheRoomAndChapterAndASingleRoomIsTakenAsIs) {
+    struct Case {
+        int32_t encounterSeed, chapter, node;
+    };
+    const Case cases[] = {{0, 0, -1}, {7, 1, 4}, {-1640531527, 3, 17}, {2147483647, 0, 0}};
+    for (const Case& c : cases) {
+        domain::ProceduralMapSession session(std::make_unique<domain::DungeonMap>(1, c.encounterSeed), c.chapter,
+                                             std::make_shared<domain::MysteryOddsState>());
+        domain::ProceduralMapSaveData at;
+        at.CurrentNodeId = c.node;
+        session.RestoreFromSave(&at);
+        const std::string tag = "path_choice_" + std::to_string(c.chapter) + "_" + std::to_string(c.node);
+        for (const int32_t count : {1, 2, 3, 7}) {
+            auto stream = domain::StreamRoot(c.encounterSeed).CreateStream(tag);
+            EXPECT_EQ(SeededPathChooser::PickIndex(session, count), stream.Next(0, count)) << tag << " of " << count;
+        }
+        EXPECT_EQ(SeededPathChooser::PickIndex(session, 1), 0) << tag;
+        EXPECT_EQ(SeededPathChooser::PickIndex(session, 0), -1) << tag;
     }
 }
 

@@ -53,6 +53,37 @@ TEST(DeckRouteResolver, DetectsTheRouteHoldingMostCardsOnceTheDeckIsLongEnough) 
     EXPECT_EQ(deck.GetRouteOf(nullptr), nullptr);
 }
 
+// A run card counts by its code, so a run copy counts as its table card; a code two routes list
+// counts for the earlier one in the detection, while the card's own route is the later.
+TEST(DeckRouteResolver, ARunCardCountsForTheFirstRouteListingItsCode) {
+    const auto power = MakeCard({"Power", CardCategory::Normal, CardRoute::Power});
+    const auto dagger = MakeCard({"Dagger", CardCategory::Normal, CardRoute::Dagger});
+    const auto both = MakeCard({"Both", CardCategory::Normal, CardRoute::Power});
+    const DeckConfig deck({power, dagger, both}, {},
+                          {DeckRoute(CardRoute::Dagger, {dagger, both}), DeckRoute(CardRoute::Power, {power, both})});
+    ASSERT_NE(deck.GetRouteOf(both.get()), nullptr);
+    EXPECT_EQ(deck.GetRouteOf(both.get())->Route(), CardRoute::Power);
+    struct Case {
+        const char* Name;
+        int Power, Both;
+        CardRoute Expected;
+    };
+    const Case cases[] = {
+        {"the shared code counts for the earlier route", 3, 4, CardRoute::Dagger},
+        {"and so can tie it with the later", 4, 4, CardRoute::None},
+        {"the later wins on its own cards", 5, 2, CardRoute::Power},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CardPool runDeck;
+        for (int i = 0; i < c.Power; ++i) runDeck.push_back(MakeCard({"Power", CardCategory::Normal, CardRoute::Power}));
+        for (int i = 0; i < c.Both; ++i) runDeck.push_back(MakeCard({"Both", CardCategory::Normal, CardRoute::Power}));
+        runDeck.push_back(nullptr);
+        const DeckRoute* active = DeckRouteResolver(&deck, &runDeck).DetectActiveRoute();
+        EXPECT_EQ(active != nullptr ? active->Route() : CardRoute::None, c.Expected);
+    }
+}
+
 // ---- rarity chances and pity ----
 
 TEST(CardOddsResolver, ChancesFollowBasesPityAndNormalisation) {
