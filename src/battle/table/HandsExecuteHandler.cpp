@@ -230,21 +230,24 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
     cemetery.DiscardFromHand(handCard, domain::CemeteryReason::Use);
     // The closing sweep: every hand card back to origin, which also greys the hand for the spend.
     sort.AllOriginMode();
-    Trigger(static_cast<int32_t>(tables::BattleTrigger::CardExecute), card);
-    switch (card->ExecuteType()) {
-        case tables::CardExecuteType::Attack:
-            Trigger(static_cast<int32_t>(tables::BattleTrigger::AttackCardExecute), card);
-            break;
-        case tables::CardExecuteType::Skill:
-            Trigger(static_cast<int32_t>(tables::BattleTrigger::SkillCardExecute), card);
-            break;
-        case tables::CardExecuteType::Fortify:
-            Trigger(static_cast<int32_t>(tables::BattleTrigger::FortifyCardExecute), card);
-            break;
-        default:
-            break;
+    // The play's triggers (its own, its kind's, the dagger's) go out as one event whose type
+    // changes between them: the observer is looked up and the event made once a play.
+    if (domain::IObserverService* observer = table_->Observer()) {
+        domain::BattleTriggerEvent event;
+        event.TriggerCard = card;
+        const auto emit = [&](tables::BattleTrigger type) {
+            event.Type = type;
+            observer->EmitBattleTrigger(event);
+        };
+        emit(tables::BattleTrigger::CardExecute);
+        switch (card->ExecuteType()) {
+            case tables::CardExecuteType::Attack: emit(tables::BattleTrigger::AttackCardExecute); break;
+            case tables::CardExecuteType::Skill: emit(tables::BattleTrigger::SkillCardExecute); break;
+            case tables::CardExecuteType::Fortify: emit(tables::BattleTrigger::FortifyCardExecute); break;
+            default: break;
+        }
+        if (card->IsCode(DaggerCardCode)) emit(tables::BattleTrigger::DaggerExecute);
     }
-    if (card->IsCode(DaggerCardCode)) Trigger(static_cast<int32_t>(tables::BattleTrigger::DaggerExecute), card);
     if (sort.Count() == 0) {
         ForEachRelic(context, [&](domain::Relics& relic) {
             core::TaskExtensions::FireAndLog(relic.ExecuteHandEmpty(context, table_->DestroyToken()));

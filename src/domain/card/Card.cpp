@@ -756,7 +756,7 @@ void Card::OnHandCardModeKeptOrigin(IBattleContext* battle, bool clearPreviewMar
 
 void Card::RaiseHandMode(HandCardMode mode, IBattleContext* battle, bool clearPreviewMarks) {
     handMode_.Raise(mode);
-    if (battle && clearPreviewMarks) CardBattleState::ClearPreviewMarks(*battle);
+    if (battle && clearPreviewMarks) CardBattleState::ClearPreviewMarksOnModeChange(*battle);
 }
 
 // ---- play support

@@ -9,6 +9,12 @@
 
 namespace cb::domain::CardBattleState {
 
+namespace {
+// Whether a card preview has placed a mark on this thread (never set back: a mark that one clear
+// could not reach, as on an enemy not on the field then, may be reached by a later one).
+thread_local bool previewMarksPlaced = false;
+}  // namespace
+
 double LostHpPercent(BattleSidesFacet& battle) {
     const Creature* hero = battle.Player();
     if (!hero || hero->MaxHp() <= 0) return 0;
@@ -44,6 +50,12 @@ void ClearPreviewMarks(BattleSidesFacet& battle) {
     for (Creature* buddy : battle.AllyBuddies()) {
         if (buddy && buddy != hero && buddy != caster) buddy->ClearMarkShield(ShieldMark);
     }
+}
+
+void NotePreviewMarks() { previewMarksPlaced = true; }
+
+void ClearPreviewMarksOnModeChange(BattleSidesFacet& battle) {
+    if (previewMarksPlaced) ClearPreviewMarks(battle);
 }
 
 std::vector<Creature*> ByTargetType(::cb::tables::CardTargetType type, IBattleContext* battle) {

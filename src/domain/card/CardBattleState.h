@@ -33,6 +33,14 @@ std::vector<Creature*> ByTargetType(::cb::tables::CardTargetType type, IBattleCo
 // Takes the card previews off: the damage mark "card" and shield mark "shield_card" of every
 // living enemy, and "shield_card" of the hero, the caster and the ally buddies.
 void ClearPreviewMarks(BattleSidesFacet& battle);
+// Said by a card behaviour before it places a preview mark: from then on this thread's hand mode
+// changes take the previews off (ClearPreviewMarksOnModeChange).
+void NotePreviewMarks();
+// ClearPreviewMarks as every hand mode change asks for it: on a thread where no card preview has
+// placed a mark yet there is none to take off, so the walk over the battle's creatures is skipped
+// (a headless battle, whose cards are never dragged, never walks). Once a preview has placed one,
+// every change walks, as it would without the note.
+void ClearPreviewMarksOnModeChange(BattleSidesFacet& battle);
 
 }  // namespace CardBattleState
 

@@ -103,6 +103,7 @@ void CardBhApplyDamage::OnHandCardMode(Card& card, HandCardMode mode, IBattleCon
     if (mode != HandCardMode::Use || !battle) return;
     Creature* caster = battle->Caster();
     if (!caster) return;
+    CardBattleState::NotePreviewMarks();
     for (Creature* enemy : CardBattleState::ByTargetType(::cb::tables::CardTargetType::AllTarget, battle)) {
         if (!enemy || enemy->IsDestroyed()) continue;
         const int64_t preview = static_cast<int64_t>(PerHitDamage(card, *caster, *enemy, battle)) * HitCount();

@@ -34,6 +34,7 @@ const ::cb::tables::BehaviorClassInfo& CardBhShield::StaticClass() {
 
 void CardBhShield::OnHandCardMode(Card& card, HandCardMode mode, IBattleContext* battle) {
     if (mode != HandCardMode::Use || !battle) return;
+    CardBattleState::NotePreviewMarks();
     for (Creature* target : CardBattleState::ByTargetType(card.TargetType(), battle)) {
         if (!target || target->IsDestroyed()) continue;
         const int32_t amount = count.GetCount(battle, target);

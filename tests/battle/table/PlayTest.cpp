@@ -305,6 +305,47 @@ TEST(PlayPipelineTest, AContinuousCountOfThreeRecordsThreeAndDiscardsOnce) {
     EXPECT_EQ(f.table->PreviousTurnUseCards().size(), 3u);
 }
 
+// A play tells the battle it happened, then its kind, then, for the dagger only, the dagger's
+// play, each naming the card played.
+TEST(PlayPipelineTest, APlayRaisesItsOwnTriggerThenItsKindsThenTheDaggers) {
+    using tables::CardExecuteType;
+    struct Case {
+        const char* code;
+        CardExecuteType type;
+        std::vector<BattleTrigger> raised;
+    };
+    const std::string dagger(HandsExecuteHandler::DaggerCardCode);
+    for (const Case& c : {Case{"Hit", CardExecuteType::Attack, {BattleTrigger::CardExecute, BattleTrigger::AttackCardExecute}},
+                          Case{"Aid", CardExecuteType::Skill, {BattleTrigger::CardExecute, BattleTrigger::SkillCardExecute}},
+                          Case{"Wall", CardExecuteType::Fortify, {BattleTrigger::CardExecute, BattleTrigger::FortifyCardExecute}},
+                          Case{dagger.c_str(), CardExecuteType::Attack,
+                               {BattleTrigger::CardExecute, BattleTrigger::AttackCardExecute, BattleTrigger::DaggerExecute}}}) {
+        PlayFixture f;
+        CardSpec spec{c.code};
+        spec.executeType = c.type;
+        Card* card = f.MakeCard(spec);
+        HandCard* held = f.Add(card);
+        const size_t before = f.observer.triggers.size();
+        ASSERT_TRUE(f.table->AutoExecute(*held, {})) << c.code;
+        std::vector<BattleTrigger> raised;
+        for (size_t i = before; i < f.observer.triggers.size(); ++i) {
+            const domain::BattleTriggerEvent& event = f.observer.triggers[i];
+            switch (event.Type) {
+                case BattleTrigger::CardExecute:
+                case BattleTrigger::AttackCardExecute:
+                case BattleTrigger::SkillCardExecute:
+                case BattleTrigger::FortifyCardExecute:
+                case BattleTrigger::DaggerExecute:
+                    raised.push_back(event.Type);
+                    EXPECT_EQ(event.TriggerCard, card) << c.code;
+                    break;
+                default: break;
+            }
+        }
+        EXPECT_EQ(raised, c.raised) << c.code;
+    }
+}
+
 // Every battle card that has played this battle queues its card-executed behaviours at each
 // later play, the card just played among them; a card not yet played queues nothing.
 TEST(PlayPipelineTest, EachPlayQueuesTheCardExecutedBehavioursOfTheCardsThatHavePlayed) {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -293,6 +294,37 @@ TEST_F(CardScenarioTest, UsePreviewMarksAndTheirClearing) {
     EXPECT_EQ(hero->TotalMarkShield(), 0);
     EXPECT_EQ(card->GetMainMotionType(), CardMotionType::None);
     EXPECT_EQ(card->AttackCountPerUse(), 1);
+}
+
+// A hand mode change takes the previews off only once a card preview has placed a mark on the
+// thread, and from then on at every change: a mark the first clear could not reach (its enemy
+// off the field then) goes at a later change. Run on a thread of its own, which no earlier test
+// has previewed on.
+TEST_F(CardScenarioTest, ModeChangesClearPreviewsOnceAPreviewHasMarkedOnTheThread) {
+    auto row = AbilityRow("C", 0, 1, R"([{"$type":"CardBhApplyDamage","damageValue":60}])");
+    row.TargetType = tables::CardTargetType::AllTarget;
+    auto dragged = MakeCard("C", {row});
+    auto other = MakeCard("D", {AbilityRow("D", 0, 1, "[]")});
+    int32_t beforeAnyPreview = -1, offFieldAfterClear = -1, onFieldAfterClear = -1, afterLaterChange = -1;
+    std::thread([&] {
+        foe1->AddMarkDamage(CardBattleState::DamageMark, 5, false);
+        other->OnHandCardModeKeptOrigin(&battle, true);
+        beforeAnyPreview = foe1->TotalMarkDamage();
+        foe1->ClearMarkDamage(CardBattleState::DamageMark);
+
+        dragged->OnHandCardMode(HandCardMode::Use, &battle);
+        battle.enemies = {foe1.get()};
+        dragged->OnHandCardMode(HandCardMode::Origin, &battle);
+        onFieldAfterClear = foe1->TotalMarkDamage();
+        offFieldAfterClear = foe2->TotalMarkDamage();
+        battle.enemies = {foe1.get(), foe2.get()};
+        other->OnHandCardModeKeptOrigin(&battle, true);
+        afterLaterChange = foe2->TotalMarkDamage();
+    }).join();
+    EXPECT_EQ(beforeAnyPreview, 5) << "no preview on the thread yet: nothing to take off";
+    EXPECT_EQ(onFieldAfterClear, 0);
+    EXPECT_GT(offFieldAfterClear, 0) << "off the field at the clear";
+    EXPECT_EQ(afterLaterChange, 0);
 }
 
 // Clearing the card's preview marks takes only the card's damage mark off the living enemies and
