@@ -74,8 +74,10 @@ void BuddyBattleHandler::StartOver() {
     for (auto& [code, state] : handsStates_) KeepPileStorage(*state);
     handsStates_.clear();
     allyOrder_.clear();
+    orderLatched_ = false;
     formation_.clear();
     roster_.clear();
+    rosterMade_ = false;
     services_ = Services();
 }
 
@@ -118,18 +120,40 @@ void BuddyBattleHandler::ResetForBattle() {
     BindHandsStates();
 }
 
+const std::vector<std::string>& BuddyBattleHandler::DeadCodes() const {
+    static const std::vector<std::string> none;
+    return services_.RunData != nullptr && services_.RunData->IsInitialized() ? services_.RunData->Runtime().DeadBuddyCodes() : none;
+}
+
 void BuddyBattleHandler::RebuildRoster() {
-    roster_.clear();
-    formation_.clear();
     catalog::SpecLookup* lookup = Lookup();
-    if (services_.Records != nullptr && lookup != nullptr) {
-        services_.Records->CopyFormation(formation_);
-        for (const std::string& entry : formation_) {
-            if (!domain::BuddyFormation::IsBuddy(entry)) continue;
-            if (services_.RunData != nullptr && services_.RunData->IsBuddyDead(entry)) continue;
-            if (const auto& buddy = FormationBuddy(*lookup, entry)) roster_.push_back(buddy);
-        }
+    if (services_.Records == nullptr || lookup == nullptr) {
+        roster_.clear();
+        formation_.clear();
+        rosterMade_ = false;
+        orderLatched_ = false;
+        LatchAllyOrder();
+        return;
     }
+    formationRead_.clear();
+    services_.Records->CopyFormation(formationRead_);
+    // The same formation, fallen buddies and buddy objects make the same roster: the one standing
+    // is kept (a battle rebuilds it as it starts, right after its room stood the buddies up).
+    const bool sameBuddies = buddiesLookup_ == lookup && buddiesTables_ && buddiesTables_ == lookup->Tables();
+    if (rosterMade_ && sameBuddies && formationRead_ == formation_ && DeadCodes() == rosterDead_) {
+        LatchAllyOrder();
+        return;
+    }
+    std::swap(formation_, formationRead_);
+    orderLatched_ = false;
+    roster_.clear();
+    for (const std::string& entry : formation_) {
+        if (!domain::BuddyFormation::IsBuddy(entry)) continue;
+        if (services_.RunData != nullptr && services_.RunData->IsBuddyDead(entry)) continue;
+        if (const auto& buddy = FormationBuddy(*lookup, entry)) roster_.push_back(buddy);
+    }
+    rosterDead_ = DeadCodes();
+    rosterMade_ = true;
     LatchAllyOrder();
 }
 
@@ -145,9 +169,14 @@ const std::shared_ptr<const domain::Buddy>& BuddyBattleHandler::FormationBuddy(c
 }
 
 const domain::AllyRoundOrder::Order& BuddyBattleHandler::LatchAllyOrder() {
+    // The order follows the formation and the fallen alone: with both as they were, it stands.
+    const std::vector<std::string>& dead = DeadCodes();
+    if (orderLatched_ && dead == orderDead_) return allyOrder_;
     GameUserData* run = services_.RunData;
     // Written over the last round's order: the slots and codes are reused.
     domain::AllyRoundOrder::BuildInto(allyOrder_, &formation_, [run](std::string_view code) { return run == nullptr || !run->IsBuddyDead(code); });
+    orderDead_ = dead;
+    orderLatched_ = true;
     return allyOrder_;
 }
 
@@ -190,6 +219,7 @@ void BuddyBattleHandler::InsertRosterInFormationOrder(std::shared_ptr<const doma
     const int32_t at = formationIndex(buddy->CodeName());
     const auto place = std::find_if(roster_.begin(), roster_.end(), [&](const auto& b) { return formationIndex(b->CodeName()) > at; });
     roster_.insert(place, std::move(buddy));
+    rosterMade_ = false;
 }
 
 // ---- hand states
@@ -667,6 +697,7 @@ void BuddyBattleHandler::HandleBuddyDeath(domain::Creature& creature) {
     if (battleStage_ && stagedCode_ != code)
         core::TaskExtensions::FireAndLog(SetStageActor(stagedCode_, true), "HandleBuddyDeath", __FILE__, __LINE__);
     roster_.erase(std::remove_if(roster_.begin(), roster_.end(), [&](const auto& b) { return b->CodeName() == code; }), roster_.end());
+    rosterMade_ = false;
     if (auto* buddy = creature.AsBuddy()) buddy->BindHandsState(nullptr);
     DiscardHandsState(code);
 }

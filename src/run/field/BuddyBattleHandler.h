@@ -272,6 +272,18 @@ private:
     mutable uint64_t shownTable_ = 0;
     std::vector<std::string> formation_;
     domain::AllyRoundOrder::Order allyOrder_;
+    // What the roster and the order were last made from, so that a rebuild or a latch over the
+    // same makes nothing again: the fallen buddies of the run at the time (the roster's, the
+    // order's), whether the roster is still as its rebuild made it (no revive or death changed
+    // it since) and whether the order was latched over the formation as it stands. The
+    // formation as the records give it is read into its own list to be compared.
+    std::vector<std::string> formationRead_;
+    std::vector<std::string> rosterDead_;
+    std::vector<std::string> orderDead_;
+    bool rosterMade_ = false;
+    bool orderLatched_ = false;
+    // The run's fallen buddies (none without the run).
+    const std::vector<std::string>& DeadCodes() const;
     // Insertion-ordered: the order cards are destroyed in follows the roster.
     std::vector<std::pair<std::string, std::unique_ptr<domain::BuddyHandsState>>> handsStates_;
     // Empty piles whose storage outlived their states: a battle's decks and discard piles grow

@@ -222,6 +222,72 @@ TEST_F(RosterTest, TheRosterFollowsTheFormationWithoutTheDeadAndTheOrderLatchesF
     EXPECT_EQ(roster.RosterIndexOf(*hero), BuddyBattleHandler::NotInRoster);
 }
 
+// A handler rebuilding its roster, or latching its order, again and again gives what a new
+// handler gives at each step: with nothing changed, after a reordered formation, a fall, a
+// revive, a latch between a fall and a revive, new tables and other records.
+TEST_F(RosterTest, ARosterRebuiltAgainAndAgainIsTheRosterANewHandlerBuilds) {
+    FakeRecords others;
+    others.formation = {"Bram", "@player"};
+    others.tiers = records.tiers;
+    const auto tablesOf = [](std::vector<std::string> codes) {
+        tables::SpecRowSet rows;
+        int32_t id = 1;
+        for (const std::string& code : codes) rows.Buddy.push_back(tables::testing::MakeBuddy(id++, code));
+        return tables::SpecTables::Build(std::move(rows));
+    };
+    const auto setDead = [&](std::vector<std::string> dead) { Run().SetDeadBuddyCodes(&dead); };
+    const auto records2 = [&] {
+        BuddyBattleHandler::Services services = ServicesShuffledBy(shuffle.get());
+        services.Records = &others;
+        return services;
+    };
+    bool otherRecords = false;
+    struct Step {
+        const char* how;
+        std::function<void()> change;
+        bool latchOnly;
+    };
+    const Step steps[] = {
+        {"the first rebuild", [] {}, false},
+        {"nothing changed", [] {}, false},
+        {"a latch with nothing changed", [] {}, true},
+        {"a reordered formation", [&] { records.formation = {"Bram", "@player", "Kitsu"}; }, false},
+        {"Kitsu fallen, latched first", [&] { setDead({"Kitsu"}); }, true},
+        {"Kitsu fallen, rebuilt", [] {}, false},
+        {"Kitsu back, latched", [&] { setDead({}); }, true},
+        {"Bram fallen and back between two latches", [&] {
+             setDead({"Bram"});
+             (void)roster.LatchAllyOrder();
+             setDead({});
+         }, true},
+        {"Kitsu back, rebuilt", [] {}, false},
+        {"Kitsu inserted by hand while still fallen", [&] {
+             setDead({"Kitsu"});
+             roster.RebuildRoster();
+             roster.InsertRosterInFormationOrder(lookup.BuddyObject("Kitsu"));
+         }, false},
+        {"Kitsu back again", [&] { setDead({}); }, false},
+        {"the tables built again without Kitsu", [&] { lookup.Build(tablesOf({"Bram"})); }, false},
+        {"other records", [&] {
+             otherRecords = true;
+             roster.Bind(records2());
+         }, false},
+        {"the same formation in the other records", [] {}, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        if (step.latchOnly) (void)roster.LatchAllyOrder();
+        else roster.RebuildRoster();
+        BuddyBattleHandler fresh;
+        fresh.Bind(otherRecords ? records2() : ServicesShuffledBy(shuffle.get()));
+        fresh.RebuildRoster();
+        if (!step.latchOnly) {
+            EXPECT_EQ(roster.Roster(), fresh.Roster()) << step.how;
+        }
+        EXPECT_EQ(roster.AllyOrder(), fresh.AllyOrder()) << step.how;
+    }
+}
+
 // A buddy's shown name (its turn's banner and log divider, at every turn) is its name in the
 // current language and table, else its code; each buddy of the roster by its own.
 class RosterNameTest : public text::testing::LocalizationTest {
