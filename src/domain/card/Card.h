@@ -90,8 +90,10 @@ constexpr uint64_t CardEndTimingBit(::cb::tables::CardExeEndTiming timing) {
 }
 
 // A battle's deck is made at its start and freed at its end: a card's storage is kept per thread
-// for the next card instead of going back to the heap.
-class Card final : public IDamageCard, public platform::async::KeptStorage<Card> {
+// for the next card instead of going back to the heap. A run frees every card it made (its deck
+// and each battle's buddy hands) together at its end, so room is kept for a whole run's cards.
+inline constexpr std::size_t kKeptCardBlocks = 256;
+class Card final : public IDamageCard, public platform::async::KeptStorage<Card, kKeptCardBlocks> {
 public:
     static constexpr const char* SpecTableName = "Card";
 

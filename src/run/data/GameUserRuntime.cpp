@@ -426,7 +426,12 @@ void GameUserRuntime::SetBuddyAcquiredCards(const std::vector<std::string>* budd
 std::vector<domain::BuddyCardDraw> GameUserRuntime::DrawBuddyRewardCards() {
     std::vector<domain::BuddyCardDraw> draws;
     if (!services_.Records || !services_.Lookup) return draws;
-    for (const std::string& entry : services_.Records->Formation()) {
+    services_.Records->CopyFormation(drawFormation_);
+    // At most one draw per buddy of the formation: the list is sized once.
+    const auto buddies = std::count_if(drawFormation_.begin(), drawFormation_.end(),
+                                       [](const std::string& entry) { return domain::BuddyFormation::IsBuddy(entry); });
+    if (buddies > 0) draws.reserve(static_cast<size_t>(buddies));
+    for (const std::string& entry : drawFormation_) {
         if (!domain::BuddyFormation::IsBuddy(entry) || IsBuddyDead(entry)) continue;
         const std::optional<int32_t> tier = services_.Records->OwnedBuddyTier(entry);
         if (!tier) continue;
@@ -448,7 +453,8 @@ Card* GameUserRuntime::PickFromPool(const domain::Buddy& buddy, const std::vecto
         log::Warning("[GameUserData] 버디 랜덤 풀(TierUnlocks의 카드 항목) 미저작 — 획득 스킵. Buddy=" + std::string(buddyCode));
         return nullptr;
     }
-    std::vector<Card*> candidates;
+    std::vector<Card*>& candidates = drawCandidates_;
+    candidates.clear();
     candidates.reserve(pool->size());
     for (const std::string& code : *pool) {
         // The lookup caches its card objects for as long as its tables live.

@@ -224,6 +224,11 @@ private:
     std::vector<std::pair<std::string, float>> buddyHpSnapshot_;
     // In order of each buddy's first acquisition (the save writes them in this order).
     std::vector<std::pair<std::string, std::vector<std::string>>> buddyAcquiredCards_;
+    // What a buddy reward draw reads, its storage kept from one draw to the next (every battle's
+    // reward draws one card per buddy): the formation and a buddy's candidate cards, each filled
+    // anew by every draw.
+    std::vector<std::string> drawFormation_;
+    mutable std::vector<domain::Card*> drawCandidates_;
 };
 
 }  // namespace cb::run

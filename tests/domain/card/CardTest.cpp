@@ -365,7 +365,7 @@ TEST_F(CardTest, AFreedCardsStorageServesTheNextCardAsAFreshCard) {
         used->ApplyModifier(this, m);
         freed = used.get();
         used.reset();
-        kept = platform::async::detail::KeptBlocks<Card>::KeptCount();
+        kept = platform::async::detail::KeptBlocks<Card, kKeptCardBlocks>::KeptCount();
         markedWhileKept = platform::async::detail::IsPoisoned(freed);
         // A heap allocation of a card's size in between: a freed card's storage is not the heap's.
         void* between = ::operator new(sizeof(Card));
@@ -383,6 +383,32 @@ TEST_F(CardTest, AFreedCardsStorageServesTheNextCardAsAFreshCard) {
     EXPECT_TRUE(next->RuntimeAddedKeywords().empty());
     EXPECT_FALSE(next->IsDisposed());
     EXPECT_NE(&next->BehaviorsAt(0, CardTiming::Execute), &base->BehaviorsAt(0, CardTiming::Execute));
+}
+
+// A run frees all the cards it made at once, far more than one battle's deck: every one of them
+// is kept, and the next run's cards take exactly those blocks; past the room kept, the heap.
+TEST_F(CardTest, AWholeRunsCardsAreKeptForTheNextRun) {
+    auto base = MakeCard("C", {AbilityRow("C", 0, 1)});
+    const std::size_t made = kKeptCardBlocks + 8;
+    std::size_t keptAfterRun = 0, keptAfterNext = 0;
+    std::size_t reused = 0;
+    std::thread([&] {
+        std::vector<std::unique_ptr<Card>> run;
+        for (std::size_t i = 0; i < made; ++i) run.push_back(base->Clone());
+        std::vector<const Card*> freed;
+        for (const auto& card : run) freed.push_back(card.get());
+        run.clear();
+        keptAfterRun = platform::async::detail::KeptBlocks<Card, kKeptCardBlocks>::KeptCount();
+        std::sort(freed.begin(), freed.end());
+        std::vector<std::unique_ptr<Card>> next;
+        for (std::size_t i = 0; i < kKeptCardBlocks; ++i) next.push_back(base->Clone());
+        keptAfterNext = platform::async::detail::KeptBlocks<Card, kKeptCardBlocks>::KeptCount();
+        for (const auto& card : next)
+            if (std::binary_search(freed.begin(), freed.end(), card.get())) ++reused;
+    }).join();
+    EXPECT_EQ(keptAfterRun, kKeptCardBlocks);
+    EXPECT_EQ(keptAfterNext, 0u);
+    EXPECT_EQ(reused, kKeptCardBlocks);
 }
 
 TEST_F(CardTest, KeywordChecksTable) {

@@ -561,6 +561,26 @@ TEST_F(RunDataTest, BuddyDrawsGiveOneCardPerLivingOwnedBuddyInFormationOrder) {
     EXPECT_EQ(data.GetBuddyAcquiredCards("B2").size(), 2u);  // the same card twice is listed twice
 }
 
+// Each draw reads the formation as it is then: one that grew, shrank or emptied since the last
+// draw gives the draws of its own members only.
+TEST_F(RunDataTest, EveryBuddyDrawFollowsTheFormationOfItsMoment) {
+    records.tiers = {{"B1", 0}, {"B2", 0}};
+    records.formation = {"B1", "@player"};
+    Start();
+    const auto buddiesOf = [](const std::vector<domain::BuddyCardDraw>& draws) {
+        std::vector<std::string> codes;
+        for (const auto& draw : draws) codes.emplace_back(draw.Buddy->CodeName().view());
+        return codes;
+    };
+    EXPECT_EQ(buddiesOf(data.DrawBuddyRewardCards()), (std::vector<std::string>{"B1"}));
+    records.formation = {"B2", "@player", "B1"};
+    EXPECT_EQ(buddiesOf(data.DrawBuddyRewardCards()), (std::vector<std::string>{"B2", "B1"}));
+    records.formation = {"@player"};
+    EXPECT_TRUE(data.DrawBuddyRewardCards().empty());
+    records.formation = {"B2"};
+    EXPECT_EQ(buddiesOf(data.DrawBuddyRewardCards()), (std::vector<std::string>{"B2"}));
+}
+
 TEST_F(RunDataTest, EqualSeedsGiveEqualBuddyDraws) {
     records.formation = {"B1", "@player"};
     records.tiers = {{"B1", 0}};
