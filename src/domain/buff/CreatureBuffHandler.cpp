@@ -17,6 +17,7 @@
 #include "domain/context/ICombatFx.h"
 #include "domain/context/IObserverService.h"
 #include "platform/async/WhenAll.h"
+#include "platform/base/KeptLists.h"
 #include "platform/base/Log.h"
 
 namespace cb::domain {
@@ -49,6 +50,11 @@ uint64_t TriggerBit(::cb::tables::BattleTrigger trigger) {
     return value < 64 ? uint64_t{1} << value : ~uint64_t{0};
 }
 
+// The storage of the buff lists, kept per thread from one battle's creatures for the next
+// battle's: most creatures take a buff, and their list would otherwise take its storage from the
+// heap anew. The hero, a room's enemies and summons, the buddies, with room to spare.
+using KeptBuffLists = ::cb::detail::KeptLists<std::shared_ptr<Buff>, 16>;
+
 // The buff once its step is over (at once when the step is): the step's failure instead.
 Task<std::shared_ptr<Buff>> GiveAfterWait(Task<void> step, std::shared_ptr<Buff> buff) {
     co_await step;
@@ -67,6 +73,8 @@ void Fire(Task<void> task, const char* member) {
 
 CreatureBuffHandler::CreatureBuffHandler() = default;
 CreatureBuffHandler::~CreatureBuffHandler() = default;
+
+CreatureBuffHandler::ListKeeper::~ListKeeper() { KeptBuffLists::Keep(list); }
 
 void CreatureBuffHandler::Initialize(Creature& owner, IBattleContext* context) {
     owner_ = &owner;
@@ -329,7 +337,10 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTem
         held->Internal_Hold(caster, owner, caster && caster->IsEnemyCreature());
         held->Internal_SetJustApplied(held->UseTiming() == Timing::TurnEnd && !held->IgnoreJustApplied() && IsHolderTurn());
         // A creature holds a few buffs: room for them at its first, not grown one by one.
-        if (buffs_.capacity() == 0) buffs_.reserve(4);
+        if (buffs_.capacity() == 0) {
+            KeptBuffLists::Lend(buffs_);
+            if (buffs_.capacity() == 0) buffs_.reserve(4);
+        }
         buffs_.push_back(held);
         Reindex();
         SetStack(*held, stack);

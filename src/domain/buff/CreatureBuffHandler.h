@@ -174,6 +174,15 @@ private:
     ::cb::platform::engine::Ref<Creature> owner_;
     IBattleContext* context_ = nullptr;
     std::vector<BuffPtr> buffs_;
+    // Gives the list's storage to the thread's kept lists as the handler goes, the buffs let go
+    // as the list's own end would let them go, just before it.
+    struct ListKeeper {
+        explicit ListKeeper(std::vector<BuffPtr>& kept) noexcept : list(kept) {}
+        ListKeeper(const ListKeeper&) = delete;
+        ListKeeper& operator=(const ListKeeper&) = delete;
+        ~ListKeeper();
+        std::vector<BuffPtr>& list;
+    } keeper_{buffs_};
     // Summaries of the held buffs (ending ones included), kept with every change of the list, that
     // let the frequent questions answer "none" without a walk. A clear bit is certain; a set one
     // only means the walk must be made. heldCodes_: a bit per code (several codes share a bit);

@@ -9,7 +9,7 @@
 #include "domain/creature/IEnemyIntent.h"
 #include "domain/creature/IMovePicker.h"
 #include "domain/creature/RunRelicHooks.h"
-#include "platform/base/PerThread.h"
+#include "platform/base/KeptLists.h"
 #include "text/language/ExtensionLocalization.h"
 
 namespace cb::domain {
@@ -18,25 +18,8 @@ namespace {
 
 // The storage of the lists of shown actions, kept per thread from one battle's enemies for the
 // next battle's: every enemy shows an intent at its first turn, and its list would otherwise
-// take its storage from the heap anew. Only the storage is kept (emptied before it is kept).
-struct KeptActionLists {
-    // A room's enemies and its summons.
-    static constexpr size_t Limit = 8;
-    std::vector<IEnemyAction*> Lists[Limit];
-    size_t Count = 0;
-
-    static void Lend(std::vector<IEnemyAction*>& list) {
-        KeptActionLists* pool = cb::detail::PerThread<KeptActionLists>::Get();
-        if (!pool || pool->Count == 0) return;
-        list.swap(pool->Lists[--pool->Count]);
-    }
-    static void Keep(std::vector<IEnemyAction*>& list) noexcept {
-        list.clear();
-        if (list.capacity() == 0) return;
-        KeptActionLists* pool = cb::detail::PerThread<KeptActionLists>::Get();
-        if (pool && pool->Count < Limit) pool->Lists[pool->Count++].swap(list);
-    }
-};
+// take its storage from the heap anew. A room's enemies and its summons.
+using KeptActionLists = cb::detail::KeptLists<IEnemyAction*, 8>;
 
 }  // namespace
 

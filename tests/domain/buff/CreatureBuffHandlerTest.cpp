@@ -609,6 +609,35 @@ TEST_F(BuffList, AnEndThatWaitsOutlivesItsList) {
     BuffBhTestEndStep::Gate = nullptr;
 }
 
+// A freed list gives its buffs up and its storage to the thread's next list, which then holds
+// only the buffs it takes itself.
+TEST_F(BuffList, AFreedListsStorageServesALaterListThatHoldsOnlyItsOwnBuffs) {
+    auto make = [&](const char* name) {
+        auto made = std::make_unique<FoeCreature>();
+        made->Construct(&battle);
+        made->Initialize();
+        (void)made->Spawn(name);
+        return made;
+    };
+    auto first = make("first");
+    std::weak_ptr<Buff> poison = ApplyNow((*templates)["Poison"], 1, *first, *first);
+    std::weak_ptr<Buff> strength = ApplyNow((*templates)["Strength"], 2, *first, *first);
+    ASSERT_EQ(BuffsOf(*first).BuffCount(), 2);
+    const void* storage = BuffsOf(*first).Buffs().data();
+    first.reset();
+    EXPECT_TRUE(poison.expired());
+    EXPECT_TRUE(strength.expired());
+
+    auto next = make("next");
+    EXPECT_EQ(BuffsOf(*next).BuffCount(), 0);
+    auto stun = ApplyNow((*templates)["Stun"], 1, *next, *next);
+    ASSERT_EQ(BuffsOf(*next).BuffCount(), 1);
+    EXPECT_EQ(BuffsOf(*next).Buffs()[0], stun);
+    EXPECT_EQ(static_cast<const void*>(BuffsOf(*next).Buffs().data()), storage);
+    EXPECT_EQ(BuffsOf(*next).GetBuff("Poison"), nullptr);
+    EXPECT_EQ(Describe(*next).find("Strength"), std::string::npos);
+}
+
 TEST_F(BuffList, BurnCutsHealsWhileHeld) {
     hero->ChangeHp(-50);
     Apply("Burn", 1, 'f', 'h');
