@@ -316,10 +316,6 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     // Nothing the capture reads changes who stands.
     domain::Creature* const hero = context.Player();
     const domain::IBattleContext::CreatureList& buddies = context.AllyBuddies();
-    _standingBuddies.clear();
-    for (domain::Creature* buddy : buddies) {
-        if (buddy != nullptr && buddy->IsAlive()) _standingBuddies.push_back(buddy);
-    }
     // Room for the whole side and hand at once: the lists then grow once per battle, not by steps.
     // Each list holds at most its count, so room made for counts this large stays room.
     if (_alive.size() > _enemyRoom) {
@@ -371,11 +367,12 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     if (hero != nullptr && !heroStands) AddThreatsOn(*hero, enemyCount);
     bool casterStands = false;  // the caster is one of the allies listed, its previewed damage read
     // The standing allies: the hero first (when standing), then the standing buddies, in one walk
-    // with one place each entry is made in.
-    const size_t buddiesStanding = _standingBuddies.size();
+    // over the side with one place each entry is made in.
+    const size_t buddyCount = buddies.size();
     int32_t allyIndex = 0;  // the allies' list's size, counted here rather than read back from it
-    for (size_t i = heroStands ? 0 : 1; i <= buddiesStanding; ++i) {
-        domain::Creature* ally = i == 0 ? hero : _standingBuddies[i - 1];
+    for (size_t i = heroStands ? 0 : 1; i <= buddyCount; ++i) {
+        domain::Creature* ally = i == 0 ? hero : buddies[i - 1];
+        if (i != 0 && (ally == nullptr || !ally->IsAlive())) continue;
         AllySnapshot& a = s.Allies.emplace_back();
         a.Index = allyIndex++;
         a.IncomingDamage = AddThreatsOn(*ally, enemyCount);

@@ -142,7 +142,6 @@ private:
     size_t _candidateSlots = 0;  // _candidates.size(), kept as the list grows (it never shrinks)
     BattleSnapshot _snapshot;
     std::vector<domain::Creature*> _alive;
-    std::vector<domain::Creature*> _standingBuddies;  // the capture's, kept for its storage
     // The capture's, kept for their storage: the enemies' instance ids (in _enemies' order) and
     // each enemy's threat summed over the allies (sized with the enemies' lists, for _enemyRoom
     // enemies).
