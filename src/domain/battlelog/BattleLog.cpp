@@ -222,7 +222,7 @@ void BattleLog::ResetForBattle() {
     _shownEnemies.clear();
     _shownBuddies.clear();
     _shownRelics.clear();
-    _lastRelic.clear();
+    _lastRelic = {};
     _lastRelicEntry = nullptr;
     _recording = true;
 }
@@ -884,14 +884,20 @@ void BattleLog::RecordRelicTriggered(const Relics* relic) {
     // Consecutive triggers of one relic show once.
     if (code == _lastRelic && _lastRelicEntry && !_entries.empty() && _entries.back() == _lastRelicEntry) return;
     FollowLanguage();
-    std::string_view name;
-    for (const ShownRelic& shown : _shownRelics)
-        if (shown.Code == code) name = shown.Shown;
-    if (!name.data()) name = _shownRelics.emplace_back(ShownRelic{StoreText(code), StoreText(BattleLogTokens::RelicName(*relic))}).Shown;
+    const ShownRelic* shown = nullptr;
+    for (const ShownRelic& known : _shownRelics)
+        if (known.Code == code) shown = &known;
+    if (!shown) {
+        const std::string_view storedCode = StoreText(code);
+        const std::string_view name = StoreText(BattleLogTokens::RelicName(*relic));
+        shown = &_shownRelics.emplace_back(ShownRelic{storedCode, name, StoreToken(BattleLogTokens::ForRelic(*relic))});
+    }
+    // The relic's token is the last one handed out, as a fresh one would be.
+    _lastToken = shown->Token;
     ClearArgs();
-    ArgToken(name, StoreToken(BattleLogTokens::ForRelic(*relic)));
+    PushArg({shown->Shown, shown->Token, BattleLogStyle::None});
+    _lastRelic = shown->Code;
     AddLine(BattleLogCategory::RelicTriggered, LogKey::RelicTriggered);
-    _lastRelic.assign(code);
     _lastRelicEntry = _entries.back();
 }
 

@@ -329,15 +329,18 @@ private:
         std::string_view Shown;
     };
     std::vector<ShownBuddy> _shownBuddies;
-    // The name each relic code was shown by (both stored), made once a battle and language: a
-    // relic that triggers on every play names itself on every line.
+    // The name each relic code was shown by (both stored) and its token, made once a battle and
+    // language: a relic that triggers on every play names itself on every line, and every line
+    // of it shares the one token (a relic token names only its code).
     struct ShownRelic {
         std::string_view Code;
         std::string_view Shown;
+        const BattleLogToken* Token = nullptr;
     };
     std::vector<ShownRelic> _shownRelics;
     bool _recording = false;
-    std::string _lastRelic;
+    // The code of the relic line recorded last (stored).
+    std::string_view _lastRelic;
     const BattleLogEntry* _lastRelicEntry = nullptr;
 };
 

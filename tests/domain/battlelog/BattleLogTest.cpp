@@ -1050,6 +1050,30 @@ TEST_F(BattleLogTest, ARelicTriggeringAgainRightAwayShowsOnce) {
                                                  "Mana Crystal triggered."}));
 }
 
+// Relic lines between other lines (an enemy's move whose token could be shared, a card's) each
+// carry their relic's fresh token, in this battle and in the next, whose token storage is reused.
+TEST_F(BattleLogTest, EachRelicLineCarriesItsRelicsTokenBattleAfterBattle) {
+    UseLanguage(Language::English);
+    for (int battle = 0; battle < 2; ++battle) {
+        if (battle > 0) log->ResetForBattle();
+        log->RecordRelicTriggered(o().ironHeart.get());
+        log->RecordEnemyAction(*o().slime, nullptr, "Bite", "Bites");
+        log->RecordRelicTriggered(o().manaCrystal.get());
+        log->RecordCardDiscarded(o().bash.get(), false);
+        log->RecordRelicTriggered(o().ironHeart.get());
+        log->RecordEnemyAction(*o().slime, nullptr, "Bite", "Bites");
+        const auto& entries = log->Entries();
+        ASSERT_EQ(entries.size(), 6u) << "battle " << battle;
+        const BattleLogToken bite = BattleLogToken::ForEnemyAction(nullptr, "Bite", "Bites");
+        const std::vector<std::vector<BattleLogToken>> expected = {
+            {BattleLogTokens::ForRelic(*o().ironHeart)}, {bite}, {BattleLogTokens::ForRelic(*o().manaCrystal)},
+            {BattleLogTokens::ForCard(*o().bash)},       {BattleLogTokens::ForRelic(*o().ironHeart)}, {bite},
+        };
+        for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(TokensOf(*entries[i]), expected[i]) << "battle " << battle << " line " << i;
+        EXPECT_EQ(Lines()[4], "Iron Heart triggered.") << "battle " << battle;
+    }
+}
+
 // A relic's name is looked up once a battle and language: each line still names it in the
 // language it was recorded in, two relics never share a name, and the next battle looks again.
 TEST_F(BattleLogTest, EachRelicIsNamedInTheLanguageOfEachLine) {
