@@ -179,6 +179,7 @@ BattleLog::BattleLog() {
     TakeSpare(_openDamage, 4);
     TakeSpare(_shownEnemies, 4);
     TakeSpare(_enemyOrdinals, 4);
+    TakeSpare(_shownBuffs, 8);
     TakeSpare(_formatList, kMaxArgs);
 }
 
@@ -189,6 +190,7 @@ BattleLog::~BattleLog() {
     KeepSpare(_openDamage);
     KeepSpare(_shownEnemies);
     KeepSpare(_enemyOrdinals);
+    KeepSpare(_shownBuffs);
     KeepSpare(_formatList);
 }
 
@@ -222,6 +224,7 @@ void BattleLog::ResetForBattle() {
     _shownEnemies.clear();
     _shownBuddies.clear();
     _shownRelics.clear();
+    _shownBuffs.clear();
     _lastRelic = {};
     _lastRelicEntry = nullptr;
     _recording = true;
@@ -279,6 +282,7 @@ void BattleLog::ForgetTexts() {
     for (auto& shown : _shownEnemies) shown.Shown = {};
     _shownBuddies.clear();
     _shownRelics.clear();
+    _shownBuffs.clear();
 }
 
 inline const BattleLog::KnownTemplate& BattleLog::KnownText(std::string_view key) {
@@ -464,9 +468,19 @@ const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
 }
 
 void BattleLog::ArgBuff(const Buff& buff) {
+    const std::string_view code = buff.CodeName().view();
+    const std::string& name = buff.DisplayName();
+    for (const ShownBuff& shown : _shownBuffs) {
+        if (shown.Code == code && shown.Name == name) {
+            // The shared token is the last one handed out, as a fresh one would be.
+            _lastToken = shown.Token;
+            return PushArg({shown.Name, shown.Token, BattleLogStyle::None});
+        }
+    }
     BattleLogToken& token = NewToken();
     BattleLogTokens::SetBuff(token, buff);
-    ArgToken(buff.DisplayName(), &token);
+    const ShownBuff& shown = _shownBuffs.emplace_back(ShownBuff{StoreText(code), StoreText(name), &token});
+    PushArg({shown.Name, shown.Token, BattleLogStyle::None});
 }
 
 inline void BattleLog::StoreArgs(Line& line) {

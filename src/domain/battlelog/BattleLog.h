@@ -338,6 +338,14 @@ private:
         const BattleLogToken* Token = nullptr;
     };
     std::vector<ShownRelic> _shownRelics;
+    // The buffs named this battle: code, name and token as stored for the first line naming the
+    // buff so (a buff token names only its code); every later line naming it alike shares them.
+    struct ShownBuff {
+        std::string_view Code;
+        std::string_view Name;
+        const BattleLogToken* Token = nullptr;
+    };
+    std::vector<ShownBuff> _shownBuffs;
     bool _recording = false;
     // The code of the relic line recorded last (stored).
     std::string_view _lastRelic;
