@@ -159,7 +159,8 @@ HandCard* HandsSort::AddHandNow(domain::Card* card, bool insertAtFront, HandEnte
     addHands_.Raise(handCard);
     if (domain::IRunData* run = context ? context->GameUserData() : nullptr) {
         for (domain::IRelicHooks* hooks : run->Relics()) {
-            if (auto* relic = hooks ? hooks->AsRelics() : nullptr)
+            auto* relic = hooks ? hooks->AsRelics() : nullptr;
+            if (relic && relic->Hears(domain::Relics::SlotId::CardDraw))
                 core::TaskExtensions::FireAndLog(relic->ExecuteCardDraw(card, context, table_->DestroyToken()));
         }
     }
