@@ -213,8 +213,10 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
         host->IncrementCardUse();
         if (mana.CurrentMana() == 0) host->OnManaExhaustedAfterCardUse();
     }
+    // A relic with nothing to run for the trigger is passed over (its trigger would end at once).
     ForEachRelic(context, [&](domain::Relics& relic) {
-        core::TaskExtensions::FireAndLog(relic.ExecuteCardUsed(card, context, table_->DestroyToken()));
+        if (relic.Hears(domain::Relics::SlotId::CardUse))
+            core::TaskExtensions::FireAndLog(relic.ExecuteCardUsed(card, context, table_->DestroyToken()));
     });
     // Most plays meet no card that reacts: the list is read in place first, and walked only then.
     if (context && context->AnyCardHearsCardExe()) {
@@ -250,7 +252,8 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
     }
     if (sort.Count() == 0) {
         ForEachRelic(context, [&](domain::Relics& relic) {
-            core::TaskExtensions::FireAndLog(relic.ExecuteHandEmpty(context, table_->DestroyToken()));
+            if (relic.Hears(domain::Relics::SlotId::HandEmpty))
+                core::TaskExtensions::FireAndLog(relic.ExecuteHandEmpty(context, table_->DestroyToken()));
         });
     }
     return true;

@@ -162,7 +162,7 @@ HandCard* HandsSort::AddHandNow(domain::Card* card, bool insertAtFront, HandEnte
             auto* relic = hooks ? hooks->AsRelics() : nullptr;
             // Every draw asks every relic, and most have nothing for a draw: those make no task,
             // and a draw reaction that ends at once needs no failure handler.
-            if (!relic || relic->List(domain::Relics::SlotId::CardDraw).empty()) continue;
+            if (!relic || !relic->Hears(domain::Relics::SlotId::CardDraw)) continue;
             core::TaskExtensions::FireAndLog(relic->ExecuteCardDraw(card, context, table_->DestroyToken()), "AddHandNow", __FILE__,
                                              __LINE__);
         }

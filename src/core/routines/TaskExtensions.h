@@ -46,9 +46,10 @@ class TaskExtensions {
 public:
     // The call site is kept as the source location itself (one pointer: it fits in the failure
     // handler without a heap block); the member name is parsed from its signature only when a
-    // failure is logged.
+    // failure is logged. A task already through without a failure gets no handler, as below.
     template <class T>
     static void FireAndLog(platform::async::Task<T> task, SourceLocation location = SourceLocation::current()) {
+        if (task.IsCompletedSuccessfully()) return;  // nothing to report: it is simply let go
         std::move(task).Forget([location](std::exception_ptr failure) { LogFailure(failure, location); });
     }
 

@@ -179,6 +179,7 @@ BattleLog::BattleLog() {
     TakeSpare(_openDamage, 4);
     TakeSpare(_shownEnemies, 4);
     TakeSpare(_enemyOrdinals, 4);
+    TakeSpare(_shownBuffs, 8);
     TakeSpare(_formatList, kMaxArgs);
 }
 
@@ -189,6 +190,7 @@ BattleLog::~BattleLog() {
     KeepSpare(_openDamage);
     KeepSpare(_shownEnemies);
     KeepSpare(_enemyOrdinals);
+    KeepSpare(_shownBuffs);
     KeepSpare(_formatList);
 }
 
@@ -222,7 +224,8 @@ void BattleLog::ResetForBattle() {
     _shownEnemies.clear();
     _shownBuddies.clear();
     _shownRelics.clear();
-    _lastRelic.clear();
+    _shownBuffs.clear();
+    _lastRelic = {};
     _lastRelicEntry = nullptr;
     _recording = true;
 }
@@ -279,6 +282,7 @@ void BattleLog::ForgetTexts() {
     for (auto& shown : _shownEnemies) shown.Shown = {};
     _shownBuddies.clear();
     _shownRelics.clear();
+    _shownBuffs.clear();
 }
 
 inline const BattleLog::KnownTemplate& BattleLog::KnownText(std::string_view key) {
@@ -464,9 +468,19 @@ const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
 }
 
 void BattleLog::ArgBuff(const Buff& buff) {
+    const std::string_view code = buff.CodeName().view();
+    const std::string& name = buff.DisplayName();
+    for (const ShownBuff& shown : _shownBuffs) {
+        if (shown.Code == code && shown.Name == name) {
+            // The shared token is the last one handed out, as a fresh one would be.
+            _lastToken = shown.Token;
+            return PushArg({shown.Name, shown.Token, BattleLogStyle::None});
+        }
+    }
     BattleLogToken& token = NewToken();
     BattleLogTokens::SetBuff(token, buff);
-    ArgToken(buff.DisplayName(), &token);
+    const ShownBuff& shown = _shownBuffs.emplace_back(ShownBuff{StoreText(code), StoreText(name), &token});
+    PushArg({shown.Name, shown.Token, BattleLogStyle::None});
 }
 
 inline void BattleLog::StoreArgs(Line& line) {
@@ -884,14 +898,20 @@ void BattleLog::RecordRelicTriggered(const Relics* relic) {
     // Consecutive triggers of one relic show once.
     if (code == _lastRelic && _lastRelicEntry && !_entries.empty() && _entries.back() == _lastRelicEntry) return;
     FollowLanguage();
-    std::string_view name;
-    for (const ShownRelic& shown : _shownRelics)
-        if (shown.Code == code) name = shown.Shown;
-    if (!name.data()) name = _shownRelics.emplace_back(ShownRelic{StoreText(code), StoreText(BattleLogTokens::RelicName(*relic))}).Shown;
+    const ShownRelic* shown = nullptr;
+    for (const ShownRelic& known : _shownRelics)
+        if (known.Code == code) shown = &known;
+    if (!shown) {
+        const std::string_view storedCode = StoreText(code);
+        const std::string_view name = StoreText(BattleLogTokens::RelicName(*relic));
+        shown = &_shownRelics.emplace_back(ShownRelic{storedCode, name, StoreToken(BattleLogTokens::ForRelic(*relic))});
+    }
+    // The relic's token is the last one handed out, as a fresh one would be.
+    _lastToken = shown->Token;
     ClearArgs();
-    ArgToken(name, StoreToken(BattleLogTokens::ForRelic(*relic)));
+    PushArg({shown->Shown, shown->Token, BattleLogStyle::None});
+    _lastRelic = shown->Code;
     AddLine(BattleLogCategory::RelicTriggered, LogKey::RelicTriggered);
-    _lastRelic.assign(code);
     _lastRelicEntry = _entries.back();
 }
 

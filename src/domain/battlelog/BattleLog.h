@@ -329,15 +329,26 @@ private:
         std::string_view Shown;
     };
     std::vector<ShownBuddy> _shownBuddies;
-    // The name each relic code was shown by (both stored), made once a battle and language: a
-    // relic that triggers on every play names itself on every line.
+    // The name each relic code was shown by (both stored) and its token, made once a battle and
+    // language: a relic that triggers on every play names itself on every line, and every line
+    // of it shares the one token (a relic token names only its code).
     struct ShownRelic {
         std::string_view Code;
         std::string_view Shown;
+        const BattleLogToken* Token = nullptr;
     };
     std::vector<ShownRelic> _shownRelics;
+    // The buffs named this battle: code, name and token as stored for the first line naming the
+    // buff so (a buff token names only its code); every later line naming it alike shares them.
+    struct ShownBuff {
+        std::string_view Code;
+        std::string_view Name;
+        const BattleLogToken* Token = nullptr;
+    };
+    std::vector<ShownBuff> _shownBuffs;
     bool _recording = false;
-    std::string _lastRelic;
+    // The code of the relic line recorded last (stored).
+    std::string_view _lastRelic;
     const BattleLogEntry* _lastRelicEntry = nullptr;
 };
 

@@ -738,7 +738,9 @@ void Card::OnBattleEnd(IBattleContext* battle) {
         }
     }
     for (const auto& keyword : addedKeywords_) keyword->ResetForBattle();
-    if (IsUseRamp()) SetEnhance(0);
+    // A card that ramps its own level starts the next battle at level 0; one at level 0 already
+    // (nearly every card of a run's deck) is not asked whether it ramps.
+    if (Enhance() != 0 && IsUseRamp()) SetEnhance(0);
 }
 
 void Card::OnPlayerRevived(IBattleContext* battle) {

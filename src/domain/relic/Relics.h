@@ -126,6 +126,12 @@ public:
         Build();
         return lists_;
     }
+    // Whether the slot holds any behaviour: its trigger completes at once and runs nothing
+    // otherwise, so a caller firing it at every draw or play may pass the relic over.
+    bool Hears(SlotId slot) const {
+        Build();
+        return !lists_[static_cast<size_t>(slot)].empty();
+    }
     // Every behaviour of the 22 lists, slot by slot, each list front to back.
     std::vector<RelicsBehavior*> AllBehaviors() const;
     const ModifierList& DamageModifiers() const;

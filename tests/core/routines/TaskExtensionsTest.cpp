@@ -84,6 +84,28 @@ TEST_F(FireAndLogTest, CancellationAndSuccessLogNothingFromTheSourceLocationEith
     EXPECT_TRUE(capture.Entries().empty());
 }
 
+platform::async::Task<int> SucceedsAtOnce() { co_return 4; }
+platform::async::Task<void> FailsAtOnce() {
+    throw std::runtime_error("at once");
+    co_return;
+}
+
+// A task already through when handed over: a success or a cancellation is let go without a word,
+// a failure is still named by the call site.
+TEST_F(FireAndLogTest, TasksAlreadyThroughFromTheSourceLocation) {
+    TaskExtensions::FireAndLog(SucceedsAtOnce());
+    TaskExtensions::FireAndLog(platform::async::Task<void>::CompletedTask());
+    TaskExtensions::FireAndLog(platform::async::Task<void>::FromCanceled());
+    EXPECT_TRUE(capture.Entries().empty());
+    TaskExtensions::FireAndLog(FailsAtOnce());
+    TaskExtensions::FireAndLog(platform::async::Task<void>::FromException(std::make_exception_ptr(std::invalid_argument("bad"))));
+    const auto entries = capture.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_NE(entries[0].Message.find("std::runtime_error: at once"), std::string::npos) << entries[0].Message;
+    EXPECT_NE(entries[1].Message.find("std::invalid_argument: bad"), std::string::npos) << entries[1].Message;
+    for (const auto& entry : entries) EXPECT_EQ(entry.Message.rfind("[FireAndLog] TaskExtensionsTest.cpp:", 0), 0u) << entry.Message;
+}
+
 TEST(TaskExtensionsNamesTest, MemberNameAndFileNamePart) {
     struct Case {
         const char* Signature;

@@ -395,6 +395,39 @@ TEST_F(BattleLogTest, ArgumentTokensMatchFreshTokensWhateverTheirSlotsHeldBefore
     EXPECT_EQ(expected[1][0].SourceCard, o().bash.get());
 }
 
+// A buff named on line after line (applied, ended, blocking, blocked), with another buff of its
+// code but of another name between, gives each line that buff's fresh token and its own name,
+// in this battle and in the next, whose token storage is reused.
+TEST_F(BattleLogTest, EachBuffArgumentCarriesItsBuffsTokenAndNameBattleAfterBattle) {
+    UseLanguage(Language::English);
+    tables::BuffRow row{};
+    row.CodeName = "Weaken";
+    row.DisplayName = "Feeble";
+    const Buff feeble(row, [](std::string_view, std::string_view fallback) { return std::string(fallback); });
+    ASSERT_NE(feeble.DisplayName(), o().weaken->DisplayName());
+    for (int battle = 0; battle < 2; ++battle) {
+        if (battle > 0) log->ResetForBattle();
+        log->RecordBuffApplied(o().hero.get(), o().weaken.get());
+        log->RecordBuffEnded(*o().slime, feeble);
+        log->RecordBuffBlocked(*o().hero, *o().weaken, *o().barrier);
+        log->RecordBuffEnded(*o().slime, *o().weaken);
+        log->RecordBuffApplied(o().slime.get(), &feeble);
+        const auto& entries = log->Entries();
+        ASSERT_EQ(entries.size(), 5u) << "battle " << battle;
+        const BattleLogToken weaken = BattleLogTokens::ForBuff(*o().weaken);
+        const std::vector<std::vector<BattleLogToken>> expected = {
+            {weaken}, {weaken}, {BattleLogTokens::ForBuff(*o().barrier), weaken}, {weaken}, {weaken},
+        };
+        const std::vector<std::string> lines = Lines();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(TokensOf(*entries[i]), expected[i]) << "battle " << battle << " line " << i;
+            const std::string& name = i == 1 || i == 4 ? feeble.DisplayName() : o().weaken->DisplayName();
+            EXPECT_NE(lines[i].find(name), std::string::npos) << "battle " << battle << " line " << i << ": " << lines[i];
+        }
+        EXPECT_EQ(lines[1].find(o().weaken->DisplayName()), std::string::npos) << lines[1];
+    }
+}
+
 // Enemies repeat their moves; each action line's token is the move's fresh token whether the
 // move came right before (by this enemy or another), differs in one field, or follows another
 // kind of token.
@@ -1048,6 +1081,30 @@ TEST_F(BattleLogTest, ARelicTriggeringAgainRightAwayShowsOnce) {
     log->RecordRelicTriggered(o().manaCrystal.get());
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Iron Heart triggered.", "Player recovered 3 HP.", "Iron Heart triggered.",
                                                  "Mana Crystal triggered."}));
+}
+
+// Relic lines between other lines (an enemy's move whose token could be shared, a card's) each
+// carry their relic's fresh token, in this battle and in the next, whose token storage is reused.
+TEST_F(BattleLogTest, EachRelicLineCarriesItsRelicsTokenBattleAfterBattle) {
+    UseLanguage(Language::English);
+    for (int battle = 0; battle < 2; ++battle) {
+        if (battle > 0) log->ResetForBattle();
+        log->RecordRelicTriggered(o().ironHeart.get());
+        log->RecordEnemyAction(*o().slime, nullptr, "Bite", "Bites");
+        log->RecordRelicTriggered(o().manaCrystal.get());
+        log->RecordCardDiscarded(o().bash.get(), false);
+        log->RecordRelicTriggered(o().ironHeart.get());
+        log->RecordEnemyAction(*o().slime, nullptr, "Bite", "Bites");
+        const auto& entries = log->Entries();
+        ASSERT_EQ(entries.size(), 6u) << "battle " << battle;
+        const BattleLogToken bite = BattleLogToken::ForEnemyAction(nullptr, "Bite", "Bites");
+        const std::vector<std::vector<BattleLogToken>> expected = {
+            {BattleLogTokens::ForRelic(*o().ironHeart)}, {bite}, {BattleLogTokens::ForRelic(*o().manaCrystal)},
+            {BattleLogTokens::ForCard(*o().bash)},       {BattleLogTokens::ForRelic(*o().ironHeart)}, {bite},
+        };
+        for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(TokensOf(*entries[i]), expected[i]) << "battle " << battle << " line " << i;
+        EXPECT_EQ(Lines()[4], "Iron Heart triggered.") << "battle " << battle;
+    }
 }
 
 // A relic's name is looked up once a battle and language: each line still names it in the

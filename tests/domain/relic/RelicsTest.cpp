@@ -195,6 +195,20 @@ TEST_F(RelicsModel, ARestrictedBehaviourStaysOnlyInItsColumnAndNullsAreEmpty) {
     Run(relic->ExecuteShop(&world.battle));
 }
 
+// A relic hears a trigger exactly when the trigger's list holds a behaviour (the ones its callers
+// pass over run nothing): one probe per relic in one column, and a behaviour its column drops.
+TEST_F(RelicsModel, ARelicHearsTheTriggersWhoseListsHoldABehaviour) {
+    const auto slots = Relics::Slots();
+    for (size_t with = 0; with < slots.size(); ++with) {
+        auto relic = Make({{std::string(slots[with].Column), List({Probe(std::string(slots[with].Prefix))})}});
+        for (size_t asked = 0; asked < slots.size(); ++asked)
+            EXPECT_EQ(relic->Hears(static_cast<Relics::SlotId>(asked)), asked == with) << slots[with].Column << " asked " << slots[asked].Column;
+    }
+    auto dropped = Make({{"BattleStartBehaviors", List({Probe("x", R"("only":"AcquireBehaviors")")})}});
+    EXPECT_FALSE(dropped->Hears(Relics::SlotId::BattleStart));
+    EXPECT_FALSE(Make({})->Hears(Relics::SlotId::CardUse));
+}
+
 TEST_F(RelicsModel, AFailingBehaviourEndsTheWalkWithItsFailure) {
     auto relic = Make({{"PlayerTurnBehaviors", List({Probe("a"), Probe("b", R"("fail":true)"), Probe("c")})}});
     auto task = relic->ExecutePlayerTurn(&world.battle);
