@@ -5,6 +5,7 @@
 // item is taken. A worker reads the tables through a lookup of its own (ThreadCatalog): a lookup
 // makes its objects on first request, so threads must not share one.
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -223,18 +224,18 @@ inline int32_t ThreadsArgument(const std::vector<std::string>& args, size_t& i) 
     return threads;
 }
 
-// Items played ahead of the one being taken, per worker (bounds what waits in memory): room for
-// the workers to go on while the taker is not yet scheduled.
-inline constexpr int32_t kItemsAheadPerThread = 16;
-
 // Plays items 0..count-1 on `threads` workers and hands each outcome to `take` on the calling
 // thread, in item order, until `take` says to stop (false, returned). Each worker makes its
 // player once, on its own thread (`makePlayer`: empty with the reason in its argument when it
 // cannot be made); an item whose player is missing or throws is `failed(reason)` instead.
+// `aheadPerThread` (at least 1) items per worker may be played ahead of the one being taken: it
+// bounds what waits in memory, and it is the room the other workers have to go on while one
+// worker, or the taker, is not scheduled, so it should hold some milliseconds of play.
 template <class Outcome>
-bool PlayInOrder(int32_t count, int32_t threads, const std::function<std::function<Outcome(int32_t)>(std::string&)>& makePlayer,
+bool PlayInOrder(int32_t count, int32_t threads, int32_t aheadPerThread,
+                 const std::function<std::function<Outcome(int32_t)>(std::string&)>& makePlayer,
                  const std::function<Outcome(std::string)>& failed, const std::function<bool(int32_t, Outcome)>& take) {
-    InOrderQueue<Outcome> queue(count, threads * kItemsAheadPerThread);
+    InOrderQueue<Outcome> queue(count, threads * std::max(aheadPerThread, 1));
     std::vector<std::thread> workers;
     workers.reserve(static_cast<size_t>(threads));
     for (int32_t t = 0; t < threads; ++t) {

@@ -19,6 +19,9 @@ namespace cb::app {
 namespace {
 
 constexpr int32_t kMaxRuns = 100000;
+// Runs a worker may play ahead of the one being taken: a run is some milliseconds of play, and
+// its outcome (with --log its whole log) waits in memory until it is taken.
+constexpr int32_t kRunsAheadPerThread = 16;
 
 struct RunsRequest {
     int32_t Runs = 0;
@@ -82,7 +85,7 @@ bool PlayOnThreads(const RunsRequest& request, const catalog::SpecLookup& shared
         RunWorld World;
     };
     return PlayInOrder<RunOutcome>(
-        request.Runs, request.Threads,
+        request.Runs, request.Threads, kRunsAheadPerThread,
         [&](std::string& error) -> std::function<RunOutcome(int32_t)> {
             auto worker = std::make_shared<Worker>(shared, spec, inputs);
             if (!worker->World.PrimeChapterGraphs()) {

@@ -56,6 +56,11 @@ namespace cb::app {
 namespace {
 
 constexpr int32_t kMaxBattles = 1000000;
+// Battles a worker may play ahead of the one being taken: a battle is a fraction of a
+// millisecond, and a window of a few battles ran dry whenever a worker or the taker lost its core
+// for a moment, leaving the other workers waiting for room. This is some tens of milliseconds of
+// play, some hundreds of kilobytes of outcomes per worker.
+constexpr int32_t kBattlesAheadPerThread = 128;
 // Frames a battle may take before it counts as hung (a stuck battle ends sooner, by rounds).
 constexpr int kFrameBudget = 400000;
 
@@ -542,7 +547,7 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         };
         tables::SpecDataManager* spec = loaded->Service().Spec();
         const bool ok = PlayInOrder<Outcome>(
-            request.Battles, request.Threads,
+            request.Battles, request.Threads, kBattlesAheadPerThread,
             [&](std::string&) -> std::function<Outcome(int32_t)> {
                 auto worker = std::make_shared<Worker>(lookup, spec, campaign, line.Options.Package, request, samples, profile);
                 return [worker](int32_t index) { return worker->Battles.Play(index); };

@@ -25,12 +25,18 @@ std::function<std::string(int32_t)> SlowEarlyItems(int32_t count) {
 TEST(InOrderWorkers, EveryItemIsTakenOnceInItemOrderWhateverOrderTheWorkersFinishIn) {
     // More items than the workers may play ahead, so workers wait for room and the taker takes
     // finished items in batches.
+    // A window of one item per worker (or none asked, which is one) keeps them waiting for room
+    // at almost every item; a wide one lets them finish far ahead of the taker.
     const int32_t count = 1000;
-    for (const int32_t threads : {1, 3, 8}) {
+    struct Case {
+        int32_t threads, ahead;
+    };
+    for (const auto [threads, ahead] : {Case{1, 16}, Case{3, 16}, Case{8, 16}, Case{3, 1}, Case{8, 0}, Case{8, 128}}) {
+        SCOPED_TRACE(::testing::Message() << threads << " threads, " << ahead << " ahead");
         std::vector<int32_t> indices;
         std::vector<std::string> outcomes;
         const bool ok = PlayInOrder<std::string>(
-            count, threads, [&](std::string&) { return SlowEarlyItems(count); }, [](std::string error) { return "failed: " + error; },
+            count, threads, ahead, [&](std::string&) { return SlowEarlyItems(count); }, [](std::string error) { return "failed: " + error; },
             [&](int32_t i, std::string outcome) {
                 indices.push_back(i);
                 outcomes.push_back(std::move(outcome));
@@ -46,11 +52,12 @@ TEST(InOrderWorkers, EveryItemIsTakenOnceInItemOrderWhateverOrderTheWorkersFinis
 }
 
 TEST(InOrderWorkers, ATakerThatStopsEndsThePlayAndNothingAfterItIsTaken) {
+    constexpr int32_t kAhead = 16;
     for (const int32_t threads : {1, 4}) {
         std::atomic<int32_t> played{0};
         std::vector<int32_t> taken;
         const bool ok = PlayInOrder<int32_t>(
-            100000, threads,
+            100000, threads, kAhead,
             [&](std::string&) {
                 return std::function<int32_t(int32_t)>([&](int32_t index) {
                     played.fetch_add(1);
@@ -66,14 +73,14 @@ TEST(InOrderWorkers, ATakerThatStopsEndsThePlayAndNothingAfterItIsTaken) {
         ASSERT_EQ(taken.size(), 21u) << threads;
         for (size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i], static_cast<int32_t>(i)) << threads;
         // The workers stop too: no more than the room ahead of the last batch taken was played.
-        EXPECT_LE(played.load(), 21 + 2 * threads * kItemsAheadPerThread) << threads;
+        EXPECT_LE(played.load(), 21 + 2 * threads * kAhead) << threads;
     }
 }
 
 TEST(InOrderWorkers, AWorkerThatCannotBeMadeOrAnItemThatThrowsGivesTheFailedOutcome) {
     std::vector<std::string> outcomes;
     const bool ok = PlayInOrder<std::string>(
-        6, 1,
+        6, 1, 16,
         [](std::string& error) -> std::function<std::string(int32_t)> {
             error = "no tables";
             return {};
@@ -88,7 +95,7 @@ TEST(InOrderWorkers, AWorkerThatCannotBeMadeOrAnItemThatThrowsGivesTheFailedOutc
 
     outcomes.clear();
     (void)PlayInOrder<std::string>(
-        4, 2,
+        4, 2, 16,
         [](std::string&) {
             return std::function<std::string(int32_t)>([](int32_t index) -> std::string {
                 if (index == 2) throw std::runtime_error("broke");
