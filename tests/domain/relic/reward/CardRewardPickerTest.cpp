@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -414,6 +415,54 @@ TEST(CardRewardPicker, TheHintGuaranteeNeedsARunDeckWithoutHintCards) {
         EXPECT_TRUE(offersHint({}, seed));
         EXPECT_FALSE(offersHint(Copies(hint, 1), seed));  // one owned: weighting only
         EXPECT_FALSE(offersHint(Copies(hint, 2), seed));  // two owned: nothing
+    }
+}
+
+TEST(CardRewardPicker, HintCodesMatchByTheWholeCodeAndAListedTwiceCodeCountsOnce) {
+    // Per-slot routes with one routeless hint card: while the hints hold, a slot of its rarity
+    // becomes the hint card in every offer; once off, it shows only when the routeless slot
+    // draws it (one in five).
+    const auto hint = MakeCard({"Hint"});
+    const CardPool pool{MakeCard({"P1", CardCategory::Normal, CardRoute::Power}),
+                        MakeCard({"D1", CardCategory::Normal, CardRoute::Dagger}),
+                        MakeCard({"C1"}),
+                        MakeCard({"C2"}),
+                        MakeCard({"C3"}),
+                        MakeCard({"C4"}),
+                        hint};
+    const DeckConfig deck = MakeDeck(pool);
+    const CardOdds odds = DefaultOdds(0.0f, 0.0f);
+    const CampaignPityState pity;
+    struct Case {
+        std::vector<std::string> codes;
+        int owned;
+        bool always;
+    };
+    const Case cases[] = {
+        {{"Hint", "Hint"}, 1, true},                // one copy owned, however often listed
+        {{"LongerCode", "Hint", "A", "Zz"}, 1, true},  // found among codes of other lengths
+        {{"Hint"}, 2, false},                       // two owned: the hints are off
+        {{"Hint", "Zz", "Hint"}, 2, false},
+        {{"Hin", "Hints", "hint"}, 0, false},       // no code is the card's
+    };
+    for (const Case& c : cases) {
+        const CardPool runDeck = Copies(hint, c.owned);
+        int offered = 0;
+        constexpr int kOffers = 200;
+        for (int seed = 0; seed < kOffers; ++seed) {
+            DungeonRandom random(seed);
+            auto request = BaseRequest(deck, runDeck, pool, pity, odds, random);
+            request.ExcludeCommon = true;
+            request.HintCardCodes = &c.codes;
+            const auto cards = CardRewardPicker::Pick(request).Cards;
+            offered += std::count(cards.begin(), cards.end(), hint) > 0 ? 1 : 0;
+        }
+        if (c.always) {
+            EXPECT_EQ(offered, kOffers) << c.codes.size() << " codes, " << c.owned << " owned";
+        } else {
+            EXPECT_GT(offered, 0) << c.codes.size() << " codes, " << c.owned << " owned";
+            EXPECT_LT(offered, kOffers / 2) << c.codes.size() << " codes, " << c.owned << " owned";
+        }
     }
 }
 
