@@ -85,6 +85,56 @@ TEST(DeckRouteResolver, ARunCardCountsForTheFirstRouteListingItsCode) {
     }
 }
 
+// Every entry is a card of its own, as run copies are; the order is the run deck's.
+TEST(DeckRouteResolver, ACodeCountsAlikeWhereverItsCopiesSitInTheRunDeck) {
+    const auto power = MakeCard({"Power", CardCategory::Normal, CardRoute::Power});
+    const auto dagger = MakeCard({"Dagger", CardCategory::Normal, CardRoute::Dagger});
+    const auto plain = MakeCard({"Plain"});
+    const DeckConfig deck = MakeDeck({power, dagger, plain});
+    struct Case {
+        const char* Order;  // P power, D dagger, N routeless, - an empty entry
+        CardRoute Expected;
+    };
+    const Case cases[] = {
+        {"PDPDPDN", CardRoute::None},    // alternating copies tie
+        {"PDPDPDP", CardRoute::Power},
+        {"DD-DPNNN", CardRoute::Dagger}, // an empty entry between copies
+        {"PNNNNND", CardRoute::None},    // routeless cards after a route card count for none
+        {"NPNPNPN", CardRoute::Power},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Order);
+        CardPool runDeck;
+        for (const char* at = c.Order; *at != '\0'; ++at) {
+            switch (*at) {
+                case 'P': runDeck.push_back(MakeCard({"Power", CardCategory::Normal, CardRoute::Power})); break;
+                case 'D': runDeck.push_back(MakeCard({"Dagger", CardCategory::Normal, CardRoute::Dagger})); break;
+                case 'N': runDeck.push_back(MakeCard({"Plain"})); break;
+                default: runDeck.push_back(nullptr); break;
+            }
+        }
+        const DeckRoute* active = DeckRouteResolver(&deck, &runDeck).DetectActiveRoute();
+        EXPECT_EQ(active != nullptr ? active->Route() : CardRoute::None, c.Expected);
+    }
+}
+
+TEST(DeckRouteResolver, ADeckOfManyRoutesCountsEachOfThem) {
+    CardPool cards;
+    std::vector<DeckRoute> routes;
+    for (int i = 0; i < 10; ++i) {
+        cards.push_back(MakeCard({"R" + std::to_string(i), CardCategory::Normal, CardRoute::Power}));
+        routes.emplace_back(CardRoute::Power, CardPool{cards.back()});
+    }
+    const DeckConfig deck(cards, {}, std::move(routes));
+    CardPool runDeck = Copies(cards[9], 4);
+    runDeck.insert(runDeck.end(), 3, cards[0]);
+    EXPECT_EQ(DeckRouteResolver(&deck, &runDeck).DetectActiveRoute(), &deck.Routes()[9]);
+    runDeck.push_back(cards[0]);
+    EXPECT_EQ(DeckRouteResolver(&deck, &runDeck).DetectActiveRoute(), nullptr);
+    runDeck.push_back(cards[0]);
+    EXPECT_EQ(DeckRouteResolver(&deck, &runDeck).DetectActiveRoute(), &deck.Routes()[0]);
+}
+
 // ---- rarity chances and pity ----
 
 TEST(CardOddsResolver, ChancesFollowBasesPityAndNormalisation) {
