@@ -135,6 +135,35 @@ TEST(DeckRouteResolver, ADeckOfManyRoutesCountsEachOfThem) {
     EXPECT_EQ(DeckRouteResolver(&deck, &runDeck).DetectActiveRoute(), &deck.Routes()[0]);
 }
 
+// The deck's own cards and run copies of them (other objects, the same codes) find one route,
+// and so does a copy of the deck, for its own routes.
+TEST(DeckConfig, ADeckCardAndARunCopyOfItFindTheSameRoute) {
+    const auto power = MakeCard({"Power", CardCategory::Normal, CardRoute::Power});
+    const auto dagger = MakeCard({"Dagger", CardCategory::Normal, CardRoute::Dagger});
+    const auto both = MakeCard({"Both", CardCategory::Normal, CardRoute::Power});
+    const auto plain = MakeCard({"Plain"});
+    const auto outside = MakeCard({"Outside", CardCategory::Normal, CardRoute::Dagger});  // in a route only
+    const DeckConfig deck({power, dagger, both, plain, power}, {},
+                          {DeckRoute(CardRoute::Dagger, {dagger, both, outside}), DeckRoute(CardRoute::Power, {power, both})});
+    const DeckConfig copied = deck;
+    struct Case {
+        std::shared_ptr<const Card> card;
+        const char* code;
+        int route;  // index into the deck's routes, -1: none
+    };
+    const Case cases[] = {{power, "Power", 1}, {dagger, "Dagger", 0}, {both, "Both", 1},
+                          {plain, "Plain", -1}, {outside, "Outside", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto runCopy = MakeCard({c.code});
+        for (const DeckConfig* d : {&deck, &copied}) {
+            const DeckRoute* expected = c.route < 0 ? nullptr : &d->Routes()[static_cast<size_t>(c.route)];
+            EXPECT_EQ(d->GetRouteOf(c.card.get()), expected);
+            EXPECT_EQ(d->GetRouteOf(runCopy.get()), expected);
+        }
+    }
+}
+
 // ---- rarity chances and pity ----
 
 TEST(CardOddsResolver, ChancesFollowBasesPityAndNormalisation) {
