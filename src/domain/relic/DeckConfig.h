@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "domain/card/Card.h"
@@ -52,6 +53,10 @@ private:
     };
     // Code -> index into routes_.
     std::unordered_map<std::string, size_t, CodeHash, std::equal_to<>> routeByCode_;
+    // The route index (or NoRoute) of each of the deck's own cards by address, sorted: an offer
+    // asks for the routes of the deck's cards, which this answers without hashing their codes.
+    static constexpr size_t NoRoute = static_cast<size_t>(-1);
+    std::vector<std::pair<const Card*, size_t>> routeByCard_;
 };
 
 }  // namespace cb::domain

@@ -1,5 +1,7 @@
 #include "domain/relic/DeckRouteResolver.h"
 
+#include <array>
+
 namespace cb::domain {
 
 bool DeckRouteResolver::ContainsByCodeName(const std::vector<std::shared_ptr<const Card>>* list, const Card* card) {
@@ -14,15 +16,28 @@ const DeckRoute* DeckRouteResolver::DetectActiveRoute() const {
     if (deck_ == nullptr || userCards_ == nullptr) return nullptr;
     const auto& routes = deck_->Routes();
     if (routes.empty() || userCards_->size() < static_cast<size_t>(DetectionThreshold)) return nullptr;
-    std::vector<int> counts(routes.size(), 0);
+    // A deck has a few routes: their counts stay on the stack unless there are more.
+    constexpr size_t kInline = 8;
+    std::array<int, kInline> inlineCounts{};
+    std::vector<int> heapCounts;
+    if (routes.size() > kInline) heapCounts.assign(routes.size(), 0);
+    int* counts = routes.size() > kInline ? heapCounts.data() : inlineCounts.data();
+    // Copies of a card mostly sit together in a run deck: a run of one code is looked up once.
+    const Card* previous = nullptr;
+    size_t previousRoute = routes.size();
     for (const auto& entry : *userCards_) {
         if (!entry) continue;
-        for (size_t r = 0; r < routes.size(); ++r) {
-            if (ContainsByCodeName(&routes[r].Cards(), entry.get())) {
-                ++counts[r];
-                break;
+        if (previous == nullptr || entry->CodeName() != previous->CodeName()) {
+            previous = entry.get();
+            previousRoute = routes.size();
+            for (size_t r = 0; r < routes.size(); ++r) {
+                if (ContainsByCodeName(&routes[r].Cards(), previous)) {
+                    previousRoute = r;
+                    break;
+                }
             }
         }
+        if (previousRoute < routes.size()) ++counts[previousRoute];
     }
     int best = 0;
     int ties = 0;

@@ -4,7 +4,6 @@
 #include <array>
 #include <span>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -126,20 +125,17 @@ namespace {
 
 enum class Mode { RoutePerSlot, WeightedBuckets, Filtered };
 
-// FNV-1a over a code's bytes; transparent, so views find texts without a copy.
-struct CodeHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const {
-        uint64_t h = 14695981039346656037ull;
-        for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-        return static_cast<size_t>(h);
-    }
-};
-using CodeSet = std::unordered_set<std::string_view, CodeHash, std::equal_to<>>;
 // Codes with their counts, built once per offer and looked up by binary search. Only equal codes
 // need to sit together, so the order is by length first: most compares stop there.
 using CodeCounts = std::vector<std::pair<std::string_view, int32_t>>;
 bool CodeBefore(std::string_view a, std::string_view b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
+// A handful of distinct codes in CodeBefore order, looked up by binary search: no node or
+// bucket is allocated per offer.
+using CodeSet = std::vector<std::string_view>;
+bool Holds(const CodeSet& codes, std::string_view code) {
+    const auto it = std::lower_bound(codes.begin(), codes.end(), code, CodeBefore);
+    return it != codes.end() && *it == code;
+}
 
 // Everything one offer draws against.
 class Offer {
@@ -207,7 +203,7 @@ private:
     bool OfActive(const Card& card) const {
         return active_ != nullptr && RouteOf(card) == active_->Route() && active_->Route() != CardRoute::None;
     }
-    bool LookUpHint(const Card& card) const { return hasHints_ && hints_.count(card.CodeName().view()) != 0; }
+    bool LookUpHint(const Card& card) const { return hasHints_ && Holds(hints_, card.CodeName().view()); }
     bool IsHint(const Card& card) const {
         if (!hasHints_) return false;
         const Facts* facts = FactsOf(card);
@@ -245,7 +241,11 @@ private:
         }
         // Run deck entries whose code is a hint code (a code listed twice counts once).
         CodeSet codes;
-        if (r_.HintCardCodes != nullptr) codes.insert(r_.HintCardCodes->begin(), r_.HintCardCodes->end());
+        if (r_.HintCardCodes != nullptr) {
+            codes.assign(r_.HintCardCodes->begin(), r_.HintCardCodes->end());
+            std::sort(codes.begin(), codes.end(), CodeBefore);
+            codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        }
         int32_t owned = 0;
         for (const auto code : codes) owned += CountInRunDeck(code);
         if (!codes.empty() && owned < CardRewardPicker::HintDisableOwnedCount) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -81,6 +82,85 @@ TEST(DeckRouteResolver, ARunCardCountsForTheFirstRouteListingItsCode) {
         runDeck.push_back(nullptr);
         const DeckRoute* active = DeckRouteResolver(&deck, &runDeck).DetectActiveRoute();
         EXPECT_EQ(active != nullptr ? active->Route() : CardRoute::None, c.Expected);
+    }
+}
+
+// Every entry is a card of its own, as run copies are; the order is the run deck's.
+TEST(DeckRouteResolver, ACodeCountsAlikeWhereverItsCopiesSitInTheRunDeck) {
+    const auto power = MakeCard({"Power", CardCategory::Normal, CardRoute::Power});
+    const auto dagger = MakeCard({"Dagger", CardCategory::Normal, CardRoute::Dagger});
+    const auto plain = MakeCard({"Plain"});
+    const DeckConfig deck = MakeDeck({power, dagger, plain});
+    struct Case {
+        const char* Order;  // P power, D dagger, N routeless, - an empty entry
+        CardRoute Expected;
+    };
+    const Case cases[] = {
+        {"PDPDPDN", CardRoute::None},    // alternating copies tie
+        {"PDPDPDP", CardRoute::Power},
+        {"DD-DPNNN", CardRoute::Dagger}, // an empty entry between copies
+        {"PNNNNND", CardRoute::None},    // routeless cards after a route card count for none
+        {"NPNPNPN", CardRoute::Power},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Order);
+        CardPool runDeck;
+        for (const char* at = c.Order; *at != '\0'; ++at) {
+            switch (*at) {
+                case 'P': runDeck.push_back(MakeCard({"Power", CardCategory::Normal, CardRoute::Power})); break;
+                case 'D': runDeck.push_back(MakeCard({"Dagger", CardCategory::Normal, CardRoute::Dagger})); break;
+                case 'N': runDeck.push_back(MakeCard({"Plain"})); break;
+                default: runDeck.push_back(nullptr); break;
+            }
+        }
+        const DeckRoute* active = DeckRouteResolver(&deck, &runDeck).DetectActiveRoute();
+        EXPECT_EQ(active != nullptr ? active->Route() : CardRoute::None, c.Expected);
+    }
+}
+
+TEST(DeckRouteResolver, ADeckOfManyRoutesCountsEachOfThem) {
+    CardPool cards;
+    std::vector<DeckRoute> routes;
+    for (int i = 0; i < 10; ++i) {
+        cards.push_back(MakeCard({"R" + std::to_string(i), CardCategory::Normal, CardRoute::Power}));
+        routes.emplace_back(CardRoute::Power, CardPool{cards.back()});
+    }
+    const DeckConfig deck(cards, {}, std::move(routes));
+    CardPool runDeck = Copies(cards[9], 4);
+    runDeck.insert(runDeck.end(), 3, cards[0]);
+    EXPECT_EQ(DeckRouteResolver(&deck, &runDeck).DetectActiveRoute(), &deck.Routes()[9]);
+    runDeck.push_back(cards[0]);
+    EXPECT_EQ(DeckRouteResolver(&deck, &runDeck).DetectActiveRoute(), nullptr);
+    runDeck.push_back(cards[0]);
+    EXPECT_EQ(DeckRouteResolver(&deck, &runDeck).DetectActiveRoute(), &deck.Routes()[0]);
+}
+
+// The deck's own cards and run copies of them (other objects, the same codes) find one route,
+// and so does a copy of the deck, for its own routes.
+TEST(DeckConfig, ADeckCardAndARunCopyOfItFindTheSameRoute) {
+    const auto power = MakeCard({"Power", CardCategory::Normal, CardRoute::Power});
+    const auto dagger = MakeCard({"Dagger", CardCategory::Normal, CardRoute::Dagger});
+    const auto both = MakeCard({"Both", CardCategory::Normal, CardRoute::Power});
+    const auto plain = MakeCard({"Plain"});
+    const auto outside = MakeCard({"Outside", CardCategory::Normal, CardRoute::Dagger});  // in a route only
+    const DeckConfig deck({power, dagger, both, plain, power}, {},
+                          {DeckRoute(CardRoute::Dagger, {dagger, both, outside}), DeckRoute(CardRoute::Power, {power, both})});
+    const DeckConfig copied = deck;
+    struct Case {
+        std::shared_ptr<const Card> card;
+        const char* code;
+        int route;  // index into the deck's routes, -1: none
+    };
+    const Case cases[] = {{power, "Power", 1}, {dagger, "Dagger", 0}, {both, "Both", 1},
+                          {plain, "Plain", -1}, {outside, "Outside", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto runCopy = MakeCard({c.code});
+        for (const DeckConfig* d : {&deck, &copied}) {
+            const DeckRoute* expected = c.route < 0 ? nullptr : &d->Routes()[static_cast<size_t>(c.route)];
+            EXPECT_EQ(d->GetRouteOf(c.card.get()), expected);
+            EXPECT_EQ(d->GetRouteOf(runCopy.get()), expected);
+        }
     }
 }
 
@@ -414,6 +494,54 @@ TEST(CardRewardPicker, TheHintGuaranteeNeedsARunDeckWithoutHintCards) {
         EXPECT_TRUE(offersHint({}, seed));
         EXPECT_FALSE(offersHint(Copies(hint, 1), seed));  // one owned: weighting only
         EXPECT_FALSE(offersHint(Copies(hint, 2), seed));  // two owned: nothing
+    }
+}
+
+TEST(CardRewardPicker, HintCodesMatchByTheWholeCodeAndAListedTwiceCodeCountsOnce) {
+    // Per-slot routes with one routeless hint card: while the hints hold, a slot of its rarity
+    // becomes the hint card in every offer; once off, it shows only when the routeless slot
+    // draws it (one in five).
+    const auto hint = MakeCard({"Hint"});
+    const CardPool pool{MakeCard({"P1", CardCategory::Normal, CardRoute::Power}),
+                        MakeCard({"D1", CardCategory::Normal, CardRoute::Dagger}),
+                        MakeCard({"C1"}),
+                        MakeCard({"C2"}),
+                        MakeCard({"C3"}),
+                        MakeCard({"C4"}),
+                        hint};
+    const DeckConfig deck = MakeDeck(pool);
+    const CardOdds odds = DefaultOdds(0.0f, 0.0f);
+    const CampaignPityState pity;
+    struct Case {
+        std::vector<std::string> codes;
+        int owned;
+        bool always;
+    };
+    const Case cases[] = {
+        {{"Hint", "Hint"}, 1, true},                // one copy owned, however often listed
+        {{"LongerCode", "Hint", "A", "Zz"}, 1, true},  // found among codes of other lengths
+        {{"Hint"}, 2, false},                       // two owned: the hints are off
+        {{"Hint", "Zz", "Hint"}, 2, false},
+        {{"Hin", "Hints", "hint"}, 0, false},       // no code is the card's
+    };
+    for (const Case& c : cases) {
+        const CardPool runDeck = Copies(hint, c.owned);
+        int offered = 0;
+        constexpr int kOffers = 200;
+        for (int seed = 0; seed < kOffers; ++seed) {
+            DungeonRandom random(seed);
+            auto request = BaseRequest(deck, runDeck, pool, pity, odds, random);
+            request.ExcludeCommon = true;
+            request.HintCardCodes = &c.codes;
+            const auto cards = CardRewardPicker::Pick(request).Cards;
+            offered += std::count(cards.begin(), cards.end(), hint) > 0 ? 1 : 0;
+        }
+        if (c.always) {
+            EXPECT_EQ(offered, kOffers) << c.codes.size() << " codes, " << c.owned << " owned";
+        } else {
+            EXPECT_GT(offered, 0) << c.codes.size() << " codes, " << c.owned << " owned";
+            EXPECT_LT(offered, kOffers / 2) << c.codes.size() << " codes, " << c.owned << " owned";
+        }
     }
 }
 
