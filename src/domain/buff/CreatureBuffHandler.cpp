@@ -398,7 +398,7 @@ Task<void> CreatureBuffHandler::EndBuff(Buff& buff, CancellationToken token) {
         }
         if (!failure && !step.IsCompleted()) return EndAfterStep(std::move(step), std::move(held), std::move(life));
         if (!failure && !step.IsCompletedSuccessfully()) failure = step.Exception();
-        Remove(held, life);
+        Remove(this, held, life);
         if (failure) return Task<void>::FromException(std::move(failure));
         return Task<void>::CompletedTask();
     } catch (...) {
@@ -414,14 +414,17 @@ Task<void> CreatureBuffHandler::EndAfterStep(Task<void> step, BuffPtr held, std:
         // The buff leaves the list whatever its end step did; the failure still reaches the caller.
         failure = std::current_exception();
     }
-    Remove(held, life);
+    Remove(this, held, life);
     if (failure) std::rethrow_exception(failure);
 }
 
-void CreatureBuffHandler::Remove(const BuffPtr& held, const std::weak_ptr<const char>& life) {
+void CreatureBuffHandler::Remove(CreatureBuffHandler* self, const BuffPtr& held, const std::weak_ptr<const char>& life) {
     held->Internal_EndLifetime();
     // The list may have gone while the end step ran: then only the buff's own lifetime ends.
-    if (life.expired()) return;
+    if (!life.expired()) self->Unlist(held);
+}
+
+void CreatureBuffHandler::Unlist(const BuffPtr& held) {
     buffs_.erase(std::remove(buffs_.begin(), buffs_.end(), held), buffs_.end());
     Reindex();
     if (latestApplied_ == held) latestApplied_.reset();

@@ -153,8 +153,11 @@ private:
     ::cb::platform::async::Task<void> Reduce(BuffPtr buff, int32_t count, ::cb::platform::async::CancellationToken token);
     // EndBuff's rest once its end step, still running when EndBuff returned, is over.
     ::cb::platform::async::Task<void> EndAfterStep(::cb::platform::async::Task<void> step, BuffPtr held, std::weak_ptr<const char> life);
-    // An ended buff's lifetime ends; while the list lives it leaves it, with OnEndBuff.
-    void Remove(const BuffPtr& held, const std::weak_ptr<const char>& life);
+    // An ended buff's lifetime ends; while the list lives it leaves it, with OnEndBuff. Static,
+    // with the list passed in: the end step may have freed the list, and a member call on a
+    // freed list is undefined even when it touches nothing of it.
+    static void Remove(CreatureBuffHandler* self, const BuffPtr& held, const std::weak_ptr<const char>& life);
+    void Unlist(const BuffPtr& held);
     // ClearAll's rest once an end, still running when ClearAll returned, is over.
     ::cb::platform::async::Task<void> ClearAfterEnd(::cb::platform::async::Task<void> ending, BuffPtr first, std::weak_ptr<const char> life,
                                                     ::cb::platform::async::CancellationToken token);
