@@ -119,17 +119,23 @@ void HandsSort::Reserve(size_t cards) {
     KeptBattleLists<HandCard*>::Lend(scratch_, cards);
 }
 
-HandCard* HandsSort::Acquire(domain::Card* card) {
+// Every draw passes here, and past a battle's first hands a recycled card is at hand: that path
+// is kept inline in the draw, making a new card out of it.
+inline HandCard* HandsSort::Acquire(domain::Card* card) {
     HandCard* handCard = nullptr;
-    if (!free_.empty()) {
+    if (!free_.empty()) [[likely]] {
         handCard = free_.back();
         free_.pop_back();
     } else {
-        made_.push_back(std::make_unique<HandCard>(*table_));
-        handCard = made_.back().get();
+        handCard = MakeHandCard();
     }
     handCard->Bind(card);
     return handCard;
+}
+
+HandCard* HandsSort::MakeHandCard() {
+    made_.push_back(std::make_unique<HandCard>(*table_));
+    return made_.back().get();
 }
 
 void HandsSort::Recycle(HandCard* handCard) {

@@ -109,12 +109,14 @@ public:
     // (hand card, from where) when a card has joined the hand by AddHand; the screens only watch it.
     Event<HandCard*, HandEnter>& OnHandEnter() { return handEnter_; }
 
-    // A recycled or new hand card bound to the card, alive and not yet in the hand.
-    HandCard* Acquire(domain::Card* card);
     // Gives a destroyed hand card back for reuse.
     void Recycle(HandCard* handCard);
 
 private:
+    // A recycled or new hand card bound to the card, alive and not yet in the hand (inline in the
+    // draw, defined where it is used).
+    HandCard* Acquire(domain::Card* card);
+    HandCard* MakeHandCard();
     void RunDraw();
     domain::Card* TryPopForDraw();
     int32_t IndexOf(const HandCard* handCard) const;
