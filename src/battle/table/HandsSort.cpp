@@ -200,7 +200,9 @@ void HandsSort::RemoveHandVanish(domain::IHandCard* handCard) {
     RemoveHandAt(index, HandLeave::Vanished);
 }
 
-void HandsSort::RemoveHandAt(int32_t index, HandLeave how) {
+// Every discard takes its card out here: kept inline in the discard, so the hand walk that found
+// the card and the removal share one call.
+[[gnu::always_inline]] inline void HandsSort::TakeOutAt(int32_t index, HandLeave how) {
     HandCard* card = At(index);
     hand_.erase(hand_.begin() + index);
     card->SetHooked(false);
@@ -211,11 +213,13 @@ void HandsSort::RemoveHandAt(int32_t index, HandLeave how) {
     card->Destroy();
 }
 
+void HandsSort::RemoveHandAt(int32_t index, HandLeave how) { TakeOutAt(index, how); }
+
 void HandsSort::TakeOutAndDestroy(HandCard* handCard, HandLeave how) {
     if (!handCard) return;
     const int32_t index = IndexOf(handCard);
     if (index >= 0) {
-        RemoveHandAt(index, how);
+        TakeOutAt(index, how);
         return;
     }
     handLeave_.Raise(handCard, how);

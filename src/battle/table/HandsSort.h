@@ -117,6 +117,8 @@ private:
     // draw, defined where it is used).
     HandCard* Acquire(domain::Card* card);
     HandCard* MakeHandCard();
+    // RemoveHandAt's work, inline where a discard takes its card out.
+    void TakeOutAt(int32_t index, HandLeave how);
     void RunDraw();
     domain::Card* TryPopForDraw();
     int32_t IndexOf(const HandCard* handCard) const;
