@@ -97,17 +97,24 @@ void HandsSort::RunDraw() {
     if (ended) drawComplete_.Raise();
 }
 
-domain::Card* HandsSort::TryPopForDraw() {
+// Every draw passes here: the plain pop stays inline in the draw, a guided battle's scripted
+// order goes out of line.
+inline domain::Card* HandsSort::TryPopForDraw() {
     HandsDeck& deck = table_->Deck();
     if (deck.Cards().empty()) return nullptr;
-    IScriptedDrawQueue* scripted = table_->ScriptedDraw();
-    while (scripted && scripted->IsActive()) {
-        const auto code = scripted->NextCode();
+    if (IScriptedDrawQueue* scripted = table_->ScriptedDraw(); scripted && scripted->IsActive()) [[unlikely]]
+        if (domain::Card* card = TakeScripted(deck, *scripted)) return card;
+    return deck.PopTop();
+}
+
+domain::Card* HandsSort::TakeScripted(HandsDeck& deck, IScriptedDrawQueue& scripted) {
+    do {
+        const auto code = scripted.NextCode();
         if (!code) break;
         if (domain::Card* card = deck.TakeFirstOfCode(*code)) return card;
-        log::Error("[DeterministicCardDraw] 덱에 '" + *code + "' 카드 없음 — 다음 큐로 스킵 (Scenario=" + scripted->ScenarioId() + ")");
-    }
-    return deck.PopTop();
+        log::Error("[DeterministicCardDraw] 덱에 '" + *code + "' 카드 없음 — 다음 큐로 스킵 (Scenario=" + scripted.ScenarioId() + ")");
+    } while (scripted.IsActive());
+    return nullptr;
 }
 
 void HandsSort::Reserve(size_t cards) {

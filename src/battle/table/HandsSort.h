@@ -24,6 +24,8 @@ class Creature;
 namespace cb::battle {
 
 class HandCard;
+class HandsDeck;
+class IScriptedDrawQueue;
 class UICardHands;
 
 // How a card left the hand, for the last look the screens give it: destroyed without a show, onto
@@ -121,6 +123,8 @@ private:
     void TakeOutAt(int32_t index, HandLeave how);
     void RunDraw();
     domain::Card* TryPopForDraw();
+    // The first card of the script's next codes the draw pile holds, if any (scripted is active).
+    domain::Card* TakeScripted(HandsDeck& deck, IScriptedDrawQueue& scripted);
     int32_t IndexOf(const HandCard* handCard) const;
 
     UICardHands* table_;
