@@ -123,6 +123,15 @@ bool HandCard::ChangeState(domain::HandCardMode mode, bool clearPreviewMarks) {
 }
 
 bool HandCard::ChangeState(domain::HandCardMode mode, bool clearPreviewMarks, bool canInteract) {
+    // A sweep back to origin meets mostly cards that already rest there: for those no drag ends
+    // and the lock cannot refuse, so only the hooks of a kept origin run.
+    if (mode == domain::HandCardMode::Origin && mode_ == domain::HandCardMode::Origin && alive_) {
+        table_->OnCardMode(*this, mode);
+        domain::IBattleContext* context = table_->Context();
+        if (card_) card_->OnHandCardModeKeptOrigin(context, clearPreviewMarks);
+        RefreshGray(canInteract);
+        return card_ && context && clearPreviewMarks;
+    }
     return ApplyMode(mode, clearPreviewMarks, &canInteract);
 }
 

@@ -97,17 +97,24 @@ void HandsSort::RunDraw() {
     if (ended) drawComplete_.Raise();
 }
 
-domain::Card* HandsSort::TryPopForDraw() {
+// Every draw passes here: the plain pop stays inline in the draw, a guided battle's scripted
+// order goes out of line.
+inline domain::Card* HandsSort::TryPopForDraw() {
     HandsDeck& deck = table_->Deck();
     if (deck.Cards().empty()) return nullptr;
-    IScriptedDrawQueue* scripted = table_->ScriptedDraw();
-    while (scripted && scripted->IsActive()) {
-        const auto code = scripted->NextCode();
+    if (IScriptedDrawQueue* scripted = table_->ScriptedDraw(); scripted && scripted->IsActive()) [[unlikely]]
+        if (domain::Card* card = TakeScripted(deck, *scripted)) return card;
+    return deck.PopTop();
+}
+
+domain::Card* HandsSort::TakeScripted(HandsDeck& deck, IScriptedDrawQueue& scripted) {
+    do {
+        const auto code = scripted.NextCode();
         if (!code) break;
         if (domain::Card* card = deck.TakeFirstOfCode(*code)) return card;
-        log::Error("[DeterministicCardDraw] 덱에 '" + *code + "' 카드 없음 — 다음 큐로 스킵 (Scenario=" + scripted->ScenarioId() + ")");
-    }
-    return deck.PopTop();
+        log::Error("[DeterministicCardDraw] 덱에 '" + *code + "' 카드 없음 — 다음 큐로 스킵 (Scenario=" + scripted.ScenarioId() + ")");
+    } while (scripted.IsActive());
+    return nullptr;
 }
 
 void HandsSort::Reserve(size_t cards) {
@@ -119,17 +126,23 @@ void HandsSort::Reserve(size_t cards) {
     KeptBattleLists<HandCard*>::Lend(scratch_, cards);
 }
 
-HandCard* HandsSort::Acquire(domain::Card* card) {
+// Every draw passes here, and past a battle's first hands a recycled card is at hand: that path
+// is kept inline in the draw, making a new card out of it.
+inline HandCard* HandsSort::Acquire(domain::Card* card) {
     HandCard* handCard = nullptr;
-    if (!free_.empty()) {
+    if (!free_.empty()) [[likely]] {
         handCard = free_.back();
         free_.pop_back();
     } else {
-        made_.push_back(std::make_unique<HandCard>(*table_));
-        handCard = made_.back().get();
+        handCard = MakeHandCard();
     }
     handCard->Bind(card);
     return handCard;
+}
+
+HandCard* HandsSort::MakeHandCard() {
+    made_.push_back(std::make_unique<HandCard>(*table_));
+    return made_.back().get();
 }
 
 void HandsSort::Recycle(HandCard* handCard) {
@@ -194,7 +207,9 @@ void HandsSort::RemoveHandVanish(domain::IHandCard* handCard) {
     RemoveHandAt(index, HandLeave::Vanished);
 }
 
-void HandsSort::RemoveHandAt(int32_t index, HandLeave how) {
+// Every discard takes its card out here: kept inline in the discard, so the hand walk that found
+// the card and the removal share one call.
+[[gnu::always_inline]] inline void HandsSort::TakeOutAt(int32_t index, HandLeave how) {
     HandCard* card = At(index);
     hand_.erase(hand_.begin() + index);
     card->SetHooked(false);
@@ -205,11 +220,13 @@ void HandsSort::RemoveHandAt(int32_t index, HandLeave how) {
     card->Destroy();
 }
 
+void HandsSort::RemoveHandAt(int32_t index, HandLeave how) { TakeOutAt(index, how); }
+
 void HandsSort::TakeOutAndDestroy(HandCard* handCard, HandLeave how) {
     if (!handCard) return;
     const int32_t index = IndexOf(handCard);
     if (index >= 0) {
-        RemoveHandAt(index, how);
+        TakeOutAt(index, how);
         return;
     }
     handLeave_.Raise(handCard, how);

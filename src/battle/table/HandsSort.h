@@ -24,6 +24,8 @@ class Creature;
 namespace cb::battle {
 
 class HandCard;
+class HandsDeck;
+class IScriptedDrawQueue;
 class UICardHands;
 
 // How a card left the hand, for the last look the screens give it: destroyed without a show, onto
@@ -109,14 +111,20 @@ public:
     // (hand card, from where) when a card has joined the hand by AddHand; the screens only watch it.
     Event<HandCard*, HandEnter>& OnHandEnter() { return handEnter_; }
 
-    // A recycled or new hand card bound to the card, alive and not yet in the hand.
-    HandCard* Acquire(domain::Card* card);
     // Gives a destroyed hand card back for reuse.
     void Recycle(HandCard* handCard);
 
 private:
+    // A recycled or new hand card bound to the card, alive and not yet in the hand (inline in the
+    // draw, defined where it is used).
+    HandCard* Acquire(domain::Card* card);
+    HandCard* MakeHandCard();
+    // RemoveHandAt's work, inline where a discard takes its card out.
+    void TakeOutAt(int32_t index, HandLeave how);
     void RunDraw();
     domain::Card* TryPopForDraw();
+    // The first card of the script's next codes the draw pile holds, if any (scripted is active).
+    domain::Card* TakeScripted(HandsDeck& deck, IScriptedDrawQueue& scripted);
     int32_t IndexOf(const HandCard* handCard) const;
 
     UICardHands* table_;
