@@ -734,6 +734,70 @@ TEST_F(RosterTest, KeptDecksTakeTheirCardsFromTheLookupAndTablesOfTheMoment) {
     expectStrikesOf(12, "another lookup");
 }
 
+// A buddy's deck is its starting deck, then the cards the run lists as acquired by it now, each
+// from the lookup and tables of the moment, however the list changed since the last battle.
+TEST_F(RosterTest, AcquiredCardsJoinEachBattlesDeckAsTheRunListsThemNow) {
+    // Bram's starting deck at tier 0: one Defend. Strike and Defend under other ids.
+    const auto strikeAs = [](int32_t strikeId) {
+        tables::SpecRowSet rows;
+        auto bram = tables::testing::MakeBuddy(2, "Bram");
+        bram.Cards = {"Defend,0,1"};
+        rows.Buddy = {bram};
+        for (const auto& [id, code] : {std::pair<int32_t, const char*>{strikeId, "Strike"}, {strikeId + 1, "Defend"}}) {
+            rows.Card.push_back(tables::testing::MakeCard(id, code));
+            tables::Card_AbilityRow ability{};
+            ability.Id = id;
+            ability.CardCode = code;
+            ability.ExecuteBehaviors = "[]";
+            rows.Card_Ability.push_back(ability);
+        }
+        return tables::SpecTables::Build(std::move(rows));
+    };
+    catalog::SpecLookup other;
+    other.Build(strikeAs(12));
+    // Decks in order, so that they can be compared.
+    roster.Bind(ServicesShuffledBy(nullptr));
+    roster.RebuildRoster();
+    using Deck = std::vector<std::pair<std::string, int32_t>>;
+    enum class Tables { Same, BuiltAgain, OtherLookup };
+    struct Step {
+        const char* how;
+        std::vector<std::string> acquired;
+        Tables tables;
+        Deck deck;
+        int32_t ghosts;  // warnings for the code the tables lack
+    } steps[] = {
+        {"none acquired", {}, Tables::Same, {{"Defend", 2}}, 0},
+        {"one acquired", {"Strike"}, Tables::Same, {{"Defend", 2}, {"Strike", 1}}, 0},
+        {"grown, with a code the tables lack", {"Strike", "Ghost", "Defend"}, Tables::Same, {{"Defend", 2}, {"Strike", 1}, {"Defend", 2}}, 1},
+        {"written anew", {"Defend", "Strike"}, Tables::Same, {{"Defend", 2}, {"Defend", 2}, {"Strike", 1}}, 0},
+        {"the same again", {"Defend", "Strike"}, Tables::Same, {{"Defend", 2}, {"Defend", 2}, {"Strike", 1}}, 0},
+        {"shortened", {"Defend"}, Tables::Same, {{"Defend", 2}, {"Defend", 2}}, 0},
+        {"grown again", {"Defend", "Strike"}, Tables::Same, {{"Defend", 2}, {"Defend", 2}, {"Strike", 1}}, 0},
+        {"the tables built again", {"Defend", "Strike"}, Tables::BuiltAgain, {{"Defend", 10}, {"Defend", 10}, {"Strike", 9}}, 0},
+        {"another lookup", {"Defend", "Strike"}, Tables::OtherLookup, {{"Defend", 13}, {"Defend", 13}, {"Strike", 12}}, 0},
+    };
+    for (const Step& step : steps) {
+        const std::vector<std::string> owners(step.acquired.size(), "Bram");
+        Run().SetBuddyAcquiredCards(&owners, &step.acquired);
+        if (step.tables == Tables::BuiltAgain) lookup.Build(strikeAs(9));
+        if (step.tables == Tables::OtherLookup) {
+            BuddyBattleHandler::Services services = ServicesShuffledBy(nullptr);
+            services.Lookup = &other;
+            roster.Bind(std::move(services));
+        }
+        log::LogCapture capture;
+        // The roster keeps the buddy object it has: only the hand states are seeded again.
+        roster.ResetHandsStatesForBattle();
+        EXPECT_EQ(capture.Count(log::Level::Warning, "Buddy=Bram Card=Ghost"), step.ghosts) << step.how;
+        const domain::BuddyHandsState* state = roster.HandsStateOf("Bram");
+        ASSERT_NE(state, nullptr) << step.how;
+        Deck deck;
+        for (const domain::Card* card : state->Deck) deck.emplace_back(card->CodeName().view(), card->ID());
+        EXPECT_EQ(deck, step.deck) << step.how;
+    }
+}
+
 // The roster keeps the buddy objects it read, but only for the lookup and tables they came
 // from: after the tables were built again, or with another lookup bound, the roster holds the
 // objects of the moment, and a buddy the new tables lack is left out.
