@@ -73,9 +73,16 @@ void BuddyBattleHandler::StartOver() {
     retiredStates_.clear();
     for (auto& [code, state] : handsStates_) KeepPileStorage(*state);
     handsStates_.clear();
+    // Out of sight, not gone: the next rebuild may take them back.
+    standbyMade_ = rosterMade_;
+    standbyLatched_ = rosterMade_ && orderLatched_;
+    std::swap(allyOrder_, standbyOrder_);
+    std::swap(orderDead_, standbyOrderDead_);
     allyOrder_.clear();
     orderLatched_ = false;
+    std::swap(formation_, standbyFormation_);
     formation_.clear();
+    std::swap(roster_, standbyRoster_);
     roster_.clear();
     rosterMade_ = false;
     services_ = Services();
@@ -128,6 +135,7 @@ const std::vector<std::string>& BuddyBattleHandler::DeadCodes() const {
 void BuddyBattleHandler::RebuildRoster() {
     catalog::SpecLookup* lookup = Lookup();
     if (services_.Records == nullptr || lookup == nullptr) {
+        standbyMade_ = false;
         roster_.clear();
         formation_.clear();
         rosterMade_ = false;
@@ -144,6 +152,23 @@ void BuddyBattleHandler::RebuildRoster() {
         LatchAllyOrder();
         return;
     }
+    // The same for the roster a start-over put out of sight: it is taken back, with its order.
+    if (standbyMade_ && sameBuddies && formationRead_ == standbyFormation_ && DeadCodes() == rosterDead_) {
+        standbyMade_ = false;
+        std::swap(formation_, standbyFormation_);
+        std::swap(roster_, standbyRoster_);
+        rosterMade_ = true;
+        if (standbyLatched_) {
+            std::swap(allyOrder_, standbyOrder_);
+            std::swap(orderDead_, standbyOrderDead_);
+            orderLatched_ = true;
+        } else {
+            orderLatched_ = false;
+        }
+        LatchAllyOrder();
+        return;
+    }
+    standbyMade_ = false;
     std::swap(formation_, formationRead_);
     orderLatched_ = false;
     roster_.clear();

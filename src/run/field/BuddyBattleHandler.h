@@ -114,7 +114,8 @@ public:
     // told, as at its end) and the roster, order, hand states (their cards left to the context),
     // turn, stage and pending revives gone, with a new lifetime token. The buddies' shown names,
     // starting decks and formation buddy objects stay, as they follow the language, table, lookup
-    // and buddy object of the moment; the lists keep their storage.
+    // and buddy object of the moment, and so do the roster and order out of sight, taken back by
+    // a rebuild that would make them again; the lists keep their storage.
     void StartOver();
 
     // ---- roster and order
@@ -282,6 +283,17 @@ private:
     std::vector<std::string> orderDead_;
     bool rosterMade_ = false;
     bool orderLatched_ = false;
+    // A start-over's roster and order, with the formation and fallen they were made from, kept
+    // aside (a new handler shows none) until the next rebuild: one over the same formation,
+    // fallen buddies and buddy objects takes them back instead of making them again, as the
+    // simulator's next battle does; any other rebuild drops them. Only a roster its rebuild made
+    // (no revive or death since) is kept, and its order only when latched over its formation.
+    std::vector<std::shared_ptr<const domain::Buddy>> standbyRoster_;
+    std::vector<std::string> standbyFormation_;
+    domain::AllyRoundOrder::Order standbyOrder_;
+    std::vector<std::string> standbyOrderDead_;
+    bool standbyMade_ = false;
+    bool standbyLatched_ = false;
     // The run's fallen buddies (none without the run).
     const std::vector<std::string>& DeadCodes() const;
     // Insertion-ordered: the order cards are destroyed in follows the roster.

@@ -82,6 +82,16 @@ public:
 
 // Two buddies: Kitsu (hand 3, mana 2, a deck of five at tier 1 with a card the tables lack) and
 // Bram (no hand count, no mana: the fallbacks).
+// A card row of the code under the id, with an ability row that executes nothing.
+void AddPlainCard(tables::SpecRowSet& rows, int32_t id, const char* code) {
+    rows.Card.push_back(tables::testing::MakeCard(id, code));
+    tables::Card_AbilityRow ability{};
+    ability.Id = id;
+    ability.CardCode = code;
+    ability.ExecuteBehaviors = "[]";
+    rows.Card_Ability.push_back(ability);
+}
+
 class RosterTest : public ::testing::Test {
 protected:
     RosterTest() {
@@ -98,15 +108,7 @@ protected:
         bram.AtkPercent = 30;
         bram.Cards = {"Defend,0,1"};
         rows.Buddy = {kitsu, bram};
-        for (const char* code : {"Strike", "Defend"}) {
-            const int32_t id = static_cast<int32_t>(rows.Card.size()) + 1;
-            rows.Card.push_back(tables::testing::MakeCard(id, code));
-            tables::Card_AbilityRow ability{};
-            ability.Id = id;
-            ability.CardCode = code;
-            ability.ExecuteBehaviors = "[]";
-            rows.Card_Ability.push_back(ability);
-        }
+        for (const char* code : {"Strike", "Defend"}) AddPlainCard(rows, static_cast<int32_t>(rows.Card.size()) + 1, code);
         {
             // A special card for a buddy to have equipped.
             const int32_t id = static_cast<int32_t>(rows.Card.size()) + 1;
@@ -285,6 +287,87 @@ TEST_F(RosterTest, ARosterRebuiltAgainAndAgainIsTheRosterANewHandlerBuilds) {
             EXPECT_EQ(roster.Roster(), fresh.Roster()) << step.how;
         }
         EXPECT_EQ(roster.AllyOrder(), fresh.AllyOrder()) << step.how;
+    }
+}
+
+// A handler started over shows no roster and no order, and its next rebuild gives what a new
+// handler's gives, whatever changed since the roster it had was made: nothing, the formation,
+// the fallen, the roster by hand, the tables, the records, a rebuild without records between.
+TEST_F(RosterTest, AStartedOverHandlersNextRosterIsTheRosterANewHandlerBuilds) {
+    FakeRecords others;
+    others.formation = {"Bram", "@player"};
+    others.tiers = records.tiers;
+    const auto setDead = [&](std::vector<std::string> dead) { Run().SetDeadBuddyCodes(&dead); };
+    const auto bound = [&](const FakeRecords* with) {
+        BuddyBattleHandler::Services services = ServicesShuffledBy(shuffle.get());
+        services.Records = with;
+        return services;
+    };
+    const FakeRecords* current = &records;
+    struct Step {
+        const char* how;
+        std::function<void()> beforeStartOver;  // after the last step's rebuild
+        std::function<void()> afterStartOver;   // before the rebuild
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}, [] {}},
+        {"nothing changed again", [] {}, [] {}},
+        {"a reordered formation", [] {}, [&] { records.formation = {"Bram", "@player", "Kitsu"}; }},
+        {"Kitsu fallen", [] {}, [&] { setDead({"Kitsu"}); }},
+        {"Kitsu back", [] {}, [&] { setDead({}); }},
+        {"the order latched over a fall that healed before the start-over", [&] {
+             setDead({"Bram"});
+             (void)roster.LatchAllyOrder();
+             setDead({});
+         }, [] {}},
+        {"the order latched over a fall that healed, and again after the start-over", [&] {
+             setDead({"Bram"});
+             (void)roster.LatchAllyOrder();
+             setDead({});
+         }, [&] { (void)roster.LatchAllyOrder(); }},
+        {"Kitsu inserted by hand while fallen", [&] {
+             setDead({"Kitsu"});
+             roster.RebuildRoster();
+             roster.InsertRosterInFormationOrder(lookup.BuddyObject("Kitsu"));
+         }, [] {}},
+        {"Kitsu back once more", [] {}, [&] { setDead({}); }},
+        {"a rebuild without records between", [] {}, [&] {
+             roster.Bind(bound(nullptr));
+             roster.RebuildRoster();
+             roster.Bind(bound(current));
+         }},
+        {"started over twice", [&] { roster.StartOver(); }, [] {}},
+        {"the tables built again", [] {}, [&] {
+             tables::SpecRowSet rows;
+             rows.Buddy.push_back(tables::testing::MakeBuddy(1, "Bram"));
+             rows.Buddy.push_back(tables::testing::MakeBuddy(2, "Kitsu"));
+             lookup.Build(tables::SpecTables::Build(std::move(rows)));
+         }},
+        {"other records with another formation", [] {}, [&] { current = &others; }},
+        {"other records with the first formation", [] {}, [&] {
+             others.formation = records.formation;
+             current = &others;
+         }},
+    };
+    roster.RebuildRoster();
+    for (const Step& step : steps) {
+        step.beforeStartOver();
+        roster.StartOver();
+        EXPECT_TRUE(roster.Roster().empty()) << step.how;
+        EXPECT_TRUE(roster.AllyOrder().empty()) << step.how;
+        step.afterStartOver();
+        roster.Bind(bound(current));
+        roster.RebuildRoster();
+        BuddyBattleHandler fresh;
+        fresh.Bind(bound(current));
+        fresh.RebuildRoster();
+        EXPECT_EQ(roster.Roster(), fresh.Roster()) << step.how;
+        EXPECT_EQ(roster.AllyOrder(), fresh.AllyOrder()) << step.how;
+        // Rebuilt again and latched, it still stands as the new handler's.
+        roster.RebuildRoster();
+        EXPECT_EQ(roster.Roster(), fresh.Roster()) << step.how << " (rebuilt again)";
+        EXPECT_EQ(roster.AllyOrder(), roster.LatchAllyOrder()) << step.how;
+        EXPECT_EQ(roster.AllyOrder(), fresh.AllyOrder()) << step.how << " (rebuilt again)";
     }
 }
 
@@ -743,14 +826,8 @@ TEST_F(RosterTest, AcquiredCardsJoinEachBattlesDeckAsTheRunListsThemNow) {
         auto bram = tables::testing::MakeBuddy(2, "Bram");
         bram.Cards = {"Defend,0,1"};
         rows.Buddy = {bram};
-        for (const auto& [id, code] : {std::pair<int32_t, const char*>{strikeId, "Strike"}, {strikeId + 1, "Defend"}}) {
-            rows.Card.push_back(tables::testing::MakeCard(id, code));
-            tables::Card_AbilityRow ability{};
-            ability.Id = id;
-            ability.CardCode = code;
-            ability.ExecuteBehaviors = "[]";
-            rows.Card_Ability.push_back(ability);
-        }
+        AddPlainCard(rows, strikeId, "Strike");
+        AddPlainCard(rows, strikeId + 1, "Defend");
         return tables::SpecTables::Build(std::move(rows));
     };
     catalog::SpecLookup other;
