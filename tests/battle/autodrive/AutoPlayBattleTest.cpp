@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -153,6 +154,12 @@ TEST(AutoPlayController, RefusesToBeMadeWithoutItsPorts) {
     EXPECT_THROW(AutoPlayController(AutoPlayPorts{}), std::invalid_argument);
 }
 
+// A capture's list as a vector, for a comparison that prints both sides when they differ.
+template <class T>
+std::vector<T> Listed(std::span<T const> list) {
+    return {list.begin(), list.end()};
+}
+
 using test::AutoPlayBattleFixture;
 using test::RecordingStage;
 using test::Result;
@@ -279,7 +286,7 @@ public:
         ++captures;
         largest = std::max(largest, kept.Candidates().size());
         smallest = std::min(smallest, kept.Candidates().size());
-        EXPECT_EQ(kept.Map(), fresh.Map());
+        EXPECT_EQ(Listed(kept.Map()), Listed(fresh.Map()));
         ASSERT_EQ(kept.Candidates().size(), fresh.Candidates().size());
         for (size_t i = 0; i < kept.Candidates().size(); ++i) {
             const auto& x = kept.Candidates()[i];
@@ -551,9 +558,9 @@ TEST_F(AutoPlayBattleTest, ACaptureOfThePlayableAloneDecidesAsAWholeOne) {
         if (!lazy.Hand.empty()) {
             ++offering;
             ExpectSameSnapshot(lazy, whole);
-            EXPECT_EQ(kept.Map(), fresh.Map());
-            EXPECT_EQ(kept.Enemies(), fresh.Enemies());
-            EXPECT_EQ(kept.Allies(), fresh.Allies());
+            EXPECT_EQ(Listed(kept.Map()), Listed(fresh.Map()));
+            EXPECT_EQ(Listed(kept.Enemies()), Listed(fresh.Enemies()));
+            EXPECT_EQ(Listed(kept.Allies()), Listed(fresh.Allies()));
             return;
         }
         ++empty;
@@ -659,7 +666,7 @@ TEST_F(AutoPlayBattleTest, AKeptCaptureFollowsACardsLevelAndKeywordsAsTheyChange
         const BattleSnapshot& whole = fresh.Capture(*battle, table, {});
         compared += whole.Hand.empty() ? 0 : 1;
         ExpectSameSnapshot(again, whole);
-        EXPECT_EQ(kept.Map(), fresh.Map());
+        EXPECT_EQ(Listed(kept.Map()), Listed(fresh.Map()));
     });
     const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, 2);
     EXPECT_EQ(r.hang, "");
