@@ -366,12 +366,16 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
         const double sweepStart = t0 + _timings.PresentMoveSeconds + hold;
         const double sweepEnd = sweepStart + sweep;
         const double presentEnd = t0 + _timings.PresentMoveSeconds + _timings.PresentHoldSeconds;
+        // A presentation that ends where it begins (headless: every pause is zero) shows nothing:
+        // the frame time never goes back, so the time is not asked again for the checks below,
+        // which could not pass.
+        const bool presents = presentEnd > t0;
         // Put up only when a frame will show it: a presentation of no time (headless) would take
         // the intent down again at once, and putting it up (the card's damage preview on every
         // enemy it reaches, then clearing it) is the dearest step of such a play.
-        if (shown && Now() < presentEnd) ShowIntent(*handCard, targets);
+        if (presents && shown && Now() < presentEnd) ShowIntent(*handCard, targets);
         bool abandoned = false;
-        while (Now() < presentEnd) {
+        while (presents && Now() < presentEnd) {
             if (IsUserTouching()) {
                 abandoned = true;
                 break;
