@@ -184,11 +184,11 @@ platform::async::Task<void> AutoPlayController::WaitTerm(float seconds, platform
     }
 }
 
-bool AutoPlayController::NoteHandSettled() {
+bool AutoPlayController::NoteHandSettled(double now) {
     const int32_t count = _ports.Hands->Sort().Count();
-    if (_lastHandCount >= 0 && _lastHandCount < count) _handGrewAt = Now();
+    if (_lastHandCount >= 0 && _lastHandCount < count) _handGrewAt = now;
     _lastHandCount = count;
-    return Now() >= _handGrewAt + _timings.HandSettleSeconds;
+    return now >= _handGrewAt + _timings.HandSettleSeconds;
 }
 
 platform::async::Task<void> AutoPlayController::WaitForHandSettled(platform::async::CancellationToken t) {
@@ -196,7 +196,7 @@ platform::async::Task<void> AutoPlayController::WaitForHandSettled(platform::asy
         // Named, not a temporary of the co_await: GCC 12 destroys such a temporary twice here.
         FrameUnlessStopped frame(t);
         if (!co_await frame) co_return;
-        if (NoteHandSettled()) co_return;
+        if (NoteHandSettled(Now())) co_return;
     }
 }
 
@@ -290,7 +290,10 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
             if (!co_await FrameUnlessStopped(t)) co_return;
             continue;
         }
-        if (Now() < _resumeAt) {
+        // The time is the frame's: asked once here, it serves every check and the presentation's
+        // start up to the next wait (a wait asks again).
+        double frameTime = Now();
+        if (frameTime < _resumeAt) {
             if (!co_await FrameUnlessStopped(t)) co_return;
             continue;
         }
@@ -319,10 +322,11 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
         // and only after it is the run asked again whether it still goes on. Without it nothing
         // has happened since the checks above (the same frame, only reads in between), so their
         // answers stand.
-        if (!NoteHandSettled()) {
+        if (!NoteHandSettled(frameTime)) {
             platform::async::Task<void> settling = WaitForHandSettled(t);
             co_await std::move(settling);
             if (t.IsCancellationRequested()) co_return;
+            frameTime = Now();
             // Read once after the wait: the phase check between its two uses changes nothing it reads.
             const AutoDrive settled = Drive();
             if (settled == AutoDrive::Off || !InAllyActorPhase()) co_return;
@@ -362,7 +366,7 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
             if (sweep <= 0) decoy = nullptr;
         }
         bool shown = decoy == nullptr;
-        const double t0 = Now();
+        const double t0 = frameTime;
         const double sweepStart = t0 + _timings.PresentMoveSeconds + hold;
         const double sweepEnd = sweepStart + sweep;
         const double presentEnd = t0 + _timings.PresentMoveSeconds + _timings.PresentHoldSeconds;

@@ -756,6 +756,12 @@ TEST_F(AutoPlayBattleTest, PausesOnScreenHoldEachCardUntilTheHandHasSettled) {
     for (size_t i = 1; i < timing.presented.size(); ++i) {
         EXPECT_GE(timing.presented[i], timing.executed[i - 1] + screen.PostExecuteSeconds - 1e-9) << "play " << i;
     }
+    // Each card is shown for its whole presentation, counted from the frame it is presented in,
+    // also when the hand's settling held it first.
+    for (size_t i = 0; i < timing.executed.size(); ++i) {
+        EXPECT_GE(timing.executed[i], timing.presented[i] + screen.PresentMoveSeconds + screen.PresentHoldSeconds - 1e-9)
+            << "play " << i;
+    }
     stage = nullptr;
     onStart = nullptr;
     pauses.reset();
