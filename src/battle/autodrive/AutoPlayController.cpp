@@ -144,6 +144,8 @@ double AutoPlayController::Now() const { return _ports.Time ? _ports.Time->Unsca
 bool AutoPlayController::IsUserTouching() const {
     // The headless input never reports a touch.
     if (_ports.Input != nullptr && _ports.Input->IsUserTouching()) return true;
+    // No card of the table is off its origin (headless, at every ask): the hand is not walked.
+    if (_ports.Hands->LiftedCount() == 0) return false;
     // Asked every frame a play waits: the hand's list is read in place rather than card by card
     // through the out-of-line accessor.
     for (const domain::IHandCard* held : _ports.Hands->Sort().HandCards()) {

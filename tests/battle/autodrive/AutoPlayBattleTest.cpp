@@ -18,6 +18,7 @@
 
 #include "battle/autodrive/AutoPlayCapture.h"
 #include "battle/autoplay/AutoPlayPlanner.h"
+#include "battle/queue/GameBattleHandler.h"
 #include "catalog/lookup/ISpecCatalogSource.h"
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
@@ -765,6 +766,52 @@ TEST_F(AutoPlayBattleTest, PausesOnScreenHoldEachCardUntilTheHandHasSettled) {
     stage = nullptr;
     onStart = nullptr;
     pauses.reset();
+}
+
+// A hand card the player holds off its origin (viewed, as a press does) holds the driver, with
+// no touch reported by any input: nothing is presented while it is held, at a turn's start or
+// after plays, and once it is back the driver goes on and the battle ends.
+TEST_F(AutoPlayBattleTest, AHandCardHeldOffItsOriginHoldsTheDriver) {
+    RecordingStage watching;
+    stage = &watching;
+    run::HeadlessBattleContext* battle = nullptr;
+    onStart = [&](run::HeadlessBattleContext& context) { battle = &context; };
+    HandCard* held = nullptr;
+    int32_t holds = 0, heldFrames = 0, presentsAtHold = 0, presentsWhileHeld = 0;
+    const Subscription watcher = frames.Subscribe(platform::loop::Phase::EarlyUpdate, [&](const auto&) {
+        if (battle == nullptr) return;
+        if (held != nullptr) {
+            presentsWhileHeld += watching.presents - presentsAtHold;
+            presentsAtHold = watching.presents;
+            if (++heldFrames < 20) return;
+            held->ChangeState(domain::HandCardMode::Origin);
+            held = nullptr;
+            return;
+        }
+        // Twice: once before the battle's first play, once after some plays.
+        if (holds >= 2 || (holds == 1 && watching.presents < 3)) return;
+        const auto* handler = battle->BattleHandler();
+        if (handler == nullptr || !handler->IsManualAllyTurn()) return;
+        for (domain::IHandCard* card : battle->CardTable().Sort().HandCards()) {
+            if (card == nullptr) continue;
+            held = static_cast<HandCard*>(card);
+            break;
+        }
+        if (held == nullptr) return;
+        held->ChangeState(domain::HandCardMode::View);
+        ASSERT_EQ(held->Mode(), domain::HandCardMode::View);
+        ++holds;
+        heldFrames = 0;
+        presentsAtHold = watching.presents;
+    });
+    const Result r = Fight({{"Slime", 60}, {"Goblin", 80}}, 3);
+    EXPECT_EQ(r.hang, "");
+    EXPECT_EQ(holds, 2);
+    EXPECT_EQ(presentsWhileHeld, 0);
+    EXPECT_GT(watching.presents, 3);
+    EXPECT_GT(r.plays, 3);
+    stage = nullptr;
+    onStart = nullptr;
 }
 
 TEST_F(AutoPlayBattleTest, StopDuringAPresentationClearsTheCardAndTheArrowAndPlaysNothing) {
