@@ -190,7 +190,7 @@ bool AutoPlayCapture::IsSeriousRoom(const domain::BattleFieldFacet& context) {
 AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardEffectEstimate& estimate) const {
     Dispel result;
     int32_t bestThreat = 0;
-    for (size_t i = 0; i < _enemies.size(); ++i) {
+    for (size_t i = 0; i < _enemyCount; ++i) {
         const domain::Buff* buff = _enemies[i]->BuffHandler().GetBuff(estimate.DispelBuffCode);
         if (buff == nullptr) continue;
         // The threat the enemy's snapshot already holds: nothing the capture does changes it.
@@ -216,7 +216,7 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardE
         // rarely depend on the target, and the plan is only an estimate.
         domain::DamageContext damage;
         damage.Attacker = &caster;
-        damage.Target = _enemies.empty() ? nullptr : _enemies.front();
+        damage.Target = _enemyCount == 0 ? nullptr : _enemies[0];
         damage.Card = &card;
         damage.Ctx = &context;
         damage.DamageValue = estimate.RawDamagePerHit;
@@ -235,10 +235,9 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardE
 
 const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, UICardHands& hands,
                                                const std::set<const domain::Card*>& unplayable, CaptureScope scope) {
-    _map.clear();
-    _enemies.clear();
-    _enemyIds.clear();
-    _allies.clear();
+    _mapCount = 0;
+    _enemyCount = 0;
+    _allyCount = 0;
     _candidateCount = 0;
     BattleSnapshot& s = _snapshot;
     s.Player = PlayerSnapshot{};
@@ -319,20 +318,20 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     // Room for the whole side and hand at once: the lists then grow once per battle, not by steps.
     // Each list holds at most its count, so room made for counts this large stays room.
     if (_alive.size() > _enemyRoom) {
-        _enemies.reserve(_alive.size());
-        _enemyIds.reserve(_alive.size());
+        _enemies.resize(_alive.size());
+        _enemyIds.resize(_alive.size());
         _threats.resize(_alive.size());
         s.Enemies.reserve(_alive.size());
         _enemyRoom = _alive.size();
     }
     const size_t allies = 1 + buddies.size();
     if (allies > _allyRoom) {
-        _allies.reserve(allies);
+        _allies.resize(allies);
         s.Allies.reserve(allies);
         _allyRoom = allies;
     }
     if (!handFits) {
-        _map.reserve(handCount);
+        _map.resize(handCount);
         s.Hand.reserve(handCount);
         _handRoom = handCount;
     }
@@ -347,9 +346,11 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         const domain::Stats* stats = enemy->GetStats();
         e.Shield = stats != nullptr && stats->shieldStat != nullptr ? Truncate(stats->shieldStat->Value()) : 0;
         e.Stats = domain::CreatureDamageCalculator::ReadTargetStats(*enemy);
-        _enemies.push_back(enemy);
-        _threats[static_cast<size_t>(e.Index)] = 0;  // e.Index: the enemy's place in _enemyIds
-        _enemyIds.push_back(enemy->InstanceId());
+        // e.Index: the enemy's place in _enemies, _enemyIds and _threats.
+        const auto at = static_cast<size_t>(e.Index);
+        _enemies[at] = enemy;
+        _threats[at] = 0;
+        _enemyIds[at] = enemy->InstanceId();
     }
     s.Player.Attacker = domain::CreatureDamageCalculator::ReadAttackerStats(*caster);
     s.Player.Mana = mana;
@@ -362,7 +363,8 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     // every standing buddy. Each of them has its marks walked once, for its share of every
     // enemy's threat and for the damage previewed on it (its ally entry's), not once per enemy
     // and again for the sum.
-    const size_t enemyCount = _enemyIds.size();
+    _enemyCount = static_cast<size_t>(standing);
+    const size_t enemyCount = _enemyCount;
     const bool heroStands = hero != nullptr && hero->IsAlive();
     if (hero != nullptr && !heroStands) AddThreatsOn(*hero, enemyCount);
     bool casterStands = false;  // the caster is one of the allies listed, its previewed damage read
@@ -389,20 +391,24 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
             a.MaxHp = v.MaxHp;
             a.Shield = v.Shield;
         }
-        _allies.push_back(ally);
+        _allies[static_cast<size_t>(a.Index)] = ally;
     }
+    _allyCount = static_cast<size_t>(allyIndex);
     if (!casterStands) s.Player.IncomingDamage = caster->TotalMarkDamage();
     for (size_t i = 0; i < enemyCount; ++i) {
         s.Enemies[i].Threat = static_cast<int32_t>(std::min<int64_t>(_threats[i], std::numeric_limits<int32_t>::max()));
     }
 
     _buffTablesChecked = false;
+    // Sized for the hand above; a hand that grew while its cards were checked has more.
+    if (_map.size() < _candidateCount) _map.resize(_candidateCount);
     int32_t offered = 0;  // the map's size, counted here rather than read back from it
     for (const Candidate& c : candidates) {
         if (c.Cost > budget) continue;
+        _map[static_cast<size_t>(offered)] = c.Hand;
         AppendCardSnapshot(context, offered++, c, *caster);
-        _map.push_back(c.Hand);
     }
+    _mapCount = static_cast<size_t>(offered);
     s.IsSeriousRoom = IsSeriousRoom(context);
     return s;
 }

@@ -74,9 +74,9 @@ public:
                                   const std::set<const domain::Card*>& unplayable,
                                   CaptureScope scope = CaptureScope::Whole);
 
-    const std::vector<HandCard*>& Map() const { return _map; }
-    const std::vector<domain::Creature*>& Enemies() const { return _enemies; }
-    const std::vector<domain::Creature*>& Allies() const { return _allies; }
+    std::span<HandCard* const> Map() const { return {_map.data(), _mapCount}; }
+    std::span<domain::Creature* const> Enemies() const { return {_enemies.data(), _enemyCount}; }
+    std::span<domain::Creature* const> Allies() const { return {_allies.data(), _allyCount}; }
     std::span<const Candidate> Candidates() const { return {_candidates.data(), _candidateCount}; }
 
     // stacks + (stacks - 1) + ... over at most terms terms, stopping before 0.
@@ -132,9 +132,14 @@ private:
         BuffEffect Effect;
     };
 
+    // Sized for the largest side and hand seen (never shrunk): a capture writes its entries by
+    // their place and counts them, and only the first count of each list is its own.
     std::vector<HandCard*> _map;
     std::vector<domain::Creature*> _enemies;
     std::vector<domain::Creature*> _allies;
+    size_t _mapCount = 0;
+    size_t _enemyCount = 0;  // also of _enemyIds
+    size_t _allyCount = 0;
     // The capture's candidates are the first _candidateCount; those after are kept from earlier
     // captures only for their storage (each capture overwrites what it uses).
     std::vector<Candidate> _candidates;
@@ -143,8 +148,8 @@ private:
     BattleSnapshot _snapshot;
     std::vector<domain::Creature*> _alive;
     // The capture's, kept for their storage: the enemies' instance ids (in _enemies' order) and
-    // each enemy's threat summed over the allies (sized with the enemies' lists, for _enemyRoom
-    // enemies).
+    // each enemy's threat summed over the allies (both sized with the enemies' lists, for
+    // _enemyRoom enemies).
     std::vector<int64_t> _enemyIds;
     std::vector<int64_t> _threats;
     std::string _verb;  // the hand-select verb, kept for its storage

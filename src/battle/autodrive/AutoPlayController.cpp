@@ -144,6 +144,8 @@ double AutoPlayController::Now() const { return _ports.Time ? _ports.Time->Unsca
 bool AutoPlayController::IsUserTouching() const {
     // The headless input never reports a touch.
     if (_ports.Input != nullptr && _ports.Input->IsUserTouching()) return true;
+    // No card of the table is off its origin (headless, at every ask): the hand is not walked.
+    if (_ports.Hands->LiftedCount() == 0) return false;
     // Asked every frame a play waits: the hand's list is read in place rather than card by card
     // through the out-of-line accessor.
     for (const domain::IHandCard* held : _ports.Hands->Sort().HandCards()) {
@@ -184,11 +186,11 @@ platform::async::Task<void> AutoPlayController::WaitTerm(float seconds, platform
     }
 }
 
-bool AutoPlayController::NoteHandSettled() {
+bool AutoPlayController::NoteHandSettled(double now) {
     const int32_t count = _ports.Hands->Sort().Count();
-    if (_lastHandCount >= 0 && _lastHandCount < count) _handGrewAt = Now();
+    if (_lastHandCount >= 0 && _lastHandCount < count) _handGrewAt = now;
     _lastHandCount = count;
-    return Now() >= _handGrewAt + _timings.HandSettleSeconds;
+    return now >= _handGrewAt + _timings.HandSettleSeconds;
 }
 
 platform::async::Task<void> AutoPlayController::WaitForHandSettled(platform::async::CancellationToken t) {
@@ -196,7 +198,7 @@ platform::async::Task<void> AutoPlayController::WaitForHandSettled(platform::asy
         // Named, not a temporary of the co_await: GCC 12 destroys such a temporary twice here.
         FrameUnlessStopped frame(t);
         if (!co_await frame) co_return;
-        if (NoteHandSettled()) co_return;
+        if (NoteHandSettled(Now())) co_return;
     }
 }
 
@@ -290,7 +292,10 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
             if (!co_await FrameUnlessStopped(t)) co_return;
             continue;
         }
-        if (Now() < _resumeAt) {
+        // The time is the frame's: asked once here, it serves every check and the presentation's
+        // start up to the next wait (a wait asks again).
+        double frameTime = Now();
+        if (frameTime < _resumeAt) {
             if (!co_await FrameUnlessStopped(t)) co_return;
             continue;
         }
@@ -319,10 +324,11 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
         // and only after it is the run asked again whether it still goes on. Without it nothing
         // has happened since the checks above (the same frame, only reads in between), so their
         // answers stand.
-        if (!NoteHandSettled()) {
+        if (!NoteHandSettled(frameTime)) {
             platform::async::Task<void> settling = WaitForHandSettled(t);
             co_await std::move(settling);
             if (t.IsCancellationRequested()) co_return;
+            frameTime = Now();
             // Read once after the wait: the phase check between its two uses changes nothing it reads.
             const AutoDrive settled = Drive();
             if (settled == AutoDrive::Off || !InAllyActorPhase()) co_return;
@@ -362,16 +368,20 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
             if (sweep <= 0) decoy = nullptr;
         }
         bool shown = decoy == nullptr;
-        const double t0 = Now();
+        const double t0 = frameTime;
         const double sweepStart = t0 + _timings.PresentMoveSeconds + hold;
         const double sweepEnd = sweepStart + sweep;
         const double presentEnd = t0 + _timings.PresentMoveSeconds + _timings.PresentHoldSeconds;
+        // A presentation that ends where it begins (headless: every pause is zero) shows nothing:
+        // the frame time never goes back, so the time is not asked again for the checks below,
+        // which could not pass.
+        const bool presents = presentEnd > t0;
         // Put up only when a frame will show it: a presentation of no time (headless) would take
         // the intent down again at once, and putting it up (the card's damage preview on every
         // enemy it reaches, then clearing it) is the dearest step of such a play.
-        if (shown && Now() < presentEnd) ShowIntent(*handCard, targets);
+        if (presents && shown && Now() < presentEnd) ShowIntent(*handCard, targets);
         bool abandoned = false;
-        while (Now() < presentEnd) {
+        while (presents && Now() < presentEnd) {
             if (IsUserTouching()) {
                 abandoned = true;
                 break;

@@ -118,8 +118,8 @@ private:
     platform::async::Task<void> RunAsync(platform::async::CancellationToken t);
     platform::async::Task<void> WaitTerm(float seconds, platform::async::CancellationToken t);
     // Notes the hand's size (a hand that grew starts settling again) and tells whether it has
-    // settled; the wait then asks again frame by frame until it has.
-    bool NoteHandSettled();
+    // settled; the wait then asks again frame by frame until it has. now: the frame's time.
+    bool NoteHandSettled(double now);
     platform::async::Task<void> WaitForHandSettled(platform::async::CancellationToken t);
     double Now() const;
     bool IsUserTouching() const;

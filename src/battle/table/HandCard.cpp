@@ -33,6 +33,7 @@ bool CanInteractWith(const UICardHands& table, const domain::BattleSidesFacet& c
 void HandCard::Bind(domain::Card* card) {
     card_ = card;
     alive_ = true;
+    if (mode_ != domain::HandCardMode::Origin) table_->NoteLifted(false);
     mode_ = domain::HandCardMode::Origin;
     isGray_ = false;
     excluded_ = false;
@@ -140,6 +141,9 @@ bool HandCard::ApplyMode(domain::HandCardMode mode, bool clearPreviewMarks, cons
     if (lockedToOrigin_ && mode != domain::HandCardMode::Origin) return false;
     const domain::HandCardMode previous = mode_;
     mode_ = mode;
+    if ((previous == domain::HandCardMode::Origin) != (mode == domain::HandCardMode::Origin)) {
+        table_->NoteLifted(mode != domain::HandCardMode::Origin);
+    }
     if (previous != domain::HandCardMode::Use && mode == domain::HandCardMode::Use) table_->NotifyDragState(true);
     if (previous == domain::HandCardMode::Use && mode != domain::HandCardMode::Use) table_->NotifyDragState(false);
     table_->OnCardMode(*this, mode);

@@ -25,6 +25,9 @@ class UICardHands;
 class HandCard final : public domain::IHandCard, public platform::async::KeptStorage<HandCard, 16> {
 public:
     explicit HandCard(UICardHands& table) : table_(&table) {}
+    // Not copied: the table counts each card off its origin once (UICardHands::LiftedCount).
+    HandCard(const HandCard&) = delete;
+    HandCard& operator=(const HandCard&) = delete;
 
     // IHandCard
     domain::Card* GetCard() const override { return card_; }

@@ -152,6 +152,10 @@ public:
     void OnCardMode(HandCard& handCard, domain::HandCardMode mode);
     void NotifyDragState(bool started);
     int32_t DragCount() const { return dragCount_; }
+    // The table's hand cards off their origin (viewed or in use), counted by the cards as their
+    // mode leaves or returns to it: none is off it while the count is 0.
+    int32_t LiftedCount() const { return liftedCount_; }
+    void NoteLifted(bool lifted) { liftedCount_ += lifted ? 1 : -1; }
     void ClearTargeting() { targetHandler_.ClearSelection(); }
     // The turn-end button's click: the first of these that applies decides.
     //   the hand selection is open            -> toast MustFinishSelect, the turn goes on
@@ -250,6 +254,7 @@ private:
     AutoTurnPhase autoTurnPhase_ = AutoTurnPhase::Enemy;
     std::string autoTurnBuddyName_;
     int32_t dragCount_ = 0;
+    int32_t liftedCount_ = 0;
     bool grayLookShown_ = true;
     bool manaGrayHeld_ = false;  // a play's spend is under way: its closing sweep greys the hand
 

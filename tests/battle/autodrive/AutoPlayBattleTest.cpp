@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -17,6 +18,7 @@
 
 #include "battle/autodrive/AutoPlayCapture.h"
 #include "battle/autoplay/AutoPlayPlanner.h"
+#include "battle/queue/GameBattleHandler.h"
 #include "catalog/lookup/ISpecCatalogSource.h"
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
@@ -153,6 +155,12 @@ TEST(AutoPlayController, RefusesToBeMadeWithoutItsPorts) {
     EXPECT_THROW(AutoPlayController(AutoPlayPorts{}), std::invalid_argument);
 }
 
+// A capture's list as a vector, for a comparison that prints both sides when they differ.
+template <class T>
+std::vector<T> Listed(std::span<T const> list) {
+    return {list.begin(), list.end()};
+}
+
 using test::AutoPlayBattleFixture;
 using test::RecordingStage;
 using test::Result;
@@ -279,7 +287,7 @@ public:
         ++captures;
         largest = std::max(largest, kept.Candidates().size());
         smallest = std::min(smallest, kept.Candidates().size());
-        EXPECT_EQ(kept.Map(), fresh.Map());
+        EXPECT_EQ(Listed(kept.Map()), Listed(fresh.Map()));
         ASSERT_EQ(kept.Candidates().size(), fresh.Candidates().size());
         for (size_t i = 0; i < kept.Candidates().size(); ++i) {
             const auto& x = kept.Candidates()[i];
@@ -551,9 +559,9 @@ TEST_F(AutoPlayBattleTest, ACaptureOfThePlayableAloneDecidesAsAWholeOne) {
         if (!lazy.Hand.empty()) {
             ++offering;
             ExpectSameSnapshot(lazy, whole);
-            EXPECT_EQ(kept.Map(), fresh.Map());
-            EXPECT_EQ(kept.Enemies(), fresh.Enemies());
-            EXPECT_EQ(kept.Allies(), fresh.Allies());
+            EXPECT_EQ(Listed(kept.Map()), Listed(fresh.Map()));
+            EXPECT_EQ(Listed(kept.Enemies()), Listed(fresh.Enemies()));
+            EXPECT_EQ(Listed(kept.Allies()), Listed(fresh.Allies()));
             return;
         }
         ++empty;
@@ -659,7 +667,7 @@ TEST_F(AutoPlayBattleTest, AKeptCaptureFollowsACardsLevelAndKeywordsAsTheyChange
         const BattleSnapshot& whole = fresh.Capture(*battle, table, {});
         compared += whole.Hand.empty() ? 0 : 1;
         ExpectSameSnapshot(again, whole);
-        EXPECT_EQ(kept.Map(), fresh.Map());
+        EXPECT_EQ(Listed(kept.Map()), Listed(fresh.Map()));
     });
     const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, 2);
     EXPECT_EQ(r.hang, "");
@@ -749,9 +757,61 @@ TEST_F(AutoPlayBattleTest, PausesOnScreenHoldEachCardUntilTheHandHasSettled) {
     for (size_t i = 1; i < timing.presented.size(); ++i) {
         EXPECT_GE(timing.presented[i], timing.executed[i - 1] + screen.PostExecuteSeconds - 1e-9) << "play " << i;
     }
+    // Each card is shown for its whole presentation, counted from the frame it is presented in,
+    // also when the hand's settling held it first.
+    for (size_t i = 0; i < timing.executed.size(); ++i) {
+        EXPECT_GE(timing.executed[i], timing.presented[i] + screen.PresentMoveSeconds + screen.PresentHoldSeconds - 1e-9)
+            << "play " << i;
+    }
     stage = nullptr;
     onStart = nullptr;
     pauses.reset();
+}
+
+// A hand card the player holds off its origin (viewed, as a press does) holds the driver, with
+// no touch reported by any input: nothing is presented while it is held, at a turn's start or
+// after plays, and once it is back the driver goes on and the battle ends.
+TEST_F(AutoPlayBattleTest, AHandCardHeldOffItsOriginHoldsTheDriver) {
+    RecordingStage watching;
+    stage = &watching;
+    run::HeadlessBattleContext* battle = nullptr;
+    onStart = [&](run::HeadlessBattleContext& context) { battle = &context; };
+    HandCard* held = nullptr;
+    int32_t holds = 0, heldFrames = 0, presentsAtHold = 0, presentsWhileHeld = 0;
+    const Subscription watcher = frames.Subscribe(platform::loop::Phase::EarlyUpdate, [&](const auto&) {
+        if (battle == nullptr) return;
+        if (held != nullptr) {
+            presentsWhileHeld += watching.presents - presentsAtHold;
+            presentsAtHold = watching.presents;
+            if (++heldFrames < 20) return;
+            held->ChangeState(domain::HandCardMode::Origin);
+            held = nullptr;
+            return;
+        }
+        // Twice: once before the battle's first play, once after some plays.
+        if (holds >= 2 || (holds == 1 && watching.presents < 3)) return;
+        const auto* handler = battle->BattleHandler();
+        if (handler == nullptr || !handler->IsManualAllyTurn()) return;
+        for (domain::IHandCard* card : battle->CardTable().Sort().HandCards()) {
+            if (card == nullptr) continue;
+            held = static_cast<HandCard*>(card);
+            break;
+        }
+        if (held == nullptr) return;
+        held->ChangeState(domain::HandCardMode::View);
+        ASSERT_EQ(held->Mode(), domain::HandCardMode::View);
+        ++holds;
+        heldFrames = 0;
+        presentsAtHold = watching.presents;
+    });
+    const Result r = Fight({{"Slime", 60}, {"Goblin", 80}}, 3);
+    EXPECT_EQ(r.hang, "");
+    EXPECT_EQ(holds, 2);
+    EXPECT_EQ(presentsWhileHeld, 0);
+    EXPECT_GT(watching.presents, 3);
+    EXPECT_GT(r.plays, 3);
+    stage = nullptr;
+    onStart = nullptr;
 }
 
 TEST_F(AutoPlayBattleTest, StopDuringAPresentationClearsTheCardAndTheArrowAndPlaysNothing) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,39 @@ TEST(HandCardTest, ALockedCardStaysInOriginAndADestroyedDragEndsTheDrag) {
     f.table->Sort().RemoveHand(card);
     EXPECT_FALSE(card->IsCardViewAlive());
     EXPECT_EQ(f.table->DragCount(), 0);
+}
+
+// The table's count of cards off their origin follows every way a card's mode moves: into and
+// between view and use, back to origin one by one or all at once, refused by a lock, forced back
+// by one, and a card leaving the hand (its object then dealt again for another card).
+TEST(HandCardTest, TheTableCountsItsCardsOffTheirOriginThroughEveryModeChange) {
+    PlayFixture f;
+    HandCard* a = f.Add(f.MakeCard("A"));
+    HandCard* b = f.Add(f.MakeCard("B"));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int32_t lifted;
+    };
+    const Step steps[] = {
+        {"a viewed", [&] { a->ChangeState(HandCardMode::View); }, 1},
+        {"a from view to use", [&] { a->ChangeState(HandCardMode::Use); }, 1},
+        {"a used again", [&] { a->ChangeState(HandCardMode::Use); }, 1},
+        {"b viewed", [&] { b->ChangeState(HandCardMode::View); }, 2},
+        {"a back to origin", [&] { a->ChangeState(HandCardMode::Origin); }, 1},
+        {"a kept at origin", [&] { a->ChangeState(HandCardMode::Origin); }, 1},
+        {"all back to origin", [&] { f.table->Sort().AllOriginMode(); }, 0},
+        {"b locked while resting", [&] { b->SetLockedToOrigin(true); }, 0},
+        {"b refused a view", [&] { b->ChangeState(HandCardMode::View); }, 0},
+        {"b unlocked and used", [&] { b->SetLockedToOrigin(false); b->ChangeState(HandCardMode::Use); }, 1},
+        {"b forced back by a lock", [&] { b->SetLockedToOrigin(true); }, 0},
+        {"a used, then taken out of the hand", [&] { a->ChangeState(HandCardMode::Use); f.table->Sort().RemoveHand(a); }, 0},
+        {"a card dealt in its place, then viewed", [&] { f.Add(f.MakeCard("C"))->ChangeState(HandCardMode::View); }, 1},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(f.table->LiftedCount(), step.lifted) << step.what;
+    }
 }
 
 TEST(HandCardTest, ABuddyTurnUnderAutoPlayIsNotForTheHand) {
