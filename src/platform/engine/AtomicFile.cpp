@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -11,7 +13,7 @@ namespace cb::platform::engine {
 
 std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& path) {
     std::filesystem::path temp = path;
-    temp += std::string(TempSuffix);
+    temp += fmt::format("{}.{}.{}", TempSuffix, ::getpid(), ::gettid());
     return temp;
 }
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/engine/AtomicFile.h"
@@ -52,6 +54,39 @@ TEST(AtomicFile, WithoutAPlaceForTheReasonTheFailureIsLoggedWithItsStep) {
     EXPECT_FALSE(AtomicFile::Write(fs, "prefs", "content"));
     EXPECT_EQ(logs.Count(log::Level::Error, "Writing prefs failed at"), 1);
     EXPECT_FALSE(fs.Exists(AtomicFile::TempPathFor("prefs")));
+}
+
+// Two writers replacing one file at once (two game processes sharing a data folder, or two
+// threads) must each put a whole file in place: with one shared temp name, one writer truncated the
+// other's half-written temp or renamed it away under it, and the file ended torn or the write failed.
+TEST(AtomicFile, WritersReplacingOneFileAtOnceEachPutAWholeFileInPlace) {
+    testsupport::TempDir dir;
+    const auto target = dir.Path() / "shared";
+    const std::string contents[2] = {std::string(256 * 1024, 'a'), std::string(192 * 1024, 'b')};
+    constexpr int kWrites = 40;
+    int failures[2] = {0, 0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 2; ++w) {
+        writers.emplace_back([&, w] {
+            PosixFileSystem fs;
+            for (int i = 0; i < kWrites; ++i) {
+                std::string error;
+                if (!AtomicFile::Write(fs, target, contents[w], &error)) ++failures[w];
+            }
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    EXPECT_EQ(failures[0], 0);
+    EXPECT_EQ(failures[1], 0);
+    const std::string last = ReadText(target);
+    EXPECT_TRUE(last == contents[0] || last == contents[1]) << "torn file of " << last.size() << " bytes";
+    // Each writer's temp is its own, and none is left behind.
+    std::string other;
+    std::thread([&] { other = AtomicFile::TempPathFor(target).string(); }).join();
+    EXPECT_NE(other, AtomicFile::TempPathFor(target).string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        EXPECT_EQ(entry.path().filename(), "shared");
+    }
 }
 
 }  // namespace

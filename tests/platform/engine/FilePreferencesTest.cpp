@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Log.h"
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/FilePreferences.h"
 #include "platform/engine/PosixFileSystem.h"
 #include "support/Corpus.h"
@@ -62,7 +63,7 @@ TEST(FilePreferencesCrashTest, CrashAtAnyStepLeavesOldOrNewStateNeverTorn) {
         if (crashAt > steps) {
             EXPECT_EQ(got, kNew);  // the save finished before the crash
         }
-        EXPECT_FALSE(fs.Files().count(kFile.string() + ".tmp")) << "a stale temp file was left after reload";
+        EXPECT_FALSE(fs.Files().count(AtomicFile::TempPathFor(kFile).string())) << "a stale temp file was left after reload";
     }
     EXPECT_TRUE(sawOld);
     EXPECT_TRUE(sawNew);
@@ -132,7 +133,7 @@ TEST(FilePreferencesTest, RoundTripThroughRealFiles) {
     }
     // A leftover temp file from an interrupted save is ignored and removed.
     {
-        auto tmp = fs.CreateFile(dir.Path() / "preferences.json.tmp");
+        auto tmp = fs.CreateFile(AtomicFile::TempPathFor(file));
         tmp->Write("{\"half");
         tmp->Close();
     }
@@ -140,7 +141,7 @@ TEST(FilePreferencesTest, RoundTripThroughRealFiles) {
     EXPECT_EQ(prefs.GetInt("HapticHelper_Enabled", 1), 0);
     EXPECT_FLOAT_EQ(prefs.GetFloat("Volume"), 0.75f);
     EXPECT_EQ(prefs.GetString("Text"), "a\nb");
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "preferences.json.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(AtomicFile::TempPathFor(file)));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/base/Log.h"
+#include "platform/engine/AtomicFile.h"
 #include "tables/store/SpecDBExtension.h"
 #include "tests/fixtures/StoreFixture.h"
 
@@ -25,7 +26,7 @@ TEST_F(ShippedDb, FirstStartCopiesMarksAndOpensTheCopyReadOnly) {
     EXPECT_GE(prefs_.SaveCount(), 1);
     ASSERT_NE(Shipped().Loader().Database(), nullptr);
     EXPECT_TRUE(Shipped().Loader().Database()->IsReadOnly());
-    EXPECT_FALSE(std::filesystem::exists(Data() / "streaming" / "specdata.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(platform::engine::AtomicFile::TempPathFor(Data() / "streaming" / "specdata")));
 }
 
 struct RecopyCase {
