@@ -40,6 +40,12 @@ void GameUserData::Initialize(domain::Player* player, RunDataServices services, 
     }
 }
 
+void GameUserData::StartOver() {
+    // As the destructor ends them: the relays first to last, before the runtime they listen to.
+    for (Subscription& bridge : bridges_) bridge.Dispose();
+    runtime_.reset();
+}
+
 GameUserRuntime& GameUserData::Runtime() {
     if (!runtime_) throw std::logic_error("[GameUserData] the run data is used before Initialize");
     return *runtime_;

@@ -38,6 +38,10 @@ public:
     // skipUserData, loads the hero's stats, the default enhance levels, then the records' cards
     // and relics. Subscriptions made on the previous runtime are gone.
     void Initialize(domain::Player* player, RunDataServices services, bool skipUserData);
+    // Back to the state of a new run data with the same start relics and hub: the relays end,
+    // then the runtime goes, so only the default reads answer until the next Initialize. What
+    // subscribed to its own events still hears them: call it once those have let go.
+    void StartOver();
     bool IsInitialized() const { return runtime_ != nullptr; }
     GameUserRuntime& Runtime();
     const GameUserRuntime& Runtime() const;

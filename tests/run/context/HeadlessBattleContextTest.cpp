@@ -108,6 +108,34 @@ protected:
         return services;
     }
 
+    // Deals a run deck of eight strikes on the context's card table for a hero of its own and
+    // tells each dealt card's place in the run deck, the hand's first. The hero goes on return:
+    // the context is left as at a battle's end.
+    std::vector<size_t> DealtOrder(HeadlessBattleContext& context) {
+        auto hero = domain::test::MakeCreature("hero", &context);
+        hero->GetStats()->handsStat->SetDefaultValue(0.0f);  // the balance's counts alone
+        hero->GetStats()->manaStat->SetDefaultValue(0.0f);
+        context.SetPlayer(hero.get());
+        context.InitializeRunData(nullptr, true);
+        std::vector<domain::Card*> deck;
+        for (int i = 0; i < 8; ++i) deck.push_back(context.GameUserData()->AddCard(*lookup.CardObject("Strike"), false));
+        EXPECT_EQ(context.UICardHands(), &context.CardTable());
+        battle::UICardHands& table = context.CardTable();
+        table.Open();
+        table.PlayerTurnStart();
+        EXPECT_EQ(table.Sort().Count(), battle::CardTableBalance::DefaultInitHandCount);
+        EXPECT_EQ(table.Mana().CurrentMana(), battle::CardTableBalance::DefaultInitMana);
+        EXPECT_EQ(context.GameUserData()->Cards(), deck) << "the run deck keeps its order";
+        EXPECT_EQ(table.Sort().Count() + static_cast<int32_t>(table.Deck().Cards().size()), 8);
+        std::vector<size_t> order;
+        for (int32_t i = 0; i < table.Sort().Count(); ++i)
+            order.push_back(static_cast<size_t>(std::find(deck.begin(), deck.end(), table.Sort().At(i)->GetCard()) - deck.begin()));
+        for (domain::Card* card : table.Deck().Cards())
+            order.push_back(static_cast<size_t>(std::find(deck.begin(), deck.end(), card) - deck.begin()));
+        context.SetPlayer(nullptr);
+        return order;
+    }
+
     domain::test::CombatBindings bindings;
     platform::loop::FrameLoop frames{10};
     platform::loop::VirtualClock clock{frames};
@@ -421,30 +449,45 @@ TEST_F(ContextTest, TheContextHoldsACardTableThatDrawsTheRunDeckInTheSeedsOrder)
         HeadlessBattleServices services = Services();
         services.Seed = seed;
         HeadlessBattleContext context(std::move(services));
-        auto hero = domain::test::MakeCreature("hero", &context);
-        hero->GetStats()->handsStat->SetDefaultValue(0.0f);  // the balance's counts alone
-        hero->GetStats()->manaStat->SetDefaultValue(0.0f);
-        context.SetPlayer(hero.get());
-        context.InitializeRunData(nullptr, true);
-        std::vector<domain::Card*> deck;
-        for (int i = 0; i < 8; ++i) deck.push_back(context.GameUserData()->AddCard(*lookup.CardObject("Strike"), false));
-        EXPECT_EQ(context.UICardHands(), &context.CardTable());
-        battle::UICardHands& table = context.CardTable();
-        table.Open();
-        table.PlayerTurnStart();
-        EXPECT_EQ(table.Sort().Count(), battle::CardTableBalance::DefaultInitHandCount);
-        EXPECT_EQ(table.Mana().CurrentMana(), battle::CardTableBalance::DefaultInitMana);
-        EXPECT_EQ(context.GameUserData()->Cards(), deck) << "the run deck keeps its order";
-        EXPECT_EQ(table.Sort().Count() + static_cast<int32_t>(table.Deck().Cards().size()), 8);
-        std::vector<size_t> order;
-        for (int32_t i = 0; i < table.Sort().Count(); ++i)
-            order.push_back(static_cast<size_t>(std::find(deck.begin(), deck.end(), table.Sort().At(i)->GetCard()) - deck.begin()));
-        for (domain::Card* card : table.Deck().Cards())
-            order.push_back(static_cast<size_t>(std::find(deck.begin(), deck.end(), card) - deck.begin()));
-        return order;
+        return DealtOrder(context);
     };
     EXPECT_EQ(drawn(3), drawn(3));
     EXPECT_NE(drawn(3), drawn(4));
+}
+
+// A started-over context keeps its run data object, emptied as a new one's: no runtime until the
+// next start, whose currencies, relics and relays begin from nothing, and its table then deals
+// the same seed's run deck as a new context does.
+TEST_F(ContextTest, AStartedOverContextsRunDataAndTableAnswerAsANewContexts) {
+    HeadlessBattleServices services = Services();
+    services.Seed = 3;
+    HeadlessBattleContext fresh(std::move(services));
+    const std::vector<size_t> dealt = DealtOrder(fresh);
+
+    HeadlessBattleContext kept(Services());
+    run::GameUserData* data = kept.GameUserData();
+    int goldChanges = 0;
+    Subscription heard = data->OnCurrencyChanged.Subscribe([&](std::string_view code, int64_t) { goldChanges += code == "Gold"; });
+    (void)DealtOrder(kept);
+    ASSERT_NE(data->AddRelics(*lookup.RelicsObject("Purse")), nullptr);
+    EXPECT_EQ(data->GetCurrencyCount("Gold"), 5);
+    EXPECT_EQ(goldChanges, 1);
+    int oldRuntimeChanges = 0;
+    Subscription oldRuntime = data->SubscribeCardsChanged([&] { ++oldRuntimeChanges; });
+
+    kept.StartOver(3);
+    EXPECT_EQ(kept.GameUserData(), data);
+    EXPECT_FALSE(data->IsInitialized());
+    EXPECT_EQ(data->GetCurrencyCount("Gold"), 0);
+    EXPECT_TRUE(data->Relics().empty());
+    EXPECT_THROW(data->AddCurrency("Gold", 1), std::logic_error);
+
+    EXPECT_EQ(DealtOrder(kept), dealt);
+    ASSERT_NE(data->AddRelics(*lookup.RelicsObject("Purse")), nullptr);
+    EXPECT_EQ(data->GetCurrencyCount("Gold"), 5) << "the new runtime starts without the last battle's gold";
+    EXPECT_EQ(goldChanges, 2) << "one relay passes each change on once";
+    data->NotifyCardsChanged();
+    EXPECT_EQ(oldRuntimeChanges, 0) << "the subscription belonged to the runtime that went";
 }
 
 // A whole room headless: the field sets a generated room up from its pool, the battle runs, and

@@ -420,6 +420,40 @@ TEST_F(RunDataTest, AfterEveryStartEachRelayPassesEachChangeOnOnce) {
     EXPECT_EQ(observer.relics.size(), 6u) << "the hub hears each relic change once";
 }
 
+// Started over, the run data answers as a new one until its next start: the runtime and its
+// relays are gone, so its own events hear nothing of the old runtime and, after the next start,
+// each change once; what the old runtime was subscribed for hears nothing more.
+TEST_F(RunDataTest, AStartedOverRunDataAnswersAsANewOne) {
+    int currency = 0;
+    Subscription heard = data.OnCurrencyChanged.Subscribe([&](std::string_view, int64_t) { ++currency; });
+    Start();
+    data.AddCurrency("Gold", 4);
+    ASSERT_NE(data.AddRelics(*Relic("Ring")), nullptr);
+    ASSERT_NE(data.AddCard(*Template("Strike"), false), nullptr);
+    int oldChanges = 0;
+    Subscription old = data.SubscribeCardsChanged([&] { ++oldChanges; });
+
+    data.StartOver();
+    EXPECT_FALSE(data.IsInitialized());
+    EXPECT_EQ(data.GetCurrencyCount("Gold"), 0);
+    EXPECT_TRUE(data.Relics().empty());
+    EXPECT_FALSE(data.IsHaveRelics("Ring"));
+    EXPECT_THROW((void)data.Cards(), std::logic_error);
+    EXPECT_EQ(currency, 1);
+
+    Start();
+    EXPECT_TRUE(data.Cards().empty());
+    EXPECT_EQ(data.GetCurrencyCount("Gold"), 0);
+    data.AddCurrency("Gold", 2);
+    EXPECT_EQ(data.GetCurrencyCount("Gold"), 2);
+    EXPECT_EQ(currency, 2);
+    ASSERT_NE(data.AddCard(*Template("Bolt"), false), nullptr);
+    EXPECT_EQ(oldChanges, 0);
+    data.StartOver();
+    data.StartOver();  // a second start-over finds nothing to end
+    EXPECT_FALSE(data.IsInitialized());
+}
+
 TEST_F(RunDataTest, RelicsAreOwnedClonesRemovedByCodeWithTheHubTold) {
     Start();
     std::vector<domain::Relics*> added, removed;
