@@ -454,6 +454,42 @@ TEST_F(RunDataTest, AStartedOverRunDataAnswersAsANewOne) {
     EXPECT_FALSE(data.IsInitialized());
 }
 
+// The run data hears each runtime change ahead of every handler of the runtime's own events,
+// also one subscribed before the run data's own handlers, and a UseCurrency that fails or a
+// relic removal that finds nothing tells nobody.
+TEST_F(RunDataTest, TheRunDataPassesEachRuntimeChangeOnAheadOfTheRuntimesOwnHandlers) {
+    std::vector<std::string> heard;
+    Start();
+    GameUserRuntime& runtime = data.Runtime();
+    Subscription r1 = runtime.OnCurrencyChanged.Subscribe([&](std::string_view code, int64_t v) {
+        heard.push_back("runtime currency " + std::string(code) + " " + std::to_string(v));
+    });
+    Subscription r2 = runtime.OnSpecialCardAdded.Subscribe([&](Card*) { heard.push_back("runtime special"); });
+    Subscription r3 = runtime.OnRelicAdded.Subscribe([&](domain::Relics*) { heard.push_back("runtime relic added"); });
+    Subscription r4 = runtime.OnRelicRemoved.Subscribe([&](domain::Relics*) { heard.push_back("runtime relic removed"); });
+    Subscription d1 = data.OnCurrencyChanged.Subscribe([&](std::string_view code, int64_t v) {
+        heard.push_back("data currency " + std::string(code) + " " + std::to_string(v) + " hub " + std::to_string(observer.counts.size()));
+    });
+    Subscription d2 = data.OnSpecialCardAdded.Subscribe([&](Card*) { heard.push_back("data special"); });
+    Subscription d3 = data.OnRelicAdded.Subscribe([&](domain::Relics*) { heard.push_back("data relic added"); });
+    Subscription d4 = data.OnRelicRemoved.Subscribe([&](domain::Relics*) { heard.push_back("data relic removed"); });
+
+    data.AddCurrency("Gold", 3);
+    EXPECT_TRUE(data.UseCurrency("Gold", 2));
+    EXPECT_FALSE(data.UseCurrency("Gold", 5));
+    ASSERT_NE(data.AddCard(*Template("Ult"), false), nullptr);
+    ASSERT_NE(data.AddRelics(*Relic("Ring")), nullptr);
+    data.RemoveRelics(*Relic("Amulet"));
+    data.RemoveRelics(*Relic("Ring"));
+    const std::vector<std::string> expected{
+        "data currency Gold 3 hub 0", "runtime currency Gold 3", "data currency Gold 1 hub 1", "runtime currency Gold 1",
+        "data special",               "runtime special",         "data relic added",           "runtime relic added",
+        "data relic removed",         "runtime relic removed"};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(observer.counts.size(), 2u) << "each gold change refreshes the dungeon-gold counts once, after the run data's handlers";
+    EXPECT_EQ(observer.relics.size(), 2u);
+}
+
 TEST_F(RunDataTest, RelicsAreOwnedClonesRemovedByCodeWithTheHubTold) {
     Start();
     std::vector<domain::Relics*> added, removed;
