@@ -12,6 +12,7 @@
 #include "domain/creature/Creature.h"
 #include "domain/creature/Stats.h"
 #include "domain/relic/Relics.h"
+#include "domain/relic/reward/IRewardTables.h"
 #include "managers/behaviors/GameBehaviors.h"
 #include "managers/observer/ObserverManager.h"
 #include "managers/time/TimeManager.h"
@@ -488,6 +489,40 @@ TEST_F(ContextTest, AStartedOverContextsRunDataAndTableAnswerAsANewContexts) {
     EXPECT_EQ(goldChanges, 2) << "one relay passes each change on once";
     data->NotifyCardsChanged();
     EXPECT_EQ(oldRuntimeChanges, 0) << "the subscription belonged to the runtime that went";
+}
+
+// Making the reward tables checks every pool; the contexts of one thread over the same lookup
+// and tables take the ones made first, refused pools and all, also after the first context went
+// and across a start-over, and a lookup built again gets tables read from its new rows.
+TEST_F(ContextTest, ContextsOverTheSameTablesShareTheirRewardTablesAndNewTablesGetTheirOwn) {
+    auto build = [&](const char* selfEntry) {
+        tables::SpecRowSet rows;
+        tables::RandomRewardRow pool;
+        pool.CodeName = "Self";
+        pool.Rewards = {selfEntry};
+        rows.RandomReward = {pool};
+        lookup.Build(tables::SpecTables::Build(std::move(rows)));
+    };
+    build("Random,Self,1,1");
+    log::LogCapture capture;
+    const domain::IRewardTables* first = nullptr;
+    {
+        HeadlessBattleContext a(Services());
+        first = a.RewardTables();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->RandomRewardObject("Self"), nullptr) << "a pool that rolls itself is refused";
+    }
+    HeadlessBattleContext b(Services());
+    EXPECT_EQ(b.RewardTables(), first);
+    b.StartOver(9);
+    EXPECT_EQ(b.RewardTables(), first);
+    EXPECT_EQ(capture.Count(log::Level::Error, "[SpecRewardTables]"), 1) << "the pools were checked once";
+
+    build("Currency,Coin,1,1");
+    HeadlessBattleContext c(Services());
+    ASSERT_NE(c.RewardTables(), nullptr);
+    EXPECT_NE(c.RewardTables()->RandomRewardObject("Self"), nullptr) << "the new rows' pool rolls no pool";
+    EXPECT_EQ(capture.Count(log::Level::Error, "[SpecRewardTables]"), 1);
 }
 
 // A whole room headless: the field sets a generated room up from its pool, the battle runs, and
