@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "domain/creature/CreatureView.h"
+#include "platform/base/SpareBlocks.h"
 
 namespace cb::domain {
 
@@ -121,8 +122,9 @@ private:
     std::vector<std::string> held_;
     std::shared_ptr<void> overrideController_;
     std::unique_ptr<IDisposable> overrideHandle_;
-    // Watched by the deferred ends, so one never reaches a freed controller.
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    // Watched by the deferred ends, so one never reaches a freed controller. Every battle makes
+    // its hero's view anew: the block is reused per thread.
+    std::shared_ptr<int> life_ = std::allocate_shared<int>(::cb::detail::SpareAllocator<int>(), 0);
 };
 
 // One creature's whole headless view; View() gives the ports to hand to Creature::SetView.

@@ -29,6 +29,20 @@ class DeckConfig;
 class DungeonRandom;
 class Relics;
 
+// The creatures' hooks below by name, numbered as the relic subsystem numbers the behaviour lists
+// behind them, so that a relic answers Hears with one index.
+enum class RelicHook : int32_t {
+    ApplyDamage = 8,
+    TakeDamage = 9,
+    ChangedHp = 10,
+    PlayerBuffApply = 15,
+    EnemyBuffApply = 16,
+    PlayerBuffTake = 17,
+    EnemyBuffTake = 18,
+    CriticalHit = 20,
+    Evasion = 21,
+};
+
 class IRelicHooks {
 public:
     using Ct = platform::async::CancellationToken;
@@ -42,6 +56,10 @@ public:
     // The product of the multipliers of the relic's damage modifiers for the context (1 without).
     virtual float GetDamageMultiplier(const DamageContext& context) const = 0;
 
+    // Whether the relic holds any behaviour for the hook: one that holds none completes it at
+    // once and runs nothing, so a caller starting it at every hit or buff may pass the relic over
+    // (and gather nothing for it). A relic that cannot tell answers true.
+    virtual bool Hears(RelicHook) const { return true; }
     // The hooks; a relic without behaviours for a trigger point completes at once.
     virtual platform::async::Task<void> ExecuteEnemyBuffApply(Buff&, Creature*, Creature*, IBattleContext*, Ct) { return Done(); }
     virtual platform::async::Task<void> ExecuteEnemyBuffTake(Buff&, Creature*, Creature*, IBattleContext*, Ct) { return Done(); }

@@ -28,4 +28,12 @@ void ForEachRunRelic(const BattleRunDataFacet* battle, Start&& start) {
         if (relic) core::TaskExtensions::FireAndLog(start(*relic));
 }
 
+// The same for the relics that hear the hook: the others would complete it at once, running
+// nothing, so start is not called for them.
+template <class Start>
+void ForEachRunRelic(const BattleRunDataFacet* battle, RelicHook hook, Start&& start) {
+    for (IRelicHooks* relic : RunRelicsOf(battle))
+        if (relic && relic->Hears(hook)) core::TaskExtensions::FireAndLog(start(*relic));
+}
+
 }  // namespace cb::domain

@@ -160,6 +160,7 @@ public:
     // IRelicHooks (the creatures' hooks)
     std::string_view RelicCodeName() const override { return row_.CodeName.view(); }
     Relics* AsRelics() noexcept override { return this; }
+    bool Hears(RelicHook hook) const override { return Hears(static_cast<SlotId>(hook)); }
     std::string RelicDisplayName() const override { return DisplayName(); }
     float GetDamageMultiplier(const DamageContext& context) const override;
     ::cb::platform::async::Task<void> ExecuteEnemyBuffApply(Buff& buff, Creature* use, Creature* take, IBattleContext* context, Ct ct) override;

@@ -109,7 +109,8 @@ void HeadlessBattleContext::StartOver(int32_t seed) {
     rewardFx_ = nullptr;
     casePorts_.reset();
     field_.reset();
-    runData_.reset();
+    // The run data stays, as a new one: its runtime goes here, where a new context's would.
+    runData_->StartOver();
     StartOverBase();
     lastEnd_ = HeadlessBattleEnd::None;
     // A new token for what the next battle starts without waiting.
@@ -124,7 +125,6 @@ void HeadlessBattleContext::StartOver(int32_t seed) {
     // The log's lines are gone and it records nothing until its next battle starts.
     log_.ResetForBattle();
     log_.StopRecording();
-    runData_ = std::make_unique<run::GameUserData>();
     Wire();
 }
 

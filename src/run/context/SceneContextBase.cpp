@@ -33,8 +33,31 @@ domain::Creature* SceneContextBase::Caster() const {
     return Player();
 }
 
+namespace {
+
+// The reward tables last made on this thread, with the lookup and the tables they were read
+// from. They hold nothing but what the tables give (their pool check reads every pool, which a
+// run's context would otherwise do again for each run), so a later context over the same lookup
+// and tables takes them; the tables are held, so their address names them while kept.
+struct KeptRewardTables {
+    const catalog::SpecLookup* Lookup = nullptr;
+    std::shared_ptr<const tables::SpecTables> Tables;
+    std::shared_ptr<const catalog::SpecRewardTables> Made;
+};
+
+}  // namespace
+
 const domain::IRewardTables* SceneContextBase::RewardTables() const {
-    if (!rewardTables_ && lookup_) rewardTables_ = std::make_unique<catalog::SpecRewardTables>(*lookup_);
+    if (!rewardTables_ && lookup_) {
+        thread_local KeptRewardTables kept;
+        const std::shared_ptr<const tables::SpecTables>& tables = lookup_->Tables();
+        if (!kept.Made || kept.Lookup != lookup_ || kept.Tables != tables) {
+            kept.Made = std::make_shared<const catalog::SpecRewardTables>(*lookup_);
+            kept.Lookup = lookup_;
+            kept.Tables = tables;
+        }
+        rewardTables_ = kept.Made;
+    }
     return rewardTables_.get();
 }
 

@@ -85,7 +85,8 @@ private:
     domain::IIODatabaseService* ioDatabase_;
     domain::Creature* activeCaster_ = nullptr;
     battle::CardManager cards_;
-    mutable std::unique_ptr<domain::IRewardTables> rewardTables_;
+    // Shared with the later contexts of this thread over the same tables (see RewardTables).
+    mutable std::shared_ptr<const domain::IRewardTables> rewardTables_;
     std::unique_ptr<domain::BattleCombatFx> combatFx_;
 };
 

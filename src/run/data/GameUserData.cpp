@@ -11,33 +11,43 @@ namespace cb::run {
 
 GameUserData::GameUserData(std::vector<std::string> initRelicsCodes) : initRelicsCodes_(std::move(initRelicsCodes)) {}
 
-GameUserData::~GameUserData() {
-    // The relays go first to last, before the runtime they listen to.
-    for (Subscription& bridge : bridges_) bridge.Dispose();
-}
+GameUserData::~GameUserData() { StartOver(); }
 
 void GameUserData::Initialize(domain::Player* player, RunDataServices services, bool skipUserData) {
-    for (Subscription& bridge : bridges_) bridge.Dispose();
+    // The old runtime stops telling this run data, then goes once the new one is made.
+    if (runtime_) runtime_->SetRelay(nullptr);
     runtime_ = std::make_unique<GameUserRuntime>(std::move(services));
     GameUserRuntime& runtime = *runtime_;
-    bridges_[0] = runtime.OnCurrencyChanged.Subscribe([this](std::string_view code, int64_t balance) {
-        OnCurrencyChanged.Raise(code, balance);
-        if (code == "Gold" && observer_) observer_->EmitDynamicCountChanged(domain::CardBhCountType::DungeonGold);
-    });
-    bridges_[1] = runtime.OnSpecialCardAdded.Subscribe([this](domain::Card* card) { OnSpecialCardAdded.Raise(card); });
-    bridges_[2] = runtime.OnRelicAdded.Subscribe([this](domain::Relics* relic) {
-        OnRelicAdded.Raise(relic);
-        if (observer_) observer_->EmitRelicsChanged(relic);
-    });
-    bridges_[3] = runtime.OnRelicRemoved.Subscribe([this](domain::Relics* relic) {
-        OnRelicRemoved.Raise(relic);
-        if (observer_) observer_->EmitRelicsChanged(relic);
-    });
+    runtime.SetRelay(this);
     runtime.SetPlayer(player);
     if (!skipUserData) {
         runtime.LoadUserStatsOnly();
         runtime.LoadUserCardsAndRelics();
     }
+}
+
+void GameUserData::StartOver() {
+    // The runtime stops telling this run data before it goes.
+    if (!runtime_) return;
+    runtime_->SetRelay(nullptr);
+    runtime_.reset();
+}
+
+void GameUserData::RelayCurrencyChanged(std::string_view code, int64_t balance) {
+    OnCurrencyChanged.Raise(code, balance);
+    if (code == "Gold" && observer_) observer_->EmitDynamicCountChanged(domain::CardBhCountType::DungeonGold);
+}
+
+void GameUserData::RelaySpecialCardAdded(domain::Card* card) { OnSpecialCardAdded.Raise(card); }
+
+void GameUserData::RelayRelicAdded(domain::Relics* relic) {
+    OnRelicAdded.Raise(relic);
+    if (observer_) observer_->EmitRelicsChanged(relic);
+}
+
+void GameUserData::RelayRelicRemoved(domain::Relics* relic) {
+    OnRelicRemoved.Raise(relic);
+    if (observer_) observer_->EmitRelicsChanged(relic);
 }
 
 GameUserRuntime& GameUserData::Runtime() {

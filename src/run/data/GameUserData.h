@@ -1,15 +1,15 @@
 #pragma once
 // The run-scoped player data as the domain reaches it (IRunData), over a GameUserRuntime made
-// by each Initialize. It bridges the runtime's events: a currency change is re-raised as
-// OnCurrencyChanged (and a "Gold" change refreshes the dungeon-gold card counts on the observer
-// hub); an added special card, an added or removed relic are re-raised for the in-run widgets,
-// and relic changes go to the hub.
+// by each Initialize. It passes the runtime's changes on, told of each ahead of the runtime's
+// own handlers (IRuntimeRelay): a currency change is re-raised as OnCurrencyChanged (and a
+// "Gold" change refreshes the dungeon-gold card counts on the observer hub); an added special
+// card, an added or removed relic are re-raised for the in-run widgets, and relic changes go to
+// the hub.
 //
 // Before Initialize only the reads with a default answer (IsInitialized, GetDefEnhance,
 // GetCurrencyCount, HpBarReferenceMax, the buddy reads) and the OnCardsChanged subscription
 // (ignored) may be used; every other operation needs an initialised run (std::logic_error).
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ namespace cb::run {
 
 // Every battle context makes its run data anew: the storage is kept per thread for the next
 // context's (two while a context is replaced).
-class GameUserData final : public domain::IRunData, public platform::async::KeptStorage<GameUserData, 2> {
+class GameUserData final : public domain::IRunData, private IRuntimeRelay, public platform::async::KeptStorage<GameUserData, 2> {
 public:
     // initRelicsCodes: the relics a fresh run starts with (InitRelics).
     explicit GameUserData(std::vector<std::string> initRelicsCodes = {});
@@ -38,6 +38,10 @@ public:
     // skipUserData, loads the hero's stats, the default enhance levels, then the records' cards
     // and relics. Subscriptions made on the previous runtime are gone.
     void Initialize(domain::Player* player, RunDataServices services, bool skipUserData);
+    // Back to the state of a new run data with the same start relics and hub: the runtime goes,
+    // so only the default reads answer until the next Initialize. What subscribed to its own
+    // events still hears them: call it once those have let go.
+    void StartOver();
     bool IsInitialized() const { return runtime_ != nullptr; }
     GameUserRuntime& Runtime();
     const GameUserRuntime& Runtime() const;
@@ -83,12 +87,15 @@ public:
     Event<domain::Relics*> OnRelicRemoved;
 
 private:
+    // The runtime's changes, heard ahead of its events' handlers and passed on.
+    void RelayCurrencyChanged(std::string_view code, int64_t balance) override;
+    void RelaySpecialCardAdded(domain::Card* card) override;
+    void RelayRelicAdded(domain::Relics* relic) override;
+    void RelayRelicRemoved(domain::Relics* relic) override;
+
     std::vector<std::string> initRelicsCodes_;
     std::unique_ptr<GameUserRuntime> runtime_;
     managers::IObserverService* observer_ = nullptr;
-    // The runtime's four relays (currency, special card, relic added and removed), in place: a
-    // battle's run data makes them once.
-    std::array<Subscription, 4> bridges_;
 };
 
 }  // namespace cb::run

@@ -106,6 +106,7 @@ Card* GameUserRuntime::AddSpecialCard(const Card& card) {
     if (!instance) return nullptr;
     ApplyDefEnhance(instance);
     specialCards_.push_back(instance);
+    if (relay_) relay_->RelaySpecialCardAdded(instance);
     OnSpecialCardAdded.Raise(instance);
     return instance;
 }
@@ -210,7 +211,7 @@ void GameUserRuntime::AddCurrency(std::string_view code, int64_t value) {
         entry = &currencyValues_.back();
     }
     const int64_t balance = entry->Amount;
-    OnCurrencyChanged.Raise(code, balance);
+    RaiseCurrencyChanged(code, balance);
 }
 
 bool GameUserRuntime::UseCurrency(std::string_view code, int64_t value) {
@@ -219,8 +220,13 @@ bool GameUserRuntime::UseCurrency(std::string_view code, int64_t value) {
     if (entry->Amount < value) return false;
     entry->Amount -= value;
     const int64_t balance = entry->Amount;
-    OnCurrencyChanged.Raise(code, balance);
+    RaiseCurrencyChanged(code, balance);
     return true;
+}
+
+void GameUserRuntime::RaiseCurrencyChanged(std::string_view code, int64_t balance) {
+    if (relay_) relay_->RelayCurrencyChanged(code, balance);
+    OnCurrencyChanged.Raise(code, balance);
 }
 
 void GameUserRuntime::RestoreCurrency(std::string_view code, int64_t value) {
@@ -240,11 +246,16 @@ std::shared_ptr<domain::Relics> GameUserRuntime::Own(const domain::Relics& relic
     return clone;
 }
 
+void GameUserRuntime::RaiseRelicAdded(domain::Relics* relic) {
+    if (relay_) relay_->RelayRelicAdded(relic);
+    OnRelicAdded.Raise(relic);
+}
+
 domain::Relics* GameUserRuntime::AddRelics(const domain::Relics& relic) {
     std::shared_ptr<domain::Relics> clone = Own(relic);
     // The clone is owned before its acquire effects start; their failure is logged, never undone.
     core::TaskExtensions::FireAndLog(clone->ExecuteAcquire(services_.Context), "AddRelics", __FILE__, __LINE__);
-    OnRelicAdded.Raise(clone.get());
+    RaiseRelicAdded(clone.get());
     return clone.get();
 }
 
@@ -252,13 +263,13 @@ platform::async::Task<domain::Relics*> GameUserRuntime::AddRelicsAsync(const dom
     std::shared_ptr<domain::Relics> clone = Own(relic);
     platform::async::Task<void> acquire = clone->ExecuteAcquireAsync(services_.Context);
     co_await acquire;
-    OnRelicAdded.Raise(clone.get());
+    RaiseRelicAdded(clone.get());
     co_return clone.get();
 }
 
 domain::Relics* GameUserRuntime::RestoreRelics(const domain::Relics& relic) {
     std::shared_ptr<domain::Relics> clone = Own(relic);
-    OnRelicAdded.Raise(clone.get());
+    RaiseRelicAdded(clone.get());
     return clone.get();
 }
 
@@ -272,6 +283,7 @@ void GameUserRuntime::RemoveRelics(const domain::Relics& relic) {
     // Found again: the end steps may have changed the list.
     std::erase(relics_, owned);
     std::erase(relicHooks_, static_cast<domain::IRelicHooks*>(owned.get()));
+    if (relay_) relay_->RelayRelicRemoved(owned.get());
     OnRelicRemoved.Raise(owned.get());
 }
 

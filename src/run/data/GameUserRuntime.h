@@ -69,6 +69,20 @@ struct RunDataServices {
     std::function<void(const domain::Card&)> ReportCardRemoved;
 };
 
+// Hears a runtime's currency, special-card and relic changes ahead of every handler of its
+// events, as a handler subscribed when the runtime was made would (the run data passes them on);
+// the event then calls the handlers subscribed once the relay has returned.
+class IRuntimeRelay {
+public:
+    virtual void RelayCurrencyChanged(std::string_view code, int64_t balance) = 0;
+    virtual void RelaySpecialCardAdded(domain::Card* card) = 0;
+    virtual void RelayRelicAdded(domain::Relics* relic) = 0;
+    virtual void RelayRelicRemoved(domain::Relics* relic) = 0;
+
+protected:
+    ~IRuntimeRelay() = default;
+};
+
 // Each battle's run data makes one anew: its storage is kept per thread.
 class GameUserRuntime final : public platform::async::KeptStorage<GameUserRuntime, 2> {
 public:
@@ -94,6 +108,10 @@ public:
     // The owned instance that left.
     Event<domain::Relics*> OnRelicRemoved;
     Event<> OnCardsChanged;
+
+    // The relay told of each change before the event's handlers (null: none); it must outlive
+    // the runtime or be unset first.
+    void SetRelay(IRuntimeRelay* relay) { relay_ = relay; }
 
     // ---- loading from the player's records
     void SetPlayer(domain::Player* player) { player_ = player; }
@@ -203,8 +221,12 @@ private:
     std::shared_ptr<domain::Relics> Own(const domain::Relics& relic);
     RunCurrencyValue* FindCurrency(std::string_view code);
     const RunCurrencyValue* FindCurrency(std::string_view code) const;
+    // The relay first, then the event's handlers.
+    void RaiseCurrencyChanged(std::string_view code, int64_t balance);
+    void RaiseRelicAdded(domain::Relics* relic);
 
     RunDataServices services_;
+    IRuntimeRelay* relay_ = nullptr;
     std::vector<RunCurrencyValue> currencyValues_;
     std::vector<domain::Card*> cards_;
     std::vector<domain::Card*> specialCards_;

@@ -244,6 +244,26 @@ TEST_F(CreatureStateTest, BuffStatePlaysAndReturnsToIdle) {
     EXPECT_EQ(ends, 3);
 }
 
+// On the frame loop an end comes the next frame, and never to a controller freed meanwhile, also
+// when a new controller is made in its place before the frame (their blocks are kept per thread).
+TEST_F(CreatureStateTest, AControllersEndComesNextFrameAndNeverToOneFreedMeanwhile) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        int freedEnds = 0, madeEnds = 0;
+        auto freed = std::make_unique<HeadlessAniController>();
+        freed->SetEndFunc("Attack", [&freedEnds] { ++freedEnds; });
+        freed->Play("Attack", false, false, 0);
+        freed.reset();
+        auto made = std::make_unique<HeadlessAniController>();
+        made->SetEndFunc("Attack", [&madeEnds] { ++madeEnds; });
+        made->Play("Attack", false, false, 0);
+        EXPECT_EQ(madeEnds, 0) << "the end waits for the next frame";
+        clock.RunUntilIdle();
+        EXPECT_EQ(freedEnds, 0);
+        EXPECT_EQ(madeEnds, 1);
+    }
+}
+
 // A controller that keeps no calls plays as one that does: the same ends, the same repeats.
 TEST(HeadlessAniControllerTest, KeepingNoCallsChangesNoPlayOrEnd) {
     std::vector<std::vector<std::string>> ended;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,10 @@ using test::RecordingBattle;
 class RecordingRelic final : public IRelicHooks {
 public:
     explicit RecordingRelic(std::vector<std::string>& out) : out_(out) {}
+    // A relic that notes its name with each hook and hears only the given hooks.
+    RecordingRelic(std::vector<std::string>& out, std::string name, std::set<RelicHook> hears)
+        : out_(out), name_(std::move(name)), hears_(std::move(hears)) {}
+    bool Hears(RelicHook hook) const override { return !hears_ || hears_->count(hook) != 0; }
     float GetDamageMultiplier(const DamageContext&) const override { return 1; }
     platform::async::Task<void> ExecuteCriticalHit(Creature*, IBattleContext*, Ct) override { return Note("critical"); }
     platform::async::Task<void> ExecuteApplyDamage(Creature*, float value, IBattleContext*, Ct) override {
@@ -36,10 +42,12 @@ public:
 
 private:
     platform::async::Task<void> Note(std::string text) {
-        out_.push_back(std::move(text));
+        out_.push_back(name_.empty() ? std::move(text) : name_ + " " + text);
         return platform::async::Task<void>::CompletedTask();
     }
     std::vector<std::string>& out_;
+    std::string name_;
+    std::optional<std::set<RelicHook>> hears_;
 };
 
 class PlayerRunRelics final : public IRunData {
@@ -190,6 +198,58 @@ TEST_F(PlayerTest, EvasionRunsTheEvasionHooks) {
     hero->GetStats()->SetDefaultValue("Evas", 100);
     enemy->ApplyDamage(hero.get(), 100);
     EXPECT_EQ(relicCalls, (std::vector<std::string>{"evaded"}));
+}
+
+// A hook starts only the relics that hear it, in relic order: a relic that hears one hook of
+// a critical hit dealt, a direct hit taken and an evaded one is passed over for the others,
+// while the relics around it, which hear every hook, see them all.
+TEST_F(PlayerTest, EachHookStartsOnlyTheRelicsThatHearIt) {
+    struct Case {
+        RelicHook hook;
+        std::vector<std::string> heard;  // what the selective relic notes
+    };
+    const std::vector<Case> cases{{RelicHook::CriticalHit, {"S critical"}}, {RelicHook::ApplyDamage, {"S dealt 100"}},
+                                  {RelicHook::TakeDamage, {"S taken 10"}},  {RelicHook::ChangedHp, {"S hp 90"}},
+                                  {RelicHook::Evasion, {"S evaded"}},       {RelicHook::PlayerBuffApply, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.hook));
+        std::vector<std::string> calls;
+        RecordingRelic first(calls, "A", {RelicHook::CriticalHit, RelicHook::ApplyDamage, RelicHook::TakeDamage, RelicHook::ChangedHp,
+                                          RelicHook::Evasion});
+        RecordingRelic selective(calls, "S", {c.hook});
+        RecordingRelic last(calls);  // hears every hook, as a relic that cannot tell
+        relics.list = {&first, &selective, &last};
+        hero->SetCurrentHp(100);
+        hero->GetStats()->SetDefaultValue("CriPercent", 100);
+        calls.clear();  // the HP put back heard by every relic that hears a change of HP
+        hero->ApplyDamage(enemy.get(), 100);
+        hero->GetStats()->SetDefaultValue("CriPercent", 0);
+        enemy->ApplyDamage(hero.get(), 100);  // 10 damage, direct
+        hero->GetStats()->SetDefaultValue("Evas", 100);
+        enemy->ApplyDamage(hero.get(), 100);
+        hero->GetStats()->SetDefaultValue("Evas", 0);
+
+        std::vector<std::string> expected{"A critical"};
+        auto take = [&](const std::string& text) {
+            for (const std::string& heard : c.heard)
+                if (heard == "S " + text) expected.push_back(heard);
+        };
+        take("critical");
+        expected.push_back("critical");
+        expected.push_back("A dealt 100");
+        take("dealt 100");
+        expected.push_back("dealt 100");
+        expected.push_back("A hp 90");
+        take("hp 90");
+        expected.push_back("hp 90");
+        expected.push_back("A taken 10");
+        take("taken 10");
+        expected.push_back("taken 10");
+        expected.push_back("A evaded");
+        take("evaded");
+        expected.push_back("evaded");
+        EXPECT_EQ(calls, expected);
+    }
 }
 
 TEST_F(PlayerTest, HpDecreaseAndResurrect) {

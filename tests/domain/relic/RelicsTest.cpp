@@ -209,6 +209,42 @@ TEST_F(RelicsModel, ARelicHearsTheTriggersWhoseListsHoldABehaviour) {
     EXPECT_FALSE(Make({})->Hears(Relics::SlotId::CardUse));
 }
 
+// A creature's hook is heard exactly when firing it runs a behaviour: for every hook and a
+// relic with one probe in any one column, the creatures' ask and the hook's own walk agree.
+TEST_F(RelicsModel, ACreaturesHookIsHeardExactlyWhenFiringItRunsABehaviour) {
+    Creature& foe = *world.enemies[0];
+    Buff& buff = const_cast<Buff&>(*world.battle.buffs.at("Poison"));
+    IBattleContext* ctx = &world.battle;
+    struct Case {
+        RelicHook hook;
+        std::function<platform::async::Task<void>(Relics&)> fire;
+    };
+    const std::vector<Case> cases = {
+        {RelicHook::ApplyDamage, [&](Relics& r) { return r.ExecuteApplyDamage(&foe, 12.0f, ctx, {}); }},
+        {RelicHook::TakeDamage, [&](Relics& r) { return r.ExecuteTakeDamage(&foe, 7, ctx, {}); }},
+        {RelicHook::ChangedHp, [&](Relics& r) { return r.ExecuteChangedHp(55.0f, ctx, {}); }},
+        {RelicHook::PlayerBuffApply, [&](Relics& r) { return r.ExecutePlayerBuffApply(buff, world.hero.get(), &foe, ctx, {}); }},
+        {RelicHook::EnemyBuffApply, [&](Relics& r) { return r.ExecuteEnemyBuffApply(buff, &foe, world.hero.get(), ctx, {}); }},
+        {RelicHook::PlayerBuffTake, [&](Relics& r) { return r.ExecutePlayerBuffTake(buff, &foe, world.hero.get(), ctx, {}); }},
+        {RelicHook::EnemyBuffTake, [&](Relics& r) { return r.ExecuteEnemyBuffTake(buff, world.hero.get(), &foe, ctx, {}); }},
+        {RelicHook::CriticalHit, [&](Relics& r) { return r.ExecuteCriticalHit(&foe, ctx, {}); }},
+        {RelicHook::Evasion, [&](Relics& r) { return r.ExecuteEvasion(ctx, {}); }},
+    };
+    size_t heard = 0;
+    for (const auto& slot : Relics::Slots()) {
+        auto relic = Make({{std::string(slot.Column), List({Probe(std::string(slot.Prefix))})}});
+        for (const Case& c : cases) {
+            Journal().clear();
+            Run(c.fire(*relic));
+            const IRelicHooks& hooks = *relic;
+            EXPECT_EQ(hooks.Hears(c.hook), !Journal().empty()) << slot.Column << " asked " << static_cast<int>(c.hook);
+            heard += hooks.Hears(c.hook) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(heard, cases.size()) << "each hook is heard from its one column";
+    EXPECT_FALSE(static_cast<const IRelicHooks&>(*Make({})).Hears(RelicHook::ApplyDamage));
+}
+
 TEST_F(RelicsModel, AFailingBehaviourEndsTheWalkWithItsFailure) {
     auto relic = Make({{"PlayerTurnBehaviors", List({Probe("a"), Probe("b", R"("fail":true)"), Probe("c")})}});
     auto task = relic->ExecutePlayerTurn(&world.battle);

@@ -12,6 +12,7 @@
 #include "domain/creature/Creature.h"
 #include "domain/creature/Stats.h"
 #include "domain/relic/Relics.h"
+#include "domain/relic/reward/IRewardTables.h"
 #include "managers/behaviors/GameBehaviors.h"
 #include "managers/observer/ObserverManager.h"
 #include "managers/time/TimeManager.h"
@@ -106,6 +107,34 @@ protected:
             return loop;
         };
         return services;
+    }
+
+    // Deals a run deck of eight strikes on the context's card table for a hero of its own and
+    // tells each dealt card's place in the run deck, the hand's first. The hero goes on return:
+    // the context is left as at a battle's end.
+    std::vector<size_t> DealtOrder(HeadlessBattleContext& context) {
+        auto hero = domain::test::MakeCreature("hero", &context);
+        hero->GetStats()->handsStat->SetDefaultValue(0.0f);  // the balance's counts alone
+        hero->GetStats()->manaStat->SetDefaultValue(0.0f);
+        context.SetPlayer(hero.get());
+        context.InitializeRunData(nullptr, true);
+        std::vector<domain::Card*> deck;
+        for (int i = 0; i < 8; ++i) deck.push_back(context.GameUserData()->AddCard(*lookup.CardObject("Strike"), false));
+        EXPECT_EQ(context.UICardHands(), &context.CardTable());
+        battle::UICardHands& table = context.CardTable();
+        table.Open();
+        table.PlayerTurnStart();
+        EXPECT_EQ(table.Sort().Count(), battle::CardTableBalance::DefaultInitHandCount);
+        EXPECT_EQ(table.Mana().CurrentMana(), battle::CardTableBalance::DefaultInitMana);
+        EXPECT_EQ(context.GameUserData()->Cards(), deck) << "the run deck keeps its order";
+        EXPECT_EQ(table.Sort().Count() + static_cast<int32_t>(table.Deck().Cards().size()), 8);
+        std::vector<size_t> order;
+        for (int32_t i = 0; i < table.Sort().Count(); ++i)
+            order.push_back(static_cast<size_t>(std::find(deck.begin(), deck.end(), table.Sort().At(i)->GetCard()) - deck.begin()));
+        for (domain::Card* card : table.Deck().Cards())
+            order.push_back(static_cast<size_t>(std::find(deck.begin(), deck.end(), card) - deck.begin()));
+        context.SetPlayer(nullptr);
+        return order;
     }
 
     domain::test::CombatBindings bindings;
@@ -421,30 +450,79 @@ TEST_F(ContextTest, TheContextHoldsACardTableThatDrawsTheRunDeckInTheSeedsOrder)
         HeadlessBattleServices services = Services();
         services.Seed = seed;
         HeadlessBattleContext context(std::move(services));
-        auto hero = domain::test::MakeCreature("hero", &context);
-        hero->GetStats()->handsStat->SetDefaultValue(0.0f);  // the balance's counts alone
-        hero->GetStats()->manaStat->SetDefaultValue(0.0f);
-        context.SetPlayer(hero.get());
-        context.InitializeRunData(nullptr, true);
-        std::vector<domain::Card*> deck;
-        for (int i = 0; i < 8; ++i) deck.push_back(context.GameUserData()->AddCard(*lookup.CardObject("Strike"), false));
-        EXPECT_EQ(context.UICardHands(), &context.CardTable());
-        battle::UICardHands& table = context.CardTable();
-        table.Open();
-        table.PlayerTurnStart();
-        EXPECT_EQ(table.Sort().Count(), battle::CardTableBalance::DefaultInitHandCount);
-        EXPECT_EQ(table.Mana().CurrentMana(), battle::CardTableBalance::DefaultInitMana);
-        EXPECT_EQ(context.GameUserData()->Cards(), deck) << "the run deck keeps its order";
-        EXPECT_EQ(table.Sort().Count() + static_cast<int32_t>(table.Deck().Cards().size()), 8);
-        std::vector<size_t> order;
-        for (int32_t i = 0; i < table.Sort().Count(); ++i)
-            order.push_back(static_cast<size_t>(std::find(deck.begin(), deck.end(), table.Sort().At(i)->GetCard()) - deck.begin()));
-        for (domain::Card* card : table.Deck().Cards())
-            order.push_back(static_cast<size_t>(std::find(deck.begin(), deck.end(), card) - deck.begin()));
-        return order;
+        return DealtOrder(context);
     };
     EXPECT_EQ(drawn(3), drawn(3));
     EXPECT_NE(drawn(3), drawn(4));
+}
+
+// A started-over context keeps its run data object, emptied as a new one's: no runtime until the
+// next start, whose currencies, relics and relays begin from nothing, and its table then deals
+// the same seed's run deck as a new context does.
+TEST_F(ContextTest, AStartedOverContextsRunDataAndTableAnswerAsANewContexts) {
+    HeadlessBattleServices services = Services();
+    services.Seed = 3;
+    HeadlessBattleContext fresh(std::move(services));
+    const std::vector<size_t> dealt = DealtOrder(fresh);
+
+    HeadlessBattleContext kept(Services());
+    run::GameUserData* data = kept.GameUserData();
+    int goldChanges = 0;
+    Subscription heard = data->OnCurrencyChanged.Subscribe([&](std::string_view code, int64_t) { goldChanges += code == "Gold"; });
+    (void)DealtOrder(kept);
+    ASSERT_NE(data->AddRelics(*lookup.RelicsObject("Purse")), nullptr);
+    EXPECT_EQ(data->GetCurrencyCount("Gold"), 5);
+    EXPECT_EQ(goldChanges, 1);
+    int oldRuntimeChanges = 0;
+    Subscription oldRuntime = data->SubscribeCardsChanged([&] { ++oldRuntimeChanges; });
+
+    kept.StartOver(3);
+    EXPECT_EQ(kept.GameUserData(), data);
+    EXPECT_FALSE(data->IsInitialized());
+    EXPECT_EQ(data->GetCurrencyCount("Gold"), 0);
+    EXPECT_TRUE(data->Relics().empty());
+    EXPECT_THROW(data->AddCurrency("Gold", 1), std::logic_error);
+
+    EXPECT_EQ(DealtOrder(kept), dealt);
+    ASSERT_NE(data->AddRelics(*lookup.RelicsObject("Purse")), nullptr);
+    EXPECT_EQ(data->GetCurrencyCount("Gold"), 5) << "the new runtime starts without the last battle's gold";
+    EXPECT_EQ(goldChanges, 2) << "one relay passes each change on once";
+    data->NotifyCardsChanged();
+    EXPECT_EQ(oldRuntimeChanges, 0) << "the subscription belonged to the runtime that went";
+}
+
+// Making the reward tables checks every pool; the contexts of one thread over the same lookup
+// and tables take the ones made first, refused pools and all, also after the first context went
+// and across a start-over, and a lookup built again gets tables read from its new rows.
+TEST_F(ContextTest, ContextsOverTheSameTablesShareTheirRewardTablesAndNewTablesGetTheirOwn) {
+    auto build = [&](const char* selfEntry) {
+        tables::SpecRowSet rows;
+        tables::RandomRewardRow pool;
+        pool.CodeName = "Self";
+        pool.Rewards = {selfEntry};
+        rows.RandomReward = {pool};
+        lookup.Build(tables::SpecTables::Build(std::move(rows)));
+    };
+    build("Random,Self,1,1");
+    log::LogCapture capture;
+    const domain::IRewardTables* first = nullptr;
+    {
+        HeadlessBattleContext a(Services());
+        first = a.RewardTables();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->RandomRewardObject("Self"), nullptr) << "a pool that rolls itself is refused";
+    }
+    HeadlessBattleContext b(Services());
+    EXPECT_EQ(b.RewardTables(), first);
+    b.StartOver(9);
+    EXPECT_EQ(b.RewardTables(), first);
+    EXPECT_EQ(capture.Count(log::Level::Error, "[SpecRewardTables]"), 1) << "the pools were checked once";
+
+    build("Currency,Coin,1,1");
+    HeadlessBattleContext c(Services());
+    ASSERT_NE(c.RewardTables(), nullptr);
+    EXPECT_NE(c.RewardTables()->RandomRewardObject("Self"), nullptr) << "the new rows' pool rolls no pool";
+    EXPECT_EQ(capture.Count(log::Level::Error, "[SpecRewardTables]"), 1);
 }
 
 // A whole room headless: the field sets a generated room up from its pool, the battle runs, and

@@ -420,6 +420,76 @@ TEST_F(RunDataTest, AfterEveryStartEachRelayPassesEachChangeOnOnce) {
     EXPECT_EQ(observer.relics.size(), 6u) << "the hub hears each relic change once";
 }
 
+// Started over, the run data answers as a new one until its next start: the runtime and its
+// relays are gone, so its own events hear nothing of the old runtime and, after the next start,
+// each change once; what the old runtime was subscribed for hears nothing more.
+TEST_F(RunDataTest, AStartedOverRunDataAnswersAsANewOne) {
+    int currency = 0;
+    Subscription heard = data.OnCurrencyChanged.Subscribe([&](std::string_view, int64_t) { ++currency; });
+    Start();
+    data.AddCurrency("Gold", 4);
+    ASSERT_NE(data.AddRelics(*Relic("Ring")), nullptr);
+    ASSERT_NE(data.AddCard(*Template("Strike"), false), nullptr);
+    int oldChanges = 0;
+    Subscription old = data.SubscribeCardsChanged([&] { ++oldChanges; });
+
+    data.StartOver();
+    EXPECT_FALSE(data.IsInitialized());
+    EXPECT_EQ(data.GetCurrencyCount("Gold"), 0);
+    EXPECT_TRUE(data.Relics().empty());
+    EXPECT_FALSE(data.IsHaveRelics("Ring"));
+    EXPECT_THROW((void)data.Cards(), std::logic_error);
+    EXPECT_EQ(currency, 1);
+
+    Start();
+    EXPECT_TRUE(data.Cards().empty());
+    EXPECT_EQ(data.GetCurrencyCount("Gold"), 0);
+    data.AddCurrency("Gold", 2);
+    EXPECT_EQ(data.GetCurrencyCount("Gold"), 2);
+    EXPECT_EQ(currency, 2);
+    ASSERT_NE(data.AddCard(*Template("Bolt"), false), nullptr);
+    EXPECT_EQ(oldChanges, 0);
+    data.StartOver();
+    data.StartOver();  // a second start-over finds nothing to end
+    EXPECT_FALSE(data.IsInitialized());
+}
+
+// The run data hears each runtime change ahead of every handler of the runtime's own events,
+// also one subscribed before the run data's own handlers, and a UseCurrency that fails or a
+// relic removal that finds nothing tells nobody.
+TEST_F(RunDataTest, TheRunDataPassesEachRuntimeChangeOnAheadOfTheRuntimesOwnHandlers) {
+    std::vector<std::string> heard;
+    Start();
+    GameUserRuntime& runtime = data.Runtime();
+    Subscription r1 = runtime.OnCurrencyChanged.Subscribe([&](std::string_view code, int64_t v) {
+        heard.push_back("runtime currency " + std::string(code) + " " + std::to_string(v));
+    });
+    Subscription r2 = runtime.OnSpecialCardAdded.Subscribe([&](Card*) { heard.push_back("runtime special"); });
+    Subscription r3 = runtime.OnRelicAdded.Subscribe([&](domain::Relics*) { heard.push_back("runtime relic added"); });
+    Subscription r4 = runtime.OnRelicRemoved.Subscribe([&](domain::Relics*) { heard.push_back("runtime relic removed"); });
+    Subscription d1 = data.OnCurrencyChanged.Subscribe([&](std::string_view code, int64_t v) {
+        heard.push_back("data currency " + std::string(code) + " " + std::to_string(v) + " hub " + std::to_string(observer.counts.size()));
+    });
+    Subscription d2 = data.OnSpecialCardAdded.Subscribe([&](Card*) { heard.push_back("data special"); });
+    Subscription d3 = data.OnRelicAdded.Subscribe([&](domain::Relics*) { heard.push_back("data relic added"); });
+    Subscription d4 = data.OnRelicRemoved.Subscribe([&](domain::Relics*) { heard.push_back("data relic removed"); });
+
+    data.AddCurrency("Gold", 3);
+    EXPECT_TRUE(data.UseCurrency("Gold", 2));
+    EXPECT_FALSE(data.UseCurrency("Gold", 5));
+    ASSERT_NE(data.AddCard(*Template("Ult"), false), nullptr);
+    ASSERT_NE(data.AddRelics(*Relic("Ring")), nullptr);
+    data.RemoveRelics(*Relic("Amulet"));
+    data.RemoveRelics(*Relic("Ring"));
+    const std::vector<std::string> expected{
+        "data currency Gold 3 hub 0", "runtime currency Gold 3", "data currency Gold 1 hub 1", "runtime currency Gold 1",
+        "data special",               "runtime special",         "data relic added",           "runtime relic added",
+        "data relic removed",         "runtime relic removed"};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(observer.counts.size(), 2u) << "each gold change refreshes the dungeon-gold counts once, after the run data's handlers";
+    EXPECT_EQ(observer.relics.size(), 2u);
+}
+
 TEST_F(RunDataTest, RelicsAreOwnedClonesRemovedByCodeWithTheHubTold) {
     Start();
     std::vector<domain::Relics*> added, removed;
