@@ -286,6 +286,7 @@ std::unique_ptr<PlayedRun> RunWorld::Prepare(const RunParams& params) {
     start.ResultRewards = params.ResultRewards;
     if (!controller.Initialize(start)) return std::unique_ptr<PlayedRun>(new PlayedRun(std::move(parts)));
     parts->Started = true;
+    controller.Context().BattleLog().SetKeysOnly(params.KeysOnlyLog);
     // Each battle's lines under its room, in the language bound for the log; the run's hash
     // reads the lines' keys, the same whatever the language.
     if (params.Log) {

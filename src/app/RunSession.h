@@ -109,6 +109,9 @@ struct RunParams {
     run::IResultPresenter* Results = nullptr;
     // Each room and battle printed into the outcome's log as the run goes.
     bool Log = false;
+    // The battle log keeps only its lines' keys (BattleLog::SetKeysOnly): for a run whose log
+    // nobody reads but for the keys its outcome's hash takes.
+    bool KeysOnlyLog = false;
     // Where the run's save is kept (null: an in-process store that ends with the run). A store
     // holding a save resumes that run.
     run::IRunSaveStore* Saves = nullptr;

@@ -71,6 +71,7 @@ RunParams ParamsOf(const RunsRequest& request, int32_t index) {
     params.Seed = SimulatedRunSeed(request.Seed, index);
     params.ReviveByAd = request.ReviveByAd;
     params.Log = request.Log;
+    params.KeysOnlyLog = !request.Log;  // the summary reads the lines' keys alone
     return params;
 }
 

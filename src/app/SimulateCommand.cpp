@@ -356,6 +356,7 @@ private:
         // The log as it is recorded, in the language bound for it; the summary's hash reads the
         // lines' keys, which are the same whatever the language.
         std::optional<BattleLogPrinter> printer;
+        context.BattleLog().SetKeysOnly(!request_.Log);  // without a printer only the keys are read
         if (request_.Log) {
             printer.emplace(out, "  ", [&context] { return context.BattleHandler() ? context.BattleHandler()->TurnCount() : 0; });
             printer->Follow(context.BattleLog());

@@ -410,6 +410,10 @@ std::span<const BattleLogSegmentView> BattleLog::Commit() {
 
 void BattleLog::AddLine(BattleLogCategory category, LogKey key) {
     Line* line = NewLine(BattleLogEntryKind::Line, category, _openEntry != nullptr);
+    if (_keysOnly) {
+        line->SetKey(kLogKeys[static_cast<size_t>(key)]);
+        return Append(line);
+    }
     SetTemplate(*line, key);
     StoreArgs(*line);
     line->SetPending(this);
@@ -423,9 +427,15 @@ inline void BattleLog::PushArg(const BattleLogSegmentView& arg) {
     if (_argCount < _args.size()) _args[_argCount++] = arg;
 }
 
-void BattleLog::ArgText(std::string_view text, BattleLogStyle style) { PushArg({StoreText(text), nullptr, style}); }
+// A keys-only log takes no arguments: nothing reads them, and naming a creature or a card
+// stores what only a line's text shows.
+void BattleLog::ArgText(std::string_view text, BattleLogStyle style) {
+    if (_keysOnly) return;
+    PushArg({StoreText(text), nullptr, style});
+}
 
 void BattleLog::ArgName(const Creature* creature) {
+    if (_keysOnly) return;
     PushArg({ShownName(creature), nullptr, BattleLogStyle::None});
 }
 
@@ -441,13 +451,18 @@ std::string_view BattleLog::StoreNumber(int64_t value) {
     return StoreText(std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
 }
 
-inline void BattleLog::ArgNumber(int64_t value, BattleLogStyle style) { PushArg({NumberText(value), nullptr, style}); }
+inline void BattleLog::ArgNumber(int64_t value, BattleLogStyle style) {
+    if (_keysOnly) return;
+    PushArg({NumberText(value), nullptr, style});
+}
 
 void BattleLog::ArgToken(std::string_view text, const BattleLogToken* token) {
+    if (_keysOnly) return;
     PushArg({StoreText(text), token, BattleLogStyle::None});
 }
 
 void BattleLog::ArgCard(const Card& card) {
+    if (_keysOnly) return;
     const CardShown& shown = ShownCard(card);
     PushArg({shown.Name, shown.Token, BattleLogStyle::None});
 }
@@ -468,6 +483,7 @@ const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
 }
 
 void BattleLog::ArgBuff(const Buff& buff) {
+    if (_keysOnly) return;
     const std::string_view code = buff.CodeName().view();
     const std::string& name = buff.DisplayName();
     for (const ShownBuff& shown : _shownBuffs) {
@@ -660,11 +676,13 @@ void BattleLog::RewriteOpenLine() {
     // put together from them when the line is read or closed, once instead of at every hit.
     if (!_openEntry) return;
     const bool enemyAction = _openEntry->Category == BattleLogCategory::EnemyAction;
-    if (enemyAction) _openActorName = ShownName(_openActor.Get());
-    for (auto& tally : _openDamage) {
-        if (const Creature* target = tally.Target.Get()) tally.LastName = ShownName(target);
+    if (!_keysOnly) {
+        if (enemyAction) _openActorName = ShownName(_openActor.Get());
+        for (auto& tally : _openDamage) {
+            if (const Creature* target = tally.Target.Get()) tally.LastName = ShownName(target);
+        }
+        if (!enemyAction) _openActorName = ShownName(_openActor.Get());
     }
-    if (!enemyAction) _openActorName = ShownName(_openActor.Get());
     const size_t n = _openDamage.size();
     LogKey key;
     if (n == 0) {
@@ -676,9 +694,15 @@ void BattleLog::RewriteOpenLine() {
     } else {
         key = enemyAction ? LogKey::EnemyActionDamageMany : LogKey::CardUsedDamageMany;
     }
-    SetTemplate(*_openEntry, key);
-    _openArgsStale = true;
-    _openEntry->SetPending(this);
+    if (_keysOnly) {
+        // The key by the count of targets is all a keys-only line keeps; its arguments are never
+        // put together.
+        _openEntry->SetKey(kLogKeys[static_cast<size_t>(key)]);
+    } else {
+        SetTemplate(*_openEntry, key);
+        _openArgsStale = true;
+        _openEntry->SetPending(this);
+    }
     ++_openEntry->Version;
 }
 
@@ -725,6 +749,7 @@ void BattleLog::StoreOpenArgs() {
 
 void BattleLog::RecordCardUsed(Creature* caster, const Card* card) {
     if (!_recording || !Usable(caster) || !card) return;
+    if (_keysOnly) return OpenLine(BattleLogCategory::CardUsed, caster, card, {}, nullptr);
     const CardShown& shown = ShownCard(*card);
     OpenLine(BattleLogCategory::CardUsed, caster, card, shown.Name, shown.Token);
 }
@@ -732,6 +757,7 @@ void BattleLog::RecordCardUsed(Creature* caster, const Card* card) {
 void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
                                   std::string_view description) {
     if (!_recording || !Usable(&enemy) || displayName.empty()) return;
+    if (_keysOnly) return OpenLine(BattleLogCategory::EnemyAction, &enemy, nullptr, {}, nullptr);
     // Enemies repeat their moves: a move the token stored last names already shares that token
     // (equal to a fresh one); another is written over a fresh slot, its strings' storage reused.
     const BattleLogToken* token = _lastToken;
@@ -763,15 +789,17 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
             it = _openDamage.end() - 1;
         }
         it->Total += damage;
-        it->HpLeft = HpLeftOf(target);
+        if (!_keysOnly) it->HpLeft = HpLeftOf(target);
         RewriteOpenLine();
         OnEntryChanged.Raise(*_openEntry);
         return;
     }
     ClearArgs();
-    ArgName(&target);
-    ArgNumber(damage, BattleLogStyle::Value);
-    ArgNumber(HpLeftOf(target));
+    if (!_keysOnly) {
+        ArgName(&target);
+        ArgNumber(damage, BattleLogStyle::Value);
+        ArgNumber(HpLeftOf(target));
+    }
     AddLine(BattleLogCategory::Damage, LogKey::DamageTaken);
 }
 

@@ -49,6 +49,12 @@ public:
     void ResetForBattle() override;
     void StopRecording() override;
     bool IsRecording() const { return _recording; }
+    // Keys only: every line a full log adds, in the same order, with its kind, category and key,
+    // but no names, numbers or tokens (a line other than a divider reads as empty). For a reader
+    // of nothing but the keys, such as a simulation's summary, which then pays for none of the
+    // names and arguments. Off at first; set it between battles.
+    void SetKeysOnly(bool keysOnly) { _keysOnly = keysOnly; }
+    bool KeysOnly() const { return _keysOnly; }
 
     void RecordDivider(std::string_view title) override;
     void RecordDividerOf(std::string_view key, std::span<const core::FormatArg> args) override;
@@ -347,6 +353,7 @@ private:
     };
     std::vector<ShownBuff> _shownBuffs;
     bool _recording = false;
+    bool _keysOnly = false;
     // The code of the relic line recorded last (stored).
     std::string_view _lastRelic;
     const BattleLogEntry* _lastRelicEntry = nullptr;

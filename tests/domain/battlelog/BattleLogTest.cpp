@@ -1237,5 +1237,106 @@ TEST_F(BattleLogTest, KoreanParticlesFollowTheArgumentAndNeverCutIntoTheText) {
     EXPECT_EQ(out.back().Text, "이(가)") << "other languages are left alone";
 }
 
+// A keys-only log adds the lines a full log adds for the same records, in order, with the same
+// kind, category, key and open action: the tallies that pick a card's or an enemy's key, a line
+// inside an open action, a hit outside it, the relic shown once, dropped records. Its lines
+// other than dividers read as empty, and a full log again in the next battle reads in full.
+TEST_F(BattleLogTest, AKeysOnlyLogAddsTheLinesOfAFullLogWithTheirKeys) {
+    using Records = std::function<void(BattleLog&, Objects&)>;
+    struct Case {
+        const char* name;
+        Records records;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"a card's hits on one, two and three targets",
+         [](BattleLog& log, Objects& o) {
+             log.RecordCardUsed(o.hero.get(), o.strike.get());
+             log.RecordDamage(*o.hero, *o.slime, o.strike.get(), 6);
+             log.RecordCardUsed(o.hero.get(), o.bash.get());
+             log.RecordDamage(*o.hero, *o.goblinA, o.bash.get(), 3);
+             log.RecordDamage(*o.hero, *o.goblinB, o.bash.get(), 3);
+             log.RecordDamage(*o.hero, *o.goblinA, o.bash.get(), 2);
+             log.RecordCardUsed(o.buddy.get(), o.strike.get());
+             log.RecordDamage(*o.buddy, *o.goblinA, o.strike.get(), 1);
+             log.RecordDamage(*o.buddy, *o.goblinB, o.strike.get(), 1);
+             log.RecordDamage(*o.buddy, *o.slime, o.strike.get(), 1);
+             log.RecordCardUsed(o.hero.get(), o.bash.get());
+         },
+         4},
+        {"lines inside an open action and a hit outside it",
+         [](BattleLog& log, Objects& o) {
+             log.RecordEnemyAction(*o.goblinA, nullptr, "Club", "hits hard");
+             log.RecordDamage(*o.goblinA, *o.hero, nullptr, 7);
+             log.RecordBuffApplied(o.hero.get(), o.weaken.get());
+             o.stun->Internal_SetStack(3);
+             log.RecordBuffApplied(o.hero.get(), o.stun.get());
+             log.RecordDamage(*o.slime, *o.hero, nullptr, 2);
+             log.RecordDamage(*o.goblinA, *o.hero, nullptr, 4);
+             log.RecordShieldGained(*o.hero, 5);
+             log.RecordDeath(*o.nameless);
+             log.RecordActionSkipped(o.slime.get(), nullptr);
+             log.RecordCardDiscarded(o.bash.get(), false);
+         },
+         8},
+        {"dividers, relics shown once and dropped records",
+         [](BattleLog& log, Objects& o) {
+             log.RecordDivider("전투 시작");
+             const core::FormatArg turn[] = {int64_t{2}};
+             log.RecordDividerOf("Code.BattleLog.TurnStart", turn);
+             log.RecordRelicTriggered(o.ironHeart.get());
+             log.RecordRelicTriggered(o.ironHeart.get());
+             log.RecordRelicTriggered(o.manaCrystal.get());
+             log.RecordEnemyAction(*o.slime, nullptr, "", "");
+             log.RecordDamage(*o.hero, *o.slime, nullptr, 0);
+             log.RecordHeal(*o.buddy, 0);
+             log.RecordCardUsed(nullptr, o.strike.get());
+             log.RecordRevive(o.buddy.get(), 30);
+             log.RecordBuffEnded(*o.slime, *o.weaken);
+             log.RecordBuffBlocked(*o.hero, *o.weaken, *o.barrier);
+             log.RecordHandSelectStart(o.bash.get());
+             log.RecordHandCardPicked(o.strike.get());
+         },
+         9},
+    };
+    struct Line {
+        BattleLogEntryKind kind;
+        BattleLogCategory category;
+        std::string key;
+        bool inAction;
+        bool operator==(const Line&) const = default;
+    };
+    const auto linesOf = [](const BattleLog& log) {
+        std::vector<Line> lines;
+        for (const auto& entry : log.Entries())
+            lines.push_back({entry->Kind, entry->Category, std::string(entry->Key()), entry->WasActionLineOpen});
+        return lines;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseLanguage(Language::English);
+        c.records(*log, *objects);
+        const std::vector<Line> full = linesOf(*log);
+        ASSERT_EQ(full.size(), c.lines);
+
+        UseLanguage(Language::English);
+        log->SetKeysOnly(true);
+        c.records(*log, *objects);
+        EXPECT_EQ(linesOf(*log), full);
+        for (const auto& entry : log->Entries()) {
+            if (entry->Kind != BattleLogEntryKind::Divider) {
+                EXPECT_EQ(entry->Text(), "") << entry->Key();
+            }
+        }
+
+        // The same log, full again, in the next battle.
+        log->SetKeysOnly(false);
+        log->ResetForBattle();
+        c.records(*log, *objects);
+        EXPECT_EQ(linesOf(*log), full);
+        EXPECT_NE(log->Entries().back()->Text(), "");
+    }
+}
+
 }  // namespace
 }  // namespace cb::domain

@@ -14,6 +14,10 @@
 #include "domain/card/CardBattleState.h"
 #include "domain/card/CardBehaviorRegistration.h"
 #include "domain/buff/BuffBehaviorRegistration.h"
+#include "domain/card/CardBhBuff.h"
+#include "platform/async/CancellationTokenSource.h"
+#include "platform/async/CompletionSource.h"
+#include "tables/behavior/BehaviorClassBuilder.h"
 #include "tests/fixtures/CreatureFixture.h"
 
 namespace cb::domain {
@@ -52,6 +56,19 @@ tables::BuffRow MarkRow() {
     return row;
 }
 
+// A buff whose applied step waits until the test lets it go.
+class CardTestGatedBuff final : public BuffBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    static inline platform::async::CompletionSource<void>* Gate = nullptr;
+    platform::async::Task<void> OnApplied(Buff&, platform::async::CancellationToken) const override { return Gate->Task(); }
+};
+const tables::BehaviorClassInfo& CardTestGatedBuff::StaticClass() {
+    static const tables::BehaviorClassInfo info =
+        tables::BehaviorClassBuilder<CardTestGatedBuff>("CardTestGatedBuff").Root(BuffBehavior::StaticRoot()).Build();
+    return info;
+}
+
 class CardScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,7 +78,14 @@ protected:
         (void)buffsRegistered;
         battle.queue = &queue;
         battle.hands = &hands;
+        static const bool gatedRegistered = (TestRegistry().Register(CardTestGatedBuff::StaticClass()), true);
+        (void)gatedRegistered;
         battle.buffs["Mark"] = std::make_shared<const Buff>(MarkRow(), TextResolver{}, &TestRegistry());
+        tables::BuffRow gated = MarkRow();
+        gated.Id = 901;
+        gated.CodeName = "Gated";
+        gated.Behavior = R"({"$type":"CardTestGatedBuff"})";
+        battle.buffs["Gated"] = std::make_shared<const Buff>(gated, TextResolver{}, &TestRegistry());
         hero = test::MakeCreature("hero", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
         foe1 = test::MakeCreature("foe1", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
         foe2 = test::MakeCreature("foe2", &battle, nullptr, std::make_unique<CreatureBuffHandler>());
@@ -506,6 +530,55 @@ TEST_F(CardScenarioTest, DescriptionIsInBattleOnlyInABattleThatHoldsTheCard) {
     ASSERT_EQ(card->BelongingBattle(&battle), &battle);
     EXPECT_EQ(card->GetDescription(0, card->BelongingBattle(&battle)), "Now <color=#E59C40FF>6</color>");
     EXPECT_EQ(card->GetDescription(0), "<color=#E59C40FF>60</color>") << "the one-argument form is outside any battle";
+}
+
+// A buff card's applications go one target after another: while the first target's waits, the
+// next target has nothing; once it is let go the next one takes the buff, and a failed wait or
+// a cancelled play ends the behaviour with that end, the later targets taking nothing.
+TEST_F(CardScenarioTest, ABuffCardGoesOnToTheNextTargetOnlyAfterAnApplicationThatWaits) {
+    struct Case {
+        const char* name;
+        bool cancelled;  // the play's token is cancelled before it starts
+        bool fails;      // else the wait is let go
+        platform::async::TaskStatus ends;
+        int32_t foe1Gated, foe2Gated;
+    };
+    using platform::async::TaskStatus;
+    const Case cases[] = {
+        {"let go", false, false, TaskStatus::Succeeded, 1, 1},
+        {"failed wait", false, true, TaskStatus::Faulted, 1, 0},
+        {"cancelled play", true, false, TaskStatus::Canceled, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        platform::async::CompletionSource<void> gate;
+        CardTestGatedBuff::Gate = &gate;
+        CardBhBuff behavior;
+        behavior.buff = "Gated";
+        const std::vector<Creature*> both = {foe1.get(), foe2.get()};
+        platform::async::CancellationTokenSource source;
+        if (c.cancelled) source.Cancel();
+        auto run = behavior.ExecuteAsync(CardBehaviorContext{nullptr, &battle, SharedTargetList::Make(both), 0}, source.Token());
+        if (!c.cancelled) {
+            EXPECT_FALSE(run.IsCompleted());
+            EXPECT_EQ(foe1->BuffHandler().GetStack("Gated"), 1);
+            EXPECT_EQ(foe2->BuffHandler().GetStack("Gated"), 0) << "the next target waits for the first";
+            if (c.fails) {
+                gate.TrySetException(std::make_exception_ptr(std::runtime_error("applied step failed")));
+            } else {
+                gate.TrySetResult();
+            }
+        }
+        ASSERT_TRUE(run.IsCompleted());
+        EXPECT_EQ(run.Status(), c.ends);
+        if (!run.IsCompletedSuccessfully()) {
+            EXPECT_NE(run.Exception(), nullptr);
+        }
+        EXPECT_EQ(foe1->BuffHandler().GetStack("Gated"), c.foe1Gated);
+        EXPECT_EQ(foe2->BuffHandler().GetStack("Gated"), c.foe2Gated);
+    }
+    CardTestGatedBuff::Gate = nullptr;
 }
 
 }  // namespace
