@@ -216,8 +216,10 @@ void Relics::BuildLists() const {
         auto copy = Contract::CloneList(read.Modifiers);
         modifiers_ = copy ? std::move(*copy) : ReadModifiers(row_, Registry());
     }
-    for (const auto& list : lists_)
-        for (const auto& behavior : list) endTimings_ |= EndTimingBit(behavior->EndTiming());
+    for (size_t i = 0; i < lists_.size(); ++i) {
+        if (!lists_[i].empty()) heard_ |= SlotBit(static_cast<SlotId>(i));
+        for (const auto& behavior : lists_[i]) endTimings_ |= EndTimingBit(behavior->EndTiming());
+    }
     built_ = true;
 }
 
@@ -242,8 +244,14 @@ const Relics::ModifierList& Relics::DamageModifiers() const {
     return modifiers_;
 }
 
-::cb::platform::async::Task<void> Relics::Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, const Ct& ct, bool awaitPending) {
-    Build();
+inline ::cb::platform::async::Task<void> Relics::Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, const Ct& ct,
+                                                    bool awaitPending) {
+    if (!Hears(slot)) return ::cb::platform::async::Task<void>::CompletedTask();
+    return RunHeard(slot, payload, context, ct, awaitPending);
+}
+
+::cb::platform::async::Task<void> Relics::RunHeard(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, const Ct& ct,
+                                                   bool awaitPending) {
     for (const auto& behavior : lists_[static_cast<size_t>(slot)])
         if (behavior->Accepts(payload)) return Walk(slot, payload, context, ct, awaitPending);
     return ::cb::platform::async::Task<void>::CompletedTask();

@@ -130,7 +130,7 @@ public:
     // otherwise, so a caller firing it at every draw or play may pass the relic over.
     bool Hears(SlotId slot) const {
         Build();
-        return !lists_[static_cast<size_t>(slot)].empty();
+        return (heard_ & SlotBit(slot)) != 0;
     }
     // Every behaviour of the 22 lists, slot by slot, each list front to back.
     std::vector<RelicsBehavior*> AllBehaviors() const;
@@ -191,10 +191,13 @@ private:
         if (!built_) BuildLists();
     }
     void BuildLists() const;
+    static constexpr uint32_t SlotBit(SlotId slot) { return uint32_t{1} << static_cast<uint32_t>(slot); }
     // The list's walk; completes at once, without starting any work, when no behaviour accepts
-    // the payload.
-    // The token is copied only into a walk: most slots of most relics hold nothing to run.
+    // the payload. Every relic is asked at every hit, buff and play of a run's battle, and most
+    // hold nothing for most slots: an empty slot is answered inline, before its payload is made.
+    // The token is copied only into a walk.
     ::cb::platform::async::Task<void> Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, const Ct& ct, bool awaitPending = false);
+    ::cb::platform::async::Task<void> RunHeard(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, const Ct& ct, bool awaitPending);
     ::cb::platform::async::Task<void> Walk(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending);
     const ::cb::tables::BehaviorTypeRegistry& Registry() const;
 
@@ -206,6 +209,8 @@ private:
     mutable std::optional<std::vector<std::shared_ptr<const Booty>>> extraBooties_;
     mutable bool built_ = false;
     mutable std::array<BehaviorList, SlotCount> lists_;
+    // One bit per slot (SlotBit) whose list holds a behaviour, set with the lists.
+    mutable uint32_t heard_ = 0;
     // One bit per end timing (its value) some behaviour of the lists ends at, set with the lists.
     mutable uint8_t endTimings_ = 0;
     mutable ModifierList modifiers_;

@@ -131,6 +131,46 @@ protected:
         if (task.IsFaulted()) std::rethrow_exception(task.Exception());
     }
     RelicBattleFixture world{1};
+
+    // Every trigger operation of the relic, with what a probe of its slot journals for it.
+    struct Trigger {
+        std::function<platform::async::Task<void>()> fire;
+        std::string expected;
+    };
+    std::vector<Trigger> Triggers(const std::unique_ptr<Relics>& relic, const std::unique_ptr<Card>& card) {
+        // The operations outlive this call: they hold what they hand over by value.
+        Creature* foe = &*world.enemies[0];
+        Buff* buff = const_cast<Buff*>(world.battle.buffs.at("Poison").get());
+        IBattleContext* ctx = &world.battle;
+        Creature* hero = world.hero.get();
+        Relics* r = relic.get();
+        Card* c = card.get();
+        return {
+            {[=] { return r->ExecuteAcquire(ctx); }, "aq:-"},
+            {[=] { return r->ExecuteAcquireAsync(ctx); }, "aq:-"},
+            {[=] { return r->ExecuteGameStart(ctx); }, "gs:-"},
+            {[=] { return r->ExecuteBattleStart(ctx); }, "bs:-"},
+            {[=] { return r->ExecuteBattleEnd(ctx); }, "be:-"},
+            {[=] { return r->ExecuteRest(ctx); }, "r:-"},
+            {[=] { return r->ExecuteShop(ctx); }, "s:-"},
+            {[=] { return r->ExecutePlayerTurn(ctx); }, "pt:-"},
+            {[=] { return r->ExecuteEnemyTurn(ctx); }, "et:-"},
+            {[=] { return r->ExecuteApplyDamage(foe, 12.0f, ctx, {}); }, "ad:e1/12"},
+            {[=] { return r->ExecuteTakeDamage(foe, 7, ctx, {}); }, "td:e1/7"},
+            {[=] { return r->ExecuteChangedHp(55.0f, ctx, {}); }, "hc:55"},
+            {[=] { return r->ExecuteCardUsed(c, ctx); }, "cu:Strike"},
+            {[=] { return r->ExecuteCardDraw(c, ctx); }, "cd:Strike"},
+            {[=] { return r->ExecuteHandEmpty(ctx); }, "he:-"},
+            {[=] { return r->ExecuteBootyCardGet(c, ctx); }, "bcg:Strike"},
+            {[=] { return r->ExecutePlayerBuffApply(*buff, hero, foe, ctx, {}); }, "pba:Poison/hero/e1"},
+            {[=] { return r->ExecuteEnemyBuffApply(*buff, foe, hero, ctx, {}); }, "eba:Poison/e1/hero"},
+            {[=] { return r->ExecutePlayerBuffTake(*buff, foe, hero, ctx, {}); }, "pbt:Poison/e1/hero"},
+            {[=] { return r->ExecuteEnemyBuffTake(*buff, hero, foe, ctx, {}); }, "ebt:Poison/hero/e1"},
+            {[=] { return r->ExecuteEnemyKill(foe, ctx); }, "ek:e1"},
+            {[=] { return r->ExecuteCriticalHit(foe, ctx, {}); }, "ch:e1"},
+            {[=] { return r->ExecuteEvasion(ctx, {}); }, "ev:-"},
+        };
+    }
 };
 
 TEST_F(RelicsModel, EachTriggerRunsItsOwnListWithItsPayload) {
@@ -138,38 +178,7 @@ TEST_F(RelicsModel, EachTriggerRunsItsOwnListWithItsPayload) {
     for (const auto& slot : Relics::Slots()) cells[std::string(slot.Column)] = List({Probe(std::string(slot.Prefix))});
     auto relic = Make(cells);
     auto card = MakeRelicCard("Strike");
-    Creature& foe = *world.enemies[0];
-    Buff& buff = const_cast<Buff&>(*world.battle.buffs.at("Poison"));
-    IBattleContext* ctx = &world.battle;
-    struct Case {
-        std::function<platform::async::Task<void>()> fire;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
-        {[&] { return relic->ExecuteAcquire(ctx); }, "aq:-"},
-        {[&] { return relic->ExecuteAcquireAsync(ctx); }, "aq:-"},
-        {[&] { return relic->ExecuteGameStart(ctx); }, "gs:-"},
-        {[&] { return relic->ExecuteBattleStart(ctx); }, "bs:-"},
-        {[&] { return relic->ExecuteBattleEnd(ctx); }, "be:-"},
-        {[&] { return relic->ExecuteRest(ctx); }, "r:-"},
-        {[&] { return relic->ExecuteShop(ctx); }, "s:-"},
-        {[&] { return relic->ExecutePlayerTurn(ctx); }, "pt:-"},
-        {[&] { return relic->ExecuteEnemyTurn(ctx); }, "et:-"},
-        {[&] { return relic->ExecuteApplyDamage(&foe, 12.0f, ctx, {}); }, "ad:e1/12"},
-        {[&] { return relic->ExecuteTakeDamage(&foe, 7, ctx, {}); }, "td:e1/7"},
-        {[&] { return relic->ExecuteChangedHp(55.0f, ctx, {}); }, "hc:55"},
-        {[&] { return relic->ExecuteCardUsed(card.get(), ctx); }, "cu:Strike"},
-        {[&] { return relic->ExecuteCardDraw(card.get(), ctx); }, "cd:Strike"},
-        {[&] { return relic->ExecuteHandEmpty(ctx); }, "he:-"},
-        {[&] { return relic->ExecuteBootyCardGet(card.get(), ctx); }, "bcg:Strike"},
-        {[&] { return relic->ExecutePlayerBuffApply(buff, world.hero.get(), &foe, ctx, {}); }, "pba:Poison/hero/e1"},
-        {[&] { return relic->ExecuteEnemyBuffApply(buff, &foe, world.hero.get(), ctx, {}); }, "eba:Poison/e1/hero"},
-        {[&] { return relic->ExecutePlayerBuffTake(buff, &foe, world.hero.get(), ctx, {}); }, "pbt:Poison/e1/hero"},
-        {[&] { return relic->ExecuteEnemyBuffTake(buff, world.hero.get(), &foe, ctx, {}); }, "ebt:Poison/hero/e1"},
-        {[&] { return relic->ExecuteEnemyKill(&foe, ctx); }, "ek:e1"},
-        {[&] { return relic->ExecuteCriticalHit(&foe, ctx, {}); }, "ch:e1"},
-        {[&] { return relic->ExecuteEvasion(ctx, {}); }, "ev:-"},
-    };
+    const std::vector<Trigger> cases = Triggers(relic, card);
     for (const auto& c : cases) {
         Journal().clear();
         Run(c.fire());
@@ -207,6 +216,26 @@ TEST_F(RelicsModel, ARelicHearsTheTriggersWhoseListsHoldABehaviour) {
     auto dropped = Make({{"BattleStartBehaviors", List({Probe("x", R"("only":"AcquireBehaviors")")})}});
     EXPECT_FALSE(dropped->Hears(Relics::SlotId::BattleStart));
     EXPECT_FALSE(Make({})->Hears(Relics::SlotId::CardUse));
+}
+
+// A relic with one slot filled: every other trigger completes at once and runs nothing, its own
+// runs its probe with the payload (both acquire operations fire the acquire slot).
+TEST_F(RelicsModel, ARelicWithOneFilledSlotRunsOnlyThatSlotsTriggers) {
+    auto card = MakeRelicCard("Strike");
+    for (const auto& slot : Relics::Slots()) {
+        auto relic = Make({{std::string(slot.Column), List({Probe(std::string(slot.Prefix))})}});
+        const std::string own = std::string(slot.Prefix) + ":";
+        size_t heard = 0;
+        for (const auto& trigger : Triggers(relic, card)) {
+            Journal().clear();
+            Run(trigger.fire());
+            const bool ownSlot = trigger.expected.starts_with(own);
+            heard += ownSlot ? 1 : 0;
+            EXPECT_EQ(Journal(), ownSlot ? std::vector<std::string>{trigger.expected} : std::vector<std::string>{})
+                << slot.Column << " fired " << trigger.expected;
+        }
+        EXPECT_GE(heard, 1u) << slot.Column;
+    }
 }
 
 TEST_F(RelicsModel, AFailingBehaviourEndsTheWalkWithItsFailure) {
