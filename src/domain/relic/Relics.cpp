@@ -1,5 +1,6 @@
 #include "domain/relic/Relics.h"
 
+#include <exception>
 #include <utility>
 
 #include "core/pool/IconAtlas.h"
@@ -250,18 +251,47 @@ inline ::cb::platform::async::Task<void> Relics::Run(SlotId slot, RelicTriggerPa
     return RunHeard(slot, payload, context, ct, awaitPending);
 }
 
+// Most behaviours finish inside their call: the walk goes on in a frame of its own only from
+// the first one that waits or fails (or whose awaited interaction is still open).
 ::cb::platform::async::Task<void> Relics::RunHeard(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, const Ct& ct,
                                                    bool awaitPending) {
-    for (const auto& behavior : lists_[static_cast<size_t>(slot)])
-        if (behavior->Accepts(payload)) return Walk(slot, payload, context, ct, awaitPending);
-    return ::cb::platform::async::Task<void>::CompletedTask();
+    using ::cb::platform::async::Task;
+    const BehaviorList& list = lists_[static_cast<size_t>(slot)];
+    for (size_t i = 0; i < list.size(); ++i) {
+        RelicsBehavior& behavior = *list[i];
+        if (!behavior.Accepts(payload)) continue;
+        Task<bool> executing;
+        try {
+            executing = behavior.OnExecuteAsync(*this, payload, context, ct);
+        } catch (...) {
+            // Thrown before the behaviour's task was made: the walk ends with it, as when the task fails.
+            return Task<void>::FromException(std::current_exception());
+        }
+        if (!executing.IsCompletedSuccessfully())
+            return WalkOn(slot, i, std::move(executing), std::nullopt, payload, context, ct, awaitPending);
+        if (!awaitPending) continue;
+        Task<void> pending = behavior.GetPendingTask();
+        if (!pending.IsCompletedSuccessfully())
+            return WalkOn(slot, i, std::move(executing), std::move(pending), payload, context, ct, awaitPending);
+    }
+    return Task<void>::CompletedTask();
 }
 
-::cb::platform::async::Task<void> Relics::Walk(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending) {
-    for (const auto& behavior : lists_[static_cast<size_t>(slot)]) {
-        if (!behavior->Accepts(payload)) continue;
-        (void)co_await behavior->OnExecuteAsync(*this, payload, context, ct);
-        if (awaitPending) co_await behavior->GetPendingTask();
+::cb::platform::async::Task<void> Relics::WalkOn(SlotId slot, size_t at, ::cb::platform::async::Task<bool> executing,
+                                                 std::optional<::cb::platform::async::Task<void>> pending, RelicTriggerPayload payload,
+                                                 IBattleContext* context, Ct ct, bool awaitPending) {
+    const BehaviorList& list = lists_[static_cast<size_t>(slot)];
+    if (pending) {
+        co_await std::move(*pending);
+    } else {
+        (void)co_await std::move(executing);
+        if (awaitPending) co_await list[at]->GetPendingTask();
+    }
+    for (size_t i = at + 1; i < list.size(); ++i) {
+        RelicsBehavior& behavior = *list[i];
+        if (!behavior.Accepts(payload)) continue;
+        (void)co_await behavior.OnExecuteAsync(*this, payload, context, ct);
+        if (awaitPending) co_await behavior.GetPendingTask();
     }
 }
 

@@ -198,7 +198,11 @@ private:
     // The token is copied only into a walk.
     ::cb::platform::async::Task<void> Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, const Ct& ct, bool awaitPending = false);
     ::cb::platform::async::Task<void> RunHeard(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, const Ct& ct, bool awaitPending);
-    ::cb::platform::async::Task<void> Walk(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending);
+    // The rest of a walk from the behaviour at `at`: its run still going or failed, or its
+    // awaited interaction still open (pending); the token is copied into the frame.
+    ::cb::platform::async::Task<void> WalkOn(SlotId slot, size_t at, ::cb::platform::async::Task<bool> executing,
+                                             std::optional<::cb::platform::async::Task<void>> pending, RelicTriggerPayload payload,
+                                             IBattleContext* context, Ct ct, bool awaitPending);
     const ::cb::tables::BehaviorTypeRegistry& Registry() const;
 
     ::cb::tables::RelicsRow row_;

@@ -37,8 +37,14 @@ std::string Describe(const RelicTriggerPayload& payload) {
     return std::visit(Visitor{}, payload);
 }
 
+platform::async::Task<bool> AfterGate(platform::async::Task<void> gate, bool fired) {
+    co_await std::move(gate);
+    co_return fired;
+}
+
 // Records each trigger it gets and fires behind the gates; "fail" throws, "pending" leaves an
-// interaction open until the test completes it, "only" restricts it to a column.
+// interaction open until the test completes it, "waits" keeps its run itself going until then,
+// "only" restricts it to a column.
 class RelicsBhTestProbe final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
@@ -48,6 +54,7 @@ public:
         if (fail) throw std::runtime_error("probe " + tag + " failed");
         const bool fired = CheckTriggerable(relics, context);
         Journal().push_back(tag + ":" + Describe(obj) + (fired ? "" : " (gated)"));
+        if (waits && Pending) return AfterGate(Pending->Task(), fired);
         return platform::async::Task<bool>::FromResult(fired);
     }
     bool OnEnd(Relics& relics, IBattleContext* context) override {
@@ -64,6 +71,7 @@ public:
     std::string tag;
     bool fail = false;
     bool pending = false;
+    bool waits = false;
     std::string only;
 };
 const tables::BehaviorClassInfo& RelicsBhTestProbe::StaticClass() {
@@ -71,6 +79,7 @@ const tables::BehaviorClassInfo& RelicsBhTestProbe::StaticClass() {
                                                                                      .Field("tag", &RelicsBhTestProbe::tag)
                                                                                      .Field("fail", &RelicsBhTestProbe::fail)
                                                                                      .Field("pending", &RelicsBhTestProbe::pending)
+                                                                                     .Field("waits", &RelicsBhTestProbe::waits)
                                                                                      .Field("only", &RelicsBhTestProbe::only));
     return info;
 }
@@ -264,6 +273,42 @@ TEST_F(RelicsModel, TheAwaitedAcquireWaitsForEachPendingInteraction) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"swap:-", "after:-"})) << "the plain acquire does not wait";
     open.SetResult();
     RelicsBhTestProbe::Pending = nullptr;
+}
+
+// A behaviour whose run waits, or whose awaited interaction stays open, holds the walk there:
+// the ones after it run once it is through, and a failure after the wait ends the walk as one
+// before it would.
+TEST_F(RelicsModel, AWaitingBehaviourHoldsTheRestOfTheWalk) {
+    struct Case {
+        std::string name;
+        bool acquire;  // the awaited acquire, else the player's turn
+        std::vector<std::string> list;
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+        bool faults;
+    };
+    const std::vector<Case> cases = {
+        {"run waits", false, {Probe("a", R"("waits":true)"), Probe("b"), Probe("c")}, {"a:-"}, {"a:-", "b:-", "c:-"}, false},
+        {"fails after the wait", false, {Probe("a", R"("waits":true)"), Probe("b", R"("fail":true)"), Probe("c")}, {"a:-"}, {"a:-"}, true},
+        {"second waits", false, {Probe("a"), Probe("b", R"("waits":true)"), Probe("c")}, {"a:-", "b:-"}, {"a:-", "b:-", "c:-"}, false},
+        {"second's interaction open", true, {Probe("a"), Probe("b", R"("pending":true)"), Probe("c")}, {"a:-", "b:-"}, {"a:-", "b:-", "c:-"}, false},
+    };
+    for (const auto& c : cases) {
+        Journal().clear();
+        platform::async::CompletionSource<void> gate;
+        RelicsBhTestProbe::Pending = &gate;
+        std::string items = "[";
+        for (const auto& item : c.list) items += (items.size() > 1 ? "," : "") + item;
+        auto relic = Make({{c.acquire ? "AcquireBehaviors" : "PlayerTurnBehaviors", items + "]"}});
+        auto task = c.acquire ? relic->ExecuteAcquireAsync(&world.battle) : relic->ExecutePlayerTurn(&world.battle);
+        EXPECT_FALSE(task.IsCompleted()) << c.name;
+        EXPECT_EQ(Journal(), c.before) << c.name;
+        gate.SetResult();
+        EXPECT_EQ(task.IsFaulted(), c.faults) << c.name;
+        EXPECT_EQ(task.IsCompletedSuccessfully(), !c.faults) << c.name;
+        EXPECT_EQ(Journal(), c.after) << c.name;
+        RelicsBhTestProbe::Pending = nullptr;
+    }
 }
 
 TEST_F(RelicsModel, EndTimingEndsTheBehavioursItCovers) {
