@@ -232,10 +232,10 @@ const Relics::BehaviorList& Relics::List(SlotId slot) const {
 std::vector<RelicsBehavior*> Relics::AllBehaviors() const {
     Build();
     size_t count = 0;
-    for (const auto& list : lists_) count += list.size();
+    for (const auto& list : HeardLists()) count += list.size();
     std::vector<RelicsBehavior*> all;
     all.reserve(count);
-    for (const auto& list : lists_)
+    for (const auto& list : HeardLists())
         for (const auto& behavior : list) all.push_back(behavior.get());
     return all;
 }
@@ -363,7 +363,7 @@ void Relics::EndTiming(RelicsBhEndTiming timing, IBattleContext* context) {
     const uint8_t ending = timing == RelicsBhEndTiming::BattleEnd ? static_cast<uint8_t>(~EndTimingBit(RelicsBhEndTiming::None))
                                                                    : EndTimingBit(timing);
     if ((endTimings_ & ending) == 0) return;
-    for (const auto& list : lists_)
+    for (const auto& list : HeardLists())
         for (const auto& behavior : list) {
             const RelicsBhEndTiming own = behavior->EndTiming();
             if (own == timing || (timing == RelicsBhEndTiming::BattleEnd && own != RelicsBhEndTiming::None))
@@ -373,26 +373,26 @@ void Relics::EndTiming(RelicsBhEndTiming timing, IBattleContext* context) {
 
 void Relics::ResetAllBehaviorBattleState(IBattleContext* context) {
     Build();
-    for (const auto& list : lists_)
+    for (const auto& list : HeardLists())
         for (const auto& behavior : list) behavior->ResetBattleState(context);
 }
 
 void Relics::AddPermanentAllyResource(int32_t& mana, int32_t& hands) {
     Build();
-    for (const auto& list : lists_)
+    for (const auto& list : HeardLists())
         for (const auto& behavior : list) behavior->AddPermanentAllyResource(mana, hands);
 }
 
 void Relics::ApplyToNewAlly(Creature* ally) {
     if (!ally || ally->IsDestroyed()) return;
     Build();
-    for (const auto& list : lists_)
+    for (const auto& list : HeardLists())
         for (const auto& behavior : list) behavior->ApplyToNewAlly(*this, *ally);
 }
 
 bool Relics::GrantsCurrency(std::string_view currencyCode) const {
     Build();
-    for (const auto& list : lists_)
+    for (const auto& list : HeardLists())
         for (const auto& behavior : list)
             if (const auto granted = behavior->GrantedCurrency(); granted && *granted == currencyCode) return true;
     return false;

@@ -12,6 +12,7 @@
 // and shared by the clones. Main thread only (or one thread's own table lookup).
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -121,10 +122,35 @@ public:
 
     // ---- behaviours
     const BehaviorList& List(SlotId slot) const;
-    // The 22 lists in slot order, for a walk over every slot: read inline, once per walk.
-    const std::array<BehaviorList, SlotCount>& Lists() const {
+    // The lists that hold a behaviour, in slot order: the walks over every behaviour (turn ends,
+    // battle starts, saves) ask every relic, and most fill one or two of their 22 lists.
+    class HeardRange {
+    public:
+        class Iterator {
+        public:
+            Iterator(const std::array<BehaviorList, SlotCount>& lists, uint32_t left) : lists_(&lists), left_(left) {}
+            const BehaviorList& operator*() const { return (*lists_)[static_cast<size_t>(std::countr_zero(left_))]; }
+            Iterator& operator++() {
+                left_ &= left_ - 1;
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return left_ != other.left_; }
+
+        private:
+            const std::array<BehaviorList, SlotCount>* lists_;
+            uint32_t left_;  // the slots still to come, one bit each
+        };
+        HeardRange(const std::array<BehaviorList, SlotCount>& lists, uint32_t heard) : lists_(lists), heard_(heard) {}
+        Iterator begin() const { return {lists_, heard_}; }
+        Iterator end() const { return {lists_, 0}; }
+
+    private:
+        const std::array<BehaviorList, SlotCount>& lists_;
+        uint32_t heard_;
+    };
+    HeardRange HeardLists() const {
         Build();
-        return lists_;
+        return {lists_, heard_};
     }
     // Whether the slot holds any behaviour: its trigger completes at once and runs nothing
     // otherwise, so a caller firing it at every draw or play may pass the relic over.

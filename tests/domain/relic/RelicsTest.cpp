@@ -247,6 +247,19 @@ TEST_F(RelicsModel, ARelicWithOneFilledSlotRunsOnlyThatSlotsTriggers) {
     }
 }
 
+// The walks over every behaviour pass over the empty lists: the filled ones, the first and the
+// last slot among them, still come in slot order, each front to back.
+TEST_F(RelicsModel, EveryBehaviourComesInSlotOrderOverTheFilledListsOnly) {
+    auto relic = Make({{"EvasionBehaviors", List({Probe("ev1"), Probe("ev2")})},
+                       {"CardUseBehaviors", List({Probe("cu")})},
+                       {"AcquireBehaviors", List({Probe("aq")})},
+                       {"HpValueChangedBehaviors", List({Probe("hc")})}});
+    std::vector<std::string> tags;
+    for (RelicsBehavior* behavior : relic->AllBehaviors()) tags.push_back(dynamic_cast<RelicsBhTestProbe&>(*behavior).tag);
+    EXPECT_EQ(tags, (std::vector<std::string>{"aq", "hc", "cu", "ev1", "ev2"}));
+    EXPECT_TRUE(Make({})->AllBehaviors().empty());
+}
+
 TEST_F(RelicsModel, AFailingBehaviourEndsTheWalkWithItsFailure) {
     auto relic = Make({{"PlayerTurnBehaviors", List({Probe("a"), Probe("b", R"("fail":true)"), Probe("c")})}});
     auto task = relic->ExecutePlayerTurn(&world.battle);
