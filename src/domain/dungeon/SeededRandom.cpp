@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -22,6 +23,10 @@ constexpr auto kFillSlots = [] {
     return slots;
 }();
 
+// Four table slots at once, in the compiler's vector types (SSE2 on every x86-64).
+using Lanes = int32_t __attribute__((vector_size(16)));
+using ULanes = uint32_t __attribute__((vector_size(16)));
+
 // 32-bit subtraction that wraps instead of overflowing.
 int32_t WrapSub(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
@@ -33,6 +38,7 @@ SeededRandom::SeededRandom(int32_t seed) : seed_(seed) {
     static_assert(kBig == std::numeric_limits<int32_t>::max());
     const int32_t s = seed == std::numeric_limits<int32_t>::min() ? kBig : (seed < 0 ? -seed : seed);
     int32_t mj = kSeed - s;
+    table_[0] = 0;  // never drawn; the fill writes slots 1 to 55
     table_[55] = mj;
     // Each slot takes mk, then (mj, mk) becomes (mk, mj - mk wrapped into [0, kBig)); two slots
     // per step, so the pair's values stay in place instead of moving between registers.
@@ -51,20 +57,32 @@ SeededRandom::SeededRandom(int32_t seed) : seed_(seed) {
         mk = next(mk, a);
     }
     // Each pass: table[i] -= table[1 + (i + 30) mod 55] for i = 1 .. 55 in order, which is
-    // table[i + 31] up to i = 24 and table[i - 24] from there. Written without branches, in
-    // runs whose reads and writes do not overlap and whose lengths are whole groups of four, so
-    // the compiler does four slots at once (map generation makes six streams per map, every
-    // battle a few). A negative difference takes kBig through its sign mask: one shift, one
-    // and, one add, where a select takes four in the grouped form.
+    // table[i + 31] up to i = 24 and table[i - 24] from there. A slot reads one 24 or more
+    // before it or one the pass has not reached, so four neighbours go at once: blocks of four
+    // written out in full (map generation makes six streams per map, every battle a few, and
+    // the compiler's own grouping left a loop around each block), the last three one by one.
+    // Written without branches: a negative difference takes kBig through its sign mask.
     const auto mix = [](int32_t t, int32_t from) {
         const int32_t d = WrapSub(t, from);
         return d + ((d >> 31) & kBig);
     };
     int32_t* t = table_.data();
+    // Slots at to at + 3 from slots from to from + 3; copies in and out, as the slots are not
+    // aligned for the vector type.
+    const auto mix4 = [t](size_t at, size_t from) {
+        ULanes a;
+        ULanes b;
+        std::memcpy(&a, t + at, sizeof a);
+        std::memcpy(&b, t + from, sizeof b);
+        const Lanes d = (Lanes)(a - b);
+        const Lanes r = d + ((d >> 31) & kBig);
+        std::memcpy(t + at, &r, sizeof r);
+    };
     for (int pass = 0; pass < 4; ++pass) {
-        for (size_t i = 1; i <= 24; ++i) t[i] = mix(t[i], t[i + 31]);
-        for (size_t i = 25; i <= 48; ++i) t[i] = mix(t[i], t[i - 24]);  // reads what the loop above wrote
-        for (size_t i = 49; i <= 52; ++i) t[i] = mix(t[i], t[i - 24]);
+#pragma GCC unroll 6
+        for (size_t i = 1; i <= 24; i += 4) mix4(i, i + 31);
+#pragma GCC unroll 7
+        for (size_t i = 25; i <= 52; i += 4) mix4(i, i - 24);  // reads what the blocks above wrote
         for (size_t i = 53; i < 56; ++i) t[i] = mix(t[i], t[i - 24]);
     }
 }

@@ -116,7 +116,7 @@ private:
     int32_t NextLargeRange(int32_t min, int64_t range);
     [[noreturn]] static void ThrowMinAboveMax();
 
-    std::array<int32_t, 56> table_{};
+    std::array<int32_t, 56> table_;  // every slot is written by the constructor
     int32_t next_ = 0;
     int32_t nextP_ = 21;
     int32_t seed_ = 0;

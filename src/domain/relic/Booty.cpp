@@ -103,7 +103,21 @@ std::shared_ptr<Booty> Booty::CloneForCountOverride() const {
 }
 
 std::shared_ptr<Booty> Booty::WithCountOverride(int32_t count) const {
+    using Contract = ::cb::tables::BehaviorJsonContract;
     std::shared_ptr<Booty> clone = CloneForCountOverride();
+    // A copy of the unrun read is what the clone's own read of the cell would give.
+    if (unrun_) {
+        if (auto copy = Contract::CloneList(*unrun_); copy && copy->size() == 1 && copy->front()) {
+            clone->behavior_ = std::move(copy->front());
+            clone->resolved_ = true;
+        }
+    } else if (clone->Behavior()) {
+        BehaviorList read;
+        read.push_back(std::move(clone->behavior_));
+        auto copy = Contract::CloneList(read);
+        clone->behavior_ = std::move(read.front());
+        if (copy) unrun_ = std::make_shared<const BehaviorList>(std::move(*copy));
+    }
     if (clone->Behavior() && clone->Behavior()->TryOverrideCount(count)) return clone;
     return nullptr;
 }

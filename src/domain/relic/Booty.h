@@ -98,6 +98,11 @@ private:
     mutable std::optional<std::optional<std::string>> descriptionKey_;
     mutable bool resolved_ = false;
     mutable std::unique_ptr<BootyBehavior> behavior_;
+    // The behaviour as the first count clone read it, before its count was set, never run: the
+    // later clones copy it instead of reading the cell again (a map room gives its reward the
+    // same count in every run). None until a clone's read succeeds and copies.
+    using BehaviorList = std::vector<std::unique_ptr<BootyBehavior>>;
+    mutable std::shared_ptr<const BehaviorList> unrun_;
 };
 
 }  // namespace cb::domain

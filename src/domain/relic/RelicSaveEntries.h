@@ -37,13 +37,13 @@ bool IsOf(const ::cb::tables::BehaviorClassInfo& info) {
 
 // Calls visit_i(behaviour, ordinal) for each of the relic's behaviours of class B_i, in list
 // order, the ordinals counted per class (the ones the save uses): one walk serves every class.
-// The lists are walked in place (AllBehaviors' order): a save walks every relic, and most hold
-// none of the classes.
+// The lists that hold a behaviour are walked in place (AllBehaviors' order): a save walks every
+// relic, and most hold none of the classes.
 template <class... B, class... F>
 void ForEachOfEach(const Relics& relic, F&&... visit) {
     static_assert(sizeof...(B) == sizeof...(F));
     std::array<size_t, sizeof...(B)> ordinals{};
-    for (const Relics::BehaviorList& list : relic.Lists())
+    for (const Relics::BehaviorList& list : relic.HeardLists())
         for (const auto& behavior : list) {
             const ::cb::tables::BehaviorClassInfo& info = behavior->ClassInfo();
             [&]<size_t... I>(std::index_sequence<I...>) {

@@ -1,5 +1,6 @@
 #include "domain/relic/Relics.h"
 
+#include <exception>
 #include <utility>
 
 #include "core/pool/IconAtlas.h"
@@ -216,8 +217,10 @@ void Relics::BuildLists() const {
         auto copy = Contract::CloneList(read.Modifiers);
         modifiers_ = copy ? std::move(*copy) : ReadModifiers(row_, Registry());
     }
-    for (const auto& list : lists_)
-        for (const auto& behavior : list) endTimings_ |= EndTimingBit(behavior->EndTiming());
+    for (size_t i = 0; i < lists_.size(); ++i) {
+        if (!lists_[i].empty()) heard_ |= SlotBit(static_cast<SlotId>(i));
+        for (const auto& behavior : lists_[i]) endTimings_ |= EndTimingBit(behavior->EndTiming());
+    }
     built_ = true;
 }
 
@@ -229,10 +232,10 @@ const Relics::BehaviorList& Relics::List(SlotId slot) const {
 std::vector<RelicsBehavior*> Relics::AllBehaviors() const {
     Build();
     size_t count = 0;
-    for (const auto& list : lists_) count += list.size();
+    for (const auto& list : HeardLists()) count += list.size();
     std::vector<RelicsBehavior*> all;
     all.reserve(count);
-    for (const auto& list : lists_)
+    for (const auto& list : HeardLists())
         for (const auto& behavior : list) all.push_back(behavior.get());
     return all;
 }
@@ -242,18 +245,53 @@ const Relics::ModifierList& Relics::DamageModifiers() const {
     return modifiers_;
 }
 
-::cb::platform::async::Task<void> Relics::Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, const Ct& ct, bool awaitPending) {
-    Build();
-    for (const auto& behavior : lists_[static_cast<size_t>(slot)])
-        if (behavior->Accepts(payload)) return Walk(slot, payload, context, ct, awaitPending);
-    return ::cb::platform::async::Task<void>::CompletedTask();
+inline ::cb::platform::async::Task<void> Relics::Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, const Ct& ct,
+                                                    bool awaitPending) {
+    if (!Hears(slot)) return ::cb::platform::async::Task<void>::CompletedTask();
+    return RunHeard(slot, payload, context, ct, awaitPending);
 }
 
-::cb::platform::async::Task<void> Relics::Walk(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending) {
-    for (const auto& behavior : lists_[static_cast<size_t>(slot)]) {
-        if (!behavior->Accepts(payload)) continue;
-        (void)co_await behavior->OnExecuteAsync(*this, payload, context, ct);
-        if (awaitPending) co_await behavior->GetPendingTask();
+// Most behaviours finish inside their call: the walk goes on in a frame of its own only from
+// the first one that waits or fails (or whose awaited interaction is still open).
+::cb::platform::async::Task<void> Relics::RunHeard(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, const Ct& ct,
+                                                   bool awaitPending) {
+    using ::cb::platform::async::Task;
+    const BehaviorList& list = lists_[static_cast<size_t>(slot)];
+    for (size_t i = 0; i < list.size(); ++i) {
+        RelicsBehavior& behavior = *list[i];
+        if (!behavior.Accepts(payload)) continue;
+        Task<bool> executing;
+        try {
+            executing = behavior.OnExecuteAsync(*this, payload, context, ct);
+        } catch (...) {
+            // Thrown before the behaviour's task was made: the walk ends with it, as when the task fails.
+            return Task<void>::FromException(std::current_exception());
+        }
+        if (!executing.IsCompletedSuccessfully())
+            return WalkOn(slot, i, std::move(executing), std::nullopt, payload, context, ct, awaitPending);
+        if (!awaitPending) continue;
+        Task<void> pending = behavior.GetPendingTask();
+        if (!pending.IsCompletedSuccessfully())
+            return WalkOn(slot, i, std::move(executing), std::move(pending), payload, context, ct, awaitPending);
+    }
+    return Task<void>::CompletedTask();
+}
+
+::cb::platform::async::Task<void> Relics::WalkOn(SlotId slot, size_t at, ::cb::platform::async::Task<bool> executing,
+                                                 std::optional<::cb::platform::async::Task<void>> pending, RelicTriggerPayload payload,
+                                                 IBattleContext* context, Ct ct, bool awaitPending) {
+    const BehaviorList& list = lists_[static_cast<size_t>(slot)];
+    if (pending) {
+        co_await std::move(*pending);
+    } else {
+        (void)co_await std::move(executing);
+        if (awaitPending) co_await list[at]->GetPendingTask();
+    }
+    for (size_t i = at + 1; i < list.size(); ++i) {
+        RelicsBehavior& behavior = *list[i];
+        if (!behavior.Accepts(payload)) continue;
+        (void)co_await behavior.OnExecuteAsync(*this, payload, context, ct);
+        if (awaitPending) co_await behavior.GetPendingTask();
     }
 }
 
@@ -325,7 +363,7 @@ void Relics::EndTiming(RelicsBhEndTiming timing, IBattleContext* context) {
     const uint8_t ending = timing == RelicsBhEndTiming::BattleEnd ? static_cast<uint8_t>(~EndTimingBit(RelicsBhEndTiming::None))
                                                                    : EndTimingBit(timing);
     if ((endTimings_ & ending) == 0) return;
-    for (const auto& list : lists_)
+    for (const auto& list : HeardLists())
         for (const auto& behavior : list) {
             const RelicsBhEndTiming own = behavior->EndTiming();
             if (own == timing || (timing == RelicsBhEndTiming::BattleEnd && own != RelicsBhEndTiming::None))
@@ -335,26 +373,26 @@ void Relics::EndTiming(RelicsBhEndTiming timing, IBattleContext* context) {
 
 void Relics::ResetAllBehaviorBattleState(IBattleContext* context) {
     Build();
-    for (const auto& list : lists_)
+    for (const auto& list : HeardLists())
         for (const auto& behavior : list) behavior->ResetBattleState(context);
 }
 
 void Relics::AddPermanentAllyResource(int32_t& mana, int32_t& hands) {
     Build();
-    for (const auto& list : lists_)
+    for (const auto& list : HeardLists())
         for (const auto& behavior : list) behavior->AddPermanentAllyResource(mana, hands);
 }
 
 void Relics::ApplyToNewAlly(Creature* ally) {
     if (!ally || ally->IsDestroyed()) return;
     Build();
-    for (const auto& list : lists_)
+    for (const auto& list : HeardLists())
         for (const auto& behavior : list) behavior->ApplyToNewAlly(*this, *ally);
 }
 
 bool Relics::GrantsCurrency(std::string_view currencyCode) const {
     Build();
-    for (const auto& list : lists_)
+    for (const auto& list : HeardLists())
         for (const auto& behavior : list)
             if (const auto granted = behavior->GrantedCurrency(); granted && *granted == currencyCode) return true;
     return false;

@@ -12,6 +12,7 @@
 // and shared by the clones. Main thread only (or one thread's own table lookup).
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -121,16 +122,41 @@ public:
 
     // ---- behaviours
     const BehaviorList& List(SlotId slot) const;
-    // The 22 lists in slot order, for a walk over every slot: read inline, once per walk.
-    const std::array<BehaviorList, SlotCount>& Lists() const {
+    // The lists that hold a behaviour, in slot order: the walks over every behaviour (turn ends,
+    // battle starts, saves) ask every relic, and most fill one or two of their 22 lists.
+    class HeardRange {
+    public:
+        class Iterator {
+        public:
+            Iterator(const std::array<BehaviorList, SlotCount>& lists, uint32_t left) : lists_(&lists), left_(left) {}
+            const BehaviorList& operator*() const { return (*lists_)[static_cast<size_t>(std::countr_zero(left_))]; }
+            Iterator& operator++() {
+                left_ &= left_ - 1;
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return left_ != other.left_; }
+
+        private:
+            const std::array<BehaviorList, SlotCount>* lists_;
+            uint32_t left_;  // the slots still to come, one bit each
+        };
+        HeardRange(const std::array<BehaviorList, SlotCount>& lists, uint32_t heard) : lists_(lists), heard_(heard) {}
+        Iterator begin() const { return {lists_, heard_}; }
+        Iterator end() const { return {lists_, 0}; }
+
+    private:
+        const std::array<BehaviorList, SlotCount>& lists_;
+        uint32_t heard_;
+    };
+    HeardRange HeardLists() const {
         Build();
-        return lists_;
+        return {lists_, heard_};
     }
     // Whether the slot holds any behaviour: its trigger completes at once and runs nothing
     // otherwise, so a caller firing it at every draw or play may pass the relic over.
     bool Hears(SlotId slot) const {
         Build();
-        return !lists_[static_cast<size_t>(slot)].empty();
+        return (heard_ & SlotBit(slot)) != 0;
     }
     // Every behaviour of the 22 lists, slot by slot, each list front to back.
     std::vector<RelicsBehavior*> AllBehaviors() const;
@@ -192,11 +218,18 @@ private:
         if (!built_) BuildLists();
     }
     void BuildLists() const;
+    static constexpr uint32_t SlotBit(SlotId slot) { return uint32_t{1} << static_cast<uint32_t>(slot); }
     // The list's walk; completes at once, without starting any work, when no behaviour accepts
-    // the payload.
-    // The token is copied only into a walk: most slots of most relics hold nothing to run.
+    // the payload. Every relic is asked at every hit, buff and play of a run's battle, and most
+    // hold nothing for most slots: an empty slot is answered inline, before its payload is made.
+    // The token is copied only into a walk.
     ::cb::platform::async::Task<void> Run(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, const Ct& ct, bool awaitPending = false);
-    ::cb::platform::async::Task<void> Walk(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, Ct ct, bool awaitPending);
+    ::cb::platform::async::Task<void> RunHeard(SlotId slot, RelicTriggerPayload payload, IBattleContext* context, const Ct& ct, bool awaitPending);
+    // The rest of a walk from the behaviour at `at`: its run still going or failed, or its
+    // awaited interaction still open (pending); the token is copied into the frame.
+    ::cb::platform::async::Task<void> WalkOn(SlotId slot, size_t at, ::cb::platform::async::Task<bool> executing,
+                                             std::optional<::cb::platform::async::Task<void>> pending, RelicTriggerPayload payload,
+                                             IBattleContext* context, Ct ct, bool awaitPending);
     const ::cb::tables::BehaviorTypeRegistry& Registry() const;
 
     ::cb::tables::RelicsRow row_;
@@ -207,6 +240,8 @@ private:
     mutable std::optional<std::vector<std::shared_ptr<const Booty>>> extraBooties_;
     mutable bool built_ = false;
     mutable std::array<BehaviorList, SlotCount> lists_;
+    // One bit per slot (SlotBit) whose list holds a behaviour, set with the lists.
+    mutable uint32_t heard_ = 0;
     // One bit per end timing (its value) some behaviour of the lists ends at, set with the lists.
     mutable uint8_t endTimings_ = 0;
     mutable ModifierList modifiers_;

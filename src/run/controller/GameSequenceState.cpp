@@ -1,6 +1,7 @@
 #include "run/controller/GameSequenceState.h"
 
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "core/routines/TaskExtensions.h"
@@ -13,11 +14,11 @@ std::string_view ToString(StepSlot slot) {
     return index < StepSlotNames.size() ? StepSlotNames[index] : std::string_view{};
 }
 
-void GameSequenceState::RunEntryAsync(std::function<platform::async::Task<void>()> body, std::string name) {
+void GameSequenceState::RunEntryAsync(std::function<platform::async::Task<void>()> body, const char* name) {
     core::TaskExtensions::FireAndLog(SafeInvokeAsync(std::move(body), name), name, __FILE__, __LINE__);
 }
 
-platform::async::Task<void> GameSequenceState::SafeInvokeAsync(std::function<platform::async::Task<void>()> body, std::string name) {
+platform::async::Task<void> GameSequenceState::SafeInvokeAsync(std::function<platform::async::Task<void>()> body, const char* name) {
     std::string what;
     bool failed = false;
     try {
@@ -31,7 +32,7 @@ platform::async::Task<void> GameSequenceState::SafeInvokeAsync(std::function<pla
         what = "unknown error";
     }
     if (failed) {
-        log::Error("[GameSequenceState] '" + name + "' 실행 중 예외 발생");
+        log::Error("[GameSequenceState] '" + std::string(name) + "' 실행 중 예외 발생");
         log::Error(what);
     }
 }

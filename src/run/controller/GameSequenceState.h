@@ -47,10 +47,11 @@ public:
     virtual void OnUpdate(RunController& controller) = 0;
 
     // Starts body without waiting for it; a failure (cancellation included) is logged as
-    // "[GameSequenceState] '<name>' 실행 중 예외 발생" followed by the error.
-    static void RunEntryAsync(std::function<platform::async::Task<void>()> body, std::string name);
+    // "[GameSequenceState] '<name>' 실행 중 예외 발생" followed by the error. The name is a literal
+    // (every step names its entry by one), kept as a pointer for as long as the task runs.
+    static void RunEntryAsync(std::function<platform::async::Task<void>()> body, const char* name);
     // Runs body and awaits it; never fails (see RunEntryAsync).
-    static platform::async::Task<void> SafeInvokeAsync(std::function<platform::async::Task<void>()> body, std::string name);
+    static platform::async::Task<void> SafeInvokeAsync(std::function<platform::async::Task<void>()> body, const char* name);
 };
 
 }  // namespace cb::run

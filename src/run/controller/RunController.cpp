@@ -421,6 +421,8 @@ std::optional<domain::ProceduralMapSaveData> RunController::CurrentSaveRecord() 
 bool RunController::FillSaveRecord(domain::ProceduralMapSaveData& record) const {
     const domain::ProceduralMapSession* session = context_->Field().Session();
     if (!session) return false;
+    if (record.BuddyHpCodes) keptHpCodes_ = std::move(*record.BuddyHpCodes);
+    if (record.BuddyHpValues) keptHpValues_ = std::move(*record.BuddyHpValues);
     session->SaveInto(record);
     // The routes of the chapters left behind travel with the save: the result of a resumed run
     // shows them too. The map is iterated in chapter order, so the text is the same each time.
@@ -474,8 +476,10 @@ void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& reco
     record.ReviveUsed = runtime.ReviveUsed();
     record.DeadBuddyCodes = runtime.DeadBuddyCodes();
     runtime.CaptureBuddyAcquiredCards(record.BuddyAcquiredBuddyCodes, record.BuddyAcquiredCardCodes);
-    record.BuddyHpCodes.emplace();
-    record.BuddyHpValues.emplace();
+    keptHpCodes_.clear();
+    keptHpValues_.clear();
+    record.BuddyHpCodes.emplace(std::move(keptHpCodes_));
+    record.BuddyHpValues.emplace(std::move(keptHpValues_));
     buddies_.CaptureResidentHp(&*record.BuddyHpCodes, &*record.BuddyHpValues);
     for (const RunCurrencyValue& gained : runtime.OutgameGained()) {
         record.OutgameGainedCodes.push_back(gained.Code);

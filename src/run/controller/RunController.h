@@ -384,6 +384,10 @@ private:
     // The record each save is filled into and handed to the store in: a run saves after every
     // room, and the record's lists keep the storage they grew to.
     std::unique_ptr<domain::ProceduralMapSaveData> saveRecord_;
+    // The buddy HP lists of the record being filled, lent across its clear (which drops an
+    // optional list whole) so a save refills the storage its record had.
+    mutable std::vector<std::string> keptHpCodes_;
+    mutable std::vector<float> keptHpValues_;
     int32_t roomsEnded_ = 0;
     bool ended_ = false;
     bool endedInSuccess_ = false;

@@ -37,8 +37,14 @@ std::string Describe(const RelicTriggerPayload& payload) {
     return std::visit(Visitor{}, payload);
 }
 
+platform::async::Task<bool> AfterGate(platform::async::Task<void> gate, bool fired) {
+    co_await std::move(gate);
+    co_return fired;
+}
+
 // Records each trigger it gets and fires behind the gates; "fail" throws, "pending" leaves an
-// interaction open until the test completes it, "only" restricts it to a column.
+// interaction open until the test completes it, "waits" keeps its run itself going until then,
+// "only" restricts it to a column.
 class RelicsBhTestProbe final : public RelicsBehavior {
     CB_BEHAVIOR_CLASS()
 public:
@@ -48,6 +54,7 @@ public:
         if (fail) throw std::runtime_error("probe " + tag + " failed");
         const bool fired = CheckTriggerable(relics, context);
         Journal().push_back(tag + ":" + Describe(obj) + (fired ? "" : " (gated)"));
+        if (waits && Pending) return AfterGate(Pending->Task(), fired);
         return platform::async::Task<bool>::FromResult(fired);
     }
     bool OnEnd(Relics& relics, IBattleContext* context) override {
@@ -64,6 +71,7 @@ public:
     std::string tag;
     bool fail = false;
     bool pending = false;
+    bool waits = false;
     std::string only;
 };
 const tables::BehaviorClassInfo& RelicsBhTestProbe::StaticClass() {
@@ -71,6 +79,7 @@ const tables::BehaviorClassInfo& RelicsBhTestProbe::StaticClass() {
                                                                                      .Field("tag", &RelicsBhTestProbe::tag)
                                                                                      .Field("fail", &RelicsBhTestProbe::fail)
                                                                                      .Field("pending", &RelicsBhTestProbe::pending)
+                                                                                     .Field("waits", &RelicsBhTestProbe::waits)
                                                                                      .Field("only", &RelicsBhTestProbe::only));
     return info;
 }
@@ -131,6 +140,46 @@ protected:
         if (task.IsFaulted()) std::rethrow_exception(task.Exception());
     }
     RelicBattleFixture world{1};
+
+    // Every trigger operation of the relic, with what a probe of its slot journals for it.
+    struct Trigger {
+        std::function<platform::async::Task<void>()> fire;
+        std::string expected;
+    };
+    std::vector<Trigger> Triggers(const std::unique_ptr<Relics>& relic, const std::unique_ptr<Card>& card) {
+        // The operations outlive this call: they hold what they hand over by value.
+        Creature* foe = &*world.enemies[0];
+        Buff* buff = const_cast<Buff*>(world.battle.buffs.at("Poison").get());
+        IBattleContext* ctx = &world.battle;
+        Creature* hero = world.hero.get();
+        Relics* r = relic.get();
+        Card* c = card.get();
+        return {
+            {[=] { return r->ExecuteAcquire(ctx); }, "aq:-"},
+            {[=] { return r->ExecuteAcquireAsync(ctx); }, "aq:-"},
+            {[=] { return r->ExecuteGameStart(ctx); }, "gs:-"},
+            {[=] { return r->ExecuteBattleStart(ctx); }, "bs:-"},
+            {[=] { return r->ExecuteBattleEnd(ctx); }, "be:-"},
+            {[=] { return r->ExecuteRest(ctx); }, "r:-"},
+            {[=] { return r->ExecuteShop(ctx); }, "s:-"},
+            {[=] { return r->ExecutePlayerTurn(ctx); }, "pt:-"},
+            {[=] { return r->ExecuteEnemyTurn(ctx); }, "et:-"},
+            {[=] { return r->ExecuteApplyDamage(foe, 12.0f, ctx, {}); }, "ad:e1/12"},
+            {[=] { return r->ExecuteTakeDamage(foe, 7, ctx, {}); }, "td:e1/7"},
+            {[=] { return r->ExecuteChangedHp(55.0f, ctx, {}); }, "hc:55"},
+            {[=] { return r->ExecuteCardUsed(c, ctx); }, "cu:Strike"},
+            {[=] { return r->ExecuteCardDraw(c, ctx); }, "cd:Strike"},
+            {[=] { return r->ExecuteHandEmpty(ctx); }, "he:-"},
+            {[=] { return r->ExecuteBootyCardGet(c, ctx); }, "bcg:Strike"},
+            {[=] { return r->ExecutePlayerBuffApply(*buff, hero, foe, ctx, {}); }, "pba:Poison/hero/e1"},
+            {[=] { return r->ExecuteEnemyBuffApply(*buff, foe, hero, ctx, {}); }, "eba:Poison/e1/hero"},
+            {[=] { return r->ExecutePlayerBuffTake(*buff, foe, hero, ctx, {}); }, "pbt:Poison/e1/hero"},
+            {[=] { return r->ExecuteEnemyBuffTake(*buff, hero, foe, ctx, {}); }, "ebt:Poison/hero/e1"},
+            {[=] { return r->ExecuteEnemyKill(foe, ctx); }, "ek:e1"},
+            {[=] { return r->ExecuteCriticalHit(foe, ctx, {}); }, "ch:e1"},
+            {[=] { return r->ExecuteEvasion(ctx, {}); }, "ev:-"},
+        };
+    }
 };
 
 TEST_F(RelicsModel, EachTriggerRunsItsOwnListWithItsPayload) {
@@ -138,38 +187,7 @@ TEST_F(RelicsModel, EachTriggerRunsItsOwnListWithItsPayload) {
     for (const auto& slot : Relics::Slots()) cells[std::string(slot.Column)] = List({Probe(std::string(slot.Prefix))});
     auto relic = Make(cells);
     auto card = MakeRelicCard("Strike");
-    Creature& foe = *world.enemies[0];
-    Buff& buff = const_cast<Buff&>(*world.battle.buffs.at("Poison"));
-    IBattleContext* ctx = &world.battle;
-    struct Case {
-        std::function<platform::async::Task<void>()> fire;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
-        {[&] { return relic->ExecuteAcquire(ctx); }, "aq:-"},
-        {[&] { return relic->ExecuteAcquireAsync(ctx); }, "aq:-"},
-        {[&] { return relic->ExecuteGameStart(ctx); }, "gs:-"},
-        {[&] { return relic->ExecuteBattleStart(ctx); }, "bs:-"},
-        {[&] { return relic->ExecuteBattleEnd(ctx); }, "be:-"},
-        {[&] { return relic->ExecuteRest(ctx); }, "r:-"},
-        {[&] { return relic->ExecuteShop(ctx); }, "s:-"},
-        {[&] { return relic->ExecutePlayerTurn(ctx); }, "pt:-"},
-        {[&] { return relic->ExecuteEnemyTurn(ctx); }, "et:-"},
-        {[&] { return relic->ExecuteApplyDamage(&foe, 12.0f, ctx, {}); }, "ad:e1/12"},
-        {[&] { return relic->ExecuteTakeDamage(&foe, 7, ctx, {}); }, "td:e1/7"},
-        {[&] { return relic->ExecuteChangedHp(55.0f, ctx, {}); }, "hc:55"},
-        {[&] { return relic->ExecuteCardUsed(card.get(), ctx); }, "cu:Strike"},
-        {[&] { return relic->ExecuteCardDraw(card.get(), ctx); }, "cd:Strike"},
-        {[&] { return relic->ExecuteHandEmpty(ctx); }, "he:-"},
-        {[&] { return relic->ExecuteBootyCardGet(card.get(), ctx); }, "bcg:Strike"},
-        {[&] { return relic->ExecutePlayerBuffApply(buff, world.hero.get(), &foe, ctx, {}); }, "pba:Poison/hero/e1"},
-        {[&] { return relic->ExecuteEnemyBuffApply(buff, &foe, world.hero.get(), ctx, {}); }, "eba:Poison/e1/hero"},
-        {[&] { return relic->ExecutePlayerBuffTake(buff, &foe, world.hero.get(), ctx, {}); }, "pbt:Poison/e1/hero"},
-        {[&] { return relic->ExecuteEnemyBuffTake(buff, world.hero.get(), &foe, ctx, {}); }, "ebt:Poison/hero/e1"},
-        {[&] { return relic->ExecuteEnemyKill(&foe, ctx); }, "ek:e1"},
-        {[&] { return relic->ExecuteCriticalHit(&foe, ctx, {}); }, "ch:e1"},
-        {[&] { return relic->ExecuteEvasion(ctx, {}); }, "ev:-"},
-    };
+    const std::vector<Trigger> cases = Triggers(relic, card);
     for (const auto& c : cases) {
         Journal().clear();
         Run(c.fire());
@@ -245,6 +263,39 @@ TEST_F(RelicsModel, ACreaturesHookIsHeardExactlyWhenFiringItRunsABehaviour) {
     EXPECT_FALSE(static_cast<const IRelicHooks&>(*Make({})).Hears(RelicHook::ApplyDamage));
 }
 
+// A relic with one slot filled: every other trigger completes at once and runs nothing, its own
+// runs its probe with the payload (both acquire operations fire the acquire slot).
+TEST_F(RelicsModel, ARelicWithOneFilledSlotRunsOnlyThatSlotsTriggers) {
+    auto card = MakeRelicCard("Strike");
+    for (const auto& slot : Relics::Slots()) {
+        auto relic = Make({{std::string(slot.Column), List({Probe(std::string(slot.Prefix))})}});
+        const std::string own = std::string(slot.Prefix) + ":";
+        size_t heard = 0;
+        for (const auto& trigger : Triggers(relic, card)) {
+            Journal().clear();
+            Run(trigger.fire());
+            const bool ownSlot = trigger.expected.starts_with(own);
+            heard += ownSlot ? 1 : 0;
+            EXPECT_EQ(Journal(), ownSlot ? std::vector<std::string>{trigger.expected} : std::vector<std::string>{})
+                << slot.Column << " fired " << trigger.expected;
+        }
+        EXPECT_GE(heard, 1u) << slot.Column;
+    }
+}
+
+// The walks over every behaviour pass over the empty lists: the filled ones, the first and the
+// last slot among them, still come in slot order, each front to back.
+TEST_F(RelicsModel, EveryBehaviourComesInSlotOrderOverTheFilledListsOnly) {
+    auto relic = Make({{"EvasionBehaviors", List({Probe("ev1"), Probe("ev2")})},
+                       {"CardUseBehaviors", List({Probe("cu")})},
+                       {"AcquireBehaviors", List({Probe("aq")})},
+                       {"HpValueChangedBehaviors", List({Probe("hc")})}});
+    std::vector<std::string> tags;
+    for (RelicsBehavior* behavior : relic->AllBehaviors()) tags.push_back(dynamic_cast<RelicsBhTestProbe&>(*behavior).tag);
+    EXPECT_EQ(tags, (std::vector<std::string>{"aq", "hc", "cu", "ev1", "ev2"}));
+    EXPECT_TRUE(Make({})->AllBehaviors().empty());
+}
+
 TEST_F(RelicsModel, AFailingBehaviourEndsTheWalkWithItsFailure) {
     auto relic = Make({{"PlayerTurnBehaviors", List({Probe("a"), Probe("b", R"("fail":true)"), Probe("c")})}});
     auto task = relic->ExecutePlayerTurn(&world.battle);
@@ -271,6 +322,42 @@ TEST_F(RelicsModel, TheAwaitedAcquireWaitsForEachPendingInteraction) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"swap:-", "after:-"})) << "the plain acquire does not wait";
     open.SetResult();
     RelicsBhTestProbe::Pending = nullptr;
+}
+
+// A behaviour whose run waits, or whose awaited interaction stays open, holds the walk there:
+// the ones after it run once it is through, and a failure after the wait ends the walk as one
+// before it would.
+TEST_F(RelicsModel, AWaitingBehaviourHoldsTheRestOfTheWalk) {
+    struct Case {
+        std::string name;
+        bool acquire;  // the awaited acquire, else the player's turn
+        std::vector<std::string> list;
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+        bool faults;
+    };
+    const std::vector<Case> cases = {
+        {"run waits", false, {Probe("a", R"("waits":true)"), Probe("b"), Probe("c")}, {"a:-"}, {"a:-", "b:-", "c:-"}, false},
+        {"fails after the wait", false, {Probe("a", R"("waits":true)"), Probe("b", R"("fail":true)"), Probe("c")}, {"a:-"}, {"a:-"}, true},
+        {"second waits", false, {Probe("a"), Probe("b", R"("waits":true)"), Probe("c")}, {"a:-", "b:-"}, {"a:-", "b:-", "c:-"}, false},
+        {"second's interaction open", true, {Probe("a"), Probe("b", R"("pending":true)"), Probe("c")}, {"a:-", "b:-"}, {"a:-", "b:-", "c:-"}, false},
+    };
+    for (const auto& c : cases) {
+        Journal().clear();
+        platform::async::CompletionSource<void> gate;
+        RelicsBhTestProbe::Pending = &gate;
+        std::string items = "[";
+        for (const auto& item : c.list) items += (items.size() > 1 ? "," : "") + item;
+        auto relic = Make({{c.acquire ? "AcquireBehaviors" : "PlayerTurnBehaviors", items + "]"}});
+        auto task = c.acquire ? relic->ExecuteAcquireAsync(&world.battle) : relic->ExecutePlayerTurn(&world.battle);
+        EXPECT_FALSE(task.IsCompleted()) << c.name;
+        EXPECT_EQ(Journal(), c.before) << c.name;
+        gate.SetResult();
+        EXPECT_EQ(task.IsFaulted(), c.faults) << c.name;
+        EXPECT_EQ(task.IsCompletedSuccessfully(), !c.faults) << c.name;
+        EXPECT_EQ(Journal(), c.after) << c.name;
+        RelicsBhTestProbe::Pending = nullptr;
+    }
 }
 
 TEST_F(RelicsModel, EndTimingEndsTheBehavioursItCovers) {

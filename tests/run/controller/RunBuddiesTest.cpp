@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,6 +120,27 @@ TEST_F(RunBuddiesTest, TheFormationsBuddiesFightTheFirstBattleAndTheRunReplays) 
     ASSERT_TRUE(lone.BuddyHpCodes && lone.BuddyHpValues);
     EXPECT_TRUE(lone.BuddyHpCodes->empty());
     EXPECT_TRUE(lone.BuddyHpValues->empty());
+}
+
+// The store hands each save a record an earlier save filled (its chain starts over after a read,
+// as at the second room here): the last save of a run six rooms long fills such a record and holds
+// one HP entry per living resident, nothing carried over from the record's last fill.
+TEST_F(RunBuddiesTest, EverySaveListsEachLivingResidentsHpOnce) {
+    const FormationRecords formation({"Kitsu", "Bram"});
+    const Stop played = Play(7, {1234, 5678}, &formation, 6);
+    ASSERT_GE(played.roomsEnded, 6) << (played.errors.empty() ? "" : played.errors.front());
+    const std::optional<std::string> last = saves.Load();
+    ASSERT_TRUE(last);
+    domain::ProceduralMapSaveData saved;
+    std::string error;
+    ASSERT_TRUE(domain::ProceduralMapSaveData::TryParse(*last, saved, error)) << error;
+    ASSERT_TRUE(saved.BuddyHpCodes && saved.BuddyHpValues);
+    EXPECT_FALSE(saved.BuddyHpCodes->empty());
+    EXPECT_EQ(saved.BuddyHpCodes->size(), saved.BuddyHpValues->size());
+    std::vector<std::string> codes = *saved.BuddyHpCodes;
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(std::adjacent_find(codes.begin(), codes.end()), codes.end());
+    EXPECT_EQ(codes.size() + saved.DeadBuddyCodes.size(), 2u);
 }
 
 TEST_F(RunBuddiesTest, ARunSavedAfterABattleThatHurtABuddyResumesWithThatHp) {

@@ -205,6 +205,43 @@ TEST(Booty, ACountOverrideGoesToAClonesOwnBehaviour) {
     EXPECT_TRUE(MakeBooty(R"([{"$type":"BootyBhMana"}])")->Behavior()->TryOverrideCount(2));
 }
 
+// Count clones made one after another from one reward: each has a behaviour of its own with its
+// own count, a later one is made as the cell reads (not with an earlier clone's count), and the
+// shared reward keeps its own; a reward that takes no count, or whose cell does not read, gives
+// none every time, the cell's warning written at each ask as before.
+TEST(Booty, EveryCountCloneTakesItsOwnCountOverTheCellsRead) {
+    const auto shared = MakeBooty(R"([{"$type":"BootyBehaviorCardSelect"}])");
+    const std::vector<std::shared_ptr<const Booty>> clones = {shared->WithCountOverride(3), shared->WithCountOverride(2),
+                                                              shared->WithCountOverride(3)};
+    for (const auto& clone : clones) {
+        ASSERT_NE(clone, nullptr);
+        ASSERT_NE(clone->Behavior(), nullptr);
+        EXPECT_NE(clone->Behavior(), shared->Behavior());
+        EXPECT_EQ(clone->CodeName(), shared->CodeName());
+    }
+    EXPECT_NE(clones[0]->Behavior(), clones[2]->Behavior());
+
+    RunDoubles d;
+    d.picker.offer = MakeCards({{"A"}});
+    RecordingView view;
+    Slot slot;
+    for (const auto& clone : clones) clone->TakeStart(&view, &slot, &d.context);
+    shared->TakeStart(&view, &slot, &d.context);
+    EXPECT_EQ(d.picker.selectCounts, (std::vector<int32_t>{3, 2, 3, 1}));
+
+    const auto gold = MakeBooty(R"([{"$type":"BootyBehaviorTakeCurrency","currencyCode":"Gold","minValue":5,"maxValue":5}])");
+    EXPECT_EQ(gold->WithCountOverride(3), nullptr);
+    EXPECT_EQ(gold->WithCountOverride(3), nullptr);
+
+    const auto broken = MakeBooty(R"([{"$type":"NoSuchBootyBehavior"}])");
+    cb::log::LogCapture capture(cb::log::LogCapture::Scope::ThisThread);
+    EXPECT_EQ(broken->WithCountOverride(2), nullptr);
+    EXPECT_EQ(broken->WithCountOverride(2), nullptr);
+    size_t warnings = 0;
+    for (const auto& entry : capture.Entries()) warnings += entry.Message.find("does not read") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(warnings, 2u);
+}
+
 // ---- takes ----
 
 TEST(RoomRewardCardSelect, OptionsOfTheThreeChoices) {
