@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/base/Log.h"
-#include "platform/engine/AtomicFile.h"
 #include "tables/store/SpecDBExtension.h"
 #include "tests/fixtures/StoreFixture.h"
 
@@ -26,7 +26,8 @@ TEST_F(ShippedDb, FirstStartCopiesMarksAndOpensTheCopyReadOnly) {
     EXPECT_GE(prefs_.SaveCount(), 1);
     ASSERT_NE(Shipped().Loader().Database(), nullptr);
     EXPECT_TRUE(Shipped().Loader().Database()->IsReadOnly());
-    EXPECT_FALSE(std::filesystem::exists(platform::engine::AtomicFile::TempPathFor(Data() / "streaming" / "specdata")));
+    // The copy is the folder's only file: no temp file is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(Data() / "streaming")) EXPECT_EQ(entry.path().filename(), "specdata");
 }
 
 struct RecopyCase {
