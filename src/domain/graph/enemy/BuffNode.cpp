@@ -56,12 +56,23 @@ core::IconSpritePtr BuffIcon(const std::string& code, IBattleContext* context) {
 }
 
 // One application through the list of `through` (null when that creature has no buff list).
-platform::async::Task<void> Apply(Creature& through, const Buff& buff, Creature& caster, Creature& receiver, platform::async::CancellationToken ct,
-                        int32_t count) {
-    auto* list = dynamic_cast<CreatureBuffHandler*>(&through.BuffHandler());
-    if (!list) co_return;
-    auto applied = list->ApplyBuff(buff, &caster, &receiver, nullptr, ct, count);
-    co_await std::move(applied);
+platform::async::Task<void> AwaitApplied(platform::async::Task<CreatureBuffHandler::BuffPtr> applied) { co_await std::move(applied); }
+
+// Not a coroutine: most buffs are applied at once, and only an application still under way is
+// awaited by one. A throw ends the returned task, as it would end a coroutine's.
+platform::async::Task<void> Apply(Creature& through, const Buff& buff, Creature& caster, Creature& receiver, const platform::async::CancellationToken& ct,
+                                  int32_t count) {
+    using platform::async::Task;
+    try {
+        auto* list = dynamic_cast<CreatureBuffHandler*>(&through.BuffHandler());
+        if (!list) return Task<void>::CompletedTask();
+        auto applied = list->ApplyBuff(buff, &caster, &receiver, nullptr, ct, count);
+        if (!applied.IsCompleted()) return AwaitApplied(std::move(applied));
+        if (!applied.IsCompletedSuccessfully()) return Task<void>::FromException(applied.Exception());
+        return Task<void>::CompletedTask();
+    } catch (...) {
+        return Task<void>::FromException(std::current_exception());
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@
 #include "domain/graph/enemy/HealNode.h"
 #include "domain/graph/enemy/InsertCardNode.h"
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/async/CompletionSource.h"
 #include "domain/graph/enemy/ShieldNode.h"
 #include "platform/base/Log.h"
 #include "tables/schema/SpecRowSet.h"
@@ -107,6 +109,50 @@ protected:
 
 // The mark key must read exactly as the text form always did: the damage preview finds an
 // enemy's marks by the "_<creature>" ending.
+// An effect awaited by an action: whether it is already over when handed on or ends later, the
+// wait ends well, a failure is logged once in the given format and a cancellation not at all, and
+// nothing is left unobserved.
+TEST(AwaitReportedTest, AFailureIsLoggedOnceAndTheWaitEndsWellWhetherTheEffectIsOverOrStillPlaying) {
+    enum class End { Succeeds, Fails, IsCancelled };
+    struct Case {
+        const char* name;
+        bool overBefore;
+        End end;
+    } cases[] = {
+        {"over, succeeded", true, End::Succeeds}, {"over, failed", true, End::Fails},     {"over, cancelled", true, End::IsCancelled},
+        {"playing, succeeds", false, End::Succeeds}, {"playing, fails", false, End::Fails}, {"playing, is cancelled", false, End::IsCancelled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log::LogCapture capture;
+        {
+            platform::async::CompletionSource<void> effect;
+            const auto finish = [&] {
+                switch (c.end) {
+                    case End::Succeeds: effect.TrySetResult(); break;
+                    case End::Fails: effect.TrySetException(std::make_exception_ptr(std::runtime_error("effect broke"))); break;
+                    case End::IsCancelled: effect.TrySetCanceled(); break;
+                }
+            };
+            if (c.overBefore) finish();
+            auto waiting = ActionNode::AwaitReported(effect.Task(), "[Test] the effect failed: {0}");
+            if (!c.overBefore) {
+                EXPECT_FALSE(waiting.IsCompleted()) << "waits for the effect";
+                finish();
+            }
+            ASSERT_TRUE(waiting.IsCompleted());
+            EXPECT_TRUE(waiting.IsCompletedSuccessfully());
+        }
+        const auto entries = capture.Entries();
+        ASSERT_EQ(entries.size(), c.end == End::Fails ? 1u : 0u);
+        if (c.end == End::Fails) {
+            EXPECT_EQ(entries[0].Severity, log::Level::Error);
+            EXPECT_EQ(entries[0].Message.rfind("[Test] the effect failed: ", 0), 0u) << entries[0].Message;
+            EXPECT_NE(entries[0].Message.find("effect broke"), std::string::npos) << entries[0].Message;
+        }
+    }
+}
+
 TEST(IntentMarkKeyTest, ReadsAsPrefixNodeAndCreature) {
     struct Case {
         std::string_view prefix;
@@ -413,6 +459,42 @@ TEST_F(ActionTest, BuffTargetsAndStacks) {
     EXPECT_EQ(node.GetDisplayScript(*a, &battle), "3");
     Act(*a);
     for (Enemy* enemy : {a.get(), b.get(), c.get()}) EXPECT_EQ(enemy->BuffHandler().GetStack("Strength"), 3);
+}
+
+TEST_F(ActionTest, ABuffOrDebuffOfACancelledTurnTakesNoStackAndEndsItsTurnQuietly) {
+    // Each application is refused by the cancelled token: the node's turn still ends well, with
+    // nothing reported and nothing left unobserved.
+    battle.owned.push_back(test::MakeCreature("Hero", &battle, nullptr, std::make_unique<CreatureBuffHandler>()));
+    battle.hero = battle.owned.back().get();
+    struct Case {
+        const char* node;
+        const char* code;
+        bool onTheHero;
+    } cases[] = {
+        {R"({"id": "n", "$type": "BuffNode", "Buff": "Strength", "Count": 2, "Target": "All", "out": ["n"]})", "Strength", false},
+        {R"({"id": "n", "$type": "DebuffNode", "Buff": "Weaken", "Count": 2, "out": ["n"]})", "Weaken", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        auto enemy = Actor(c.node, 0, true);
+        log::LogCapture capture;
+        {
+            platform::async::CancellationTokenSource turn;
+            turn.Cancel();
+            (void)enemy->SetProphesy();
+            enemy->RemoveProphesy();
+            auto acting = enemy->ExecuteBehaviorAsync(turn.Token());
+            ASSERT_TRUE(acting.IsCompleted());
+            EXPECT_TRUE(acting.IsCompletedSuccessfully());
+        }
+        const Creature& receiver = c.onTheHero ? *battle.hero : static_cast<const Creature&>(*enemy);
+        EXPECT_EQ(receiver.BuffHandler().GetStack(c.code), 0);
+        EXPECT_EQ(capture.Count(log::Level::Error), 0);
+
+        // The same action on a live turn takes its stacks.
+        Act(*enemy);
+        EXPECT_EQ(receiver.BuffHandler().GetStack(c.code), 2);
+    }
 }
 
 TEST_F(ActionTest, BuffTextsAndIconAreTheBuffsOwnOrTheFallbacks) {
