@@ -43,9 +43,12 @@ std::string BuffName(const std::string& code, const char* fallbackKey, IBattleCo
     return text::ExtensionLocalization::Localize(fallbackKey);
 }
 
+// The buff's description is worked out from its behaviour each time it is asked: once here.
 std::string BuffDesc(const std::string& code, const char* fallbackKey, IBattleContext* context) {
-    const auto buff = BuffTemplate(code, context);
-    if (buff && !buff->Description().empty()) return buff->Description();
+    if (const auto buff = BuffTemplate(code, context)) {
+        std::string description = buff->Description();
+        if (!description.empty()) return description;
+    }
     return text::ExtensionLocalization::Localize(fallbackKey);
 }
 

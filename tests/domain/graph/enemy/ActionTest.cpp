@@ -514,6 +514,45 @@ TEST_F(ActionTest, BuffTextsAndIconAreTheBuffsOwnOrTheFallbacks) {
     EXPECT_TRUE(capture.Entries().empty()) << "a buff without a row does nothing";
 }
 
+// A buff or debuff intent shows the buff's own name and description; a buff of the tables
+// without them, or no buff at all, shows the node's own texts instead.
+TEST_F(ActionTest, ABuffIntentShowsTheBuffsOwnTextsOrTheNodesWhereTheBuffHasNone) {
+    ::cb::tables::SpecRowSet rows;
+    for (const auto& [code, text] : {std::pair{"Loud", "Loud text"}, std::pair{"Mute", ""}}) {
+        ::cb::tables::BuffRow row;
+        row.Id = static_cast<int32_t>(rows.Buff.size() + 1);
+        row.CodeName = code;
+        row.DisplayName = *text ? std::string(code) + " name" : std::string();
+        row.Description = text;
+        rows.Buff.push_back(row);
+    }
+    ::cb::catalog::SpecLookup tables;
+    tables.Build(::cb::tables::SpecTables::Build(std::move(rows)));
+    battle.buffTemplates = [&tables](std::string_view code) { return tables.BuffObject(code); };
+    struct Case {
+        const char* type;
+        const char* buff;
+        std::string name, description;
+    } cases[] = {
+        {"BuffNode", "Loud", "Loud name", "Loud text"},
+        {"BuffNode", "Mute", text::ExtensionLocalization::Localize(BuffNode::NameKey), text::ExtensionLocalization::Localize(BuffNode::DescKey)},
+        {"BuffNode", "Gone", text::ExtensionLocalization::Localize(BuffNode::NameKey), text::ExtensionLocalization::Localize(BuffNode::DescKey)},
+        {"DebuffNode", "Loud", "Loud name", "Loud text"},
+        {"DebuffNode", "Mute", text::ExtensionLocalization::Localize(DebuffNode::NameKey),
+         text::ExtensionLocalization::Localize(DebuffNode::DescKey)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.buff);
+        auto enemy = Actor(std::string(R"({"id": "n", "$type": ")") + c.type + R"(", "Buff": ")" + c.buff + R"(", "out": ["n"]})");
+        const IEnemyAction& action = Action();
+        EXPECT_EQ(action.DisplayName(&battle), c.name);
+        EXPECT_EQ(action.Description(&battle), c.description);
+        std::string out = "left from an earlier line";
+        action.DescriptionInto(&battle, out);
+        EXPECT_EQ(out, c.description);
+    }
+}
+
 TEST_F(ActionTest, ADebuffGoesOnlyToTheTauntingBuddyThroughItsOwnList) {
     battle.owned.push_back(test::MakeCreature("Hero", &battle, nullptr, std::make_unique<CreatureBuffHandler>()));
     battle.hero = battle.owned.back().get();
