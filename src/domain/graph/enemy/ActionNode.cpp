@@ -9,7 +9,7 @@
 namespace cb::domain {
 
 core::IconSpritePtr ActionNode::GetIcon(IBattleContext* context) const {
-    const std::string icon = IconName();
+    const std::string_view icon = IconName();
     if (!context || icon.empty()) return nullptr;
     return core::IconAtlas::Get(AtlasName(), icon);
 }
