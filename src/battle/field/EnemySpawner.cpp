@@ -91,36 +91,47 @@ platform::async::Task<std::optional<EnemySpawner::DeterministicSpawnData>> Enemy
     co_return data;
 }
 
+// Neither of the two below is a coroutine: the row or group is read at once, and only the lookups
+// of its wave may wait, so the wave's own task is handed on. A throw ends the returned task, as
+// it would end a coroutine's.
 platform::async::Task<std::optional<EnemySpawner::DeterministicSpawnData>> EnemySpawner::ResolveDeterministicSpawn(
     const domain::MapNode* node, const domain::DungeonData* dungeon, Env env, platform::async::CancellationToken ct) {
-    if (node == nullptr || dungeon == nullptr) co_return std::nullopt;
-    catalog::SpecLookup* lookup = LookupOf(env);
-    if (lookup == nullptr || dungeon->MapCreateType != domain::MapCreateType::Deterministic || dungeon->DeterministicId.empty())
-        co_return std::nullopt;
-    const auto rows = lookup->DeterministicMapsForScenario(dungeon->DeterministicId);
-    if (!rows) co_return std::nullopt;
-    const domain::DeterministicMapRow* row = nullptr;
-    for (const auto& candidate : *rows) {
-        if (candidate.NodeId == node->Id()) {
-            row = &candidate;
-            break;
+    using Resolved = platform::async::Task<std::optional<DeterministicSpawnData>>;
+    try {
+        if (node == nullptr || dungeon == nullptr) return Resolved::FromResult(std::nullopt);
+        catalog::SpecLookup* lookup = LookupOf(env);
+        if (lookup == nullptr || dungeon->MapCreateType != domain::MapCreateType::Deterministic || dungeon->DeterministicId.empty())
+            return Resolved::FromResult(std::nullopt);
+        const auto rows = lookup->DeterministicMapsForScenario(dungeon->DeterministicId);
+        if (!rows) return Resolved::FromResult(std::nullopt);
+        const domain::DeterministicMapRow* row = nullptr;
+        for (const auto& candidate : *rows) {
+            if (candidate.NodeId == node->Id()) {
+                row = &candidate;
+                break;
+            }
         }
+        if (row == nullptr || row->Enemies.empty()) return Resolved::FromResult(std::nullopt);
+        domain::DeterministicWaveRow wave{row->Enemies, row->AtkOffsets, row->HpOffsets};
+        return ResolveWave(std::move(wave), env.Context, std::move(ct));
+    } catch (...) {
+        return Resolved::FromException(std::current_exception());
     }
-    if (row == nullptr || row->Enemies.empty()) co_return std::nullopt;
-    domain::DeterministicWaveRow wave{row->Enemies, row->AtkOffsets, row->HpOffsets};
-    auto resolving = ResolveWave(std::move(wave), env.Context, ct);
-    co_return co_await std::move(resolving);
 }
 
 platform::async::Task<std::optional<EnemySpawner::DeterministicSpawnData>> EnemySpawner::ResolvePoolSpawn(const domain::MapNode* node,
                                                                                                 const domain::DungeonData* dungeon,
                                                                                                 Env env, platform::async::CancellationToken ct) {
-    if (node == nullptr || dungeon == nullptr || env.Pools == nullptr) co_return std::nullopt;
-    const domain::RoomType type = domain::MapRoomTypeMapper::ToLegacy(node);
-    const auto* group = env.Pools->Pick(dungeon->CodeName, type, node->GridY() + 1, env.EncounterSeed, node->Id());
-    if (group == nullptr) co_return std::nullopt;
-    auto resolving = ResolveWave(group->Wave, env.Context, ct);
-    co_return co_await std::move(resolving);
+    using Resolved = platform::async::Task<std::optional<DeterministicSpawnData>>;
+    try {
+        if (node == nullptr || dungeon == nullptr || env.Pools == nullptr) return Resolved::FromResult(std::nullopt);
+        const domain::RoomType type = domain::MapRoomTypeMapper::ToLegacy(node);
+        const auto* group = env.Pools->Pick(dungeon->CodeName, type, node->GridY() + 1, env.EncounterSeed, node->Id());
+        if (group == nullptr) return Resolved::FromResult(std::nullopt);
+        return ResolveWave(group->Wave, env.Context, std::move(ct));
+    } catch (...) {
+        return Resolved::FromException(std::current_exception());
+    }
 }
 
 platform::async::Task<EnemySpawner::SpawnResult> EnemySpawner::SpawnAsync(const domain::MapNode* node, const domain::DungeonData* dungeon,
@@ -171,17 +182,42 @@ platform::async::Task<void> EnemySpawner::SpawnEnemiesForMapNodeAsync(const doma
     if (env.Stage != nullptr) env.Stage->Reposition(room.Enemies());
 }
 
-platform::async::Task<void> EnemySpawner::SpawnOne(std::shared_ptr<const domain::EnemyDefinition> def, domain::DungeonDifficulty difficulty,
-                                         Env env, float hpMul, float atkMul, bool isBerserk, domain::IEnemyField& room, int32_t hpOffset,
-                                         int32_t atkOffset, platform::async::CancellationToken ct) {
-    auto spawning = domain::EnemySpawnerCore::Spawn(std::move(def), env.Context, difficulty.BasicHp, difficulty.BasicAtk, hpMul, atkMul,
-                                                    hpOffset, atkOffset, ct);
-    std::unique_ptr<domain::Enemy> enemy = co_await std::move(spawning);
-    if (ct.IsCancellationRequested() || !enemy) co_return;
+namespace {
+
+// A built map-node enemy made idle, named and handed to the room, with the aura on a berserk
+// node; nothing once the spawn was cancelled or built nothing.
+void Place(std::unique_ptr<domain::Enemy> enemy, const EnemySpawner::Env& env, bool isBerserk, domain::IEnemyField& room,
+           const platform::async::CancellationToken& ct) {
+    if (ct.IsCancellationRequested() || !enemy) return;
     Prepare(*enemy, room.Enemies(), env.Context);
     domain::Enemy* added = room.AddRoomEnemy(std::move(enemy));
     if (added != nullptr && isBerserk && env.Stage != nullptr)
         core::TaskExtensions::FireAndLog(env.Stage->SpawnBerserkAuraAsync(*added, ct), "SpawnOne", __FILE__, __LINE__);
+}
+
+platform::async::Task<void> PlaceAfterBuild(platform::async::Task<std::unique_ptr<domain::Enemy>> building, EnemySpawner::Env env, bool isBerserk,
+                                            domain::IEnemyField& room, platform::async::CancellationToken ct) {
+    std::unique_ptr<domain::Enemy> enemy = co_await std::move(building);
+    Place(std::move(enemy), env, isBerserk, room, ct);
+}
+
+}  // namespace
+
+platform::async::Task<void> EnemySpawner::SpawnOne(std::shared_ptr<const domain::EnemyDefinition> def, domain::DungeonDifficulty difficulty,
+                                         Env env, float hpMul, float atkMul, bool isBerserk, domain::IEnemyField& room, int32_t hpOffset,
+                                         int32_t atkOffset, platform::async::CancellationToken ct) {
+    // Not a coroutine: an enemy built at once (a battle without a presentation loads nothing) is
+    // placed at once; only a build that waits is awaited by one. A throw ends the returned task,
+    // as it would end a coroutine's.
+    try {
+        auto building = domain::EnemySpawnerCore::Spawn(std::move(def), env.Context, difficulty.BasicHp, difficulty.BasicAtk, hpMul, atkMul,
+                                                        hpOffset, atkOffset, ct);
+        if (!building.IsCompleted()) return PlaceAfterBuild(std::move(building), env, isBerserk, room, std::move(ct));
+        Place(std::move(building.Result()), env, isBerserk, room, ct);
+        return platform::async::Task<void>::CompletedTask();
+    } catch (...) {
+        return platform::async::Task<void>::FromException(std::current_exception());
+    }
 }
 
 platform::async::Task<std::vector<domain::Enemy*>> EnemySpawner::SpawnRuntimeEnemiesAsync(Definitions defs, domain::IEnemyField* field, Env env,

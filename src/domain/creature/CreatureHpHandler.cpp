@@ -1,7 +1,6 @@
 #include "domain/creature/CreatureHpHandler.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -123,18 +122,29 @@ namespace {
 
 // The id a key's ending "_" + id names: only an ending written exactly as an id is written (no
 // sign but a minus, no leading zero) counts, so that comparing ids matches comparing the key's
-// ending with "_" + the id's text.
+// ending with "_" + the id's text. Read from the end, as every new mark asks it: the digits, a
+// minus at most, then the "_".
 bool ReadSourceId(std::string_view key, int64_t& id) {
-    const size_t underscore = key.rfind('_');
-    if (underscore == std::string_view::npos) return false;
-    const std::string_view digits = key.substr(underscore + 1);
-    const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-    if (digits.empty() || read.ec != std::errc{} || read.ptr != digits.data() + digits.size()) return false;
-    // What is read is a minus at most and then digits only, so it is written back the same
-    // unless it starts with a zero: only a lone "0" is written that way ("-0" is written "0").
-    const bool negative = digits.front() == '-';
-    const size_t first = negative ? 1 : 0;
-    return digits[first] != '0' || (!negative && digits.size() == 1);
+    const char* const begin = key.data();
+    const char* const end = begin + key.size();
+    const char* first = end;
+    while (first != begin && static_cast<unsigned char>(first[-1] - '0') < 10) --first;
+    const auto digits = static_cast<size_t>(end - first);
+    // More digits than the largest id has (with no leading zero) cannot be one.
+    constexpr size_t kMostDigits = 19;
+    if (digits == 0 || digits > kMostDigits) return false;
+    const char* sign = first;
+    const bool negative = sign != begin && sign[-1] == '-';
+    if (negative) --sign;
+    if (sign == begin || sign[-1] != '_') return false;
+    // Written back the same only without a leading zero: a lone "0" is ("-0" is written "0").
+    if (*first == '0' && (negative || digits > 1)) return false;
+    uint64_t magnitude = 0;
+    for (const char* at = first; at != end; ++at) magnitude = magnitude * 10 + static_cast<uint64_t>(*at - '0');
+    constexpr uint64_t kMostPositive = static_cast<uint64_t>(INT64_MAX);
+    if (magnitude > (negative ? kMostPositive + 1 : kMostPositive)) return false;
+    id = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    return true;
 }
 
 }  // namespace

@@ -120,14 +120,16 @@ void CreatureAttack::StopSequence() {
     }
 }
 
+// The lunge waits on the time service; without one running there is nothing to wait on.
+bool CreatureAttack::Lunges(const Creature& creature) { return creature.VisualTransform() && platform::async::Scheduler::Current(); }
+
 void CreatureAttack::OnEnter(Creature& creature) {
     if (IAnimatorAniController* controller = creature.AniController()) {
         if (creature.AnimationMap) controller->Play(creature.AnimationMap->Attack(), false, true, 0);
         controller->AniSpeed(ATTACK_ANI_SPEED);
     }
     _visualTransform = creature.VisualTransform();
-    // The lunge waits on the time service; without one running there is nothing to wait on.
-    if (_visualTransform && platform::async::Scheduler::Current()) {
+    if (Lunges(creature)) {
         _visualOriginPos = _visualTransform->LocalPosition();
         StopSequence();
         const float reach = LUNGE_DISTANCE * creature.VisualScaleMultiplier();

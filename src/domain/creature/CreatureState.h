@@ -86,6 +86,9 @@ public:
     float HitInterval() const { return _hitInterval; }
     Vector3 LungeDirection() const { return _lungeDirection; }
     bool IsLunging() const { return _activeSequence != nullptr; }
+    // Whether an attack of the creature lunges on the clock (it has a visual and a time service
+    // runs): otherwise its hits and its end come inside its entry.
+    static bool Lunges(const Creature& creature);
 
     // Raises OnAttackAction once per hit, without any motion.
     void FireHitsImmediate(Creature& creature);

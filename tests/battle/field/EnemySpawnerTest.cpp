@@ -119,6 +119,36 @@ TEST_F(SpawnerTest, MapNodeEnemiesComeOneSpawnIntervalApart) {
     EXPECT_EQ(rig.Codes(), (std::vector<std::string>{"Slime", "Bat", "Orc"}));
 }
 
+TEST_F(SpawnerTest, ACancelledSpawnPlacesNoEnemyAfterTheCancellationAndEndsCancelled) {
+    // A single map-node enemy asked for on a cancelled token: nothing is built or placed.
+    auto looking = domain::EnemyLookup::EnemyAsync("Slime", &rig.battle, {});
+    rig.clock.RunUntilIdle();
+    ASSERT_NE(looking.Result(), nullptr);
+    const domain::MapNode& node = rig.Enter(MapRoomType::Monster, 0, true);
+    platform::async::CancellationTokenSource early;
+    early.Cancel();
+    auto one = EnemySpawner::SpawnOne(looking.Result(), test::RoundDifficulty(), rig.field.SpawnEnv(), 1.0f, 1.0f, true, rig.field, 0, 0,
+                                      early.Token());
+    rig.clock.RunUntilIdle();
+    ASSERT_TRUE(one.IsCompleted());
+    EXPECT_TRUE(one.IsCanceled());
+    EXPECT_TRUE(rig.field.Enemies().empty());
+    EXPECT_TRUE(rig.stage.calls.empty()) << "no aura for an enemy never placed";
+
+    // A room's enemies cancelled after the first came: the first stays, no other follows.
+    rig.Pool(RoomType::Normal, {"Slime", "Bat", "Orc"});
+    platform::async::CancellationTokenSource room;
+    auto task = EnemySpawner::SpawnAsync(&node, rig.dungeon.get(), test::RoundDifficulty(), nullptr, rig.field.SpawnEnv(), rig.field,
+                                         room.Token());
+    rig.frames.RunFrame(0.0, 0.0);
+    ASSERT_EQ(rig.Codes(), (std::vector<std::string>{"Slime"}));
+    room.Cancel();
+    rig.clock.RunUntilIdle();
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_TRUE(task.IsCanceled());
+    EXPECT_EQ(rig.Codes(), (std::vector<std::string>{"Slime"}));
+}
+
 TEST_F(SpawnerTest, AWaveResolvesOnlyTheCodesThatExistWithTheirOwnOffsets) {
     domain::DeterministicWaveRow wave{{"Bat", "", "Ghost", "Slime"}, {1, 2, 3, 4}, {10, 20}};
     auto task = EnemySpawner::ResolveWave(wave, &rig.battle, {});

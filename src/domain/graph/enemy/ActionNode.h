@@ -4,6 +4,7 @@
 // node that follows the action; it has no other port.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "domain/creature/IEnemyAction.h"
@@ -45,8 +46,8 @@ protected:
     virtual platform::async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) = 0;
     virtual void OnProphesy(Creature&, IBattleContext*) {}
     virtual void OnRemoveProphesy(Creature&, BattleSidesFacet*) {}
-    virtual std::string AtlasName() const { return DefaultAtlas; }
-    virtual std::string IconName() const { return {}; }
+    virtual std::string_view AtlasName() const { return DefaultAtlas; }
+    virtual std::string_view IconName() const { return {}; }
     virtual std::string ActionName(IBattleContext*) const { return {}; }
     virtual std::string ActionDesc(IBattleContext*) const { return {}; }
     // ActionName and ActionDesc written over out (what they give, in out's storage).

@@ -9,16 +9,23 @@
 
 namespace cb::domain {
 
-platform::async::Task<void> AttackMotion::PlayAsync(Creature& creature, Vector3 lungeDirection, float hitInterval,
-                                          std::function<void(Creature& attacker)> onHit, platform::async::CancellationToken ct) {
-    // The state is the creature's own, so two enemies of one kind never share it.
-    std::shared_ptr<CreatureAttack> attack = creature.AttackState;
-    if (!attack) co_return;
-    attack->OnAttackAction.Clear();
-    attack->OnAttackEnd.Clear();
-    attack->SetHitCount(1);
-    attack->SetHitInterval(hitInterval);
-    attack->SetLungeDirection(lungeDirection);
+namespace {
+
+// The creature's attack state made ready for one motion: its events keep none of an earlier
+// motion's handlers, and it lands one hit.
+void Ready(CreatureAttack& attack, Vector3 lungeDirection, float hitInterval) {
+    attack.OnAttackAction.Clear();
+    attack.OnAttackEnd.Clear();
+    attack.SetHitCount(1);
+    attack.SetHitInterval(hitInterval);
+    attack.SetLungeDirection(lungeDirection);
+}
+
+// A motion that lunges on the clock: waited for until its end, a cancellation or the creature's end.
+platform::async::Task<void> PlayLungeAsync(Creature& creature, std::shared_ptr<CreatureAttack> attack, Vector3 lungeDirection,
+                                           float hitInterval, std::function<void(Creature& attacker)> onHit,
+                                           platform::async::CancellationToken ct) {
+    Ready(*attack, lungeDirection, hitInterval);
 
     // What the end handler shares with this frame, reached by its address (a handler holding
     // only a pointer is kept without an allocation). The frame outlives both registrations, which
@@ -43,9 +50,9 @@ platform::async::Task<void> AttackMotion::PlayAsync(Creature& creature, Vector3 
     // Taken before the push: the creature is not touched once its motion has run.
     platform::async::CancellationToken lifetime = creature.LifetimeToken();
     creature.GetCreatureHandler().Push(creature, attack);
-    // Without a visual the motion has ended inside the push: there is nothing left to wait on or
-    // to cut short. A token cancelled meanwhile still ends a motion that is under way, since a
-    // registration on a cancelled token runs at once.
+    // A motion that ended inside the push leaves nothing to wait on or to cut short. A token
+    // cancelled meanwhile still ends a motion that is under way, since a registration on a
+    // cancelled token runs at once.
     if (watch.Ended) co_return;
     platform::async::CompletionSource<void> done = watch.Done.emplace();
     auto cancelled = ct.Register([done]() mutable { done.TrySetCanceled(); });
@@ -53,6 +60,36 @@ platform::async::Task<void> AttackMotion::PlayAsync(Creature& creature, Vector3 
     auto gone = lifetime.Register([done]() mutable { done.TrySetCanceled(); });
     co_await ActionNode::AwaitQuietly(done.Task());
     watch.Ended = true;
+}
+
+}  // namespace
+
+bool AttackMotion::EndsAtOnce(const Creature& creature) { return !creature.AttackState || !CreatureAttack::Lunges(creature); }
+
+platform::async::Task<void> AttackMotion::PlayAsync(Creature& creature, Vector3 lungeDirection, float hitInterval,
+                                                    std::function<void(Creature& attacker)> onHit, platform::async::CancellationToken ct) {
+    if (!EndsAtOnce(creature)) return PlayLungeAsync(creature, creature.AttackState, lungeDirection, hitInterval, std::move(onHit), std::move(ct));
+    // Without a lunge the hits and the end come inside the push: the motion is over when it
+    // returns, so it runs without a coroutine frame and its handlers live on the stack. A throw
+    // ends the returned task, as it would end a coroutine's.
+    try {
+        // The state is the creature's own, so two enemies of one kind never share it.
+        const std::shared_ptr<CreatureAttack> attack = creature.AttackState;
+        if (!attack) return platform::async::Task<void>::CompletedTask();
+        Ready(*attack, lungeDirection, hitInterval);
+        Subscription hit;
+        if (onHit) hit = attack->OnAttackAction.Subscribe(std::move(onHit));
+        bool ended = false;
+        Subscription end = attack->OnAttackEnd.Subscribe([&ended](Creature& attacker) {
+            if (ended) return;
+            ended = true;
+            attacker.GetCreatureHandler().Push(attacker, attacker.IdleState);
+        });
+        creature.GetCreatureHandler().Push(creature, attack);
+        return platform::async::Task<void>::CompletedTask();
+    } catch (...) {
+        return platform::async::Task<void>::FromException(std::current_exception());
+    }
 }
 
 }  // namespace cb::domain

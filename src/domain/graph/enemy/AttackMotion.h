@@ -14,6 +14,9 @@ namespace cb::domain {
 class Creature;
 
 struct AttackMotion {
+    // Whether the creature's motion ends inside PlayAsync (no attack state, or nothing to lunge
+    // on: no visual or no clock): then the task it gives is complete, or failed, as it returns.
+    static bool EndsAtOnce(const Creature& creature);
     static platform::async::Task<void> PlayAsync(Creature& creature, Vector3 lungeDirection, float hitInterval,
                                        std::function<void(Creature& attacker)> onHit, platform::async::CancellationToken ct);
 };

@@ -130,45 +130,80 @@ platform::async::Task<void> AttackNode::PlayAttackEffectAsync(Creature* source, 
     }
 }
 
-platform::async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {
-    if (!creature.IsAlive()) co_return;
-    // What the hit and this attack share, made once: the targets (read again at the hit) and the
-    // effect started at the hit, awaited once the motion has ended. Kept in this frame: the hit is
-    // registered inside the motion's own frame and withdrawn as it ends, before this one goes on,
-    // so the handler holds only its address (and is kept without an allocation).
-    struct Strike {
-        TargetSnapshot Targets;
-        platform::async::Task<void> PendingEffect = platform::async::Task<void>::CompletedTask();
-        float DamageValue = 0;
-        IBattleContext* Context = nullptr;
-        const platform::async::CancellationToken* Token = nullptr;
-    } strike;
+namespace {
+
+// What the hit and the attack share: the targets (read again at the hit) and the effect started
+// at the hit, awaited once the motion has ended. Kept by the attack: the hit is registered inside
+// the motion and withdrawn as it ends, before the attack goes on, so the handler holds only its
+// address (and is kept without an allocation).
+struct Strike {
+    TargetSnapshot Targets;
+    platform::async::Task<void> PendingEffect = platform::async::Task<void>::CompletedTask();
+    float DamageValue = 0;
+    IBattleContext* Context = nullptr;
+    const platform::async::CancellationToken* Token = nullptr;
+};
+
+// Aims the strike and starts the node's attack motion; an empty task when nobody can be targeted
+// (reported).
+platform::async::Task<void> StartStrike(const AttackNode& node, Strike& strike, Creature& creature, IBattleContext* context,
+                                        const platform::async::CancellationToken& ct) {
     EnemyTargetPool::Fill(context, strike.Targets);
     if (strike.Targets.empty()) {
-        core::EngineHelper::Error_H(NoTargetError);
-        co_return;
+        core::EngineHelper::Error_H(AttackNode::NoTargetError);
+        return {};
     }
     const Vector3 direction = AttackLungeDirection(creature.WorldPosition(), strike.Targets.front()->WorldPosition());
-    strike.DamageValue = DamageValue();
+    strike.DamageValue = node.DamageValue();
     strike.Context = context;
     strike.Token = &ct;
     Strike* const shared = &strike;
-    std::function<void(Creature&)> onHit = [this, shared](Creature& attacker) {
+    std::function<void(Creature&)> onHit = [&node, shared](Creature& attacker) {
         EnemyTargetPool::Fill(shared->Context, shared->Targets);
-        if (HasAttackEffect()) {
+        if (node.HasAttackEffect()) {
             if (!shared->Targets.empty())
-                shared->PendingEffect = PlayAttackEffectAsync(&attacker, shared->Targets.Span(), shared->DamageValue, shared->Context, *shared->Token);
+                shared->PendingEffect = node.PlayAttackEffectAsync(&attacker, shared->Targets.Span(), shared->DamageValue, shared->Context, *shared->Token);
             return;
         }
         HitAll(attacker, shared->Targets.Span(), shared->DamageValue);
     };
+    return AttackMotion::PlayAsync(creature, direction, AttackNode::HitInterval, std::move(onHit), ct);
+}
+
+constexpr std::string_view kEffectFailure = "[AttackNode] effect 처리 중 예외: {0}";
+
+// An attack whose motion lunges on the clock: the strike lives in this frame while it plays.
+platform::async::Task<void> StrikeOnTheClockAsync(const AttackNode& node, Creature& creature, IBattleContext* context,
+                                                  platform::async::CancellationToken ct) {
+    Strike strike;
     // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
-    platform::async::Task<void> motion = AttackMotion::PlayAsync(creature, direction, HitInterval, std::move(onHit), ct);
+    platform::async::Task<void> motion = StartStrike(node, strike, creature, context, ct);
+    if (!motion.IsValid()) co_return;
     co_await std::move(motion);
     // Without an effect (or one already through) there is nothing to wait on or to report.
     if (strike.PendingEffect.IsCompletedSuccessfully()) co_return;
-    platform::async::Task<void> effect = AwaitReported(std::move(strike.PendingEffect), "[AttackNode] effect 처리 중 예외: {0}");
+    platform::async::Task<void> effect = ActionNode::AwaitReported(std::move(strike.PendingEffect), kEffectFailure);
     co_await std::move(effect);
+}
+
+}  // namespace
+
+platform::async::Task<void> AttackNode::OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {
+    using platform::async::Task;
+    if (!creature.IsAlive()) return Task<void>::CompletedTask();
+    if (!AttackMotion::EndsAtOnce(creature)) return StrikeOnTheClockAsync(*this, creature, context, std::move(ct));
+    // The motion is over as it returns, its hits landed (or it failed): the strike needs no
+    // coroutine frame to outlive this call, and only an effect still playing is waited for.
+    try {
+        Strike strike;
+        Task<void> motion = StartStrike(*this, strike, creature, context, ct);
+        if (!motion.IsValid()) return Task<void>::CompletedTask();
+        if (!motion.IsCompletedSuccessfully()) return motion;
+        if (strike.PendingEffect.IsCompletedSuccessfully()) return Task<void>::CompletedTask();
+        return AwaitReported(std::move(strike.PendingEffect), kEffectFailure);
+    } catch (...) {
+        return Task<void>::FromException(std::current_exception());
+    }
 }
 
 }  // namespace cb::domain

@@ -66,7 +66,7 @@ public:
                                             BattlePresentationFacet* context, platform::async::CancellationToken ct) const;
 
 protected:
-    std::string IconName() const override { return "attack"; }
+    std::string_view IconName() const override { return "attack"; }
     std::string ActionName(IBattleContext* context) const override;
     std::string ActionDesc(IBattleContext* context) const override;
     void ActionNameInto(IBattleContext* context, std::string& out) const override;

@@ -43,9 +43,12 @@ std::string BuffName(const std::string& code, const char* fallbackKey, IBattleCo
     return text::ExtensionLocalization::Localize(fallbackKey);
 }
 
+// The buff's description is worked out from its behaviour each time it is asked: once here.
 std::string BuffDesc(const std::string& code, const char* fallbackKey, IBattleContext* context) {
-    const auto buff = BuffTemplate(code, context);
-    if (buff && !buff->Description().empty()) return buff->Description();
+    if (const auto buff = BuffTemplate(code, context)) {
+        std::string description = buff->Description();
+        if (!description.empty()) return description;
+    }
     return text::ExtensionLocalization::Localize(fallbackKey);
 }
 
@@ -56,12 +59,23 @@ core::IconSpritePtr BuffIcon(const std::string& code, IBattleContext* context) {
 }
 
 // One application through the list of `through` (null when that creature has no buff list).
-platform::async::Task<void> Apply(Creature& through, const Buff& buff, Creature& caster, Creature& receiver, platform::async::CancellationToken ct,
-                        int32_t count) {
-    auto* list = dynamic_cast<CreatureBuffHandler*>(&through.BuffHandler());
-    if (!list) co_return;
-    auto applied = list->ApplyBuff(buff, &caster, &receiver, nullptr, ct, count);
-    co_await std::move(applied);
+platform::async::Task<void> AwaitApplied(platform::async::Task<CreatureBuffHandler::BuffPtr> applied) { co_await std::move(applied); }
+
+// Not a coroutine: most buffs are applied at once, and only an application still under way is
+// awaited by one. A throw ends the returned task, as it would end a coroutine's.
+platform::async::Task<void> Apply(Creature& through, const Buff& buff, Creature& caster, Creature& receiver, const platform::async::CancellationToken& ct,
+                                  int32_t count) {
+    using platform::async::Task;
+    try {
+        auto* list = dynamic_cast<CreatureBuffHandler*>(&through.BuffHandler());
+        if (!list) return Task<void>::CompletedTask();
+        auto applied = list->ApplyBuff(buff, &caster, &receiver, nullptr, ct, count);
+        if (!applied.IsCompleted()) return AwaitApplied(std::move(applied));
+        if (!applied.IsCompletedSuccessfully()) return Task<void>::FromException(applied.Exception());
+        return Task<void>::CompletedTask();
+    } catch (...) {
+        return Task<void>::FromException(std::current_exception());
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "domain/creature/IEnemyAction.h"
 #include "domain/graph/enemy/ActionNode.h"
@@ -34,7 +35,7 @@ public:
     IntentMarkKey MarkKeyFor(const Creature* creature) const;
 
 protected:
-    std::string IconName() const override { return "attack"; }
+    std::string_view IconName() const override { return "attack"; }
     std::string ActionName(IBattleContext* context) const override;
     std::string ActionDesc(IBattleContext* context) const override;
     void ActionNameInto(IBattleContext* context, std::string& out) const override;

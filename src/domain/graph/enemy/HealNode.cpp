@@ -28,21 +28,24 @@ std::string HealNode::GetScript(Creature&, IBattleContext*) const { return core:
 void HealNode::HpRecovery(Creature& target, float value) { target.ChangeHp(target.MaxHp() * value * 0.01f); }
 
 platform::async::Task<void> HealNode::OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) {
-    Creature* target = nullptr;
-    {
-        const EnemyRoom::AliveList alive(context);
-        for (Creature* enemy : alive.Get())
-            if (enemy && (!target || enemy->HpValue() < target->HpValue())) target = enemy;
+    // Not a coroutine: nothing waits before the effect starts, and the effect reads its target
+    // and token during the call. A throw ends the returned task, as it would end a coroutine's.
+    try {
+        Creature* target = nullptr;
+        {
+            const EnemyRoom::AliveList alive(context);
+            for (Creature* enemy : alive.Get())
+                if (enemy && (!target || enemy->HpValue() < target->HpValue())) target = enemy;
+        }
+        if (!target) return platform::async::Task<void>::CompletedTask();
+        HpRecovery(*target, Value);
+        const IInGameEffectSettings* settings = context ? context->EffectSettings() : nullptr;
+        std::string effect = settings ? std::string(settings->HealRef()) : std::string();
+        Creature* const targets[] = {target};
+        return AwaitReported(context->PlayEffectAsync(std::move(effect), &creature, targets, 1, nullptr, ct), "[HealNode] 회복 이펙트 중 예외: {0}");
+    } catch (...) {
+        return platform::async::Task<void>::FromException(std::current_exception());
     }
-    if (!target) co_return;
-    HpRecovery(*target, Value);
-    const IInGameEffectSettings* settings = context ? context->EffectSettings() : nullptr;
-    const std::string effect = settings ? std::string(settings->HealRef()) : std::string();
-    Creature* const targets[] = {target};
-    // Temporaries stay out of co_await expressions (GCC 12 may destroy them twice).
-    platform::async::Task<void> playing = AwaitReported(context->PlayEffectAsync(effect, &creature, targets, 1, nullptr, ct),
-                                              "[HealNode] 회복 이펙트 중 예외: {0}");
-    co_await std::move(playing);
 }
 
 }  // namespace cb::domain

@@ -4,6 +4,7 @@
 // battle's heal effect on it.
 
 #include <string>
+#include <string_view>
 
 #include "domain/graph/enemy/ActionNode.h"
 
@@ -21,7 +22,7 @@ public:
     static void HpRecovery(Creature& target, float value);
 
 protected:
-    std::string IconName() const override { return "Regen"; }
+    std::string_view IconName() const override { return "Regen"; }
     std::string ActionName(IBattleContext* context) const override;
     std::string ActionDesc(IBattleContext* context) const override;
     void ActionNameInto(IBattleContext* context, std::string& out) const override;

@@ -2,6 +2,7 @@
 // An enemy action that does nothing (the intent shows the "Idle" icon).
 
 #include <string>
+#include <string_view>
 
 #include "domain/graph/enemy/ActionNode.h"
 
@@ -14,7 +15,7 @@ public:
     static constexpr const char* DescKey = "Code.EnemyAction.Idle.Desc";
 
 protected:
-    std::string IconName() const override { return "Idle"; }
+    std::string_view IconName() const override { return "Idle"; }
     std::string ActionName(IBattleContext* context) const override;
     std::string ActionDesc(IBattleContext* context) const override;
     void ActionNameInto(IBattleContext* context, std::string& out) const override;

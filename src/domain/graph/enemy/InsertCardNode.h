@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "domain/context/CardZoneEnums.h"
 #include "domain/graph/enemy/ActionNode.h"
@@ -25,7 +26,7 @@ public:
     std::string TargetText() const;
 
 protected:
-    std::string IconName() const override { return "Revelation"; }
+    std::string_view IconName() const override { return "Revelation"; }
     std::string ActionName(IBattleContext* context) const override;
     std::string ActionDesc(IBattleContext* context) const override;
     std::string GetScript(Creature& creature, IBattleContext* context) const override;

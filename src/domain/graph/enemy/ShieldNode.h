@@ -3,6 +3,7 @@
 // the holder's shield multiplier); the intent shows the amount to the nearest integer.
 
 #include <string>
+#include <string_view>
 
 #include "domain/graph/enemy/ActionNode.h"
 
@@ -19,7 +20,7 @@ public:
     float ShieldAmount(const Creature& creature) const;
 
 protected:
-    std::string IconName() const override { return "Guard"; }
+    std::string_view IconName() const override { return "Guard"; }
     std::string ActionName(IBattleContext* context) const override;
     std::string ActionDesc(IBattleContext* context) const override;
     void ActionNameInto(IBattleContext* context, std::string& out) const override;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "domain/graph/enemy/ActionNode.h"
 
@@ -22,7 +23,7 @@ public:
     float WaitTime = 0.5f;
 
 protected:
-    std::string IconName() const override { return "summon"; }
+    std::string_view IconName() const override { return "summon"; }
     std::string ActionName(IBattleContext* context) const override;
     std::string ActionDesc(IBattleContext* context) const override;
     void ActionNameInto(IBattleContext* context, std::string& out) const override;

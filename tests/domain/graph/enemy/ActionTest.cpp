@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@
 #include "domain/graph/enemy/HealNode.h"
 #include "domain/graph/enemy/InsertCardNode.h"
 #include "platform/async/CancellationTokenSource.h"
+#include "platform/async/CompletionSource.h"
 #include "domain/graph/enemy/ShieldNode.h"
 #include "platform/base/Log.h"
 #include "tables/schema/SpecRowSet.h"
@@ -107,6 +109,50 @@ protected:
 
 // The mark key must read exactly as the text form always did: the damage preview finds an
 // enemy's marks by the "_<creature>" ending.
+// An effect awaited by an action: whether it is already over when handed on or ends later, the
+// wait ends well, a failure is logged once in the given format and a cancellation not at all, and
+// nothing is left unobserved.
+TEST(AwaitReportedTest, AFailureIsLoggedOnceAndTheWaitEndsWellWhetherTheEffectIsOverOrStillPlaying) {
+    enum class End { Succeeds, Fails, IsCancelled };
+    struct Case {
+        const char* name;
+        bool overBefore;
+        End end;
+    } cases[] = {
+        {"over, succeeded", true, End::Succeeds}, {"over, failed", true, End::Fails},     {"over, cancelled", true, End::IsCancelled},
+        {"playing, succeeds", false, End::Succeeds}, {"playing, fails", false, End::Fails}, {"playing, is cancelled", false, End::IsCancelled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log::LogCapture capture;
+        {
+            platform::async::CompletionSource<void> effect;
+            const auto finish = [&] {
+                switch (c.end) {
+                    case End::Succeeds: effect.TrySetResult(); break;
+                    case End::Fails: effect.TrySetException(std::make_exception_ptr(std::runtime_error("effect broke"))); break;
+                    case End::IsCancelled: effect.TrySetCanceled(); break;
+                }
+            };
+            if (c.overBefore) finish();
+            auto waiting = ActionNode::AwaitReported(effect.Task(), "[Test] the effect failed: {0}");
+            if (!c.overBefore) {
+                EXPECT_FALSE(waiting.IsCompleted()) << "waits for the effect";
+                finish();
+            }
+            ASSERT_TRUE(waiting.IsCompleted());
+            EXPECT_TRUE(waiting.IsCompletedSuccessfully());
+        }
+        const auto entries = capture.Entries();
+        ASSERT_EQ(entries.size(), c.end == End::Fails ? 1u : 0u);
+        if (c.end == End::Fails) {
+            EXPECT_EQ(entries[0].Severity, log::Level::Error);
+            EXPECT_EQ(entries[0].Message.rfind("[Test] the effect failed: ", 0), 0u) << entries[0].Message;
+            EXPECT_NE(entries[0].Message.find("effect broke"), std::string::npos) << entries[0].Message;
+        }
+    }
+}
+
 TEST(IntentMarkKeyTest, ReadsAsPrefixNodeAndCreature) {
     struct Case {
         std::string_view prefix;
@@ -415,6 +461,42 @@ TEST_F(ActionTest, BuffTargetsAndStacks) {
     for (Enemy* enemy : {a.get(), b.get(), c.get()}) EXPECT_EQ(enemy->BuffHandler().GetStack("Strength"), 3);
 }
 
+TEST_F(ActionTest, ABuffOrDebuffOfACancelledTurnTakesNoStackAndEndsItsTurnQuietly) {
+    // Each application is refused by the cancelled token: the node's turn still ends well, with
+    // nothing reported and nothing left unobserved.
+    battle.owned.push_back(test::MakeCreature("Hero", &battle, nullptr, std::make_unique<CreatureBuffHandler>()));
+    battle.hero = battle.owned.back().get();
+    struct Case {
+        const char* node;
+        const char* code;
+        bool onTheHero;
+    } cases[] = {
+        {R"({"id": "n", "$type": "BuffNode", "Buff": "Strength", "Count": 2, "Target": "All", "out": ["n"]})", "Strength", false},
+        {R"({"id": "n", "$type": "DebuffNode", "Buff": "Weaken", "Count": 2, "out": ["n"]})", "Weaken", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        auto enemy = Actor(c.node, 0, true);
+        log::LogCapture capture;
+        {
+            platform::async::CancellationTokenSource turn;
+            turn.Cancel();
+            (void)enemy->SetProphesy();
+            enemy->RemoveProphesy();
+            auto acting = enemy->ExecuteBehaviorAsync(turn.Token());
+            ASSERT_TRUE(acting.IsCompleted());
+            EXPECT_TRUE(acting.IsCompletedSuccessfully());
+        }
+        const Creature& receiver = c.onTheHero ? *battle.hero : static_cast<const Creature&>(*enemy);
+        EXPECT_EQ(receiver.BuffHandler().GetStack(c.code), 0);
+        EXPECT_EQ(capture.Count(log::Level::Error), 0);
+
+        // The same action on a live turn takes its stacks.
+        Act(*enemy);
+        EXPECT_EQ(receiver.BuffHandler().GetStack(c.code), 2);
+    }
+}
+
 TEST_F(ActionTest, BuffTextsAndIconAreTheBuffsOwnOrTheFallbacks) {
     auto enemy = Actor(R"({"id": "n", "$type": "BuffNode", "Buff": "Strength", "out": ["n"]})");
     EXPECT_EQ(Action().DisplayName(&battle), "Strength name");
@@ -430,6 +512,45 @@ TEST_F(ActionTest, BuffTextsAndIconAreTheBuffsOwnOrTheFallbacks) {
     log::LogCapture capture;
     Act(*enemy);
     EXPECT_TRUE(capture.Entries().empty()) << "a buff without a row does nothing";
+}
+
+// A buff or debuff intent shows the buff's own name and description; a buff of the tables
+// without them, or no buff at all, shows the node's own texts instead.
+TEST_F(ActionTest, ABuffIntentShowsTheBuffsOwnTextsOrTheNodesWhereTheBuffHasNone) {
+    ::cb::tables::SpecRowSet rows;
+    for (const auto& [code, text] : {std::pair{"Loud", "Loud text"}, std::pair{"Mute", ""}}) {
+        ::cb::tables::BuffRow row;
+        row.Id = static_cast<int32_t>(rows.Buff.size() + 1);
+        row.CodeName = code;
+        row.DisplayName = *text ? std::string(code) + " name" : std::string();
+        row.Description = text;
+        rows.Buff.push_back(row);
+    }
+    ::cb::catalog::SpecLookup tables;
+    tables.Build(::cb::tables::SpecTables::Build(std::move(rows)));
+    battle.buffTemplates = [&tables](std::string_view code) { return tables.BuffObject(code); };
+    struct Case {
+        const char* type;
+        const char* buff;
+        std::string name, description;
+    } cases[] = {
+        {"BuffNode", "Loud", "Loud name", "Loud text"},
+        {"BuffNode", "Mute", text::ExtensionLocalization::Localize(BuffNode::NameKey), text::ExtensionLocalization::Localize(BuffNode::DescKey)},
+        {"BuffNode", "Gone", text::ExtensionLocalization::Localize(BuffNode::NameKey), text::ExtensionLocalization::Localize(BuffNode::DescKey)},
+        {"DebuffNode", "Loud", "Loud name", "Loud text"},
+        {"DebuffNode", "Mute", text::ExtensionLocalization::Localize(DebuffNode::NameKey),
+         text::ExtensionLocalization::Localize(DebuffNode::DescKey)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.buff);
+        auto enemy = Actor(std::string(R"({"id": "n", "$type": ")") + c.type + R"(", "Buff": ")" + c.buff + R"(", "out": ["n"]})");
+        const IEnemyAction& action = Action();
+        EXPECT_EQ(action.DisplayName(&battle), c.name);
+        EXPECT_EQ(action.Description(&battle), c.description);
+        std::string out = "left from an earlier line";
+        action.DescriptionInto(&battle, out);
+        EXPECT_EQ(out, c.description);
+    }
 }
 
 TEST_F(ActionTest, ADebuffGoesOnlyToTheTauntingBuddyThroughItsOwnList) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "domain/buff/Buff.h"
 #include "domain/creature/HeadlessCreatureView.h"
 #include "platform/async/CancellationTokenSource.h"
@@ -168,6 +170,45 @@ TEST_F(MotionTest, WithoutAVisualTheAttackEndsAtOnceWithItsHitAndBackToIdle) {
         EXPECT_FALSE(acting.IsFaulted());
         EXPECT_LT(battle.hero->CurrentHp(), before) << "the hit landed";
         EXPECT_EQ(plain->GetCreatureHandler().Current(), plain->IdleState.get());
+    }
+}
+
+TEST_F(MotionTest, WithoutAVisualEachAttackLandsOneHitAndAHitThatThrowsFailsOnlyItsOwnTurn) {
+    // The motion that ends at once keeps its handlers for the call only: a turn that failed in
+    // its hit leaves none behind, and every later attack lands exactly its own hit.
+    auto plain = std::make_unique<Enemy>(std::make_unique<FakeBuffList>());
+    plain->Construct(&battle);
+    plain->Initialize();
+    (void)plain->Spawn("P");
+    plain->SetRootSelector(def->Root);
+    bool throwOnHit = false;
+    auto breaking = battle.hero->OnTakeDamage.Subscribe([&throwOnHit](Creature&, Creature*, int32_t, bool) {
+        if (throwOnHit) throw std::runtime_error("hit broke");
+    });
+    struct Case {
+        const char* name;
+        bool throws;
+    };
+    float hp = battle.hero->CurrentHp();
+    float oneHit = 0;
+    for (const Case c : {Case{"a first attack", false}, Case{"a hit that throws", true}, Case{"the next attack", false},
+                         Case{"one more", false}}) {
+        SCOPED_TRACE(c.name);
+        throwOnHit = c.throws;
+        auto acting = Act(*plain);
+        ASSERT_TRUE(acting.IsCompleted()) << "nothing to wait on";
+        EXPECT_EQ(acting.IsFaulted(), c.throws);
+        if (c.throws) {
+            EXPECT_THROW(std::rethrow_exception(acting.Exception()), std::runtime_error);
+        }
+        const float damage = hp - battle.hero->CurrentHp();
+        hp = battle.hero->CurrentHp();
+        EXPECT_GT(damage, 0.0f);
+        if (oneHit == 0) oneHit = damage;
+        EXPECT_EQ(damage, oneHit) << "one hit per attack";
+        if (!c.throws) {
+            EXPECT_EQ(plain->GetCreatureHandler().Current(), plain->IdleState.get()) << "back to idle";
+        }
     }
 }
 
