@@ -175,14 +175,16 @@ void Enemy::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritical,
 
 void Enemy::OnApplyBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
     IBattleContext* context = Context();
-    const platform::async::CancellationToken token = LifetimeToken();
-    ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecuteEnemyBuffApply(buff, useCreature, takeCreature, context, token); });
+    FirstHearerToken<Creature> token(*this);
+    ForEachRunRelic(context, RelicHook::EnemyBuffApply,
+                    [&](IRelicHooks& relic) { return relic.ExecuteEnemyBuffApply(buff, useCreature, takeCreature, context, token()); });
 }
 
 void Enemy::OnTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
     IBattleContext* context = Context();
-    const platform::async::CancellationToken token = LifetimeToken();
-    ForEachRunRelic(context, [&](IRelicHooks& relic) { return relic.ExecuteEnemyBuffTake(buff, useCreature, takeCreature, context, token); });
+    FirstHearerToken<Creature> token(*this);
+    ForEachRunRelic(context, RelicHook::EnemyBuffTake,
+                    [&](IRelicHooks& relic) { return relic.ExecuteEnemyBuffTake(buff, useCreature, takeCreature, context, token()); });
 }
 
 }  // namespace cb::domain

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "core/routines/TaskExtensions.h"
 #include "domain/creature/CombatRounding.h"
@@ -35,30 +34,11 @@ platform::async::Task<void> Player::Spawn(std::string displayName) {
     });
 }
 
-namespace {
-
-// The hero's lifetime token for one hook's relics, taken when the first relic that hears the
-// hook starts it and handed to the rest: most hooks reach no relic that hears them.
-class HookToken {
-public:
-    explicit HookToken(const Creature& hero) : hero_(hero) {}
-    const platform::async::CancellationToken& operator()() {
-        if (!token_) token_ = hero_.LifetimeToken();
-        return *token_;
-    }
-
-private:
-    const Creature& hero_;
-    std::optional<platform::async::CancellationToken> token_;
-};
-
-}  // namespace
-
 void Player::ApplyDamage(Creature* takeCreature, float damageValue, const IDamageCard* sourceCard, bool derived, DamageKind kind) {
     Creature::ApplyDamage(takeCreature, damageValue, sourceCard, derived, kind);
     IBattleContext* context = Context();
     if (derived || !takeCreature || !AnyRunRelic(context)) return;
-    HookToken token(*this);
+    FirstHearerToken<Creature> token(*this);
     if (LastApplyWasCritical())
         ForEachRunRelic(context, RelicHook::CriticalHit, [&](IRelicHooks& relic) { return relic.ExecuteCriticalHit(takeCreature, context, token()); });
     ForEachRunRelic(context, RelicHook::ApplyDamage,
@@ -70,7 +50,7 @@ void Player::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritical
     IBattleContext* context = Context();
     if (context && context->Camera()) context->Camera()->Shake(true);
     if (indirect) return;
-    HookToken token(*this);
+    FirstHearerToken<Creature> token(*this);
     ForEachRunRelic(context, RelicHook::TakeDamage, [&](IRelicHooks& relic) { return relic.ExecuteTakeDamage(applyCreature, damage, context, token()); });
     if (context) {
         context->RaiseCardsTakeDamage();
@@ -80,28 +60,28 @@ void Player::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritical
 
 void Player::OnApplyBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
     IBattleContext* context = Context();
-    HookToken token(*this);
+    FirstHearerToken<Creature> token(*this);
     ForEachRunRelic(context, RelicHook::PlayerBuffApply,
                     [&](IRelicHooks& relic) { return relic.ExecutePlayerBuffApply(buff, useCreature, takeCreature, context, token()); });
 }
 
 void Player::OnTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
     IBattleContext* context = Context();
-    HookToken token(*this);
+    FirstHearerToken<Creature> token(*this);
     ForEachRunRelic(context, RelicHook::PlayerBuffTake,
                     [&](IRelicHooks& relic) { return relic.ExecutePlayerBuffTake(buff, useCreature, takeCreature, context, token()); });
 }
 
 void Player::HandleEvade() {
     IBattleContext* context = Context();
-    HookToken token(*this);
+    FirstHearerToken<Creature> token(*this);
     ForEachRunRelic(context, RelicHook::Evasion, [&](IRelicHooks& relic) { return relic.ExecuteEvasion(context, token()); });
 }
 
 void Player::OnChangedHp(float, float current) {
     IBattleContext* context = Context();
     if (!context) return;
-    HookToken token(*this);
+    FirstHearerToken<Creature> token(*this);
     ForEachRunRelic(context, RelicHook::ChangedHp, [&](IRelicHooks& relic) { return relic.ExecuteChangedHp(current, context, token()); });
     context->EmitLostHpPercentChanged();
 }

@@ -3,6 +3,7 @@
 // waiting: a failure is logged, a cancellation ignored, and one failing relic never stops the
 // others or the caller.
 
+#include <optional>
 #include <span>
 
 #include "core/routines/TaskExtensions.h"
@@ -35,5 +36,21 @@ void ForEachRunRelic(const BattleRunDataFacet* battle, RelicHook hook, Start&& s
     for (IRelicHooks* relic : RunRelicsOf(battle))
         if (relic && relic->Hears(hook)) core::TaskExtensions::FireAndLog(start(*relic));
 }
+
+// A creature's lifetime token for one hook's relics, taken when the first relic that hears the
+// hook starts it and handed to the rest: most hooks reach no relic that hears them.
+template <class Holder>
+class FirstHearerToken {
+public:
+    explicit FirstHearerToken(const Holder& holder) : holder_(holder) {}
+    const platform::async::CancellationToken& operator()() {
+        if (!token_) token_ = holder_.LifetimeToken();
+        return *token_;
+    }
+
+private:
+    const Holder& holder_;
+    std::optional<platform::async::CancellationToken> token_;
+};
 
 }  // namespace cb::domain
