@@ -419,6 +419,30 @@ TEST_F(DomainHandlersTest, ARelicPassWalksItsSnapshotWhateverTheRelicsDoToTheLis
     EXPECT_EQ(hpAtTurn, (std::vector<float>{40, 50}));
 }
 
+// Without relics every step of the relics' handler ends at once, at the battle's start too; with
+// one, the turn's start still runs its turn pass after the end-timing pass.
+TEST_F(DomainHandlersTest, TheRelicStepsOfARunWithoutRelicsEndAtOnceAndOneWithARelicStillHeals) {
+    ASSERT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
+    domain::Player& hero = AddHero();
+    AddEnemy("Slime");
+    RelicsDomainHandler relics(context);
+    for (const BattleEvent event : {BattleEvent::BattleStart, BattleEvent::TurnStart, BattleEvent::EnemyTurnStart,
+                                    BattleEvent::TurnEnd, BattleEvent::BattleEnd}) {
+        auto step = relics.Handle(event, BattleEventCtx::None(), {});
+        EXPECT_TRUE(step.IsCompletedSuccessfully()) << ToString(event);
+    }
+    tables::RelicsRow row{};
+    row.Id = 900;
+    row.CodeName = "Healer";
+    row.PlayerTurnBehaviors = R"([{"$type": "RelicsBhHeal", "value": 10}])";
+    context.relics = {std::make_shared<domain::Relics>(row, domain::TextResolver{}, &tables::BehaviorTypeRegistry::Shared())};
+    hero.SetCurrentHp(20);
+    auto start = relics.Handle(BattleEvent::TurnStart, BattleEventCtx::None(), {});
+    ASSERT_TRUE(clock.RunUntil([&] { return start.IsCompleted(); }));
+    EXPECT_TRUE(start.IsCompletedSuccessfully());
+    EXPECT_EQ(hero.CurrentHp(), 30);
+}
+
 TEST_F(DomainHandlersTest, EachLogSlotDeclaresExactlyTheEventsItWritesFor) {
     RosterDouble roster;
     roster.names = {{"Ann", "Annie"}};
