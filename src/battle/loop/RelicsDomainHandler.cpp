@@ -1,5 +1,7 @@
 #include "battle/loop/RelicsDomainHandler.h"
 
+#include <algorithm>
+
 #include "battle/loop/IBattleLoopContext.h"
 #include "domain/relic/Relics.h"
 
@@ -39,7 +41,13 @@ bool RelicsDomainHandler::EndTimingPass(domain::RelicsBhEndTiming timing) {
 
 platform::async::Task<void> RelicsDomainHandler::ExecutePass(Pass pass, platform::async::CancellationToken ct) {
     RelicList relics = TakeSnapshot();
-    if (relics.empty()) {
+    // A turn's pass runs only the relics whose list for it holds a behaviour (each of the others
+    // would end at once having run nothing): when none does, it ends here, without a frame. The
+    // battle's start resets every relic's battle state, so it walks them all.
+    const auto hears = [pass](const std::shared_ptr<domain::Relics>& relic) {
+        return relic && relic->Hears(pass == Pass::PlayerTurn ? domain::Relics::SlotId::PlayerTurn : domain::Relics::SlotId::EnemyTurn);
+    };
+    if (relics.empty() || (pass != Pass::BattleStart && std::ranges::none_of(relics, hears))) {
         GiveBack(relics);
         return platform::async::Task<void>::CompletedTask();
     }
