@@ -46,7 +46,7 @@ public:
 
     // Inline while the thread's list of the size holds a block (or has room for one freed):
     // every coroutine frame passes here, and a frame's size is known where it is made.
-    static void* Allocate(std::size_t size) {
+    [[gnu::always_inline]] static void* Allocate(std::size_t size) {
         if (size <= kMaxPooled) {
             if (detail::FramePoolLists* pool = detail::tFramePool) {
                 const auto klass = static_cast<std::uint32_t>(size == 0 ? 0 : (size - 1) / kGranule);
@@ -63,7 +63,7 @@ public:
         }
         return AllocateElsewhere(size);
     }
-    static void Deallocate(void* pointer) noexcept {
+    [[gnu::always_inline]] static void Deallocate(void* pointer) noexcept {
         if (!pointer) return;
         auto* header = static_cast<detail::FramePoolHeader*>(pointer) - 1;
         detail::FramePoolLists* owner = header->owner;

@@ -154,8 +154,6 @@ void Scheduler::Tick(const FrameTime& time) {
     ticking_ = false;
 }
 
-void Scheduler::PostNextFrame(std::coroutine_handle<> handle) { queue_.push_back(handle); }
-
 void Scheduler::AddTimer(TimerNode& node, DelayType type, double seconds) {
     node.Type = type;
     node.Due = NowOf(type) + seconds;
