@@ -430,11 +430,13 @@ platform::async::Task<void> BattleLoop::AwaitTurnEndThenClose(std::string_view b
     // Each wait's end is noted before it is passed on: a cancelled wait ends the window, and
     // the window is noted just as it ends, as a caller awaiting it would note it.
     {
-        platform::async::CompletionSource<void> signal = _endTurnSignal;
-        auto registration = c.Register([signal, c]() mutable { signal.TrySetCanceled(c); });
-        co_await signal.Settled();
+        // The signal is reset only when a phase begins, never while its window waits, and the
+        // token lives in this frame: the registration, ended with the wait, holds neither.
+        const platform::async::CancellationToken* token = &c;
+        auto registration = c.Register([this, token] { _endTurnSignal.TrySetCanceled(*token); });
+        co_await _endTurnSignal.Settled();
         // Complete by now: its task is made without a frame.
-        auto wait = signal.Task();
+        auto wait = _endTurnSignal.Task();
         NoteWindowEnd(wait, buddyCode);
         co_await platform::async::PassCancel(wait);
     }

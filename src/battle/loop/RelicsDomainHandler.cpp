@@ -1,5 +1,7 @@
 #include "battle/loop/RelicsDomainHandler.h"
 
+#include <algorithm>
+
 #include "battle/loop/IBattleLoopContext.h"
 #include "domain/relic/Relics.h"
 
@@ -23,22 +25,30 @@ RelicsDomainHandler::RelicList RelicsDomainHandler::TakeSnapshot() {
     return list;
 }
 
-void RelicsDomainHandler::GiveBack(RelicList list) {
+void RelicsDomainHandler::GiveBack(RelicList& list) {
     list.clear();
     if (list.capacity() > _spare.capacity()) _spare = std::move(list);
 }
 
-void RelicsDomainHandler::EndTimingPass(domain::RelicsBhEndTiming timing) {
+bool RelicsDomainHandler::EndTimingPass(domain::RelicsBhEndTiming timing) {
     RelicList relics = TakeSnapshot();
+    const bool any = !relics.empty();
     for (const auto& relic : relics)
         if (relic) relic->EndTiming(timing, &_context);
-    GiveBack(std::move(relics));
+    GiveBack(relics);
+    return any;
 }
 
 platform::async::Task<void> RelicsDomainHandler::ExecutePass(Pass pass, platform::async::CancellationToken ct) {
     RelicList relics = TakeSnapshot();
-    if (relics.empty()) {
-        GiveBack(std::move(relics));
+    // A turn's pass runs only the relics whose list for it holds a behaviour (each of the others
+    // would end at once having run nothing): when none does, it ends here, without a frame. The
+    // battle's start resets every relic's battle state, so it walks them all.
+    const auto hears = [pass](const std::shared_ptr<domain::Relics>& relic) {
+        return relic && relic->Hears(pass == Pass::PlayerTurn ? domain::Relics::SlotId::PlayerTurn : domain::Relics::SlotId::EnemyTurn);
+    };
+    if (relics.empty() || (pass != Pass::BattleStart && std::ranges::none_of(relics, hears))) {
+        GiveBack(relics);
         return platform::async::Task<void>::CompletedTask();
     }
     return WalkPass(pass, std::move(relics), std::move(ct));
@@ -52,11 +62,18 @@ platform::async::Task<void> RelicsDomainHandler::WalkPass(Pass pass, RelicList r
                                                            : relic->ExecuteEnemyTurn(&_context, ct);
         co_await run;
     }
-    GiveBack(std::move(relics));
+    GiveBack(relics);
 }
 
 platform::async::Task<void> RelicsDomainHandler::BattleStart(platform::async::CancellationToken ct) {
-    EndTimingPass(domain::RelicsBhEndTiming::BattleStart);
+    // Each pass takes its own snapshot, after what the one before it may have done to the list. A
+    // run without relics has nothing to walk in any of them (and nothing ran that could add one):
+    // the battle's start then ends at once, without a frame.
+    if (!EndTimingPass(domain::RelicsBhEndTiming::BattleStart)) return platform::async::Task<void>::CompletedTask();
+    return BattleStartPasses(std::move(ct));
+}
+
+platform::async::Task<void> RelicsDomainHandler::BattleStartPasses(platform::async::CancellationToken ct) {
     auto battleStart = ExecutePass(Pass::BattleStart, ct);
     co_await battleStart;
     if (!_context.Player()) co_return;
@@ -68,11 +85,12 @@ platform::async::Task<void> RelicsDomainHandler::BattleStart(platform::async::Ca
         auto changed = relic->ExecuteChangedHp(hero->CurrentHp(), &_context, ct);
         co_await changed;
     }
-    GiveBack(std::move(relics));
+    GiveBack(relics);
 }
 
 platform::async::Task<void> RelicsDomainHandler::TurnStart(platform::async::CancellationToken ct) {
-    EndTimingPass(domain::RelicsBhEndTiming::TurnStart);
+    // As at the battle's start: without relics the turn's pass has nothing to walk either.
+    if (!EndTimingPass(domain::RelicsBhEndTiming::TurnStart)) return platform::async::Task<void>::CompletedTask();
     return ExecutePass(Pass::PlayerTurn, std::move(ct));
 }
 

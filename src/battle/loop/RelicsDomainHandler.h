@@ -31,14 +31,17 @@ private:
     using RelicList = std::vector<std::shared_ptr<domain::Relics>>;
     enum class Pass { BattleStart, PlayerTurn, EnemyTurn };
 
-    void EndTimingPass(domain::RelicsBhEndTiming timing);
+    // Gives whether the run had a relic to walk.
+    bool EndTimingPass(domain::RelicsBhEndTiming timing);
     // Without relics a pass completes at once, without a coroutine frame.
     platform::async::Task<void> ExecutePass(Pass pass, platform::async::CancellationToken ct);
     platform::async::Task<void> WalkPass(Pass pass, RelicList relics, platform::async::CancellationToken ct);
     platform::async::Task<void> BattleStart(platform::async::CancellationToken ct);
+    platform::async::Task<void> BattleStartPasses(platform::async::CancellationToken ct);
     platform::async::Task<void> TurnStart(platform::async::CancellationToken ct);
     RelicList TakeSnapshot();
-    void GiveBack(RelicList list);
+    // Empties the list, keeping its storage for the next snapshot when it is the larger.
+    void GiveBack(RelicList& list);
 
     IBattleLoopContext& _context;
     // The capacity of the last snapshot, kept for the next one.

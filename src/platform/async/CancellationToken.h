@@ -7,12 +7,11 @@
 // callback is logged and does not stop the others. A registration is a handle: dropping it or
 // calling Dispose() withdraws the callback. Callbacks whose captures fit in 48 bytes (a completion
 // and a token, a weak link to a source) are kept inside the registration: registering and
-// withdrawing one costs no heap call once the registration nodes are kept (SpareNodes).
+// withdrawing one costs no heap call.
 
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/base/InlineFunction.h"
 
@@ -20,32 +19,86 @@ namespace cb::platform::async {
 
 using CancellationCallback = InlineFunction<void(), 48>;
 
+class CancellationRegistration;
+
 namespace detail {
+// The registrations waiting on one token, linked through the registrations themselves in
+// registration order: registering and withdrawing link and unlink one registration, with no
+// node to find or keep. The state going first leaves its registrations empty (their callbacks
+// end with it, as they would with any other store of them).
 struct CancellationState {
     bool Canceled = false;
-    uint64_t NextId = 1;
-    std::map<uint64_t, CancellationCallback> Callbacks;  // ordered by registration
+    CancellationRegistration* First = nullptr;
+    CancellationRegistration* Last = nullptr;
+
+    CancellationState() = default;
+    CancellationState(const CancellationState&) = delete;
+    CancellationState& operator=(const CancellationState&) = delete;
+    ~CancellationState();
     void Cancel();
 };
 }  // namespace detail
 
+// The handle of one registered callback, holding the callback itself. It stays linked to its
+// token's state where it lives: a move relinks the new place.
 class CancellationRegistration {
 public:
     CancellationRegistration() = default;
-    CancellationRegistration(std::weak_ptr<detail::CancellationState> state, uint64_t id)
-        : state_(std::move(state)), id_(id) {}
-    CancellationRegistration(CancellationRegistration&& other) noexcept { *this = std::move(other); }
-    CancellationRegistration& operator=(CancellationRegistration&& other) noexcept;
+    CancellationRegistration(CancellationRegistration&& other) noexcept { TakeFrom(other); }
+    CancellationRegistration& operator=(CancellationRegistration&& other) noexcept {
+        if (this != &other) {
+            Dispose();
+            TakeFrom(other);
+        }
+        return *this;
+    }
     CancellationRegistration(const CancellationRegistration&) = delete;
     CancellationRegistration& operator=(const CancellationRegistration&) = delete;
     ~CancellationRegistration() { Dispose(); }
 
     // Withdraws the callback; true when it was still waiting (had not run and was not withdrawn).
-    bool Dispose() noexcept;
+    bool Dispose() noexcept {
+        if (!state_) return false;
+        Unlink();
+        callback_ = nullptr;  // the callback ends here
+        return true;
+    }
 
 private:
-    std::weak_ptr<detail::CancellationState> state_;
-    uint64_t id_ = 0;
+    friend class CancellationToken;
+    friend struct detail::CancellationState;
+
+    // Appends this registration, holding its callback, to the state's list.
+    void Link(detail::CancellationState& state) noexcept {
+        state_ = &state;
+        prev_ = state.Last;
+        next_ = nullptr;
+        (prev_ ? prev_->next_ : state.First) = this;
+        state.Last = this;
+    }
+    // Takes this registration out of its state's list; its callback stays.
+    void Unlink() noexcept {
+        (prev_ ? prev_->next_ : state_->First) = next_;
+        (next_ ? next_->prev_ : state_->Last) = prev_;
+        state_ = nullptr;
+        prev_ = next_ = nullptr;
+    }
+    void TakeFrom(CancellationRegistration& other) noexcept {
+        if (!other.state_) return;  // an empty registration holds no callback
+        state_ = other.state_;
+        prev_ = other.prev_;
+        next_ = other.next_;
+        (prev_ ? prev_->next_ : state_->First) = this;
+        (next_ ? next_->prev_ : state_->Last) = this;
+        callback_ = std::move(other.callback_);
+        other.state_ = nullptr;
+        other.prev_ = other.next_ = nullptr;
+    }
+
+    detail::CancellationState* state_ = nullptr;  // none: empty (never linked, withdrawn, run or moved from)
+    CancellationRegistration* prev_ = nullptr;
+    CancellationRegistration* next_ = nullptr;
+    CancellationCallback callback_;
 };
 
 class CancellationToken {

@@ -78,11 +78,6 @@ detail::CancellationState& CancellationTokenSource::State() const {
     return *state_;
 }
 
-CancellationToken CancellationTokenSource::Token() const {
-    if (!state_ && unmade_ != Unmade::None) State();
-    return CancellationToken(state_);
-}
-
 void CancellationTokenSource::Cancel() {
     if (!state_) {
         // No token was taken, so there is nothing to notify.

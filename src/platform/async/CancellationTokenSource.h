@@ -31,7 +31,11 @@ public:
     static CancellationTokenSource CreateLinkedTokenSource(std::initializer_list<CancellationToken> tokens);
     static CancellationTokenSource CreateLinkedTokenSource(const std::vector<CancellationToken>& tokens);
 
-    CancellationToken Token() const;
+    // Inline: a battle's queue, driver and creatures take a token at nearly every step.
+    CancellationToken Token() const {
+        if (!state_ && unmade_ != Unmade::None) State();
+        return CancellationToken(state_);
+    }
     bool IsCancellationRequested() const noexcept { return state_ ? state_->Canceled : unmade_ == Unmade::Canceled; }
 
     // Requests cancellation; a second call does nothing.

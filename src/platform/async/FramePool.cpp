@@ -10,22 +10,12 @@
 namespace cb::platform::async {
 namespace {
 
-struct Pool;
+using Header = detail::FramePoolHeader;
+using FreeNode = detail::FramePoolFree;
+static_assert(sizeof(Header) % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0);
 
-// Sits in front of every block; keeps the user part at the default new alignment.
-struct alignas(__STDCPP_DEFAULT_NEW_ALIGNMENT__) Header {
-    Pool* owner;          // null: a block from the system (too large, or no pool on its thread)
-    std::uint32_t klass;  // size class index when owned
-};
-
-struct FreeNode {
-    FreeNode* next;
-};
-
-struct Pool {
-    FreeNode* local[FramePool::kClassCount] = {};
-    std::size_t localCount[FramePool::kClassCount] = {};
-
+// The free lists first (read inline by FramePool), then what only this file touches.
+struct Pool : detail::FramePoolLists {
     std::mutex lock;  // guards everything below
     FreeNode* returned[FramePool::kClassCount] = {};
     std::size_t returnedCount = 0;
@@ -33,6 +23,8 @@ struct Pool {
     bool threadGone = false;
     std::size_t owned = 0;  // blocks taken from the system and not yet given back
 };
+
+Pool* OwnerOf(const Header& header) { return static_cast<Pool*>(header.owner); }
 
 constexpr std::size_t BlockBytes(std::size_t klass) { return sizeof(Header) + (klass + 1) * FramePool::kGranule; }
 
@@ -48,7 +40,7 @@ void FreeList(FreeNode* node, std::size_t klass) noexcept {
     }
 }
 
-thread_local Pool* tPool = nullptr;   // trivially destructible: safe to read during thread exit
+Pool* ThisPool() { return static_cast<Pool*>(detail::tFramePool); }
 thread_local bool tPoolGone = false;  // this thread's pool has been retired
 
 // Retires the thread's pool at thread exit: free blocks go back to the system; the pool itself
@@ -56,7 +48,7 @@ thread_local bool tPoolGone = false;  // this thread's pool has been retired
 struct PoolOwner {
     Pool* pool = new Pool();
     ~PoolOwner() {
-        tPool = nullptr;
+        detail::tFramePool = nullptr;
         tPoolGone = true;
         bool last = false;
         {
@@ -80,10 +72,10 @@ struct PoolOwner {
 };
 
 Pool* ThisThreadPool() {
-    if (tPool || tPoolGone) return tPool;
+    if (detail::tFramePool || tPoolGone) return ThisPool();
     thread_local PoolOwner owner;
-    tPool = owner.pool;
-    return tPool;
+    detail::tFramePool = owner.pool;
+    return owner.pool;
 }
 
 void TakeBackReturned(Pool& pool) {
@@ -125,7 +117,7 @@ void ReturnToOwner(Pool* pool, std::uint32_t klass, void* block) noexcept {
 
 }  // namespace
 
-void* FramePool::Allocate(std::size_t size) {
+void* FramePool::AllocateElsewhere(std::size_t size) {
     Pool* pool = size <= kMaxPooled ? ThisThreadPool() : nullptr;
     void* block = nullptr;
     std::uint32_t klass = 0;
@@ -151,15 +143,15 @@ void* FramePool::Allocate(std::size_t size) {
     return header + 1;
 }
 
-void FramePool::Deallocate(void* pointer) noexcept {
+void FramePool::DeallocateElsewhere(void* pointer) noexcept {
     if (!pointer) return;
     Header* header = static_cast<Header*>(pointer) - 1;
-    Pool* owner = header->owner;
+    Pool* owner = OwnerOf(*header);
     const std::uint32_t klass = header->klass;
     void* block = header;
     if (!owner) {
         SystemFree(block);
-    } else if (owner == tPool) {
+    } else if (owner == ThisPool()) {
         if (owner->localCount[klass] >= kMaxFreePerClass) {
             SystemFree(block);
             std::lock_guard guard(owner->lock);
@@ -177,7 +169,7 @@ void FramePool::Deallocate(void* pointer) noexcept {
 }
 
 std::size_t FramePool::FreeBlocksOnThisThread() noexcept {
-    Pool* pool = tPool;
+    Pool* pool = ThisPool();
     if (!pool) return 0;
     std::size_t total = 0;
     for (std::size_t count : pool->localCount) total += count;
@@ -185,7 +177,7 @@ std::size_t FramePool::FreeBlocksOnThisThread() noexcept {
 }
 
 std::size_t FramePool::ReturnedBlocksOnThisThread() noexcept {
-    Pool* pool = tPool;
+    Pool* pool = ThisPool();
     if (!pool) return 0;
     std::lock_guard guard(pool->lock);
     return pool->returnedCount;

@@ -111,7 +111,8 @@ void Scheduler::Tick(const FrameTime& time) {
     // times 1/60) fall a hair short of the whole seconds a delay asks for. A timer started
     // during this pass waits for the next Tick even when it is already due.
     const uint64_t startedBefore = nextSequence_;
-    for (int kind = 0; kind < 3; ++kind) {
+    // Most frames hold no timer and no condition: each pass is then one test.
+    for (int kind = 0; kind < 3 && HasTimers(); ++kind) {
         auto& timers = timers_[kind];
         const double dueLimit = NowOf(static_cast<DelayType>(kind)) + kDueTolerance;
         auto it = timers.begin();
@@ -129,6 +130,10 @@ void Scheduler::Tick(const FrameTime& time) {
     }
 
     // 3. Conditions registered before this point, in registration order.
+    if (conditions_.empty()) {
+        ticking_ = false;
+        return;
+    }
     conditionSnapshot_.assign(conditions_.begin(), conditions_.end());
     for (ConditionNode* node : conditionSnapshot_) {
         // A node withdrawn during this pass is queued for the next frame and still alive.
@@ -148,8 +153,6 @@ void Scheduler::Tick(const FrameTime& time) {
     conditionSnapshot_.clear();
     ticking_ = false;
 }
-
-void Scheduler::PostNextFrame(std::coroutine_handle<> handle) { queue_.push_back(handle); }
 
 void Scheduler::AddTimer(TimerNode& node, DelayType type, double seconds) {
     node.Type = type;

@@ -88,7 +88,8 @@ public:
         bool Canceled = false;
     };
 
-    void PostNextFrame(std::coroutine_handle<> handle);
+    // Inline: every next-frame wait and withdrawn timer passes here.
+    void PostNextFrame(std::coroutine_handle<> handle) { queue_.push_back(handle); }
     void AddTimer(TimerNode& node, DelayType type, double seconds);
     // Withdraws a waiting timer and resumes its task in the next frame (it sees Canceled).
     void CancelTimer(TimerNode& node);

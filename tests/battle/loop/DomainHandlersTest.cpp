@@ -419,6 +419,47 @@ TEST_F(DomainHandlersTest, ARelicPassWalksItsSnapshotWhateverTheRelicsDoToTheLis
     EXPECT_EQ(hpAtTurn, (std::vector<float>{40, 50}));
 }
 
+// Without relics every step of the relics' handler ends at once, at the battle's start too. A
+// turn's pass runs the relics whose list for that turn holds a behaviour: one that heals at the
+// enemies' turn leaves the player's turn start at once and heals when the enemies' turn starts,
+// and the player's turn start still runs its pass after the end-timing pass.
+TEST_F(DomainHandlersTest, ARelicTurnPassRunsOnlyWhereARelicHearsItAndEndsAtOnceWithoutOne) {
+    ASSERT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
+    domain::Player& hero = AddHero();
+    AddEnemy("Slime");
+    RelicsDomainHandler relics(context);
+    for (const BattleEvent event : {BattleEvent::BattleStart, BattleEvent::TurnStart, BattleEvent::EnemyTurnStart,
+                                    BattleEvent::TurnEnd, BattleEvent::BattleEnd}) {
+        auto step = relics.Handle(event, BattleEventCtx::None(), {});
+        EXPECT_TRUE(step.IsCompletedSuccessfully()) << ToString(event);
+    }
+    auto makeHealer = [](const char* code, bool playerTurn, int value) {
+        tables::RelicsRow row{};
+        row.Id = 900;
+        row.CodeName = code;
+        const std::string heal = R"([{"$type": "RelicsBhHeal", "value": )" + std::to_string(value) + "}]";
+        (playerTurn ? row.PlayerTurnBehaviors : row.EnemyTurnBehaviors) = heal;
+        return std::make_shared<domain::Relics>(row, domain::TextResolver{}, &tables::BehaviorTypeRegistry::Shared());
+    };
+    struct Case {
+        BattleEvent event;
+        float hpAfter;
+    };
+    hero.SetCurrentHp(20);
+    context.relics = {makeHealer("Nightly", false, 5), nullptr};  // a gap in the run's list is passed over
+    for (const Case& c : {Case{BattleEvent::TurnStart, 20}, Case{BattleEvent::EnemyTurnStart, 25}}) {
+        auto step = relics.Handle(c.event, BattleEventCtx::None(), {});
+        ASSERT_TRUE(clock.RunUntil([&] { return step.IsCompleted(); }));
+        EXPECT_TRUE(step.IsCompletedSuccessfully()) << ToString(c.event);
+        EXPECT_EQ(hero.CurrentHp(), c.hpAfter) << ToString(c.event);
+    }
+    context.relics.push_back(makeHealer("Daily", true, 10));
+    auto start = relics.Handle(BattleEvent::TurnStart, BattleEventCtx::None(), {});
+    ASSERT_TRUE(clock.RunUntil([&] { return start.IsCompleted(); }));
+    EXPECT_TRUE(start.IsCompletedSuccessfully());
+    EXPECT_EQ(hero.CurrentHp(), 35) << "the player-turn healer alone heals at the turn's start";
+}
+
 TEST_F(DomainHandlersTest, EachLogSlotDeclaresExactlyTheEventsItWritesFor) {
     RosterDouble roster;
     roster.names = {{"Ann", "Annie"}};

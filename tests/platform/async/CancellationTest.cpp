@@ -111,6 +111,49 @@ TEST(CancellationTest, AMovedRegistrationIsWithdrawnByItsLastHolderOnly) {
     EXPECT_EQ(ran.size(), 2u);
 }
 
+// Registrations stay linked where they live: moved one by one into a list that grows (each growth
+// moves the earlier ones again), any of them, first, inner or last, is withdrawn without losing
+// its neighbours, one made afterwards comes last, and the rest run in registration order.
+TEST(CancellationTest, RegistrationsMovedAboutKeepTheirOrderWhicheverOfThemIsWithdrawn) {
+    constexpr std::size_t kCount = 5;
+    for (std::size_t withdrawn = 0; withdrawn < kCount; ++withdrawn) {
+        CancellationTokenSource source;
+        std::vector<std::size_t> order;
+        std::array<CancellationRegistration, kCount> made;
+        for (std::size_t i = 0; i < kCount; ++i) made[i] = source.Token().Register([&order, i] { order.push_back(i); });
+        std::vector<CancellationRegistration> moved;
+        for (auto& registration : made) moved.push_back(std::move(registration));
+        for (auto& registration : made) EXPECT_FALSE(registration.Dispose()) << "moved from";
+        EXPECT_TRUE(moved[withdrawn].Dispose()) << withdrawn;
+        auto after = source.Token().Register([&order] { order.push_back(99); });
+        source.Cancel();
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 0; i < kCount; ++i)
+            if (i != withdrawn) expected.push_back(i);
+        expected.push_back(99);
+        EXPECT_EQ(order, expected) << "withdrawn " << withdrawn;
+        for (auto& registration : moved) EXPECT_FALSE(registration.Dispose()) << "ran or withdrawn";
+    }
+}
+
+// A token's state that goes before its registrations (its source and tokens all gone) lets go of
+// their callbacks with it; the registrations are left empty, moved or not.
+TEST(CancellationTest, RegistrationsOutlivingTheirTokenLetGoOfTheirCallbacksWithIt) {
+    const auto held = std::make_shared<int>(0);
+    CancellationRegistration first;
+    CancellationRegistration second;
+    {
+        CancellationTokenSource source;
+        first = source.Token().Register([held] {});
+        second = source.Token().Register([held] {});
+        EXPECT_EQ(held.use_count(), 3);
+    }
+    EXPECT_EQ(held.use_count(), 1) << "the callbacks ended with the state";
+    CancellationRegistration moved(std::move(first));
+    EXPECT_FALSE(moved.Dispose());
+    EXPECT_FALSE(second.Dispose());
+}
+
 TEST(CancellationTest, CallbackMayWithdrawALaterOneOrAddAnother) {
     CancellationTokenSource source;
     std::vector<std::string> order;

@@ -97,6 +97,24 @@ TEST(FramePoolTest, BlockFreedOnAnotherThreadGoesBackToItsOwner) {
     for (void* b : drained) FramePool::Deallocate(b);
 }
 
+// A thread's first frame makes its pool; from then on its blocks are freed to it and handed out
+// again from it, class by class, and a frame too large for a class never joins a list.
+TEST(FramePoolTest, AThreadsFirstFrameMakesThePoolItsLaterFramesReuse) {
+    std::thread([] {
+        EXPECT_EQ(FramePool::FreeBlocksOnThisThread(), 0u) << "no pool before the first frame";
+        void* first = FramePool::Allocate(100);
+        FramePool::Deallocate(first);
+        EXPECT_EQ(FramePool::FreeBlocksOnThisThread(), 1u);
+        void* other = FramePool::Allocate(700);  // another class: a new block
+        EXPECT_NE(other, first);
+        void* again = FramePool::Allocate(120);  // the first one's class
+        EXPECT_EQ(again, first);
+        void* large = FramePool::Allocate(FramePool::kMaxPooled + 1);
+        for (void* block : {other, again, large}) FramePool::Deallocate(block);
+        EXPECT_EQ(FramePool::FreeBlocksOnThisThread(), 2u) << "the large block went back to the system";
+    }).join();
+}
+
 TEST(FramePoolTest, FramesOutliveTheThreadThatAllocatedThem) {
     // A worker allocates, leaves some blocks on its free list and exits; the live ones are freed
     // here afterwards, and again while several threads free concurrently (run under TSan/ASan).

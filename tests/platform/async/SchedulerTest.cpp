@@ -389,6 +389,29 @@ TEST(SchedulerStandaloneTest, TickDrivenByHandAndNextDueTimes) {
     EXPECT_TRUE(scheduler.IsIdle());
 }
 
+// The passes of one tick hand on to each other: a tick with nothing due resumes nothing, a timer of
+// the last kind alone is still resumed, and a wait its task begins in the timers' pass is checked
+// again in the same tick's conditions pass.
+TEST(SchedulerStandaloneTest, AConditionAwaitedByATimersTaskIsCheckedInTheSameTick) {
+    Scheduler scheduler;
+    CurrentSchedulerScope scope(scheduler);
+    int checks = 0;
+    auto body = [&]() -> Task<void> {
+        co_await Delay(1.0, DelayType::Realtime);
+        co_await WaitUntil([&] { return ++checks >= 2; });
+    };
+    auto task = body();
+    FrameTime time;
+    scheduler.Tick(time);
+    EXPECT_EQ(checks, 0);
+    EXPECT_FALSE(task.IsCompleted());
+    time.RealTime = 1.0;
+    scheduler.Tick(time);
+    EXPECT_EQ(checks, 2) << "checked at once, then in the same tick's conditions pass";
+    EXPECT_TRUE(task.IsCompleted());
+    EXPECT_TRUE(scheduler.IsIdle());
+}
+
 TEST(SchedulerStandaloneTest, DelayTypeNamesRoundTrip) {
     for (auto type : {DelayType::Scaled, DelayType::Unscaled, DelayType::Realtime}) {
         EXPECT_EQ(DelayTypeFromName(DelayTypeName(type)), type);
