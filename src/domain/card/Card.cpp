@@ -425,6 +425,14 @@ void Card::AddKeyword(std::unique_ptr<CardKeyword> keyword) {
 
 void Card::RemoveKeyword(const CardKeyword& keyword) {
     const std::string type = keyword.TypeName();
+    // A dropped keyword's object goes: what it remembered goes with it, so that a later one
+    // made at the same address starts afresh.
+    if (!playedKeywords_.empty()) {
+        std::erase_if(playedKeywords_, [&](const CardKeyword* played) {
+            return played->TypeName() == type &&
+                   std::any_of(addedKeywords_.begin(), addedKeywords_.end(), [&](const auto& k) { return k.get() == played; });
+        });
+    }
     std::erase_if(addedKeywords_, [&](const auto& k) { return !k || k->TypeName() == type; });
     if (std::find(removedKeywordTypes_.begin(), removedKeywordTypes_.end(), type) == removedKeywordTypes_.end()) {
         removedKeywordTypes_.push_back(type);
@@ -477,6 +485,24 @@ bool Card::KeywordsAllowRemoveAllHand(IHandCard* handCard, IBattleContext* battl
         return true;
     });
     return all;
+}
+
+bool Card::KeywordPlayed(const CardKeyword& keyword) const {
+    return std::find(playedKeywords_.begin(), playedKeywords_.end(), &keyword) != playedKeywords_.end();
+}
+
+void Card::NoteKeywordPlayed(const CardKeyword& keyword) {
+    if (!KeywordPlayed(keyword)) playedKeywords_.push_back(&keyword);
+}
+
+void Card::ForgetPlayedKeywordsAtBattleEnd() {
+    const auto& current = CurrentParsed().Keywords;
+    const auto among = [](const auto& keywords, const CardKeyword* played) {
+        return std::any_of(keywords.begin(), keywords.end(), [&](const auto& k) { return k.get() == played; });
+    };
+    std::erase_if(playedKeywords_, [&](const CardKeyword* played) {
+        return among(current, played) || among(addedKeywords_, played);
+    });
 }
 
 void Card::KeywordsReactToExecute(IHandCard* handCard, IBattleContext* battle) {
@@ -730,7 +756,8 @@ void Card::OnBattleEnd(IBattleContext* battle) {
         RefreshModifierDiscount();
         InvalidateDescription(false);
     }
-    // Shared keywords remember nothing: only an instance's own have anything to forget.
+    // Shared keywords keep nothing in themselves: only an instance's own have anything to forget
+    // there. What the card remembers for its current level's and its added keywords goes too.
     const CardAbilityBehaviors& current = CurrentParsed();
     if (!current.KeepsNoInstanceState()) {
         for (const auto& keyword : current.Keywords) {
@@ -738,6 +765,7 @@ void Card::OnBattleEnd(IBattleContext* battle) {
         }
     }
     for (const auto& keyword : addedKeywords_) keyword->ResetForBattle();
+    if (!playedKeywords_.empty()) ForgetPlayedKeywordsAtBattleEnd();
     // A card that ramps its own level starts the next battle at level 0; one at level 0 already
     // (nearly every card of a run's deck) is not asked whether it ramps.
     if (Enhance() != 0 && IsUseRamp()) SetEnhance(0);

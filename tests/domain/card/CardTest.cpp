@@ -1568,10 +1568,11 @@ TEST_F(CardTest, InstancesReadTheAbilityCellsOnceAndOwnCopiesOfTheirObjects) {
 
 // Cards of few and of many levels keep each level's objects apart, whichever level is read first.
 // An ability is used as it is by every instance only when none of its objects keeps state (the
-// card classes that say so, their gates and counts included); one object that does not (an
-// Extinction, a class that does not say so, among the behaviours, keywords or use conditions)
-// gives each instance copies of its own, as does a cell that does not read cleanly. A card's
-// levels are told apart: a shared level beside an own one stays shared.
+// card classes that say so, their gates and counts included, and an Extinction, whose card
+// remembers its play); one object that does not (a class that does not say so, among the
+// behaviours, keywords or use conditions) gives each instance copies of its own, as does a cell
+// that does not read cleanly. A card's levels are told apart: a shared level beside an own one
+// stays shared.
 TEST_F(CardTest, OnlyAnAbilityWhoseObjectsKeepNoStateIsSharedByItsInstances) {
     const std::string damage =
         R"({"$type":"CardBhApplyDamage","damageValue":60,"conditions":[{"$type":"BhCdTargetHasBuff","buff":"Mark"}]})";
@@ -1589,7 +1590,9 @@ TEST_F(CardTest, OnlyAnAbilityWhoseObjectsKeepNoStateIsSharedByItsInstances) {
          R"([{"$type":"CKeyVanguard"},{"$type":"CKeyRestrict"},{"$type":"CKeyVolatile"}])", "", true},
         {"nothing at all", "[]", "", "", true},
         {"an Extinction among the keywords", "[" + damage + "]", R"([{"$type":"CKeyVanguard"},{"$type":"CKeyExtinction"}])",
-         "", false},
+         "", true},
+        {"a keyword that does not say", "[" + damage + "]", R"([{"$type":"CKeyVanguard"},{"$type":"CKeyTestVeto"}])", "",
+         false},
         {"a behaviour that does not say", "[" + damage + "," + Rec("a") + "]", "", "", false},
         {"a use condition that does not say", "[" + damage + "]", "", R"([{"$type":"CUConTestFlag"}])", false},
         {"a cell that does not read cleanly", "[null," + damage + "]", "", "", false},
@@ -1638,6 +1641,58 @@ TEST_F(CardTest, AnExtinctionRemembersOnlyItsOwnInstancesPlay) {
     EXPECT_EQ(hands.vanished, (std::vector<IHandCard*>{&playedHand}));
     played->OnBattleEnd(&battle);
     EXPECT_TRUE(played->IsKeywordCemeteryCheck(&playedHand, &battle));
+}
+
+// The card remembers an Extinction's play for the keyword object that saw it, as that object
+// did when each instance had its own: each level's keyword apart (a level left and taken again
+// still remembers, one whose battle ended while it was not the current level too), an added one
+// apart from the level's, and forgotten with the added keyword dropped or copied with the card.
+TEST_F(CardTest, AnExtinctionsPlayIsRememberedForTheKeywordThatSawIt) {
+    auto level0 = AbilityRow("C", 0);
+    level0.Keywords = R"([{"$type":"CKeyExtinction"}])";
+    auto level1 = AbilityRow("C", 1);
+    level1.Keywords = R"([{"$type":"CKeyExtinction"}])";
+    auto base = MakeCard("C", {level0, level1, AbilityRow("C", 2)});
+    const CKeyExtinction extinction;
+    const auto add = [](Card& c) { c.AddKeyword(std::make_unique<CKeyExtinction>()); };
+    const auto remove = [&](Card& c) { c.RemoveKeyword(extinction); };
+    const auto level = [](int32_t value) { return [value](Card& c) { c.SetEnhance(value); }; };
+    struct Case {
+        const char* name;
+        std::vector<std::function<void(Card&)>> before;  // then the play
+        std::vector<std::function<void(Card&)>> after;
+        bool copyAsked;  // the check is asked of a copy of the card
+        bool passes;
+    };
+    const auto end = [this](Card& c) { c.OnBattleEnd(&battle); };
+    const Case cases[] = {
+        {"played", {}, {}, false, false},
+        {"played, then raised to another level's keyword", {}, {level(1)}, false, true},
+        {"played, raised and lowered again", {}, {level(1), level(0)}, false, false},
+        {"played at level 1, lowered", {level(1)}, {level(0)}, false, true},
+        {"played, the battle ended", {}, {end}, false, true},
+        {"played, the battle ended at another level, lowered", {}, {level(1), end, level(0)}, false, false},
+        {"played, its own removed and the removal lifted", {}, {remove, add}, false, false},
+        {"played with an added one", {level(2), add}, {}, false, false},
+        {"an added one played, dropped and added again", {level(2), add}, {remove, add}, false, true},
+        {"an added one played, the battle ended", {level(2), add}, {end}, false, true},
+        {"an added one played, the card copied", {level(2), add}, {}, true, true},
+        {"played, the card copied", {}, {}, true, true},
+    };
+    for (const auto& c : cases) {
+        auto card = base->Clone();
+        for (const auto& step : c.before) step(*card);
+        FakeHandCard hand(card.get());
+        card->OnKeywordExecute(&hand, &battle);
+        for (const auto& step : c.after) step(*card);
+        std::unique_ptr<Card> copy = c.copyAsked ? card->Clone() : nullptr;
+        Card& asked = copy ? *copy : *card;
+        FakeHandCard askedHand(&asked);
+        ASSERT_TRUE(asked.HasKeyword<CKeyExtinction>()) << c.name;
+        hands.vanished.clear();
+        EXPECT_EQ(asked.IsKeywordCemeteryCheck(&askedHand, &battle), c.passes) << c.name;
+        EXPECT_EQ(hands.vanished.size(), c.passes ? 0u : 1u) << c.name;
+    }
 }
 
 TEST_F(CardTest, EveryLevelHasItsOwnObjectsWhateverTheNumberOfLevels) {
