@@ -175,6 +175,12 @@ int32_t Card::GessoPrice() const {
 
 const CardAbilityBehaviors& Card::ReadAbility(int32_t abilityIndex) const {
     auto& slot = parsedSlots_[static_cast<size_t>(abilityIndex)];
+    // Every card of every battle's deck reads its level first here, and nearly every level is one
+    // shared as published: that is taken before anything Make needs is looked up.
+    if (const CardAbilityBehaviors* published = row_->Prototypes.Shared(static_cast<size_t>(abilityIndex))) {
+        if (!slot.get()) slot.Share(*published);
+        return *slot.get();
+    }
     if (!slot.get()) {
         row_->Prototypes.Make(row_->Abilities, static_cast<size_t>(abilityIndex), CodeName(), RegistryOf(row_->Registry),
                               slot);

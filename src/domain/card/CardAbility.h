@@ -167,6 +167,10 @@ public:
     // ability is not kept: what a question about the kinds of its objects may read instead of
     // making an instance's own.
     const CardAbilityBehaviors* Kept(size_t index);
+    // The kept prototype of ability index once published for every instance to share (the first
+    // abilities only), else null; read without the lock. What Make would hand an instance then,
+    // for a caller whose every battle card makes its slots anew.
+    const CardAbilityBehaviors* Shared(size_t index) const { return PublishedPrototype(index); }
 
 private:
     // The kept prototypes every instance shares, of the first abilities: published once kept and
