@@ -849,9 +849,26 @@ void Card::ReadAutoFacts() const {
 }
 
 void Card::ReadAutoEstimate(IBattleContext* battle) const {
-    GetAutoEstimate(battle, autoEstimate_);
     autoEstimateEnhance_ = Enhance();
+    // A level shared as published, on a card without a target type of its own: what the level
+    // keeps is what the behaviours would add again (they read of the card only its target type).
+    // The level's objects are read first: the first instance's read is what publishes them.
+    const CardAbilityBehaviors& current = CurrentParsed();
+    const auto index = static_cast<size_t>(AbilityIndex(Enhance()));
+    const bool levelShared = !targetTypeOverride_ && &current == row_->Prototypes.Shared(index);
+    if (levelShared) {
+        if (const CardEffectEstimate* kept = row_->Prototypes.SharedEstimate(index)) {
+            keptEstimate_ = kept;
+            autoEstimateKept_ = true;
+            return;
+        }
+    }
+    GetAutoEstimate(battle, autoEstimate_);
+    keptEstimate_ = &autoEstimate_;
     autoEstimateKept_ = !autoEstimate_.ReadsBattle;
+    if (levelShared && autoEstimateKept_) {
+        if (const CardEffectEstimate* kept = row_->Prototypes.KeepSharedEstimate(index, autoEstimate_)) keptEstimate_ = kept;
+    }
 }
 
 CardEffectEstimate Card::GetAutoEstimate(IBattleContext* battle) const {

@@ -414,7 +414,7 @@ public:
     // that read the battle is read again at every ask. Valid until the next ask or change.
     const CardEffectEstimate& KeptAutoEstimate(IBattleContext* battle) const {
         if (!autoEstimateKept_ || autoEstimateEnhance_ != Enhance()) ReadAutoEstimate(battle);
-        return autoEstimate_;
+        return *keptEstimate_;
     }
 
     // ---- special-card charge
@@ -617,7 +617,10 @@ private:
     mutable int32_t autoFactsEnhance_ = 0;
     mutable bool autoFactsRead_ = false;
     // KeptAutoEstimate's, the same way; autoEstimateKept_ only for one that read no battle.
+    // keptEstimate_ points at the card's own, or at the one its shared level keeps for every
+    // card of the level's own target type.
     mutable CardEffectEstimate autoEstimate_;
+    mutable const CardEffectEstimate* keptEstimate_ = &autoEstimate_;
     mutable int32_t autoEstimateEnhance_ = 0;
     mutable bool autoEstimateKept_ = false;
     std::vector<IHandCard*> selectedHandCards_;

@@ -1445,17 +1445,26 @@ TEST_F(CardTest, KeptAutoPlayAnswersFollowEveryChangeOfTheCard) {
     EXPECT_FALSE(card->PassesUseChecks(&hand, &battle));
 }
 
+namespace {
+// A level's execute list, and whether its estimate reads the battle.
+struct EstimateCase {
+    const char* name;
+    std::string execute;
+    bool reads;
+};
+// Every field of an estimate, compared at once.
+auto EstimateFields(const CardEffectEstimate& e) {
+    return std::tie(e.RawDamagePerHit, e.HitCount, e.ShieldGain, e.ManaGain, e.BuffCode, e.BuffStacks, e.BuffTargetsEnemy,
+                    e.HealAmount, e.SelfDamage, e.DrawCount, e.DispelBuffCode, e.ReadsBattle);
+}
+}  // namespace
+
 // A card's kept estimate is what a fresh one says at every step: while the battle's mana and
 // hand move, after its target type is set and cleared with the battle's end, and after its level
 // changes. Only an estimate of fixed numbers is kept; one that counts any of the battle's state
 // says it read the battle, and so is read again at every ask.
 TEST_F(CardTest, AKeptEstimateIsTheFreshOneWhateverChanges) {
-    struct Case {
-        const char* name;
-        std::string execute;
-        bool reads;
-    };
-    const Case cases[] = {
+    const EstimateCase cases[] = {
         {"fixed numbers",
          R"([{"$type":"CardBhApplyDamage","damageValue":30,"damageCount":2},)"
          R"({"$type":"CardBhShield","count":{"count":4}},{"$type":"CardBhBuff","buff":"Weak","count":{"count":2}},)"
@@ -1469,7 +1478,7 @@ TEST_F(CardTest, AKeptEstimateIsTheFreshOneWhateverChanges) {
          R"([{"$type":"CardBhApplyDamage","damageValue":10},{"$type":"CardBhBuff","buff":"Weak","count":{"type":"CurrentMana"}}])",
          true},
     };
-    for (const Case& c : cases) {
+    for (const EstimateCase& c : cases) {
         auto level0 = AbilityRow("E", 0, 1, c.execute);
         level0.TargetType = tables::CardTargetType::Player;
         auto level1 = AbilityRow("E", 1, 1, R"([{"$type":"CardBhApplyDamage","damageValue":50}])");
@@ -1492,22 +1501,62 @@ TEST_F(CardTest, AKeptEstimateIsTheFreshOneWhateverChanges) {
             change();
             const CardEffectEstimate& kept = card->KeptAutoEstimate(&battle);
             const CardEffectEstimate fresh = card->GetAutoEstimate(&battle);
-            const auto fields = [](const CardEffectEstimate& e) {
-                return std::tie(e.RawDamagePerHit, e.HitCount, e.ShieldGain, e.ManaGain, e.BuffCode, e.BuffStacks,
-                                e.BuffTargetsEnemy, e.HealAmount, e.SelfDamage, e.DrawCount, e.DispelBuffCode,
-                                e.ReadsBattle);
-            };
-            EXPECT_EQ(fields(kept), fields(fresh)) << c.name << ", " << name;
+            EXPECT_EQ(EstimateFields(kept), EstimateFields(fresh)) << c.name << ", " << name;
             if (card->Enhance() == 0) {
                 EXPECT_EQ(kept.ReadsBattle, c.reads) << c.name << ", " << name;
             }
-            moved += fields(kept) != fields(before) ? 1 : 0;
+            moved += EstimateFields(kept) != EstimateFields(before) ? 1 : 0;
             before = kept;
         }
         // Each case's estimate did move on the way, so a stale one would have shown.
         EXPECT_GE(moved, 2) << c.name;
     }
     hands.handCards.clear();
+}
+
+// The instances of one card keep one estimate per level that read nothing of the battle, for
+// the cards of the level's own target type: each instance's kept estimate is its fresh one, the
+// estimate of such a level is the same object for all of them (also for an instance made after,
+// as the next battle's deck), and a card with a target type of its own or a level that reads the
+// battle keeps its own.
+TEST_F(CardTest, TheInstancesOfACardShareTheEstimateOfALevelThatReadsNoBattle) {
+    const EstimateCase cases[] = {
+        {"fixed numbers",
+         R"([{"$type":"CardBhApplyDamage","damageValue":30,"damageCount":2},)"
+         R"({"$type":"CardBhBuff","buff":"Weak","count":{"count":2}},{"$type":"CardBhShield","count":{"count":4}}])",
+         false},
+        {"shield of the mana", R"([{"$type":"CardBhShield","count":{"type":"CurrentMana"}}])", true},
+    };
+    for (const EstimateCase& c : cases) {
+        auto level0 = AbilityRow("E", 0, 1, c.execute);
+        level0.TargetType = tables::CardTargetType::Player;
+        auto base = MakeCard("E", {level0, AbilityRow("E", 1, 1, R"([{"$type":"CardBhApplyDamage","damageValue":50}])")});
+        hands.mana = 3;
+        auto first = base->Clone();
+        auto aimed = base->Clone();
+        aimed->SetTargetTypeOverride(tables::CardTargetType::OneTarget);
+        auto raised = base->Clone();
+        raised->SetEnhance(1);
+        const CardEffectEstimate* firstKept = &first->KeptAutoEstimate(&battle);
+        const CardEffectEstimate* aimedKept = &aimed->KeptAutoEstimate(&battle);
+        const CardEffectEstimate* raisedKept = &raised->KeptAutoEstimate(&battle);
+        auto later = base->Clone();
+        const CardEffectEstimate* laterKept = &later->KeptAutoEstimate(&battle);
+        for (const Card* card : {first.get(), aimed.get(), raised.get(), later.get()})
+            EXPECT_EQ(EstimateFields(card->KeptAutoEstimate(&battle)), EstimateFields(card->GetAutoEstimate(&battle))) << c.name;
+        EXPECT_EQ(firstKept == laterKept, !c.reads) << c.name;
+        EXPECT_NE(firstKept, aimedKept) << c.name;
+        EXPECT_NE(firstKept, raisedKept) << c.name;
+        // The card aimed at an enemy tells its buff on enemies from the level's on its own side.
+        EXPECT_EQ(aimedKept->BuffTargetsEnemy, !c.reads) << c.name;
+        EXPECT_FALSE(firstKept->BuffTargetsEnemy) << c.name;
+        // A level shared by its instances keeps its one estimate after a change of the mana.
+        hands.mana = 7;
+        EXPECT_EQ(EstimateFields(later->KeptAutoEstimate(&battle)), EstimateFields(later->GetAutoEstimate(&battle))) << c.name;
+        // The aimed card's own target type cleared: it takes the level's estimate too.
+        aimed->SetTargetTypeOverride(std::nullopt);
+        EXPECT_EQ(&aimed->KeptAutoEstimate(&battle) == firstKept, !c.reads) << c.name;
+    }
 }
 
 // An estimate filled again by another card is that card's fresh estimate: nothing of the earlier
