@@ -143,9 +143,11 @@ std::unique_ptr<Card> Card::Clone() const {
 void Card::Dispose() {
     if (disposed_) return;
     disposed_ = true;
-    SetOwnerCostPolicies(nullptr);
+    // Most destroyed cards never had an owner's surcharges (a buddy's hand after its battle) and
+    // follow no counts: then there is nothing to end, and no surcharge to put back to 0.
+    if (costPolicies_ || costPoliciesChanged_.IsActive() || surcharge_.Value() != 0) SetOwnerCostPolicies(nullptr);
     // Ended in place, as an empty one assigned would leave it, without making one.
-    dynamicCounts_.Dispose();
+    if (dynamicCounts_.IsActive()) dynamicCounts_.Dispose();
     countsSource_ = nullptr;
     modifiers_.clear();
     selectedHandCards_.clear();

@@ -138,6 +138,40 @@ TEST_F(CardTest, ACardMovedToAnotherOwnerOrDisposedNoLongerHearsTheOldPolicies) 
     EXPECT_EQ(card->Cost(), 1);
 }
 
+// A disposed card carries no surcharge, whether it had an owner, had one and was let go, never
+// had one, or had a surcharge written on its property: what it heard is ended and the surcharge
+// is back at 0, told once to a watcher when it moves.
+TEST_F(CardTest, ADisposedCardCarriesNoSurchargeWhateverItsOwner) {
+    struct Case {
+        const char* name;
+        bool owned, letGo;
+        int32_t written;  // set on the property itself (0: not written)
+        std::vector<int32_t> seen;
+    };
+    const Case cases[] = {
+        {"never owned", false, false, 0, {0}},
+        {"owned", true, false, 0, {0, 2, 0}},
+        {"owned and let go", true, true, 0, {0, 2, 0}},
+        {"written on its property", false, false, 5, {0, 5, 0}},
+    };
+    for (const auto& c : cases) {
+        auto card = MakeCard("C", {AbilityRow("C", 0, 1)});
+        CardCostPolicyRegistry policies;
+        int source = 0;
+        policies.Set(&source, "C", 2);
+        std::vector<int32_t> seen;
+        auto sub = card->SurchargeRx().Subscribe([&](const int32_t& v) { seen.push_back(v); });
+        if (c.owned) card->SetOwnerCostPolicies(&policies);
+        if (c.letGo) card->SetOwnerCostPolicies(nullptr);
+        if (c.written != 0) card->SurchargeRx().SetValue(c.written);
+        card->Dispose();
+        EXPECT_EQ(card->Cost(), 1) << c.name;
+        policies.Set(&source, "C", 4);
+        EXPECT_EQ(card->Cost(), 1) << c.name;
+        EXPECT_EQ(seen, c.seen) << c.name;
+    }
+}
+
 TEST_F(CardTest, EnhanceInvalidatesTheDescriptionWithSparkleOnlyWhenItRises) {
     auto card = MakeCard("C", {AbilityRow("C", 0), AbilityRow("C", 1), AbilityRow("C", 2)});
     std::vector<bool> flags;
