@@ -503,16 +503,6 @@ void Card::NoteKeywordPlayed(const CardKeyword& keyword) {
     if (!KeywordPlayed(keyword)) playedKeywords_.push_back(&keyword);
 }
 
-void Card::ForgetPlayedKeywordsAtBattleEnd() {
-    const auto& current = CurrentParsed().Keywords;
-    const auto among = [](const auto& keywords, const CardKeyword* played) {
-        return std::any_of(keywords.begin(), keywords.end(), [&](const auto& k) { return k.get() == played; });
-    };
-    std::erase_if(playedKeywords_, [&](const CardKeyword* played) {
-        return among(current, played) || among(addedKeywords_, played);
-    });
-}
-
 void Card::KeywordsReactToExecute(IHandCard* handCard, IBattleContext* battle) {
     VisitKeywords([&](CardKeyword* k) {
         k->OnKeywordExecute(*this, handCard, battle);
@@ -773,7 +763,10 @@ void Card::OnBattleEnd(IBattleContext* battle) {
         }
     }
     for (const auto& keyword : addedKeywords_) keyword->ResetForBattle();
-    if (!playedKeywords_.empty()) ForgetPlayedKeywordsAtBattleEnd();
+    // Every level's keywords forget the battle's plays, not only the current level's: a card
+    // played at one level and raised or lowered before the end would else still vanish at its
+    // first discard of a later battle at that level, unplayed there.
+    playedKeywords_.clear();
     // A card that ramps its own level starts the next battle at level 0; one at level 0 already
     // (nearly every card of a run's deck) is not asked whether it ramps.
     if (Enhance() != 0 && IsUseRamp()) SetEnhance(0);

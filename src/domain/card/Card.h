@@ -269,9 +269,8 @@ public:
     }
     // What a keyword that remembers its card's play (an Extinction) remembers: the card keeps it,
     // so the keyword objects of a level serve every instance. It is kept by keyword object, so
-    // each level's keyword and an added one remember apart. A level's keywords forget at the
-    // battle's end while that level is the current one, an added keyword then too and when it
-    // is dropped.
+    // each level's keyword and an added one remember apart. All of them forget at the battle's
+    // end, and an added keyword also when it is dropped.
     void NoteKeywordPlayed(const CardKeyword& keyword);
     bool KeywordPlayed(const CardKeyword& keyword) const;
 
@@ -604,8 +603,6 @@ private:
     // NoteKeywordPlayed's keywords, each once. A card rarely holds more than one that remembers,
     // and a battle's cards are new copies: the first storage is a kept block of one entry.
     std::vector<const CardKeyword*, ::cb::detail::SpareAllocator<const CardKeyword*, 1>> playedKeywords_;
-    // Drops the current level's and the added keywords from playedKeywords_.
-    void ForgetPlayedKeywordsAtBattleEnd();
     // The kinds of addedKeywords_ and those of removedKeywordTypes_ with a bit of their own
     // (never KeywordKindOther): set by NoteKeywordKinds whenever either list changes.
     uint32_t addedKinds_ = 0;

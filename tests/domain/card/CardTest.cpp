@@ -1726,10 +1726,11 @@ TEST_F(CardTest, AnExtinctionRemembersOnlyItsOwnInstancesPlay) {
     EXPECT_TRUE(played->IsKeywordCemeteryCheck(&playedHand, &battle));
 }
 
-// The card remembers an Extinction's play for the keyword object that saw it, as that object
-// did when each instance had its own: each level's keyword apart (a level left and taken again
-// still remembers, one whose battle ended while it was not the current level too), an added one
-// apart from the level's, and forgotten with the added keyword dropped or copied with the card.
+// The card remembers an Extinction's play for the keyword object that saw it: each level's
+// keyword apart (a level left and taken again still remembers), an added one apart from the
+// level's, forgotten at the battle's end whatever the level then (a card raised after its play
+// starts the next battle at the played level as unplayed), with the added keyword dropped, and
+// not copied with the card.
 TEST_F(CardTest, AnExtinctionsPlayIsRememberedForTheKeywordThatSawIt) {
     auto level0 = AbilityRow("C", 0);
     level0.Keywords = R"([{"$type":"CKeyExtinction"}])";
@@ -1754,7 +1755,7 @@ TEST_F(CardTest, AnExtinctionsPlayIsRememberedForTheKeywordThatSawIt) {
         {"played, raised and lowered again", {}, {level(1), level(0)}, false, false},
         {"played at level 1, lowered", {level(1)}, {level(0)}, false, true},
         {"played, the battle ended", {}, {end}, false, true},
-        {"played, the battle ended at another level, lowered", {}, {level(1), end, level(0)}, false, false},
+        {"played, the battle ended at another level, lowered", {}, {level(1), end, level(0)}, false, true},
         {"played, its own removed and the removal lifted", {}, {remove, add}, false, false},
         {"played with an added one", {level(2), add}, {}, false, false},
         {"an added one played, dropped and added again", {level(2), add}, {remove, add}, false, true},
