@@ -21,26 +21,22 @@ constexpr size_t kFirstCapacity = 16;
 }  // namespace
 
 CardManager::CardManager() = default;
-CardManager::~CardManager() = default;
+CardManager::~CardManager() { Clear(); }
 
 void CardManager::Clear() {
-    // In the order the members go at the manager's end.
     battleInsertedCards_.clear();
     cardExeAuthors_.clear();
     destroyed_.clear();
-    owned_.clear();
+    for (domain::Card* card : cards_) delete card;
     cards_.clear();
 }
 
 domain::Card* CardManager::InstanceCard(const domain::Card& card) {
-    if (owned_.capacity() == 0) {
-        owned_.reserve(kFirstCapacity);
-        cards_.reserve(kFirstCapacity);
-    }
+    if (cards_.capacity() == 0) cards_.reserve(kFirstCapacity);
     std::unique_ptr<domain::Card> clone = card.Clone();
-    domain::Card* made = clone.get();
-    owned_.push_back(std::move(clone));
-    cards_.push_back(made);
+    // Owned by the list once it stands there.
+    cards_.push_back(clone.get());
+    domain::Card* made = clone.release();
     if (made->AuthorsCardExe()) cardExeAuthors_.push_back(made);
     return made;
 }
@@ -59,19 +55,15 @@ void CardManager::DestroyCard(domain::Card* card, domain::IBattleContext* contex
     // Found again unless it is still where it was: the steps above may have changed the list.
     const size_t tracked = at < cards_.size() && cards_[at] == card ? at : IndexOfNewest(cards_, card);
     const auto erase = [](auto& list, size_t index) { list.erase(list.begin() + static_cast<std::ptrdiff_t>(index)); };
-    if (tracked < cards_.size()) erase(cards_, tracked);
+    if (tracked < cards_.size()) {
+        // Its object goes to the destroyed ones before it leaves the tracked list, so it is
+        // owned by one of them all the time.
+        destroyed_.emplace_back(card);
+        erase(cards_, tracked);
+    }
     if (card->AuthorsCardExe()) {
         const size_t author = IndexOfNewest(cardExeAuthors_, card);
         if (author < cardExeAuthors_.size()) erase(cardExeAuthors_, author);
-    }
-    // The owned objects stand in the making order of the tracked cards, so mostly at the index
-    // the card had among them.
-    size_t owned = tracked < owned_.size() && owned_[tracked].get() == card ? tracked : owned_.size();
-    for (size_t i = owned_.size(); owned == owned_.size() && i-- > 0;)
-        if (owned_[i].get() == card) owned = i;
-    if (owned < owned_.size()) {
-        destroyed_.push_back(std::move(owned_[owned]));
-        erase(owned_, owned);
     }
 }
 

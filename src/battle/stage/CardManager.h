@@ -60,8 +60,10 @@ private:
     // Where the card stands in the list, searched from its end; the list's size when it is not there.
     static size_t IndexOfNewest(const std::vector<domain::Card*>& list, const domain::Card* card);
 
+    // The tracked cards are this manager's own: freed by Clear (and so at its end), in their
+    // making order, unless destroyed first. No list of owners beside them, which a destroyed
+    // card's erase would have to shift as well.
     std::vector<domain::Card*> cards_;
-    std::vector<std::unique_ptr<domain::Card>> owned_;      // parallel to the making order of cards_
     std::vector<std::unique_ptr<domain::Card>> destroyed_;  // disposed, not yet freed
     std::vector<domain::Card*> battleInsertedCards_;
     std::vector<domain::Card*> cardExeAuthors_;  // a subsequence of cards_

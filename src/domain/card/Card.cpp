@@ -143,9 +143,11 @@ std::unique_ptr<Card> Card::Clone() const {
 void Card::Dispose() {
     if (disposed_) return;
     disposed_ = true;
-    SetOwnerCostPolicies(nullptr);
+    // Most destroyed cards never had an owner's surcharges (a buddy's hand after its battle) and
+    // follow no counts: then there is nothing to end, and no surcharge to put back to 0.
+    if (costPolicies_ || costPoliciesChanged_.IsActive() || surcharge_.Value() != 0) SetOwnerCostPolicies(nullptr);
     // Ended in place, as an empty one assigned would leave it, without making one.
-    dynamicCounts_.Dispose();
+    if (dynamicCounts_.IsActive()) dynamicCounts_.Dispose();
     countsSource_ = nullptr;
     modifiers_.clear();
     selectedHandCards_.clear();
@@ -175,6 +177,12 @@ int32_t Card::GessoPrice() const {
 
 const CardAbilityBehaviors& Card::ReadAbility(int32_t abilityIndex) const {
     auto& slot = parsedSlots_[static_cast<size_t>(abilityIndex)];
+    // Every card of every battle's deck reads its level first here, and nearly every level is one
+    // shared as published: that is taken before anything Make needs is looked up.
+    if (const CardAbilityBehaviors* published = row_->Prototypes.Shared(static_cast<size_t>(abilityIndex))) {
+        if (!slot.get()) slot.Share(*published);
+        return *slot.get();
+    }
     if (!slot.get()) {
         row_->Prototypes.Make(row_->Abilities, static_cast<size_t>(abilityIndex), CodeName(), RegistryOf(row_->Registry),
                               slot);
@@ -425,6 +433,14 @@ void Card::AddKeyword(std::unique_ptr<CardKeyword> keyword) {
 
 void Card::RemoveKeyword(const CardKeyword& keyword) {
     const std::string type = keyword.TypeName();
+    // A dropped keyword's object goes: what it remembered goes with it, so that a later one
+    // made at the same address starts afresh.
+    if (!playedKeywords_.empty()) {
+        std::erase_if(playedKeywords_, [&](const CardKeyword* played) {
+            return played->TypeName() == type &&
+                   std::any_of(addedKeywords_.begin(), addedKeywords_.end(), [&](const auto& k) { return k.get() == played; });
+        });
+    }
     std::erase_if(addedKeywords_, [&](const auto& k) { return !k || k->TypeName() == type; });
     if (std::find(removedKeywordTypes_.begin(), removedKeywordTypes_.end(), type) == removedKeywordTypes_.end()) {
         removedKeywordTypes_.push_back(type);
@@ -477,6 +493,14 @@ bool Card::KeywordsAllowRemoveAllHand(IHandCard* handCard, IBattleContext* battl
         return true;
     });
     return all;
+}
+
+bool Card::KeywordPlayed(const CardKeyword& keyword) const {
+    return std::find(playedKeywords_.begin(), playedKeywords_.end(), &keyword) != playedKeywords_.end();
+}
+
+void Card::NoteKeywordPlayed(const CardKeyword& keyword) {
+    if (!KeywordPlayed(keyword)) playedKeywords_.push_back(&keyword);
 }
 
 void Card::KeywordsReactToExecute(IHandCard* handCard, IBattleContext* battle) {
@@ -730,7 +754,8 @@ void Card::OnBattleEnd(IBattleContext* battle) {
         RefreshModifierDiscount();
         InvalidateDescription(false);
     }
-    // Shared keywords remember nothing: only an instance's own have anything to forget.
+    // Shared keywords keep nothing in themselves: only an instance's own have anything to forget
+    // there. What the card remembers for its current level's and its added keywords goes too.
     const CardAbilityBehaviors& current = CurrentParsed();
     if (!current.KeepsNoInstanceState()) {
         for (const auto& keyword : current.Keywords) {
@@ -738,6 +763,10 @@ void Card::OnBattleEnd(IBattleContext* battle) {
         }
     }
     for (const auto& keyword : addedKeywords_) keyword->ResetForBattle();
+    // Every level's keywords forget the battle's plays, not only the current level's: a card
+    // played at one level and raised or lowered before the end would else still vanish at its
+    // first discard of a later battle at that level, unplayed there.
+    playedKeywords_.clear();
     // A card that ramps its own level starts the next battle at level 0; one at level 0 already
     // (nearly every card of a run's deck) is not asked whether it ramps.
     if (Enhance() != 0 && IsUseRamp()) SetEnhance(0);
@@ -815,9 +844,26 @@ void Card::ReadAutoFacts() const {
 }
 
 void Card::ReadAutoEstimate(IBattleContext* battle) const {
-    GetAutoEstimate(battle, autoEstimate_);
     autoEstimateEnhance_ = Enhance();
+    // A level shared as published, on a card without a target type of its own: what the level
+    // keeps is what the behaviours would add again (they read of the card only its target type).
+    // The level's objects are read first: the first instance's read is what publishes them.
+    const CardAbilityBehaviors& current = CurrentParsed();
+    const auto index = static_cast<size_t>(AbilityIndex(Enhance()));
+    const bool levelShared = !targetTypeOverride_ && &current == row_->Prototypes.Shared(index);
+    if (levelShared) {
+        if (const CardEffectEstimate* kept = row_->Prototypes.SharedEstimate(index)) {
+            keptEstimate_ = kept;
+            autoEstimateKept_ = true;
+            return;
+        }
+    }
+    GetAutoEstimate(battle, autoEstimate_);
+    keptEstimate_ = &autoEstimate_;
     autoEstimateKept_ = !autoEstimate_.ReadsBattle;
+    if (levelShared && autoEstimateKept_) {
+        if (const CardEffectEstimate* kept = row_->Prototypes.KeepSharedEstimate(index, autoEstimate_)) keptEstimate_ = kept;
+    }
 }
 
 CardEffectEstimate Card::GetAutoEstimate(IBattleContext* battle) const {

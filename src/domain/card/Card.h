@@ -267,6 +267,12 @@ public:
     void OnKeywordExecute(IHandCard* handCard, IBattleContext* battle) {
         if ((HeldKeywordKinds() & KeywordKindsAsked::ReactsToExecute) != 0) KeywordsReactToExecute(handCard, battle);
     }
+    // What a keyword that remembers its card's play (an Extinction) remembers: the card keeps it,
+    // so the keyword objects of a level serve every instance. It is kept by keyword object, so
+    // each level's keyword and an added one remember apart. All of them forget at the battle's
+    // end, and an added keyword also when it is dropped.
+    void NoteKeywordPlayed(const CardKeyword& keyword);
+    bool KeywordPlayed(const CardKeyword& keyword) const;
 
     // ---- modifiers
     // One modifier per source; applying again replaces it.
@@ -407,7 +413,7 @@ public:
     // that read the battle is read again at every ask. Valid until the next ask or change.
     const CardEffectEstimate& KeptAutoEstimate(IBattleContext* battle) const {
         if (!autoEstimateKept_ || autoEstimateEnhance_ != Enhance()) ReadAutoEstimate(battle);
-        return autoEstimate_;
+        return *keptEstimate_;
     }
 
     // ---- special-card charge
@@ -594,6 +600,9 @@ private:
     ModifierList modifiers_;
     std::vector<std::unique_ptr<CardKeyword>> addedKeywords_;
     std::vector<std::string> removedKeywordTypes_;
+    // NoteKeywordPlayed's keywords, each once. A card rarely holds more than one that remembers,
+    // and a battle's cards are new copies: the first storage is a kept block of one entry.
+    std::vector<const CardKeyword*, ::cb::detail::SpareAllocator<const CardKeyword*, 1>> playedKeywords_;
     // The kinds of addedKeywords_ and those of removedKeywordTypes_ with a bit of their own
     // (never KeywordKindOther): set by NoteKeywordKinds whenever either list changes.
     uint32_t addedKinds_ = 0;
@@ -605,7 +614,10 @@ private:
     mutable int32_t autoFactsEnhance_ = 0;
     mutable bool autoFactsRead_ = false;
     // KeptAutoEstimate's, the same way; autoEstimateKept_ only for one that read no battle.
+    // keptEstimate_ points at the card's own, or at the one its shared level keeps for every
+    // card of the level's own target type.
     mutable CardEffectEstimate autoEstimate_;
+    mutable const CardEffectEstimate* keptEstimate_ = &autoEstimate_;
     mutable int32_t autoEstimateEnhance_ = 0;
     mutable bool autoEstimateKept_ = false;
     std::vector<IHandCard*> selectedHandCards_;

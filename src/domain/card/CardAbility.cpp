@@ -178,6 +178,20 @@ bool CardAbilityBehaviors::EnhancesSelf() const {
     return ramps;
 }
 
+CardAbilityPrototypes::~CardAbilityPrototypes() {
+    for (auto& published : published_) delete published.Estimate.load(std::memory_order_relaxed);
+}
+
+const CardEffectEstimate* CardAbilityPrototypes::KeepSharedEstimate(size_t index, const CardEffectEstimate& estimate) {
+    if (PublishedPrototype(index) == nullptr) return nullptr;
+    // Battles on several threads may read the first estimate at once: they read the same, and
+    // the first one kept stays.
+    auto made = std::make_unique<CardEffectEstimate>(estimate);
+    const CardEffectEstimate* kept = nullptr;
+    if (published_[index].Estimate.compare_exchange_strong(kept, made.get(), std::memory_order_acq_rel)) return made.release();
+    return kept;
+}
+
 CardAbilityPrototypes::SelfEnhance CardAbilityPrototypes::EnhancesSelf(size_t index) {
     if (PublishedPrototype(index) != nullptr) {
         return published_[index].EnhancesSelf.load(std::memory_order_relaxed) ? SelfEnhance::Yes : SelfEnhance::No;

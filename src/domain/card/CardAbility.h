@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "domain/card/CardBehavior.h"
+#include "domain/card/CardEffectEstimate.h"
 #include "domain/card/CardEnums.h"
 #include "domain/card/CardKeyword.h"
 #include "domain/card/CardUseCondition.h"
@@ -155,6 +156,10 @@ private:
 // it logs and falls back exactly as often as before.
 class CardAbilityPrototypes {
 public:
+    CardAbilityPrototypes() = default;
+    ~CardAbilityPrototypes();
+    CardAbilityPrototypes(const CardAbilityPrototypes&) = delete;
+    CardAbilityPrototypes& operator=(const CardAbilityPrototypes&) = delete;
     // Fills slot (an instance's, unread) with the objects of abilities[index] for that instance.
     void Make(std::span<const CardAbility> abilities, size_t index, std::string_view cardCode,
               const ::cb::tables::BehaviorTypeRegistry& registry, CardAbilitySlot& slot);
@@ -167,6 +172,21 @@ public:
     // ability is not kept: what a question about the kinds of its objects may read instead of
     // making an instance's own.
     const CardAbilityBehaviors* Kept(size_t index);
+    // The kept prototype of ability index once published for every instance to share (the first
+    // abilities only), else null; read without the lock. What Make would hand an instance then,
+    // for a caller whose every battle card makes its slots anew.
+    const CardAbilityBehaviors* Shared(size_t index) const { return PublishedPrototype(index); }
+    // The auto-play estimate of the published prototype of ability index for a card of the
+    // ability's own target type, once kept (null before). An estimate that read nothing of the
+    // battle depends only on the behaviour objects and the card's target type, so it holds for
+    // every such instance in every battle; every battle's deck is made anew and would read it again.
+    const CardEffectEstimate* SharedEstimate(size_t index) const {
+        return index < kSharedWithoutLock ? published_[index].Estimate.load(std::memory_order_acquire) : nullptr;
+    }
+    // Keeps a copy of estimate (one that read nothing of the battle, of a card of the ability's
+    // own target type) as the one of ability index's published prototype, unless one is kept
+    // already; gives the kept one. Null for an ability that is not published.
+    const CardEffectEstimate* KeepSharedEstimate(size_t index, const CardEffectEstimate& estimate);
 
 private:
     // The kept prototypes every instance shares, of the first abilities: published once kept and
@@ -176,6 +196,8 @@ private:
     struct Published {
         std::atomic<const CardAbilityBehaviors*> Prototype{nullptr};
         std::atomic<bool> EnhancesSelf{false};
+        // Owned (freed with the prototypes); written once.
+        std::atomic<const CardEffectEstimate*> Estimate{nullptr};
     };
     std::array<Published, kSharedWithoutLock> published_;
     const CardAbilityBehaviors* PublishedPrototype(size_t index) const {

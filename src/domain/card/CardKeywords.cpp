@@ -58,13 +58,13 @@ void VanishFromHand(IHandCard* handCard, BattleHandAreaFacet* battle) {
     if (zone && handCard) zone->RemoveHandVanish(handCard);
 }
 
-bool CKeyExtinction::IsCemeteryCheck(const Card&, IHandCard* handCard, IBattleContext* battle) const {
-    if (!used_) return true;
+bool CKeyExtinction::IsCemeteryCheck(const Card& card, IHandCard* handCard, IBattleContext* battle) const {
+    if (!card.KeywordPlayed(*this)) return true;
     VanishFromHand(handCard, battle);
     return false;
 }
 
-void CKeyExtinction::OnKeywordExecute(Card&, IHandCard*, IBattleContext*) { used_ = true; }
+void CKeyExtinction::OnKeywordExecute(Card& card, IHandCard*, IBattleContext*) { card.NoteKeywordPlayed(*this); }
 
 bool CKeyPreservation::IsRemoveAllHandCheck(const Card&, IHandCard*, IBattleContext*) const { return false; }
 

@@ -9,8 +9,9 @@
 // - CKeyVanguard: drawn first at battle start (the deck does that; no rule of its own).
 // - CKeyDispose: executed when actively discarded (the discard pile does that).
 // - CKeySplit, CKeyRoyalPalanquin: shown on the card; no rule of their own.
-// All but Extinction remember nothing, so one object serves every instance of a card; an
-// Extinction is each instance's own.
+// None of them remembers anything in itself, so one object serves every instance of a card: an
+// Extinction's play is remembered by its card (Card::NoteKeywordPlayed), apart for each keyword
+// object the card holds.
 //
 // A card keeps the kinds of the keywords it holds as bits beside its keyword lists, so that
 // whether it holds one, and whether any of its keywords has a say in a check, is one read of a
@@ -40,13 +41,9 @@ class CKeyExtinction final : public CardKeyword {
     CB_BEHAVIOR_CLASS()
 public:
     static constexpr uint32_t KindBit = uint32_t{1} << 1;
+    bool KeepsNoInstanceState() const override { return true; }
     bool IsCemeteryCheck(const Card& card, IHandCard* handCard, IBattleContext* battle) const override;
     void OnKeywordExecute(Card& card, IHandCard* handCard, IBattleContext* battle) override;
-    void ResetForBattle() override { used_ = false; }
-    bool IsUsed() const { return used_; }
-
-private:
-    bool used_ = false;
 };
 
 class CKeyPreservation final : public CardKeyword {

@@ -181,6 +181,45 @@ TEST_F(CardManagerTest, DestroyingCardsInAnyOrderFreesOnlyThoseAndKeepsTheOthers
     EXPECT_EQ(manager.Cards(), later);
 }
 
+// Clear and the manager's end free every card once, tracked or destroyed and not yet released,
+// and a released one not again: counted by the card blocks handed back to this thread (a card
+// left unfreed hands back fewer, one freed twice more).
+TEST_F(CardManagerTest, ClearAndTheManagersEndFreeEveryCardOnce) {
+    using Blocks = platform::async::detail::KeptBlocks<Card, domain::kKeptCardBlocks>;
+    struct Case {
+        const char* name;
+        size_t destroyed;
+        bool released, byEnd;
+    };
+    const Case cases[] = {
+        {"all tracked, cleared", 0, false, false},
+        {"two destroyed, cleared", 2, false, false},
+        {"two destroyed and released, cleared", 2, true, false},
+        {"all tracked, at the end", 0, false, true},
+        {"two destroyed, at the end", 2, false, true},
+        {"two destroyed and released, at the end", 2, true, true},
+    };
+    auto strike = Template("Strike");
+    constexpr size_t kMade = 4;
+    for (const auto& c : cases) {
+        auto owner = std::make_unique<CardManager>();
+        std::vector<Card*> made;
+        for (size_t i = 0; i < kMade; ++i) made.push_back(owner->InstanceCard(*strike));
+        // The newest and the oldest, so that the survivors are not the first ones made.
+        for (size_t i = 0; i < c.destroyed; ++i) owner->DestroyCard(made[i % 2 == 0 ? kMade - 1 - i / 2 : i / 2], &scene);
+        if (c.released) owner->ReleaseDestroyedCards();
+        const size_t before = Blocks::KeptCount();
+        if (c.byEnd) {
+            owner.reset();
+        } else {
+            owner->Clear();
+            EXPECT_TRUE(owner->Cards().empty()) << c.name;
+            EXPECT_EQ(owner->DestroyedCardCount(), 0u) << c.name;
+        }
+        EXPECT_EQ(Blocks::KeptCount() - before, c.released ? kMade - c.destroyed : kMade) << c.name;
+    }
+}
+
 TEST_F(CardManagerTest, DestroyingACardTwiceOrOneMadeElsewhereOnlyLogsOnce) {
     log::LogCapture capture;
     auto strike = Template("Strike");

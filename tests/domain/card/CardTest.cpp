@@ -138,6 +138,40 @@ TEST_F(CardTest, ACardMovedToAnotherOwnerOrDisposedNoLongerHearsTheOldPolicies) 
     EXPECT_EQ(card->Cost(), 1);
 }
 
+// A disposed card carries no surcharge, whether it had an owner, had one and was let go, never
+// had one, or had a surcharge written on its property: what it heard is ended and the surcharge
+// is back at 0, told once to a watcher when it moves.
+TEST_F(CardTest, ADisposedCardCarriesNoSurchargeWhateverItsOwner) {
+    struct Case {
+        const char* name;
+        bool owned, letGo;
+        int32_t written;  // set on the property itself (0: not written)
+        std::vector<int32_t> seen;
+    };
+    const Case cases[] = {
+        {"never owned", false, false, 0, {0}},
+        {"owned", true, false, 0, {0, 2, 0}},
+        {"owned and let go", true, true, 0, {0, 2, 0}},
+        {"written on its property", false, false, 5, {0, 5, 0}},
+    };
+    for (const auto& c : cases) {
+        auto card = MakeCard("C", {AbilityRow("C", 0, 1)});
+        CardCostPolicyRegistry policies;
+        int source = 0;
+        policies.Set(&source, "C", 2);
+        std::vector<int32_t> seen;
+        auto sub = card->SurchargeRx().Subscribe([&](const int32_t& v) { seen.push_back(v); });
+        if (c.owned) card->SetOwnerCostPolicies(&policies);
+        if (c.letGo) card->SetOwnerCostPolicies(nullptr);
+        if (c.written != 0) card->SurchargeRx().SetValue(c.written);
+        card->Dispose();
+        EXPECT_EQ(card->Cost(), 1) << c.name;
+        policies.Set(&source, "C", 4);
+        EXPECT_EQ(card->Cost(), 1) << c.name;
+        EXPECT_EQ(seen, c.seen) << c.name;
+    }
+}
+
 TEST_F(CardTest, EnhanceInvalidatesTheDescriptionWithSparkleOnlyWhenItRises) {
     auto card = MakeCard("C", {AbilityRow("C", 0), AbilityRow("C", 1), AbilityRow("C", 2)});
     std::vector<bool> flags;
@@ -1445,17 +1479,26 @@ TEST_F(CardTest, KeptAutoPlayAnswersFollowEveryChangeOfTheCard) {
     EXPECT_FALSE(card->PassesUseChecks(&hand, &battle));
 }
 
+namespace {
+// A level's execute list, and whether its estimate reads the battle.
+struct EstimateCase {
+    const char* name;
+    std::string execute;
+    bool reads;
+};
+// Every field of an estimate, compared at once.
+auto EstimateFields(const CardEffectEstimate& e) {
+    return std::tie(e.RawDamagePerHit, e.HitCount, e.ShieldGain, e.ManaGain, e.BuffCode, e.BuffStacks, e.BuffTargetsEnemy,
+                    e.HealAmount, e.SelfDamage, e.DrawCount, e.DispelBuffCode, e.ReadsBattle);
+}
+}  // namespace
+
 // A card's kept estimate is what a fresh one says at every step: while the battle's mana and
 // hand move, after its target type is set and cleared with the battle's end, and after its level
 // changes. Only an estimate of fixed numbers is kept; one that counts any of the battle's state
 // says it read the battle, and so is read again at every ask.
 TEST_F(CardTest, AKeptEstimateIsTheFreshOneWhateverChanges) {
-    struct Case {
-        const char* name;
-        std::string execute;
-        bool reads;
-    };
-    const Case cases[] = {
+    const EstimateCase cases[] = {
         {"fixed numbers",
          R"([{"$type":"CardBhApplyDamage","damageValue":30,"damageCount":2},)"
          R"({"$type":"CardBhShield","count":{"count":4}},{"$type":"CardBhBuff","buff":"Weak","count":{"count":2}},)"
@@ -1469,7 +1512,7 @@ TEST_F(CardTest, AKeptEstimateIsTheFreshOneWhateverChanges) {
          R"([{"$type":"CardBhApplyDamage","damageValue":10},{"$type":"CardBhBuff","buff":"Weak","count":{"type":"CurrentMana"}}])",
          true},
     };
-    for (const Case& c : cases) {
+    for (const EstimateCase& c : cases) {
         auto level0 = AbilityRow("E", 0, 1, c.execute);
         level0.TargetType = tables::CardTargetType::Player;
         auto level1 = AbilityRow("E", 1, 1, R"([{"$type":"CardBhApplyDamage","damageValue":50}])");
@@ -1492,22 +1535,62 @@ TEST_F(CardTest, AKeptEstimateIsTheFreshOneWhateverChanges) {
             change();
             const CardEffectEstimate& kept = card->KeptAutoEstimate(&battle);
             const CardEffectEstimate fresh = card->GetAutoEstimate(&battle);
-            const auto fields = [](const CardEffectEstimate& e) {
-                return std::tie(e.RawDamagePerHit, e.HitCount, e.ShieldGain, e.ManaGain, e.BuffCode, e.BuffStacks,
-                                e.BuffTargetsEnemy, e.HealAmount, e.SelfDamage, e.DrawCount, e.DispelBuffCode,
-                                e.ReadsBattle);
-            };
-            EXPECT_EQ(fields(kept), fields(fresh)) << c.name << ", " << name;
+            EXPECT_EQ(EstimateFields(kept), EstimateFields(fresh)) << c.name << ", " << name;
             if (card->Enhance() == 0) {
                 EXPECT_EQ(kept.ReadsBattle, c.reads) << c.name << ", " << name;
             }
-            moved += fields(kept) != fields(before) ? 1 : 0;
+            moved += EstimateFields(kept) != EstimateFields(before) ? 1 : 0;
             before = kept;
         }
         // Each case's estimate did move on the way, so a stale one would have shown.
         EXPECT_GE(moved, 2) << c.name;
     }
     hands.handCards.clear();
+}
+
+// The instances of one card keep one estimate per level that read nothing of the battle, for
+// the cards of the level's own target type: each instance's kept estimate is its fresh one, the
+// estimate of such a level is the same object for all of them (also for an instance made after,
+// as the next battle's deck), and a card with a target type of its own or a level that reads the
+// battle keeps its own.
+TEST_F(CardTest, TheInstancesOfACardShareTheEstimateOfALevelThatReadsNoBattle) {
+    const EstimateCase cases[] = {
+        {"fixed numbers",
+         R"([{"$type":"CardBhApplyDamage","damageValue":30,"damageCount":2},)"
+         R"({"$type":"CardBhBuff","buff":"Weak","count":{"count":2}},{"$type":"CardBhShield","count":{"count":4}}])",
+         false},
+        {"shield of the mana", R"([{"$type":"CardBhShield","count":{"type":"CurrentMana"}}])", true},
+    };
+    for (const EstimateCase& c : cases) {
+        auto level0 = AbilityRow("E", 0, 1, c.execute);
+        level0.TargetType = tables::CardTargetType::Player;
+        auto base = MakeCard("E", {level0, AbilityRow("E", 1, 1, R"([{"$type":"CardBhApplyDamage","damageValue":50}])")});
+        hands.mana = 3;
+        auto first = base->Clone();
+        auto aimed = base->Clone();
+        aimed->SetTargetTypeOverride(tables::CardTargetType::OneTarget);
+        auto raised = base->Clone();
+        raised->SetEnhance(1);
+        const CardEffectEstimate* firstKept = &first->KeptAutoEstimate(&battle);
+        const CardEffectEstimate* aimedKept = &aimed->KeptAutoEstimate(&battle);
+        const CardEffectEstimate* raisedKept = &raised->KeptAutoEstimate(&battle);
+        auto later = base->Clone();
+        const CardEffectEstimate* laterKept = &later->KeptAutoEstimate(&battle);
+        for (const Card* card : {first.get(), aimed.get(), raised.get(), later.get()})
+            EXPECT_EQ(EstimateFields(card->KeptAutoEstimate(&battle)), EstimateFields(card->GetAutoEstimate(&battle))) << c.name;
+        EXPECT_EQ(firstKept == laterKept, !c.reads) << c.name;
+        EXPECT_NE(firstKept, aimedKept) << c.name;
+        EXPECT_NE(firstKept, raisedKept) << c.name;
+        // The card aimed at an enemy tells its buff on enemies from the level's on its own side.
+        EXPECT_EQ(aimedKept->BuffTargetsEnemy, !c.reads) << c.name;
+        EXPECT_FALSE(firstKept->BuffTargetsEnemy) << c.name;
+        // A level shared by its instances keeps its one estimate after a change of the mana.
+        hands.mana = 7;
+        EXPECT_EQ(EstimateFields(later->KeptAutoEstimate(&battle)), EstimateFields(later->GetAutoEstimate(&battle))) << c.name;
+        // The aimed card's own target type cleared: it takes the level's estimate too.
+        aimed->SetTargetTypeOverride(std::nullopt);
+        EXPECT_EQ(&aimed->KeptAutoEstimate(&battle) == firstKept, !c.reads) << c.name;
+    }
 }
 
 // An estimate filled again by another card is that card's fresh estimate: nothing of the earlier
@@ -1568,10 +1651,11 @@ TEST_F(CardTest, InstancesReadTheAbilityCellsOnceAndOwnCopiesOfTheirObjects) {
 
 // Cards of few and of many levels keep each level's objects apart, whichever level is read first.
 // An ability is used as it is by every instance only when none of its objects keeps state (the
-// card classes that say so, their gates and counts included); one object that does not (an
-// Extinction, a class that does not say so, among the behaviours, keywords or use conditions)
-// gives each instance copies of its own, as does a cell that does not read cleanly. A card's
-// levels are told apart: a shared level beside an own one stays shared.
+// card classes that say so, their gates and counts included, and an Extinction, whose card
+// remembers its play); one object that does not (a class that does not say so, among the
+// behaviours, keywords or use conditions) gives each instance copies of its own, as does a cell
+// that does not read cleanly. A card's levels are told apart: a shared level beside an own one
+// stays shared.
 TEST_F(CardTest, OnlyAnAbilityWhoseObjectsKeepNoStateIsSharedByItsInstances) {
     const std::string damage =
         R"({"$type":"CardBhApplyDamage","damageValue":60,"conditions":[{"$type":"BhCdTargetHasBuff","buff":"Mark"}]})";
@@ -1589,7 +1673,9 @@ TEST_F(CardTest, OnlyAnAbilityWhoseObjectsKeepNoStateIsSharedByItsInstances) {
          R"([{"$type":"CKeyVanguard"},{"$type":"CKeyRestrict"},{"$type":"CKeyVolatile"}])", "", true},
         {"nothing at all", "[]", "", "", true},
         {"an Extinction among the keywords", "[" + damage + "]", R"([{"$type":"CKeyVanguard"},{"$type":"CKeyExtinction"}])",
-         "", false},
+         "", true},
+        {"a keyword that does not say", "[" + damage + "]", R"([{"$type":"CKeyVanguard"},{"$type":"CKeyTestVeto"}])", "",
+         false},
         {"a behaviour that does not say", "[" + damage + "," + Rec("a") + "]", "", "", false},
         {"a use condition that does not say", "[" + damage + "]", "", R"([{"$type":"CUConTestFlag"}])", false},
         {"a cell that does not read cleanly", "[null," + damage + "]", "", "", false},
@@ -1638,6 +1724,59 @@ TEST_F(CardTest, AnExtinctionRemembersOnlyItsOwnInstancesPlay) {
     EXPECT_EQ(hands.vanished, (std::vector<IHandCard*>{&playedHand}));
     played->OnBattleEnd(&battle);
     EXPECT_TRUE(played->IsKeywordCemeteryCheck(&playedHand, &battle));
+}
+
+// The card remembers an Extinction's play for the keyword object that saw it: each level's
+// keyword apart (a level left and taken again still remembers), an added one apart from the
+// level's, forgotten at the battle's end whatever the level then (a card raised after its play
+// starts the next battle at the played level as unplayed), with the added keyword dropped, and
+// not copied with the card.
+TEST_F(CardTest, AnExtinctionsPlayIsRememberedForTheKeywordThatSawIt) {
+    auto level0 = AbilityRow("C", 0);
+    level0.Keywords = R"([{"$type":"CKeyExtinction"}])";
+    auto level1 = AbilityRow("C", 1);
+    level1.Keywords = R"([{"$type":"CKeyExtinction"}])";
+    auto base = MakeCard("C", {level0, level1, AbilityRow("C", 2)});
+    const CKeyExtinction extinction;
+    const auto add = [](Card& c) { c.AddKeyword(std::make_unique<CKeyExtinction>()); };
+    const auto remove = [&](Card& c) { c.RemoveKeyword(extinction); };
+    const auto level = [](int32_t value) { return [value](Card& c) { c.SetEnhance(value); }; };
+    struct Case {
+        const char* name;
+        std::vector<std::function<void(Card&)>> before;  // then the play
+        std::vector<std::function<void(Card&)>> after;
+        bool copyAsked;  // the check is asked of a copy of the card
+        bool passes;
+    };
+    const auto end = [this](Card& c) { c.OnBattleEnd(&battle); };
+    const Case cases[] = {
+        {"played", {}, {}, false, false},
+        {"played, then raised to another level's keyword", {}, {level(1)}, false, true},
+        {"played, raised and lowered again", {}, {level(1), level(0)}, false, false},
+        {"played at level 1, lowered", {level(1)}, {level(0)}, false, true},
+        {"played, the battle ended", {}, {end}, false, true},
+        {"played, the battle ended at another level, lowered", {}, {level(1), end, level(0)}, false, true},
+        {"played, its own removed and the removal lifted", {}, {remove, add}, false, false},
+        {"played with an added one", {level(2), add}, {}, false, false},
+        {"an added one played, dropped and added again", {level(2), add}, {remove, add}, false, true},
+        {"an added one played, the battle ended", {level(2), add}, {end}, false, true},
+        {"an added one played, the card copied", {level(2), add}, {}, true, true},
+        {"played, the card copied", {}, {}, true, true},
+    };
+    for (const auto& c : cases) {
+        auto card = base->Clone();
+        for (const auto& step : c.before) step(*card);
+        FakeHandCard hand(card.get());
+        card->OnKeywordExecute(&hand, &battle);
+        for (const auto& step : c.after) step(*card);
+        std::unique_ptr<Card> copy = c.copyAsked ? card->Clone() : nullptr;
+        Card& asked = copy ? *copy : *card;
+        FakeHandCard askedHand(&asked);
+        ASSERT_TRUE(asked.HasKeyword<CKeyExtinction>()) << c.name;
+        hands.vanished.clear();
+        EXPECT_EQ(asked.IsKeywordCemeteryCheck(&askedHand, &battle), c.passes) << c.name;
+        EXPECT_EQ(hands.vanished.size(), c.passes ? 0u : 1u) << c.name;
+    }
 }
 
 TEST_F(CardTest, EveryLevelHasItsOwnObjectsWhateverTheNumberOfLevels) {
