@@ -24,14 +24,15 @@ public:
     void EmitBattleTrigger(const domain::BattleTriggerEvent& event) override {
         // Every trigger reaches every creature's buffs, most of which hold none that hears it:
         // those are passed over here, without the call, by the mask each keeps. A trigger none of
-        // the listeners hears (most of them) ends at once; the walk is out of line, so that answer
-        // does not pay for its register saves.
+        // the listeners hears (most of them) ends at once, on one test: a stale reach holds every
+        // bit until the walk, out of line, gathers it again, so that answer neither pays for the
+        // walk's register saves nor asks whether the reach is stale.
         const uint64_t bit = HeardBit(event.Type);
-        if ((Reach() & bit) != 0) Deliver(event, bit);
+        if ((reach_ & bit) != 0) Deliver(event, bit);
     }
     [[nodiscard]] Subscription OnBattleTriggerObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent) override {
         if (!onEvent) return {};
-        reachStale_ = true;
+        MarkReachStale();
         return battle_.Add(BattleListener{std::move(onEvent)});
     }
     [[nodiscard]] Subscription OnBattleTriggerOfObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent,
@@ -42,16 +43,16 @@ public:
             const auto value = static_cast<uint32_t>(type);
             if (value < 32) bits |= uint32_t{1} << value;
         }
-        reachStale_ = true;
+        MarkReachStale();
         return battle_.Add(BattleListener{std::move(onEvent), bits});
     }
     [[nodiscard]] Subscription OnBattleTriggerWhileHeardObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent,
                                                             const uint64_t& heard) override {
         if (!onEvent) return {};
-        reachStale_ = true;
+        MarkReachStale();
         return battle_.Add(BattleListener{std::move(onEvent), kEveryType, &heard});
     }
-    void BattleTriggerMaskChanged() override { reachStale_ = true; }
+    void BattleTriggerMaskChanged() override { MarkReachStale(); }
     void EmitDynamicCountChanged(domain::CardBhCountType type) override { dynamicCount_.Emit(type); }
     [[nodiscard]] Subscription OnDynamicCountChangedObs(std::function<void(domain::CardBhCountType)> onChange) override {
         return dynamicCount_.Subscribe(std::move(onChange));
@@ -92,9 +93,14 @@ private:
         return value < 32 && ((types >> value) & 1u) != 0;
     }
     // The bits of every trigger some listener may hear (every bit for one that hears any type),
-    // gathered again after a listener joined or a mask changed. One that left leaves its bits
-    // behind until then: more triggers take the walk, none is passed over that a listener hears.
-    uint64_t Reach() { return reachStale_ ? Gather() : reach_; }
+    // gathered again by the first trigger that takes the walk after a listener joined or a mask
+    // changed; until then every bit, so that no trigger is passed over on a stale answer. One
+    // that left leaves its bits behind until then: more triggers take the walk, none is passed
+    // over that a listener hears.
+    void MarkReachStale() {
+        reachStale_ = true;
+        reach_ = ~uint64_t{0};
+    }
     [[gnu::noinline]] uint64_t Gather() {
         uint64_t reach = 0;
         battle_.ForEach([&](const BattleListener& listener) { reach |= listener.Heard ? *listener.Heard : listener.Types == kEveryType ? ~uint64_t{0} : listener.Types; });
@@ -103,6 +109,7 @@ private:
         return reach;
     }
     [[gnu::noinline]] void Deliver(const domain::BattleTriggerEvent& event, uint64_t bit) {
+        if (reachStale_ && (Gather() & bit) == 0) return;
         battle_.ForEach([&](const BattleListener& listener) {
             // A listener given its types is passed over the same way for any other.
             if (listener.Heard ? (*listener.Heard & bit) == 0 : listener.Types != kEveryType && !Hears(listener.Types, event.Type)) return;
