@@ -137,10 +137,51 @@ bool Holds(const CodeSet& codes, std::string_view code) {
     return it != codes.end() && *it == code;
 }
 
+// A candidate's route and hint mark, looked up once per offer (after the hints are resolved);
+// the draws ask for them many times.
+struct Facts {
+    const Card* Of = nullptr;
+    CardRoute Route = CardRoute::None;
+    bool Hint = false;
+};
+
+// The working lists of an offer. A run makes an offer after most battles: the lists' storage
+// stays on the thread for the next one, emptied, so an offer does not take it from the heap.
+struct OfferRoom {
+    CodeCounts RunDeckCounts;
+    CodeSet Hints;
+    std::vector<Facts> Known;
+    CardPool Filtered;
+    CardRewardPicker::RarityGroups Groups;
+    CardPool Candidates;
+    std::vector<const DeckRoute*> SlotRoutes;
+
+    void Empty() {
+        RunDeckCounts.clear();
+        Hints.clear();
+        Known.clear();
+        Filtered.clear();
+        Groups.Normal.clear();
+        Groups.Rare.clear();
+        Groups.Hero.clear();
+        Candidates.clear();
+        SlotRoutes.clear();
+    }
+};
+thread_local OfferRoom keptRoom;
+
 // Everything one offer draws against.
 class Offer {
 public:
-    explicit Offer(const CardRewardPicker::Request& r) : r_(r) {}
+    // The kept room is taken whole: an offer made while this one runs finds it empty.
+    explicit Offer(const CardRewardPicker::Request& r) : r_(r), room_(std::move(keptRoom)) { room_.Empty(); }
+    // The lists go back emptied: the cards they held are let go here, as they were before.
+    ~Offer() {
+        room_.Empty();
+        keptRoom = std::move(room_);
+    }
+    Offer(const Offer&) = delete;
+    Offer& operator=(const Offer&) = delete;
 
     CardRewardPicker::PickResult Run() {
         ResolveHints();
@@ -155,35 +196,27 @@ public:
         } else {
             mode_ = Mode::Filtered;
         }
-        CardPool pool = mode_ == Mode::Filtered ? FilterByActiveRoute() : CopyAllowed();
-        if (pool.empty()) pool = CopyAllowed();
-        return PickCore(std::move(pool));
+        if (mode_ == Mode::Filtered) FilterByActiveRoute(filtered_);
+        if (filtered_.empty()) CopyAllowed(filtered_);
+        return PickCore();
     }
 
 private:
     using Rarity = CardRewardPicker::Rarity;
     using Bucket = CardRewardPicker::RouteBucket;
 
-    CardPool CopyAllowed() const {
-        CardPool pool;
+    void CopyAllowed(CardPool& pool) const {
+        pool.clear();
         pool.reserve(r_.AllowedCards->size());
         for (const auto& card : *r_.AllowedCards) {
             if (card) pool.push_back(card);
         }
-        return pool;
     }
 
     static CardRoute DeckRouteOf(const DeckConfig& deck, const Card& card) {
         const DeckRoute* route = deck.GetRouteOf(&card);
         return route != nullptr ? route->Route() : CardRoute::None;
     }
-    // The candidates' routes and hint marks are looked up once per offer (after the hints are
-    // resolved); the draws ask for them many times.
-    struct Facts {
-        const Card* Of = nullptr;
-        CardRoute Route = CardRoute::None;
-        bool Hint = false;
-    };
     void CacheFacts() {
         facts_.reserve(r_.AllowedCards->size());
         for (const auto& card : *r_.AllowedCards) {
@@ -240,7 +273,8 @@ private:
             runDeckCounts_.resize(kept);
         }
         // Run deck entries whose code is a hint code (a code listed twice counts once).
-        CodeSet codes;
+        // Listed in the hint list's storage; read only while hasHints_ says they are the hints.
+        CodeSet& codes = hints_;
         if (r_.HintCardCodes != nullptr) {
             codes.assign(r_.HintCardCodes->begin(), r_.HintCardCodes->end());
             std::sort(codes.begin(), codes.end(), CodeBefore);
@@ -248,22 +282,19 @@ private:
         }
         int32_t owned = 0;
         for (const auto code : codes) owned += CountInRunDeck(code);
-        if (!codes.empty() && owned < CardRewardPicker::HintDisableOwnedCount) {
-            hints_ = std::move(codes);
-            hasHints_ = true;
-        }
+        hasHints_ = !codes.empty() && owned < CardRewardPicker::HintDisableOwnedCount;
         guaranteePool_ = owned == 0 ? r_.HintGuaranteePool : nullptr;
         hintWeight_ = r_.Config->HintCardWeight();
     }
 
-    CardPool FilterByActiveRoute() const {
-        CardPool pool;
+    void FilterByActiveRoute(CardPool& pool) const {
+        pool.clear();
         pool.reserve(r_.AllowedCards->size());
         if (active_ == nullptr) {
             for (const auto& card : *r_.AllowedCards) {
                 if (card && (!r_.ExcludeCommon || RouteOf(*card) != CardRoute::None)) pool.push_back(card);
             }
-            return pool;
+            return;
         }
         CardPool routeless;
         for (const auto& card : *r_.AllowedCards) {
@@ -276,15 +307,14 @@ private:
                 else pool.push_back(card);
             }
         }
-        if (r_.ExcludeCommon && pool.empty()) return routeless;
-        return pool;
+        if (r_.ExcludeCommon && pool.empty()) pool.swap(routeless);
     }
 
-    CardRewardPicker::PickResult PickCore(CardPool pool) {
-        KeepOnly(pool, [&](const Card& card) { return PassesLimit(card); });
-        if (r_.ExcludeNormal) KeepOnly(pool, [](const Card& card) { return card.CardCategory() != CardCategory::Normal; });
-        if (r_.EnforceGradeGate) ApplyGradeGate(pool);
-        filtered_ = std::move(pool);
+    // Narrows the offer's pool (filtered_) and draws the slots from it.
+    CardRewardPicker::PickResult PickCore() {
+        KeepOnly(filtered_, [&](const Card& card) { return PassesLimit(card); });
+        if (r_.ExcludeNormal) KeepOnly(filtered_, [](const Card& card) { return card.CardCategory() != CardCategory::Normal; });
+        if (r_.EnforceGradeGate) ApplyGradeGate(filtered_);
 
         std::array<size_t, 3> sizes{};
         for (const auto& card : filtered_) ++sizes[static_cast<size_t>(CardRewardPicker::RarityOf(card->CardCategory()))];
@@ -545,18 +575,19 @@ private:
     }
 
     const CardRewardPicker::Request& r_;
+    OfferRoom room_;
     Mode mode_ = Mode::Filtered;
     const DeckRoute* active_ = nullptr;
-    CodeSet hints_;  // views into the request's hint codes
-    CodeCounts runDeckCounts_;  // views into the run deck's cards
+    CodeSet& hints_ = room_.Hints;  // views into the request's hint codes
+    CodeCounts& runDeckCounts_ = room_.RunDeckCounts;  // views into the run deck's cards
     bool hasHints_ = false;
     const CardPool* guaranteePool_ = nullptr;
     float hintWeight_ = 1.0f;
-    CardPool filtered_;
-    CardRewardPicker::RarityGroups groups_;
-    std::vector<const DeckRoute*> slotRoutes_;
-    std::vector<Facts> facts_;  // sorted by card
-    CardPool candidates_;
+    CardPool& filtered_ = room_.Filtered;
+    CardRewardPicker::RarityGroups& groups_ = room_.Groups;
+    std::vector<const DeckRoute*>& slotRoutes_ = room_.SlotRoutes;
+    std::vector<Facts>& facts_ = room_.Known;  // sorted by card
+    CardPool& candidates_ = room_.Candidates;
 };
 
 }  // namespace

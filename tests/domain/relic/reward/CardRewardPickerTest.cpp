@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "domain/relic/DeckRouteResolver.h"
 #include "tests/domain/relic/reward/RewardFixture.h"
@@ -541,6 +543,62 @@ TEST(CardRewardPicker, HintCodesMatchByTheWholeCodeAndAListedTwiceCodeCountsOnce
         } else {
             EXPECT_GT(offered, 0) << c.codes.size() << " codes, " << c.owned << " owned";
             EXPECT_LT(offered, kOffers / 2) << c.codes.size() << " codes, " << c.owned << " owned";
+        }
+    }
+}
+
+// A thread keeps an offer's working lists for its next offer: whatever the offers before it
+// held (hints on or off, owned copies, routes), an offer draws as the first one of a new thread.
+TEST(CardRewardPicker, AnOfferAfterOthersOnTheThreadDrawsAsTheFirstOfANewThread) {
+    const auto limited = MakeCard({"Limited", CardCategory::Normal, CardRoute::None, 1});
+    const auto hint = MakeCard({"Hint"});
+    const CardPool pool{MakeCard({"P1", CardCategory::Normal, CardRoute::Power}),
+                        MakeCard({"D1", CardCategory::Rare, CardRoute::Dagger}),
+                        MakeCard({"C1"}),
+                        MakeCard({"C2", CardCategory::Hero}),
+                        limited,
+                        hint};
+    const DeckConfig deck = MakeDeck(pool);
+    const CardOdds odds = DefaultOdds(0.3f, 0.1f);
+    const CampaignPityState pity;
+    const std::vector<std::string> hints{"Hint", "C1"};
+    struct Case {
+        const char* name;
+        CardPool runDeck;
+        bool withHints;
+        bool excludeCommon;
+    };
+    const Case cases[] = {
+        {"hints on, routes per slot", Copies(hint, 1), true, true},
+        {"limited card owned twice", Copies(limited, 2), false, false},
+        {"empty run deck", {}, false, false},
+        {"hints owned twice: off", Copies(hint, 2), true, false},
+        {"hints, empty run deck", {}, true, true},
+    };
+    auto offer = [&](const Case& c, int seed) {
+        DungeonRandom random(seed);
+        auto request = BaseRequest(deck, c.runDeck, pool, pity, odds, random);
+        request.SlotCount = 3;
+        request.ExcludeCommon = c.excludeCommon;
+        if (c.withHints) request.HintCardCodes = &hints;
+        std::vector<std::string> codes;
+        for (const auto& card : CardRewardPicker::Pick(request).Cards) codes.push_back(card ? std::string(card->CodeName().view()) : "-");
+        return codes;
+    };
+    constexpr int kSeeds = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<std::string>> fresh;
+        for (int seed = 0; seed < kSeeds; ++seed) {
+            // Each reference offer is a new thread's first.
+            std::thread([&] { fresh.push_back(offer(c, seed)); }).join();
+        }
+        for (int seed = 0; seed < kSeeds; ++seed) {
+            // Every other case runs first on this thread, leaving its lists behind.
+            for (const Case& other : cases) {
+                if (&other != &c) offer(other, seed + 1);
+            }
+            EXPECT_EQ(offer(c, seed), fresh[static_cast<size_t>(seed)]) << "seed " << seed;
         }
     }
 }
