@@ -202,25 +202,19 @@ platform::async::Task<void> AutoPlayController::WaitForHandSettled(platform::asy
     }
 }
 
-void AutoPlayController::ResolveTargets(const CardPlan& plan, const domain::Card& card,
-                                        std::vector<Creature*>& out) const {
-    out.clear();
-    const auto& enemies = _capture.Enemies();
-    const auto& allies = _capture.Allies();
+std::span<Creature* const> AutoPlayController::ResolveTargets(const CardPlan& plan, const domain::Card& card) const {
+    const std::span<Creature* const> enemies = _capture.Enemies();
+    const std::span<Creature* const> allies = _capture.Allies();
     const auto valid = [](int32_t i, size_t n) { return i >= 0 && static_cast<size_t>(i) < n; };
     switch (card.TargetType()) {
         case CardTargetType::OneAlly:
-            if (valid(plan.TargetIndex, allies.size())) out.push_back(allies[static_cast<size_t>(plan.TargetIndex)]);
-            return;
+            if (valid(plan.TargetIndex, allies.size())) return allies.subspan(static_cast<size_t>(plan.TargetIndex), 1);
+            return {};
         case CardTargetType::OneTarget:
-            if (valid(plan.TargetIndex, enemies.size())) {
-                out.push_back(enemies[static_cast<size_t>(plan.TargetIndex)]);
-            } else if (!enemies.empty()) {
-                out.push_back(enemies.front());
-            }
-            return;
-        case CardTargetType::AllTarget: out.assign(enemies.begin(), enemies.end()); return;
-        default: return;
+            if (valid(plan.TargetIndex, enemies.size())) return enemies.subspan(static_cast<size_t>(plan.TargetIndex), 1);
+            return enemies.first(enemies.empty() ? 0 : 1);
+        case CardTargetType::AllTarget: return enemies;
+        default: return {};
     }
 }
 
@@ -276,10 +270,6 @@ void AutoPlayController::ClearPresent() {
 
 platform::async::Task<void> AutoPlayController::RunAsync(platform::async::CancellationToken t) {
     IAutoPlayStage& stage = _ports.Stage ? *_ports.Stage : _headlessStage;
-    // Each play's, in the driver's storage, kept from turn to turn and battle to battle. One run
-    // uses it at a time: another starts only once this one has been stopped, and a stopped run
-    // leaves at its next resumption without reading it again.
-    std::vector<Creature*>& targets = _targets;
     while (true) {
         // Read once for the checks up to the first wait: nothing they ask changes the switch, the
         // turn, the tutorial or the battle's handler.
@@ -355,7 +345,10 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
         if (handCard == nullptr || handCard->GetCard() == nullptr) continue;
         domain::Card* card = handCard->GetCard();
 
-        ResolveTargets(plan, *card, targets);
+        // Read in place in the capture's lists, which only the next capture rewrites. One run
+        // captures at a time: another starts only once this one has been stopped, and a stopped
+        // run leaves at its next resumption without reading its targets again.
+        const std::span<Creature* const> targets = ResolveTargets(plan, *card);
         _presented = handCard;
         stage.Present(*handCard, _timings.PresentOffsetRatio, _timings.PresentMoveSeconds);
 

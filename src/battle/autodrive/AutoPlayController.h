@@ -131,8 +131,9 @@ private:
     static bool AllyInputOpen(const GameBattleHandler* battle);
     static bool InAllyActorPhase(const GameBattleHandler* battle);
     void EndTurn();
-    // The plan's targets into out (emptied first).
-    void ResolveTargets(const CardPlan& plan, const domain::Card& card, std::vector<domain::Creature*>& out) const;
+    // The plan's targets: a part of the capture's enemy or ally list (none for a card of no
+    // chosen target), valid until the next capture.
+    std::span<domain::Creature* const> ResolveTargets(const CardPlan& plan, const domain::Card& card) const;
     domain::Creature* HesitateTarget(const CardPlan& plan, const domain::Card& card) const;
     domain::Creature* ArrowTargetOf(const domain::Card& card, std::span<domain::Creature* const> targets) const;
     void ShowIntent(HandCard& handCard, std::span<domain::Creature* const> targets);
@@ -146,7 +147,6 @@ private:
     EngineAutoPlayRandom _random;
     AutoPlayCapture _capture;
     AutoPlayScratch _planScratch;
-    std::vector<domain::Creature*> _targets;  // the running play's targets (see RunAsync)
     bool _enabled = false;
     std::set<const domain::Card*> _unplayable;
     std::optional<platform::async::CancellationTokenSource> _cts;  // the running turn's; held in place

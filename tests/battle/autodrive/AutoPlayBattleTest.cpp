@@ -335,6 +335,62 @@ TEST_F(AutoPlayBattleTest, AKeptCaptureAnswersAsANewOneAtEveryPlay) {
     onStart = nullptr;
 }
 
+// Every play hands the table the targets its plan names, read of the capture's lists: an
+// all-target card every enemy standing when it was presented, in the field's order, a
+// one-target card exactly one of them (over the battles, not always the first), any other card
+// none. The play's event comes after its hits: the standing enemies are read at its presentation.
+TEST_F(AutoPlayBattleTest, EachPlayGoesToTheTargetsItsPlanNames) {
+    struct StandingStage final : IAutoPlayStage {
+        run::HeadlessBattleContext* battle = nullptr;
+        std::vector<domain::Creature*> standing;
+        void Present(HandCard&, float, float) override {
+            standing.clear();
+            for (domain::Creature* enemy : battle->AliveEnemies()) {
+                if (enemy != nullptr && enemy->IsAlive()) standing.push_back(enemy);
+            }
+        }
+    } presenting;
+    stage = &presenting;
+    std::vector<Subscription> watching;
+    int32_t allPlays = 0, singlePlays = 0, laterEnemyPlays = 0;
+    onStart = [&](run::HeadlessBattleContext& context) {
+        presenting.battle = &context;
+        watching.push_back(context.CardTable().ExecuteHandler().OnHandsExecute().Subscribe(
+            [&](domain::Card* card, std::span<domain::Creature* const> targets) {
+                ASSERT_NE(card, nullptr);
+                const std::vector<domain::Creature*>& standing = presenting.standing;
+                const std::vector<domain::Creature*> got(targets.begin(), targets.end());
+                SCOPED_TRACE(std::string(card->CodeName()));
+                switch (card->TargetType()) {
+                    case tables::CardTargetType::AllTarget:
+                        ++allPlays;
+                        EXPECT_EQ(got, standing);
+                        break;
+                    case tables::CardTargetType::OneTarget: {
+                        ++singlePlays;
+                        ASSERT_EQ(got.size(), 1u);
+                        const auto at = std::find(standing.begin(), standing.end(), got.front());
+                        ASSERT_NE(at, standing.end());
+                        if (at != standing.begin()) ++laterEnemyPlays;
+                        break;
+                    }
+                    default: EXPECT_TRUE(got.empty()); break;
+                }
+            }));
+    };
+    for (int32_t seed : {1, 2, 3, 4}) {
+        SCOPED_TRACE(seed);
+        const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, seed);
+        EXPECT_EQ(r.hang, "");
+        watching.clear();
+    }
+    EXPECT_GT(allPlays, 0);
+    EXPECT_GT(singlePlays, 0);
+    EXPECT_GT(laterEnemyPlays, 0);
+    stage = nullptr;
+    onStart = nullptr;
+}
+
 // At every frame of a battle, in the hero's turns and outside them, the capture offers exactly
 // the cards that pass the per-card checks, its own "can the caster act" asked once for the whole
 // hand included: none when the table refuses interaction, the usable ones when it allows it.
