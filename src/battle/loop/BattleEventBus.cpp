@@ -1,5 +1,6 @@
 #include "battle/loop/BattleEventBus.h"
 
+#include <algorithm>
 #include <bit>
 #include <exception>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "battle/table/KeptBattleLists.h"
 #include "platform/base/Log.h"
+#include "platform/base/PerThread.h"
 
 namespace cb::battle {
 
@@ -31,24 +33,45 @@ size_t BattleEventBus::RouteOf(BattleEvent event) {
     return BattleEventSet::PlaceOf(event);  // any other value takes the last route
 }
 
+// The routes laid out last on this thread and what they were laid out from: one handler's word
+// per handler (its events, with kPresent for a handler that is there). Every battle builds its
+// bus over the same handlers, so most buses copy these instead of laying them out anew.
+struct BattleEventBus::LaidRoutes {
+    static constexpr uint32_t kPresent = 1u << 31;
+    static_assert(BattleEventSet::kKnown < 31, "an event's bit never meets the presence bit");
+    std::vector<uint32_t> From;
+    std::vector<uint32_t> Calls;
+    std::array<Route, kRoutes> Routes{};
+};
+
 BattleEventBus::BattleEventBus(std::vector<IBattleEventHandler*> handlers) : _handlers(std::move(handlers)) {
     // One list for every route, sized for the most and cut to what the routes use: a bus is built
     // per battle, so its routes cost one allocation. Each handler is asked for its events once;
     // the answers wait at the list's end, past room for every route's entries. The routes are
     // laid out by counting: each handler's events are walked twice (to size the routes, then to
     // place its index), so the cost follows the entries, not handlers times routes, and within a
-    // route the indices stay in list order.
+    // route the indices stay in list order. The layout follows from the answers alone, so answers
+    // equal to the last layout's on this thread take its routes as they are.
+    constexpr uint32_t present = LaidRoutes::kPresent;
     const size_t count = _handlers.size();
     KeptBattleLists<uint32_t>::Lend(_calls, count * (kRoutes + 1));
     _calls.resize(count * (kRoutes + 1));
     uint32_t* calls = _calls.data();
     uint32_t* const events = calls + count * kRoutes;
+    for (size_t i = 0; i < count; ++i)
+        events[i] = _handlers[i] ? BattleEventSet::FromBits(_handlers[i]->HandledEvents().Bits()).Bits() | present : 0;
+    LaidRoutes* last = cb::detail::PerThread<LaidRoutes>::Get();
+    if (last && last->From.size() == count && std::equal(events, events + count, last->From.begin())) {
+        std::copy(last->Calls.begin(), last->Calls.end(), calls);
+        _routes = last->Routes;
+        _calls.resize(last->Calls.size());
+        return;
+    }
     constexpr size_t other = kRoutes - 1;  // any value outside the known ranges reaches every handler
     std::array<uint32_t, kRoutes> next{};  // first each route's size, then where its next entry goes
     for (size_t i = 0; i < count; ++i) {
-        events[i] = _handlers[i] ? BattleEventSet::FromBits(_handlers[i]->HandledEvents().Bits()).Bits() : 0;
-        for (uint32_t bits = events[i]; bits != 0; bits &= bits - 1) ++next[static_cast<size_t>(std::countr_zero(bits))];
-        if (_handlers[i]) ++next[other];
+        for (uint32_t bits = events[i] & ~present; bits != 0; bits &= bits - 1) ++next[static_cast<size_t>(std::countr_zero(bits))];
+        if (events[i] & present) ++next[other];
     }
     uint32_t used = 0;
     for (size_t route = 0; route < kRoutes; ++route) {
@@ -57,14 +80,19 @@ BattleEventBus::BattleEventBus(std::vector<IBattleEventHandler*> handlers) : _ha
         next[route] = _routes[route].Begin;
     }
     for (size_t i = 0; i < count; ++i) {
-        for (uint32_t bits = events[i]; bits != 0; bits &= bits - 1)
+        for (uint32_t bits = events[i] & ~present; bits != 0; bits &= bits - 1)
             calls[next[static_cast<size_t>(std::countr_zero(bits))]++] = static_cast<uint32_t>(i);
-        if (_handlers[i]) calls[next[other]++] = static_cast<uint32_t>(i);
+        if (events[i] & present) calls[next[other]++] = static_cast<uint32_t>(i);
     }
     for (size_t route = 0; route < kRoutes; ++route) {
         Route& into = _routes[route];
         into.End = next[route];
         into.CheckAtEnd = into.Begin == into.End ? count != 0 : calls[into.End - 1] + 1 < count;
+    }
+    if (last) {
+        last->From.assign(events, events + count);
+        last->Calls.assign(calls, calls + used);
+        last->Routes = _routes;
     }
     _calls.resize(used);
 }

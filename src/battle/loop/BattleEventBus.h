@@ -55,6 +55,7 @@ private:
     };
     static constexpr size_t kRoutes = 22;  // 12 phase events, 9 reactive ones, any other value
     static size_t RouteOf(BattleEvent event);
+    struct LaidRoutes;
 
     std::vector<IBattleEventHandler*> _handlers;  // fixed for the bus's life
     std::vector<uint32_t> _calls;  // every route's handler indices, one route after another

@@ -392,6 +392,56 @@ TEST_F(BusTest, ANextBusTakesTheListsAnEarlierBusKeptAndRoutesOnlyItsOwnHandlers
     EXPECT_EQ(secondCalls, (std::vector<std::string>{"second TurnStart", "second BattleEnd", "first BattleEnd"}));
 }
 
+// Buses built one after another on one thread route by their own handlers' answers alone: the
+// same number of handlers with one answer changed, a missing slot where a handler declining
+// every known event stood (that one is still called for an unknown value, a missing one never),
+// and a set seen before after another one.
+TEST_F(BusTest, EachBusOfASequenceRoutesByItsOwnAnswers) {
+    StepHandler none{"none", calls};
+    none.declined.assign(std::begin(kKnownEvents), std::end(kKnownEvents));
+    const auto unknown = static_cast<BattleEvent>(50);
+    struct Case {
+        const char* name;
+        std::vector<BattleEvent> secondDeclines;
+        bool secondMissing;
+        bool secondDeclinesAll;
+        std::vector<std::string> called;  // for TurnStart, then BattleEnd, then the unknown value
+    };
+    const Case cases[] = {
+        {"all", {}, false, false,
+         {"first TurnStart", "second TurnStart", "third TurnStart", "first BattleEnd", "second BattleEnd", "third BattleEnd", "first ",
+          "second ", "third "}},
+        {"second declines TurnStart", {BattleEvent::TurnStart}, false, false,
+         {"first TurnStart", "third TurnStart", "first BattleEnd", "second BattleEnd", "third BattleEnd", "first ", "second ", "third "}},
+        {"all again", {}, false, false,
+         {"first TurnStart", "second TurnStart", "third TurnStart", "first BattleEnd", "second BattleEnd", "third BattleEnd", "first ",
+          "second ", "third "}},
+        {"second missing", {}, true, false, {"first TurnStart", "third TurnStart", "first BattleEnd", "third BattleEnd", "first ", "third "}},
+        {"second declines every known event", {}, false, true,
+         {"first TurnStart", "third TurnStart", "first BattleEnd", "third BattleEnd", "first ", "none ", "third "}},
+        {"second missing again", {}, true, false, {"first TurnStart", "third TurnStart", "first BattleEnd", "third BattleEnd", "first ", "third "}},
+        {"second declines BattleEnd", {BattleEvent::BattleEnd}, false, false,
+         {"first TurnStart", "second TurnStart", "third TurnStart", "first BattleEnd", "third BattleEnd", "first ", "second ", "third "}},
+    };
+    std::vector<std::vector<std::string>> seen;
+    std::thread([&] {
+        for (const Case& c : cases) {
+            second.declined = c.secondDeclines;
+            IBattleEventHandler* middle = c.secondMissing ? nullptr : c.secondDeclinesAll ? static_cast<IBattleEventHandler*>(&none) : &second;
+            BattleEventBus bus({&first, middle, &third});
+            calls.clear();
+            for (BattleEvent event : {BattleEvent::TurnStart, BattleEvent::BattleEnd, unknown})
+                EXPECT_TRUE(bus.Fire(event, BattleEventCtx::None(), {}).IsCompletedSuccessfully());
+            seen.push_back(calls);
+        }
+    }).join();
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(seen[i], cases[i].called);
+    }
+}
+
 TEST_F(BusTest, AnEmptyBusCompletesAtOnce) {
     BattleEventBus bus;
     EXPECT_TRUE(bus.Fire(BattleEvent::BattleEnd, BattleEventCtx::None(), {}).IsCompleted());
