@@ -89,7 +89,7 @@ public:
                     std::unique_ptr<PooledJob> job) {
         while (true) {
             {
-                Task<void> task = Start(*job, token);
+                Task<void> task = Start(job->Function, token);
                 if (!task.IsCompleted()) {
                     (void)ContinueAsync(queue, drainId, token, std::move(job), std::move(task));
                     return;
@@ -99,19 +99,40 @@ public:
                 if (end == JobEnd::Cancelled) return Finish(*queue, drainId, token);
             }
             // The finished job's task is gone before the next job starts or the drain ends.
-            if (token.IsCancellationRequested() || queue->Jobs.Count() == 0) return Finish(*queue, drainId, token);
+            if (!Continues(*queue, token)) return Finish(*queue, drainId, token);
             job = queue->PopJob();
         }
     }
 
+    // Runs a detached job where its pusher made it (its task keeps nothing of it, so a task that
+    // waits needs no slot to outlive the call), then the queued ones.
+    static void RunDetached(const std::shared_ptr<Queue>& queue, uint64_t drainId, const CancellationToken& token,
+                            domain::IBattleQueue::Job& job) {
+        {
+            Task<void> task = Start(job, token);
+            if (!task.IsCompleted()) {
+                (void)ContinueAsync(queue, drainId, token, nullptr, std::move(task));
+                return;
+            }
+            if (Settle(task) == JobEnd::Cancelled) return Finish(*queue, drainId, token);
+        }
+        if (!Continues(*queue, token)) return Finish(*queue, drainId, token);
+        Run(queue, drainId, token, queue->PopJob());
+    }
+
 private:
     // A job that throws instead of giving a task counts as a task failed with that error.
-    static Task<void> Start(PooledJob& job, const CancellationToken& token) {
+    static Task<void> Start(domain::IBattleQueue::Job& job, const CancellationToken& token) {
         try {
-            return job.Function(token);
+            return job(token);
         } catch (...) {
             return Task<void>::FromException(std::current_exception());
         }
+    }
+
+    // Whether the drain goes on to the next queued job.
+    static bool Continues(Queue& queue, const CancellationToken& token) {
+        return !token.IsCancellationRequested() && queue.Jobs.Count() != 0;
     }
 
     static Task<void> ContinueAsync(std::shared_ptr<Queue> queue, uint64_t drainId, CancellationToken token,
@@ -122,7 +143,7 @@ private:
         } catch (...) {
             failure = std::current_exception();
         }
-        queue->Recycle(std::move(job));
+        if (job) queue->Recycle(std::move(job));  // a detached job has no slot
         if (failure) {
             if (platform::async::IsCancellation(failure)) {
                 Finish(*queue, drainId, token);
@@ -191,6 +212,18 @@ void GameBattleHandler::PushExecute(Job job) {
     } else {
         DrainRunner::Pump(queue_, drainId, token);
     }
+}
+
+void GameBattleHandler::PushDetached(Job job) {
+    if (!job) return;
+    Queue& queue = *queue_;
+    // Only an idle queue runs the job where it stands; anywhere else it waits its turn in a slot.
+    if (queue.IsExecute || queue.Jobs.Count() != 0 || queue.BattleCts.IsCancellationRequested()) return PushExecute(std::move(job));
+    queue.IsExecute = true;
+    const uint64_t drainId = ++queue.LastDrain;
+    queue.CurrentDrain = drainId;
+    const CancellationToken token = queue.BattleCts.Token();
+    DrainRunner::RunDetached(queue_, drainId, token, job);
 }
 
 int32_t GameBattleHandler::JobCount() const { return queue_->Jobs.Count(); }
