@@ -51,6 +51,11 @@ struct GameBattleHandler::Queue {
     GameBattleHandler* Owner = nullptr;  // null once the facade is gone
     core::JobSerializer Jobs;
     platform::async::CancellationTokenSource BattleCts;
+    // BattleCts's token, lent to the drains that run inside a push instead of a copy for each;
+    // a Clear leaves it to the drains still on the stack, which go on seeing it cancelled.
+    CancellationToken Token;
+    bool TokenCurrent = false;  // Token is the token of BattleCts
+    int32_t DrainsOnStack = 0;  // drains running inside a push that read Token
     bool IsExecute = false;
     uint64_t CurrentDrain = 0;  // 0: no drain is the current one
     uint64_t LastDrain = 0;
@@ -77,6 +82,28 @@ struct GameBattleHandler::Queue {
 class DrainRunner {
 public:
     using Queue = GameBattleHandler::Queue;
+
+    // Starts a drain, as the current one, with the battle token of now. The drain reads the queue's
+    // token where it stands; only a drain started while one from before a Clear is still on the
+    // stack (reading the old token) takes a copy of its own.
+    template <class Drain>
+    static void StartDrain(Queue& queue, Drain&& drain) {
+        queue.IsExecute = true;
+        const uint64_t drainId = ++queue.LastDrain;
+        queue.CurrentDrain = drainId;
+        if (!queue.TokenCurrent && queue.DrainsOnStack == 0) {
+            queue.Token = queue.BattleCts.Token();
+            queue.TokenCurrent = true;
+        }
+        if (!queue.TokenCurrent) {
+            const CancellationToken own = queue.BattleCts.Token();
+            drain(drainId, own);
+            return;
+        }
+        ++queue.DrainsOnStack;
+        drain(drainId, queue.Token);
+        --queue.DrainsOnStack;
+    }
 
     // Runs the queued jobs from the front.
     static void Pump(const std::shared_ptr<Queue>& queue, uint64_t drainId, const CancellationToken& token) {
@@ -203,15 +230,13 @@ void GameBattleHandler::PushExecute(Job job) {
         queue.Jobs.Push(std::move(pooled));
         if (queue.IsExecute) return;
     }
-    queue.IsExecute = true;
-    const uint64_t drainId = ++queue.LastDrain;
-    queue.CurrentDrain = drainId;
-    const CancellationToken token = queue.BattleCts.Token();
-    if (runsAtOnce) {
-        DrainRunner::Run(queue_, drainId, token, std::move(pooled));
-    } else {
-        DrainRunner::Pump(queue_, drainId, token);
-    }
+    DrainRunner::StartDrain(queue, [&](uint64_t drainId, const CancellationToken& token) {
+        if (runsAtOnce) {
+            DrainRunner::Run(queue_, drainId, token, std::move(pooled));
+        } else {
+            DrainRunner::Pump(queue_, drainId, token);
+        }
+    });
 }
 
 void GameBattleHandler::PushDetached(Job job) {
@@ -219,11 +244,7 @@ void GameBattleHandler::PushDetached(Job job) {
     Queue& queue = *queue_;
     // Only an idle queue runs the job where it stands; anywhere else it waits its turn in a slot.
     if (queue.IsExecute || queue.Jobs.Count() != 0 || queue.BattleCts.IsCancellationRequested()) return PushExecute(std::move(job));
-    queue.IsExecute = true;
-    const uint64_t drainId = ++queue.LastDrain;
-    queue.CurrentDrain = drainId;
-    const CancellationToken token = queue.BattleCts.Token();
-    DrainRunner::RunDetached(queue_, drainId, token, job);
+    DrainRunner::StartDrain(queue, [&](uint64_t drainId, const CancellationToken& token) { DrainRunner::RunDetached(queue_, drainId, token, job); });
 }
 
 int32_t GameBattleHandler::JobCount() const { return queue_->Jobs.Count(); }
@@ -343,6 +364,8 @@ void GameBattleHandler::Clear() {
     loop_.reset();
     queue_->BattleCts.Cancel();
     queue_->BattleCts = platform::async::CancellationTokenSource();
+    queue_->TokenCurrent = false;
+    if (queue_->DrainsOnStack == 0) queue_->Token = CancellationToken();
     queue_->Jobs.Clear();
     if (queue_->Pool.size() > kPoolKeptAcrossClear) queue_->Pool.resize(kPoolKeptAcrossClear);
 }

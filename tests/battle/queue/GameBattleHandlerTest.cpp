@@ -331,6 +331,54 @@ TEST(GameBattleHandler, AWaitingDetachedJobEndsItsDrainAsAQueuedJobWould) {
     EXPECT_FALSE(handler.IsExecuting());
 }
 
+// A job that clears the queue inside its call and pushes again starts the next battle's drain
+// while its own is still running: each drain's jobs keep the token of their own battle, the old
+// one seen cancelled from the Clear on, the new one live, and the old drain runs nothing more.
+TEST(GameBattleHandler, AClearInsideARunningJobLeavesEachDrainItsOwnBattleToken) {
+    for (const bool detached : {false, true}) {
+        SCOPED_TRACE(detached ? "detached" : "queued");
+        GameBattleHandler handler;
+        Journal journal;
+        CompletionSource<void> gate;
+        CancellationToken before, fresh, later;
+        bool cancelledAfterClear = false;
+        domain::IBattleQueue::Job job = [&](const CancellationToken& ct) -> Task<void> {
+            before = ct;
+            handler.PushExecute(Recorded(journal, "dropped"));
+            handler.Clear();
+            cancelledAfterClear = ct.IsCancellationRequested();
+            handler.PushExecute([&](const CancellationToken& inner) -> Task<void> {
+                fresh = inner;
+                journal.push_back("new");
+                return Task<void>::CompletedTask();
+            });
+            handler.PushExecute(Recorded(journal, "new waits", &gate));
+            return Task<void>::CompletedTask();
+        };
+        if (detached) {
+            handler.PushDetached(std::move(job));
+        } else {
+            handler.PushExecute(std::move(job));
+        }
+        EXPECT_TRUE(cancelledAfterClear);
+        EXPECT_TRUE(before.IsCancellationRequested());
+        EXPECT_FALSE(fresh.IsCancellationRequested());
+        EXPECT_FALSE(fresh == before);
+        EXPECT_EQ(journal, (Journal{"new", "new waits+"}));
+        EXPECT_TRUE(handler.IsExecuting());
+        gate.TrySetResult();
+        EXPECT_FALSE(handler.IsExecuting());
+        // The next drain, with nothing of the old battle left on the stack, has the new token.
+        handler.PushDetached([&](const CancellationToken& ct) {
+            later = ct;
+            return Task<void>::CompletedTask();
+        });
+        EXPECT_TRUE(later == fresh);
+        EXPECT_FALSE(later.IsCancellationRequested());
+        EXPECT_EQ(journal, (Journal{"new", "new waits+", "new waits-"}));
+    }
+}
+
 TEST(GameBattleHandler, FlushIfEmptyRaisesOnlyWhenNothingRunsOrWaits) {
     GameBattleHandler handler;
     Journal journal;
