@@ -51,6 +51,11 @@ struct GameBattleHandler::Queue {
     GameBattleHandler* Owner = nullptr;  // null once the facade is gone
     core::JobSerializer Jobs;
     platform::async::CancellationTokenSource BattleCts;
+    // BattleCts's token, lent to the drains that run inside a push instead of a copy for each;
+    // a Clear leaves it to the drains still on the stack, which go on seeing it cancelled.
+    CancellationToken Token;
+    bool TokenCurrent = false;  // Token is the token of BattleCts
+    int32_t DrainsOnStack = 0;  // drains running inside a push that read Token
     bool IsExecute = false;
     uint64_t CurrentDrain = 0;  // 0: no drain is the current one
     uint64_t LastDrain = 0;
@@ -78,6 +83,28 @@ class DrainRunner {
 public:
     using Queue = GameBattleHandler::Queue;
 
+    // Starts a drain, as the current one, with the battle token of now. The drain reads the queue's
+    // token where it stands; only a drain started while one from before a Clear is still on the
+    // stack (reading the old token) takes a copy of its own.
+    template <class Drain>
+    static void StartDrain(Queue& queue, Drain&& drain) {
+        queue.IsExecute = true;
+        const uint64_t drainId = ++queue.LastDrain;
+        queue.CurrentDrain = drainId;
+        if (!queue.TokenCurrent && queue.DrainsOnStack == 0) {
+            queue.Token = queue.BattleCts.Token();
+            queue.TokenCurrent = true;
+        }
+        if (!queue.TokenCurrent) {
+            const CancellationToken own = queue.BattleCts.Token();
+            drain(drainId, own);
+            return;
+        }
+        ++queue.DrainsOnStack;
+        drain(drainId, queue.Token);
+        --queue.DrainsOnStack;
+    }
+
     // Runs the queued jobs from the front.
     static void Pump(const std::shared_ptr<Queue>& queue, uint64_t drainId, const CancellationToken& token) {
         if (token.IsCancellationRequested() || queue->Jobs.Count() == 0) return Finish(*queue, drainId, token);
@@ -89,7 +116,7 @@ public:
                     std::unique_ptr<PooledJob> job) {
         while (true) {
             {
-                Task<void> task = Start(*job, token);
+                Task<void> task = Start(job->Function, token);
                 if (!task.IsCompleted()) {
                     (void)ContinueAsync(queue, drainId, token, std::move(job), std::move(task));
                     return;
@@ -99,19 +126,40 @@ public:
                 if (end == JobEnd::Cancelled) return Finish(*queue, drainId, token);
             }
             // The finished job's task is gone before the next job starts or the drain ends.
-            if (token.IsCancellationRequested() || queue->Jobs.Count() == 0) return Finish(*queue, drainId, token);
+            if (!Continues(*queue, token)) return Finish(*queue, drainId, token);
             job = queue->PopJob();
         }
     }
 
+    // Runs a detached job where its pusher made it (its task keeps nothing of it, so a task that
+    // waits needs no slot to outlive the call), then the queued ones.
+    static void RunDetached(const std::shared_ptr<Queue>& queue, uint64_t drainId, const CancellationToken& token,
+                            domain::IBattleQueue::Job& job) {
+        {
+            Task<void> task = Start(job, token);
+            if (!task.IsCompleted()) {
+                (void)ContinueAsync(queue, drainId, token, nullptr, std::move(task));
+                return;
+            }
+            if (Settle(task) == JobEnd::Cancelled) return Finish(*queue, drainId, token);
+        }
+        if (!Continues(*queue, token)) return Finish(*queue, drainId, token);
+        Run(queue, drainId, token, queue->PopJob());
+    }
+
 private:
     // A job that throws instead of giving a task counts as a task failed with that error.
-    static Task<void> Start(PooledJob& job, const CancellationToken& token) {
+    static Task<void> Start(domain::IBattleQueue::Job& job, const CancellationToken& token) {
         try {
-            return job.Function(token);
+            return job(token);
         } catch (...) {
             return Task<void>::FromException(std::current_exception());
         }
+    }
+
+    // Whether the drain goes on to the next queued job.
+    static bool Continues(Queue& queue, const CancellationToken& token) {
+        return !token.IsCancellationRequested() && queue.Jobs.Count() != 0;
     }
 
     static Task<void> ContinueAsync(std::shared_ptr<Queue> queue, uint64_t drainId, CancellationToken token,
@@ -122,7 +170,7 @@ private:
         } catch (...) {
             failure = std::current_exception();
         }
-        queue->Recycle(std::move(job));
+        if (job) queue->Recycle(std::move(job));  // a detached job has no slot
         if (failure) {
             if (platform::async::IsCancellation(failure)) {
                 Finish(*queue, drainId, token);
@@ -182,15 +230,21 @@ void GameBattleHandler::PushExecute(Job job) {
         queue.Jobs.Push(std::move(pooled));
         if (queue.IsExecute) return;
     }
-    queue.IsExecute = true;
-    const uint64_t drainId = ++queue.LastDrain;
-    queue.CurrentDrain = drainId;
-    const CancellationToken token = queue.BattleCts.Token();
-    if (runsAtOnce) {
-        DrainRunner::Run(queue_, drainId, token, std::move(pooled));
-    } else {
-        DrainRunner::Pump(queue_, drainId, token);
-    }
+    DrainRunner::StartDrain(queue, [&](uint64_t drainId, const CancellationToken& token) {
+        if (runsAtOnce) {
+            DrainRunner::Run(queue_, drainId, token, std::move(pooled));
+        } else {
+            DrainRunner::Pump(queue_, drainId, token);
+        }
+    });
+}
+
+void GameBattleHandler::PushDetached(Job job) {
+    if (!job) return;
+    Queue& queue = *queue_;
+    // Only an idle queue runs the job where it stands; anywhere else it waits its turn in a slot.
+    if (queue.IsExecute || queue.Jobs.Count() != 0 || queue.BattleCts.IsCancellationRequested()) return PushExecute(std::move(job));
+    DrainRunner::StartDrain(queue, [&](uint64_t drainId, const CancellationToken& token) { DrainRunner::RunDetached(queue_, drainId, token, job); });
 }
 
 int32_t GameBattleHandler::JobCount() const { return queue_->Jobs.Count(); }
@@ -310,6 +364,8 @@ void GameBattleHandler::Clear() {
     loop_.reset();
     queue_->BattleCts.Cancel();
     queue_->BattleCts = platform::async::CancellationTokenSource();
+    queue_->TokenCurrent = false;
+    if (queue_->DrainsOnStack == 0) queue_->Token = CancellationToken();
     queue_->Jobs.Clear();
     if (queue_->Pool.size() > kPoolKeptAcrossClear) queue_->Pool.resize(kPoolKeptAcrossClear);
 }

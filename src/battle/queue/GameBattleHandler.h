@@ -54,6 +54,8 @@ public:
     bool IsEnemyTurn() const override { return PhaseIs(BattleTurnPhase::Enemy); }
     // Queues the job (a missing one is ignored) and starts a drain when none runs.
     void PushExecute(Job job) override;
+    // As PushExecute; into an idle queue the job runs where the caller made it.
+    void PushDetached(Job job) override;
 
     // ---- the queue
     // Jobs queued and not yet started (a running job is no longer queued).

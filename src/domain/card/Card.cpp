@@ -57,7 +57,8 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
 
 // The job of one queued behaviour, made in place inside the queue's argument: its context is
 // built where it stays and handed to OnQueued there, so nothing is copied between queuing and
-// running; a job runs once and hands its context on.
+// running; a job runs once and hands its context on. Its task keeps nothing of the job (the
+// behaviour's effect takes the context and the token by value), so it may be pushed detached.
 struct QueuedRun {
     QueuedRun(CardBehavior* behavior, Card* card, IBattleContext* battle, const SharedTargetList& targets, int32_t repeat)
         : Behavior(behavior), Context{card, battle, targets, repeat} {
@@ -591,7 +592,7 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
     for (int32_t r = 0; r < repeat; ++r) {
         for (const auto& behavior : list) {
             if (!behavior) continue;
-            queue->PushExecute(IBattleQueue::Job(std::in_place_type<QueuedRun>, behavior.get(), this, battle, shared, r));
+            queue->PushDetached(IBattleQueue::Job(std::in_place_type<QueuedRun>, behavior.get(), this, battle, shared, r));
         }
     }
     executed_ = true;

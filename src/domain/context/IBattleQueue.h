@@ -4,6 +4,7 @@
 // Implemented by the battle facade; tests use a recording double.
 
 #include <cstdint>
+#include <utility>
 
 #include "core/common/InlineFunction.h"
 
@@ -25,6 +26,11 @@ public:
     virtual bool IsManualAllyTurn() const = 0;
     virtual bool IsEnemyTurn() const = 0;
     virtual void PushExecute(Job job) = 0;
+    // As PushExecute, for a job whose task uses nothing of the job once the call that started it
+    // has returned (it hands what it needs to the task by value). An idle queue may then run it
+    // where the caller made it, without moving it into storage that outlives the call. A queue
+    // that has no such path queues it as PushExecute does.
+    virtual void PushDetached(Job job) { PushExecute(std::move(job)); }
 };
 
 }  // namespace cb::domain

@@ -41,6 +41,22 @@ domain::IBattleQueue::Job Recorded(Journal& journal, std::string name, Completio
     };
 }
 
+// The detached form of Recorded: the coroutine takes what it needs by value, so its task keeps
+// nothing of the job; hold is kept by the job alone, to see how long the queue keeps the job.
+Task<void> RecordedTask(Journal* journal, std::string name, CompletionSource<void>* gate) {
+    journal->push_back(name + "+");
+    if (gate) {
+        Task<void> wait = gate->Task();
+        co_await wait;
+    }
+    journal->push_back(name + "-");
+}
+
+domain::IBattleQueue::Job Detached(Journal& journal, const char* name, CompletionSource<void>* gate = nullptr,
+                                   std::shared_ptr<int> hold = {}) {
+    return [&journal, name, gate, hold](const CancellationToken&) { return RecordedTask(&journal, name, gate); };
+}
+
 TEST(GameBattleHandler, AJobPushedIntoAnIdleQueueRunsAtOnceAndIsNoLongerQueued) {
     GameBattleHandler handler;
     Journal journal;
@@ -175,20 +191,27 @@ TEST(GameBattleHandler, AJobEndingWithoutAWaitEndsItsDrainByHowItEnded) {
         {"threw", []() -> Task<void> { throw std::runtime_error("bad"); }, false, 1},
         {"cancelled", [&] { return Task<void>::FromCanceled(other.Token()); }, true, 0},
     };
+    for (const bool detached : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (detached ? ", detached" : ", queued"));
         log::LogCapture capture;
         GameBattleHandler handler;
         Journal journal;
         int completes = 0;
         auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
-        handler.PushExecute([&](CancellationToken) -> Task<void> {
+        // The job's task keeps nothing of it: it may be pushed either way.
+        domain::IBattleQueue::Job job = [&](CancellationToken) -> Task<void> {
             journal.push_back("A");
             handler.PushExecute(Recorded(journal, "pushed"));
             EXPECT_EQ(handler.JobCount(), 1);
             EXPECT_TRUE(handler.IsExecuting());
             return c.end();
-        });
+        };
+        if (detached) {
+            handler.PushDetached(std::move(job));
+        } else {
+            handler.PushExecute(std::move(job));
+        }
         EXPECT_FALSE(handler.IsExecuting());
         EXPECT_EQ(completes, 1);
         EXPECT_EQ(capture.Count(log::Level::Error, "[BattleHandler]"), c.errors);
@@ -204,6 +227,155 @@ TEST(GameBattleHandler, AJobEndingWithoutAWaitEndsItsDrainByHowItEnded) {
         }
         EXPECT_FALSE(handler.IsExecuting());
         EXPECT_EQ(handler.JobCount(), 0);
+    }
+}
+
+// Into an idle queue a detached job runs where it was made and is let go of when the push
+// returns, though its task still waits; a queued one is kept until its task ends. Either way the
+// drain goes on to what was pushed meanwhile and ends once.
+TEST(GameBattleHandler, ADetachedJobIntoAnIdleQueueRunsAtOnceAndIsNotKeptWhileItsTaskWaits) {
+    struct Case {
+        const char* name;
+        bool detached;
+        long heldWhileWaiting;
+    };
+    const Case cases[] = {{"detached", true, 1}, {"queued", false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameBattleHandler handler;
+        Journal journal;
+        CompletionSource<void> gate;
+        int completes = 0;
+        auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
+        auto hold = std::make_shared<int>(0);
+        domain::IBattleQueue::Job job = Detached(journal, "A", &gate, hold);
+        if (c.detached) {
+            handler.PushDetached(std::move(job));
+        } else {
+            handler.PushExecute(std::move(job));
+        }
+        EXPECT_EQ(journal, (Journal{"A+"}));
+        EXPECT_EQ(handler.JobCount(), 0);
+        EXPECT_TRUE(handler.IsExecuting());
+        EXPECT_EQ(hold.use_count(), c.heldWhileWaiting);
+        handler.PushDetached(Detached(journal, "B"));  // into a running drain: waits its turn
+        handler.PushExecute(Recorded(journal, "C"));
+        EXPECT_EQ(handler.JobCount(), 2);
+        EXPECT_EQ(completes, 0);
+        gate.TrySetResult();
+        EXPECT_EQ(journal, (Journal{"A+", "A-", "B+", "B-", "C+", "C-"}));
+        EXPECT_EQ(hold.use_count(), 1);
+        EXPECT_EQ(completes, 1);
+        EXPECT_FALSE(handler.IsExecuting());
+        handler.PushDetached(nullptr);  // ignored
+        EXPECT_EQ(completes, 1);
+        EXPECT_FALSE(handler.IsExecuting());
+    }
+}
+
+// A waiting detached job has no slot to give back: when its task fails, ends cancelled, or
+// outlives a Clear, the drain ends as a queued job's would and the queue stays serial.
+TEST(GameBattleHandler, AWaitingDetachedJobEndsItsDrainAsAQueuedJobWould) {
+    log::LogCapture capture;
+    GameBattleHandler handler;
+    Journal journal;
+    int completes = 0;
+    auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
+
+    CompletionSource<void> failing;
+    handler.PushDetached([&](const CancellationToken&) {
+        return [](CompletionSource<void>* gate) -> Task<void> {
+            Task<void> wait = gate->Task();
+            co_await wait;
+            throw std::runtime_error("broken after a wait");
+        }(&failing);
+    });
+    handler.PushExecute(Recorded(journal, "after failure"));
+    failing.TrySetResult();
+    EXPECT_EQ(journal, (Journal{"after failure+", "after failure-"}));
+    EXPECT_EQ(capture.Count(log::Level::Error, "[BattleHandler]"), 1);
+    EXPECT_TRUE(capture.Contains("broken after a wait"));
+    EXPECT_EQ(completes, 1);
+
+    platform::async::CancellationTokenSource other;  // not the battle token
+    CompletionSource<void> cancelling;
+    handler.PushDetached([&](const CancellationToken&) {
+        return [](CompletionSource<void>* gate, CancellationToken token) -> Task<void> {
+            Task<void> wait = gate->Task();
+            co_await wait;
+            throw platform::async::OperationCanceledException(token);
+        }(&cancelling, other.Token());
+    });
+    handler.PushExecute(Recorded(journal, "waits"));
+    cancelling.TrySetResult();
+    EXPECT_EQ(handler.JobCount(), 1);
+    EXPECT_FALSE(handler.IsExecuting());
+    EXPECT_EQ(completes, 2);
+    EXPECT_EQ(capture.Count(log::Level::Error, "[BattleHandler]"), 1);
+
+    journal.clear();
+    handler.Clear();  // drops "waits"
+    CompletionSource<void> old, next;
+    handler.PushDetached(Detached(journal, "old", &old));
+    handler.Clear();  // also drops the subscribers
+    sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
+    handler.PushDetached(Detached(journal, "next", &next));
+    old.TrySetResult();  // the cancelled drain ends: it raises nothing and leaves the new one running
+    EXPECT_TRUE(handler.IsExecuting());
+    EXPECT_EQ(completes, 2);
+    handler.PushDetached(Detached(journal, "last"));
+    EXPECT_EQ(journal, (Journal{"old+", "next+", "old-"}));
+    next.TrySetResult();
+    EXPECT_EQ(journal, (Journal{"old+", "next+", "old-", "next-", "last+", "last-"}));
+    EXPECT_EQ(completes, 3);
+    EXPECT_FALSE(handler.IsExecuting());
+}
+
+// A job that clears the queue inside its call and pushes again starts the next battle's drain
+// while its own is still running: each drain's jobs keep the token of their own battle, the old
+// one seen cancelled from the Clear on, the new one live, and the old drain runs nothing more.
+TEST(GameBattleHandler, AClearInsideARunningJobLeavesEachDrainItsOwnBattleToken) {
+    for (const bool detached : {false, true}) {
+        SCOPED_TRACE(detached ? "detached" : "queued");
+        GameBattleHandler handler;
+        Journal journal;
+        CompletionSource<void> gate;
+        CancellationToken before, fresh, later;
+        bool cancelledAfterClear = false;
+        domain::IBattleQueue::Job job = [&](const CancellationToken& ct) -> Task<void> {
+            before = ct;
+            handler.PushExecute(Recorded(journal, "dropped"));
+            handler.Clear();
+            cancelledAfterClear = ct.IsCancellationRequested();
+            handler.PushExecute([&](const CancellationToken& inner) -> Task<void> {
+                fresh = inner;
+                journal.push_back("new");
+                return Task<void>::CompletedTask();
+            });
+            handler.PushExecute(Recorded(journal, "new waits", &gate));
+            return Task<void>::CompletedTask();
+        };
+        if (detached) {
+            handler.PushDetached(std::move(job));
+        } else {
+            handler.PushExecute(std::move(job));
+        }
+        EXPECT_TRUE(cancelledAfterClear);
+        EXPECT_TRUE(before.IsCancellationRequested());
+        EXPECT_FALSE(fresh.IsCancellationRequested());
+        EXPECT_FALSE(fresh == before);
+        EXPECT_EQ(journal, (Journal{"new", "new waits+"}));
+        EXPECT_TRUE(handler.IsExecuting());
+        gate.TrySetResult();
+        EXPECT_FALSE(handler.IsExecuting());
+        // The next drain, with nothing of the old battle left on the stack, has the new token.
+        handler.PushDetached([&](const CancellationToken& ct) {
+            later = ct;
+            return Task<void>::CompletedTask();
+        });
+        EXPECT_TRUE(later == fresh);
+        EXPECT_FALSE(later.IsCancellationRequested());
+        EXPECT_EQ(journal, (Journal{"new", "new waits+", "new waits-"}));
     }
 }
 
