@@ -47,10 +47,17 @@ public:
     uint64_t Value() const { return state_; }
 
 private:
-    static uint64_t Step(uint64_t state, uint8_t byte) { return (state ^ byte) * 0x100000001b3ULL; }
+    static constexpr uint64_t kPrime = 0x100000001b3ULL;
+    static uint64_t Step(uint64_t state, uint8_t byte) { return (state ^ byte) * kPrime; }
+    // The prime to the eighth: a zero byte's step is a multiplication by the prime alone, and
+    // products wrap associatively, so seven zero steps are one multiplication by its seventh power.
+    static constexpr uint64_t kPrimeToThe8 = kPrime * kPrime * kPrime * kPrime * kPrime * kPrime * kPrime * kPrime;
     // The word's eight bytes, lowest first. On a little-endian machine they are read from memory
     // as they lie, one load a byte instead of a shift and a mask.
     static uint64_t Word(uint64_t state, uint64_t word) {
+        // Most words (every text's length, most counts) are one low byte and seven zero bytes:
+        // one step, then the seven zero steps as one product.
+        if (word <= 0xff) return (state ^ word) * kPrimeToThe8;
         uint8_t bytes[8];
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(bytes, &word, sizeof word);
