@@ -65,5 +65,17 @@ TEST(ValueHashTest, NumbersOfEveryWidthHashAsTheirEightBytes) {
     }
 }
 
+// Texts may be taken several bytes a step: every length around those steps, of bytes that all
+// differ (so a byte read out of place or out of order shows) and with high bits set.
+TEST(ValueHashTest, TextsOfEveryLengthHashTheirBytesInOrder) {
+    std::string text;
+    for (size_t length = 0; length <= 33; ++length) {
+        uint64_t expected = SerialHash("kind", length);
+        for (const char c : text) expected = (expected ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
+        EXPECT_EQ(ValueHash("kind").Add(std::string_view(text)).Value(), expected) << length;
+        text.push_back(static_cast<char>(0xf1 - 7 * length));
+    }
+}
+
 }  // namespace
 }  // namespace cb::text
