@@ -185,6 +185,10 @@ public:
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
 
+    // Each later battle's trace goes straight into `hash`, in the order the battles are played,
+    // and its outcome carries none.
+    void HashInto(text::ValueHash& hash) { hashNow_ = &hash; }
+
     // Battle `index` of the request: its heading, its log and its end (with --log).
     Outcome Play(int32_t index) {
         const int32_t seed = SimulatedBattleSeed(request_.Seed, index);
@@ -395,15 +399,24 @@ private:
             outcome.End = context.LastEnd();
         }
         outcome.Rounds = context.BattleHandler() ? context.BattleHandler()->TurnCount() - 1 : 0;
-        // Sized once: the battle's figures, each enemy's HP and every log line's key.
+        // The battle's figures, each enemy's HP and every log line's key: into the summary's hash
+        // itself when it takes each battle as it ends, else kept for it in one buffer sized once.
         const auto& entries = context.BattleLog().Entries();
+        const auto figures = [&](auto& into) {
+            into.Add(static_cast<int64_t>(seed)).Add(std::string_view(run::ToString(outcome.End)));
+            into.Add(static_cast<int64_t>(outcome.Rounds)).Add(static_cast<int64_t>(hero.CurrentHp()));
+            for (const auto& enemy : enemies) into.Add(enemy->CurrentHp());
+        };
+        if (printer) printer->Flush();
+        if (hashNow_) {
+            figures(*hashNow_);
+            for (const auto& entry : entries) hashNow_->Add(std::string_view(entry->Key()));
+            return outcome;
+        }
         size_t keyBytes = std::string_view(run::ToString(outcome.End)).size();
         for (const auto& entry : entries) keyBytes += std::string_view(entry->Key()).size();
         trace.Reserve(4 + enemies.size() + entries.size(), keyBytes);
-        trace.Add(static_cast<int64_t>(seed)).Add(std::string_view(run::ToString(outcome.End)));
-        trace.Add(static_cast<int64_t>(outcome.Rounds)).Add(static_cast<int64_t>(hero.CurrentHp()));
-        for (const auto& enemy : enemies) trace.Add(enemy->CurrentHp());
-        if (printer) printer->Flush();
+        figures(trace);
         trace.AddTexts(entries, [](const auto& entry) { return entry->Key(); });
         return outcome;
     }
@@ -430,6 +443,9 @@ private:
     const SimulateRequest& request_;
     const std::vector<SampleBattle>& samples_;
     const SampleProfile profile_;
+    // The summary's hash, when it takes each battle as soon as it is played (one thread): a
+    // battle's trace goes into it as it is made, in the same order, instead of through a buffer.
+    text::ValueHash* hashNow_ = nullptr;
     platform::loop::FrameLoop frames_{30};
     platform::loop::VirtualClock clock_{frames_};
     managers::TimeManager time_{frames_};
@@ -534,6 +550,7 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
     };
     if (request.Threads == 1) {
         Simulator simulator(lookup, campaign, line.Options.Package, request, samples, profile);
+        simulator.HashInto(trace);
         for (int32_t i = 0; i < request.Battles; ++i)
             if (!take(i, simulator.Play(i))) return kExitFailure;
     } else {

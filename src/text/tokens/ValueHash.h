@@ -19,10 +19,28 @@ public:
         // The state is stepped in a local: stepped in the member, it would be stored after every
         // byte, since the text's bytes may alias it as far as the compiler knows.
         uint64_t state = Word(state_, static_cast<uint64_t>(text.size()));
-        // Four bytes a step: the same bytes in the same order, with a quarter of the loop's own
-        // counting (a simulation hashes every line key of every battle it plays).
         const auto* at = reinterpret_cast<const uint8_t*>(text.data());
         size_t left = text.size();
+#if defined(__x86_64__) && defined(__GNUC__)
+        // Eight bytes a step where x86 xors a byte of memory into the state's low byte in one
+        // instruction: that is the step's xor exactly (the byte has no high bits to xor), where the
+        // compiler loads the byte, widens it and xors it in three.
+        for (; left >= 8; left -= 8, at += 8) {
+            __asm__("xorb 0(%[at]), %b[state]\n\timulq %[prime], %[state]\n\t"
+                    "xorb 1(%[at]), %b[state]\n\timulq %[prime], %[state]\n\t"
+                    "xorb 2(%[at]), %b[state]\n\timulq %[prime], %[state]\n\t"
+                    "xorb 3(%[at]), %b[state]\n\timulq %[prime], %[state]\n\t"
+                    "xorb 4(%[at]), %b[state]\n\timulq %[prime], %[state]\n\t"
+                    "xorb 5(%[at]), %b[state]\n\timulq %[prime], %[state]\n\t"
+                    "xorb 6(%[at]), %b[state]\n\timulq %[prime], %[state]\n\t"
+                    "xorb 7(%[at]), %b[state]\n\timulq %[prime], %[state]"
+                    : [state] "+r"(state)
+                    : [at] "r"(at), [prime] "r"(kPrime), "m"(*reinterpret_cast<const uint8_t(*)[8]>(at))
+                    : "cc");
+        }
+#endif
+        // Four bytes a step: the same bytes in the same order, with a quarter of the loop's own
+        // counting (a simulation hashes every line key of every battle it plays).
         for (; left >= 4; left -= 4, at += 4) {
             state = Step(state, at[0]);
             state = Step(state, at[1]);
@@ -47,10 +65,17 @@ public:
     uint64_t Value() const { return state_; }
 
 private:
-    static uint64_t Step(uint64_t state, uint8_t byte) { return (state ^ byte) * 0x100000001b3ULL; }
+    static constexpr uint64_t kPrime = 0x100000001b3ULL;
+    static uint64_t Step(uint64_t state, uint8_t byte) { return (state ^ byte) * kPrime; }
+    // The prime to the eighth: a zero byte's step is a multiplication by the prime alone, and
+    // products wrap associatively, so seven zero steps are one multiplication by its seventh power.
+    static constexpr uint64_t kPrimeToThe8 = kPrime * kPrime * kPrime * kPrime * kPrime * kPrime * kPrime * kPrime;
     // The word's eight bytes, lowest first. On a little-endian machine they are read from memory
     // as they lie, one load a byte instead of a shift and a mask.
     static uint64_t Word(uint64_t state, uint64_t word) {
+        // Most words (every text's length, most counts) are one low byte and seven zero bytes:
+        // one step, then the seven zero steps as one product.
+        if (word <= 0xff) return (state ^ word) * kPrimeToThe8;
         uint8_t bytes[8];
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(bytes, &word, sizeof word);
