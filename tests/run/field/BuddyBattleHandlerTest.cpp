@@ -851,6 +851,8 @@ TEST_F(RosterTest, AcquiredCardsJoinEachBattlesDeckAsTheRunListsThemNow) {
         {"the same again", {"Defend", "Strike"}, Tables::Same, {{"Defend", 2}, {"Defend", 2}, {"Strike", 1}}, 0},
         {"shortened", {"Defend"}, Tables::Same, {{"Defend", 2}, {"Defend", 2}}, 0},
         {"grown again", {"Defend", "Strike"}, Tables::Same, {{"Defend", 2}, {"Defend", 2}, {"Strike", 1}}, 0},
+        {"a code changed in the middle", {"Defend", "Ghost", "Strike"}, Tables::Same, {{"Defend", 2}, {"Defend", 2}, {"Strike", 1}}, 1},
+        {"changed back, shorter", {"Defend", "Strike"}, Tables::Same, {{"Defend", 2}, {"Defend", 2}, {"Strike", 1}}, 0},
         {"the tables built again", {"Defend", "Strike"}, Tables::BuiltAgain, {{"Defend", 10}, {"Defend", 10}, {"Strike", 9}}, 0},
         {"another lookup", {"Defend", "Strike"}, Tables::OtherLookup, {{"Defend", 13}, {"Defend", 13}, {"Strike", 12}}, 0},
     };
