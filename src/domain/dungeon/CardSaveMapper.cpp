@@ -18,10 +18,10 @@ std::optional<CardSaveState> Capture(const Card* card) {
 }
 
 void CaptureInto(const Card& card, CardSaveState& state) {
-    // The states of a save are made for it and hold no code yet: an append copies the code
-    // without the overlap checks of a replace.
-    if (const std::string_view code = card.CodeName().view(); state.Code.empty()) state.Code.append(code);
-    else state.Code.assign(code);
+    // A state may be an earlier save's, written over: its code is emptied and appended to, which
+    // copies without the overlap checks of a replace.
+    state.Code.clear();
+    state.Code.append(card.CodeName().view());
     state.Enhance = card.Enhance();
     state.Discount = card.Discount();
     if (card.RuntimeAddedKeywords().empty()) state.AddedKeywordsJson.reset();

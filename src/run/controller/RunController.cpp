@@ -423,7 +423,11 @@ bool RunController::FillSaveRecord(domain::ProceduralMapSaveData& record) const 
     if (!session) return false;
     if (record.BuddyHpCodes) keptHpCodes_ = std::move(*record.BuddyHpCodes);
     if (record.BuddyHpValues) keptHpValues_ = std::move(*record.BuddyHpValues);
+    // The card states are lent across the clear too and written over where they stand: each
+    // holds a code and four lists, and the deck changes little between saves.
+    std::vector<domain::CardSaveState> cardStates = std::move(record.CardStates);
     session->SaveInto(record);
+    record.CardStates = std::move(cardStates);
     // The routes of the chapters left behind travel with the save: the result of a resumed run
     // shows them too. The map is iterated in chapter order, so the text is the same each time.
     record.ChapterRoutes.reserve(chapterRoutes_.size());
@@ -454,16 +458,24 @@ void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& reco
     domain::RelicStatBonusSnapshot::CaptureDefaults(stats, &record);
     record.StartingMana = context_->CardTable().Mana().InitMana();
     const run::GameUserData* runData = context_->GameUserData();
-    if (!runData || !runData->IsInitialized()) return;
+    if (!runData || !runData->IsInitialized()) {
+        record.CardStates.clear();
+        return;
+    }
     const GameUserRuntime& runtime = runData->Runtime();
-    // Saved several times a run: the lists are sized once instead of grown card by card.
-    record.CardStates.reserve(record.CardStates.size() + runtime.Cards().size());
+    // Saved several times a run: the names are sized once instead of grown card by card. The
+    // states hold an earlier save's, written over in order; the deck grows a card at a time, so
+    // their list grows as a vector does (sizing it to the deck would move every state each time).
     record.CardCodeNames.reserve(record.CardCodeNames.size() + runtime.Cards().size());
+    std::vector<domain::CardSaveState>& states = record.CardStates;
+    size_t filled = 0;
     for (const domain::Card* card : runtime.Cards()) {
         if (!card) continue;
-        domain::CardSaveMapper::CaptureInto(*card, record.CardStates.emplace_back());
+        if (filled == states.size()) states.emplace_back();
+        domain::CardSaveMapper::CaptureInto(*card, states[filled++]);
         record.CardCodeNames.emplace_back(card->CodeName().view());
     }
+    states.resize(filled);
     relics.reserve(runtime.Relics().size());
     record.RelicCodeNames.reserve(record.RelicCodeNames.size() + runtime.Relics().size());
     for (const auto& relic : runtime.Relics()) {
