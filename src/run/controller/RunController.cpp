@@ -426,12 +426,21 @@ bool RunController::FillSaveRecord(domain::ProceduralMapSaveData& record) const 
     // The card states are lent across the clear too and written over where they stand: each
     // holds a code and four lists, and the deck changes little between saves.
     std::vector<domain::CardSaveState> cardStates = std::move(record.CardStates);
+    std::vector<domain::ChapterRouteSave> routes = std::move(record.ChapterRoutes);
     session->SaveInto(record);
     record.CardStates = std::move(cardStates);
+    record.ChapterRoutes = std::move(routes);
     // The routes of the chapters left behind travel with the save: the result of a resumed run
     // shows them too. The map is iterated in chapter order, so the text is the same each time.
-    record.ChapterRoutes.reserve(chapterRoutes_.size());
-    for (const auto& [chapter, route] : chapterRoutes_) record.ChapterRoutes.push_back({chapter, route});
+    // The record's routes are an earlier save's, written over (their lists keep their storage).
+    size_t routed = 0;
+    for (const auto& [chapter, route] : chapterRoutes_) {
+        if (routed == record.ChapterRoutes.size()) record.ChapterRoutes.emplace_back();
+        domain::ChapterRouteSave& saved = record.ChapterRoutes[routed++];
+        saved.ChapterIndex = chapter;
+        saved.RoomTypes.assign(route.begin(), route.end());
+    }
+    record.ChapterRoutes.resize(routed);
     CaptureInventorySnapshot(record);
     return true;
 }
