@@ -169,9 +169,20 @@ public:
     };
     // The check stays valid while these masks live.
     Check Prepare(MapRoomType candidate, MapConstraintFlag active) const;
-    bool Allows(const MapNode& node, const Check& check) const {
+    // Inline into the assigner's placement loop, which asks it for every candidate.
+    [[gnu::always_inline]] bool Allows(const MapNode& node, const Check& check) const {
         if (!AllowsRow(node, check)) return false;
         const size_t offset = static_cast<size_t>(node.Id()) * stride_;
+        if (words_ == 1) {
+            // A map of up to 64 nodes (every generated one): each mask is one word, so a reach
+            // is one AND, and a count of one (all but the mystery run) needs no bit count.
+            for (uint32_t r = 0; r < check.reachCount_; ++r) {
+                const Check::Reach& reach = check.reaches_[r];
+                const uint64_t common = reach.Masks[offset] & *reach.Held;
+                if (reach.Count == 1 ? common != 0 : std::popcount(common) >= reach.Count) return false;
+            }
+            return true;
+        }
         for (uint32_t r = 0; r < check.reachCount_; ++r) {
             const Check::Reach& reach = check.reaches_[r];
             if (Reaches(reach.Masks + offset, reach.Held, reach.Count)) return false;

@@ -192,13 +192,17 @@ int32_t MapRoomAssigner::PlaceWhere(const std::vector<MapNode*>& list, int32_t c
     MapNode* const* const nodes = list.data();
     const size_t size = list.size();
     const char* const occupied = occupied_.data();
-    const int64_t room = reserve ? static_cast<int64_t>(size + *reserve) : INT64_MAX;
-    for (size_t i = 0; i < size && placed < count; ++i) {
-        if (static_cast<int64_t>(i) + (count - placed) > room) break;
+    if (count <= 0) return 0;
+    // The nodes that may be tried before the next placement: i < room - (count - placed) + 1,
+    // one more after each placement.
+    const int64_t room = reserve ? static_cast<int64_t>(size + *reserve) : static_cast<int64_t>(size) + count;
+    auto end = static_cast<size_t>(std::clamp<int64_t>(room - count + 1, 0, static_cast<int64_t>(size)));
+    for (size_t i = 0; i < end; ++i) {
         MapNode* n = nodes[i];
         if (occupied[static_cast<size_t>(n->Id())] || !allows(*n)) continue;
         Place(*n, type);
-        ++placed;
+        if (++placed == count) break;
+        if (end < size) ++end;
     }
     return placed;
 }

@@ -322,6 +322,33 @@ TEST(MapRuleMasks, AnswerAsTheRulesWhateverOrderTheNodesComeIn) {
     }
 }
 
+// A room among three parents and three children, some of them mystery rooms: under every cap on
+// mystery runs the masks refuse a mystery room exactly when the mystery neighbours reach the cap,
+// on a map small enough for one mask word.
+TEST(MapRuleMasks, MysteryRunsRefuseAtTheirCap) {
+    for (int32_t cap = 1; cap <= 4; ++cap) {
+        const MapGenerationConfig config = Config(R"({"_mysteryMaxRun": )" + std::to_string(cap) + "}");
+        for (int32_t mysteries = 0; mysteries <= 6; ++mysteries) {
+            DungeonMap map(0, 0);
+            for (int32_t i = 0; i < 3; ++i) AddStep(map, i, i + 1, 3, T::Monster, {3});
+            MapNode& middle = AddStep(map, 3, 2, 4, T::Monster, {4, 5, 6});
+            for (int32_t i = 4; i < 7; ++i) AddStep(map, i, i - 3, 5);
+            MapRuleMasks masks(map, config, 1);
+            ASSERT_TRUE(masks.Usable());
+            // Parents and children alternately, so each count mixes both.
+            constexpr int32_t kOrder[] = {0, 4, 1, 5, 2, 6};
+            for (int32_t k = 0; k < mysteries; ++k) masks.SetRoomType(*map.GetNode(kOrder[k]), T::Mystery);
+            const auto flags = MapConstraintFlag::MysteryRun;
+            EXPECT_EQ(masks.Allows(middle, T::Mystery, flags), mysteries < cap)
+                << "cap " << cap << ", " << mysteries << " mystery neighbours";
+            EXPECT_EQ(masks.Allows(middle, T::Mystery, flags),
+                      MapConstraintRules::ValidateAll(map, middle, T::Mystery, config, 1, flags))
+                << "cap " << cap << ", " << mysteries << " mystery neighbours";
+            EXPECT_TRUE(masks.Allows(middle, T::Monster, flags));
+        }
+    }
+}
+
 // Maps and configs the masks cannot serve say so; their users then ask the rules.
 TEST(MapRuleMasks, AreUnusableForRepeatedOrOutOfRangeIdsAndUnsetRows) {
     const MapGenerationConfig config;
