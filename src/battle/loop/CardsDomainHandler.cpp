@@ -46,6 +46,12 @@ void CardsDomainHandler::LendKeptLists() { KeptBattleLists<domain::Card*>::Lend(
 CardsDomainHandler::~CardsDomainHandler() { KeptBattleLists<domain::Card*>::Keep(_endHookCards); }
 
 void CardsDomainHandler::EndHooks(BattleEvent event) {
+    // Most turn ends find no card with anything pending for them: no snapshot then, as every
+    // card of one would only be turned away (and, running no hook, nothing could change that).
+    const domain::CardEndHook hook = event == BattleEvent::PlayerTurnEnd  ? domain::CardEndHook::PlayerTurnEnd
+                                     : event == BattleEvent::EnemyTurnEnd ? domain::CardEndHook::EnemyTurnEnd
+                                                                          : domain::CardEndHook::TurnEnd;
+    if (!_context.AnyCardEndDue(hook)) return;
     ScratchWalk<domain::Card*> walk(_endHookCards, _walkingEndHooks);
     std::vector<domain::Card*>& cards = walk.List();
     _context.CopyCards(cards);

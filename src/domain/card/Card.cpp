@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <span>
 #include <utility>
 
@@ -27,6 +28,10 @@ namespace cb::domain {
 using ::cb::tables::CardExeEndTiming;
 
 namespace {
+
+// Card::EndTimingsTaken's count. Any thread's plays move it: a reader of another thread then
+// only reads its list again.
+std::atomic<uint64_t> endTimingsTaken{0};
 
 std::unique_ptr<CardCharge> ReadCharge(const ::cb::tables::CardRow& row, const ::cb::tables::BehaviorTypeRegistry& registry) {
     auto read = ::cb::tables::BehaviorJsonContract::TryDeserialize<CardCharge>(row.Charge, registry);
@@ -600,7 +605,12 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
     const CardExeEndTiming ends = Ability().ExeEndTiming;
     pendingEnds_.push_back({queue->TurnCount(), ends, AbilityIndex(Enhance())});
     pendingTimings_ |= EndTimingBit(ends);
+    // Only what a turn-end hook ends is counted: nothing else is asked of the mask.
+    if ((EndTimingBit(ends) & (kPlayerTurnEndTimings | kEnemyTurnEndTimings | kTurnEndTimings)) != 0)
+        endTimingsTaken.fetch_add(1, std::memory_order_relaxed);
 }
+
+uint64_t Card::EndTimingsTaken() { return endTimingsTaken.load(std::memory_order_relaxed); }
 
 SharedTargetList Card::SharePlayTargets(std::span<Creature* const> targets) {
     // Only this card holds the list when every context of the last play is gone; writing it

@@ -82,6 +82,9 @@ struct CardDefinition {
     mutable std::atomic<uint8_t> KeptUseRamp{0};
 };
 
+// Which of a card's three end hooks a walk over the cards is for.
+enum class CardEndHook : uint8_t { PlayerTurnEnd, EnemyTurnEnd, TurnEnd };
+
 // The bit of an execution end timing in a card's mask of pending timings (every bit for a value
 // beyond the mask).
 constexpr uint64_t CardEndTimingBit(::cb::tables::CardExeEndTiming timing) {
@@ -347,6 +350,24 @@ public:
     void OnTurnEnd(IBattleContext* battle) {
         if ((pendingTimings_ & kTurnEndTimings) != 0) TurnEndDue(battle);
     }
+    // The end timings any of the cards (nulls skipped) has pending, as one mask.
+    static uint64_t PendingEndTimings(std::span<Card* const> cards) {
+        uint64_t timings = 0;
+        for (const Card* card : cards)
+            if (card != nullptr) timings |= card->pendingTimings_;
+        return timings;
+    }
+    // Whether a mask of pending end timings holds one the hook ends.
+    static bool EndHookDue(CardEndHook hook, uint64_t timings) {
+        const uint64_t hookTimings = hook == CardEndHook::PlayerTurnEnd  ? kPlayerTurnEndTimings
+                                     : hook == CardEndHook::EnemyTurnEnd ? kEnemyTurnEndTimings
+                                                                         : kTurnEndTimings;
+        return (timings & hookTimings) != 0;
+    }
+    // How many times any card, anywhere, took on a pending end timing of a turn-end hook: a mask
+    // read from a card list while this count stood still holds every such timing the list's
+    // cards still have (their timings only go, and a card enters a list with none).
+    static uint64_t EndTimingsTaken();
     // Ends every pending execution, clears selections and modifiers, forgets what keywords kept
     // this battle and puts a self-enhancing card back to level 0.
     void OnBattleEnd(IBattleContext* battle);

@@ -26,6 +26,7 @@ namespace cb::domain {
 
 class Buff;
 class Card;
+enum class CardEndHook : uint8_t;
 class CardInsertHandler;
 class Creature;
 class IBattleQueue;
@@ -152,6 +153,12 @@ public:
     // meet none, and the walk that pushes them then takes no snapshot. A context that cannot tell
     // answers true: the walk then runs as it always did.
     virtual bool AnyCardHearsCardExe() const { return true; }
+    // Whether any card of Cards() has something pending for the end hook: most turn ends find
+    // none, and their walk then takes no snapshot. A context that cannot tell answers true.
+    virtual bool AnyCardEndDue(CardEndHook hook) const {
+        (void)hook;
+        return true;
+    }
     // A tracked clone of the card (null when the battle cannot make one).
     virtual Card* InstanceCard(const Card& card) = 0;
     virtual void DestroyCard(Card* card) = 0;

@@ -26,6 +26,17 @@ void SceneContextBase::StartOverBase() {
     activeCaster_ = nullptr;
 }
 
+bool SceneContextBase::AnyCardEndDue(domain::CardEndHook hook) const {
+    const uint64_t taken = domain::Card::EndTimingsTaken();
+    // A kept mask that shows the hook due may hold timings gone since: read the cards again.
+    if (!endTimingsKept_ || taken != endTimingsTakenRead_ || domain::Card::EndHookDue(hook, endTimingsRead_)) {
+        endTimingsRead_ = domain::Card::PendingEndTimings(cards_.Cards());
+        endTimingsTakenRead_ = taken;
+        endTimingsKept_ = true;
+    }
+    return domain::Card::EndHookDue(hook, endTimingsRead_);
+}
+
 domain::Creature* SceneContextBase::Caster() const {
     // Asked on every preview and hit, and outside a buddy's turn nobody is the active caster:
     // that answer skips the out-of-line hittable check.

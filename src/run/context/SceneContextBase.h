@@ -49,6 +49,7 @@ public:
     std::vector<domain::Card*> Cards() const override { return cards_.Cards(); }
     void CopyCards(std::vector<domain::Card*>& out) const override { out.assign(cards_.Cards().begin(), cards_.Cards().end()); }
     bool AnyCardHearsCardExe() const override { return domain::Card::AnyHearsCardExe(cards_.CardExeAuthors()); }
+    bool AnyCardEndDue(domain::CardEndHook hook) const override;
     domain::Card* InstanceCard(const domain::Card& card) override { return cards_.InstanceCard(card); }
     void DestroyCard(domain::Card* card) override { cards_.DestroyCard(card, this); }
     // Registered as battle-inserted, appended to the run deck, the run told.
@@ -85,6 +86,12 @@ private:
     domain::IIODatabaseService* ioDatabase_;
     domain::Creature* activeCaster_ = nullptr;
     battle::CardManager cards_;
+    // The tracked cards' pending end timings as last read, and Card::EndTimingsTaken then: while
+    // that stands still the mask still holds every timing they have, so a turn end that finds
+    // its hook's timings missing from it need not ask each card.
+    mutable uint64_t endTimingsRead_ = 0;
+    mutable uint64_t endTimingsTakenRead_ = 0;
+    mutable bool endTimingsKept_ = false;
     // Shared with the later contexts of this thread over the same tables (see RewardTables).
     mutable std::shared_ptr<const domain::IRewardTables> rewardTables_;
     std::unique_ptr<domain::BattleCombatFx> combatFx_;

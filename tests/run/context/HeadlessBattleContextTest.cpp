@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/lookup/SpecLookup.h"
@@ -321,6 +322,59 @@ TEST_F(ContextTest, OnlyAnExecutedCardWithCardExecutedBehavioursHearsAPlay) {
     EXPECT_TRUE(context.AnyCardHearsCardExe()) << "another card's end leaves it hearing";
     context.DestroyCard(hearing);
     EXPECT_FALSE(context.AnyCardHearsCardExe());
+}
+
+// A turn end asks whether any tracked card has something pending for its hook. The answer
+// follows every play, every ended execution and every card that goes, whichever hook asked last.
+TEST_F(ContextTest, ATurnEndHookIsDueExactlyWhileATrackedCardHasAnExecutionItEnds) {
+    HeadlessBattleContext context(Services());
+    context.InitializeRunData(nullptr, true);
+    const auto cardEnding = [](const std::string& code, tables::CardExeEndTiming timing) {
+        tables::Card_AbilityRow ability{};
+        ability.CardCode = code;
+        ability.ExecuteBehaviors = "[]";
+        ability.CardExeEndTiming = timing;
+        tables::CardRow row{};
+        row.CardCode = code;
+        return std::make_unique<domain::Card>(row, domain::CardAbility::Select(code, std::vector<tables::Card_AbilityRow>{ability}),
+                                              domain::TextResolver{}, &tables::BehaviorTypeRegistry::Shared());
+    };
+    using Hook = domain::CardEndHook;
+    const auto due = [&context] {
+        std::string hooks;
+        for (const auto& [hook, name] : {std::pair{Hook::PlayerTurnEnd, "P"}, {Hook::EnemyTurnEnd, "E"}, {Hook::TurnEnd, "T"}})
+            if (context.AnyCardEndDue(hook)) hooks += name;
+        return hooks;
+    };
+    domain::Card* atPlayerEnd = context.InstanceCard(*cardEnding("P", tables::CardExeEndTiming::PlayerTurnEnd));
+    domain::Card* atEnemyEnd = context.InstanceCard(*cardEnding("E", tables::CardExeEndTiming::Enemy2TurnEnd));
+    domain::Card* atBattleEnd = context.InstanceCard(*cardEnding("B", tables::CardExeEndTiming::BattleEnd));
+    domain::Card* atTurnEnd = context.InstanceCard(*cardEnding("T", tables::CardExeEndTiming::Turn3End));
+    EXPECT_EQ(due(), "") << "nothing executed yet";
+    atBattleEnd->OnExecute({}, &context);
+    EXPECT_EQ(due(), "") << "only the battle's end ends it";
+    atPlayerEnd->OnExecute({}, &context);
+    EXPECT_EQ(due(), "P");
+    atPlayerEnd->OnPlayerTurnEnd(&context);
+    EXPECT_EQ(due(), "") << "its execution ended";
+    atEnemyEnd->OnExecute({}, &context);
+    EXPECT_EQ(due(), "E") << "a play after a turn end that found none";
+    atEnemyEnd->OnEnemyTurnEnd(&context);
+    EXPECT_EQ(due(), "E") << "not due yet: still pending";
+    // A card of another context playing does not make this one's due.
+    HeadlessBattleContext other(Services());
+    other.InitializeRunData(nullptr, true);
+    other.InstanceCard(*cardEnding("P", tables::CardExeEndTiming::PlayerTurnEnd))->OnExecute({}, &other);
+    EXPECT_TRUE(other.AnyCardEndDue(Hook::PlayerTurnEnd));
+    EXPECT_EQ(due(), "E");
+    atTurnEnd->OnExecute({}, &context);
+    atPlayerEnd->OnExecute({}, &context);
+    EXPECT_EQ(due(), "PET");
+    context.DestroyCard(atEnemyEnd);
+    context.DestroyCard(atPlayerEnd);
+    EXPECT_EQ(due(), "T") << "the destroyed cards are no longer asked";
+    atTurnEnd->OnBattleEnd(&context);
+    EXPECT_EQ(due(), "");
 }
 
 TEST_F(ContextTest, BattleInsertedCardsJoinTheDeckAndLeaveItLastFirst) {
