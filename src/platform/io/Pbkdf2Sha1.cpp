@@ -9,7 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
+#include <span>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace cb::platform::io {
 namespace {
@@ -59,6 +63,46 @@ void HmacOfDigest(const SHA_CTX& inner, const SHA_CTX& outer, Sha1Block& block) 
     WriteDigest(state, block.data());
 }
 
+// One output block of the derivation, T(index) = U1 ^ U2 ^ ... ^ U(iterations), into out (at
+// most 20 bytes). Reads only the padded key's states, so blocks can be made on several threads.
+void DeriveBlock(const SHA_CTX& inner, const SHA_CTX& outer, std::span<const uint8_t> salt, uint32_t iterations,
+                 uint32_t index, std::span<uint8_t> out) {
+    // The first round hashes salt || INT(index) in full; every later one a 20-byte digest.
+    Sha1Block block = DigestBlock();
+    SHA_CTX state = inner;
+    const uint8_t counter[4] = {static_cast<uint8_t>(index >> 24), static_cast<uint8_t>(index >> 16),
+                                static_cast<uint8_t>(index >> 8), static_cast<uint8_t>(index)};
+    SHA1_Update(&state, salt.data(), salt.size());
+    SHA1_Update(&state, counter, sizeof counter);
+    SHA1_Final(block.data(), &state);
+    state = outer;
+    SHA1_Update(&state, block.data(), kSha1DigestBytes);
+    SHA1_Final(block.data(), &state);
+    Sha1Digest sum{};
+    std::memcpy(sum.data(), block.data(), kSha1DigestBytes);
+    for (uint32_t round = 1; round < iterations; ++round) {
+        HmacOfDigest(inner, outer, block);
+        for (size_t i = 0; i < kSha1DigestBytes; ++i) sum[i] ^= block[i];
+    }
+    std::memcpy(out.data(), sum.data(), out.size());
+    OPENSSL_cleanse(block.data(), block.size());
+    OPENSSL_cleanse(sum.data(), sum.size());
+    OPENSSL_cleanse(&state, sizeof state);
+}
+
+// The output blocks first..last (1-based, inclusive) into their places of out.
+void DeriveBlocks(const SHA_CTX& inner, const SHA_CTX& outer, std::span<const uint8_t> salt, uint32_t iterations,
+                  uint32_t first, uint32_t last, std::span<uint8_t> out) {
+    for (uint32_t index = first; index <= last; ++index) {
+        const size_t begin = size_t{index - 1} * kSha1DigestBytes;
+        DeriveBlock(inner, outer, salt, iterations, index,
+                    out.subspan(begin, std::min(kSha1DigestBytes, out.size() - begin)));
+    }
+}
+
+// Below this many rounds a block costs less than starting a thread.
+constexpr uint32_t kRoundsWorthAThread = 512;
+
 }  // namespace
 
 void Pbkdf2Sha1::Derive(std::span<const uint8_t> password, std::span<const uint8_t> salt, uint32_t iterations,
@@ -76,34 +120,25 @@ void Pbkdf2Sha1::Derive(std::span<const uint8_t> password, std::span<const uint8
     SHA_CTX inner = StateAfter(pad);
     for (size_t i = 0; i < kSha1BlockBytes; ++i) pad[i] = key[i] ^ 0x5c;
     SHA_CTX outer = StateAfter(pad);
-
-    Sha1Block block = DigestBlock();
-    Sha1Digest sum{};
-    for (uint32_t index = 1; !out.empty(); ++index) {
-        // The first round hashes salt || INT(index) in full; every later one a 20-byte digest.
-        SHA_CTX state = inner;
-        const uint8_t counter[4] = {static_cast<uint8_t>(index >> 24), static_cast<uint8_t>(index >> 16),
-                                    static_cast<uint8_t>(index >> 8), static_cast<uint8_t>(index)};
-        SHA1_Update(&state, salt.data(), salt.size());
-        SHA1_Update(&state, counter, sizeof counter);
-        SHA1_Final(block.data(), &state);
-        state = outer;
-        SHA1_Update(&state, block.data(), kSha1DigestBytes);
-        SHA1_Final(block.data(), &state);
-        std::memcpy(sum.data(), block.data(), kSha1DigestBytes);
-        for (uint32_t round = 1; round < iterations; ++round) {
-            HmacOfDigest(inner, outer, block);
-            for (size_t i = 0; i < kSha1DigestBytes; ++i) sum[i] ^= block[i];
-        }
-        const size_t take = std::min(out.size(), kSha1DigestBytes);
-        std::memcpy(out.data(), sum.data(), take);
-        out = out.subspan(take);
-        block = DigestBlock();
-    }
     OPENSSL_cleanse(key.data(), key.size());
     OPENSSL_cleanse(pad.data(), pad.size());
-    OPENSSL_cleanse(block.data(), block.size());
-    OPENSSL_cleanse(sum.data(), sum.size());
+
+    // The output blocks are independent of each other: the later half is made on a second thread
+    // while this one makes the first, halving the time of a two-block key (a database's page key).
+    // Each thread writes only its own blocks' bytes of out. Where no thread can be started, this
+    // thread makes them all.
+    const auto blocks = static_cast<uint32_t>((out.size() + kSha1DigestBytes - 1) / kSha1DigestBytes);
+    const uint32_t mine = blocks > 1 && iterations >= kRoundsWorthAThread ? (blocks + 1) / 2 : blocks;
+    std::thread helper;
+    if (mine < blocks) {
+        try {
+            helper = std::thread(DeriveBlocks, std::cref(inner), std::cref(outer), salt, iterations, mine + 1, blocks, out);
+        } catch (const std::system_error&) {
+            DeriveBlocks(inner, outer, salt, iterations, mine + 1, blocks, out);
+        }
+    }
+    DeriveBlocks(inner, outer, salt, iterations, 1, mine, out);
+    if (helper.joinable()) helper.join();
     OPENSSL_cleanse(&inner, sizeof inner);
     OPENSSL_cleanse(&outer, sizeof outer);
 }

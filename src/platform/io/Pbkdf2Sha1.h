@@ -2,7 +2,8 @@
 // PBKDF2 with HMAC-SHA1 (RFC 8018), as SQLCipher 3 derives a database key from its passphrase.
 // OpenSSL's own derivation copies and frees an HMAC context at every iteration, which made one
 // database open cost ~100 ms; this one keeps the padded key's two hash states and runs each
-// iteration as two compressions of one prepared block, giving the same bytes.
+// iteration as two compressions of one prepared block, giving the same bytes. A key of more than
+// one 20-byte block with many rounds has its later blocks made on a second thread meanwhile.
 
 #include <cstdint>
 #include <span>

@@ -74,6 +74,30 @@ TEST(Pbkdf2Sha1, MatchesTheLibrarysDerivation) {
     }
 }
 
+// Enough rounds that the later blocks are made on a second thread: a key of one, two or more
+// blocks begins with the published one-block key, each is the start of every longer one, and each
+// is the library's own; the edges where the two threads' blocks meet are covered by lengths
+// ending inside and at a block.
+TEST(Pbkdf2Sha1, KeysOfManyBlocksExtendThePublishedOne) {
+    const std::string published = "4b007901b765489abead49d926f721d065a429c1";
+    std::string longest;
+    for (const size_t length : {size_t{100}, size_t{20}, size_t{21}, size_t{32}, size_t{40}, size_t{41}, size_t{60}, size_t{99}}) {
+        SCOPED_TRACE(std::to_string(length) + " bytes");
+        const std::string key = Derived("password", "salt", 4096, length);
+        ASSERT_EQ(key.size(), 2 * length);
+        EXPECT_EQ(key.substr(0, published.size()), published);
+        EXPECT_EQ(key, OpenSsl("password", "salt", 4096, length));
+        if (longest.empty()) {
+            longest = key;
+        } else {
+            EXPECT_EQ(key, longest.substr(0, key.size()));
+        }
+    }
+    // The published two-block key (25 bytes) and a page key's 32 from the same password.
+    const std::string two = Derived("passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 32);
+    EXPECT_EQ(two.substr(0, 50), "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038");
+}
+
 TEST(Pbkdf2Sha1, RefusesNoRoundsOrNoOutput) {
     std::vector<uint8_t> out(20);
     EXPECT_THROW(Pbkdf2Sha1::Derive(Bytes("pw"), Bytes("salt"), 0, out), std::invalid_argument);
