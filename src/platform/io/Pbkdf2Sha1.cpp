@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <span>
@@ -32,14 +33,27 @@ SHA_CTX StateAfter(const Sha1Block& block) {
     return state;
 }
 
+// A digest's word as its four bytes, most significant first (one swap and one store where the
+// machine is little-endian: this runs twice a round).
+void StoreWord(SHA_LONG word, uint8_t* out) {
+    auto value = static_cast<uint32_t>(word);
+    if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap32(value);
+    std::memcpy(out, &value, sizeof value);
+}
+
+SHA_LONG LoadWord(const uint8_t* in) {
+    uint32_t value = 0;
+    std::memcpy(&value, in, sizeof value);
+    if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap32(value);
+    return value;
+}
+
 void WriteDigest(const SHA_CTX& state, uint8_t* out) {
-    const SHA_LONG words[5] = {state.h0, state.h1, state.h2, state.h3, state.h4};
-    for (size_t i = 0; i < 5; ++i) {
-        out[i * 4 + 0] = static_cast<uint8_t>(words[i] >> 24);
-        out[i * 4 + 1] = static_cast<uint8_t>(words[i] >> 16);
-        out[i * 4 + 2] = static_cast<uint8_t>(words[i] >> 8);
-        out[i * 4 + 3] = static_cast<uint8_t>(words[i]);
-    }
+    StoreWord(state.h0, out);
+    StoreWord(state.h1, out + 4);
+    StoreWord(state.h2, out + 8);
+    StoreWord(state.h3, out + 12);
+    StoreWord(state.h4, out + 16);
 }
 
 // A block holding a 20-byte message that follows one 64-byte block already hashed: the digest's
@@ -52,15 +66,23 @@ Sha1Block DigestBlock() {
     return block;
 }
 
+// The running XOR of a block's rounds, kept as the digests' words.
+using Sha1Words = std::array<SHA_LONG, 5>;
+
 // HMAC-SHA1 over one 20-byte message from the padded key's saved states, in place: message holds
-// the digest's place of `block`, which receives the result too.
-void HmacOfDigest(const SHA_CTX& inner, const SHA_CTX& outer, Sha1Block& block) {
+// the digest's place of `block`, which receives the result too; the result is XORed into sum.
+void HmacOfDigest(const SHA_CTX& inner, const SHA_CTX& outer, Sha1Block& block, Sha1Words& sum) {
     SHA_CTX state = inner;
     SHA1_Transform(&state, block.data());
     WriteDigest(state, block.data());
     state = outer;
     SHA1_Transform(&state, block.data());
     WriteDigest(state, block.data());
+    sum[0] ^= state.h0;
+    sum[1] ^= state.h1;
+    sum[2] ^= state.h2;
+    sum[3] ^= state.h3;
+    sum[4] ^= state.h4;
 }
 
 // One output block of the derivation, T(index) = U1 ^ U2 ^ ... ^ U(iterations), into out (at
@@ -78,15 +100,15 @@ void DeriveBlock(const SHA_CTX& inner, const SHA_CTX& outer, std::span<const uin
     state = outer;
     SHA1_Update(&state, block.data(), kSha1DigestBytes);
     SHA1_Final(block.data(), &state);
-    Sha1Digest sum{};
-    std::memcpy(sum.data(), block.data(), kSha1DigestBytes);
-    for (uint32_t round = 1; round < iterations; ++round) {
-        HmacOfDigest(inner, outer, block);
-        for (size_t i = 0; i < kSha1DigestBytes; ++i) sum[i] ^= block[i];
-    }
-    std::memcpy(out.data(), sum.data(), out.size());
+    Sha1Words sum{};
+    for (size_t i = 0; i < sum.size(); ++i) sum[i] = LoadWord(block.data() + 4 * i);
+    for (uint32_t round = 1; round < iterations; ++round) HmacOfDigest(inner, outer, block, sum);
+    Sha1Digest bytes{};
+    for (size_t i = 0; i < sum.size(); ++i) StoreWord(sum[i], bytes.data() + 4 * i);
+    std::memcpy(out.data(), bytes.data(), out.size());
     OPENSSL_cleanse(block.data(), block.size());
     OPENSSL_cleanse(sum.data(), sum.size());
+    OPENSSL_cleanse(bytes.data(), bytes.size());
     OPENSSL_cleanse(&state, sizeof state);
 }
 
