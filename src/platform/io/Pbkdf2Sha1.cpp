@@ -128,7 +128,7 @@ constexpr uint32_t kRoundsWorthAThread = 512;
 }  // namespace
 
 void Pbkdf2Sha1::Derive(std::span<const uint8_t> password, std::span<const uint8_t> salt, uint32_t iterations,
-                        std::span<uint8_t> out) {
+                        std::span<uint8_t> out, bool secondThread) {
     if (iterations == 0 || out.empty()) throw std::invalid_argument("PBKDF2 needs at least one round and one output byte");
     // A key longer than a block is replaced by its digest, as HMAC defines.
     Sha1Block key{};
@@ -145,12 +145,11 @@ void Pbkdf2Sha1::Derive(std::span<const uint8_t> password, std::span<const uint8
     OPENSSL_cleanse(key.data(), key.size());
     OPENSSL_cleanse(pad.data(), pad.size());
 
-    // The output blocks are independent of each other: the later half is made on a second thread
-    // while this one makes the first, halving the time of a two-block key (a database's page key).
-    // Each thread writes only its own blocks' bytes of out. Where no thread can be started, this
-    // thread makes them all.
+    // The output blocks are independent of each other: when asked, the later half is made on a
+    // second thread while this one makes the first. Each thread writes only its own blocks' bytes
+    // of out. Where no thread can be started, this thread makes them all.
     const auto blocks = static_cast<uint32_t>((out.size() + kSha1DigestBytes - 1) / kSha1DigestBytes);
-    const uint32_t mine = blocks > 1 && iterations >= kRoundsWorthAThread ? (blocks + 1) / 2 : blocks;
+    const uint32_t mine = secondThread && blocks > 1 && iterations >= kRoundsWorthAThread ? (blocks + 1) / 2 : blocks;
     std::thread helper;
     if (mine < blocks) {
         try {

@@ -33,11 +33,12 @@ std::vector<uint8_t> ReadRest(std::ifstream& in) {
 }  // namespace
 
 StreamingDbLoader::StreamingDbLoader(std::filesystem::path packagePath, std::filesystem::path persistentDataPath,
-                                     std::string appVersion, IPreferences& preferences)
+                                     std::string appVersion, IPreferences& preferences, bool keyOnTwoThreads)
     : packagePath_(std::move(packagePath)),
       persistentDataPath_(std::move(persistentDataPath)),
       appVersion_(std::move(appVersion)),
-      preferences_(preferences) {}
+      preferences_(preferences),
+      keyOnTwoThreads_(keyOnTwoThreads) {}
 
 StreamingDbLoader::~StreamingDbLoader() = default;
 
@@ -168,6 +169,7 @@ std::unique_ptr<platform::io::DocumentStore> StreamingDbLoader::TryOpen(const st
         platform::io::OpenOptions options;
         options.ReadOnly = true;
         options.Password = password;
+        options.DeriveKeyOnTwoThreads = keyOnTwoThreads_;
         return platform::io::DocumentStore::Open(CopyPath(), std::move(options));
     } catch (const platform::io::DocumentStoreError& error) {
         cb::log::Error(std::string("[StreamingDbLoader] Opening the shipped table database failed: ") + error.what());
