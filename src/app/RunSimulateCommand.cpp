@@ -122,7 +122,7 @@ int32_t SimulatedRunSeed(int32_t seed, int32_t index) {
 int RunSimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const RunsRequest request = ReadRunsRequest(line.Args);
     int code = 0;
-    const auto loaded = ShippedTables::Open(line.Options, err, code);
+    const auto loaded = ShippedTables::Open(line.Options, err, code, request.Threads > 1);
     if (!loaded) return code;
     std::unique_ptr<LogLanguage> language;
     if (request.Log && !(language = LogLanguage::Bind(*loaded, line.Options.Language, err))) return kExitFailure;

@@ -57,7 +57,8 @@ tables::SpecDataResourceLoader& ShippedTables::Shipped() { return *tables::SpecD
 const std::string& ShippedTables::AppVersion() const { return parts_->application.Version(); }
 IPreferences& ShippedTables::Preferences() { return parts_->application.Preferences(); }
 
-std::unique_ptr<ShippedTables> ShippedTables::Open(const ProgramOptions& options, std::ostream& err, int& code) {
+std::unique_ptr<ShippedTables> ShippedTables::Open(const ProgramOptions& options, std::ostream& err, int& code,
+                                                   bool threaded) {
     const auto data = options.Data ? options.Data : DefaultDataFolder();
     if (!data) {
         err << "cardbattle: no data folder (neither XDG_DATA_HOME nor HOME is set); pass --data DIR\n";
@@ -71,7 +72,7 @@ std::unique_ptr<ShippedTables> ShippedTables::Open(const ProgramOptions& options
     tables::SpecDbCopyGuard::InvalidateOnNewBuild(application.Preferences(), platform::engine::Application::ProgramBuildGuid());
     tables::SpecDataResourceLoader::Bind(std::make_unique<tables::SpecDataResourceLoader>(
         std::make_unique<tables::StreamingDbLoader>(application.PackagePath(), application.PersistentDataPath(),
-                                                    application.Version(), application.Preferences()),
+                                                    application.Version(), application.Preferences(), threaded),
         tables::SpecDbKeySettings{}));
     parts->binding = std::make_unique<ShippedBinding>();
 

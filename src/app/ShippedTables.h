@@ -27,7 +27,10 @@ class ShippedTables {
 public:
     // Loads the tables. None, with the reason on err, when no data folder can be chosen
     // (code 2: pass --data) or the tables do not load (code 1); code is left alone otherwise.
-    static std::unique_ptr<ShippedTables> Open(const ProgramOptions& options, std::ostream& err, int& code);
+    // threaded: the command goes on to play on several threads, so the table database's key
+    // is derived on two (a single-threaded command keeps to one: see Pbkdf2Sha1::Derive).
+    static std::unique_ptr<ShippedTables> Open(const ProgramOptions& options, std::ostream& err, int& code,
+                                               bool threaded = false);
     ~ShippedTables();
     ShippedTables(const ShippedTables&) = delete;
     ShippedTables& operator=(const ShippedTables&) = delete;

@@ -489,7 +489,7 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
     if (IsRunSimulation(line.Args)) return RunSimulateCommand(line, out, err);
     const SimulateRequest request = ReadSimulateRequest(line.Args);
     int code = 0;
-    const auto loaded = ShippedTables::Open(line.Options, err, code);
+    const auto loaded = ShippedTables::Open(line.Options, err, code, request.Threads > 1);
     if (!loaded) return code;
     std::unique_ptr<LogLanguage> language;
     if (request.Log && !(language = LogLanguage::Bind(*loaded, line.Options.Language, err))) return kExitFailure;

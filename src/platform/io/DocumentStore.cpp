@@ -43,7 +43,8 @@ std::string PragmaText(sqlite3* db, const char* pragma) {
 // it in SQLCipher's raw-key form (x'<64 hex digits>'), so the library skips its own. Nothing for
 // another SQLCipher version, a password already in raw form or a file without a salt: the
 // library then derives the key itself, with the same result.
-std::optional<std::string> RawKeyOf(sqlite3* db, const std::filesystem::path& path, const std::string& password) {
+std::optional<std::string> RawKeyOf(sqlite3* db, const std::filesystem::path& path, const std::string& password,
+                                    bool twoThreads) {
     constexpr size_t kSaltBytes = 16;
     constexpr size_t kKeyBytes = 32;
     if (password.rfind("x'", 0) == 0) return std::nullopt;
@@ -56,7 +57,7 @@ std::optional<std::string> RawKeyOf(sqlite3* db, const std::filesystem::path& pa
     std::ifstream file(path, std::ios::binary);
     if (!file.read(reinterpret_cast<char*>(salt.data()), salt.size())) return std::nullopt;
     std::array<uint8_t, kKeyBytes> key{};
-    Pbkdf2Sha1::Derive({reinterpret_cast<const uint8_t*>(password.data()), password.size()}, salt, iterations, key);
+    Pbkdf2Sha1::Derive({reinterpret_cast<const uint8_t*>(password.data()), password.size()}, salt, iterations, key, twoThreads);
     // Written into one string, so no copy of the key is left unwiped.
     constexpr char kDigits[] = "0123456789abcdef";
     std::string raw;
@@ -98,7 +99,7 @@ std::unique_ptr<DocumentStore> DocumentStore::Open(const std::filesystem::path& 
     sqlite3_busy_timeout(db, 1000);
 
     if (!options.Password.empty()) {
-        std::optional<std::string> raw = RawKeyOf(db, path, options.Password);
+        std::optional<std::string> raw = RawKeyOf(db, path, options.Password, options.DeriveKeyOnTwoThreads);
         const std::string& key = raw ? *raw : options.Password;
         const int keyRc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
         if (raw) OPENSSL_cleanse(raw->data(), raw->size());

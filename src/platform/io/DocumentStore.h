@@ -36,6 +36,9 @@ struct OpenOptions {
     // Reads every page at open (quick integrity check), so a damaged file fails here with
     // Corrupt rather than at some later query.
     bool VerifyIntegrity = false;
+    // The process runs several threads anyway: a passphrase's key may be derived on two (see
+    // Pbkdf2Sha1::Derive), halving most of the time of an open.
+    bool DeriveKeyOnTwoThreads = false;
 };
 
 class DocumentStore {

@@ -1,7 +1,7 @@
 #include "tables/store/StreamingDbLoader.h"
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -14,13 +14,31 @@
 #include "tables/store/DBSpecInfoConst.h"
 
 namespace cb::tables {
+namespace {
+
+// The rest of an open file, read a large piece at a time straight into the buffer (reading it a
+// character at a time was most of the cost of checking the package at each start).
+std::vector<uint8_t> ReadRest(std::ifstream& in) {
+    constexpr std::streamsize kPiece = std::streamsize{1} << 16;
+    std::vector<uint8_t> bytes;
+    for (;;) {
+        const size_t at = bytes.size();
+        bytes.resize(at + static_cast<size_t>(kPiece));
+        const std::streamsize got = in.rdbuf()->sgetn(reinterpret_cast<char*>(bytes.data() + at), kPiece);
+        bytes.resize(at + static_cast<size_t>(std::max<std::streamsize>(got, 0)));
+        if (got < kPiece) return bytes;
+    }
+}
+
+}  // namespace
 
 StreamingDbLoader::StreamingDbLoader(std::filesystem::path packagePath, std::filesystem::path persistentDataPath,
-                                     std::string appVersion, IPreferences& preferences)
+                                     std::string appVersion, IPreferences& preferences, bool keyOnTwoThreads)
     : packagePath_(std::move(packagePath)),
       persistentDataPath_(std::move(persistentDataPath)),
       appVersion_(std::move(appVersion)),
-      preferences_(preferences) {}
+      preferences_(preferences),
+      keyOnTwoThreads_(keyOnTwoThreads) {}
 
 StreamingDbLoader::~StreamingDbLoader() = default;
 
@@ -86,7 +104,7 @@ std::string StreamingDbLoader::PackageDigest() const {
     if (!in) {
         return {};
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = ReadRest(in);
     if (in.bad()) {
         return {};
     }
@@ -151,6 +169,7 @@ std::unique_ptr<platform::io::DocumentStore> StreamingDbLoader::TryOpen(const st
         platform::io::OpenOptions options;
         options.ReadOnly = true;
         options.Password = password;
+        options.DeriveKeyOnTwoThreads = keyOnTwoThreads_;
         return platform::io::DocumentStore::Open(CopyPath(), std::move(options));
     } catch (const platform::io::DocumentStoreError& error) {
         cb::log::Error(std::string("[StreamingDbLoader] Opening the shipped table database failed: ") + error.what());
@@ -167,7 +186,7 @@ bool StreamingDbLoader::TryCopyStreamingAssetTo(const std::filesystem::path& des
                        source.filename().string());
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = ReadRest(in);
     if (in.bad()) {
         cb::log::Error("[StreamingDbLoader] Reading the packaged table database failed: read error");
         return false;

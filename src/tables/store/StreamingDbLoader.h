@@ -33,9 +33,10 @@ namespace cb::tables {
 class StreamingDbLoader {
 public:
     // packagePath: the folder of the app package's read-only files; persistentDataPath: the
-    // app's writable data folder; appVersion: the application version text.
+    // app's writable data folder; appVersion: the application version text; keyOnTwoThreads:
+    // the process runs several threads anyway, so the database's key may be derived on two.
     StreamingDbLoader(std::filesystem::path packagePath, std::filesystem::path persistentDataPath,
-                      std::string appVersion, IPreferences& preferences);
+                      std::string appVersion, IPreferences& preferences, bool keyOnTwoThreads = false);
     ~StreamingDbLoader();
 
     // The collections of the shipped database, or none when it cannot be made available. The
@@ -78,6 +79,7 @@ private:
     // The digest of what the last copy of this loader's life copied.
     std::string copiedDigest_;
     bool packageCopyTried_ = false;  // the package was copied (or tried) in this loader's life
+    bool keyOnTwoThreads_ = false;
 };
 
 }  // namespace cb::tables

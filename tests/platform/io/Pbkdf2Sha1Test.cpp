@@ -15,9 +15,10 @@ namespace {
 
 std::span<const uint8_t> Bytes(std::string_view text) { return {reinterpret_cast<const uint8_t*>(text.data()), text.size()}; }
 
-std::string Derived(std::string_view password, std::string_view salt, uint32_t iterations, size_t length) {
+std::string Derived(std::string_view password, std::string_view salt, uint32_t iterations, size_t length,
+                    bool secondThread = false) {
     std::vector<uint8_t> out(length);
-    Pbkdf2Sha1::Derive(Bytes(password), Bytes(salt), iterations, out);
+    Pbkdf2Sha1::Derive(Bytes(password), Bytes(salt), iterations, out, secondThread);
     return Hex::EncodeLower(out);
 }
 
@@ -73,6 +74,36 @@ TEST(Pbkdf2Sha1, MatchesTheLibrarysDerivation) {
         EXPECT_EQ(Derived(c.password, c.salt, c.iterations, c.length), OpenSsl(c.password, c.salt, c.iterations, c.length));
     }
 }
+
+// With and without a second thread, and enough rounds for it to be used: a key of one, two or
+// more blocks begins with the published one-block key, each is the start of every longer one, and
+// each is the library's own; the edges where the two threads' blocks meet are covered by lengths
+// ending inside and at a block.
+class Pbkdf2Sha1Threads : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Pbkdf2Sha1Threads, KeysOfManyBlocksExtendThePublishedOne) {
+    const bool secondThread = GetParam();
+    const std::string published = "4b007901b765489abead49d926f721d065a429c1";
+    std::string longest;
+    for (const size_t length : {size_t{100}, size_t{20}, size_t{21}, size_t{32}, size_t{40}, size_t{41}, size_t{60}, size_t{99}}) {
+        SCOPED_TRACE(std::to_string(length) + " bytes");
+        const std::string key = Derived("password", "salt", 4096, length, secondThread);
+        ASSERT_EQ(key.size(), 2 * length);
+        EXPECT_EQ(key.substr(0, published.size()), published);
+        EXPECT_EQ(key, OpenSsl("password", "salt", 4096, length));
+        if (longest.empty()) {
+            longest = key;
+        } else {
+            EXPECT_EQ(key, longest.substr(0, key.size()));
+        }
+    }
+    // The published two-block key (25 bytes) and a page key's 32 from the same password.
+    const std::string two = Derived("passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 32, secondThread);
+    EXPECT_EQ(two.substr(0, 50), "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038");
+}
+
+INSTANTIATE_TEST_SUITE_P(OneOrTwo, Pbkdf2Sha1Threads, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "SecondThread" : "OneThread"); });
 
 TEST(Pbkdf2Sha1, RefusesNoRoundsOrNoOutput) {
     std::vector<uint8_t> out(20);

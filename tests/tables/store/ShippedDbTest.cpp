@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/base/Log.h"
 #include "tables/store/SpecDBExtension.h"
@@ -75,6 +77,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShippedRecopy,
                                            RecopyCase{"CopyDeleted", "1.0.0", true, true, false, 2},
                                            RecopyCase{"MarkerCleared", "1.0.0", true, false, true, 2}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A package of several read pieces is copied whole, and at the next start, unchanged, it is
+// recognised by its digest and not copied again.
+TEST_F(ShippedDb, LargePackageIsCopiedWholeAndKeptWhileUnchanged) {
+    std::string noise(200000, ' ');
+    uint32_t state = 12345;
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>('!' + (state >> 16) % 90);
+    }
+    WriteShippedDb(PackagedDb(), ShippedContent::Usual(5, PayloadOf(noise), 1, "l1"));
+    ASSERT_GT(std::filesystem::file_size(PackagedDb()), size_t{3} << 16);
+    BindShipped("1.0.0");
+    EXPECT_EQ(Shipped().GetSpecGame(), PayloadOf(noise));
+    const auto copy = Data() / "streaming" / "specdata";
+    const auto bytesOf = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string copied = bytesOf(copy), packaged = bytesOf(PackagedDb());
+    EXPECT_EQ(copied.size(), packaged.size());
+    EXPECT_TRUE(copied == packaged);  // (not printed: a fifth of a megabyte)
+    SpecDataResourceLoader::Reset();
+    const auto copiedAt = std::filesystem::last_write_time(copy);
+    BindShipped("1.0.0");
+    EXPECT_EQ(Shipped().GetSpecGameVersion(), 5);
+    EXPECT_EQ(std::filesystem::last_write_time(copy), copiedAt);
+}
 
 TEST_F(ShippedDb, MissingPackageFileIsReportedOnceAndNotRetriedOrMarked) {
     log::LogCapture capture;
