@@ -135,7 +135,7 @@ private:
 class ThreadCatalog final : public catalog::ISpecCatalogSource {
 public:
     ThreadCatalog(const catalog::SpecLookup& shared, tables::SpecDataManager* spec) : spec_(spec) {
-        lookup_.Build(shared.Tables());
+        lookup_.BuildOverCheckedTables(shared.Tables());
         catalog::SpecCatalog::BindForThisThread(this);
     }
     ~ThreadCatalog() override { catalog::SpecCatalog::BindForThisThread(nullptr); }
