@@ -11,7 +11,6 @@
 #include <cstring>
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -67,6 +66,8 @@ public:
         }
         return *this;
     }
+    // Empty again, its room kept for the next item's values.
+    void Clear() { bytes_.clear(); }
     // Room for that many more items and text bytes, so a caller that knows its size fills the
     // buffer without growing it step by step.
     void Reserve(size_t items, size_t textBytes) { bytes_.reserve(bytes_.size() + items * (1 + sizeof(uint64_t)) + textBytes); }
@@ -134,7 +135,7 @@ private:
 class ThreadCatalog final : public catalog::ISpecCatalogSource {
 public:
     ThreadCatalog(const catalog::SpecLookup& shared, tables::SpecDataManager* spec) : spec_(spec) {
-        lookup_.Build(shared.Tables());
+        lookup_.BuildOverCheckedTables(shared.Tables());
         catalog::SpecCatalog::BindForThisThread(this);
     }
     ~ThreadCatalog() override { catalog::SpecCatalog::BindForThisThread(nullptr); }
@@ -155,10 +156,16 @@ private:
 // every finished item that follows in one go, waking the workers only when some wait for room.
 // (Waking everyone at every item made a worker's and the taker's every step a trip through the
 // scheduler, and on a busy machine the workers then mostly stood waiting for room.)
+// The items in play are never more than the room ahead, so each has a slot of its own in a ring
+// of that many. Outcomes change places instead of being moved out: an item's outcome goes into
+// its slot in exchange for what the slot held, and the taker's into its list the same way, so the
+// outcomes (and the buffers they hold) go round between the workers and the taker, with no heap
+// block made by one thread and freed by another at every item.
 template <class Outcome>
 class InOrderQueue {
 public:
-    InOrderQueue(int32_t count, int32_t ahead) : count_(count), ahead_(ahead) {}
+    InOrderQueue(int32_t count, int32_t ahead)
+        : count_(count), ahead_(ahead), slots_(static_cast<size_t>(std::max(std::min(ahead, count), 1))), done_(slots_.size(), false) {}
 
     // The next item to play, or none when all are handed out or the taker stopped.
     std::optional<int32_t> Next() {
@@ -171,28 +178,38 @@ public:
         if (stopped_ || next_ >= count_) return std::nullopt;
         return next_++;
     }
-    void Finish(int32_t index, Outcome outcome) {
+    // Item `index` is played: `outcome` goes into its slot, and comes back holding an outcome
+    // the taker is done with (or a new one), for the caller to fill again.
+    void Finish(int32_t index, Outcome& outcome) {
         const std::scoped_lock lock(mutex_);
-        finished_.emplace(index, std::move(outcome));
+        const size_t slot = SlotOf(index);
+        std::swap(slots_[slot], outcome);
+        done_[slot] = true;
         if (takerWaiting_ && index == taken_) forTaker_.notify_one();
     }
-    // Waits for item `from` (every earlier one already taken) and moves it, with every finished
-    // item right after it, into `out` (emptied first), in item order.
-    void TakeFrom(int32_t from, std::vector<Outcome>& out) {
-        out.clear();
+    // Waits for item `from` (every earlier one already taken) and puts it, with every finished
+    // item right after it, at the front of `out` (grown when they are more than it holds), in
+    // item order; gives their number. What those places held goes into the items' slots in
+    // exchange, for the workers to fill again; the places after them are left as they are, so no
+    // outcome is ever dropped with its buffers.
+    size_t TakeFrom(int32_t from, std::vector<Outcome>& out) {
         std::unique_lock lock(mutex_);
-        if (!finished_.contains(from)) {
+        if (!done_[SlotOf(from)]) {
             takerWaiting_ = true;
-            forTaker_.wait(lock, [&] { return finished_.contains(from); });
+            forTaker_.wait(lock, [&] { return done_[SlotOf(from)]; });
             takerWaiting_ = false;
         }
         int32_t index = from;
-        for (auto it = finished_.begin(); it != finished_.end() && it->first == index; ++index) {
-            out.push_back(std::move(it->second));
-            it = finished_.erase(it);
+        size_t n = 0;
+        for (; index < count_ && done_[SlotOf(index)]; ++index, ++n) {
+            const size_t slot = SlotOf(index);
+            if (n == out.size()) out.emplace_back();
+            std::swap(out[n], slots_[slot]);
+            done_[slot] = false;
         }
         taken_ = index;
         if (idleWorkers_ > 0) forWorkers_.notify_all();
+        return n;
     }
     void Stop() {
         const std::scoped_lock lock(mutex_);
@@ -201,6 +218,8 @@ public:
     }
 
 private:
+    size_t SlotOf(int32_t index) const { return static_cast<size_t>(index) % slots_.size(); }
+
     const int32_t count_;
     const int32_t ahead_;
     std::mutex mutex_;
@@ -211,7 +230,9 @@ private:
     int32_t idleWorkers_ = 0;
     bool takerWaiting_ = false;
     bool stopped_ = false;
-    std::map<int32_t, Outcome> finished_;
+    // Item i's outcome, once played, is in slot i % size until taken.
+    std::vector<Outcome> slots_;
+    std::vector<bool> done_;
 };
 
 inline constexpr int32_t kMaxThreads = 64;
@@ -227,50 +248,68 @@ inline int32_t ThreadsArgument(const std::vector<std::string>& args, size_t& i) 
 // Plays items 0..count-1 on `threads` workers and hands each outcome to `take` on the calling
 // thread, in item order, until `take` says to stop (false, returned). Each worker makes its
 // player once, on its own thread (`makePlayer`: empty with the reason in its argument when it
-// cannot be made); an item whose player is missing or throws is `failed(reason)` instead.
+// cannot be made); the player fills the outcome it is given, which is either new or one that
+// `take` already had (its buffers kept, so that a worker's outcomes reuse them instead of
+// allocating on the worker and freeing on the taker for every item); it must set every part of
+// it. An item whose player is missing or throws is `failed(reason)` instead.
 // `aheadPerThread` (at least 1) items per worker may be played ahead of the one being taken: it
 // bounds what waits in memory, and it is the room the other workers have to go on while one
 // worker, or the taker, is not scheduled, so it should hold some milliseconds of play.
 template <class Outcome>
-bool PlayInOrder(int32_t count, int32_t threads, int32_t aheadPerThread,
-                 const std::function<std::function<Outcome(int32_t)>(std::string&)>& makePlayer,
-                 const std::function<Outcome(std::string)>& failed, const std::function<bool(int32_t, Outcome)>& take) {
+bool PlayInOrderReusing(int32_t count, int32_t threads, int32_t aheadPerThread,
+                        const std::function<std::function<void(int32_t, Outcome&)>(std::string&)>& makePlayer,
+                        const std::function<Outcome(std::string)>& failed, const std::function<bool(int32_t, Outcome&)>& take) {
     InOrderQueue<Outcome> queue(count, threads * std::max(aheadPerThread, 1));
     std::vector<std::thread> workers;
     workers.reserve(static_cast<size_t>(threads));
     for (int32_t t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
             std::string setupError;
-            std::function<Outcome(int32_t)> play;
+            std::function<void(int32_t, Outcome&)> play;
             try {
                 play = makePlayer(setupError);
             } catch (const std::exception& e) {
                 setupError = e.what();
             }
+            Outcome outcome;
             while (const auto index = queue.Next()) {
-                Outcome outcome;
                 if (!play) {
                     outcome = failed(setupError);
                 } else {
                     try {
-                        outcome = play(*index);
+                        play(*index, outcome);
                     } catch (const std::exception& e) {
                         outcome = failed(e.what());
                     }
                 }
-                queue.Finish(*index, std::move(outcome));
+                queue.Finish(*index, outcome);
             }
         });
     }
     bool ok = true;
     std::vector<Outcome> ready;
     for (int32_t i = 0; i < count && ok;) {
-        queue.TakeFrom(i, ready);
-        for (size_t k = 0; k < ready.size() && ok; ++k, ++i) ok = take(i, std::move(ready[k]));
+        const size_t taken = queue.TakeFrom(i, ready);
+        for (size_t k = 0; k < taken && ok; ++k, ++i) ok = take(i, ready[k]);
     }
     queue.Stop();
     for (auto& worker : workers) worker.join();
     return ok;
+}
+
+// The same for a player that makes each outcome and a taker that keeps it.
+template <class Outcome>
+bool PlayInOrder(int32_t count, int32_t threads, int32_t aheadPerThread,
+                 const std::function<std::function<Outcome(int32_t)>(std::string&)>& makePlayer,
+                 const std::function<Outcome(std::string)>& failed, const std::function<bool(int32_t, Outcome)>& take) {
+    return PlayInOrderReusing<Outcome>(
+        count, threads, aheadPerThread,
+        [&](std::string& error) -> std::function<void(int32_t, Outcome&)> {
+            auto play = makePlayer(error);
+            if (!play) return {};
+            return [play = std::move(play)](int32_t index, Outcome& outcome) { outcome = play(index); };
+        },
+        failed, [&](int32_t index, Outcome& outcome) { return take(index, std::move(outcome)); });
 }
 
 }  // namespace cb::app

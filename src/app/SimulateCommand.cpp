@@ -189,8 +189,9 @@ public:
     // and its outcome carries none.
     void HashInto(text::ValueHash& hash) { hashNow_ = &hash; }
 
-    // Battle `index` of the request: its heading, its log and its end (with --log).
-    Outcome Play(int32_t index) {
+    // Battle `index` of the request into `outcome`, whatever it held (every part of it is set
+    // again, and its trace buffer keeps its room): its heading, its log and its end (with --log).
+    void Play(int32_t index, Outcome& outcome) {
         const int32_t seed = SimulatedBattleSeed(request_.Seed, index);
         const SampleBattle& sample = samples_[static_cast<size_t>(seed) % samples_.size()];
         std::ostringstream& out = FreshLines();
@@ -203,11 +204,15 @@ public:
             }
             out << "\n";
         }
-        Outcome outcome = Fight(sample, seed, out);
+        outcome.Started = false;
+        outcome.End = run::HeadlessBattleEnd::None;
+        outcome.Rounds = 0;
+        outcome.Trace.Clear();
+        outcome.Error.clear();
+        Fight(sample, seed, out, outcome);
         if (outcome.End == run::HeadlessBattleEnd::Stuck) out << "stuck: battle " << index << " seed " << seed << "\n";
         if (request_.Log && outcome.Started) out << "  end " << run::ToString(outcome.End) << " after " << outcome.Rounds << " rounds\n";
         outcome.Log = std::move(out).str();
-        return outcome;
     }
 
 private:
@@ -256,8 +261,8 @@ private:
         return *driver_;
     }
 
-    Outcome Fight(const SampleBattle& sample, int32_t seed, std::ostream& out) {
-        Outcome outcome;
+    // Plays the battle into `outcome` (not started, no end, no rounds, an empty trace).
+    void Fight(const SampleBattle& sample, int32_t seed, std::ostream& out, Outcome& outcome) {
         TraceItems& trace = outcome.Trace;
         run::HeadlessBattleContext& context = ContextFor(seed);
         // Nothing shows the hand: its cards need not keep their grey look.
@@ -285,7 +290,7 @@ private:
         context.Field().SetPlayer(&hero);
         context.InitializeRunData(&hero, true);
         const std::vector<std::shared_ptr<const domain::Card>>& deck = DeckCards();
-        if (deck.size() != profile_.Deck.size()) return outcome;
+        if (deck.size() != profile_.Deck.size()) return;
         for (size_t i = 0; i < deck.size(); ++i) {
             const SampleCard& entry = profile_.Deck[i];
             domain::Card* held = context.GameUserData()->AddCard(*deck[i], false);
@@ -314,14 +319,14 @@ private:
         for (size_t i = 0; i < wave.Enemies.size(); ++i) {
             auto definition = domain::EnemyLookup::EnemyAsync(wave.Enemies[i], &context, {});
             clock_.RunUntilIdle();
-            if (!definition.IsCompleted() || definition.Result() == nullptr) return outcome;
+            if (!definition.IsCompleted() || definition.Result() == nullptr) return;
             auto spawning = domain::EnemySpawnerCore::Spawn(definition.Result(), &context, difficulty.BasicHp, difficulty.BasicAtk, hpMul,
                                                             atkMul, i < wave.HpOffsets.size() ? wave.HpOffsets[i] : 0,
                                                             i < wave.AtkOffsets.size() ? wave.AtkOffsets[i] : 0, {});
             clock_.RunUntilIdle();
-            if (!spawning.IsCompleted()) return outcome;
+            if (!spawning.IsCompleted()) return;
             auto enemy = std::move(spawning.Result());
-            if (enemy == nullptr) return outcome;
+            if (enemy == nullptr) return;
             deaths.push_back(enemy->OnDeath.Subscribe([](domain::Creature& dead) { dead.Destroy(); }));
             context.AddEnemy(enemy.get());
             enemies.push_back(std::move(enemy));
@@ -352,7 +357,7 @@ private:
         if (!profile_.Buddies.empty()) {
             auto residents = roster.EnsureResidentsAsync({});
             clock_.RunUntilIdle();
-            if (!residents.IsCompleted() || roster.Residents().size() != profile_.Buddies.size()) return outcome;
+            if (!residents.IsCompleted() || roster.Residents().size() != profile_.Buddies.size()) return;
             context.SetAllyRoster(&rosterPort);
         }
         context.CardTable().Open();
@@ -411,14 +416,14 @@ private:
         if (hashNow_) {
             figures(*hashNow_);
             for (const auto& entry : entries) hashNow_->Add(std::string_view(entry->Key()));
-            return outcome;
+            return;
         }
         size_t keyBytes = std::string_view(run::ToString(outcome.End)).size();
         for (const auto& entry : entries) keyBytes += std::string_view(entry->Key()).size();
         trace.Reserve(4 + enemies.size() + entries.size(), keyBytes);
         figures(trace);
         trace.AddTexts(entries, [](const auto& entry) { return entry->Key(); });
-        return outcome;
+        return;
     }
 
     // The sample deck's cards from the tables, looked up for the first battle (the tables do not
@@ -551,8 +556,11 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
     if (request.Threads == 1) {
         Simulator simulator(lookup, campaign, line.Options.Package, request, samples, profile);
         simulator.HashInto(trace);
-        for (int32_t i = 0; i < request.Battles; ++i)
-            if (!take(i, simulator.Play(i))) return kExitFailure;
+        Outcome outcome;
+        for (int32_t i = 0; i < request.Battles; ++i) {
+            simulator.Play(i, outcome);
+            if (!take(i, outcome)) return kExitFailure;
+        }
     } else {
         // Each worker with its own catalog lookup, clock and simulator.
         struct Worker {
@@ -564,18 +572,18 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
             Simulator Battles;
         };
         tables::SpecDataManager* spec = loaded->Service().Spec();
-        const bool ok = PlayInOrder<Outcome>(
+        const bool ok = PlayInOrderReusing<Outcome>(
             request.Battles, request.Threads, kBattlesAheadPerThread,
-            [&](std::string&) -> std::function<Outcome(int32_t)> {
+            [&](std::string&) -> std::function<void(int32_t, Outcome&)> {
                 auto worker = std::make_shared<Worker>(lookup, spec, campaign, line.Options.Package, request, samples, profile);
-                return [worker](int32_t index) { return worker->Battles.Play(index); };
+                return [worker](int32_t index, Outcome& outcome) { worker->Battles.Play(index, outcome); };
             },
             [](std::string error) {
                 Outcome outcome;
                 outcome.Error = std::move(error);
                 return outcome;
             },
-            [&](int32_t i, Outcome outcome) { return take(i, outcome); });
+            [&](int32_t i, Outcome& outcome) { return take(i, outcome); });
         if (!ok) return kExitFailure;
     }
     const double battles = request.Battles;

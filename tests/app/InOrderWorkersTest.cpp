@@ -111,6 +111,46 @@ TEST(InOrderWorkers, AWorkerThatCannotBeMadeOrAnItemThatThrowsGivesTheFailedOutc
 }
 
 
+// A worker fills outcomes the taker is done with again, never one still waiting to be taken, and
+// after the first rounds of the ring it is almost never handed a new one (each new one costs the
+// buffers the reuse is there to keep).
+TEST(InOrderWorkers, AReusedOutcomeIsOneAlreadyTakenAndFewAreNew) {
+    const int32_t count = 1000;
+    struct Case {
+        int32_t threads, ahead;
+    };
+    for (const auto [threads, ahead] : {Case{1, 4}, Case{3, 16}, Case{8, 2}}) {
+        SCOPED_TRACE(::testing::Message() << threads << " threads, " << ahead << " ahead");
+        std::atomic<int32_t> takenCount{0};
+        std::atomic<int32_t> fresh{0};
+        std::atomic<int32_t> notYetTaken{0};
+        std::vector<int32_t> taken;
+        const bool ok = PlayInOrderReusing<std::vector<int32_t>>(
+            count, threads, ahead,
+            [&](std::string&) {
+                return std::function<void(int32_t, std::vector<int32_t>&)>([&](int32_t index, std::vector<int32_t>& outcome) {
+                    if (outcome.empty()) fresh.fetch_add(1);
+                    else if (outcome.front() >= takenCount.load()) notYetTaken.fetch_add(1);
+                    if (index % 5 == 0) std::this_thread::sleep_for(std::chrono::microseconds(20));
+                    outcome.assign(1, index);
+                });
+            },
+            [](std::string) { return std::vector<int32_t>{}; },
+            [&](int32_t i, std::vector<int32_t>& outcome) {
+                EXPECT_EQ(outcome, std::vector<int32_t>{i});
+                taken.push_back(outcome.front());
+                takenCount.store(i + 1);
+                return true;
+            });
+        EXPECT_TRUE(ok);
+        ASSERT_EQ(taken.size(), static_cast<size_t>(count));
+        EXPECT_EQ(notYetTaken.load(), 0);
+        // New ones only for each worker's first item, the ring's first round and each place of
+        // the taker's list the first time it is filled.
+        EXPECT_LE(fresh.load(), threads + 2 * threads * ahead);
+    }
+}
+
 // Texts added in one go hash as the same texts added one by one, after whatever the buffer held,
 // with or without room reserved, empty texts and a long one included; and where the texts part
 // still counts.

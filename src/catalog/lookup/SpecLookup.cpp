@@ -46,7 +46,11 @@ const std::vector<Row>* SpecLookup::RowsOf() const {
 
 void SpecLookup::Build(const tables::SpecDataManager& spec) { Build(spec.Tables()); }
 
-void SpecLookup::Build(std::shared_ptr<const tables::SpecTables> tables) {
+void SpecLookup::Build(std::shared_ptr<const tables::SpecTables> tables) { Rebuild(std::move(tables), true); }
+
+void SpecLookup::BuildOverCheckedTables(std::shared_ptr<const tables::SpecTables> tables) { Rebuild(std::move(tables), false); }
+
+void SpecLookup::Rebuild(std::shared_ptr<const tables::SpecTables> tables, bool readBehaviorCells) {
     // The new tables are held before the old indexes are emptied, and the old tables are let
     // go only at the end, so no index ever points into released rows.
     std::shared_ptr<const tables::SpecTables> previous = std::move(tables_);
@@ -74,7 +78,7 @@ void SpecLookup::Build(std::shared_ptr<const tables::SpecTables> tables) {
     relics_.Rebuild(RowsOf<::cb::tables::RelicsRow>(), byCodeName);
     relicsObjects_.Reset(relics_.Size());
     // Relic behaviour cells are read once here, so a bad one is reported at load, not in play.
-    if (const auto* relicRows = RowsOf<::cb::tables::RelicsRow>())
+    if (const auto* relicRows = RowsOf<::cb::tables::RelicsRow>(); relicRows && readBehaviorCells)
         (void)cb::domain::Relics::CheckRows(*relicRows, ::cb::tables::BehaviorTypeRegistry::Shared());
     randomPoolRelics_.reset();
     buffs_.Rebuild(RowsOf<::cb::tables::BuffRow>(), byCodeName);
@@ -103,7 +107,7 @@ void SpecLookup::Build(std::shared_ptr<const tables::SpecTables> tables) {
     gameBalance_ = balance != nullptr && !balance->empty() ? &balance->front() : nullptr;
 
     lobby_.Build(tables_);
-    BuildSpiritsAndBooties();
+    BuildSpiritsAndBooties(readBehaviorCells);
     previous.reset();
 }
 
@@ -122,7 +126,7 @@ void SpecLookup::BuildBuddyPieceIndex() {
     }
 }
 
-void SpecLookup::BuildSpiritsAndBooties() {
+void SpecLookup::BuildSpiritsAndBooties(bool readBehaviorCells) {
     spiritIndex_.clear();
     spirits_.clear();
     if (const auto* rows = RowsOf<::cb::tables::SpiritRow>()) {
@@ -141,7 +145,7 @@ void SpecLookup::BuildSpiritsAndBooties() {
     booties_.clear();
     if (const auto* rows = RowsOf<::cb::tables::BootyRow>()) {
         // Reward behaviour cells are read once here, so a bad one is reported at load, not in play.
-        (void)cb::domain::Booty::CheckRows(*rows, ::cb::tables::BehaviorTypeRegistry::Shared());
+        if (readBehaviorCells) (void)cb::domain::Booty::CheckRows(*rows, ::cb::tables::BehaviorTypeRegistry::Shared());
         for (const auto& row : *rows) {
             auto booty = std::make_shared<const cb::domain::Booty>(
                 cb::domain::Booty::FromSpec(row, cb::domain::TextResolver(&LocalizeOrValue)));

@@ -83,6 +83,10 @@ public:
     void Build(const tables::SpecDataManager& spec);
     // Rebuilds the lookup over these tables; null gives an empty lookup.
     void Build(std::shared_ptr<const tables::SpecTables> tables);
+    // The same over the tables of another lookup (a worker thread's own lookup over the loaded
+    // ones): that lookup's Build already read their behaviour cells and reported any bad one, so
+    // they are not read again.
+    void BuildOverCheckedTables(std::shared_ptr<const tables::SpecTables> tables);
     // The tables of the last Build, or null.
     const std::shared_ptr<const tables::SpecTables>& Tables() const { return tables_; }
 
@@ -253,7 +257,8 @@ private:
     const ::cb::tables::CardRow* FirstCardRow(std::string_view codeName) const;
 
     void BuildBuddyPieceIndex();
-    void BuildSpiritsAndBooties();
+    void Rebuild(std::shared_ptr<const tables::SpecTables> tables, bool readBehaviorCells);
+    void BuildSpiritsAndBooties(bool readBehaviorCells);
     void BuildDeck();
 
     std::shared_ptr<const tables::SpecTables> tables_;

@@ -15,6 +15,7 @@
 #include "domain/relic/Booty.h"
 #include "domain/relic/BootyBehavior.h"
 #include "domain/relic/RelicBehaviorRegistration.h"
+#include "domain/relic/Relics.h"
 #include "platform/base/Log.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 #include "catalog/lookup/SpecLookup.h"
@@ -103,6 +104,46 @@ TEST_F(BehaviorCells, EachCallMakesAFreshObjectAndBadCellsGiveNoneWithAWarning) 
     EXPECT_EQ(lookup.CardObject("Odd")->CreateCharge(registry), nullptr);
     EXPECT_EQ(log.Count(cb::log::Level::Warning, "'Broken'"), 1);
     EXPECT_EQ(log.Count(cb::log::Level::Warning, "'Odd'"), 1);
+}
+
+// A lookup built over tables another lookup was built over (a worker thread's own) reads the same
+// rows and makes objects of its own, but does not read the behaviour cells again: a bad cell is
+// reported once, by the first lookup. A plain Build of the same lookup reads them again.
+TEST(SpecLookupBuild, OverCheckedTablesTheBehaviourCellsAreNotReadAgain) {
+    cb::domain::RegisterRelicBehaviors(tables::BehaviorTypeRegistry::Shared());
+    tables::BehaviorTypeRegistry::Shared().Register(BootyBhLookupTest::StaticClass());
+    struct ResetShared {
+        ~ResetShared() { tables::BehaviorTypeRegistry::ResetShared(); }
+    } resetShared;
+    tables::SpecRowSet rows;
+    tables::RelicsRow broken = RelicRow(7, "Cracked");
+    broken.DamageModifierBehaviors = R"([{"multiplier":"lots"}])";
+    rows.Relics = {broken, RelicRow(8, "Whole")};
+    tables::BootyRow lost = Coded<tables::BootyRow>(3, "Lost");
+    lost.BehaviorJson = R"([{"$type":"BootyBhNoSuchThing"}])";
+    rows.Booty = {lost, Coded<tables::BootyRow>(4, "Kept")};
+    const auto tables = TablesOf(rows);
+
+    cb::log::LogCapture log;
+    SpecLookup first;
+    first.Build(tables);
+    EXPECT_EQ(log.Count(cb::log::Level::Error, "row 7 (Cracked)"), 1);
+    EXPECT_EQ(log.Count(cb::log::Level::Error, "row 3 (Lost)"), 1);
+
+    SpecLookup worker;
+    worker.BuildOverCheckedTables(first.Tables());
+    EXPECT_EQ(log.Count(cb::log::Level::Error, "row 7 (Cracked)"), 1);
+    EXPECT_EQ(log.Count(cb::log::Level::Error, "row 3 (Lost)"), 1);
+    EXPECT_EQ(worker.Tables(), first.Tables());
+    ASSERT_NE(worker.RelicsObject("Whole"), nullptr);
+    EXPECT_NE(worker.RelicsObject("Whole"), first.RelicsObject("Whole"));
+    EXPECT_EQ(worker.RelicsObject("Cracked")->CodeName().view(), "Cracked");
+    ASSERT_NE(worker.BootyObject("Kept"), nullptr);
+    EXPECT_EQ(worker.AllBooties().size(), first.AllBooties().size());
+
+    worker.Build(first.Tables());
+    EXPECT_EQ(log.Count(cb::log::Level::Error, "row 7 (Cracked)"), 2);
+    EXPECT_EQ(log.Count(cb::log::Level::Error, "row 3 (Lost)"), 2);
 }
 
 TEST(StatDefinitions, TextsFallBackToTheRowAndValuesShowTwoDecimalsAtMost) {
