@@ -411,7 +411,10 @@ void GameUserRuntime::AddBuddyAcquiredCard(std::string_view buddyCode, std::stri
             return;
         }
     }
-    buddyAcquiredCards_.push_back({std::string(buddyCode), {std::string(cardCode)}});
+    // A buddy gets a card after most battles of a run: its list starts with room for several.
+    std::vector<std::string>& cards = buddyAcquiredCards_.emplace_back(std::string(buddyCode), std::vector<std::string>()).second;
+    cards.reserve(8);
+    cards.emplace_back(cardCode);
 }
 
 void GameUserRuntime::CaptureBuddyAcquiredCards(std::vector<std::string>& outBuddyCodes, std::vector<std::string>& outCardCodes) const {
@@ -450,7 +453,7 @@ std::vector<domain::BuddyCardDraw> GameUserRuntime::DrawBuddyRewardCards() {
         std::shared_ptr<const domain::Buddy> buddy = services_.Lookup->BuddyObject(entry);
         if (!buddy) continue;
         const std::vector<std::string>& pool = buddy->UnlockedCardCodes(*tier);
-        Card* card = PickFromPool(*buddy, &pool);
+        Card* card = PickFromPool(buddy, &pool);
         if (!card) continue;
         AddBuddyAcquiredCard(buddy->CodeName().view(), CodeOf(*card));
         draws.push_back({buddy, card, ResolveBuddyEnhance(card)});
@@ -458,21 +461,37 @@ std::vector<domain::BuddyCardDraw> GameUserRuntime::DrawBuddyRewardCards() {
     return draws;
 }
 
-Card* GameUserRuntime::PickFromPool(const domain::Buddy& buddy, const std::vector<std::string>* pool) const {
+const GameUserRuntime::ResolvedPool& GameUserRuntime::ResolvePool(const std::shared_ptr<const domain::Buddy>& buddy,
+                                                                   const std::vector<std::string>& codes) const {
+    for (const ResolvedPool& resolved : resolvedPools_) {
+        if (resolved.Buddy == buddy && resolved.Codes == &codes && resolved.Lookup == services_.Lookup) return resolved;
+    }
+    // Pools of buddies nobody else holds any more (the lookup read its tables again) go first.
+    std::erase_if(resolvedPools_, [](const ResolvedPool& kept) { return kept.Buddy.use_count() == 1; });
+    ResolvedPool& resolved = resolvedPools_.emplace_back();
+    resolved.Buddy = buddy;
+    resolved.Codes = &codes;
+    resolved.Lookup = services_.Lookup;
+    resolved.Cards.reserve(codes.size());
+    for (const std::string& code : codes) resolved.Cards.push_back(services_.Lookup ? services_.Lookup->CardObject(code) : nullptr);
+    return resolved;
+}
+
+Card* GameUserRuntime::PickFromPool(const std::shared_ptr<const domain::Buddy>& buddy, const std::vector<std::string>* pool) const {
     // The code is written out only into a warning.
-    const std::string_view buddyCode = buddy.CodeName().view();
-    if (!pool || pool->empty()) {
+    const std::string_view buddyCode = buddy ? buddy->CodeName().view() : std::string_view();
+    if (!buddy || !pool || pool->empty()) {
         log::Warning("[GameUserData] 버디 랜덤 풀(TierUnlocks의 카드 항목) 미저작 — 획득 스킵. Buddy=" + std::string(buddyCode));
         return nullptr;
     }
+    const ResolvedPool& resolved = ResolvePool(buddy, *pool);
     std::vector<Card*>& candidates = drawCandidates_;
     candidates.clear();
     candidates.reserve(pool->size());
-    for (const std::string& code : *pool) {
-        // The lookup caches its card objects for as long as its tables live.
-        std::shared_ptr<const Card> card = services_.Lookup ? services_.Lookup->CardObject(code) : nullptr;
+    for (size_t i = 0; i < pool->size(); ++i) {
+        const std::shared_ptr<const Card>& card = resolved.Cards[i];
         if (!card) {
-            log::Warning("[GameUserData] TierUnlocks 카드 미존재 — 후보 제외. Buddy=" + std::string(buddyCode) + " Card=" + code);
+            log::Warning("[GameUserData] TierUnlocks 카드 미존재 — 후보 제외. Buddy=" + std::string(buddyCode) + " Card=" + (*pool)[i]);
             continue;
         }
         // A draw names the shared table card for showing; nothing changes it through the draw.

@@ -213,7 +213,7 @@ public:
     void SetBuddyAcquiredCards(const std::vector<std::string>* buddyCodes, const std::vector<std::string>* cardCodes);
     // One card per living owned buddy of the formation, recorded as acquired at once.
     std::vector<domain::BuddyCardDraw> DrawBuddyRewardCards();
-    domain::Card* PickFromPool(const domain::Buddy& buddy, const std::vector<std::string>* pool) const;
+    domain::Card* PickFromPool(const std::shared_ptr<const domain::Buddy>& buddy, const std::vector<std::string>* pool) const;
     int32_t ResolveBuddyEnhance(const domain::Card* card) const;
 
 private:
@@ -251,6 +251,18 @@ private:
     // anew by every draw.
     std::vector<std::string> drawFormation_;
     mutable std::vector<domain::Card*> drawCandidates_;
+    // A buddy pool's cards as the lookup gave them (null: no such card), asked for once per
+    // buddy, pool and lookup: the lookup keeps its card objects while its tables live, and the
+    // buddy held here keeps its pool where it is.
+    struct ResolvedPool {
+        std::shared_ptr<const domain::Buddy> Buddy;
+        const std::vector<std::string>* Codes = nullptr;
+        const catalog::SpecLookup* Lookup = nullptr;
+        std::vector<std::shared_ptr<const domain::Card>> Cards;
+    };
+    const ResolvedPool& ResolvePool(const std::shared_ptr<const domain::Buddy>& buddy,
+                                    const std::vector<std::string>& codes) const;
+    mutable std::vector<ResolvedPool> resolvedPools_;
 };
 
 }  // namespace cb::run

@@ -629,6 +629,8 @@ TEST_F(RunDataTest, BuddyDrawsGiveOneCardPerLivingOwnedBuddyInFormationOrder) {
               (std::vector<std::string>{"Strike"}));
     (void)data.DrawBuddyRewardCards();
     EXPECT_EQ(data.GetBuddyAcquiredCards("B2").size(), 2u);  // the same card twice is listed twice
+    // Every draw tells of the missing card again, not only the first.
+    EXPECT_EQ(capture.Count(log::Level::Warning, "TierUnlocks 카드 미존재 — 후보 제외. Buddy=B2 Card=Ghost"), 2);
 }
 
 // Each draw reads the formation as it is then: one that grew, shrank or emptied since the last

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -262,15 +263,17 @@ private:
             for (const auto& entry : *r_.UserCards) {
                 if (entry) runDeckCounts_.emplace_back(entry->CodeName().view(), 1);
             }
+            // Copies of a card read their code from one definition: gathered by where that text
+            // lives first (pointer compares), the text compares below run over distinct cards only.
+            std::sort(runDeckCounts_.begin(), runDeckCounts_.end(), [](const auto& a, const auto& b) {
+                return a.first.data() != b.first.data() ? std::less<const char*>()(a.first.data(), b.first.data())
+                                                        : a.first.size() < b.first.size();
+            });
+            MergeCounts([](std::string_view a, std::string_view b) { return a.data() == b.data() && a.size() == b.size(); });
             std::sort(runDeckCounts_.begin(), runDeckCounts_.end(),
                       [](const auto& a, const auto& b) { return CodeBefore(a.first, b.first); });
             // Copies of one code sit together now: one entry each, holding their count.
-            size_t kept = 0;
-            for (const auto& entry : runDeckCounts_) {
-                if (kept > 0 && runDeckCounts_[kept - 1].first == entry.first) ++runDeckCounts_[kept - 1].second;
-                else runDeckCounts_[kept++] = entry;
-            }
-            runDeckCounts_.resize(kept);
+            MergeCounts([](std::string_view a, std::string_view b) { return a == b; });
         }
         // Run deck entries whose code is a hint code (a code listed twice counts once).
         // Listed in the hint list's storage; read only while hasHints_ says they are the hints.
@@ -285,6 +288,17 @@ private:
         hasHints_ = !codes.empty() && owned < CardRewardPicker::HintDisableOwnedCount;
         guaranteePool_ = owned == 0 ? r_.HintGuaranteePool : nullptr;
         hintWeight_ = r_.Config->HintCardWeight();
+    }
+
+    // Folds neighbouring run deck entries of the same code into one, adding up their counts.
+    template <class Same>
+    void MergeCounts(Same same) {
+        size_t kept = 0;
+        for (const auto& entry : runDeckCounts_) {
+            if (kept > 0 && same(runDeckCounts_[kept - 1].first, entry.first)) runDeckCounts_[kept - 1].second += entry.second;
+            else runDeckCounts_[kept++] = entry;
+        }
+        runDeckCounts_.resize(kept);
     }
 
     void FilterByActiveRoute(CardPool& pool) const {

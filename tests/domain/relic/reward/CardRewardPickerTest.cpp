@@ -451,6 +451,8 @@ TEST(CardRewardPicker, TheLimitCountsCopiesSpreadThroughAMixedRunDeck) {
     const auto a = MakeCard({"Ab"});
     const auto z = MakeCard({"Zzzzzz"});
     const auto m = MakeCard({"Lim2"});
+    // The same code from a definition of its own: its text lives elsewhere, it still counts.
+    const auto twin = MakeCard({"Lim", CardCategory::Normal, CardRoute::None, 1, 1});
     struct Case {
         const char* name;
         CardPool runDeck;
@@ -460,6 +462,8 @@ TEST(CardRewardPicker, TheLimitCountsCopiesSpreadThroughAMixedRunDeck) {
         {"two copies apart", {z, limited, a, m, other, limited, a}, false},
         {"one copy among look-alikes", {m, z, limited, a, m, a}, true},
         {"no copy", {a, z, m, other}, true},
+        {"a copy of another definition with the same code", {twin, a, z, limited, m}, false},
+        {"that copy alone", {a, twin, m}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
