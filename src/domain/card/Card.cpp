@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <span>
 #include <utility>
 
@@ -29,9 +28,10 @@ using ::cb::tables::CardExeEndTiming;
 
 namespace {
 
-// Card::EndTimingsTaken's count. Any thread's plays move it: a reader of another thread then
-// only reads its list again.
-std::atomic<uint64_t> endTimingsTaken{0};
+// Card::EndTimingsTaken's count, per thread: a battle's cards are played on the thread that
+// plays the battle, and a count shared by every worker would put one contended line on their
+// every play.
+thread_local uint64_t endTimingsTaken = 0;
 
 std::unique_ptr<CardCharge> ReadCharge(const ::cb::tables::CardRow& row, const ::cb::tables::BehaviorTypeRegistry& registry) {
     auto read = ::cb::tables::BehaviorJsonContract::TryDeserialize<CardCharge>(row.Charge, registry);
@@ -607,10 +607,10 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
     pendingTimings_ |= EndTimingBit(ends);
     // Only what a turn-end hook ends is counted: nothing else is asked of the mask.
     if ((EndTimingBit(ends) & (kPlayerTurnEndTimings | kEnemyTurnEndTimings | kTurnEndTimings)) != 0)
-        endTimingsTaken.fetch_add(1, std::memory_order_relaxed);
+        ++endTimingsTaken;
 }
 
-uint64_t Card::EndTimingsTaken() { return endTimingsTaken.load(std::memory_order_relaxed); }
+uint64_t Card::EndTimingsTaken() { return endTimingsTaken; }
 
 SharedTargetList Card::SharePlayTargets(std::span<Creature* const> targets) {
     // Only this card holds the list when every context of the last play is gone; writing it

@@ -364,9 +364,9 @@ public:
                                                                          : kTurnEndTimings;
         return (timings & hookTimings) != 0;
     }
-    // How many times any card, anywhere, took on a pending end timing of a turn-end hook: a mask
-    // read from a card list while this count stood still holds every such timing the list's
-    // cards still have (their timings only go, and a card enters a list with none).
+    // How many times any card played on this thread took on a pending end timing of a turn-end
+    // hook: a mask read from a card list while this count stood still holds every such timing
+    // the list's cards still have (their timings only go, and a card enters a list with none).
     static uint64_t EndTimingsTaken();
     // Ends every pending execution, clears selections and modifiers, forgets what keywords kept
     // this battle and puts a self-enhancing card back to level 0.
