@@ -8,6 +8,7 @@
 #include "core/pool/IconAtlas.h"
 #include "domain/creature/Creature.h"
 #include "platform/base/Log.h"
+#include "platform/base/SpareBlocks.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 #include "text/description/DescriptionPipeline.h"
 
@@ -45,7 +46,9 @@ const ::cb::tables::BehaviorTypeRegistry& Buff::Registry() const {
     return registry_ ? *registry_ : ::cb::tables::BehaviorTypeRegistry::Shared();
 }
 
-std::shared_ptr<Buff> Buff::Clone() const { return std::make_shared<Buff>(*this, CloneKey()); }
+// Creatures take and end buffs all battle long: the block of a clone and its count is kept per
+// thread for the next clone instead of going back to the heap.
+std::shared_ptr<Buff> Buff::Clone() const { return std::allocate_shared<Buff>(::cb::detail::SpareAllocator<Buff>(), *this, CloneKey()); }
 
 namespace {
 

@@ -209,13 +209,14 @@ CreatureBuffHandler::BuffPtr CreatureBuffHandler::Find(const Buff& buff) const {
 
 void CreatureBuffHandler::SetStack(Buff& buff, int32_t stack) {
     const int32_t previous = buff.Stack();
-    if (const BuffBehavior* behavior = buff.Behavior(); behavior && behavior->MaxStack() > 0) {
-        stack = std::min(stack, behavior->MaxStack());
+    const BuffBehavior* behavior = buff.Behavior();
+    if (behavior == nullptr) {
+        buff.Internal_SetStack(stack);
+        return;
     }
+    if (const int32_t most = behavior->MaxStack(); most > 0) stack = std::min(stack, most);
     buff.Internal_SetStack(stack);
-    if (const BuffBehavior* behavior = buff.Behavior(); behavior && previous != stack) {
-        behavior->OnStackChanged(buff, previous, stack);
-    }
+    if (previous != stack) behavior->OnStackChanged(buff, previous, stack);
 }
 
 // ---- applying
@@ -284,7 +285,8 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::ApplyAfterWait(Task<Buff
 }
 
 bool CreatureBuffHandler::Applied(const BuffPtr& held, Creature* caster, Creature* receiver) {
-    latestApplied_ = held;
+    // A stack buff taken again is mostly the one applied last: its count is left alone then.
+    if (latestApplied_ != held) latestApplied_ = held;
     OnApplyBuff.Raise(*held, caster, receiver);
     if (IBattleContext* battle = Context(); battle && battle->Observer()) {
         BattleTriggerEvent event;
@@ -345,8 +347,9 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTem
         Reindex();
         SetStack(*held, stack);
         RaiseTakeBuff(*held, caster, owner);
-        // The effect lasts as long as the buff, not as long as the application's token.
-        Fire(PlayAttachEffect(*held, {}), "ApplyBuff");
+        // The effect lasts as long as the buff, not as long as the application's token. Most
+        // buffs show none (and none shows without a view): that ends at once, with nothing to watch.
+        if (Task<void> attach = PlayAttachEffect(*held, {}); !attach.IsCompletedSuccessfully()) Fire(std::move(attach), "ApplyBuff");
         if (charge && held->Stack() >= std::max(1, held->ChargeThreshold())) {
             Task<void> charged = FireCharged(held, token, Life());
             return GiveAfter(std::move(charged), std::move(held));

@@ -89,6 +89,10 @@ public:
     virtual ~IRunData() = default;
     // The run's relics, in acquisition order.
     virtual std::span<IRelicHooks* const> Relics() const = 0;
+    // Whether any of them hears the hook (IRelicHooks::Hears): the creatures ask it before a walk
+    // over the relics at every hit and buff, which mostly finds none. One that cannot tell
+    // answers true.
+    virtual bool AnyRelicHears(RelicHook /*hook*/) const { return true; }
     // The run's amount of a currency ("Gold"); 0 for one it does not hold.
     virtual int64_t GetCurrencyCount(std::string_view /*code*/) const { return 0; }
     // Appends a card instance to the run's deck (it stays for the rest of the run).

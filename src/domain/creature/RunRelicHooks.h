@@ -33,7 +33,9 @@ void ForEachRunRelic(const BattleRunDataFacet* battle, Start&& start) {
 // nothing, so start is not called for them.
 template <class Start>
 void ForEachRunRelic(const BattleRunDataFacet* battle, RelicHook hook, Start&& start) {
-    for (IRelicHooks* relic : RunRelicsOf(battle))
+    IRunData* run = battle ? battle->GameUserData() : nullptr;
+    if (run == nullptr || !run->AnyRelicHears(hook)) return;
+    for (IRelicHooks* relic : run->Relics())
         if (relic && relic->Hears(hook)) core::TaskExtensions::FireAndLog(start(*relic));
 }
 

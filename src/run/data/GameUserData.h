@@ -58,6 +58,7 @@ public:
 
     // ---- IRunData
     std::span<domain::IRelicHooks* const> Relics() const override;
+    bool AnyRelicHears(domain::RelicHook hook) const override { return runtime_ && runtime_->AnyRelicHears(hook); }
     int64_t GetCurrencyCount(std::string_view code) const override { return runtime_ ? runtime_->GetCurrencyCount(code) : 0; }
     void AddDeckCard(domain::Card* card) override { Runtime().Cards().push_back(card); }
     void NotifyCardsChanged() override { Runtime().NotifyCardsChanged(); }

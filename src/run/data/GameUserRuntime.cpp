@@ -243,7 +243,25 @@ std::shared_ptr<domain::Relics> GameUserRuntime::Own(const domain::Relics& relic
     std::shared_ptr<domain::Relics> clone(relic.Clone());
     relics_.push_back(clone);
     relicHooks_.push_back(clone.get());
+    heardHooksKnown_ = false;
     return clone;
+}
+
+void GameUserRuntime::GatherHeardHooks() const {
+    using domain::RelicHook;
+    constexpr RelicHook kHooks[] = {RelicHook::ApplyDamage,    RelicHook::TakeDamage,     RelicHook::ChangedHp,
+                                    RelicHook::PlayerBuffApply, RelicHook::EnemyBuffApply, RelicHook::PlayerBuffTake,
+                                    RelicHook::EnemyBuffTake,  RelicHook::CriticalHit,    RelicHook::Evasion};
+    uint32_t heard = 0;
+    for (const domain::IRelicHooks* relic : relicHooks_) {
+        if (relic == nullptr) continue;
+        for (const RelicHook hook : kHooks) {
+            const auto value = static_cast<uint32_t>(hook);
+            if (value < 32 && relic->Hears(hook)) heard |= uint32_t{1} << value;
+        }
+    }
+    heardHooks_ = heard;
+    heardHooksKnown_ = true;
 }
 
 void GameUserRuntime::RaiseRelicAdded(domain::Relics* relic) {
@@ -283,6 +301,7 @@ void GameUserRuntime::RemoveRelics(const domain::Relics& relic) {
     // Found again: the end steps may have changed the list.
     std::erase(relics_, owned);
     std::erase(relicHooks_, static_cast<domain::IRelicHooks*>(owned.get()));
+    heardHooksKnown_ = false;
     if (relay_) relay_->RelayRelicRemoved(owned.get());
     OnRelicRemoved.Raise(owned.get());
 }

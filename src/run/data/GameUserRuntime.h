@@ -168,6 +168,12 @@ public:
 
     // ---- relics
     std::span<domain::IRelicHooks* const> RelicHooks() const { return relicHooks_; }
+    // Whether some relic of the run hears the hook (IRelicHooks::Hears).
+    bool AnyRelicHears(domain::RelicHook hook) const {
+        const auto value = static_cast<uint32_t>(hook);
+        if (!heardHooksKnown_) GatherHeardHooks();
+        return value >= 32 || ((heardHooks_ >> value) & 1u) != 0;
+    }
     const std::vector<std::shared_ptr<domain::Relics>>& Relics() const { return relics_; }
     domain::Relics* AddRelics(const domain::Relics& relic);
     // Waits for the clone's acquire effects, then raises OnRelicAdded; their failure reaches the
@@ -235,6 +241,11 @@ private:
     std::map<std::string, int32_t, std::less<>> chargeFills_;
     std::vector<std::shared_ptr<domain::Relics>> relics_;
     std::vector<domain::IRelicHooks*> relicHooks_;  // the same relics, as the battle reads them
+    // A bit per hook (by its value) some relic hears, gathered on the first question after the
+    // relics change: a relic's hooks never change once it is made.
+    void GatherHeardHooks() const;
+    mutable uint32_t heardHooks_ = 0;
+    mutable bool heardHooksKnown_ = false;
     std::unordered_map<std::string, int32_t> cardDefEnhances_;
     domain::Player* player_ = nullptr;
     int32_t mysteryMaxHpDelta_ = 0;

@@ -490,6 +490,40 @@ TEST_F(RunDataTest, TheRunDataPassesEachRuntimeChangeOnAheadOfTheRuntimesOwnHand
     EXPECT_EQ(observer.relics.size(), 2u);
 }
 
+// The hooks the run's relics hear follow the relics as they come and go: a hook no relic hears
+// is answered "none", one that some relic hears is answered "some" until that relic leaves.
+TEST_F(RunDataTest, TheRelicsHeardHooksFollowTheOwnedRelics) {
+    using domain::RelicHook;
+    EXPECT_FALSE(data.AnyRelicHears(RelicHook::PlayerBuffTake));  // not started: no relic
+    Start();
+    const std::string grant = R"([{"$type":"RelicsBhCurrency","currencyCode":"Gold","value":1}])";
+    tables::RelicsRow takeRow = RelicOf(11, "Thorn", false);
+    takeRow.PlayerBuffTakeBehaviors = grant;
+    tables::RelicsRow hitRow = RelicOf(12, "Spur", false);
+    hitRow.CriticalHitBehaviors = grant;
+    const domain::Relics take(takeRow);
+    const domain::Relics hit(hitRow);
+    const RelicHook every[] = {RelicHook::ApplyDamage,    RelicHook::TakeDamage,    RelicHook::ChangedHp,
+                               RelicHook::PlayerBuffApply, RelicHook::EnemyBuffApply, RelicHook::PlayerBuffTake,
+                               RelicHook::EnemyBuffTake,  RelicHook::CriticalHit,   RelicHook::Evasion};
+    const auto heard = [&] {
+        std::vector<RelicHook> hooks;
+        for (const RelicHook hook : every)
+            if (data.AnyRelicHears(hook)) hooks.push_back(hook);
+        return hooks;
+    };
+    ASSERT_NE(data.AddRelics(*Relic("Ring")), nullptr);  // a relic with no behaviour hears nothing
+    EXPECT_TRUE(heard().empty());
+    ASSERT_NE(data.AddRelics(take), nullptr);
+    EXPECT_EQ(heard(), (std::vector<RelicHook>{RelicHook::PlayerBuffTake}));
+    ASSERT_NE(data.AddRelics(hit), nullptr);
+    EXPECT_EQ(heard(), (std::vector<RelicHook>{RelicHook::PlayerBuffTake, RelicHook::CriticalHit}));
+    data.RemoveRelics(take);
+    EXPECT_EQ(heard(), (std::vector<RelicHook>{RelicHook::CriticalHit}));
+    data.RemoveRelics(hit);
+    EXPECT_TRUE(heard().empty());
+}
+
 TEST_F(RunDataTest, RelicsAreOwnedClonesRemovedByCodeWithTheHubTold) {
     Start();
     std::vector<domain::Relics*> added, removed;
