@@ -286,9 +286,11 @@ private:
         std::array<int32_t, AutoPlayPlanner::MaxHandBits> attacks;
         std::array<size_t, AutoPlayPlanner::MaxHandBits> firstRows;
         size_t known = 0;
+        bool plain = true;
         for (size_t i = 0; i < _n; ++i) {
             Slot& slot = _slots[i];
             const CardSnapshot& c = *slot.Card;
+            plain &= !slot.Special;
             if (c.Effective <= 0) continue;  // never hits: its row is never read
             size_t j = 0;
             while (j < known && values[j] != c.Effective) ++j;
@@ -311,6 +313,7 @@ private:
             }
         }
         _fixedHits = true;
+        _plainHits = plain && _enemyCount == 1;
     }
 
     // What a hit of d on enemy e with r left (at least 1) is worth: what it takes, and the kill.
@@ -472,7 +475,13 @@ private:
     // entry, evaluated and scored (some card reads the primary target); or evaluated and scored
     // where every pattern resumes from itself (no damage over time and no card reading the
     // primary target), so no pattern's resume point is looked at or kept.
-    enum class Listing { Only, Evaluate, EvaluateWhole };
+    // Plain: EvaluateWhole for a hand of plain hits on a lone enemy (_plainHits).
+    enum class Listing { Only, Evaluate, EvaluateWhole, Plain };
+    // ListPayable<Listing::Plain>, out of line: the usual listing stays as it was in the caller.
+    [[gnu::noinline]] void ListPlain(size_t bits) { ListPayable<Listing::Plain>(bits); }
+    // BuildMainPattern and the scoring of a whole combination, for such a hand: the same steps,
+    // with what a card with nothing special cannot touch left out.
+    [[gnu::always_inline]] inline void StepPlain(uint32_t low, uint32_t parent, size_t top);
     template <Listing L>
     void ListPayable(size_t bits);
     bool Affordable(uint32_t mask) const;
@@ -560,6 +569,9 @@ private:
     // The hits tabled by TableFixedHits: row i (of _stride entries) for sorted card i, only the
     // first _enemyCount entries of the rows of cards that hit, each written before it is read.
     bool _fixedHits = false;
+    // With the hits tabled: every searched card only hits (or does nothing to) a lone enemy and
+    // sums, with nothing special (see StepPlain).
+    bool _plainHits = false;
     std::array<int32_t, AutoPlayPlanner::MaxHandBits * kMaxEnemies> _hits;
     uint32_t _dotMask = 0;         // the sorted cards that deal damage over time
     bool _vulnMoves = false;       // some card adds vulnerability: else it stays the snapshot's
@@ -709,7 +721,12 @@ void Search::BuildManaTables(size_t k, size_t bits, bool evaluate) {
     if (!evaluate) {
         ListPayable<Listing::Only>(bits);
     } else if (_dotMask == 0 && _primaryReaders == 0) {
-        ListPayable<Listing::EvaluateWhole>(bits);
+        // Every searched card is in the low part here (no card past the tabled ones).
+        if (_plainHits) {
+            ListPlain(bits);
+        } else {
+            ListPayable<Listing::EvaluateWhole>(bits);
+        }
     } else {
         ListPayable<Listing::Evaluate>(bits);
     }
@@ -765,10 +782,14 @@ void Search::ListPayable(size_t bits) {
             if constexpr (L != Listing::Only) {
                 // A pattern's evaluation reads its own primary-pass entry (and its parent's
                 // entries, built when the parent was listed): built just before it.
-                if constexpr (L == Listing::Evaluate) {
-                    if (t < lastReader || (low & _primaryReaders) != 0) BuildPrimaryPattern(low, parent, t);
+                if constexpr (L == Listing::Plain) {
+                    StepPlain(low, parent, t);
+                } else {
+                    if constexpr (L == Listing::Evaluate) {
+                        if (t < lastReader || (low & _primaryReaders) != 0) BuildPrimaryPattern(low, parent, t);
+                    }
+                    BuildMainPattern<L == Listing::EvaluateWhole>(low, parent, t, true);
                 }
-                BuildMainPattern<L == Listing::EvaluateWhole>(low, parent, t, true);
                 if (_done) {
                     _payableCount = listed;
                     UseStores();
@@ -779,6 +800,49 @@ void Search::ListPayable(size_t bits) {
     }
     _payableCount = listed;
     UseStores();
+}
+
+// StepMain of the top card on its parent's pass, then Keep, where the card does nothing special
+// (so targets no ally and leaves the power as it was) and the lone enemy's hits are tabled. The
+// value takes the same additions in the same order (a hit on all enemies adds 0 when the enemy
+// has fallen, a single hit adds nothing).
+inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
+    const Slot& slot = _slots[top];
+    const CardSnapshot& c = *slot.Card;
+    const MainState& from = _mainPrefix[parent];
+    MainState& st = _mainPrefix[low];
+    float value = from.Value + slot.Upkeep;
+    int32_t hp = _mainHp[size_t{parent} * _stride];
+    bool hit = false;
+    if (c.Effective > 0) {
+        if (hp >= 1) {
+            const int32_t d = _hits[top * _stride];
+            value += HitScore(d, hp, 0);
+            hp = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(hp) - d, std::numeric_limits<int32_t>::min()));
+            hit = true;
+        } else if (c.TargetKind == AutoTargetKind::All) {
+            value += 0.0f;
+        }
+    }
+    _mainHp[size_t{low} * _stride] = hp;
+    st.Value = value;
+    st.Power = from.Power;
+    st.SelfDamage = from.SelfDamage;
+    st.Heal = from.Heal;
+    st.Shield = from.Shield;
+    if (slot.Sums) {
+        st.SelfDamage += c.SelfDamage;
+        st.Heal += c.HealAmount;
+        st.Shield += c.ShieldGain;
+    }
+    st.First = from.First;
+    st.Target = from.Target;
+    if (st.First < 0) {
+        st.First = c.HandIndex;
+        // The lone enemy when hit or still standing (pinned or picked), else none.
+        if (c.TargetKind == AutoTargetKind::Single) st.Target = hit || hp >= 1 ? 0 : -1;
+    }
+    Keep(st, low);
 }
 
 // The mana walk over a whole combination in sorted order, for the few beyond the tables.
