@@ -287,10 +287,12 @@ private:
         std::array<size_t, AutoPlayPlanner::MaxHandBits> firstRows;
         size_t known = 0;
         bool plain = true;
+        bool sums = false;
         for (size_t i = 0; i < _n; ++i) {
             Slot& slot = _slots[i];
             const CardSnapshot& c = *slot.Card;
             plain &= !slot.Special;
+            sums |= slot.Sums;
             if (c.Effective <= 0) continue;  // never hits: its row is never read
             size_t j = 0;
             while (j < known && values[j] != c.Effective) ++j;
@@ -314,6 +316,7 @@ private:
         }
         _fixedHits = true;
         _plainHits = plain && _enemyCount == 1;
+        _plainSums = sums;
     }
 
     // What a hit of d on enemy e with r left (at least 1) is worth: what it takes, and the kill.
@@ -499,6 +502,8 @@ private:
     bool ReadsAsParent(uint32_t low, uint32_t parent) const;
     [[gnu::always_inline]] inline float Score(const MainState& st) const;
     [[gnu::always_inline]] inline void Keep(const MainState& st, uint32_t mask);
+    // Keep of a combination already scored.
+    [[gnu::always_inline]] inline void KeepScore(float value, int32_t first, int32_t target, uint32_t mask);
     void Consider(uint32_t mask);
     float SeriousnessScale() const;
     CardPlan IdleFlourish() const;
@@ -572,6 +577,7 @@ private:
     // With the hits tabled: every searched card only hits (or does nothing to) a lone enemy and
     // sums, with nothing special (see StepPlain).
     bool _plainHits = false;
+    bool _plainSums = false;  // and some of them sums
     std::array<int32_t, AutoPlayPlanner::MaxHandBits * kMaxEnemies> _hits;
     uint32_t _dotMask = 0;         // the sorted cards that deal damage over time
     bool _vulnMoves = false;       // some card adds vulnerability: else it stays the snapshot's
@@ -826,6 +832,19 @@ inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
     }
     _mainHp[size_t{low} * _stride] = hp;
     st.Value = value;
+    st.First = from.First;
+    st.Target = from.Target;
+    if (st.First < 0) {
+        st.First = c.HandIndex;
+        // The lone enemy when hit or still standing (pinned or picked), else none.
+        if (c.TargetKind == AutoTargetKind::Single) st.Target = hit || hp >= 1 ? 0 : -1;
+    }
+    // With no card that sums, the sums stay the start's zeros and the score is the value: the
+    // sums are neither carried nor read.
+    if (!_plainSums) {
+        KeepScore(value, st.First, st.Target, low);
+        return;
+    }
     st.Power = from.Power;
     st.SelfDamage = from.SelfDamage;
     st.Heal = from.Heal;
@@ -834,13 +853,6 @@ inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
         st.SelfDamage += c.SelfDamage;
         st.Heal += c.HealAmount;
         st.Shield += c.ShieldGain;
-    }
-    st.First = from.First;
-    st.Target = from.Target;
-    if (st.First < 0) {
-        st.First = c.HandIndex;
-        // The lone enemy when hit or still standing (pinned or picked), else none.
-        if (c.TargetKind == AutoTargetKind::Single) st.Target = hit || hp >= 1 ? 0 : -1;
     }
     Keep(st, low);
 }
@@ -1139,10 +1151,11 @@ inline float Search::Score(const MainState& st) const {
     return value;
 }
 
-inline void Search::Keep(const MainState& st, uint32_t mask) {
-    const float value = Score(st);
-    if (st.First >= 0 && value > _best.Value) {
-        _best = Best{value, st.First, st.Target, mask};
+inline void Search::Keep(const MainState& st, uint32_t mask) { KeepScore(Score(st), st.First, st.Target, mask); }
+
+inline void Search::KeepScore(float value, int32_t first, int32_t target, uint32_t mask) {
+    if (first >= 0 && value > _best.Value) {
+        _best = Best{value, first, target, mask};
         if (value >= _killAll) CheckCeiling(value);
     }
 }
