@@ -286,13 +286,9 @@ private:
         std::array<int32_t, AutoPlayPlanner::MaxHandBits> attacks;
         std::array<size_t, AutoPlayPlanner::MaxHandBits> firstRows;
         size_t known = 0;
-        bool plain = true;
-        bool sums = false;
         for (size_t i = 0; i < _n; ++i) {
             Slot& slot = _slots[i];
             const CardSnapshot& c = *slot.Card;
-            plain &= !slot.Special;
-            sums |= slot.Sums;
             if (c.Effective <= 0) continue;  // never hits: its row is never read
             size_t j = 0;
             while (j < known && values[j] != c.Effective) ++j;
@@ -315,8 +311,6 @@ private:
             }
         }
         _fixedHits = true;
-        _plainHits = plain && _enemyCount == 1;
-        _plainSums = sums;
     }
 
     // What a hit of d on enemy e with r left (at least 1) is worth: what it takes, and the kill.
@@ -478,12 +472,13 @@ private:
     // entry, evaluated and scored (some card reads the primary target); or evaluated and scored
     // where every pattern resumes from itself (no damage over time and no card reading the
     // primary target), so no pattern's resume point is looked at or kept.
-    // Plain: EvaluateWhole for a hand of plain hits on a lone enemy (_plainHits).
+    // Plain: EvaluateWhole for a hand whose hits on a lone enemy are tabled: the cards that do
+    // nothing special take the lean step (StepPlain).
     enum class Listing { Only, Evaluate, EvaluateWhole, Plain };
     // ListPayable<Listing::Plain>, out of line: the usual listing stays as it was in the caller.
     [[gnu::noinline]] void ListPlain(size_t bits) { ListPayable<Listing::Plain>(bits); }
-    // BuildMainPattern and the scoring of a whole combination, for such a hand: the same steps,
-    // with what a card with nothing special cannot touch left out.
+    // BuildMainPattern of a card with nothing special, and the scoring of the whole combination,
+    // in such a hand: the same steps, with what such a card cannot touch left out.
     [[gnu::always_inline]] inline void StepPlain(uint32_t low, uint32_t parent, size_t top);
     template <Listing L>
     void ListPayable(size_t bits);
@@ -502,8 +497,6 @@ private:
     bool ReadsAsParent(uint32_t low, uint32_t parent) const;
     [[gnu::always_inline]] inline float Score(const MainState& st) const;
     [[gnu::always_inline]] inline void Keep(const MainState& st, uint32_t mask);
-    // Keep of a combination already scored.
-    [[gnu::always_inline]] inline void KeepScore(float value, int32_t first, int32_t target, uint32_t mask);
     void Consider(uint32_t mask);
     float SeriousnessScale() const;
     CardPlan IdleFlourish() const;
@@ -574,10 +567,6 @@ private:
     // The hits tabled by TableFixedHits: row i (of _stride entries) for sorted card i, only the
     // first _enemyCount entries of the rows of cards that hit, each written before it is read.
     bool _fixedHits = false;
-    // With the hits tabled: every searched card only hits (or does nothing to) a lone enemy and
-    // sums, with nothing special (see StepPlain).
-    bool _plainHits = false;
-    bool _plainSums = false;  // and some of them sums
     std::array<int32_t, AutoPlayPlanner::MaxHandBits * kMaxEnemies> _hits;
     uint32_t _dotMask = 0;         // the sorted cards that deal damage over time
     bool _vulnMoves = false;       // some card adds vulnerability: else it stays the snapshot's
@@ -727,8 +716,7 @@ void Search::BuildManaTables(size_t k, size_t bits, bool evaluate) {
     if (!evaluate) {
         ListPayable<Listing::Only>(bits);
     } else if (_dotMask == 0 && _primaryReaders == 0) {
-        // Every searched card is in the low part here (no card past the tabled ones).
-        if (_plainHits) {
+        if (_fixedHits && _enemyCount == 1) {
             ListPlain(bits);
         } else {
             ListPayable<Listing::EvaluateWhole>(bits);
@@ -775,6 +763,7 @@ void Search::ListPayable(size_t bits) {
         const bool laterCopy = (_laterCopies & bit) != 0;
         const uint32_t span = laterCopy ? _copySpan[t] : 0;
         const size_t before = listed;
+        [[maybe_unused]] const bool special = L == Listing::Plain && _slots[t].Special;
         for (size_t i = 0; i < before; ++i) {
             const uint32_t parent = payable[i];
             const int64_t mana = manaAfter[parent];
@@ -788,13 +777,13 @@ void Search::ListPayable(size_t bits) {
             if constexpr (L != Listing::Only) {
                 // A pattern's evaluation reads its own primary-pass entry (and its parent's
                 // entries, built when the parent was listed): built just before it.
-                if constexpr (L == Listing::Plain) {
+                if (L == Listing::Plain && !special) {
                     StepPlain(low, parent, t);
                 } else {
                     if constexpr (L == Listing::Evaluate) {
                         if (t < lastReader || (low & _primaryReaders) != 0) BuildPrimaryPattern(low, parent, t);
                     }
-                    BuildMainPattern<L == Listing::EvaluateWhole>(low, parent, t, true);
+                    BuildMainPattern<L == Listing::EvaluateWhole || L == Listing::Plain>(low, parent, t, true);
                 }
                 if (_done) {
                     _payableCount = listed;
@@ -809,9 +798,11 @@ void Search::ListPayable(size_t bits) {
 }
 
 // StepMain of the top card on its parent's pass, then Keep, where the card does nothing special
-// (so targets no ally and leaves the power as it was) and the lone enemy's hits are tabled. The
-// value takes the same additions in the same order (a hit on all enemies adds 0 when the enemy
-// has fallen, a single hit adds nothing).
+// (so targets no ally) and the lone enemy's hits are tabled (so no card moves the power or the
+// vulnerability): only the enemy's HP, the value, the sums and the first card move. The value
+// takes the same additions in the same order (a hit on all enemies adds 0 when the enemy has
+// fallen, a single hit adds nothing). What it leaves is what BuildMainPattern would leave, for
+// the patterns either extends: the row's first entry is the only one read of a lone enemy.
 inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
     const Slot& slot = _slots[top];
     const CardSnapshot& c = *slot.Card;
@@ -838,12 +829,6 @@ inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
         st.First = c.HandIndex;
         // The lone enemy when hit or still standing (pinned or picked), else none.
         if (c.TargetKind == AutoTargetKind::Single) st.Target = hit || hp >= 1 ? 0 : -1;
-    }
-    // With no card that sums, the sums stay the start's zeros and the score is the value: the
-    // sums are neither carried nor read.
-    if (!_plainSums) {
-        KeepScore(value, st.First, st.Target, low);
-        return;
     }
     st.Power = from.Power;
     st.SelfDamage = from.SelfDamage;
@@ -1151,11 +1136,10 @@ inline float Search::Score(const MainState& st) const {
     return value;
 }
 
-inline void Search::Keep(const MainState& st, uint32_t mask) { KeepScore(Score(st), st.First, st.Target, mask); }
-
-inline void Search::KeepScore(float value, int32_t first, int32_t target, uint32_t mask) {
-    if (first >= 0 && value > _best.Value) {
-        _best = Best{value, first, target, mask};
+inline void Search::Keep(const MainState& st, uint32_t mask) {
+    const float value = Score(st);
+    if (st.First >= 0 && value > _best.Value) {
+        _best = Best{value, st.First, st.Target, mask};
         if (value >= _killAll) CheckCeiling(value);
     }
 }

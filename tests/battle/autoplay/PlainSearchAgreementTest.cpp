@@ -376,9 +376,9 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
         // kill everything before or after a card picks its target.
         bool LoneEnemy = false;
         bool AllTargetHits = false;
-        // One enemy, often weak, and cards that only hit it (single, all-target or self cards,
-        // some dealing nothing) and at most cost HP, heal or shield: no power, debuff, damage over
-        // time, ally support, purge, dump, draw or dispel.
+        // One enemy, often weak, and cards that mostly only hit it (single, all-target or self
+        // cards, some dealing nothing) and at most cost HP, heal or shield, now and then one that
+        // also supports an ally, purges or is dumped; no power, debuff or damage over time.
         bool PlainHits = false;
     };
     // Then the same three kinds of hands with copied cards side by side, then scattered.
@@ -484,6 +484,12 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
                         card.ShieldGain = 0;
                     }
                     if (r.NextBits() % 5 == 0) card.Effective = 0;
+                    switch (r.NextBits() % 12) {
+                        case 0: card.TargetKind = AutoTargetKind::Ally; break;
+                        case 1: card.PurgesDeck = true; break;
+                        case 2: card.Phase = AutoPhase::Dump; break;
+                        default: break;
+                    }
                 }
                 s.Enemies.resize(1);
                 EnemySnapshot& x = s.Enemies[0];
