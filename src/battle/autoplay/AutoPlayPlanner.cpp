@@ -477,6 +477,11 @@ private:
     enum class Listing { Only, Evaluate, EvaluateWhole, Plain };
     // ListPayable<Listing::Plain>, out of line: the usual listing stays as it was in the caller.
     [[gnu::noinline]] void ListPlain(size_t bits) { ListPayable<Listing::Plain>(bits); }
+    // The full step of a card that does something special in such a listing, out of line: the
+    // lean one is the listing's usual step.
+    [[gnu::noinline]] void BuildSpecialPattern(uint32_t low, uint32_t parent, size_t top) {
+        BuildMainPattern<true>(low, parent, top, true);
+    }
     // BuildMainPattern of a card with nothing special, and the scoring of the whole combination,
     // in such a hand: the same steps, with what such a card cannot touch left out.
     [[gnu::always_inline]] inline void StepPlain(uint32_t low, uint32_t parent, size_t top);
@@ -777,13 +782,17 @@ void Search::ListPayable(size_t bits) {
             if constexpr (L != Listing::Only) {
                 // A pattern's evaluation reads its own primary-pass entry (and its parent's
                 // entries, built when the parent was listed): built just before it.
-                if (L == Listing::Plain && !special) {
-                    StepPlain(low, parent, t);
+                if constexpr (L == Listing::Plain) {
+                    if (special) {
+                        BuildSpecialPattern(low, parent, t);
+                    } else {
+                        StepPlain(low, parent, t);
+                    }
                 } else {
                     if constexpr (L == Listing::Evaluate) {
                         if (t < lastReader || (low & _primaryReaders) != 0) BuildPrimaryPattern(low, parent, t);
                     }
-                    BuildMainPattern<L == Listing::EvaluateWhole || L == Listing::Plain>(low, parent, t, true);
+                    BuildMainPattern<L == Listing::EvaluateWhole>(low, parent, t, true);
                 }
                 if (_done) {
                     _payableCount = listed;
