@@ -472,7 +472,19 @@ private:
     // entry, evaluated and scored (some card reads the primary target); or evaluated and scored
     // where every pattern resumes from itself (no damage over time and no card reading the
     // primary target), so no pattern's resume point is looked at or kept.
-    enum class Listing { Only, Evaluate, EvaluateWhole };
+    // Plain: EvaluateWhole for a hand whose hits on a lone enemy are tabled: the cards that do
+    // nothing special take the lean step (StepPlain).
+    enum class Listing { Only, Evaluate, EvaluateWhole, Plain };
+    // ListPayable<Listing::Plain>, out of line: the usual listing stays as it was in the caller.
+    [[gnu::noinline]] void ListPlain(size_t bits) { ListPayable<Listing::Plain>(bits); }
+    // The full step of a card that does something special in such a listing, out of line: the
+    // lean one is the listing's usual step.
+    [[gnu::noinline]] void BuildSpecialPattern(uint32_t low, uint32_t parent, size_t top) {
+        BuildMainPattern<true>(low, parent, top, true);
+    }
+    // BuildMainPattern of a card with nothing special, and the scoring of the whole combination,
+    // in such a hand: the same steps, with what such a card cannot touch left out.
+    [[gnu::always_inline]] inline void StepPlain(uint32_t low, uint32_t parent, size_t top);
     template <Listing L>
     void ListPayable(size_t bits);
     bool Affordable(uint32_t mask) const;
@@ -709,7 +721,11 @@ void Search::BuildManaTables(size_t k, size_t bits, bool evaluate) {
     if (!evaluate) {
         ListPayable<Listing::Only>(bits);
     } else if (_dotMask == 0 && _primaryReaders == 0) {
-        ListPayable<Listing::EvaluateWhole>(bits);
+        if (_fixedHits && _enemyCount == 1) {
+            ListPlain(bits);
+        } else {
+            ListPayable<Listing::EvaluateWhole>(bits);
+        }
     } else {
         ListPayable<Listing::Evaluate>(bits);
     }
@@ -752,6 +768,7 @@ void Search::ListPayable(size_t bits) {
         const bool laterCopy = (_laterCopies & bit) != 0;
         const uint32_t span = laterCopy ? _copySpan[t] : 0;
         const size_t before = listed;
+        [[maybe_unused]] const bool special = L == Listing::Plain && _slots[t].Special;
         for (size_t i = 0; i < before; ++i) {
             const uint32_t parent = payable[i];
             const int64_t mana = manaAfter[parent];
@@ -765,10 +782,18 @@ void Search::ListPayable(size_t bits) {
             if constexpr (L != Listing::Only) {
                 // A pattern's evaluation reads its own primary-pass entry (and its parent's
                 // entries, built when the parent was listed): built just before it.
-                if constexpr (L == Listing::Evaluate) {
-                    if (t < lastReader || (low & _primaryReaders) != 0) BuildPrimaryPattern(low, parent, t);
+                if constexpr (L == Listing::Plain) {
+                    if (special) {
+                        BuildSpecialPattern(low, parent, t);
+                    } else {
+                        StepPlain(low, parent, t);
+                    }
+                } else {
+                    if constexpr (L == Listing::Evaluate) {
+                        if (t < lastReader || (low & _primaryReaders) != 0) BuildPrimaryPattern(low, parent, t);
+                    }
+                    BuildMainPattern<L == Listing::EvaluateWhole>(low, parent, t, true);
                 }
-                BuildMainPattern<L == Listing::EvaluateWhole>(low, parent, t, true);
                 if (_done) {
                     _payableCount = listed;
                     UseStores();
@@ -779,6 +804,51 @@ void Search::ListPayable(size_t bits) {
     }
     _payableCount = listed;
     UseStores();
+}
+
+// StepMain of the top card on its parent's pass, then Keep, where the card does nothing special
+// (so targets no ally) and the lone enemy's hits are tabled (so no card moves the power or the
+// vulnerability): only the enemy's HP, the value, the sums and the first card move. The value
+// takes the same additions in the same order (a hit on all enemies adds 0 when the enemy has
+// fallen, a single hit adds nothing). What it leaves is what BuildMainPattern would leave, for
+// the patterns either extends: the row's first entry is the only one read of a lone enemy.
+inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
+    const Slot& slot = _slots[top];
+    const CardSnapshot& c = *slot.Card;
+    const MainState& from = _mainPrefix[parent];
+    MainState& st = _mainPrefix[low];
+    float value = from.Value + slot.Upkeep;
+    int32_t hp = _mainHp[size_t{parent} * _stride];
+    bool hit = false;
+    if (c.Effective > 0) {
+        if (hp >= 1) {
+            const int32_t d = _hits[top * _stride];
+            value += HitScore(d, hp, 0);
+            hp = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(hp) - d, std::numeric_limits<int32_t>::min()));
+            hit = true;
+        } else if (c.TargetKind == AutoTargetKind::All) {
+            value += 0.0f;
+        }
+    }
+    _mainHp[size_t{low} * _stride] = hp;
+    st.Value = value;
+    st.First = from.First;
+    st.Target = from.Target;
+    if (st.First < 0) {
+        st.First = c.HandIndex;
+        // The lone enemy when hit or still standing (pinned or picked), else none.
+        if (c.TargetKind == AutoTargetKind::Single) st.Target = hit || hp >= 1 ? 0 : -1;
+    }
+    st.Power = from.Power;
+    st.SelfDamage = from.SelfDamage;
+    st.Heal = from.Heal;
+    st.Shield = from.Shield;
+    if (slot.Sums) {
+        st.SelfDamage += c.SelfDamage;
+        st.Heal += c.HealAmount;
+        st.Shield += c.ShieldGain;
+    }
+    Keep(st, low);
 }
 
 // The mana walk over a whole combination in sorted order, for the few beyond the tables.

@@ -376,6 +376,10 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
         // kill everything before or after a card picks its target.
         bool LoneEnemy = false;
         bool AllTargetHits = false;
+        // One enemy, often weak, and cards that mostly only hit it (single, all-target or self
+        // cards, some dealing nothing) and at most cost HP, heal or shield, now and then one that
+        // also supports an ally, purges or is dumped; no power, debuff or damage over time.
+        bool PlainHits = false;
     };
     // Then the same three kinds of hands with copied cards side by side, then scattered.
     const Case cases[] = {{100000, 0, 11, 50000},
@@ -403,7 +407,11 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
                           {20000, 1, 9, 10000, false, Copies::None, false, false, false, false, true},
                           {4000, 1, 9, 2000, false, Copies::Scattered, false, false, false, false, true},
                           {20000, 1, 9, 10000, false, Copies::None, false, false, false, false, false, true},
-                          {4000, 1, 9, 2000, false, Copies::SideBySide, false, false, false, false, false, true}};
+                          {4000, 1, 9, 2000, false, Copies::SideBySide, false, false, false, false, false, true},
+                          // Then hands of plain hits on one enemy.
+                          {20000, 1, 9, 10000, false, Copies::None, false, false, false, false, false, false, true},
+                          {4000, 4, 6, 2000, false, Copies::SideBySide, false, false, false, false, false, false, true},
+                          {400, 10, 7, 200, true, Copies::Scattered, false, false, false, false, false, false, true}};
     core::SplitMixRandomSource r(20261227);
     AutoPlayScratch scratch;  // one for every decision, as the driver keeps it: nothing carries over
     for (const Case& c : cases) {
@@ -455,6 +463,39 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
                     x.Shield = 0;
                     x.Threat = static_cast<int32_t>(r.NextBits() % 3) * 5;
                 }
+            }
+            if (c.PlainHits) {
+                static constexpr AutoTargetKind kKinds[] = {AutoTargetKind::Single, AutoTargetKind::All, AutoTargetKind::SelfOnly};
+                static constexpr AutoPhase kPlainPhases[] = {AutoPhase::Resource, AutoPhase::DrawUp, AutoPhase::Attack,
+                                                             AutoPhase::Defend, AutoPhase::Last};
+                for (CardSnapshot& card : s.Hand) {
+                    card.TargetKind = kKinds[r.NextBits() % 3];
+                    card.Phase = kPlainPhases[r.NextBits() % 5];
+                    if ((card.Phase == AutoPhase::Resource || card.Phase == AutoPhase::DrawUp) && card.Cost == 0) card.Cost = 1;  // else played at once
+                    card.PowerGain = 0;
+                    card.TargetVulnerable = 0;
+                    card.TargetDotPercent = 0;
+                    card.PurgesDeck = false;
+                    card.DrawCount = 0;
+                    card.DispelStacks = 0;
+                    if (r.NextBits() % 2 == 0) {
+                        card.SelfDamage = 0;
+                        card.HealAmount = 0;
+                        card.ShieldGain = 0;
+                    }
+                    if (r.NextBits() % 5 == 0) card.Effective = 0;
+                    switch (r.NextBits() % 12) {
+                        case 0: card.TargetKind = AutoTargetKind::Ally; break;
+                        case 1: card.PurgesDeck = true; break;
+                        case 2: card.Phase = AutoPhase::Dump; break;
+                        default: break;
+                    }
+                }
+                s.Enemies.resize(1);
+                EnemySnapshot& x = s.Enemies[0];
+                x.Index = 0;
+                if (r.NextBits() % 2 == 0) x.Hp = 1 + static_cast<int32_t>(r.NextBits() % 15);
+                if (r.NextBits() % 3 == 0) x.Stats.IncreasedDamage = 25.0f;
             }
             if (c.SteadyHits) {
                 for (CardSnapshot& card : s.Hand) {
