@@ -462,7 +462,8 @@ void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& reco
         stats.reserve(all->Gets().size());
         for (core::Stat& stat : all->Gets()) stats.push_back(&stat);
     }
-    if (const domain::Stats* all = hero_.GetStats(); all && all->GetStat("Hp")) record.PlayerHp = hero_.CurrentHp();
+    // The stats keep their Hp stat at hand (the first of that code, as a lookup by code finds).
+    if (const domain::Stats* all = hero_.GetStats(); all && all->hpStat) record.PlayerHp = hero_.CurrentHp();
     domain::RelicStatBonusSnapshot::Capture(stats, &record);
     domain::RelicStatBonusSnapshot::CaptureDefaults(stats, &record);
     record.StartingMana = context_->CardTable().Mana().InitMana();
