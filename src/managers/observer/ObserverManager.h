@@ -2,6 +2,7 @@
 // The observer hub: one instance for the application, handed to battles through their context.
 // Every stream keeps a failing subscriber from silencing the others (ObserverStream).
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -11,13 +12,14 @@
 
 #include "managers/observer/IObserverService.h"
 #include "managers/observer/ObserverStream.h"
-#include "platform/base/HandlerList.h"
+#include "platform/base/Subscription.h"
 
 namespace cb::managers {
 
 class ObserverManager final : public IObserverService {
 public:
     ObserverManager() = default;
+    ~ObserverManager() override;
     ObserverManager(const ObserverManager&) = delete;
     ObserverManager& operator=(const ObserverManager&) = delete;
 
@@ -32,8 +34,7 @@ public:
     }
     [[nodiscard]] Subscription OnBattleTriggerObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent) override {
         if (!onEvent) return {};
-        MarkReachStale();
-        return battle_.Add(BattleListener{std::move(onEvent)});
+        return AddBattle(BattleListener{std::move(onEvent)});
     }
     [[nodiscard]] Subscription OnBattleTriggerOfObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent,
                                                     std::initializer_list<tables::BattleTrigger> types) override {
@@ -43,14 +44,12 @@ public:
             const auto value = static_cast<uint32_t>(type);
             if (value < 32) bits |= uint32_t{1} << value;
         }
-        MarkReachStale();
-        return battle_.Add(BattleListener{std::move(onEvent), bits});
+        return AddBattle(BattleListener{std::move(onEvent), bits});
     }
     [[nodiscard]] Subscription OnBattleTriggerWhileHeardObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent,
                                                             const uint64_t& heard) override {
         if (!onEvent) return {};
-        MarkReachStale();
-        return battle_.Add(BattleListener{std::move(onEvent), kEveryType, &heard});
+        return AddBattle(BattleListener{std::move(onEvent), kEveryType, &heard});
     }
     void BattleTriggerMaskChanged() override { MarkReachStale(); }
     void EmitDynamicCountChanged(domain::CardBhCountType type) override { dynamicCount_.Emit(type); }
@@ -66,7 +65,7 @@ public:
     void ClearOneShotMetaTriggers() override { oneShot_.Clear(); }
     size_t OneShotCount() const noexcept { return oneShot_.Count(); }
     // Who still listens to the battle triggers (a finished battle leaves none).
-    size_t BattleTriggerSubscriberCount() const noexcept { return battle_.Count(); }
+    size_t BattleTriggerSubscriberCount() const noexcept { return listening_; }
 
     [[nodiscard]] Subscription OnChangeCurrencyObs(CurrencyHandler handler) override { return currency_.Subscribe(std::move(handler)); }
     void EmitChangeCurrency(std::string_view code, int32_t amount) override { currency_.Emit(code, amount); }
@@ -98,29 +97,56 @@ private:
     // that left leaves its bits behind until then: more triggers take the walk, none is passed
     // over that a listener hears.
     void MarkReachStale() {
+        ++changes_;
         reachStale_ = true;
         reach_ = ~uint64_t{0};
     }
-    [[gnu::noinline]] uint64_t Gather() {
-        uint64_t reach = 0;
-        battle_.ForEach([&](const BattleListener& listener) { reach |= listener.Heard ? *listener.Heard : listener.Types == kEveryType ? ~uint64_t{0} : listener.Types; });
-        reach_ = reach;
-        reachStale_ = false;
-        return reach;
+    static bool HeardBy(const BattleListener& listener, tables::BattleTrigger type, uint64_t bit) {
+        return listener.Heard ? (*listener.Heard & bit) != 0 : listener.Types == kEveryType || Hears(listener.Types, type);
     }
-    [[gnu::noinline]] void Deliver(const domain::BattleTriggerEvent& event, uint64_t bit) {
-        if (reachStale_ && (Gather() & bit) == 0) return;
-        battle_.ForEach([&](const BattleListener& listener) {
-            // A listener given its types is passed over the same way for any other.
-            if (listener.Heard ? (*listener.Heard & bit) == 0 : listener.Types != kEveryType && !Hears(listener.Types, event.Type)) return;
-            try {
-                listener.Fn(event);
-            } catch (...) {
-                detail::LogSubscriberFailure("BattleTrigger", std::current_exception());
-            }
-        });
-    }
-    HandlerList<BattleListener> battle_;
+
+    // The battle listeners in the order they joined. A delivery calls those that were listening
+    // when it began, skipping any that left since; one that joins during a delivery is first
+    // called by the next. One that leaves during a delivery keeps its place (marked ended) until
+    // the outermost delivery is done, so the positions a delivery walks stay put.
+    struct BattleEntry final : SubscriptionEnd {
+        BattleEntry(BattleListener listener, ObserverManager* owner) : Listener(std::move(listener)), Owner(owner) {}
+        void EndSubscription() override {
+            if (ObserverManager* owner = std::exchange(Owner, nullptr)) owner->Leave(this);
+        }
+        BattleListener Listener;
+        // Null once it left (ended, or the hub is gone).
+        ObserverManager* Owner;
+        bool Ended = false;
+    };
+    Subscription AddBattle(BattleListener listener);
+    void Leave(BattleEntry* entry);
+    void EraseEnded();
+
+    // Of every listener, only the few that hear a trigger are called for it (most creatures'
+    // buffs hear none): the positions of those are kept per trigger type and worked out again
+    // after any change (a listener joined or left, a mask changed). A change made by a listener
+    // called during the delivery (a mask another listener now hears by, say) sends the rest of
+    // the delivery through every later listener, asked one by one as before.
+    static constexpr uint32_t kRouted = 32;
+    struct Route {
+        std::vector<uint32_t> Positions;
+        uint64_t Changes = ~uint64_t{0};
+    };
+    [[gnu::noinline]] uint64_t Gather();
+    [[gnu::noinline]] void Deliver(const domain::BattleTriggerEvent& event, uint64_t bit);
+    void Plan(Route& route, size_t count, tables::BattleTrigger type, uint64_t bit);
+    void Call(const BattleListener& listener, const domain::BattleTriggerEvent& event);
+
+    std::vector<std::shared_ptr<BattleEntry>> battle_;
+    std::array<Route, kRouted> routes_;
+    // Moves on with every listener that joins or leaves and every mask change.
+    uint64_t changes_ = 0;
+    size_t listening_ = 0;
+    // How many of them hear every type.
+    size_t hearingAll_ = 0;
+    uint32_t delivering_ = 0;
+    bool endedKept_ = false;
     uint64_t reach_ = 0;
     bool reachStale_ = false;
     ObserverStream<const MetaTriggerEvent&> meta_{"MetaTrigger"};

@@ -258,6 +258,16 @@ TEST(ObserverManagerTest, ChangesMadeByAListenerReachTheRestOfTheTriggerInSubscr
              on.Join(2, 0);
          },
          {"A9", "C3", "B9", "C9"}, {"A9", "C3", "B9", "C9"}},
+        {"ends an earlier one, then raises a trigger that one heard",
+         [&](ObserverManager& hub, MaskedListeners& on) {
+             on.Join(0, Bit(draw) | Bit(play));
+             on.Join(1, Bit(draw), [&on, &hub] {
+                 on.Leave(0);
+                 hub.EmitBattleTrigger(Trigger(play));
+             });
+             on.Join(2, Bit(draw) | Bit(play));
+         },
+         {"A9", "B9", "C3", "C9"}, {"B9", "C3", "C9"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
