@@ -520,6 +520,28 @@ TEST(MapLayoutPostProcessor, StraighteningDriftsTowardsParentAndChild) {
     }
 }
 
+// Two rooms between one parent and one child: spreading moves the second to the far free column
+// of the window (the larger gap), and straightening then pulls the first under the parent. The
+// same on grids of either width, with the rooms clear of both edge pairs so no centring.
+TEST(MapLayoutPostProcessor, SpreadingTakesTheWidestGapInTheWindow) {
+    struct Case {
+        int32_t Width;
+        int32_t Middle;
+    };
+    for (const Case c : {Case{9, 4}, Case{7, 3}}) {
+        const auto config = Config(R"({"_rowCounts": [3], "_gridWidth": )" + std::to_string(c.Width) + "}");
+        DungeonMap map(0, 0);
+        AddStep(map, 0, c.Middle - 1, 1, T::Monster, {2});
+        AddStep(map, 1, c.Middle, 1, T::Monster, {2});
+        AddStep(map, 2, c.Middle, 2, T::Boss);
+        AddStep(map, 3, c.Middle, 0, T::Start, {0, 1});
+        MapLayoutPostProcessor(config, 0).Apply(&map);
+        EXPECT_EQ(map.GetNode(1)->GridX(), c.Middle + 1) << c.Width;
+        EXPECT_EQ(map.GetNode(0)->GridX(), c.Middle) << c.Width;
+        EXPECT_EQ(map.GetNode(2)->GridX(), c.Middle) << c.Width;
+    }
+}
+
 // ---- anchors and routes
 
 TEST(MapAnchorPlacer, APartialMiddleRowAnchorsOneRoomWithOneDraw) {
