@@ -72,6 +72,7 @@ namespace {
 
 constexpr int32_t kMaxMaskedId = 4096;
 constexpr int64_t kMaxMaskedCells = 65536;
+constexpr size_t kMaxBandCells = 512;  // the grids MarkPlacesByCell takes, on the stack
 
 }  // namespace
 
@@ -128,10 +129,6 @@ MapRuleMasks::MapRuleMasks(const DungeonMap& map, const MapGenerationConfig& con
     // node itself); the row rule is the cells either side on the node's row. Every pair of nodes
     // is looked at once and marks both: a generated map has a few dozen nodes, far fewer than
     // the cells of its grid, and nodes that share a cell need no care.
-    struct Box {
-        Rule Of;
-        int64_t Rows, Cols;
-    };
     std::array<Box, 4> boxes{};
     size_t boxCount = 0;
     int64_t reachRows = 0, reachCols = 1;  // the row rule reaches a column
@@ -145,42 +142,47 @@ MapRuleMasks::MapRuleMasks(const DungeonMap& map, const MapGenerationConfig& con
     box(kShopBox, config.ShopMinRowDistance(), config.ShopMinColDistance());
     box(kRestBox, config.RestMinRowDistance(), config.RestMinColDistance());
     box(kColumn, config.MysteryMinRowDistance(), 0);
-    // A pair marks both nodes alike whatever its order, so the pairs may come in any order. With
-    // the nodes in row order (a counting sort by row; a map lists them path by path), a node's
-    // scan stops at the first node past its rows' reach. The sort's tables are local for the
-    // maps the generator makes and on the heap for larger ones.
-    constexpr size_t kLocalNodes = 256;
-    constexpr size_t kLocalRows = 64;
-    const auto& nodes = map.Nodes();
-    const size_t count = nodes.size();
-    const auto height = static_cast<size_t>(static_cast<int64_t>(maxY) - minY + 1);
-    std::array<uint32_t, kLocalRows + 1> localStart{};
-    std::array<const MapNode*, kLocalNodes> localOrder;
-    std::vector<uint32_t> heapStart;
-    std::vector<const MapNode*> heapOrder;
-    uint32_t* const rowStart = height <= kLocalRows ? localStart.data() : (heapStart.assign(height + 1, 0), heapStart.data());
-    const MapNode** const byRow = count <= kLocalNodes ? localOrder.data() : (heapOrder.resize(count), heapOrder.data());
-    for (const auto& n : nodes) ++rowStart[static_cast<size_t>(n->GridY() - minY) + 1];
-    for (size_t r = 1; r <= height; ++r) rowStart[r] += rowStart[r - 1];
-    for (const auto& n : nodes) byRow[rowStart[static_cast<size_t>(n->GridY() - minY)]++] = n.get();
-    for (size_t i = 0; i < count; ++i) {
-        const MapNode& a = *byRow[i];
-        const auto ia = static_cast<size_t>(a.Id());
-        const int64_t lastRow = static_cast<int64_t>(a.GridY()) + reachRows;
-        for (size_t j = i + 1; j < count && byRow[j]->GridY() <= lastRow; ++j) {
-            const MapNode& b = *byRow[j];
-            const int64_t dy = static_cast<int64_t>(b.GridY()) - a.GridY();  // row order: never below
-            const int64_t dx = std::abs(static_cast<int64_t>(a.GridX()) - b.GridX());
-            if (dx > reachCols) continue;
-            const auto ib = static_cast<size_t>(b.Id());
-            if (dy == 0 && dx == 1) {
-                set(ia, kRow, ib);
-                set(ib, kRow, ia);
-            }
-            for (size_t k = 0; k < boxCount; ++k) {
-                if (dy > boxes[k].Rows || dx > boxes[k].Cols) continue;
-                set(ia, boxes[k].Of, ib);
-                set(ib, boxes[k].Of, ia);
+    if (words == 1 && area <= static_cast<int64_t>(kMaxBandCells)) {
+        MarkPlacesByCell(map, minX, minY, static_cast<size_t>(width), static_cast<size_t>(area / width),
+                         std::span<const Box>(boxes.data(), boxCount));
+    } else {
+        // A pair marks both nodes alike whatever its order, so the pairs may come in any order. With
+        // the nodes in row order (a counting sort by row; a map lists them path by path), a node's
+        // scan stops at the first node past its rows' reach. The sort's tables are local for the
+        // maps the generator makes and on the heap for larger ones.
+        constexpr size_t kLocalNodes = 256;
+        constexpr size_t kLocalRows = 64;
+        const auto& nodes = map.Nodes();
+        const size_t count = nodes.size();
+        const auto height = static_cast<size_t>(static_cast<int64_t>(maxY) - minY + 1);
+        std::array<uint32_t, kLocalRows + 1> localStart{};
+        std::array<const MapNode*, kLocalNodes> localOrder;
+        std::vector<uint32_t> heapStart;
+        std::vector<const MapNode*> heapOrder;
+        uint32_t* const rowStart = height <= kLocalRows ? localStart.data() : (heapStart.assign(height + 1, 0), heapStart.data());
+        const MapNode** const byRow = count <= kLocalNodes ? localOrder.data() : (heapOrder.resize(count), heapOrder.data());
+        for (const auto& n : nodes) ++rowStart[static_cast<size_t>(n->GridY() - minY) + 1];
+        for (size_t r = 1; r <= height; ++r) rowStart[r] += rowStart[r - 1];
+        for (const auto& n : nodes) byRow[rowStart[static_cast<size_t>(n->GridY() - minY)]++] = n.get();
+        for (size_t i = 0; i < count; ++i) {
+            const MapNode& a = *byRow[i];
+            const auto ia = static_cast<size_t>(a.Id());
+            const int64_t lastRow = static_cast<int64_t>(a.GridY()) + reachRows;
+            for (size_t j = i + 1; j < count && byRow[j]->GridY() <= lastRow; ++j) {
+                const MapNode& b = *byRow[j];
+                const int64_t dy = static_cast<int64_t>(b.GridY()) - a.GridY();  // row order: never below
+                const int64_t dx = std::abs(static_cast<int64_t>(a.GridX()) - b.GridX());
+                if (dx > reachCols) continue;
+                const auto ib = static_cast<size_t>(b.Id());
+                if (dy == 0 && dx == 1) {
+                    set(ia, kRow, ib);
+                    set(ib, kRow, ia);
+                }
+                for (size_t k = 0; k < boxCount; ++k) {
+                    if (dy > boxes[k].Rows || dx > boxes[k].Cols) continue;
+                    set(ia, boxes[k].Of, ib);
+                    set(ib, boxes[k].Of, ia);
+                }
             }
         }
     }
@@ -201,6 +203,70 @@ MapRuleMasks::MapRuleMasks(const DungeonMap& map, const MapGenerationConfig& con
     }
     for (const auto& n : map.Nodes()) Mark(static_cast<size_t>(n->Id()), n->RoomType(), true);
     usable_ = true;
+}
+
+void MapRuleMasks::MarkPlacesByCell(const DungeonMap& map, int32_t minX, int32_t minY, size_t width, size_t height,
+                                    std::span<const Box> boxes) {
+    // Each cell's word holds the ids standing on it (one word: ids below 64, so at most 64
+    // nodes). A node's box is the OR of its rows' words at its column, read from the cells'
+    // column bands: a word per row rather than a look at every node within reach. A node is
+    // cleared from its own boxes only; nodes that share its cell stay in them, as they are
+    // within any box.
+    struct Place {
+        size_t Id, X, Y;
+    };
+    std::array<Place, 64> places;
+    const size_t count = map.Nodes().size();
+    std::array<uint64_t, kMaxBandCells> cells;
+    std::array<uint64_t, kMaxBandCells> band;
+    std::fill_n(cells.begin(), width * height, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const MapNode& n = *map.Nodes()[i];
+        places[i] = {static_cast<size_t>(n.Id()), static_cast<size_t>(n.GridX() - minX), static_cast<size_t>(n.GridY() - minY)};
+        cells[places[i].Y * width + places[i].X] |= uint64_t{1} << places[i].Id;
+    }
+    uint64_t* const rules = rules_.data();  // a rule's mask is one word
+    const size_t stride = stride_;
+    for (size_t i = 0; i < count; ++i) {
+        const Place& p = places[i];
+        const uint64_t* line = cells.data() + p.Y * width;
+        uint64_t& row = rules[p.Id * stride + kRow];
+        if (p.X > 0) row |= line[p.X - 1];
+        if (p.X + 1 < width) row |= line[p.X + 1];
+    }
+    const uint64_t* source = cells.data();
+    size_t bandCols = 0;  // the columns either side band holds (none yet)
+    for (const Box& box : boxes) {
+        const auto cols = static_cast<size_t>(std::min<int64_t>(box.Cols, static_cast<int64_t>(width)));
+        if (cols == 0) {
+            source = cells.data();
+        } else {
+            if (cols != bandCols) {
+                for (size_t r = 0; r < height; ++r) {
+                    const uint64_t* line = cells.data() + r * width;
+                    uint64_t* out = band.data() + r * width;
+                    for (size_t c = 0; c < width; ++c) {
+                        const size_t c1 = std::min(width - 1, c + cols);
+                        uint64_t bits = 0;
+                        for (size_t k = c > cols ? c - cols : 0; k <= c1; ++k) bits |= line[k];
+                        out[c] = bits;
+                    }
+                }
+                bandCols = cols;
+            }
+            source = band.data();
+        }
+        const auto rows = static_cast<size_t>(std::min<int64_t>(box.Rows, static_cast<int64_t>(height)));
+        for (size_t i = 0; i < count; ++i) {
+            const Place& p = places[i];
+            const size_t y0 = p.Y > rows ? p.Y - rows : 0;
+            const size_t y1 = std::min(height - 1, p.Y + rows);
+            const uint64_t* cell = source + y0 * width + p.X;
+            uint64_t bits = 0;
+            for (size_t r = y0; r <= y1; ++r, cell += width) bits |= *cell;
+            rules[p.Id * stride + box.Of] |= bits & ~(uint64_t{1} << p.Id);
+        }
+    }
 }
 
 uint32_t MapRuleMasks::GroupsOf(MapRoomType type) const {

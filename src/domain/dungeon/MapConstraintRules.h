@@ -222,6 +222,15 @@ private:
             held = on ? held | bit : held & ~bit;
         }
     }
+    // A rule that looks at the places within some rows and columns of a node.
+    struct Box {
+        Rule Of;
+        int64_t Rows, Cols;
+    };
+    // The row rule and the boxes' masks of a map whose ids are below 64, on a grid of at most
+    // 512 cells from (minX, minY).
+    void MarkPlacesByCell(const DungeonMap& map, int32_t minX, int32_t minY, size_t width, size_t height,
+                          std::span<const Box> boxes);
     // The groups a type belongs to, one bit per group.
     uint32_t GroupsOf(MapRoomType type) const;
     bool ExoticRowsAllow(const MapNode& node, MapRoomType candidate) const;

@@ -241,41 +241,50 @@ TEST(MapRuleMasks, AnswerAsTheRulesOnRowsOutsideTheFirstSixtyFour) {
 }
 
 // One room held at a time amid nodes at every offset around it (one sharing its cell): the
-// spacing boxes and the row rule reach exactly their edges, under boxes of different sizes,
-// and the ids fill more than one mask word.
+// spacing boxes and the row rule reach exactly their edges, under boxes of different sizes, with
+// ids that fill more than one mask word and with ids that fit one (each case's offsets reach one
+// row past its mystery spacing, the tallest box).
 TEST(MapRuleMasks, AnswerAsTheRulesAtEveryOffsetAroundAHeldRoom) {
-    const MapGenerationConfig config = Config(
-        R"({"_eliteMinRowDistance": 2, "_eliteMinColDistance": 1, "_shopMinRowDistance": 3,
-            "_shopMinColDistance": 0, "_restMinRowDistance": 1, "_restMinColDistance": 2,
-            "_mysteryMinRowDistance": 4})");
-    DungeonMap map(0, 0);
-    MapNode& held = AddStep(map, 0, 5, 10);
-    AddStep(map, 1, 5, 10);  // the same cell
-    int32_t id = 2;
-    for (int32_t dy = -5; dy <= 5; ++dy) {
-        for (int32_t dx = -3; dx <= 3; ++dx) {
-            if (dx != 0 || dy != 0) AddStep(map, id++, 5 + dx, 10 + dy);
-        }
-    }
-    MapRuleMasks masks(map, config, 1);
-    ASSERT_TRUE(masks.Usable());
-    for (const T type : {T::Elite, T::Shop, T::Rest, T::Mystery, T::Treasure, T::Monster}) {
-        masks.SetRoomType(held, type);
-        size_t refused = 0;
-        for (const auto& n : map.Nodes()) {
-            if (n.get() == &held) continue;
-            for (const T candidate : {T::Elite, T::Shop, T::Rest, T::Mystery, T::Treasure}) {
-                for (const auto flags : MapRoomAssigner::RELAXATION_SEQUENCE) {
-                    const bool rules = MapConstraintRules::ValidateAll(map, *n, candidate, config, 1, flags);
-                    ASSERT_EQ(masks.Allows(*n, candidate, flags), rules)
-                        << "held " << ToString(type) << " at " << n->GridX() - 5 << "," << n->GridY() - 10 << " "
-                        << ToString(candidate) << " flags " << static_cast<int32_t>(flags);
-                    refused += rules ? 0 : 1;
-                }
+    struct Case {
+        int32_t Rows;         // offsets -Rows to Rows around the held room
+        int32_t MysteryRows;  // the mystery spacing
+        size_t Nodes;
+    };
+    for (const Case c : {Case{5, 4, 78}, Case{4, 3, 64}}) {
+        const MapGenerationConfig config = Config(
+            R"({"_eliteMinRowDistance": 2, "_eliteMinColDistance": 1, "_shopMinRowDistance": 3,
+                "_shopMinColDistance": 0, "_restMinRowDistance": 1, "_restMinColDistance": 2,
+                "_mysteryMinRowDistance": )" + std::to_string(c.MysteryRows) + "}");
+        DungeonMap map(0, 0);
+        MapNode& held = AddStep(map, 0, 5, 10);
+        AddStep(map, 1, 5, 10);  // the same cell
+        int32_t id = 2;
+        for (int32_t dy = -c.Rows; dy <= c.Rows; ++dy) {
+            for (int32_t dx = -3; dx <= 3; ++dx) {
+                if (dx != 0 || dy != 0) AddStep(map, id++, 5 + dx, 10 + dy);
             }
         }
-        if (type != T::Monster) {
-            EXPECT_GT(refused, 0u) << ToString(type);  // the held room refuses some nodes
+        ASSERT_EQ(map.Nodes().size(), c.Nodes);
+        MapRuleMasks masks(map, config, 1);
+        ASSERT_TRUE(masks.Usable());
+        for (const T type : {T::Elite, T::Shop, T::Rest, T::Mystery, T::Treasure, T::Monster}) {
+            masks.SetRoomType(held, type);
+            size_t refused = 0;
+            for (const auto& n : map.Nodes()) {
+                if (n.get() == &held) continue;
+                for (const T candidate : {T::Elite, T::Shop, T::Rest, T::Mystery, T::Treasure}) {
+                    for (const auto flags : MapRoomAssigner::RELAXATION_SEQUENCE) {
+                        const bool rules = MapConstraintRules::ValidateAll(map, *n, candidate, config, 1, flags);
+                        ASSERT_EQ(masks.Allows(*n, candidate, flags), rules)
+                            << c.Nodes << " nodes, held " << ToString(type) << " at " << n->GridX() - 5 << ","
+                            << n->GridY() - 10 << " " << ToString(candidate) << " flags " << static_cast<int32_t>(flags);
+                        refused += rules ? 0 : 1;
+                    }
+                }
+            }
+            if (type != T::Monster) {
+                EXPECT_GT(refused, 0u) << c.Nodes << " nodes, " << ToString(type);  // the held room refuses some nodes
+            }
         }
     }
 }
@@ -508,6 +517,28 @@ TEST(MapLayoutPostProcessor, StraighteningDriftsTowardsParentAndChild) {
         MapLayoutPostProcessor(config, 0).Apply(&map);
         // Column 1 to 4 in one sweep, or up to the cell in front of the occupied one.
         EXPECT_EQ(map.GetNode(1)->GridX(), blocked ? 3 : 4) << (blocked ? "blocked" : "free");
+    }
+}
+
+// Two rooms between one parent and one child: spreading moves the second to the far free column
+// of the window (the larger gap), and straightening then pulls the first under the parent. The
+// same on grids of either width, with the rooms clear of both edge pairs so no centring.
+TEST(MapLayoutPostProcessor, SpreadingTakesTheWidestGapInTheWindow) {
+    struct Case {
+        int32_t Width;
+        int32_t Middle;
+    };
+    for (const Case c : {Case{9, 4}, Case{7, 3}}) {
+        const auto config = Config(R"({"_rowCounts": [3], "_gridWidth": )" + std::to_string(c.Width) + "}");
+        DungeonMap map(0, 0);
+        AddStep(map, 0, c.Middle - 1, 1, T::Monster, {2});
+        AddStep(map, 1, c.Middle, 1, T::Monster, {2});
+        AddStep(map, 2, c.Middle, 2, T::Boss);
+        AddStep(map, 3, c.Middle, 0, T::Start, {0, 1});
+        MapLayoutPostProcessor(config, 0).Apply(&map);
+        EXPECT_EQ(map.GetNode(1)->GridX(), c.Middle + 1) << c.Width;
+        EXPECT_EQ(map.GetNode(0)->GridX(), c.Middle) << c.Width;
+        EXPECT_EQ(map.GetNode(2)->GridX(), c.Middle) << c.Width;
     }
 }
 
