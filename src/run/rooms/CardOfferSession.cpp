@@ -97,7 +97,15 @@ void CardOfferSession::Draw() {
 
     const domain::DeckConfig* deck = sources_.Deck;
     static const CardPool kNone;
-    const CardPool unlocked = domain::CardUnlockFilter::Filter(deck ? &deck->AllowedCards() : &kNone, sources_.IsUnlocked);
+    // Most runs hold every allowed card unlocked: then the deck's own list is read rather than a
+    // copy of it.
+    const CardPool& all = deck ? deck->AllowedCards() : kNone;
+    const bool allUnlocked = std::all_of(all.begin(), all.end(), [&](const domain::CardPtr& card) {
+        return card && (!sources_.IsUnlocked || sources_.IsUnlocked(card->CodeName().view()));
+    });
+    CardPool someUnlocked;
+    if (!allUnlocked) someUnlocked = domain::CardUnlockFilter::Filter(&all, sources_.IsUnlocked);
+    const CardPool& unlocked = allUnlocked ? all : someUnlocked;
     // The unlocked cards themselves unless the normal ones are left out: no copy to read.
     CardPool withoutNormal;
     if (excludeNormal) {

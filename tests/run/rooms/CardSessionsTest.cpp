@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/helpers/IRandomSource.h"
@@ -136,6 +138,38 @@ TEST_F(CardOffers, TheLastHighOddsPicksLeaveNormalCardsOut) {
             ASSERT_EQ(session.Offer().size(), 3u);
             seen += AllNormal(session.Offer()) ? 'N' : NoNormal(session.Offer()) ? 'X' : '?';
             ASSERT_TRUE(session.Confirm(0));
+        }
+        EXPECT_EQ(seen, c.Expected);
+    }
+}
+
+TEST_F(CardOffers, OnlyUnlockedCardsAreOffered) {
+    struct Case {
+        const char* Name;
+        std::function<bool(std::string_view)> IsUnlocked;
+        std::set<std::string> Expected;  // every code seen over the seeds' offers
+    };
+    std::set<std::string> everyNormal;
+    for (int i = 0; i < 10; ++i) everyNormal.insert("N" + std::to_string(i));
+    const Case cases[] = {
+        {"no record: every card", nullptr, everyNormal},
+        {"every card unlocked", [](std::string_view) { return true; }, everyNormal},
+        {"three normal cards unlocked", [](std::string_view code) { return code == "N3" || code == "N5" || code == "N7"; },
+         {"N3", "N5", "N7"}},
+        {"one normal card locked", [](std::string_view code) { return code != "N0"; },
+         {"N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8", "N9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::set<std::string> seen;
+        for (int32_t seed = 1; seed <= 40; ++seed) {
+            domain::DungeonRandom random(seed);
+            CardOfferSources sources = Sources(random);
+            sources.Pity = nullptr;  // zero odds: normal cards only
+            sources.IsUnlocked = c.IsUnlocked;
+            CardOfferSession session(sources);
+            session.Open(1, domain::CardPickOptions{});
+            for (const auto& card : session.Offer()) seen.insert(std::string(card->CodeName().view()));
         }
         EXPECT_EQ(seen, c.Expected);
     }

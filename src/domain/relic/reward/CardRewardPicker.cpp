@@ -146,15 +146,26 @@ struct Facts {
     bool Hint = false;
 };
 
+// A card of the request's own lists, named by its entry there: the working lists of an offer
+// move these about rather than copies of the shared card (no count to raise and drop again),
+// and the drawn ones are copied out of their entries once, into the offer.
+using Entry = const CardPtr*;
+using Entries = std::vector<Entry>;
+struct EntryGroups {
+    Entries Normal;
+    Entries Rare;
+    Entries Hero;
+};
+
 // The working lists of an offer. A run makes an offer after most battles: the lists' storage
 // stays on the thread for the next one, emptied, so an offer does not take it from the heap.
 struct OfferRoom {
     CodeCounts RunDeckCounts;
     CodeSet Hints;
     std::vector<Facts> Known;
-    CardPool Filtered;
-    CardRewardPicker::RarityGroups Groups;
-    CardPool Candidates;
+    Entries Filtered;
+    EntryGroups Groups;
+    Entries Candidates;
     std::vector<const DeckRoute*> SlotRoutes;
 
     void Empty() {
@@ -206,11 +217,11 @@ private:
     using Rarity = CardRewardPicker::Rarity;
     using Bucket = CardRewardPicker::RouteBucket;
 
-    void CopyAllowed(CardPool& pool) const {
+    void CopyAllowed(Entries& pool) const {
         pool.clear();
         pool.reserve(r_.AllowedCards->size());
         for (const auto& card : *r_.AllowedCards) {
-            if (card) pool.push_back(card);
+            if (card) pool.push_back(&card);
         }
     }
 
@@ -301,24 +312,24 @@ private:
         runDeckCounts_.resize(kept);
     }
 
-    void FilterByActiveRoute(CardPool& pool) const {
+    void FilterByActiveRoute(Entries& pool) const {
         pool.clear();
         pool.reserve(r_.AllowedCards->size());
         if (active_ == nullptr) {
             for (const auto& card : *r_.AllowedCards) {
-                if (card && (!r_.ExcludeCommon || RouteOf(*card) != CardRoute::None)) pool.push_back(card);
+                if (card && (!r_.ExcludeCommon || RouteOf(*card) != CardRoute::None)) pool.push_back(&card);
             }
             return;
         }
-        CardPool routeless;
+        Entries routeless;
         for (const auto& card : *r_.AllowedCards) {
             if (!card) continue;
             const CardRoute route = RouteOf(*card);
             if (OfActive(*card)) {
-                pool.push_back(card);
+                pool.push_back(&card);
             } else if (route == CardRoute::None) {
-                if (r_.ExcludeCommon) routeless.push_back(card);
-                else pool.push_back(card);
+                if (r_.ExcludeCommon) routeless.push_back(&card);
+                else pool.push_back(&card);
             }
         }
         if (r_.ExcludeCommon && pool.empty()) pool.swap(routeless);
@@ -331,12 +342,12 @@ private:
         if (r_.EnforceGradeGate) ApplyGradeGate(filtered_);
 
         std::array<size_t, 3> sizes{};
-        for (const auto& card : filtered_) ++sizes[static_cast<size_t>(CardRewardPicker::RarityOf(card->CardCategory()))];
+        for (const Entry card : filtered_) ++sizes[static_cast<size_t>(CardRewardPicker::RarityOf((*card)->CardCategory()))];
         groups_.Normal.reserve(sizes[static_cast<size_t>(Rarity::Normal)]);
         groups_.Rare.reserve(sizes[static_cast<size_t>(Rarity::Rare)]);
         groups_.Hero.reserve(sizes[static_cast<size_t>(Rarity::Hero)]);
-        for (const auto& card : filtered_) {
-            switch (CardRewardPicker::RarityOf(card->CardCategory())) {
+        for (const Entry card : filtered_) {
+            switch (CardRewardPicker::RarityOf((*card)->CardCategory())) {
                 case Rarity::Hero: groups_.Hero.push_back(card); break;
                 case Rarity::Rare: groups_.Rare.push_back(card); break;
                 case Rarity::Normal: groups_.Normal.push_back(card); break;
@@ -347,13 +358,13 @@ private:
         CardPool offer;
         offer.reserve(rolled.size());
         for (size_t i = 0; i < rolled.size(); ++i) {
-            CardPtr card;
+            Entry card = nullptr;
             switch (mode_) {
                 case Mode::RoutePerSlot: card = DrawByRouteAndCategory(rolled[i], i); break;
                 case Mode::WeightedBuckets: card = DrawWeightedRoute(rolled[i]); break;
                 case Mode::Filtered: card = DrawWithDowngrade(rolled[i]); break;
             }
-            offer.push_back(std::move(card));
+            offer.push_back(card != nullptr ? *card : CardPtr());
         }
         if (mode_ == Mode::Filtered) {
             if (active_ != nullptr && r_.GuaranteedRouteCards > 0) EnforceRouteGuarantee(offer);
@@ -367,7 +378,7 @@ private:
         return result;
     }
 
-    void ApplyGradeGate(CardPool& pool) const {
+    void ApplyGradeGate(Entries& pool) const {
         int32_t normals = 0;
         int32_t rares = 0;
         if (r_.UserCards != nullptr) {
@@ -389,12 +400,12 @@ private:
     // Keeps the pool's cards that pass keep, in order; a filter that would empty the pool is
     // skipped. Narrowed in place: the kept cards move down, none is copied.
     template <class Keep>
-    static void KeepOnly(CardPool& pool, Keep keep) {
-        if (std::none_of(pool.begin(), pool.end(), [&](const CardPtr& card) { return keep(*card); })) return;
-        std::erase_if(pool, [&](const CardPtr& card) { return !keep(*card); });
+    static void KeepOnly(Entries& pool, Keep keep) {
+        if (std::none_of(pool.begin(), pool.end(), [&](Entry card) { return keep(**card); })) return;
+        std::erase_if(pool, [&](Entry card) { return !keep(**card); });
     }
 
-    CardPool& Group(Rarity rarity) {
+    Entries& Group(Rarity rarity) {
         switch (rarity) {
             case Rarity::Hero: return groups_.Hero;
             case Rarity::Rare: return groups_.Rare;
@@ -403,21 +414,23 @@ private:
     }
 
     // Removes and returns the card at index of the group.
-    static CardPtr TakeAt(CardPool& group, size_t index) {
-        CardPtr card = group[index];
+    template <class T>
+    static T TakeAt(std::vector<T>& group, size_t index) {
+        T card = group[index];
         group.erase(group.begin() + static_cast<std::ptrdiff_t>(index));
         return card;
     }
-    static void Remove(CardPool& group, const CardPtr& card) {
-        const auto it = std::find(group.begin(), group.end(), card);
+    // Removes the group's first entry of the same card (a card listed twice has two entries).
+    static void Remove(Entries& group, Entry card) {
+        const auto it = std::find_if(group.begin(), group.end(), [&](Entry e) { return e->get() == card->get(); });
         if (it != group.end()) group.erase(it);
     }
-    CardPtr DrawUniform(CardPool& group) {
+    Entry DrawUniform(Entries& group) {
         const int32_t at = r_.Random->Range(r_.Seed, 0, static_cast<int32_t>(group.size()));
         return TakeAt(group, static_cast<size_t>(at));
     }
 
-    CardPtr DrawWithDowngrade(CardCategory target) {
+    Entry DrawWithDowngrade(CardCategory target) {
         Rarity rarity = CardRewardPicker::RarityOf(target);
         if (rarity == Rarity::Hero) {
             if (!groups_.Hero.empty()) return DrawUniform(groups_.Hero);
@@ -444,23 +457,23 @@ private:
 
     // The one candidate list of the per-slot draws, emptied: a slot's draw reads it to the end
     // before the next slot fills it again.
-    CardPool& Candidates(size_t most) {
+    Entries& Candidates(size_t most) {
         candidates_.clear();
         candidates_.reserve(most);
         return candidates_;
     }
 
     // A hint-weighted pick among candidates of one group; the card leaves the group.
-    CardPtr DrawIndex(const CardPool& candidates, CardPool& group) {
+    Entry DrawIndex(const Entries& candidates, Entries& group) {
         size_t chosen = candidates.size() - 1;
         const bool weighted = hasHints_ && hintWeight_ > 1.0f &&
-                              std::any_of(candidates.begin(), candidates.end(), [&](const CardPtr& c) { return IsHint(*c); });
+                              std::any_of(candidates.begin(), candidates.end(), [&](Entry c) { return IsHint(**c); });
         if (weighted) {
             float total = 0.0f;
-            for (const auto& c : candidates) total += IsHint(*c) ? hintWeight_ : 1.0f;
+            for (const Entry c : candidates) total += IsHint(**c) ? hintWeight_ : 1.0f;
             float x = r_.Random->Value(r_.Seed) * total;
             for (size_t i = 0; i < candidates.size(); ++i) {
-                x -= IsHint(*candidates[i]) ? hintWeight_ : 1.0f;
+                x -= IsHint(**candidates[i]) ? hintWeight_ : 1.0f;
                 if (x < 0.0f) {
                     chosen = i;
                     break;
@@ -469,7 +482,7 @@ private:
         } else {
             chosen = static_cast<size_t>(r_.Random->Range(r_.Seed, 0, static_cast<int32_t>(candidates.size())));
         }
-        CardPtr card = candidates[chosen];
+        const Entry card = candidates[chosen];
         Remove(group, card);
         return card;
     }
@@ -484,17 +497,17 @@ private:
         return false;
     }
 
-    CardPtr DrawWeightedRoute(CardCategory rolled) {
+    Entry DrawWeightedRoute(CardCategory rolled) {
         const int32_t roll = r_.Random->Range(r_.Seed, 0, 100);
         std::array<Bucket, 3> order{Bucket::Other, Bucket::Active, Bucket::Common};
         if (roll < CardRewardPicker::RouteWeightActiveMax) order = {Bucket::Active, Bucket::Common, Bucket::Other};
         else if (roll < CardRewardPicker::RouteWeightCommonMax) order = {Bucket::Common, Bucket::Active, Bucket::Other};
         for (Bucket bucket : order) {
             for (Rarity rarity : Chain(rolled)) {
-                CardPool& group = Group(rarity);
-                CardPool& candidates = Candidates(group.size());
-                for (const auto& card : group) {
-                    if (InBucket(*card, bucket)) candidates.push_back(card);
+                Entries& group = Group(rarity);
+                Entries& candidates = Candidates(group.size());
+                for (const Entry card : group) {
+                    if (InBucket(**card, bucket)) candidates.push_back(card);
                 }
                 if (!candidates.empty()) return DrawIndex(candidates, group);
             }
@@ -502,7 +515,7 @@ private:
         return DrawWithDowngrade(rolled);
     }
 
-    CardPtr DrawByRouteAndCategory(CardCategory rolled, size_t slot) {
+    Entry DrawByRouteAndCategory(CardCategory rolled, size_t slot) {
         if (slot == 0) {
             slotRoutes_.clear();
             for (const auto& route : r_.Deck->Routes()) slotRoutes_.push_back(&route);
@@ -514,14 +527,14 @@ private:
         const DeckRoute* slotRoute = slot < slotRoutes_.size() ? slotRoutes_[slot] : nullptr;
         const CardRoute wanted = slotRoute != nullptr ? slotRoute->Route() : CardRoute::None;
         for (Rarity rarity : Chain(rolled)) {
-            CardPool& group = Group(rarity);
-            CardPool& candidates = Candidates(group.size());
-            for (const auto& card : group) {
-                if (RouteOf(*card) == wanted) candidates.push_back(card);
+            Entries& group = Group(rarity);
+            Entries& candidates = Candidates(group.size());
+            for (const Entry card : group) {
+                if (RouteOf(**card) == wanted) candidates.push_back(card);
             }
             if (slotRoute != nullptr &&
-                std::any_of(candidates.begin(), candidates.end(), [](const CardPtr& c) { return c->Row().IsTheme; })) {
-                std::erase_if(candidates, [](const CardPtr& c) { return !c->Row().IsTheme; });
+                std::any_of(candidates.begin(), candidates.end(), [](Entry c) { return (*c)->Row().IsTheme; })) {
+                std::erase_if(candidates, [](Entry c) { return !(*c)->Row().IsTheme; });
             }
             if (!candidates.empty()) return DrawIndex(candidates, group);
         }
@@ -534,15 +547,15 @@ private:
             if (card && OfActive(*card)) --need;
         }
         if (need < 1) return;
-        CardPool candidates;
-        for (const auto& card : filtered_) {
-            if (OfActive(*card) && !Offered(offer, *card)) candidates.push_back(card);
+        Entries candidates;
+        for (const Entry card : filtered_) {
+            if (OfActive(**card) && !Offered(offer, **card)) candidates.push_back(card);
         }
         for (auto& slot : offer) {
             if (need < 1 || candidates.empty()) break;
             if (slot && OfActive(*slot)) continue;
             const auto at = static_cast<size_t>(r_.Random->Range(r_.Seed, 0, static_cast<int32_t>(candidates.size())));
-            slot = TakeAt(candidates, at);
+            slot = *TakeAt(candidates, at);
             --need;
         }
     }
@@ -550,8 +563,8 @@ private:
     void EnforceCommonHintCard(CardPool& offer) {
         if (!hasHints_) return;
         CardPool gathered;
-        for (const auto& card : filtered_) {
-            if (IsHint(*card)) gathered.push_back(card);
+        for (const Entry card : filtered_) {
+            if (IsHint(**card)) gathered.push_back(*card);
         }
         if (gathered.empty()) return;
         if (std::any_of(gathered.begin(), gathered.end(), [&](const CardPtr& c) { return RouteOf(*c) != CardRoute::None; })) {
@@ -597,11 +610,11 @@ private:
     bool hasHints_ = false;
     const CardPool* guaranteePool_ = nullptr;
     float hintWeight_ = 1.0f;
-    CardPool& filtered_ = room_.Filtered;
-    CardRewardPicker::RarityGroups& groups_ = room_.Groups;
+    Entries& filtered_ = room_.Filtered;
+    EntryGroups& groups_ = room_.Groups;
     std::vector<const DeckRoute*>& slotRoutes_ = room_.SlotRoutes;
     std::vector<Facts>& facts_ = room_.Known;  // sorted by card
-    CardPool& candidates_ = room_.Candidates;
+    Entries& candidates_ = room_.Candidates;
 };
 
 }  // namespace
