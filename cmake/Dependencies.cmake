@@ -21,19 +21,20 @@ pkg_check_modules(SQLCIPHER REQUIRED IMPORTED_TARGET sqlcipher)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 # SDL2 with SDL2_ttf and SDL2_image as one target, without the -D_REENTRANT of their pkg-config
 # flags: glibc has no use for it, and a define on the test programs would keep them from the
-# shared precompiled header. Only SDL itself is linked: the renderer opens SDL2_ttf and
-# SDL2_image by name when it first needs a font or an image, so commands that draw nothing do
-# not load them.
+# shared precompiled header. Headers only: the renderer and the window open SDL2, SDL2_ttf and
+# SDL2_image by name when they first need a surface, a window, a font or an image, so commands
+# that draw nothing do not load them.
 pkg_check_modules(SDL2 REQUIRED sdl2 SDL2_ttf SDL2_image)
 pkg_check_modules(SDL2CORE REQUIRED sdl2)
 add_library(cb_sdl2 INTERFACE)
 target_include_directories(cb_sdl2 SYSTEM INTERFACE ${SDL2_INCLUDE_DIRS})
-target_link_libraries(cb_sdl2 INTERFACE ${SDL2CORE_LINK_LIBRARIES})
-# SDL2_mixer's headers for the audio toolkit, which opens the library when it opens audio.
+# SDL2 itself linked, for the tests and benchmarks that call it directly (the program does not).
+add_library(cb_sdl2_linked INTERFACE)
+target_link_libraries(cb_sdl2_linked INTERFACE cb_sdl2 ${SDL2CORE_LINK_LIBRARIES})
+# SDL2_mixer's headers for the audio toolkit, which opens SDL2 and the mixer when it opens audio.
 pkg_check_modules(SDL2MIXER REQUIRED sdl2 SDL2_mixer)
 add_library(cb_sdl2_mixer INTERFACE)
 target_include_directories(cb_sdl2_mixer SYSTEM INTERFACE ${SDL2MIXER_INCLUDE_DIRS})
-target_link_libraries(cb_sdl2_mixer INTERFACE ${SDL2CORE_LINK_LIBRARIES})
 # librsvg with cairo for the content build's icon atlases, on its own so only that tool links it.
 pkg_check_modules(RSVG REQUIRED librsvg-2.0 fontconfig)
 add_library(cb_rsvg INTERFACE)

@@ -17,6 +17,7 @@
 #include "app/GameAudio.h"
 #include "managers/sound/SoundManager.h"
 #include "platform/audio/IAudioBackend.h"
+#include "platform/render/SdlLibraries.h"
 #include "platform/io/CurlWebRequests.h"
 #include "managers/userdata/UserDataManager.h"
 #include "platform/async/CompletionSource.h"
@@ -367,6 +368,13 @@ int PlayCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const int32_t seed = request.Seed.value_or(line.ClockSeed);
     if (const auto reason = NoDisplayReason()) {
         err << "cardbattle play: no display (" << *reason << "); play the run headless with `" << ReplayCommand(seed, line.Options.Language)
+            << "`\n";
+        return kExitUsage;
+    }
+    // SDL is opened by name, not linked: a machine without it can still simulate, and play says
+    // so before starting the backend and building the scene it could not show.
+    if (const auto& sdl = platform::render::SdlLibrary(); !sdl.Ok()) {
+        err << "cardbattle play: SDL does not load (" << sdl.Error << "); play the run headless with `" << ReplayCommand(seed, line.Options.Language)
             << "`\n";
         return kExitUsage;
     }

@@ -17,13 +17,13 @@ const std::string kMappedAtStart = [] {
 }();
 
 // These libraries and their dependencies were most of the program's loading time, for every
-// command: each is opened by the one part that uses it (the video player, the font and image
-// drawing, the audio output, the web client) when that part is first used.
+// command: each is opened by the one part that uses it (the video player, SDL with its font and
+// image drawing, the window, the audio output, the web client) when that part is first used.
 TEST(ProgramLibrariesTest, LibrariesOnlySomeCommandsUseAreNotLoadedWithTheProgram) {
-    for (const char* library : {"libavformat", "libavcodec", "libSDL2_ttf", "libSDL2_image", "libSDL2_mixer", "libcurl"})
+    for (const char* library : {"libavformat", "libavcodec", "libSDL2-2.0", "libSDL2_ttf", "libSDL2_image", "libSDL2_mixer", "libcurl"})
         EXPECT_EQ(kMappedAtStart.find(library), std::string::npos) << library;
-    // SDL itself stays linked (the window and the surfaces are its): the check reads the map.
-    EXPECT_NE(kMappedAtStart.find("libSDL2-2.0"), std::string::npos);
+    // The C++ runtime is linked to every program: the check reads the map.
+    EXPECT_NE(kMappedAtStart.find("libstdc++"), std::string::npos);
 }
 
 }  // namespace

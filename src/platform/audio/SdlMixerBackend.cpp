@@ -21,10 +21,11 @@ namespace cb::platform::audio {
 
 namespace {
 
-// SDL's mixer library, opened when audio is first opened rather than linked to the program:
-// with its decoders' libraries it was a fifth of loading the program, for commands that play no
-// sound.
+// SDL and its mixer library, opened when audio is first opened rather than linked to the program:
+// with their dependencies (sound servers, decoders) they were most of loading the program, for
+// commands that play no sound. Mix_GetError is SDL's SDL_GetError.
 #define CB_MIXER_FUNCTIONS(X)                                                                                   \
+    X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_RWFromConstMem)                              \
     X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_LoadWAV) X(Mix_LoadWAV_RW) X(Mix_FreeChunk) \
     X(Mix_PlayChannel) X(Mix_HaltChannel) X(Mix_Volume) X(Mix_Playing) X(Mix_Pause) X(Mix_Resume)
 
@@ -35,7 +36,7 @@ struct MixerFunctions {
 // Opened once for the process; every call below but Open's runs only once audio is open.
 const Result<MixerFunctions>& Mixer() {
     static const Result<MixerFunctions> loaded = LoadSharedFunctions<MixerFunctions>(
-        {"libSDL2_mixer-2.0.so.0"}, [](SharedFunctions& from, MixerFunctions& to) { CB_MIXER_FUNCTIONS(CB_SHARED_FUNCTION_BIND) });
+        {"libSDL2-2.0.so.0", "libSDL2_mixer-2.0.so.0"}, [](SharedFunctions& from, MixerFunctions& to) { CB_MIXER_FUNCTIONS(CB_SHARED_FUNCTION_BIND) });
     return loaded;
 }
 
@@ -75,23 +76,23 @@ SdlMixerBackend::~SdlMixerBackend() {
         for (void* chunk : samples_) Mixer().Value.Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
         Mixer().Value.Mix_CloseAudio();
     }
-    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdlStarted_) Mixer().Value.SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlMixerBackend::Open() {
     if (open_) return true;
     if (const auto& mixer = Mixer(); !mixer.Ok()) {
-        log::Warning("[SdlMixerBackend] No audio: the mixer library does not load: " + mixer.Error);
+        log::Warning("[SdlMixerBackend] No audio: SDL or its mixer library does not load: " + mixer.Error);
         return false;
     }
     std::string failure;
     {
         const QuietStandardError quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            failure = std::string("[SdlMixerBackend] No audio: ") + SDL_GetError();
+        if (Mixer().Value.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = std::string("[SdlMixerBackend] No audio: ") + Mixer().Value.SDL_GetError();
         } else {
             sdlStarted_ = true;
-            if (Mixer().Value.Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) failure = std::string("[SdlMixerBackend] No audio device: ") + Mix_GetError();
+            if (Mixer().Value.Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) failure = std::string("[SdlMixerBackend] No audio device: ") + Mixer().Value.SDL_GetError();
         }
     }
     if (!failure.empty()) {
@@ -136,7 +137,7 @@ int SdlMixerBackend::LoadPcm(const int16_t* samples, size_t frames, int rate, in
     std::memcpy(wav.data() + 36, "data", 4);
     put32(40, dataBytes);
     for (size_t i = 0; i < frames * size_t(channels); ++i) put16(44 + i * 2, static_cast<uint16_t>(samples[i]));
-    Mix_Chunk* chunk = Mixer().Value.Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    Mix_Chunk* chunk = Mixer().Value.Mix_LoadWAV_RW(Mixer().Value.SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) return -1;
     samples_.push_back(chunk);
     return static_cast<int>(samples_.size()) - 1;

@@ -22,7 +22,7 @@ Fonts::Fonts(std::string regularPath, std::string boldPath)
     if (const auto& ttf = Ttf(); !ttf.Ok()) {
         error_ = "the font library does not load: " + ttf.Error;
     } else if (!ttf.Value.TTF_WasInit() && ttf.Value.TTF_Init() != 0) {
-        error_ = std::string("TTF_Init: ") + TTF_GetError();
+        error_ = std::string("TTF_Init: ") + Sdl().SDL_GetError();
     } else if (!std::filesystem::exists(regular_) || !std::filesystem::exists(bold_)) {
         error_ = "font file missing: " + regular_ + " or " + bold_;
     } else {
@@ -45,7 +45,7 @@ TTF_Font* Fonts::Font(float size, bool bold) const {
     auto it = open_.find(key);
     if (it != open_.end()) return it->second;
     TTF_Font* f = Ttf().Value.TTF_OpenFont((bold ? bold_ : regular_).c_str(), key.first);
-    if (!f) log::Error(std::string("[Fonts] TTF_OpenFont: ") + TTF_GetError());
+    if (!f) log::Error(std::string("[Fonts] TTF_OpenFont: ") + Sdl().SDL_GetError());
     open_[key] = f;
     return f;
 }

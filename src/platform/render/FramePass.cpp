@@ -54,13 +54,13 @@ FramePass::FramePass(SDL_Renderer* renderer, const Fonts& fonts, std::string con
 
 FramePass::~FramePass() {
     for (auto& [address, texture] : sprites_)
-        if (texture) SDL_DestroyTexture(texture);
-    if (disc_) SDL_DestroyTexture(disc_);
+        if (texture) Sdl().SDL_DestroyTexture(texture);
+    if (disc_) Sdl().SDL_DestroyTexture(disc_);
 }
 
 SDL_Texture* FramePass::DiscTexture() {
     if (!disc_) {
-        disc_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, kDiscSize, kDiscSize);
+        disc_ = Sdl().SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, kDiscSize, kDiscSize);
         if (disc_) {
             std::vector<uint32_t> px(static_cast<size_t>(kDiscSize * kDiscSize), 0u);
             const float r = kDiscSize * 0.5f;
@@ -69,8 +69,8 @@ SDL_Texture* FramePass::DiscTexture() {
                     const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
                     if (dx * dx + dy * dy <= r * r) px[static_cast<size_t>(y * kDiscSize + x)] = 0xFFFFFFFFu;
                 }
-            SDL_UpdateTexture(disc_, nullptr, px.data(), kDiscSize * 4);
-            SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
+            Sdl().SDL_UpdateTexture(disc_, nullptr, px.data(), kDiscSize * 4);
+            Sdl().SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
         }
     }
     return disc_;
@@ -84,9 +84,9 @@ SDL_Texture* FramePass::SpriteTexture(const std::string& address) {
     const bool inside = !address.empty() && address.find("..") == std::string::npos && address.front() != '/';
     if (inside)
         if (SDL_Surface* s = LoadImage(((contentDir_.empty() ? std::string() : contentDir_ + "/") + address + ".png").c_str())) {
-            texture = SDL_CreateTextureFromSurface(renderer_, s);
-            SDL_FreeSurface(s);
-            if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            texture = Sdl().SDL_CreateTextureFromSurface(renderer_, s);
+            Sdl().SDL_FreeSurface(s);
+            if (texture) Sdl().SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
     // A sprite that is not in the content folder draws as a plain quad of its tint (no texture:
     // the vertex colour alone, as a white texture would give).
@@ -150,20 +150,20 @@ void FramePass::Draw(engine::World& world, const Letterbox& box, const FrameOpti
     worldCalls_ = 0;
     ui_->SetTarget(box);
     // The bars, then the reference area.
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    Sdl().SDL_RenderSetClipRect(renderer_, nullptr);
+    Sdl().SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    Sdl().SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     // Bars only where the area leaves some (a clear is a pass over every pixel).
     if (box.offsetX > 0 || box.offsetY > 0 || box.Width() < static_cast<float>(outW) || box.Height() < static_cast<float>(outH)) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        Sdl().SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        Sdl().SDL_RenderClear(renderer_);
     }
     const SDL_Color bg = Bytes(options.background);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+    Sdl().SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
     const SDL_FRect area{box.offsetX, box.offsetY, box.Width(), box.Height()};
-    SDL_RenderFillRectF(renderer_, &area);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Sdl().SDL_RenderFillRectF(renderer_, &area);
+    Sdl().SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     camera_ = nullptr;
     ForEachRoot(world, [&](const engine::GameObject& root) {
@@ -193,7 +193,7 @@ void FramePass::Draw(engine::World& world, const Letterbox& box, const FrameOpti
                 Vector2 size = s.Size();
                 if (size.x <= 0 || size.y <= 0) {
                     int w = 32, h = 32;
-                    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+                    if (texture) Sdl().SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
                     size = {static_cast<float>(w) / 100.0f, static_cast<float>(h) / 100.0f};
                 }
                 const float halfW = size.x * std::fabs(scale.x) * 0.5f, halfH = size.y * std::fabs(scale.y) * 0.5f;

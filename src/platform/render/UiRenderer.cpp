@@ -29,17 +29,17 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, const Fonts& fonts, std::string c
 
 UiRenderer::~UiRenderer() {
     for (auto& [k, t] : glyphs_)
-        if (t) SDL_DestroyTexture(t);
+        if (t) Sdl().SDL_DestroyTexture(t);
     for (auto& [k, t] : sprites_)
-        if (t) SDL_DestroyTexture(t);
+        if (t) Sdl().SDL_DestroyTexture(t);
     for (auto& [k, t] : captions_)
-        if (t) SDL_DestroyTexture(t);
+        if (t) Sdl().SDL_DestroyTexture(t);
     for (auto& [k, t] : materialTextures_)
-        if (t.second) SDL_DestroyTexture(t.second);
+        if (t.second) Sdl().SDL_DestroyTexture(t.second);
     for (auto& [k, s] : atlasSurfaces_)
-        if (s) SDL_FreeSurface(s);
+        if (s) Sdl().SDL_FreeSurface(s);
     for (auto& [k, p] : pixelTextures_)
-        if (p.texture) SDL_DestroyTexture(p.texture);
+        if (p.texture) Sdl().SDL_DestroyTexture(p.texture);
 }
 
 SDL_Texture* UiRenderer::Pixels(const ui::PixelBuffer& pixels) {
@@ -47,21 +47,21 @@ SDL_Texture* UiRenderer::Pixels(const ui::PixelBuffer& pixels) {
     PixelTexture& entry = pixelTextures_[pixels.Id];
     entry.used = true;
     if (entry.texture && (entry.width != pixels.Width || entry.height != pixels.Height || entry.bgra != pixels.Bgra)) {
-        SDL_DestroyTexture(entry.texture);
+        Sdl().SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;
     }
     if (!entry.texture) {
-        entry.texture = SDL_CreateTexture(renderer_, pixels.Bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pixels.Width,
+        entry.texture = Sdl().SDL_CreateTexture(renderer_, pixels.Bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pixels.Width,
                                           pixels.Height);
         if (!entry.texture) return nullptr;
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        Sdl().SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         entry.width = pixels.Width;
         entry.height = pixels.Height;
         entry.bgra = pixels.Bgra;
         entry.version = pixels.Version + 1;  // never equal: the first draw uploads
     }
     if (entry.version != pixels.Version) {
-        SDL_UpdateTexture(entry.texture, nullptr, pixels.Rgba.data(), pixels.Width * 4);
+        Sdl().SDL_UpdateTexture(entry.texture, nullptr, pixels.Rgba.data(), pixels.Width * 4);
         entry.version = pixels.Version;
     }
     return entry.texture;
@@ -70,7 +70,7 @@ SDL_Texture* UiRenderer::Pixels(const ui::PixelBuffer& pixels) {
 void UiRenderer::DropUnusedPixels() {
     for (auto it = pixelTextures_.begin(); it != pixelTextures_.end();) {
         if (!it->second.used) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) Sdl().SDL_DestroyTexture(it->second.texture);
             it = pixelTextures_.erase(it);
         } else {
             it->second.used = false;
@@ -121,13 +121,13 @@ SDL_Texture* UiRenderer::MaterialSprite(const ui::Graphic& graphic, const std::s
     if (it != materialTextures_.end()) return it->second.second;
     if (materialTextures_.size() >= 512) {
         for (auto& [k, t] : materialTextures_)
-            if (t.second) SDL_DestroyTexture(t.second);
+            if (t.second) Sdl().SDL_DestroyTexture(t.second);
         materialTextures_.clear();
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, effected->width, effected->height);
+    SDL_Texture* texture = Sdl().SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, effected->width, effected->height);
     if (texture) {
-        SDL_UpdateTexture(texture, nullptr, effected->rgba.data(), effected->width * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        Sdl().SDL_UpdateTexture(texture, nullptr, effected->rgba.data(), effected->width * 4);
+        Sdl().SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     materialTextures_[effected.get()] = {effected, texture};
     return texture;
@@ -142,9 +142,9 @@ SDL_Texture* UiRenderer::Glyph(char32_t codepoint, float size, bool bold) {
     if (TTF_Font* font = fonts_.Font(size, bold)) {
         // White glyphs: the vertex colours tint them.
         if (SDL_Surface* s = Ttf().Value.TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255})) {
-            texture = SDL_CreateTextureFromSurface(renderer_, s);
-            SDL_FreeSurface(s);
-            if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            texture = Sdl().SDL_CreateTextureFromSurface(renderer_, s);
+            Sdl().SDL_FreeSurface(s);
+            if (texture) Sdl().SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
     }
     glyphs_[key] = texture;
@@ -161,9 +161,9 @@ SDL_Texture* UiRenderer::Sprite(const std::string& address) {
         std::filesystem::path path = std::filesystem::path(contentDir_) / address;
         if (path.extension() != ".png") path += ".png";
         if (SDL_Surface* s = LoadImage(path.string().c_str())) {
-            texture = SDL_CreateTextureFromSurface(renderer_, s);
-            SDL_FreeSurface(s);
-            if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            texture = Sdl().SDL_CreateTextureFromSurface(renderer_, s);
+            Sdl().SDL_FreeSurface(s);
+            if (texture) Sdl().SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
     }
     if (!texture && safe) texture = AtlasSprite(address);
@@ -197,14 +197,14 @@ SDL_Texture* UiRenderer::AtlasSprite(const std::string& address) {
         it = atlasSurfaces_.emplace(sprite->texture, LoadImage((std::filesystem::path(contentDir_) / sprite->texture).string().c_str())).first;
     if (!it->second) return nullptr;
     // The sprite's rectangle copied out whole (no blending), so it samples as a file of its own would.
-    SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(0, sprite->width, sprite->height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* cell = Sdl().SDL_CreateRGBSurfaceWithFormat(0, sprite->width, sprite->height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!cell) return nullptr;
-    SDL_SetSurfaceBlendMode(it->second, SDL_BLENDMODE_NONE);
+    Sdl().SDL_SetSurfaceBlendMode(it->second, SDL_BLENDMODE_NONE);
     SDL_Rect from{sprite->x, sprite->y, sprite->width, sprite->height};
-    SDL_BlitSurface(it->second, &from, cell, nullptr);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, cell);
-    SDL_FreeSurface(cell);
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    Sdl().SDL_UpperBlit(it->second, &from, cell, nullptr);
+    SDL_Texture* texture = Sdl().SDL_CreateTextureFromSurface(renderer_, cell);
+    Sdl().SDL_FreeSurface(cell);
+    if (texture) Sdl().SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }
 
@@ -214,8 +214,8 @@ SDL_Texture* UiRenderer::Caption(const std::string& text) {
     SDL_Texture* texture = nullptr;
     if (TTF_Font* font = fonts_.Font(14, false))
         if (SDL_Surface* s = Ttf().Value.TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{40, 40, 40, 255})) {
-            texture = SDL_CreateTextureFromSurface(renderer_, s);
-            SDL_FreeSurface(s);
+            texture = Sdl().SDL_CreateTextureFromSurface(renderer_, s);
+            Sdl().SDL_FreeSurface(s);
         }
     captions_[text] = texture;
     return texture;
@@ -243,16 +243,16 @@ void UiRenderer::Placeholder(const ui::Canvas& canvas, uint32_t firstIndex, uint
     }
     Geometry(nullptr, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
     const SDL_FRect box{x0, y0, x1 - x0, y1 - y0};
-    SDL_SetRenderDrawColor(renderer_, 90, 90, 90, 255);
-    SDL_RenderDrawRectF(renderer_, &box);
+    Sdl().SDL_SetRenderDrawColor(renderer_, 90, 90, 90, 255);
+    Sdl().SDL_RenderDrawRectF(renderer_, &box);
     if (SDL_Texture* caption = Caption(address)) {
         int w = 0, h = 0;
-        SDL_QueryTexture(caption, nullptr, nullptr, &w, &h);
+        Sdl().SDL_QueryTexture(caption, nullptr, nullptr, &w, &h);
         // Centred, cut to the box.
         const float cw = std::min(static_cast<float>(w), box.w), ch = std::min(static_cast<float>(h), box.h);
         const SDL_Rect src{0, 0, static_cast<int>(cw), static_cast<int>(ch)};
         const SDL_FRect dst{box.x + (box.w - cw) * 0.5f, box.y + (box.h - ch) * 0.5f, cw, ch};
-        if (cw > 0 && ch > 0) SDL_RenderCopyF(renderer_, caption, &src, &dst);
+        if (cw > 0 && ch > 0) Sdl().SDL_RenderCopyF(renderer_, caption, &src, &dst);
     }
 }
 
@@ -309,17 +309,17 @@ bool UiRenderer::BlitQuad(SDL_Texture* texture, const ui::PixelBuffer& pixels, c
         y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
     }
     if (x1 <= x0 || y1 <= y0) return false;
-    SDL_SetTextureColorMod(texture, first.color.r, first.color.g, first.color.b);
-    SDL_SetTextureAlphaMod(texture, first.color.a);
-    SDL_SetTextureBlendMode(texture, pixels.Opaque && first.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    Sdl().SDL_SetTextureColorMod(texture, first.color.r, first.color.g, first.color.b);
+    Sdl().SDL_SetTextureAlphaMod(texture, first.color.a);
+    Sdl().SDL_SetTextureBlendMode(texture, pixels.Opaque && first.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // Whole pixels where the corners are (the common case): the unscaled copy needs no
     // rounding of its own.
     if (x0 == std::floor(x0) && y0 == std::floor(y0) && x1 == std::floor(x1) && y1 == std::floor(y1)) {
         const SDL_Rect to{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-        SDL_RenderCopy(renderer_, texture, nullptr, &to);
+        Sdl().SDL_RenderCopy(renderer_, texture, nullptr, &to);
     } else {
         const SDL_FRect to{x0, y0, x1 - x0, y1 - y0};
-        SDL_RenderCopyF(renderer_, texture, nullptr, &to);
+        Sdl().SDL_RenderCopyF(renderer_, texture, nullptr, &to);
     }
     ++geometryCalls_;
     return true;
@@ -329,21 +329,21 @@ void UiRenderer::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int 
     if (!texture)
         if (const std::optional<SDL_Rect> rect = OpaqueRect(vertices, indices, indexCount)) {
             const SDL_Color c = vertices[indices[0]].color;
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-            SDL_RenderFillRect(renderer_, &*rect);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            Sdl().SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            Sdl().SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+            Sdl().SDL_RenderFillRect(renderer_, &*rect);
+            Sdl().SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             ++geometryCalls_;
             if (recorder_) recorder_->Fill(*rect, c.r, c.g, c.b);
             return;
         }
-    SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
+    Sdl().SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
     ++geometryCalls_;
     if (recorder_) recorder_->Geometry(texture, vertices, vertexCount, indices, indexCount);
 }
 
 void UiRenderer::SetClip(const SDL_Rect* clip) {
-    SDL_RenderSetClipRect(renderer_, clip);
+    Sdl().SDL_RenderSetClipRect(renderer_, clip);
     if (recorder_) recorder_->Clip(clip);
 }
 
@@ -409,8 +409,8 @@ void UiRenderer::DrawCanvas(const ui::Canvas& canvas) {
 void UiRenderer::Draw(engine::World& world) {
     geometryCalls_ = 0;
     int w = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &outputHeight_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Sdl().SDL_GetRendererOutputSize(renderer_, &w, &outputHeight_);
+    Sdl().SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     ui::Canvas::SortingCanvases(world, canvases_);
     // Labels lay out with the fonts they are drawn with.
     for (ui::Canvas* c : canvases_)

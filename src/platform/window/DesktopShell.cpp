@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/render/SdlLibraries.h"
+
 #include <charconv>
 
 #include <fmt/format.h>
@@ -51,22 +53,24 @@ Result<std::unique_ptr<DesktopShell>> DesktopShell::Open(loop::FrameLoop& loop, 
     if (options.size.width < 1 || options.size.height < 1 || options.size.width > kMaxSide || options.size.height > kMaxSide)
         return R::Failure(ErrorKind::InvalidInput, fmt::format("window size {}x{} is out of range", options.size.width, options.size.height));
     std::unique_ptr<DesktopShell> shell(new DesktopShell(loop, world, fonts, std::move(options)));
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return R::Failure(ErrorKind::Unavailable, std::string("no display: ") + SDL_GetError());
+    if (const auto& sdl = render::SdlLibrary(); !sdl.Ok())
+        return R::Failure(ErrorKind::Unavailable, "no display: SDL does not load: " + sdl.Error);
+    if (!render::Sdl().SDL_WasInit(SDL_INIT_VIDEO) && render::Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return R::Failure(ErrorKind::Unavailable, std::string("no display: ") + render::Sdl().SDL_GetError());
     const ShellOptions& o = shell->options_;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    shell->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.size.width, o.size.height, flags);
-    if (!shell->window_) return R::Failure(ErrorKind::Unavailable, std::string("no window: ") + SDL_GetError());
-    if (o.hardware) shell->renderer_ = SDL_CreateRenderer(shell->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    shell->window_ = render::Sdl().SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.size.width, o.size.height, flags);
+    if (!shell->window_) return R::Failure(ErrorKind::Unavailable, std::string("no window: ") + render::Sdl().SDL_GetError());
+    if (o.hardware) shell->renderer_ = render::Sdl().SDL_CreateRenderer(shell->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!shell->renderer_) {
-        shell->renderer_ = SDL_CreateRenderer(shell->window_, -1, SDL_RENDERER_SOFTWARE);
+        shell->renderer_ = render::Sdl().SDL_CreateRenderer(shell->window_, -1, SDL_RENDERER_SOFTWARE);
         shell->software_ = true;
     } else {
         SDL_RendererInfo info{};
-        shell->software_ = SDL_GetRendererInfo(shell->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        shell->software_ = render::Sdl().SDL_GetRendererInfo(shell->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
-    if (!shell->renderer_) return R::Failure(ErrorKind::Unavailable, std::string("no renderer: ") + SDL_GetError());
+    if (!shell->renderer_) return R::Failure(ErrorKind::Unavailable, std::string("no renderer: ") + render::Sdl().SDL_GetError());
     shell->pass_ = std::make_unique<render::FramePass>(shell->renderer_, fonts, o.contentDir);
     loop.SetTimeScale(o.speed);
     shell->UpdateBox();
@@ -75,8 +79,8 @@ Result<std::unique_ptr<DesktopShell>> DesktopShell::Open(loop::FrameLoop& loop, 
 
 DesktopShell::~DesktopShell() {
     pass_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (renderer_) render::Sdl().SDL_DestroyRenderer(renderer_);
+    if (window_) render::Sdl().SDL_DestroyWindow(window_);
 }
 
 Vector2 WindowToReference(Vector2 p, WindowSize window, WindowSize drawable) {
@@ -86,8 +90,8 @@ Vector2 WindowToReference(Vector2 p, WindowSize window, WindowSize drawable) {
 }
 
 void DesktopShell::UpdateBox() {
-    SDL_GetWindowSize(window_, &windowSize_.width, &windowSize_.height);
-    SDL_GetRendererOutputSize(renderer_, &drawable_.width, &drawable_.height);
+    render::Sdl().SDL_GetWindowSize(window_, &windowSize_.width, &windowSize_.height);
+    render::Sdl().SDL_GetRendererOutputSize(renderer_, &drawable_.width, &drawable_.height);
     box_ = render::Letterbox::Fit(drawable_.width, drawable_.height);
 }
 
@@ -212,12 +216,12 @@ void DesktopShell::PumpEvents() {
     }
     if (!touch_.Pressed) touch_.Known = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e);
+    while (render::Sdl().SDL_PollEvent(&e)) Handle(e);
 }
 
 void DesktopShell::DrawFrame() {
     pass_->Draw(world_, box_, options_.frame);
-    SDL_RenderPresent(renderer_);
+    render::Sdl().SDL_RenderPresent(renderer_);
     if (!firstFrame_) firstFrame_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened_).count();
 }
 
