@@ -288,7 +288,9 @@ MapRuleMasks::Check MapRuleMasks::Prepare(MapRoomType candidate, MapConstraintFl
     using T = MapRoomType;
     Check check;
     check.candidate_ = candidate;
+    check.oneByOne_ = words_ == 1 && GroupsOf(T::Monster) == 0;
     const auto reach = [&](Rule rule, Group group, int32_t count) {
+        if (count != 1) check.oneByOne_ = false;
         check.reaches_[check.reachCount_++] = {rules_.data() + rule * words_, groups_.data() + group * words_, count};
     };
     if (HasFlag(active, F::ParentChild) && types_.ParentChild.Has(candidate)) reach(kNear, kParentChildMajor, 1);

@@ -166,6 +166,7 @@ public:
         bool exoticRows_ = false;       // a type past the named ones: its row range is looked up
         uint32_t reachCount_ = 0;
         std::array<Reach, 4> reaches_{};  // at most parent-child, sibling and two spacing rules
+        bool oneByOne_ = false;    // see OneByOne
     };
     // The check stays valid while these masks live.
     Check Prepare(MapRoomType candidate, MapConstraintFlag active) const;
@@ -188,6 +189,32 @@ public:
             if (Reaches(reach.Masks + offset, reach.Held, reach.Count)) return false;
         }
         return true;
+    }
+
+    // Whether the check's refusals can be read for all nodes at once and only grow, one placed
+    // room at a time, as the candidate is placed on monster rooms: a map of up to 64 nodes, every
+    // rule refusing at one reached node, and a monster room in no group (a placement only adds
+    // to the groups). Refused and Blockers answer for such a check. Every group a check's rule
+    // counts holds the candidate (the major types' rules apply to major candidates only).
+    bool OneByOne(const Check& check) const { return check.oneByOne_; }
+    // The nodes (bit i for id i) the check's rules refuse now, their rows aside. Every rule's
+    // reach is mutual (a node reaches those that reach it), so the nodes a rule refuses are
+    // those the group's nodes reach.
+    uint64_t Refused(const Check& check) const {
+        uint64_t refused = 0;
+        for (uint32_t r = 0; r < check.reachCount_; ++r) {
+            const Check::Reach& reach = check.reaches_[r];
+            for (uint64_t held = *reach.Held; held != 0; held &= held - 1)
+                refused |= reach.Masks[static_cast<size_t>(std::countr_zero(held)) * stride_];
+        }
+        return refused;
+    }
+    // The nodes any one of which, holding the check's candidate, makes the check refuse node id.
+    uint64_t Blockers(size_t id, const Check& check) const {
+        const size_t offset = id * stride_;
+        uint64_t blockers = 0;
+        for (uint32_t r = 0; r < check.reachCount_; ++r) blockers |= check.reaches_[r].Masks[offset];
+        return blockers;
     }
 
     // The zone and row range part of Allows: whether the node's row may hold the candidate.

@@ -1,6 +1,7 @@
 #include "domain/dungeon/MapRoomAssigner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -232,17 +233,47 @@ void MapRoomAssigner::FreeNodes(const std::vector<MapNode*>& all, std::vector<Ma
 }
 
 void MapRoomAssigner::FindRowShortTypes(const std::array<int32_t, 4>& planned) {
+    firstPhase_ = PHASE_A_ORDER.size();
     for (size_t phase = 0; phase < PHASE_A_ORDER.size(); ++phase) {
         const int32_t count = planned[PlanSlot(PHASE_A_ORDER[phase])];
         rowShort_[phase] = false;
         if (masks_ == nullptr || count <= 0) continue;
         const MapRuleMasks::Check& check = placements_[phase].Check;
         int32_t fit = 0;
+        uint64_t fitIds = 0;
         for (const MapNode* n : assignable_) {
-            if (masks_->AllowsRow(*n, check) && ++fit >= count) break;
+            if (!masks_->AllowsRow(*n, check)) continue;
+            ++fit;
+            if (n->Id() < 64) fitIds |= uint64_t{1} << n->Id();
         }
         rowShort_[phase] = fit < count;
+        rowFit_[phase] = fitIds;
+        if (firstPhase_ == PHASE_A_ORDER.size()) firstPhase_ = phase;
     }
+    // The first type placed meets the rules as every attempt starts them, so what CannotPlace
+    // says of it holds for every attempt under these rules.
+    if (firstPhase_ < PHASE_A_ORDER.size()) {
+        const size_t first = firstPhase_;
+        rowShort_[first] = rowShort_[first] || CannotPlace(first, planned[PlanSlot(PHASE_A_ORDER[first])]);
+    }
+}
+
+bool MapRoomAssigner::CannotPlace(size_t phase, int32_t count) const {
+    const MapRuleMasks::Check& check = placements_[phase].Check;
+    if (masks_ == nullptr || !masks_->OneByOne(check) || count <= 0) return false;
+    // A placement only adds rooms to the groups the rules look at, so every room of a successful
+    // order is allowed now; and its last room is allowed with the others placed, none of which
+    // blocks it. Ids are below 64 (one-by-one checks need it).
+    uint64_t occupied = 0;
+    for (const MapNode* n : placed_) occupied |= uint64_t{1} << n->Id();
+    const uint64_t allowed = rowFit_[phase] & ~occupied & ~masks_->Refused(check);
+    if (std::popcount(allowed) < count) return true;
+    for (uint64_t left = allowed; left != 0; left &= left - 1) {
+        const auto id = static_cast<size_t>(std::countr_zero(left));
+        const uint64_t others = allowed & ~masks_->Blockers(id, check) & ~(uint64_t{1} << id);
+        if (std::popcount(others) >= count - 1) return false;
+    }
+    return true;
 }
 
 size_t MapRoomAssigner::FreeOthers(size_t phase) const {
@@ -288,7 +319,7 @@ bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const s
         // The free others, counted now and listed only when they are tried (placing from the
         // preferred list occupies none of them).
         const size_t freeOthers = FreeOthers(phase);
-        if (rowShort_[phase] && !last) {
+        if (!last && (rowShort_[phase] || (phase != firstPhase_ && CannotPlace(phase, count)))) {
             // No order can fill the count: only the draws of the two shuffles are made. Every
             // placed room is a preferred one or one of the others.
             const size_t takenOthers = othersAll_[phase].size() - freeOthers;

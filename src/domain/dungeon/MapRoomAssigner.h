@@ -112,8 +112,12 @@ private:
     void FreeNodes(const std::vector<MapNode*>& all, std::vector<MapNode*>& out) const;
     // Marks the phase A types that fewer assignable nodes than planned may take by their rows
     // alone under the placements' rules: the rows rules do not look at room types, so every
-    // attempt under those rules fails at such a type, whatever its order.
+    // attempt under those rules fails at such a type, whatever its order. So it marks the first
+    // type placed when CannotPlace holds for it as attempts start.
     void FindRowShortTypes(const std::array<int32_t, 4>& planned);
+    // Whether no order of the free assignable nodes lets count rooms of a phase A type be placed,
+    // the rules as they stand now: false when the masks cannot tell.
+    bool CannotPlace(size_t phase, int32_t count) const;
     // How many of a phase A type's others the current attempt has not placed.
     size_t FreeOthers(size_t phase) const;
     int32_t PlaceFrom(DungeonMap& map, const std::vector<MapNode*>& list, const Placement& placement, int32_t count,
@@ -159,6 +163,9 @@ private:
     std::array<Placement, 4> placements_{};
     std::optional<MapConstraintFlag> placementsFor_;
     std::array<bool, 3> rowShort_{};  // by phase A type, under placementsFor_ (FindRowShortTypes)
+    // By phase A type: the assignable nodes below id 64 whose rows may hold it, one bit each.
+    std::array<uint64_t, 3> rowFit_{};
+    size_t firstPhase_ = 0;  // the first phase A type with rooms planned (3: none), under placementsFor_
     const MapRuleIndex* index_ = nullptr;
     MapRuleMasks* masks_ = nullptr;  // during Assign, when usable
 };

@@ -211,6 +211,71 @@ TEST(MapRuleMasks, AnswerAsTheRulesWhileTypesChange) {
     }
 }
 
+// A one-by-one check names the rooms its rules refuse now and, for each room, the rooms that
+// would refuse it by taking the candidate; on generated maps with rooms retyped, under every
+// flag set. Configs where a placement could lift a refusal (a monster room in a group, a
+// mystery run capped above one) or maps past 64 ids get no one-by-one check.
+TEST(MapRuleMasks, OneByOneChecksNameTheRefusedRoomsAndTheirBlockers) {
+    cb::log::LogCapture quiet;
+    struct Case {
+        const char* Name;
+        std::shared_ptr<const MapGenerationConfig> Config;
+        bool OneByOne;  // for the phase A types
+    };
+    const Case cases[] = {
+        {"default", std::make_shared<const MapGenerationConfig>(), true},
+        {"rest spacing", std::make_shared<const MapGenerationConfig>(Config(R"({"_restMinRowDistance": 1, "_restMinColDistance": 2, "_mysteryMaxRun": 2})")), true},
+        {"monster rooms major", std::make_shared<const MapGenerationConfig>(Config(R"({"_parentChildTypes": ["Monster", "Elite", "Shop"]})")), false},
+        {"past 64 ids", std::make_shared<const MapGenerationConfig>(Config(R"({"_rowCounts": [70, 66, 80, 68, 72], "_protectedRowCounts": [65, 3, 70, 0, 66]})")), false},
+    };
+    constexpr T kTypes[] = {T::Monster, T::Elite, T::Rest, T::Shop, T::Treasure, T::Mystery};
+    for (const Case& c : cases) {
+        const MapGenerator generator(c.Config);
+        size_t blockings = 0;
+        for (int32_t seed = 0; seed < 10; ++seed) {
+            const int32_t chapter = seed % 5;
+            MysteryOddsState odds;
+            const auto map = generator.Generate(chapter, seed, seed, &odds, false);
+            MapRuleMasks masks(*map, *c.Config, chapter);
+            ASSERT_TRUE(masks.Usable());
+            DeterministicRandom pick(seed);
+            for (const auto& n : map->Nodes()) {
+                if (pick.Next(0, 3) == 0) masks.SetRoomType(*n, kTypes[static_cast<size_t>(pick.Next(0, 6))]);
+            }
+            for (const T candidate : {T::Elite, T::Rest, T::Shop, T::Mystery}) {
+                for (const auto flags : MapRoomAssigner::RELAXATION_SEQUENCE) {
+                    const MapRuleMasks::Check check = masks.Prepare(candidate, flags);
+                    const bool runCapped = candidate == T::Mystery && HasFlag(flags, MapConstraintFlag::MysteryRun) &&
+                                           c.Config->MysteryMaxRun() > 1;
+                    ASSERT_EQ(masks.OneByOne(check), c.OneByOne && !runCapped)
+                        << c.Name << " " << ToString(candidate) << " flags " << static_cast<int32_t>(flags);
+                    if (!masks.OneByOne(check)) continue;
+                    const uint64_t refused = masks.Refused(check);
+                    for (const auto& b : map->Nodes()) {
+                        const auto id = static_cast<size_t>(b->Id());
+                        ASSERT_EQ(masks.Allows(*b, check), masks.AllowsRow(*b, check) && ((refused >> id) & 1u) == 0)
+                            << c.Name << " seed " << seed << " node " << id << " " << ToString(candidate);
+                        if (!masks.Allows(*b, check)) continue;
+                        const uint64_t blockers = masks.Blockers(id, check);
+                        for (const auto& a : map->Nodes()) {
+                            if (a == b || a->RoomType() != T::Monster) continue;
+                            masks.SetRoomType(*a, candidate);
+                            const bool blocked = ((blockers >> a->Id()) & 1u) != 0;
+                            EXPECT_EQ(masks.Allows(*b, check), !blocked)
+                                << c.Name << " seed " << seed << " node " << id << " by " << a->Id() << " " << ToString(candidate);
+                            blockings += blocked ? 1 : 0;
+                            masks.SetRoomType(*a, T::Monster);
+                        }
+                    }
+                }
+            }
+        }
+        if (c.OneByOne) {
+            EXPECT_GT(blockings, 0u) << c.Name;
+        }
+    }
+}
+
 // A map the generator does not make, with rows below 0 and from 63 up (the masks' row bits hold
 // rows 0 to 63 only): the masks still answer as the rules, under every flag set.
 TEST(MapRuleMasks, AnswerAsTheRulesOnRowsOutsideTheFirstSixtyFour) {
