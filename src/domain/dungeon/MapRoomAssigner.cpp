@@ -209,8 +209,21 @@ int32_t MapRoomAssigner::PlaceWhere(const std::vector<MapNode*>& list, int32_t c
 }
 
 int32_t MapRoomAssigner::PlaceFrom(DungeonMap& map, const std::vector<MapNode*>& list, const Placement& placement,
-                                   int32_t count, std::optional<size_t> reserve) {
+                                   int32_t count, std::optional<size_t> reserve, uint64_t* allowed) {
     // One loop per way of checking, so the masks' check is made inline.
+    if (allowed != nullptr) {
+        // A room placed refuses the rooms it reaches (reaches are mutual), whatever else holds.
+        const MapRuleMasks& masks = *masks_;
+        uint64_t& set = *allowed;
+        return PlaceWhere(list, count, reserve,
+                          [&](const MapNode& n) {
+                              const auto id = static_cast<size_t>(n.Id());
+                              if (((set >> id) & 1u) == 0) return false;
+                              set &= ~(masks.Blockers(id, placement.Check) | uint64_t{1} << id);
+                              return true;
+                          },
+                          placement.Type);
+    }
     if (masks_ != nullptr) {
         const MapRuleMasks& masks = *masks_;
         return PlaceWhere(list, count, reserve, [&](const MapNode& n) { return masks.Allows(n, placement.Check); },
@@ -250,24 +263,27 @@ void MapRoomAssigner::FindRowShortTypes(const std::array<int32_t, 4>& planned) {
         rowFit_[phase] = fitIds;
         if (firstPhase_ == PHASE_A_ORDER.size()) firstPhase_ = phase;
     }
-    // The first type placed meets the rules as every attempt starts them, so what CannotPlace
-    // says of it holds for every attempt under these rules.
-    if (firstPhase_ < PHASE_A_ORDER.size()) {
+    // The first type placed meets the rules as every attempt starts them, so the rooms that may
+    // take it then, and whether they can fill its count, hold for every attempt under these rules.
+    if (firstPhase_ < PHASE_A_ORDER.size() && masks_->OneByOne(placements_[firstPhase_].Check)) {
         const size_t first = firstPhase_;
-        rowShort_[first] = rowShort_[first] || CannotPlace(first, planned[PlanSlot(PHASE_A_ORDER[first])]);
+        firstAllowed_ = AllowedNow(first);
+        rowShort_[first] = rowShort_[first] || CannotFill(first, firstAllowed_, planned[PlanSlot(PHASE_A_ORDER[first])]);
     }
 }
 
-bool MapRoomAssigner::CannotPlace(size_t phase, int32_t count) const {
-    const MapRuleMasks::Check& check = placements_[phase].Check;
-    if (masks_ == nullptr || !masks_->OneByOne(check) || count <= 0) return false;
-    // A placement only adds rooms to the groups the rules look at, so every room of a successful
-    // order is allowed now; and its last room is allowed with the others placed, none of which
-    // blocks it. Ids are below 64 (one-by-one checks need it).
+uint64_t MapRoomAssigner::AllowedNow(size_t phase) const {
     uint64_t occupied = 0;
     for (const MapNode* n : placed_) occupied |= uint64_t{1} << n->Id();
-    const uint64_t allowed = rowFit_[phase] & ~occupied & ~masks_->Refused(check);
+    return rowFit_[phase] & ~occupied & ~masks_->Refused(placements_[phase].Check);
+}
+
+bool MapRoomAssigner::CannotFill(size_t phase, uint64_t allowed, int32_t count) const {
+    // A placement only adds rooms to the groups the rules look at, so every room of a successful
+    // order is allowed now; and its last room is allowed with the others placed, none of which
+    // blocks it.
     if (std::popcount(allowed) < count) return true;
+    const MapRuleMasks::Check& check = placements_[phase].Check;
     for (uint64_t left = allowed; left != 0; left &= left - 1) {
         const auto id = static_cast<size_t>(std::countr_zero(left));
         const uint64_t others = allowed & ~masks_->Blockers(id, check) & ~(uint64_t{1} << id);
@@ -319,7 +335,11 @@ bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const s
         // The free others, counted now and listed only when they are tried (placing from the
         // preferred list occupies none of them).
         const size_t freeOthers = FreeOthers(phase);
-        if (!last && (rowShort_[phase] || (phase != firstPhase_ && CannotPlace(phase, count)))) {
+        // The rooms that may take the type now, as bits, when the masks give them.
+        const bool byBits = masks_ != nullptr && masks_->OneByOne(placement.Check);
+        uint64_t allowed = !byBits ? 0 : phase == firstPhase_ ? firstAllowed_ : AllowedNow(phase);
+        uint64_t* const bits = byBits ? &allowed : nullptr;
+        if (!last && (rowShort_[phase] || (byBits && phase != firstPhase_ && CannotFill(phase, allowed, count)))) {
             // No order can fill the count: only the draws of the two shuffles are made. Every
             // placed room is a preferred one or one of the others.
             const size_t takenOthers = othersAll_[phase].size() - freeOthers;
@@ -330,14 +350,14 @@ bool MapRoomAssigner::Attempt(DungeonMap& map, MapConstraintFlag active, const s
         FreeNodes(preferredAll_[phase], preferred);
         random_.Shuffle(preferred);
         SortByRank(preferred, RankOf(phase), ranks_[phase]);
-        int32_t placed = PlaceFrom(map, preferred, placement, count, reserveOf(freeOthers));
+        int32_t placed = PlaceFrom(map, preferred, placement, count, reserveOf(freeOthers), bits);
         // The others are shuffled next; their order matters only when they are tried, and a
         // failing attempt (not the last) does not try them once they are too few to fill the
         // count. Their draws are made either way.
         if (placed < count && (last || freeOthers >= static_cast<size_t>(count - placed))) {
             FreeNodes(othersAll_[phase], others);
             random_.Shuffle(others);
-            placed += PlaceFrom(map, others, placement, count - placed, reserveOf(0));
+            placed += PlaceFrom(map, others, placement, count - placed, reserveOf(0), bits);
         } else {
             random_.SkipShuffle(freeOthers);
         }

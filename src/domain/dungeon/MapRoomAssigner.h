@@ -113,15 +113,20 @@ private:
     // Marks the phase A types that fewer assignable nodes than planned may take by their rows
     // alone under the placements' rules: the rows rules do not look at room types, so every
     // attempt under those rules fails at such a type, whatever its order. So it marks the first
-    // type placed when CannotPlace holds for it as attempts start.
+    // type placed when CannotFill holds for it as attempts start.
     void FindRowShortTypes(const std::array<int32_t, 4>& planned);
-    // Whether no order of the free assignable nodes lets count rooms of a phase A type be placed,
-    // the rules as they stand now: false when the masks cannot tell.
-    bool CannotPlace(size_t phase, int32_t count) const;
+    // For a phase A type whose check is one by one (MapRuleMasks::OneByOne): the free assignable
+    // nodes that may take it now, bit i for id i.
+    uint64_t AllowedNow(size_t phase) const;
+    // Whether no order of those allowed nodes lets count rooms of the type be placed.
+    bool CannotFill(size_t phase, uint64_t allowed, int32_t count) const;
     // How many of a phase A type's others the current attempt has not placed.
     size_t FreeOthers(size_t phase) const;
+    // With allowed (AllowedNow of the type), the nodes are checked against it, and it is kept
+    // current as rooms are placed.
     int32_t PlaceFrom(DungeonMap& map, const std::vector<MapNode*>& list, const Placement& placement, int32_t count,
-                      std::optional<size_t> reserve);
+                      std::optional<size_t> reserve, uint64_t* allowed);
+    // Every node allows says yes to is placed (so allows may note it).
     template <typename Allows>
     int32_t PlaceWhere(const std::vector<MapNode*>& list, int32_t count, std::optional<size_t> reserve, Allows&& allows,
                        MapRoomType type);
@@ -166,6 +171,7 @@ private:
     // By phase A type: the assignable nodes below id 64 whose rows may hold it, one bit each.
     std::array<uint64_t, 3> rowFit_{};
     size_t firstPhase_ = 0;  // the first phase A type with rooms planned (3: none), under placementsFor_
+    uint64_t firstAllowed_ = 0;  // AllowedNow of that type as every attempt starts, when one by one
     const MapRuleIndex* index_ = nullptr;
     MapRuleMasks* masks_ = nullptr;  // during Assign, when usable
 };
