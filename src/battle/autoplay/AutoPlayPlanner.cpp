@@ -815,9 +815,10 @@ void Search::ListPayable(size_t bits) {
 inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
     const Slot& slot = _slots[top];
     const CardSnapshot& c = *slot.Card;
-    const MainState& from = _mainPrefix[parent];
+    // The parent's state copied whole (a few wide moves), then what the card changes.
     MainState& st = _mainPrefix[low];
-    float value = from.Value + slot.Upkeep;
+    st = _mainPrefix[parent];
+    float value = st.Value + slot.Upkeep;
     int32_t hp = _mainHp[size_t{parent} * _stride];
     bool hit = false;
     if (c.Effective > 0) {
@@ -832,17 +833,11 @@ inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
     }
     _mainHp[size_t{low} * _stride] = hp;
     st.Value = value;
-    st.First = from.First;
-    st.Target = from.Target;
     if (st.First < 0) {
         st.First = c.HandIndex;
         // The lone enemy when hit or still standing (pinned or picked), else none.
         if (c.TargetKind == AutoTargetKind::Single) st.Target = hit || hp >= 1 ? 0 : -1;
     }
-    st.Power = from.Power;
-    st.SelfDamage = from.SelfDamage;
-    st.Heal = from.Heal;
-    st.Shield = from.Shield;
     if (slot.Sums) {
         st.SelfDamage += c.SelfDamage;
         st.Heal += c.HealAmount;
@@ -1184,6 +1179,18 @@ double Search::Ceiling() const {
         const CardSnapshot& c = *slot.Card;
         // Hits of no strength or fewer than one could heal an enemy: not bounded here.
         if (c.HitCount < 1 || c.Continuous < 1) return kInfinity;
+        if (c.TargetKind != AutoTargetKind::Ally) {
+            shield += std::max(c.ShieldGain, 0);
+            heal += std::max(c.HealAmount, 0);
+        }
+        // A card with nothing special purges nothing, is no dump and supports no ally: its fixed
+        // part is its upkeep alone (most cards, so the terms that add nothing are not summed).
+        if (!slot.Special) {
+            if (!whole(slot.Upkeep)) return kInfinity;
+            ceiling += std::max(0.0, static_cast<double>(slot.Upkeep));
+            magnitude += std::fabs(static_cast<double>(slot.Upkeep));
+            continue;
+        }
         const float purge = c.PurgesDeck ? AutoPlayTuning::PurgeScore * _unit : 0.0f;
         const float dump = c.Phase == AutoPhase::Dump ? AutoPlayTuning::DumpValue : 0.0f;
         const float ally = c.TargetKind == AutoTargetKind::Ally && slot.AllyTarget >= 0 ? slot.AllySupport : 0.0f;
@@ -1192,10 +1199,6 @@ double Search::Ceiling() const {
         magnitude += std::fabs(static_cast<double>(slot.Upkeep)) + std::fabs(static_cast<double>(purge)) +
                      std::fabs(static_cast<double>(dump)) + std::fabs(static_cast<double>(ally));
         ceiling += std::max(0.0, fixed);
-        if (c.TargetKind != AutoTargetKind::Ally) {
-            shield += std::max(c.ShieldGain, 0);
-            heal += std::max(c.HealAmount, 0);
-        }
     }
     const PlayerSnapshot& p = _s.Player;
     const int64_t uncovered = static_cast<int64_t>(p.IncomingDamage) - p.Shield;
