@@ -758,25 +758,30 @@ void Search::ListPayable(size_t bits) {
     // leads none, and is given no entry.
     [[maybe_unused]] const size_t lastReader =
         L == Listing::Evaluate ? static_cast<size_t>(31 - __builtin_clz(_primaryReaders)) : 0;
+    // Where each card's round began in the list: the patterns listed before card t's round are
+    // exactly those of the cards below t.
+    std::array<size_t, AutoPlayPlanner::MaxExhaustive> roundStart;
     for (size_t t = 0; t < bits; ++t) {
         const CardSnapshot& c = *_slots[t].Card;
         const int64_t cost = c.Cost;
         const int64_t net = static_cast<int64_t>(c.ManaGain) - c.Cost;
         const uint32_t bit = 1u << t;
+        roundStart[t] = listed;
         // A listed pattern is not redundant, and card t, above all its cards, lies in none of
-        // their copies' spans: the extended pattern is redundant only through card t itself.
-        const bool laterCopy = (_laterCopies & bit) != 0;
-        const uint32_t span = laterCopy ? _copySpan[t] : 0;
+        // their copies' spans: the extended pattern is redundant only through card t itself, when
+        // it holds no card of t's span. A redundant pattern is never read as one, nor is any
+        // pattern extending it (they are redundant too): it is left out just like one the mana
+        // cannot pay for. The span runs from its lowest card up to card t, so the patterns with
+        // none of it are those of the cards below its lowest, listed first: they are passed over.
+        const size_t first =
+            (_laterCopies & bit) != 0 ? roundStart[static_cast<size_t>(__builtin_ctz(_copySpan[t]))] : 0;
         const size_t before = listed;
         [[maybe_unused]] const bool special = L == Listing::Plain && _slots[t].Special;
-        for (size_t i = 0; i < before; ++i) {
+        for (size_t i = first; i < before; ++i) {
             const uint32_t parent = payable[i];
             const int64_t mana = manaAfter[parent];
             if (cost > mana) continue;
             const uint32_t low = parent | bit;
-            // A redundant pattern is never read as one, nor is any pattern extending it (they are
-            // redundant too): it is left out just like one the mana cannot pay for.
-            if (laterCopy && (parent & span) == 0) continue;
             manaAfter[low] = mana + net;
             payable[listed++] = low;
             if constexpr (L != Listing::Only) {
