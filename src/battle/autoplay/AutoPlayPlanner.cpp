@@ -51,6 +51,37 @@ struct AutoPlayScratch::Buffers {
     std::vector<ManaNeed> HighMana;
     std::vector<int32_t> Weights;
     std::vector<float> Scores;
+    // The acting ally's attack for the damage values its last decisions tabled, kept while its
+    // attack figures stay the same bit for bit (the attack is a function of the two alone): the
+    // decisions of a turn ask for the same few values.
+    struct KnownAttacks {
+        static constexpr size_t Size = 8;
+        AttackerStats Attacker;
+        std::array<float, Size> Values;
+        std::array<int32_t, Size> Attacks;
+        size_t Count = 0;
+
+        // Forgets the values of another attacker's figures.
+        void Use(const AttackerStats& attacker) {
+            if (std::memcmp(&Attacker, &attacker, sizeof(AttackerStats)) != 0) {
+                Attacker = attacker;
+                Count = 0;
+            }
+        }
+        // The attack for value, of the attacker last used.
+        int32_t Get(float value) {
+            for (size_t i = 0; i < Count; ++i) {
+                if (Values[i] == value) return Attacks[i];
+            }
+            const int32_t attack = DamageMath::Attack(Attacker, value);
+            if (Count < Size) {
+                Values[Count] = value;
+                Attacks[Count++] = attack;
+            }
+            return attack;
+        }
+    };
+    KnownAttacks Attacks;
     // The last search's best combination: its score and its cards as bits of Sorted (whose
     // entries past that search's hand are left from larger hands).
     float BestValue = 0;
@@ -286,6 +317,7 @@ private:
         std::array<int32_t, AutoPlayPlanner::MaxHandBits> attacks;
         std::array<size_t, AutoPlayPlanner::MaxHandBits> firstRows;
         size_t known = 0;
+        _buffers.Attacks.Use(_s.Player.Attacker);
         for (size_t i = 0; i < _n; ++i) {
             Slot& slot = _slots[i];
             const CardSnapshot& c = *slot.Card;
@@ -295,7 +327,7 @@ private:
             if (j == known) {
                 values[known] = c.Effective;
                 firstRows[known] = i;
-                attacks[known++] = DamageMath::Attack(_s.Player.Attacker, c.Effective);
+                attacks[known++] = _buffers.Attacks.Get(c.Effective);
             } else {
                 const size_t first = firstRows[j];
                 const CardSnapshot& f = *_slots[first].Card;
@@ -820,15 +852,17 @@ void Search::ListPayable(size_t bits) {
 inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
     const Slot& slot = _slots[top];
     const CardSnapshot& c = *slot.Card;
+    // A lone enemy's rows are the padded width: a constant, not the stride read at every step.
+    constexpr size_t stride = kPaddedRow;
     // The parent's state copied whole (a few wide moves), then what the card changes.
     MainState& st = _mainPrefix[low];
     st = _mainPrefix[parent];
     float value = st.Value + slot.Upkeep;
-    int32_t hp = _mainHp[size_t{parent} * _stride];
+    int32_t hp = _mainHp[size_t{parent} * stride];
     bool hit = false;
     if (c.Effective > 0) {
         if (hp >= 1) {
-            const int32_t d = _hits[top * _stride];
+            const int32_t d = _hits[top * stride];
             value += HitScore(d, hp, 0);
             hp = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(hp) - d, std::numeric_limits<int32_t>::min()));
             hit = true;
@@ -836,7 +870,7 @@ inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
             value += 0.0f;
         }
     }
-    _mainHp[size_t{low} * _stride] = hp;
+    _mainHp[size_t{low} * stride] = hp;
     st.Value = value;
     if (st.First < 0) {
         st.First = c.HandIndex;
