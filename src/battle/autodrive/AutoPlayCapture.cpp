@@ -207,7 +207,8 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardE
 // Inline in the capture: it runs for every offered card of every capture.
 [[gnu::always_inline]] inline void AutoPlayCapture::AppendCardSnapshot(domain::IBattleContext& context,
                                                                        int32_t handIndex, const Candidate& candidate,
-                                                                       domain::Creature& caster) {
+                                                                       domain::Creature& caster,
+                                                                       RelicsOfCaster& relics) {
     domain::Card& card = *candidate.Card;
     const domain::CardEffectEstimate& estimate = *candidate.Estimate;
     float effective = 0;
@@ -220,7 +221,11 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardE
         damage.Card = &card;
         damage.Ctx = &context;
         damage.DamageValue = estimate.RawDamagePerHit;
-        effective = domain::DamageResolution::ResolveEffective(damage);
+        if (!relics.Known) {
+            relics.List = domain::DamageResolution::MultiplyingRelics(damage);
+            relics.Known = true;
+        }
+        effective = domain::DamageResolution::ResolveEffective(damage, relics.List);
     }
     const BuffEffect buff = FindBuffEffect(estimate);
     // Most cards dispel nothing: they skip the walk over the enemies.
@@ -403,10 +408,13 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     // Sized for the hand above; a hand that grew while its cards were checked has more.
     if (_map.size() < _candidateCount) _map.resize(_candidateCount);
     int32_t offered = 0;  // the map's size, counted here rather than read back from it
+    // Every card's damage is estimated as a hit of the caster in this battle: the relics that
+    // multiply it are the same for all of them, looked up at the first card that deals damage.
+    RelicsOfCaster relics;
     for (const Candidate& c : candidates) {
         if (c.Cost > budget) continue;
         _map[static_cast<size_t>(offered)] = c.Hand;
-        AppendCardSnapshot(context, offered++, c, *caster);
+        AppendCardSnapshot(context, offered++, c, *caster, relics);
     }
     _mapCount = static_cast<size_t>(offered);
     s.IsSeriousRoom = IsSeriousRoom(context);

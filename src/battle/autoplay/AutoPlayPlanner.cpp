@@ -51,6 +51,37 @@ struct AutoPlayScratch::Buffers {
     std::vector<ManaNeed> HighMana;
     std::vector<int32_t> Weights;
     std::vector<float> Scores;
+    // The acting ally's attack for the damage values its last decisions tabled, kept while its
+    // attack figures stay the same bit for bit (the attack is a function of the two alone): the
+    // decisions of a turn ask for the same few values.
+    struct KnownAttacks {
+        static constexpr size_t Size = 8;
+        AttackerStats Attacker;
+        std::array<float, Size> Values;
+        std::array<int32_t, Size> Attacks;
+        size_t Count = 0;
+
+        // Forgets the values of another attacker's figures.
+        void Use(const AttackerStats& attacker) {
+            if (std::memcmp(&Attacker, &attacker, sizeof(AttackerStats)) != 0) {
+                Attacker = attacker;
+                Count = 0;
+            }
+        }
+        // The attack for value, of the attacker last used.
+        int32_t Get(float value) {
+            for (size_t i = 0; i < Count; ++i) {
+                if (Values[i] == value) return Attacks[i];
+            }
+            const int32_t attack = DamageMath::Attack(Attacker, value);
+            if (Count < Size) {
+                Values[Count] = value;
+                Attacks[Count++] = attack;
+            }
+            return attack;
+        }
+    };
+    KnownAttacks Attacks;
     // The last search's best combination: its score and its cards as bits of Sorted (whose
     // entries past that search's hand are left from larger hands).
     float BestValue = 0;
@@ -286,6 +317,7 @@ private:
         std::array<int32_t, AutoPlayPlanner::MaxHandBits> attacks;
         std::array<size_t, AutoPlayPlanner::MaxHandBits> firstRows;
         size_t known = 0;
+        _buffers.Attacks.Use(_s.Player.Attacker);
         for (size_t i = 0; i < _n; ++i) {
             Slot& slot = _slots[i];
             const CardSnapshot& c = *slot.Card;
@@ -295,7 +327,7 @@ private:
             if (j == known) {
                 values[known] = c.Effective;
                 firstRows[known] = i;
-                attacks[known++] = DamageMath::Attack(_s.Player.Attacker, c.Effective);
+                attacks[known++] = _buffers.Attacks.Get(c.Effective);
             } else {
                 const size_t first = firstRows[j];
                 const CardSnapshot& f = *_slots[first].Card;
@@ -758,25 +790,30 @@ void Search::ListPayable(size_t bits) {
     // leads none, and is given no entry.
     [[maybe_unused]] const size_t lastReader =
         L == Listing::Evaluate ? static_cast<size_t>(31 - __builtin_clz(_primaryReaders)) : 0;
+    // Where each card's round began in the list: the patterns listed before card t's round are
+    // exactly those of the cards below t.
+    std::array<size_t, AutoPlayPlanner::MaxExhaustive> roundStart;
     for (size_t t = 0; t < bits; ++t) {
         const CardSnapshot& c = *_slots[t].Card;
         const int64_t cost = c.Cost;
         const int64_t net = static_cast<int64_t>(c.ManaGain) - c.Cost;
         const uint32_t bit = 1u << t;
+        roundStart[t] = listed;
         // A listed pattern is not redundant, and card t, above all its cards, lies in none of
-        // their copies' spans: the extended pattern is redundant only through card t itself.
-        const bool laterCopy = (_laterCopies & bit) != 0;
-        const uint32_t span = laterCopy ? _copySpan[t] : 0;
+        // their copies' spans: the extended pattern is redundant only through card t itself, when
+        // it holds no card of t's span. A redundant pattern is never read as one, nor is any
+        // pattern extending it (they are redundant too): it is left out just like one the mana
+        // cannot pay for. The span runs from its lowest card up to card t, so the patterns with
+        // none of it are those of the cards below its lowest, listed first: they are passed over.
+        const size_t first =
+            (_laterCopies & bit) != 0 ? roundStart[static_cast<size_t>(__builtin_ctz(_copySpan[t]))] : 0;
         const size_t before = listed;
         [[maybe_unused]] const bool special = L == Listing::Plain && _slots[t].Special;
-        for (size_t i = 0; i < before; ++i) {
+        for (size_t i = first; i < before; ++i) {
             const uint32_t parent = payable[i];
             const int64_t mana = manaAfter[parent];
             if (cost > mana) continue;
             const uint32_t low = parent | bit;
-            // A redundant pattern is never read as one, nor is any pattern extending it (they are
-            // redundant too): it is left out just like one the mana cannot pay for.
-            if (laterCopy && (parent & span) == 0) continue;
             manaAfter[low] = mana + net;
             payable[listed++] = low;
             if constexpr (L != Listing::Only) {
@@ -815,14 +852,17 @@ void Search::ListPayable(size_t bits) {
 inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
     const Slot& slot = _slots[top];
     const CardSnapshot& c = *slot.Card;
-    const MainState& from = _mainPrefix[parent];
+    // A lone enemy's rows are the padded width: a constant, not the stride read at every step.
+    constexpr size_t stride = kPaddedRow;
+    // The parent's state copied whole (a few wide moves), then what the card changes.
     MainState& st = _mainPrefix[low];
-    float value = from.Value + slot.Upkeep;
-    int32_t hp = _mainHp[size_t{parent} * _stride];
+    st = _mainPrefix[parent];
+    float value = st.Value + slot.Upkeep;
+    int32_t hp = _mainHp[size_t{parent} * stride];
     bool hit = false;
     if (c.Effective > 0) {
         if (hp >= 1) {
-            const int32_t d = _hits[top * _stride];
+            const int32_t d = _hits[top * stride];
             value += HitScore(d, hp, 0);
             hp = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(hp) - d, std::numeric_limits<int32_t>::min()));
             hit = true;
@@ -830,19 +870,13 @@ inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
             value += 0.0f;
         }
     }
-    _mainHp[size_t{low} * _stride] = hp;
+    _mainHp[size_t{low} * stride] = hp;
     st.Value = value;
-    st.First = from.First;
-    st.Target = from.Target;
     if (st.First < 0) {
         st.First = c.HandIndex;
         // The lone enemy when hit or still standing (pinned or picked), else none.
         if (c.TargetKind == AutoTargetKind::Single) st.Target = hit || hp >= 1 ? 0 : -1;
     }
-    st.Power = from.Power;
-    st.SelfDamage = from.SelfDamage;
-    st.Heal = from.Heal;
-    st.Shield = from.Shield;
     if (slot.Sums) {
         st.SelfDamage += c.SelfDamage;
         st.Heal += c.HealAmount;
@@ -1184,6 +1218,18 @@ double Search::Ceiling() const {
         const CardSnapshot& c = *slot.Card;
         // Hits of no strength or fewer than one could heal an enemy: not bounded here.
         if (c.HitCount < 1 || c.Continuous < 1) return kInfinity;
+        if (c.TargetKind != AutoTargetKind::Ally) {
+            shield += std::max(c.ShieldGain, 0);
+            heal += std::max(c.HealAmount, 0);
+        }
+        // A card with nothing special purges nothing, is no dump and supports no ally: its fixed
+        // part is its upkeep alone (most cards, so the terms that add nothing are not summed).
+        if (!slot.Special) {
+            if (!whole(slot.Upkeep)) return kInfinity;
+            ceiling += std::max(0.0, static_cast<double>(slot.Upkeep));
+            magnitude += std::fabs(static_cast<double>(slot.Upkeep));
+            continue;
+        }
         const float purge = c.PurgesDeck ? AutoPlayTuning::PurgeScore * _unit : 0.0f;
         const float dump = c.Phase == AutoPhase::Dump ? AutoPlayTuning::DumpValue : 0.0f;
         const float ally = c.TargetKind == AutoTargetKind::Ally && slot.AllyTarget >= 0 ? slot.AllySupport : 0.0f;
@@ -1192,10 +1238,6 @@ double Search::Ceiling() const {
         magnitude += std::fabs(static_cast<double>(slot.Upkeep)) + std::fabs(static_cast<double>(purge)) +
                      std::fabs(static_cast<double>(dump)) + std::fabs(static_cast<double>(ally));
         ceiling += std::max(0.0, fixed);
-        if (c.TargetKind != AutoTargetKind::Ally) {
-            shield += std::max(c.ShieldGain, 0);
-            heal += std::max(c.HealAmount, 0);
-        }
     }
     const PlayerSnapshot& p = _s.Player;
     const int64_t uncovered = static_cast<int64_t>(p.IncomingDamage) - p.Shield;

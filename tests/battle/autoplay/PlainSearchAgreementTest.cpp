@@ -413,7 +413,7 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
                           {4000, 4, 6, 2000, false, Copies::SideBySide, false, false, false, false, false, false, true},
                           {400, 10, 7, 200, true, Copies::Scattered, false, false, false, false, false, false, true}};
     core::SplitMixRandomSource r(20261227);
-    AutoPlayScratch scratch;  // one for every decision, as the driver keeps it: nothing carries over
+    AutoPlayScratch scratch;  // one for every decision, as the driver keeps it: what carries over changes no decision
     for (const Case& c : cases) {
         int played = 0;
         for (int i = 0; i < c.Snapshots; ++i) {

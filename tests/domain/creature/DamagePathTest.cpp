@@ -163,6 +163,35 @@ TEST_F(DamagePathTest, RelicMultipliersApplyToTheHeroOnlyInRelicOrder) {
     EXPECT_FLOAT_EQ(enemy->CurrentHp(), 85);
 }
 
+TEST_F(DamagePathTest, RelicsLookedUpOnceResolveAsEachHitWould) {
+    RunRelics run;
+    FixedRelic doubled(2.0f), half(0.75f);
+    run.list = {&doubled, nullptr, &half};
+    battle.run = &run;
+    auto hero = std::make_unique<HeroCreature>();
+    hero->Construct(&battle);
+    hero->Initialize();
+    (void)hero->Spawn("hero");
+    auto enemy = MakeCreature("e", &battle);
+    const DamageContext fromHero{hero.get(), enemy.get(), nullptr, &battle, 100};
+    const DamageContext fromEnemy{enemy.get(), hero.get(), nullptr, &battle, 100};
+    const DamageContext noBattle{hero.get(), enemy.get(), nullptr, nullptr, 100};
+    const auto heroRelics = DamageResolution::MultiplyingRelics(fromHero);
+    ASSERT_EQ(heroRelics.size(), 3u);
+    EXPECT_EQ(heroRelics[0], &doubled);
+    EXPECT_TRUE(DamageResolution::MultiplyingRelics(fromEnemy).empty());
+    EXPECT_TRUE(DamageResolution::MultiplyingRelics(noBattle).empty());
+    for (const DamageContext* c : {&fromHero, &fromEnemy, &noBattle}) {
+        EXPECT_EQ(DamageResolution::ResolveEffective(*c, DamageResolution::MultiplyingRelics(*c)),
+                  DamageResolution::ResolveEffective(*c));
+    }
+    // The relics given are the ones applied, whoever attacks.
+    EXPECT_FLOAT_EQ(DamageResolution::ResolveEffective(fromEnemy, heroRelics), 150);
+    EXPECT_FLOAT_EQ(DamageResolution::ResolveEffective(fromHero, {}), 100);
+    battle.run = nullptr;
+    EXPECT_TRUE(DamageResolution::MultiplyingRelics(fromHero).empty());
+}
+
 TEST_F(DamagePathTest, LandedHitRaisesEachEventOnceInOrder) {
     auto attacker = MakeCreature("a", &battle);
     auto target = MakeCreature("t", &battle);
