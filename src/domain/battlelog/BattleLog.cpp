@@ -771,8 +771,12 @@ void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& ic
 }
 
 void BattleLog::RecordEnemyActionOf(Creature& enemy, const IEnemyAction& action, IBattleContext* context) {
-    const core::IconSpritePtr icon = action.GetIcon(context);
+    if (!_recording || !Usable(&enemy)) return;
     action.DisplayNameInto(context, _actionTitle);
+    // A keys-only line needs only to know whether the move has a name (none: no line); its icon
+    // and description would make a token nothing reads.
+    if (_keysOnly) return RecordEnemyAction(enemy, nullptr, _actionTitle, {});
+    const core::IconSpritePtr icon = action.GetIcon(context);
     action.DescriptionInto(context, _actionDesc);
     RecordEnemyAction(enemy, icon, _actionTitle, _actionDesc);
 }
@@ -925,6 +929,13 @@ void BattleLog::RecordRelicTriggered(const Relics* relic) {
     const std::string_view code = relic->RelicCodeName();
     // Consecutive triggers of one relic show once.
     if (code == _lastRelic && _lastRelicEntry && !_entries.empty() && _entries.back() == _lastRelicEntry) return;
+    if (_keysOnly) {
+        // No name or token: only the code is kept, for the check above.
+        if (code != _lastRelic) _lastRelic = StoreText(code);
+        AddLine(BattleLogCategory::RelicTriggered, LogKey::RelicTriggered);
+        _lastRelicEntry = _entries.back();
+        return;
+    }
     FollowLanguage();
     const ShownRelic* shown = nullptr;
     for (const ShownRelic& known : _shownRelics)

@@ -62,7 +62,8 @@ public:
     void RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
                            std::string_view description) override;
     // The action's texts are written over the log's kept ones (a move's name and description are
-    // asked for each time it is performed), whether or not the log records.
+    // asked for each time it is performed); asked only while the log records, and a keys-only log
+    // asks only for the name.
     void RecordEnemyActionOf(Creature& enemy, const IEnemyAction& action, IBattleContext* context) override;
     void RecordActionSkipped(Creature* actor, const Buff* reason) override;
     void RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) override;
