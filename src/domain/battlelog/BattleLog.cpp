@@ -242,6 +242,7 @@ void BattleLog::CloseOpenLine() {
     if (_openArgsStale) StoreOpenArgs();
     _openEntry = nullptr;
     _openCard = nullptr;
+    _openActorAddress = nullptr;
     _openActor.Reset();
     _openTitle = {};
     _openToken = nullptr;
@@ -662,7 +663,11 @@ void BattleLog::OpenLine(BattleLogCategory category, Creature* actor, const Card
     Line* line = NewLine(BattleLogEntryKind::Line, category, false);
     _openEntry = line;
     _openCard = card;
-    _openActor = actor;
+    _openActorAddress = actor;
+    _openActorId = actor->InstanceId();
+    // Only a full log names the actor (and must know whether it is still there): a keys-only one
+    // tells its hits by address and instance id alone, without a handle's counts.
+    if (!_keysOnly) _openActor = actor;
     _openTitle = storedTitle;
     _openToken = token;
     RewriteOpenLine();
@@ -784,12 +789,15 @@ void BattleLog::RecordEnemyActionOf(Creature& enemy, const IEnemyAction& action,
 void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) {
     if (!_recording || !Usable(&attacker) || !Usable(&target) || damage <= 0) return;
     const bool belongs = _openEntry && (_openCard ? sourceCard == static_cast<const IDamageCard*>(_openCard)
-                                                  : sourceCard == nullptr && _openActor.Is(&attacker));
+                                                  : sourceCard == nullptr && _openActorAddress == &attacker &&
+                                                                    _openActorId == attacker.InstanceId());
     if (belongs) {
         auto it = std::find_if(_openDamage.begin(), _openDamage.end(),
                                [&](const DamageTally& tally) { return tally.TargetId == target.InstanceId(); });
         if (it == _openDamage.end()) {
-            _openDamage.push_back({platform::engine::Ref<Creature>(&target), target.InstanceId(), {}, 0});
+            // A keys-only log names no target: it keeps no handle.
+            _openDamage.push_back({_keysOnly ? platform::engine::Ref<Creature>() : platform::engine::Ref<Creature>(&target),
+                                   target.InstanceId(), {}, 0});
             it = _openDamage.end() - 1;
         }
         it->Total += damage;

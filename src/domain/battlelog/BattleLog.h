@@ -308,6 +308,10 @@ private:
     uint64_t _textsTable = 0;
     Line* _openEntry = nullptr;
     const Card* _openCard = nullptr;
+    // The open line's actor (instance ids are never reused, so the two tell it from a creature
+    // made later at its address) and, in a full log, a handle to it.
+    const Creature* _openActorAddress = nullptr;
+    int64_t _openActorId = 0;
     platform::engine::Ref<Creature> _openActor;
     // The open line's title and token, stored when it opened.
     std::string_view _openTitle;
