@@ -409,16 +409,22 @@ std::span<const BattleLogSegmentView> BattleLog::Commit() {
     return segments;
 }
 
-void BattleLog::AddLine(BattleLogCategory category, LogKey key) {
+// A keys-only line is a slot, its key and the append, inline in each record; a full line's
+// key text and arguments are out of line.
+inline void BattleLog::AddLine(BattleLogCategory category, LogKey key) {
     Line* line = NewLine(BattleLogEntryKind::Line, category, _openEntry != nullptr);
     if (_keysOnly) {
         line->SetKey(kLogKeys[static_cast<size_t>(key)]);
         return Append(line);
     }
-    SetTemplate(*line, key);
-    StoreArgs(*line);
-    line->SetPending(this);
-    Append(line);
+    FillLine(*line, key);
+}
+
+void BattleLog::FillLine(Line& line, LogKey key) {
+    SetTemplate(line, key);
+    StoreArgs(line);
+    line.SetPending(this);
+    Append(&line);
 }
 
 // ---- arguments
@@ -429,13 +435,14 @@ inline void BattleLog::PushArg(const BattleLogSegmentView& arg) {
 }
 
 // A keys-only log takes no arguments: nothing reads them, and naming a creature or a card
-// stores what only a line's text shows.
+// stores what only a line's text shows. The usual ones ask that inline, so a keys-only record
+// makes no call for them.
 void BattleLog::ArgText(std::string_view text, BattleLogStyle style) {
     if (_keysOnly) return;
     PushArg({StoreText(text), nullptr, style});
 }
 
-void BattleLog::ArgName(const Creature* creature) {
+inline void BattleLog::ArgName(const Creature* creature) {
     if (_keysOnly) return;
     PushArg({ShownName(creature), nullptr, BattleLogStyle::None});
 }
@@ -462,7 +469,7 @@ void BattleLog::ArgToken(std::string_view text, const BattleLogToken* token) {
     PushArg({StoreText(text), token, BattleLogStyle::None});
 }
 
-void BattleLog::ArgCard(const Card& card) {
+inline void BattleLog::ArgCard(const Card& card) {
     if (_keysOnly) return;
     const CardShown& shown = ShownCard(card);
     PushArg({shown.Name, shown.Token, BattleLogStyle::None});
@@ -483,8 +490,11 @@ const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
     return shown;
 }
 
-void BattleLog::ArgBuff(const Buff& buff) {
-    if (_keysOnly) return;
+inline void BattleLog::ArgBuff(const Buff& buff) {
+    if (!_keysOnly) PushBuff(buff);
+}
+
+void BattleLog::PushBuff(const Buff& buff) {
     const std::string_view code = buff.CodeName().view();
     const std::string& name = buff.DisplayName();
     for (const ShownBuff& shown : _shownBuffs) {

@@ -189,6 +189,8 @@ private:
     void StoreOpenArgs();
     // Appends a line of the key and the arguments given since ClearArgs, formatted when read.
     void AddLine(BattleLogCategory category, LogKey key);
+    // AddLine's key text and arguments of a full log's line, and its append.
+    void FillLine(Line& line, LogKey key);
     Line* NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen);
     // The key's text in the current language, kept for the line with that language.
     void SetTemplate(Line& line, LogKey key);
@@ -241,6 +243,8 @@ private:
     // The card's stored token and name.
     const CardShown& ShownCard(const Card& card);
     void ArgBuff(const Buff& buff);
+    // ArgBuff's work in a full log.
+    void PushBuff(const Buff& buff);
     // Gives the line the arguments given since ClearArgs.
     void StoreArgs(Line& line);
 
