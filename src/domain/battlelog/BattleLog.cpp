@@ -235,10 +235,14 @@ void BattleLog::StopRecording() {
     CloseOpenLine();
 }
 
-void BattleLog::CloseOpenLine() {
-    // Every line but a card's or an enemy's action closes the open one first; the open line's
-    // fields are set only together with it, so with none open there is nothing to clear.
-    if (!_openEntry) return;
+// Every line but a card's or an enemy's action closes the open one first; the open line's
+// fields are set only together with it, so with none open there is nothing to clear (the check is
+// inline, the closing is not).
+inline void BattleLog::CloseOpenLine() {
+    if (_openEntry) EndOpenLine();
+}
+
+void BattleLog::EndOpenLine() {
     if (_openArgsStale) StoreOpenArgs();
     _openEntry = nullptr;
     _openCard = nullptr;
@@ -684,40 +688,38 @@ void BattleLog::OpenLine(BattleLogCategory category, Creature* actor, const Card
     Append(line);
 }
 
-void BattleLog::RewriteOpenLine() {
+inline BattleLog::LogKey BattleLog::OpenLineKey() const {
+    const bool enemyAction = _openEntry->Category == BattleLogCategory::EnemyAction;
+    const size_t n = _openDamage.size();
+    if (n == 0) return enemyAction ? LogKey::EnemyAction : LogKey::CardUsed;
+    if (n == 1) return enemyAction ? LogKey::EnemyActionDamage1 : LogKey::CardUsedDamage1;
+    if (n == 2) return enemyAction ? LogKey::EnemyActionDamage2 : LogKey::CardUsedDamage2;
+    return enemyAction ? LogKey::EnemyActionDamageMany : LogKey::CardUsedDamageMany;
+}
+
+// Every action line and every hit in it: a keys-only line's rewrite (its key by the count of
+// targets is all it keeps; its arguments are never put together) is inline, a full one's is not.
+inline void BattleLog::RewriteOpenLine() {
+    if (!_openEntry) return;
+    if (!_keysOnly) return RewriteFullOpenLine();
+    _openEntry->SetKey(kLogKeys[static_cast<size_t>(OpenLineKey())]);
+    ++_openEntry->Version;
+}
+
+void BattleLog::RewriteFullOpenLine() {
     // What the line's text depends on and could change before it is read is taken now: the names
     // as shown now (a target may be gone by the read, a name may be numbered by then, and the
     // first mention numbers it), the key and its text in the current language. The arguments are
     // put together from them when the line is read or closed, once instead of at every hit.
-    if (!_openEntry) return;
     const bool enemyAction = _openEntry->Category == BattleLogCategory::EnemyAction;
-    if (!_keysOnly) {
-        if (enemyAction) _openActorName = ShownName(_openActor.Get());
-        for (auto& tally : _openDamage) {
-            if (const Creature* target = tally.Target.Get()) tally.LastName = ShownName(target);
-        }
-        if (!enemyAction) _openActorName = ShownName(_openActor.Get());
+    if (enemyAction) _openActorName = ShownName(_openActor.Get());
+    for (auto& tally : _openDamage) {
+        if (const Creature* target = tally.Target.Get()) tally.LastName = ShownName(target);
     }
-    const size_t n = _openDamage.size();
-    LogKey key;
-    if (n == 0) {
-        key = enemyAction ? LogKey::EnemyAction : LogKey::CardUsed;
-    } else if (n == 1) {
-        key = enemyAction ? LogKey::EnemyActionDamage1 : LogKey::CardUsedDamage1;
-    } else if (n == 2) {
-        key = enemyAction ? LogKey::EnemyActionDamage2 : LogKey::CardUsedDamage2;
-    } else {
-        key = enemyAction ? LogKey::EnemyActionDamageMany : LogKey::CardUsedDamageMany;
-    }
-    if (_keysOnly) {
-        // The key by the count of targets is all a keys-only line keeps; its arguments are never
-        // put together.
-        _openEntry->SetKey(kLogKeys[static_cast<size_t>(key)]);
-    } else {
-        SetTemplate(*_openEntry, key);
-        _openArgsStale = true;
-        _openEntry->SetPending(this);
-    }
+    if (!enemyAction) _openActorName = ShownName(_openActor.Get());
+    SetTemplate(*_openEntry, OpenLineKey());
+    _openArgsStale = true;
+    _openEntry->SetPending(this);
     ++_openEntry->Version;
 }
 

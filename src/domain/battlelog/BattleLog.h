@@ -180,11 +180,17 @@ private:
 
     static bool Usable(const Creature* creature);
     void CloseOpenLine();
+    // CloseOpenLine's work when a line is open.
+    void EndOpenLine();
     // The title is already in the storage.
     void OpenLine(BattleLogCategory category, Creature* actor, const Card* card, std::string_view storedTitle,
                   const BattleLogToken* token);
     // Takes what the open line's text depends on now; its arguments wait for StoreOpenArgs.
     void RewriteOpenLine();
+    // RewriteOpenLine in a full log: the names and the key's text as well.
+    void RewriteFullOpenLine();
+    // The open line's key by its kind and count of targets.
+    LogKey OpenLineKey() const;
     // Gives the open line its arguments from what RewriteOpenLine last took.
     void StoreOpenArgs();
     // Appends a line of the key and the arguments given since ClearArgs, formatted when read.
