@@ -83,6 +83,7 @@ void SpecLookup::Rebuild(std::shared_ptr<const tables::SpecTables> tables, bool 
     randomPoolRelics_.reset();
     buffs_.Rebuild(RowsOf<::cb::tables::BuffRow>(), byCodeName);
     buffObjects_.Reset(buffs_.Size());
+    foundBuffs_.fill({});
     cards_.Rebuild(RowsOf<::cb::tables::CardRow>(), [](const auto& r) -> std::string_view { return r.CardCode; });
     cardObjects_.Reset(cards_.Size());
     cardAbilityRows_.clear();
@@ -167,7 +168,11 @@ SpecLookup::Ptr<Object> SpecLookup::ObjectOf(CodeIndex<Row>& index, ObjectSlots<
                                              std::string_view codeName) {
     const int32_t at = index.Find(codeName);
     if (at == CodeIndex<Row>::NotFound) return nullptr;
-    const auto position = static_cast<size_t>(at);
+    return ObjectAt(index, slots, static_cast<size_t>(at));
+}
+
+template <class Object, class Row>
+SpecLookup::Ptr<Object> SpecLookup::ObjectAt(CodeIndex<Row>& index, ObjectSlots<Object>& slots, size_t position) {
     return slots.GetOrCreate(position, [&] {
         if constexpr (std::is_same_v<Object, cb::domain::StatDef> || std::is_same_v<Object, cb::domain::Equip> ||
                       std::is_same_v<Object, cb::domain::Relics>) {
@@ -277,7 +282,16 @@ SpecLookup::Ptr<cb::domain::Relics> SpecLookup::RelicsObject(std::string_view co
     return ObjectOf(relics_, relicsObjects_, codeName);
 }
 SpecLookup::Ptr<cb::domain::Buff> SpecLookup::BuffObject(std::string_view codeName) {
-    return ObjectOf(buffs_, buffObjects_, codeName);
+    // Fibonacci hashing of the address: codes kept side by side spread over the slots.
+    const auto slot = static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(codeName.data())) * 0x9E3779B97F4A7C15ull) >>
+                                          (64 - kFoundBuffSlotBits));
+    FoundCode& found = foundBuffs_[slot];
+    if (found.Code.empty() || found.Code != codeName) {
+        const int32_t at = buffs_.Find(codeName);
+        if (at == CodeIndex<::cb::tables::BuffRow>::NotFound) return nullptr;
+        found = {buffs_.Codes()[static_cast<size_t>(at)], static_cast<size_t>(at)};
+    }
+    return ObjectAt(buffs_, buffObjects_, found.At);
 }
 SpecLookup::Ptr<cb::domain::Card> SpecLookup::CardObject(std::string_view codeName) {
     return ObjectOf(cards_, cardObjects_, codeName);

@@ -15,6 +15,7 @@
 //
 // Main thread only; nothing is locked.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -250,6 +251,9 @@ public:
 private:
     template <class Object, class Row>
     Ptr<Object> ObjectOf(CodeIndex<Row>& index, ObjectSlots<Object>& slots, std::string_view codeName);
+    // The object at a position of the index, made on first use.
+    template <class Object, class Row>
+    Ptr<Object> ObjectAt(CodeIndex<Row>& index, ObjectSlots<Object>& slots, size_t position);
     template <class Object, class Row>
     List<Object> AllOf(CodeIndex<Row>& index, ObjectSlots<Object>& slots);
     template <class Row>
@@ -285,6 +289,16 @@ private:
     Ptr<List<cb::domain::Relics>> randomPoolRelics_;
     CodeIndex<::cb::tables::BuffRow> buffs_;
     ObjectSlots<cb::domain::Buff> buffObjects_;
+    // The buff codes found last, by the address they were asked with: a behaviour asks for the
+    // buff it names by the code it keeps, at every use, so a code asked again from the same place
+    // is compared with the one found there instead of hashed and probed. The code is the index's
+    // own (empty: none found in the slot); emptied when the index is rebuilt.
+    struct FoundCode {
+        std::string_view Code;
+        size_t At = 0;
+    };
+    static constexpr unsigned kFoundBuffSlotBits = 4;
+    std::array<FoundCode, size_t{1} << kFoundBuffSlotBits> foundBuffs_{};
     CodeIndex<::cb::tables::CardRow> cards_;
     // The ability rows of each card code, in table order.
     std::unordered_map<std::string_view, std::vector<const ::cb::tables::Card_AbilityRow*>> cardAbilityRows_;

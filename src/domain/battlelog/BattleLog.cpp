@@ -235,13 +235,18 @@ void BattleLog::StopRecording() {
     CloseOpenLine();
 }
 
-void BattleLog::CloseOpenLine() {
-    // Every line but a card's or an enemy's action closes the open one first; the open line's
-    // fields are set only together with it, so with none open there is nothing to clear.
-    if (!_openEntry) return;
+// Every line but a card's or an enemy's action closes the open one first; the open line's
+// fields are set only together with it, so with none open there is nothing to clear (the check is
+// inline, the closing is not).
+inline void BattleLog::CloseOpenLine() {
+    if (_openEntry) EndOpenLine();
+}
+
+void BattleLog::EndOpenLine() {
     if (_openArgsStale) StoreOpenArgs();
     _openEntry = nullptr;
     _openCard = nullptr;
+    _openActorAddress = nullptr;
     _openActor.Reset();
     _openTitle = {};
     _openToken = nullptr;
@@ -408,16 +413,22 @@ std::span<const BattleLogSegmentView> BattleLog::Commit() {
     return segments;
 }
 
-void BattleLog::AddLine(BattleLogCategory category, LogKey key) {
+// A keys-only line is a slot, its key and the append, inline in each record; a full line's
+// key text and arguments are out of line.
+inline void BattleLog::AddLine(BattleLogCategory category, LogKey key) {
     Line* line = NewLine(BattleLogEntryKind::Line, category, _openEntry != nullptr);
     if (_keysOnly) {
         line->SetKey(kLogKeys[static_cast<size_t>(key)]);
         return Append(line);
     }
-    SetTemplate(*line, key);
-    StoreArgs(*line);
-    line->SetPending(this);
-    Append(line);
+    FillLine(*line, key);
+}
+
+void BattleLog::FillLine(Line& line, LogKey key) {
+    SetTemplate(line, key);
+    StoreArgs(line);
+    line.SetPending(this);
+    Append(&line);
 }
 
 // ---- arguments
@@ -428,13 +439,14 @@ inline void BattleLog::PushArg(const BattleLogSegmentView& arg) {
 }
 
 // A keys-only log takes no arguments: nothing reads them, and naming a creature or a card
-// stores what only a line's text shows.
+// stores what only a line's text shows. The usual ones ask that inline, so a keys-only record
+// makes no call for them.
 void BattleLog::ArgText(std::string_view text, BattleLogStyle style) {
     if (_keysOnly) return;
     PushArg({StoreText(text), nullptr, style});
 }
 
-void BattleLog::ArgName(const Creature* creature) {
+inline void BattleLog::ArgName(const Creature* creature) {
     if (_keysOnly) return;
     PushArg({ShownName(creature), nullptr, BattleLogStyle::None});
 }
@@ -461,7 +473,7 @@ void BattleLog::ArgToken(std::string_view text, const BattleLogToken* token) {
     PushArg({StoreText(text), token, BattleLogStyle::None});
 }
 
-void BattleLog::ArgCard(const Card& card) {
+inline void BattleLog::ArgCard(const Card& card) {
     if (_keysOnly) return;
     const CardShown& shown = ShownCard(card);
     PushArg({shown.Name, shown.Token, BattleLogStyle::None});
@@ -482,8 +494,11 @@ const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
     return shown;
 }
 
-void BattleLog::ArgBuff(const Buff& buff) {
-    if (_keysOnly) return;
+inline void BattleLog::ArgBuff(const Buff& buff) {
+    if (!_keysOnly) PushBuff(buff);
+}
+
+void BattleLog::PushBuff(const Buff& buff) {
     const std::string_view code = buff.CodeName().view();
     const std::string& name = buff.DisplayName();
     for (const ShownBuff& shown : _shownBuffs) {
@@ -662,47 +677,49 @@ void BattleLog::OpenLine(BattleLogCategory category, Creature* actor, const Card
     Line* line = NewLine(BattleLogEntryKind::Line, category, false);
     _openEntry = line;
     _openCard = card;
-    _openActor = actor;
+    _openActorAddress = actor;
+    _openActorId = actor->InstanceId();
+    // Only a full log names the actor (and must know whether it is still there): a keys-only one
+    // tells its hits by address and instance id alone, without a handle's counts.
+    if (!_keysOnly) _openActor = actor;
     _openTitle = storedTitle;
     _openToken = token;
     RewriteOpenLine();
     Append(line);
 }
 
-void BattleLog::RewriteOpenLine() {
+inline BattleLog::LogKey BattleLog::OpenLineKey() const {
+    const bool enemyAction = _openEntry->Category == BattleLogCategory::EnemyAction;
+    const size_t n = _openDamage.size();
+    if (n == 0) return enemyAction ? LogKey::EnemyAction : LogKey::CardUsed;
+    if (n == 1) return enemyAction ? LogKey::EnemyActionDamage1 : LogKey::CardUsedDamage1;
+    if (n == 2) return enemyAction ? LogKey::EnemyActionDamage2 : LogKey::CardUsedDamage2;
+    return enemyAction ? LogKey::EnemyActionDamageMany : LogKey::CardUsedDamageMany;
+}
+
+// Every action line and every hit in it: a keys-only line's rewrite (its key by the count of
+// targets is all it keeps; its arguments are never put together) is inline, a full one's is not.
+inline void BattleLog::RewriteOpenLine() {
+    if (!_openEntry) return;
+    if (!_keysOnly) return RewriteFullOpenLine();
+    _openEntry->SetKey(kLogKeys[static_cast<size_t>(OpenLineKey())]);
+    ++_openEntry->Version;
+}
+
+void BattleLog::RewriteFullOpenLine() {
     // What the line's text depends on and could change before it is read is taken now: the names
     // as shown now (a target may be gone by the read, a name may be numbered by then, and the
     // first mention numbers it), the key and its text in the current language. The arguments are
     // put together from them when the line is read or closed, once instead of at every hit.
-    if (!_openEntry) return;
     const bool enemyAction = _openEntry->Category == BattleLogCategory::EnemyAction;
-    if (!_keysOnly) {
-        if (enemyAction) _openActorName = ShownName(_openActor.Get());
-        for (auto& tally : _openDamage) {
-            if (const Creature* target = tally.Target.Get()) tally.LastName = ShownName(target);
-        }
-        if (!enemyAction) _openActorName = ShownName(_openActor.Get());
+    if (enemyAction) _openActorName = ShownName(_openActor.Get());
+    for (auto& tally : _openDamage) {
+        if (const Creature* target = tally.Target.Get()) tally.LastName = ShownName(target);
     }
-    const size_t n = _openDamage.size();
-    LogKey key;
-    if (n == 0) {
-        key = enemyAction ? LogKey::EnemyAction : LogKey::CardUsed;
-    } else if (n == 1) {
-        key = enemyAction ? LogKey::EnemyActionDamage1 : LogKey::CardUsedDamage1;
-    } else if (n == 2) {
-        key = enemyAction ? LogKey::EnemyActionDamage2 : LogKey::CardUsedDamage2;
-    } else {
-        key = enemyAction ? LogKey::EnemyActionDamageMany : LogKey::CardUsedDamageMany;
-    }
-    if (_keysOnly) {
-        // The key by the count of targets is all a keys-only line keeps; its arguments are never
-        // put together.
-        _openEntry->SetKey(kLogKeys[static_cast<size_t>(key)]);
-    } else {
-        SetTemplate(*_openEntry, key);
-        _openArgsStale = true;
-        _openEntry->SetPending(this);
-    }
+    if (!enemyAction) _openActorName = ShownName(_openActor.Get());
+    SetTemplate(*_openEntry, OpenLineKey());
+    _openArgsStale = true;
+    _openEntry->SetPending(this);
     ++_openEntry->Version;
 }
 
@@ -771,8 +788,12 @@ void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& ic
 }
 
 void BattleLog::RecordEnemyActionOf(Creature& enemy, const IEnemyAction& action, IBattleContext* context) {
-    const core::IconSpritePtr icon = action.GetIcon(context);
+    if (!_recording || !Usable(&enemy)) return;
     action.DisplayNameInto(context, _actionTitle);
+    // A keys-only line needs only to know whether the move has a name (none: no line); its icon
+    // and description would make a token nothing reads.
+    if (_keysOnly) return RecordEnemyAction(enemy, nullptr, _actionTitle, {});
+    const core::IconSpritePtr icon = action.GetIcon(context);
     action.DescriptionInto(context, _actionDesc);
     RecordEnemyAction(enemy, icon, _actionTitle, _actionDesc);
 }
@@ -780,12 +801,15 @@ void BattleLog::RecordEnemyActionOf(Creature& enemy, const IEnemyAction& action,
 void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) {
     if (!_recording || !Usable(&attacker) || !Usable(&target) || damage <= 0) return;
     const bool belongs = _openEntry && (_openCard ? sourceCard == static_cast<const IDamageCard*>(_openCard)
-                                                  : sourceCard == nullptr && _openActor.Is(&attacker));
+                                                  : sourceCard == nullptr && _openActorAddress == &attacker &&
+                                                                    _openActorId == attacker.InstanceId());
     if (belongs) {
         auto it = std::find_if(_openDamage.begin(), _openDamage.end(),
                                [&](const DamageTally& tally) { return tally.TargetId == target.InstanceId(); });
         if (it == _openDamage.end()) {
-            _openDamage.push_back({platform::engine::Ref<Creature>(&target), target.InstanceId(), {}, 0});
+            // A keys-only log names no target: it keeps no handle.
+            _openDamage.push_back({_keysOnly ? platform::engine::Ref<Creature>() : platform::engine::Ref<Creature>(&target),
+                                   target.InstanceId(), {}, 0});
             it = _openDamage.end() - 1;
         }
         it->Total += damage;
@@ -925,6 +949,13 @@ void BattleLog::RecordRelicTriggered(const Relics* relic) {
     const std::string_view code = relic->RelicCodeName();
     // Consecutive triggers of one relic show once.
     if (code == _lastRelic && _lastRelicEntry && !_entries.empty() && _entries.back() == _lastRelicEntry) return;
+    if (_keysOnly) {
+        // No name or token: only the code is kept, for the check above.
+        if (code != _lastRelic) _lastRelic = StoreText(code);
+        AddLine(BattleLogCategory::RelicTriggered, LogKey::RelicTriggered);
+        _lastRelicEntry = _entries.back();
+        return;
+    }
     FollowLanguage();
     const ShownRelic* shown = nullptr;
     for (const ShownRelic& known : _shownRelics)

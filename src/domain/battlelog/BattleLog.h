@@ -62,7 +62,8 @@ public:
     void RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
                            std::string_view description) override;
     // The action's texts are written over the log's kept ones (a move's name and description are
-    // asked for each time it is performed), whether or not the log records.
+    // asked for each time it is performed); asked only while the log records, and a keys-only log
+    // asks only for the name.
     void RecordEnemyActionOf(Creature& enemy, const IEnemyAction& action, IBattleContext* context) override;
     void RecordActionSkipped(Creature* actor, const Buff* reason) override;
     void RecordDamage(Creature& attacker, Creature& target, const IDamageCard* sourceCard, int32_t damage) override;
@@ -179,15 +180,23 @@ private:
 
     static bool Usable(const Creature* creature);
     void CloseOpenLine();
+    // CloseOpenLine's work when a line is open.
+    void EndOpenLine();
     // The title is already in the storage.
     void OpenLine(BattleLogCategory category, Creature* actor, const Card* card, std::string_view storedTitle,
                   const BattleLogToken* token);
     // Takes what the open line's text depends on now; its arguments wait for StoreOpenArgs.
     void RewriteOpenLine();
+    // RewriteOpenLine in a full log: the names and the key's text as well.
+    void RewriteFullOpenLine();
+    // The open line's key by its kind and count of targets.
+    LogKey OpenLineKey() const;
     // Gives the open line its arguments from what RewriteOpenLine last took.
     void StoreOpenArgs();
     // Appends a line of the key and the arguments given since ClearArgs, formatted when read.
     void AddLine(BattleLogCategory category, LogKey key);
+    // AddLine's key text and arguments of a full log's line, and its append.
+    void FillLine(Line& line, LogKey key);
     Line* NewLine(BattleLogEntryKind kind, BattleLogCategory category, bool wasActionLineOpen);
     // The key's text in the current language, kept for the line with that language.
     void SetTemplate(Line& line, LogKey key);
@@ -240,6 +249,8 @@ private:
     // The card's stored token and name.
     const CardShown& ShownCard(const Card& card);
     void ArgBuff(const Buff& buff);
+    // ArgBuff's work in a full log.
+    void PushBuff(const Buff& buff);
     // Gives the line the arguments given since ClearArgs.
     void StoreArgs(Line& line);
 
@@ -307,6 +318,10 @@ private:
     uint64_t _textsTable = 0;
     Line* _openEntry = nullptr;
     const Card* _openCard = nullptr;
+    // The open line's actor (instance ids are never reused, so the two tell it from a creature
+    // made later at its address) and, in a full log, a handle to it.
+    const Creature* _openActorAddress = nullptr;
+    int64_t _openActorId = 0;
     platform::engine::Ref<Creature> _openActor;
     // The open line's title and token, stored when it opened.
     std::string_view _openTitle;

@@ -118,11 +118,9 @@ bool Buff::ReactsToAppliedBuff(std::string_view codeName) const {
     return false;
 }
 
-const BuffBehavior* Buff::Behavior() const {
-    if (!behaviorRead_) {
-        behaviorRead_ = true;
-        behavior_ = CreateBehavior(Registry());
-    }
+const BuffBehavior* Buff::ReadBehavior() const {
+    behaviorRead_ = true;
+    behavior_ = CreateBehavior(Registry());
     return behavior_.get();
 }
 

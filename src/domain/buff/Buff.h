@@ -78,7 +78,9 @@ public:
 
     // The behaviour object (with this instance's overrides applied), built from the row's cell on
     // first use. None for an empty cell or one that does not read (logged once, naming the buff).
-    const BuffBehavior* Behavior() const;
+    // Asked at every application, stack change, timing and hit check: the read behaviour is
+    // answered inline, the first read (once a template) is out of line.
+    const BuffBehavior* Behavior() const { return behaviorRead_ ? behavior_.get() : ReadBehavior(); }
     // The behaviour's values as a description quotes them: the behaviour as compact behaviour
     // JSON ("$type" first, this instance's overrides applied, every field by its JSON key);
     // empty without a behaviour.
@@ -134,6 +136,7 @@ private:
         ::cb::text::CardNameLookup CardNames;
     };
     const ::cb::tables::BehaviorTypeRegistry& Registry() const;
+    const BuffBehavior* ReadBehavior() const;
 
     std::shared_ptr<const cb::tables::BuffRow> row_;
     std::shared_ptr<const SharedTexts> texts_;

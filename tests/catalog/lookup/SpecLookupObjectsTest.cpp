@@ -64,6 +64,44 @@ TEST(SpecLookupObjects, SameObjectUntilTheNextBuild) {
     }
 }
 
+// A code asked for from the same place is answered from what that place found last, so the
+// answer must follow what the place holds now, whatever it held before.
+TEST(SpecLookupObjects, ABuffAskedForFromOnePlaceIsTheBuffOfTheCodeItHoldsNow) {
+    tables::SpecRowSet rows;
+    rows.Buff = {Coded<tables::BuffRow>(1, "Bf1"), Coded<tables::BuffRow>(2, "Bf2"), Coded<tables::BuffRow>(3, "Bf10")};
+    SpecLookup lookup;
+    lookup.Build(TablesOf(rows));
+    std::string code;
+    code.reserve(16);  // one buffer: every ask below comes from the same address
+    const char* const place = code.data();
+    struct Ask {
+        const char* Code;
+        int32_t Id;  // 0: none
+    };
+    const Ask asks[] = {{"Bf1", 1}, {"Bf1", 1}, {"Bf2", 2}, {"Bf10", 3}, {"Bf1", 1}, {"Bf3", 0}, {"Bf", 0}, {"", 0}, {"Bf2", 2}};
+    for (const Ask& ask : asks) {
+        SCOPED_TRACE(ask.Code);
+        code = ask.Code;
+        ASSERT_EQ(code.data(), place);
+        const auto buff = lookup.BuffObject(code);
+        if (ask.Id == 0) {
+            EXPECT_EQ(buff, nullptr);
+        } else {
+            ASSERT_NE(buff, nullptr);
+            EXPECT_EQ(buff->ID(), ask.Id);
+            EXPECT_EQ(buff, lookup.BuffObject(std::string(ask.Code)));
+        }
+    }
+    // Rebuilt without the code found last: the place finds nothing.
+    rows.Buff = {Coded<tables::BuffRow>(1, "Bf1")};
+    lookup.Build(TablesOf(rows));
+    code = "Bf2";
+    EXPECT_EQ(lookup.BuffObject(code), nullptr);
+    code = "Bf1";
+    ASSERT_NE(lookup.BuffObject(code), nullptr);
+    EXPECT_EQ(lookup.BuffObject(code)->ID(), 1);
+}
+
 TEST(SpecLookupObjects, AReloadLeavesNothingCachedFromTheOldTables) {
     SpecLookup lookup;
     lookup.Build(TablesOf(EveryKindOnce()));

@@ -56,6 +56,26 @@ std::string LanguageTable() {
     return table.dump();
 }
 
+// An enemy's move of fixed texts.
+class Move final : public IEnemyAction {
+public:
+    Move() = default;
+    Move(std::string title, std::string description) : title(std::move(title)), description(std::move(description)) {}
+    void PerformProphesy(Creature&, IBattleContext*) override {}
+    void PerformRemoveProphesy(Creature&, BattleSidesFacet*) override {}
+    platform::async::Task<void> PerformExecuteAsync(Creature&, IBattleContext*, platform::async::CancellationToken) override {
+        return platform::async::Task<void>::CompletedTask();
+    }
+    void AppendBehaviors(std::vector<IEnemyAction*>& out) override { out.push_back(this); }
+    core::IconSpritePtr GetIcon(IBattleContext*) const override { return icon; }
+    std::string GetDisplayScript(Creature&, IBattleContext*) const override { return {}; }
+    std::string DisplayName(IBattleContext*) const override { return title; }
+    std::string Description(IBattleContext*) const override { return description; }
+    core::IconSpritePtr icon;
+    std::string title;
+    std::string description;
+};
+
 TextResolver Localized() {
     return [](std::string_view key, std::string_view fallback) { return cb::text::LocalizeOrValue(key, fallback); };
 }
@@ -479,22 +499,6 @@ TEST_F(BattleLogTest, EnemyActionTokensMatchTheMovesFreshTokenWhenMovesRepeat) {
 // the action's texts recorded directly, whatever the move before it left in the kept texts; the
 // interface's own form records what the action says.
 TEST_F(BattleLogTest, EnemyActionsRecordedFromTheActionReadAsTheirTextsRecordedDirectly) {
-    class Move final : public IEnemyAction {
-    public:
-        void PerformProphesy(Creature&, IBattleContext*) override {}
-        void PerformRemoveProphesy(Creature&, BattleSidesFacet*) override {}
-        platform::async::Task<void> PerformExecuteAsync(Creature&, IBattleContext*, platform::async::CancellationToken) override {
-            return platform::async::Task<void>::CompletedTask();
-        }
-        void AppendBehaviors(std::vector<IEnemyAction*>& out) override { out.push_back(this); }
-        core::IconSpritePtr GetIcon(IBattleContext*) const override { return icon; }
-        std::string GetDisplayScript(Creature&, IBattleContext*) const override { return {}; }
-        std::string DisplayName(IBattleContext*) const override { return title; }
-        std::string Description(IBattleContext*) const override { return description; }
-        core::IconSpritePtr icon;
-        std::string title;
-        std::string description;
-    };
     class Moves final : public IBattleLogService {
     public:
         void RecordEnemyAction(Creature&, const core::IconSpritePtr& icon, std::string_view title, std::string_view description) override {
@@ -1298,6 +1302,26 @@ TEST_F(BattleLogTest, AKeysOnlyLogAddsTheLinesOfAFullLogWithTheirKeys) {
              log.RecordHandCardPicked(o.strike.get());
          },
          9},
+        {"moves recorded from the action, a nameless one dropped",
+         [](BattleLog& log, Objects& o) {
+             const Move bite("Bite", "Deals 3");
+             const Move nameless("", "Deals 3");
+             log.RecordEnemyActionOf(*o.slime, bite, nullptr);
+             log.RecordDamage(*o.slime, *o.hero, nullptr, 3);
+             log.RecordEnemyActionOf(*o.goblinA, nameless, nullptr);
+             log.RecordEnemyActionOf(*o.goblinA, bite, nullptr);
+         },
+         2},
+        {"a relic shown again once another line came between its triggers",
+         [](BattleLog& log, Objects& o) {
+             log.RecordRelicTriggered(o.ironHeart.get());
+             log.RecordShieldGained(*o.hero, 5);
+             log.RecordRelicTriggered(o.ironHeart.get());
+             log.RecordRelicTriggered(o.ironHeart.get());
+             log.RecordRelicTriggered(o.manaCrystal.get());
+             log.RecordRelicTriggered(o.ironHeart.get());
+         },
+         5},
     };
     struct Line {
         BattleLogEntryKind kind;
