@@ -37,6 +37,18 @@ struct CancellationState {
     ~CancellationState();
     void Cancel();
 };
+
+// A state is used on one thread only (its registrations are linked without a lock), and a battle
+// takes, copies and drops tokens at nearly every step: its counts need not be atomic. Those of a
+// std::shared_ptr are, once a process has a second thread, and a simulation played on several
+// threads paid a locked add and subtract for every copy of a token.
+#if defined(__GLIBCXX__)
+using CancellationStatePtr = std::__shared_ptr<CancellationState, __gnu_cxx::_S_single>;
+using CancellationStateLink = std::__weak_ptr<CancellationState, __gnu_cxx::_S_single>;
+#else
+using CancellationStatePtr = std::shared_ptr<CancellationState>;
+using CancellationStateLink = std::weak_ptr<CancellationState>;
+#endif
 }  // namespace detail
 
 // The handle of one registered callback, holding the callback itself. It stays linked to its
@@ -104,7 +116,7 @@ private:
 class CancellationToken {
 public:
     CancellationToken() = default;  // the none token
-    explicit CancellationToken(std::shared_ptr<detail::CancellationState> state) : state_(std::move(state)) {}
+    explicit CancellationToken(detail::CancellationStatePtr state) : state_(std::move(state)) {}
 
     static CancellationToken None() { return CancellationToken(); }
 
@@ -121,7 +133,7 @@ public:
     bool operator==(const CancellationToken& other) const noexcept { return state_ == other.state_; }
 
 private:
-    std::shared_ptr<detail::CancellationState> state_;
+    detail::CancellationStatePtr state_;
 };
 
 }  // namespace cb::platform::async

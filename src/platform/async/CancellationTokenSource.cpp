@@ -45,7 +45,7 @@ CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(const s
 
 CancellationTokenSource CancellationTokenSource::LinkTo(std::span<const CancellationToken> tokens) {
     CancellationTokenSource source;
-    std::weak_ptr<detail::CancellationState> weak;
+    detail::CancellationStateLink weak;
     // Room for the links past those held in place at once: one block, not one growth per token.
     std::size_t links = 0;
     for (const auto& token : tokens) links += token.CanBeCanceled() ? 1 : 0;
@@ -72,7 +72,12 @@ CancellationTokenSource CancellationTokenSource::LinkTo(std::span<const Cancella
 detail::CancellationState& CancellationTokenSource::State() const {
     if (!state_) {
         // Sources come and go with every wait and battle: the state's block is reused per thread.
-        state_ = std::allocate_shared<detail::CancellationState>(cb::detail::SpareAllocator<detail::CancellationState>());
+        const cb::detail::SpareAllocator<detail::CancellationState> spare;
+#if defined(__GLIBCXX__)
+        state_ = std::__allocate_shared<detail::CancellationState, __gnu_cxx::_S_single>(spare);
+#else
+        state_ = std::allocate_shared<detail::CancellationState>(spare);
+#endif
         state_->Canceled = unmade_ == Unmade::Canceled;
     }
     return *state_;

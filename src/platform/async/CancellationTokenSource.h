@@ -52,7 +52,7 @@ private:
 
     void DropLinks() noexcept;
 
-    mutable std::shared_ptr<detail::CancellationState> state_;
+    mutable detail::CancellationStatePtr state_;
     // The registrations on the tokens this source is linked to. Nearly every linked source has
     // one or two (a wait's token and a battle's, say): those are held in place, so a linked
     // source costs no block for its links; any further ones go to the vector.

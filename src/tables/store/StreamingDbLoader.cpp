@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
+#include <system_error>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -99,6 +101,34 @@ bool StreamingDbLoader::NeedsCopy() const {
     return !package.empty() && package != preferences_.GetString(DigestKey(), "");
 }
 
+bool StreamingDbLoader::CopyIsOfThisVersion() const {
+    std::error_code ec;
+    return std::filesystem::exists(CopyPath(), ec) && preferences_.GetString(MarkerKey(), "") == appVersion_;
+}
+
+bool StreamingDbLoader::OpenWhileCheckingDigest(const std::string& password) {
+    // Only where the process runs several threads anyway, and only for a copy of this version
+    // (a missing or older one is copied first, with no digest to read).
+    if (!keyOnTwoThreads_ || !CopyIsOfThisVersion()) return false;
+    // The package's digest is read on a thread of its own while the copy is opened: the key's
+    // derivation is most of an open, and the copy is nearly always current. A stale copy opened
+    // meanwhile is closed unread, then copied again and opened, as in order.
+    std::future<std::string> digest;
+    try {
+        digest = std::async(std::launch::async, [this] { return PackageDigest(); });
+    } catch (const std::system_error&) {
+        return false;  // no thread: the digest first, then the open
+    }
+    std::string openError;
+    std::unique_ptr<platform::io::DocumentStore> db = TryOpen(password, &openError);
+    const std::string package = digest.get();
+    if (!package.empty() && package != preferences_.GetString(DigestKey(), "")) return false;  // stale: dropped unread
+    // A current copy that does not open is reported as the open in order reports it.
+    if (!db) cb::log::Error(openError);
+    db_ = std::move(db);
+    return true;
+}
+
 std::string StreamingDbLoader::PackageDigest() const {
     std::ifstream in(packagePath_ / DBSpecInfoConst::DBSpecFileName, std::ios::binary);
     if (!in) {
@@ -119,14 +149,16 @@ platform::io::DocumentStore* StreamingDbLoader::LoadReadOnly(const std::string& 
         return nullptr;
     }
     bool copied = false;
-    if (NeedsCopy()) {
-        if (!TryCopyStreamingAssetTo(CopyPath())) {
-            failed_ = true;
-            return nullptr;
+    if (!OpenWhileCheckingDigest(password)) {
+        if (NeedsCopy()) {
+            if (!TryCopyStreamingAssetTo(CopyPath())) {
+                failed_ = true;
+                return nullptr;
+            }
+            copied = true;
         }
-        copied = true;
+        db_ = TryOpen(password);
     }
-    db_ = TryOpen(password);
     if (!db_ && !copied) {
         // The copy may have been damaged since it was made: copy it once more.
         if (TryCopyStreamingAssetTo(CopyPath())) {
@@ -164,15 +196,20 @@ bool StreamingDbLoader::ReplaceCopy(const std::string& password) {
     return true;
 }
 
-std::unique_ptr<platform::io::DocumentStore> StreamingDbLoader::TryOpen(const std::string& password) {
+std::unique_ptr<platform::io::DocumentStore> StreamingDbLoader::TryOpen(const std::string& password, std::string* error) {
     try {
         platform::io::OpenOptions options;
         options.ReadOnly = true;
         options.Password = password;
         options.DeriveKeyOnTwoThreads = keyOnTwoThreads_;
         return platform::io::DocumentStore::Open(CopyPath(), std::move(options));
-    } catch (const platform::io::DocumentStoreError& error) {
-        cb::log::Error(std::string("[StreamingDbLoader] Opening the shipped table database failed: ") + error.what());
+    } catch (const platform::io::DocumentStoreError& failure) {
+        std::string message = std::string("[StreamingDbLoader] Opening the shipped table database failed: ") + failure.what();
+        if (error) {
+            *error = std::move(message);
+        } else {
+            cb::log::Error(message);
+        }
         return nullptr;
     }
 }

@@ -34,7 +34,8 @@ class StreamingDbLoader {
 public:
     // packagePath: the folder of the app package's read-only files; persistentDataPath: the
     // app's writable data folder; appVersion: the application version text; keyOnTwoThreads:
-    // the process runs several threads anyway, so the database's key may be derived on two.
+    // the process runs several threads anyway, so the database's key may be derived on two,
+    // and the package's digest read meanwhile.
     StreamingDbLoader(std::filesystem::path packagePath, std::filesystem::path persistentDataPath,
                       std::string appVersion, IPreferences& preferences, bool keyOnTwoThreads = false);
     ~StreamingDbLoader();
@@ -65,7 +66,14 @@ private:
     platform::io::DocumentStore* LoadReadOnly(const std::string& password);
     bool NeedsCopy() const;
     bool TryCopyStreamingAssetTo(const std::filesystem::path& destination);
-    std::unique_ptr<platform::io::DocumentStore> TryOpen(const std::string& password);
+    // The copy of this version is there (its digest may still differ from the package's).
+    bool CopyIsOfThisVersion() const;
+    // Opens the copy while the package's digest is checked, where the process runs threads
+    // anyway: true when the copy proved current (db_ is then the open, or none when it failed),
+    // false when the copy must be checked and opened in order (db_ left none).
+    bool OpenWhileCheckingDigest(const std::string& password);
+    // The opened copy, or none with the reason logged (or given in error, when asked).
+    std::unique_ptr<platform::io::DocumentStore> TryOpen(const std::string& password, std::string* error = nullptr);
     void MarkCopied();
     // The packaged file's SHA-256 in hex, or empty when it cannot be read.
     std::string PackageDigest() const;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "platform/base/Log.h"
 #include "tables/store/SpecDBExtension.h"
@@ -41,12 +42,14 @@ struct RecopyCase {
     int32_t ExpectedVersion;
 };
 
-class ShippedRecopy : public ShippedDb, public ::testing::WithParamInterface<RecopyCase> {};
+// Each case also as a command that plays on several threads opens the copy: while the package's
+// digest is read on a thread of its own.
+class ShippedRecopy : public ShippedDb, public ::testing::WithParamInterface<std::tuple<RecopyCase, bool>> {};
 
 TEST_P(ShippedRecopy, CopiesAgainWhenTheMarkerOrTheCopyNoLongerMatches) {
-    const RecopyCase& c = GetParam();
+    const auto& [c, threaded] = GetParam();
     WriteShippedDb(PackagedDb(), ShippedContent::Usual(1, PayloadOf("v1"), 1, "l1"));
-    BindShipped("1.0.0");
+    BindShipped("1.0.0", {}, threaded);
     ASSERT_EQ(Shipped().GetSpecGameVersion(), 1);
     SpecDataResourceLoader::Reset();
 
@@ -60,9 +63,11 @@ TEST_P(ShippedRecopy, CopiesAgainWhenTheMarkerOrTheCopyNoLongerMatches) {
     if (c.ClearMarker) {
         prefs_.DeleteKey(kMarker);
     }
-    BindShipped(c.NewAppVersion);
+    log::LogCapture capture;
+    BindShipped(c.NewAppVersion, {}, threaded);
     EXPECT_EQ(Shipped().GetSpecGameVersion(), c.ExpectedVersion);
     EXPECT_EQ(prefs_.GetString(kMarker), c.NewAppVersion);
+    EXPECT_EQ(capture.Count(log::Level::Error, "[StreamingDbLoader]"), 0);
     // A copy kept is not written again.
     if (c.ExpectedVersion == 1) {
         EXPECT_EQ(std::filesystem::last_write_time(copy), copiedAt);
@@ -70,13 +75,16 @@ TEST_P(ShippedRecopy, CopiesAgainWhenTheMarkerOrTheCopyNoLongerMatches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShippedRecopy,
-                         ::testing::Values(RecopyCase{"SameVersionSamePackageKeepsCopy", "1.0.0", false, false, false, 1},
-                                           // A development build ships new tables under one app version.
-                                           RecopyCase{"SameVersionRebuiltPackage", "1.0.0", true, false, false, 2},
-                                           RecopyCase{"AppUpdate", "1.1.0", true, false, false, 2},
-                                           RecopyCase{"CopyDeleted", "1.0.0", true, true, false, 2},
-                                           RecopyCase{"MarkerCleared", "1.0.0", true, false, true, 2}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         ::testing::Combine(::testing::Values(RecopyCase{"SameVersionSamePackageKeepsCopy", "1.0.0", false, false, false, 1},
+                                                              // A development build ships new tables under one app version.
+                                                              RecopyCase{"SameVersionRebuiltPackage", "1.0.0", true, false, false, 2},
+                                                              RecopyCase{"AppUpdate", "1.1.0", true, false, false, 2},
+                                                              RecopyCase{"CopyDeleted", "1.0.0", true, true, false, 2},
+                                                              RecopyCase{"MarkerCleared", "1.0.0", true, false, true, 2}),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).Name) + (std::get<1>(info.param) ? "Threaded" : "");
+                         });
 
 // A package of several read pieces is copied whole, and at the next start, unchanged, it is
 // recognised by its digest and not copied again.
@@ -131,17 +139,35 @@ TEST_F(ShippedDb, CopyThatDoesNotOpenLeavesNoMarkerAndNeverLogsThePassword) {
     }
 }
 
+// A damaged copy of a current package is reported once, copied again and opened; one of a
+// package rebuilt since is replaced unread, with nothing to report (also when it was opened while
+// the digest was read, by a command that plays on several threads).
 TEST_F(ShippedDb, DamagedCopyWithAMatchingMarkerIsCopiedAgain) {
-    WriteShippedDb(PackagedDb(), ShippedContent::Usual(4, PayloadOf("v4"), 1, "l"));
-    BindShipped("1.0.0");
-    ASSERT_EQ(Shipped().GetSpecGameVersion(), 4);
-    SpecDataResourceLoader::Reset();
-    {
-        std::ofstream out(Data() / "streaming" / "specdata", std::ios::binary | std::ios::trunc);
-        out << "not a database any more";
+    struct Case {
+        bool RebuildPackage;
+        bool Threaded;
+        int32_t ExpectedVersion;
+        int ExpectedErrors;
+    };
+    for (const Case c : {Case{false, false, 4, 1}, Case{false, true, 4, 1}, Case{true, false, 5, 0}, Case{true, true, 5, 0}}) {
+        SCOPED_TRACE(std::string(c.RebuildPackage ? "rebuilt package" : "same package") + (c.Threaded ? ", threaded" : ""));
+        std::filesystem::remove_all(Data());
+        prefs_.DeleteKey(kMarker);
+        WriteShippedDb(PackagedDb(), ShippedContent::Usual(4, PayloadOf("v4"), 1, "l"));
+        BindShipped("1.0.0", {}, c.Threaded);
+        ASSERT_EQ(Shipped().GetSpecGameVersion(), 4);
+        SpecDataResourceLoader::Reset();
+        {
+            std::ofstream out(Data() / "streaming" / "specdata", std::ios::binary | std::ios::trunc);
+            out << "not a database any more";
+        }
+        if (c.RebuildPackage) WriteShippedDb(PackagedDb(), ShippedContent::Usual(5, PayloadOf("v5"), 1, "l"));
+        log::LogCapture capture;
+        BindShipped("1.0.0", {}, c.Threaded);
+        EXPECT_EQ(Shipped().GetSpecGameVersion(), c.ExpectedVersion);
+        EXPECT_EQ(capture.Count(log::Level::Error, "[StreamingDbLoader]"), c.ExpectedErrors);
+        SpecDataResourceLoader::Reset();
     }
-    BindShipped("1.0.0");
-    EXPECT_EQ(Shipped().GetSpecGameVersion(), 4);
 }
 
 TEST_F(ShippedDb, PasswordSettingOverridesTheDefault) {
