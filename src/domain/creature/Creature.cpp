@@ -57,13 +57,20 @@ Creature::~Creature() {
     _hpHandler.RelayTo(nullptr);
     // The list outlives this body (it goes with the members): it tells this creature nothing more.
     _buffHandler->RelayTo(nullptr);
+    _buffHandler->HeardBy(nullptr);
 }
 
 // The creature's event first, then the list's own handlers: the order a relay subscribed ahead
 // of them all gave. The list's handlers are the ones subscribed once the creature's have run.
 void ICreatureBuffList::RaiseTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
     if (relayTo_) relayTo_->OnTakeBuff.Raise(buff, useCreature, takeCreature);
+    if (heardBy_) heardBy_->HearListTakeBuff(buff, useCreature, takeCreature);
     OnTakeBuff.Raise(buff, useCreature, takeCreature);
+}
+
+void ICreatureBuffList::RaiseApplyBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
+    if (heardBy_) heardBy_->HearListApplyBuff(buff, useCreature, takeCreature);
+    OnApplyBuff.Raise(buff, useCreature, takeCreature);
 }
 
 void ICreatureBuffList::RaiseEndBuff(Buff& buff) {
