@@ -136,15 +136,28 @@ platform::async::Task<void> Creature::FinishSpawnAfterBars(platform::async::Task
 
 void Creature::FinishSpawn() {
     if (core::Stat* shield = _stats->shieldStat) {
-        // The shield handler's reaction, then the creature's event: one handler for both.
-        _shieldRelay = shield->onValueChanged().Subscribe([this](core::Stat&, float current, float previous) {
-            _shieldHandler.OnShieldStatChanged(current, previous);
-            OnShieldChanged.Raise(previous, current);
-            _hpHandler.RefreshMarkDamageIfAny();
-        });
+        // The shield handler's reaction, then the creature's event: one handler for both. Ahead
+        // of every handler on stats nothing hears yet (the usual case: these stats are new), as
+        // the first one subscribed, without a subscription; the stats go with this creature.
+        if (!shield->GetFirstHearer().Call && !shield->onValueChanged().HasSubscribers()) {
+            _shieldRelay.Dispose();
+            shield->SetFirstHearer({[](void* self, core::Stat&, float current, float previous) {
+                                        static_cast<Creature*>(self)->RelayShieldChange(current, previous);
+                                    },
+                                    this});
+        } else {
+            _shieldRelay = shield->onValueChanged().Subscribe(
+                [this](core::Stat&, float current, float previous) { RelayShieldChange(current, previous); });
+        }
     }
     _isDying = false;
     OnSpawn.Raise(*this);
+}
+
+void Creature::RelayShieldChange(float current, float previous) {
+    _shieldHandler.OnShieldStatChanged(current, previous);
+    OnShieldChanged.Raise(previous, current);
+    _hpHandler.RefreshMarkDamageIfAny();
 }
 
 void Creature::Update() { _creatureHandler.OnUpdate(*this); }

@@ -302,6 +302,7 @@ protected:
     platform::async::CancellationTokenSource _lifetime;
     // The shield stat's relay, replaced (never doubled) by a repeated Spawn.
     Subscription _shieldRelay;
+    void RelayShieldChange(float current, float previous);
 
     // Spawn's end once the bars are there: the shield relay, the dying mark cleared, OnSpawn.
     void FinishSpawn();
