@@ -535,6 +535,39 @@ TEST(Stat, DecreaseNotificationReadsTheValueAgainAfterItsHandlers) {
     EXPECT_EQ(seen, (std::vector<float>{7, 6, 7, 10}));
 }
 
+// The first hearer hears each change after the owner's relay and before every handler of the
+// stat's own, nested changes included; taken off, it hears nothing more.
+TEST(Stat, TheFirstHearerHearsBetweenTheRelayAndTheHandlers) {
+    auto stat = MakeStat(0, 0, 10);
+    std::vector<std::string> heard;
+    const auto note = [&heard](const char* who, float cur, float prev) {
+        heard.push_back(std::string(who) + ":" + std::to_string(static_cast<int>(cur)) + ":" + std::to_string(static_cast<int>(prev)));
+    };
+    Stat::ValueChangedEvent relay;
+    auto relaySub = relay.Subscribe([&](Stat&, float cur, float prev) { note("relay", cur, prev); });
+    stat->SetValueChangedRelay(&relay);
+    auto handler = stat->onValueChanged().Subscribe([&](Stat&, float cur, float prev) { note("handler", cur, prev); });
+    struct Hearer {
+        std::function<void(float, float)> Heard;
+    } hearer{[&](float cur, float prev) {
+        note("first", cur, prev);
+        if (cur == 12) stat->SetDefaultValue(13);  // a nested change from the hearer
+    }};
+    stat->SetFirstHearer({[](void* self, Stat&, float cur, float prev) { static_cast<Hearer*>(self)->Heard(cur, prev); }, &hearer});
+    EXPECT_EQ(stat->GetFirstHearer().Self, &hearer);
+
+    stat->SetDefaultValue(11);
+    stat->SetDefaultValue(12);
+    EXPECT_EQ(heard, (std::vector<std::string>{"relay:11:10", "first:11:10", "handler:11:10", "relay:12:11", "first:12:11",
+                                               "relay:13:12", "first:13:12", "handler:13:12", "handler:12:11"}));
+
+    heard.clear();
+    stat->SetFirstHearer({});
+    stat->SetDefaultValue(14);
+    EXPECT_EQ(heard, (std::vector<std::string>{"relay:14:13", "handler:14:13"}));
+    stat->SetValueChangedRelay(nullptr);
+}
+
 TEST(Stat, HandlersCanUnsubscribeAndSubscriptionsOutliveTheStat) {
     auto stat = MakeStat(0, 0, 0);
     int calls = 0;

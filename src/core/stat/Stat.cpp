@@ -121,6 +121,7 @@ void Stat::SetDefaultValue(float value) {
 void Stat::NotifyValue(float current, float previous) {
     if (Approximately(current, previous)) return;
     if (valueChangedRelay_) valueChangedRelay_->Raise(*this, current, previous);
+    if (firstHearer_.Call) firstHearer_.Call(firstHearer_.Self, *this, current, previous);
     onValueChanged_.Raise(*this, current, previous);
     if (HasUpperLimit() && Approximately(current, MaxValue())) {
         onValueMax_.Raise(*this, MaxValue(), previous);

@@ -152,6 +152,17 @@ public:
     // handlers: how a collection relays all its stats without a subscription per stat. The
     // event must outlive the stat or be unset first; null unsets it.
     void SetValueChangedRelay(ValueChangedEvent* relay) { valueChangedRelay_ = relay; }
+    // One owner told of every value change after the relay and ahead of the stat's own
+    // onValueChanged handlers: where a handler subscribed before any other would hear it, without
+    // a subscription to make and end (a creature's HP and shield handlers on each spawn's new
+    // stats).
+    // Call(self, stat, current, previous); an empty one hears nothing.
+    struct FirstHearer {
+        void (*Call)(void* self, Stat& stat, float current, float previous) = nullptr;
+        void* Self = nullptr;
+    };
+    const FirstHearer& GetFirstHearer() const { return firstHearer_; }
+    void SetFirstHearer(FirstHearer hearer) { firstHearer_ = hearer; }
     ValueChangedEvent& onBonusValueChanged() { return onBonusValueChanged_; }
     ValueChangedEvent& onDecreaseValueChanged() { return onDecreaseValueChanged_; }
     ValueChangedEvent& onValueMax() { return onValueMax_; }
@@ -221,6 +232,7 @@ private:
     // Null until then, when every map reads as empty.
     Amounts* amounts_ = nullptr;
     ValueChangedEvent* valueChangedRelay_ = nullptr;
+    FirstHearer firstHearer_;
     ValueChangedEvent onValueChanged_;
     ValueChangedEvent onBonusValueChanged_;
     ValueChangedEvent onDecreaseValueChanged_;

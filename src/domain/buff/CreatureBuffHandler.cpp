@@ -287,7 +287,7 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::ApplyAfterWait(Task<Buff
 bool CreatureBuffHandler::Applied(const BuffPtr& held, Creature* caster, Creature* receiver) {
     // A stack buff taken again is mostly the one applied last: its count is left alone then.
     if (latestApplied_ != held) latestApplied_ = held;
-    OnApplyBuff.Raise(*held, caster, receiver);
+    RaiseApplyBuff(*held, caster, receiver);
     if (IBattleContext* battle = Context(); battle && battle->Observer()) {
         BattleTriggerEvent event;
         event.Type = ::cb::tables::BattleTrigger::BuffApplied;

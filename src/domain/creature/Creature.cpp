@@ -57,13 +57,20 @@ Creature::~Creature() {
     _hpHandler.RelayTo(nullptr);
     // The list outlives this body (it goes with the members): it tells this creature nothing more.
     _buffHandler->RelayTo(nullptr);
+    _buffHandler->HeardBy(nullptr);
 }
 
 // The creature's event first, then the list's own handlers: the order a relay subscribed ahead
 // of them all gave. The list's handlers are the ones subscribed once the creature's have run.
 void ICreatureBuffList::RaiseTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
     if (relayTo_) relayTo_->OnTakeBuff.Raise(buff, useCreature, takeCreature);
+    if (heardBy_) heardBy_->HearListTakeBuff(buff, useCreature, takeCreature);
     OnTakeBuff.Raise(buff, useCreature, takeCreature);
+}
+
+void ICreatureBuffList::RaiseApplyBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) {
+    if (heardBy_) heardBy_->HearListApplyBuff(buff, useCreature, takeCreature);
+    OnApplyBuff.Raise(buff, useCreature, takeCreature);
 }
 
 void ICreatureBuffList::RaiseEndBuff(Buff& buff) {
@@ -129,15 +136,28 @@ platform::async::Task<void> Creature::FinishSpawnAfterBars(platform::async::Task
 
 void Creature::FinishSpawn() {
     if (core::Stat* shield = _stats->shieldStat) {
-        // The shield handler's reaction, then the creature's event: one handler for both.
-        _shieldRelay = shield->onValueChanged().Subscribe([this](core::Stat&, float current, float previous) {
-            _shieldHandler.OnShieldStatChanged(current, previous);
-            OnShieldChanged.Raise(previous, current);
-            _hpHandler.RefreshMarkDamageIfAny();
-        });
+        // The shield handler's reaction, then the creature's event: one handler for both. Ahead
+        // of every handler on stats nothing hears yet (the usual case: these stats are new), as
+        // the first one subscribed, without a subscription; the stats go with this creature.
+        if (!shield->GetFirstHearer().Call && !shield->onValueChanged().HasSubscribers()) {
+            _shieldRelay.Dispose();
+            shield->SetFirstHearer({[](void* self, core::Stat&, float current, float previous) {
+                                        static_cast<Creature*>(self)->RelayShieldChange(current, previous);
+                                    },
+                                    this});
+        } else {
+            _shieldRelay = shield->onValueChanged().Subscribe(
+                [this](core::Stat&, float current, float previous) { RelayShieldChange(current, previous); });
+        }
     }
     _isDying = false;
     OnSpawn.Raise(*this);
+}
+
+void Creature::RelayShieldChange(float current, float previous) {
+    _shieldHandler.OnShieldStatChanged(current, previous);
+    OnShieldChanged.Raise(previous, current);
+    _hpHandler.RefreshMarkDamageIfAny();
 }
 
 void Creature::Update() { _creatureHandler.OnUpdate(*this); }

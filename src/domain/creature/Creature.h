@@ -92,6 +92,10 @@ public:
     // Whether the creature fights on the enemies' side (the buffs it casts count as the
     // enemies'); the enemy kind overrides it.
     virtual bool IsEnemyCreature() const { return false; }
+    // A buff this creature's list applied (as caster) or took (as receiver), heard once the list
+    // names this creature its hearer (ICreatureBuffList::HeardBy); nothing by default.
+    virtual void HearListApplyBuff(Buff&, Creature*, Creature*) {}
+    virtual void HearListTakeBuff(Buff&, Creature*, Creature*) {}
     // This creature as the class it is, null when it is not that class: what a dynamic_cast
     // answers, for the price of one virtual call on the round's hot paths. Each class answers for
     // itself (and its subclasses), so a creature that only claims a kind answers null.
@@ -298,6 +302,7 @@ protected:
     platform::async::CancellationTokenSource _lifetime;
     // The shield stat's relay, replaced (never doubled) by a repeated Spawn.
     Subscription _shieldRelay;
+    void RelayShieldChange(float current, float previous);
 
     // Spawn's end once the bars are there: the shield relay, the dying mark cleared, OnSpawn.
     void FinishSpawn();

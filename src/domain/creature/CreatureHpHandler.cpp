@@ -32,8 +32,17 @@ void CreatureHpHandler::Initialize(ICombatant& owner) {
     Stats* stats = owner.GetStats();
     _hpStat = stats ? stats->hpStat : nullptr;
     if (_hpStat) {
-        _hpSubscription = _hpStat->onValueChanged().Subscribe(
-            [this](Stat&, float current, float previous) { OnMaxHpStatChanged(current, previous); });
+        // Ahead of every handler, as the first one subscribed: on a stat nothing hears yet (each
+        // spawn's new stats), heard without a subscription.
+        if (!_hpStat->GetFirstHearer().Call && !_hpStat->onValueChanged().HasSubscribers()) {
+            _hpStat->SetFirstHearer({[](void* self, Stat&, float current, float previous) {
+                                         static_cast<CreatureHpHandler*>(self)->OnMaxHpStatChanged(current, previous);
+                                     },
+                                     this});
+        } else {
+            _hpSubscription = _hpStat->onValueChanged().Subscribe(
+                [this](Stat&, float current, float previous) { OnMaxHpStatChanged(current, previous); });
+        }
     }
     _isDead = false;
     SetInternal(_hpStat ? _hpStat->Value() : 0.0f);
@@ -41,6 +50,12 @@ void CreatureHpHandler::Initialize(ICombatant& owner) {
 
 void CreatureHpHandler::Unsubscribe() {
     _hpSubscription.Dispose();
+    // The stat is read only while the owner's stats still hold it: stats rebuilt or disposed
+    // have let it go (a new stat in its place has no hearer of this handler's).
+    if (_hpStat && _owner) {
+        const Stats* stats = _owner->GetStats();
+        if (stats && stats->hpStat == _hpStat && _hpStat->GetFirstHearer().Self == this) _hpStat->SetFirstHearer({});
+    }
     _hpStat = nullptr;
 }
 

@@ -140,10 +140,7 @@ int32_t Enemy::GetRuntimeData(const std::string& key, int32_t defaultValue) cons
 }
 
 platform::async::Task<void> Enemy::Spawn(std::string displayName) {
-    return ThenRun(Creature::Spawn(std::move(displayName)), [this] {
-        _applyBuffRelay = BuffHandler().OnApplyBuff.Subscribe([this](Buff& buff, Creature* use, Creature* take) { OnApplyBuff(buff, use, take); });
-        _takeBuffRelay = BuffHandler().OnTakeBuff.Subscribe([this](Buff& buff, Creature* use, Creature* take) { OnTakeBuff(buff, use, take); });
-    });
+    return ThenRun(Creature::Spawn(std::move(displayName)), [this] { BuffHandler().HeardBy(this); });
 }
 
 void Enemy::SetOverheadUiVisible(bool visible) {

@@ -84,6 +84,9 @@ public:
 
     void OnApplyBuff(Buff& buff, Creature* useCreature, Creature* takeCreature);
     void OnTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature);
+    // Heard from the own list once spawned.
+    void HearListApplyBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) override { OnApplyBuff(buff, useCreature, takeCreature); }
+    void HearListTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) override { OnTakeBuff(buff, useCreature, takeCreature); }
 
     bool IsEnemyCreature() const override { return true; }
     using Creature::AsEnemy;
@@ -108,7 +111,6 @@ private:
     // Whether the current action placed preview marks that no withdrawal has taken back yet.
     bool _marksPlaced = false;
     std::map<std::string, int32_t> _runtimeData;
-    Subscription _applyBuffRelay, _takeBuffRelay;
 };
 
 }  // namespace cb::domain

@@ -52,6 +52,12 @@ public:
     // creature's Initialize and unset as the creature goes; a relay in place of a subscription
     // on each of the four events, which every creature of every battle would make and end.
     void RelayTo(Creature* creature) noexcept { relayTo_ = creature; }
+    // The creature whose kind hears this list's take and apply raises (its relic hooks) right
+    // after the creature's own events and ahead of the list's handlers (null: none): what a
+    // subscription made as the creature spawns, the first on either event, gave, without one to
+    // make and end for every enemy and hero of every battle. Set by the spawn of a kind that
+    // hears them and unset as the creature goes.
+    void HeardBy(Creature* creature) noexcept { heardBy_ = creature; }
 
     // (buff, useCreature, takeCreature): raised on the receiver's list when it receives a buff.
     Event<Buff&, Creature*, Creature*> OnTakeBuff;
@@ -64,12 +70,14 @@ public:
 protected:
     // Each raises the list's event of its name, the relay's creature told first (Creature.cpp).
     void RaiseTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature);
+    void RaiseApplyBuff(Buff& buff, Creature* useCreature, Creature* takeCreature);
     void RaiseEndBuff(Buff& buff);
     void RaiseChangeStackBuff(Buff& buff, int32_t stack);
     void RaiseCrashBuff(Buff& buff);
 
 private:
     Creature* relayTo_ = nullptr;
+    Creature* heardBy_ = nullptr;
 };
 
 // The list of a creature without a buff subsystem: holds nothing.

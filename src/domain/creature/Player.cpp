@@ -26,8 +26,7 @@ platform::async::Task<void> Player::Spawn(std::string displayName) {
     return ThenRun(Creature::Spawn(std::move(displayName)), [this] {
         BuffHandler().ClearAllForRestore();
         for (const StatOverride& entry : _statOverrides) entry.ChangeStats(*this);
-        _applyBuffRelay = BuffHandler().OnApplyBuff.Subscribe([this](Buff& buff, Creature* use, Creature* take) { OnApplyBuff(buff, use, take); });
-        _takeBuffRelay = BuffHandler().OnTakeBuff.Subscribe([this](Buff& buff, Creature* use, Creature* take) { OnTakeBuff(buff, use, take); });
+        BuffHandler().HeardBy(this);
         _evadeRelay = OnEvade.Subscribe([this] { HandleEvade(); });
         _hpRelicRelay = OnHpChanged.Subscribe([this](float previous, float current) { OnChangedHp(previous, current); });
         ChangeToBaseSkins();

@@ -50,6 +50,9 @@ public:
 
     void OnApplyBuff(Buff& buff, Creature* useCreature, Creature* takeCreature);
     void OnTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature);
+    // Heard from the own list once spawned.
+    void HearListApplyBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) override { OnApplyBuff(buff, useCreature, takeCreature); }
+    void HearListTakeBuff(Buff& buff, Creature* useCreature, Creature* takeCreature) override { OnTakeBuff(buff, useCreature, takeCreature); }
     void HandleEvade();
     void OnChangedHp(float previous, float current);
 
@@ -89,7 +92,7 @@ private:
     bool _baseSkins = false;
     std::string _defaultSkinName = "default";
     bool _deathDeferred = false;
-    Subscription _applyBuffRelay, _takeBuffRelay, _evadeRelay, _hpRelicRelay;
+    Subscription _evadeRelay, _hpRelicRelay;
 };
 
 }  // namespace cb::domain

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +12,9 @@
 #include "domain/buff/BuffBhBurn.h"
 #include "domain/buff/BuffBhStat.h"
 #include "domain/buff/BuffEffects.h"
+#include "domain/creature/Enemy.h"
+#include "domain/creature/IRelicHooks.h"
+#include "domain/creature/Player.h"
 #include "domain/creature/Stats.h"
 #include "platform/async/CancellationTokenSource.h"
 #include "platform/async/CompletionSource.h"
@@ -393,6 +397,81 @@ TEST_F(BuffList, AnApplicationRunsItsStepsInOrderOnTheRightLists) {
     auto cast = BuffsOf(*caster).ApplyBuff((*templates)["Strength"], caster.get(), caster.get(), nullptr, {}, 1);
     EXPECT_TRUE(cast.IsCompletedSuccessfully());
     EXPECT_NE(std::find(view.controller.calls.begin(), view.controller.calls.end(), "trigger:Buff"), view.controller.calls.end());
+}
+
+// The run's relics hear what a spawned hero's and enemy's own lists apply and take: after the
+// receiving creature's own take event and ahead of every handler of the list, each with the
+// caster and the receiver; a plain creature's list reaches no relic.
+TEST_F(BuffList, RelicsHearTheBuffsOfASpawnedHeroAndEnemyBetweenTheCreatureAndTheList) {
+    std::vector<std::string> events;
+    class Relic final : public IRelicHooks {
+    public:
+        Relic(std::vector<std::string>& out, std::map<const Creature*, std::string>& names) : out_(out), names_(names) {}
+        float GetDamageMultiplier(const DamageContext&) const override { return 1; }
+        platform::async::Task<void> ExecutePlayerBuffApply(Buff& b, Creature* by, Creature* to, IBattleContext*, Ct) override {
+            return Note("relic: hero applied", b, by, to);
+        }
+        platform::async::Task<void> ExecutePlayerBuffTake(Buff& b, Creature* by, Creature* to, IBattleContext*, Ct) override {
+            return Note("relic: hero took", b, by, to);
+        }
+        platform::async::Task<void> ExecuteEnemyBuffApply(Buff& b, Creature* by, Creature* to, IBattleContext*, Ct) override {
+            return Note("relic: enemy applied", b, by, to);
+        }
+        platform::async::Task<void> ExecuteEnemyBuffTake(Buff& b, Creature* by, Creature* to, IBattleContext*, Ct) override {
+            return Note("relic: enemy took", b, by, to);
+        }
+
+    private:
+        platform::async::Task<void> Note(const std::string& what, Buff& b, Creature* by, Creature* to) {
+            out_.push_back(what + " " + b.CodeName().str() + " " + names_[by] + ">" + names_[to]);
+            return platform::async::Task<void>::CompletedTask();
+        }
+        std::vector<std::string>& out_;
+        std::map<const Creature*, std::string>& names_;
+    };
+    class RunRelics final : public IRunData {
+    public:
+        std::vector<IRelicHooks*> list;
+        std::span<IRelicHooks* const> Relics() const override { return list; }
+    };
+    std::map<const Creature*, std::string> names;
+    Relic relic(events, names);
+    RunRelics run;
+    run.list = {&relic};
+    battle.run = &run;
+    Player player(std::make_unique<CreatureBuffHandler>());
+    player.Construct(&battle);
+    player.Initialize();
+    (void)player.Spawn("player");
+    Enemy enemy(std::make_unique<CreatureBuffHandler>());
+    enemy.Construct(&battle);
+    enemy.Initialize();
+    (void)enemy.Spawn("enemy");
+    names = {{&player, "player"}, {&enemy, "enemy"}};
+    std::vector<Subscription> subs;
+    for (Creature* creature : {static_cast<Creature*>(&player), static_cast<Creature*>(&enemy)}) {
+        const std::string name = names[creature];
+        subs.push_back(creature->OnTakeBuff.Subscribe([&events, name](Buff&, Creature*, Creature*) { events.push_back(name + " takes"); }));
+        subs.push_back(BuffsOf(*creature).OnTakeBuff.Subscribe([&events, name](Buff&, Creature*, Creature*) {
+            events.push_back(name + "'s list took");
+        }));
+        subs.push_back(BuffsOf(*creature).OnApplyBuff.Subscribe([&events, name](Buff&, Creature*, Creature*) {
+            events.push_back(name + "'s list applied");
+        }));
+    }
+
+    ASSERT_NE(ApplyNow((*templates)["Poison"], 1, player, enemy), nullptr);
+    ASSERT_NE(ApplyNow((*templates)["Weaken"], 1, enemy, player), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"enemy takes", "relic: enemy took Poison player>enemy", "enemy's list took",
+                                                "relic: hero applied Poison player>enemy", "player's list applied", "player takes",
+                                                "relic: hero took Weaken enemy>player", "player's list took",
+                                                "relic: enemy applied Weaken enemy>player", "enemy's list applied"}));
+
+    // The duel's creatures are neither hero nor enemy: their lists reach no relic.
+    events.clear();
+    ASSERT_NE(ApplyNow((*templates)["Poison"], 1, *hero, *foe), nullptr);
+    EXPECT_TRUE(events.empty()) << events.front();
+    battle.run = nullptr;
 }
 
 // A turn's walk over creatures is left out when no list has a buff due, so being due must cover

@@ -12,6 +12,7 @@
 #include "domain/creature/IOverheadBars.h"
 #include "domain/creature/Player.h"
 #include "domain/creature/StatOverride.h"
+#include "domain/creature/Stats.h"
 #include "platform/async/CompletionSource.h"
 #include "tests/fixtures/CreatureFixture.h"
 
@@ -88,6 +89,29 @@ class CreatureSpawnTest : public ::testing::Test {
 protected:
     CombatBindings bindings;
 };
+
+// Every spawn makes the creature new stats: it hears a change of the last ones' maximum HP and
+// shield once each.
+TEST_F(CreatureSpawnTest, EachSpawnsStatsAreHeardOnceByTheCreature) {
+    BarBattle battle;
+    Spawning s(battle);
+    std::vector<std::string> heard;
+    auto maxHp = s.creature.OnMaxHpChanged.Subscribe(
+        [&](float max, float current) { heard.push_back("max " + std::to_string(int(max)) + " hp " + std::to_string(int(current))); });
+    auto shield = s.creature.OnShieldChanged.Subscribe(
+        [&](float previous, float current) { heard.push_back("shield " + std::to_string(int(previous)) + ">" + std::to_string(int(current))); });
+    for (int32_t round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(s.creature.Spawn("c").IsCompletedSuccessfully());
+        heard.clear();
+        s.creature.GetStats()->SetDefaultValue("Hp", 50.0f + round);
+        s.creature.GetStats()->SetDefaultValue("Shield", 5.0f + round);
+        EXPECT_EQ(heard, (std::vector<std::string>{"max " + std::to_string(50 + round) + " hp " + std::to_string(50 + round),
+                                                   "shield 0>" + std::to_string(5 + round)}));
+    }
+    // The HP handler lets go of the stats before the destroy disposes them, and reads none after.
+    s.creature.Destroy();
+}
 
 TEST_F(CreatureSpawnTest, BarsMadeAtOnceOrNotAtAllAreSettledWithinTheSpawn) {
     const struct {
