@@ -78,6 +78,8 @@ public:
     }
 
     const IStatDef* Def() const { return def_.get(); }
+    // The definition itself, for a holder that must keep it from being freed.
+    const std::shared_ptr<const IStatDef>& SharedDef() const { return def_; }
 
     std::string CodeName() const;
     // The definition's code without a copy; valid while the definition lives.

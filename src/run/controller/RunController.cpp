@@ -427,9 +427,17 @@ bool RunController::FillSaveRecord(domain::ProceduralMapSaveData& record) const 
     // holds a code and four lists, and the deck changes little between saves.
     std::vector<domain::CardSaveState> cardStates = std::move(record.CardStates);
     std::vector<domain::ChapterRouteSave> routes = std::move(record.ChapterRoutes);
+    // The stat defaults with what they were captured from: the capture leaves them as they
+    // stand when the stats still read the same.
+    std::vector<std::string> defaultCodes = std::move(record.StatDefaultCodes);
+    std::vector<float> defaultValues = std::move(record.StatDefaultValues);
+    domain::SaveCaptureSources sources = std::move(record.CapturedFrom);
     session->SaveInto(record);
     record.CardStates = std::move(cardStates);
     record.ChapterRoutes = std::move(routes);
+    record.StatDefaultCodes = std::move(defaultCodes);
+    record.StatDefaultValues = std::move(defaultValues);
+    record.CapturedFrom = std::move(sources);
     // The routes of the chapters left behind travel with the save: the result of a resumed run
     // shows them too. The map is iterated in chapter order, so the text is the same each time.
     // The record's routes are an earlier save's, written over (their lists keep their storage).
