@@ -97,6 +97,8 @@ public:
 
     float BonusValue() const { return bonusValue_; }
     float DecreaseValue() const { return decreaseValue_; }
+    // Whether any amount was ever filed: until then both maps below are empty.
+    bool AnyAmountFiled() const { return amounts_ != nullptr; }
     // Empty until the first amount is filed; valid until the stat is destroyed.
     const KeyedAmounts& BonusValuesByKey() const;
     const KeyedAmounts& DecreaseValuesByKey() const;

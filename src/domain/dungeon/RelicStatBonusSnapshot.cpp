@@ -43,7 +43,8 @@ void Capture(std::span<const cb::core::Stat* const> stats, ProceduralMapSaveData
     record->RelicStatBonusValues.clear();
     record->RelicStatBonusKeys.clear();
     for (const cb::core::Stat* stat : stats) {
-        if (stat == nullptr) continue;
+        // Most of the hero's stats never had a bonus.
+        if (stat == nullptr || !stat->AnyAmountFiled()) continue;
         for (const auto& [key, amounts] : stat->BonusValuesByKey()) {
             const std::string* text = key.Text();
             if (text == nullptr || !IsRelicKey(*text)) continue;
