@@ -763,6 +763,7 @@ void ResetKeepingStorage(std::vector<T>& list, const std::vector<T>&) noexcept {
 }
 inline void ResetKeepingStorage(SaveCaptureSources& sources, const SaveCaptureSources&) noexcept {
     sources.StatDefaultDefs.clear();
+    sources.CardNamesOfStates = 0;
 }
 template <class T>
 void ResetKeepingStorage(T& value, const T& fresh) {

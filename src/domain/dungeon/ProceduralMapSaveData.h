@@ -38,6 +38,7 @@
 //   chapter's route and not only those played since the resume (absent: none recorded).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -65,6 +66,9 @@ struct SaveCaptureSources {
     // held, so none is freed (and no other made in its place) while the record names it, and a
     // definition is const: a stat of the same definition has the same code.
     std::vector<std::shared_ptr<const cb::core::IStatDef>> StatDefaultDefs;
+    // How many of the first CardCodeNames are known to read as the code of the CardStates entry
+    // in their place (both written from the same card by the save that filled them).
+    size_t CardNamesOfStates = 0;
     friend bool operator==(const SaveCaptureSources&, const SaveCaptureSources&) { return true; }
 };
 
