@@ -489,7 +489,9 @@ void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& reco
     domain::CardSaveMapper::CaptureDeckInto(runtime.Cards(), record.CardStates, record.CardCodeNames,
                                             record.CapturedFrom.CardNamesOfStates);
     relics.reserve(runtime.Relics().size());
-    record.RelicCodeNames.reserve(record.RelicCodeNames.size() + runtime.Relics().size());
+    // The names grow once, and as a vector does when the relics outgrow them.
+    if (const size_t needed = record.RelicCodeNames.size() + runtime.Relics().size(); record.RelicCodeNames.capacity() < needed)
+        record.RelicCodeNames.reserve(std::max(needed, 2 * record.RelicCodeNames.capacity()));
     for (const auto& relic : runtime.Relics()) {
         relics.push_back(relic.get());
         record.RelicCodeNames.emplace_back(relic->CodeName().view());
