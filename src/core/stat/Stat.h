@@ -78,6 +78,8 @@ public:
     }
 
     const IStatDef* Def() const { return def_.get(); }
+    // The definition itself, for a holder that must keep it from being freed.
+    const std::shared_ptr<const IStatDef>& SharedDef() const { return def_; }
 
     std::string CodeName() const;
     // The definition's code without a copy; valid while the definition lives.
@@ -95,6 +97,8 @@ public:
 
     float BonusValue() const { return bonusValue_; }
     float DecreaseValue() const { return decreaseValue_; }
+    // Whether any amount was ever filed: until then both maps below are empty.
+    bool AnyAmountFiled() const { return amounts_ != nullptr; }
     // Empty until the first amount is filed; valid until the stat is destroyed.
     const KeyedAmounts& BonusValuesByKey() const;
     const KeyedAmounts& DecreaseValuesByKey() const;

@@ -17,11 +17,16 @@ std::optional<CardSaveState> Capture(const Card* card) {
     return state;
 }
 
-void CaptureInto(const Card& card, CardSaveState& state) {
-    // A state may be an earlier save's, written over: its code is emptied and appended to, which
-    // copies without the overlap checks of a replace.
-    state.Code.clear();
-    state.Code.append(card.CodeName().view());
+bool CaptureInto(const Card& card, CardSaveState& state) {
+    // A state may be an earlier save's, written over: a code that reads the same (the deck changes
+    // little between saves) is left as it is; another is emptied and appended to, which copies
+    // without the overlap checks of a replace.
+    const std::string_view code = card.CodeName().view();
+    const bool sameCode = std::string_view(state.Code) == code;
+    if (!sameCode) {
+        state.Code.clear();
+        state.Code.append(code);
+    }
     state.Enhance = card.Enhance();
     state.Discount = card.Discount();
     if (card.RuntimeAddedKeywords().empty()) state.AddedKeywordsJson.reset();
@@ -35,6 +40,31 @@ void CaptureInto(const Card& card, CardSaveState& state) {
         state.EnhanceGrantKeys.push_back(key);
         state.EnhanceGrantLevels.push_back(levels);
     }
+    return sameCode;
+}
+
+void CaptureDeckInto(std::span<Card* const> deck, std::vector<CardSaveState>& states, std::vector<std::string>& names,
+                     size_t& namesOfStates) {
+    // The deck grows a card at a time, so the lists grow as a vector does (sizing them to the
+    // deck would move every entry each time); the names are sized to a whole deck at first.
+    const size_t known = std::min({namesOfStates, states.size(), names.size()});
+    if (names.capacity() < deck.size()) names.reserve(std::max(deck.size(), 2 * names.capacity()));
+    size_t filled = 0;
+    for (const Card* card : deck) {
+        if (card == nullptr) continue;
+        if (filled == states.size()) states.emplace_back();
+        const bool sameCode = CaptureInto(*card, states[filled]);
+        if (filled == names.size()) {
+            names.emplace_back(states[filled].Code);
+        } else if (!sameCode || filled >= known) {
+            names[filled].clear();
+            names[filled].append(states[filled].Code);
+        }
+        ++filled;
+    }
+    states.resize(filled);
+    names.resize(filled);
+    namesOfStates = filled;
 }
 
 void Apply(Card* card, const CardSaveState* state, const ::cb::tables::BehaviorTypeRegistry& registry) {

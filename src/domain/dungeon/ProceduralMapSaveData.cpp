@@ -751,15 +751,19 @@ template <class Record>
 auto MembersOf(Record& r) {
     auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24,
            m25, m26, m27, m28, m29, m30, m31, m32, m33, m34, m35, m36, m37, m38, m39, m40, m41, m42, m43, m44, m45, m46, m47,
-           m48, m49] = r;
+           m48, m49, m50] = r;
     return std::tie(m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22,
                     m23, m24, m25, m26, m27, m28, m29, m30, m31, m32, m33, m34, m35, m36, m37, m38, m39, m40, m41, m42, m43,
-                    m44, m45, m46, m47, m48, m49);
+                    m44, m45, m46, m47, m48, m49, m50);
 }
 
 template <class T>
 void ResetKeepingStorage(std::vector<T>& list, const std::vector<T>&) noexcept {
     list.clear();
+}
+inline void ResetKeepingStorage(SaveCaptureSources& sources, const SaveCaptureSources&) noexcept {
+    sources.StatDefaultDefs.clear();
+    sources.CardNamesOfStates = 0;
 }
 template <class T>
 void ResetKeepingStorage(T& value, const T& fresh) {

@@ -38,7 +38,9 @@
 //   chapter's route and not only those played since the resume (absent: none recorded).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,7 +52,25 @@
 #include "domain/dungeon/MapRoomType.h"
 #include "domain/dungeon/MysteryOddsState.h"
 
+namespace cb::core {
+class IStatDef;
+}  // namespace cb::core
+
 namespace cb::domain {
+
+// What parts of a record were captured from, so that a record filled again at the next save
+// leaves a part as it stands when it provably reads the same. It is no part of the save: it is
+// never written, read or compared, and a new, cleared or read record holds none.
+struct SaveCaptureSources {
+    // The definitions of the stats whose codes StatDefaultCodes holds, in its order. They are
+    // held, so none is freed (and no other made in its place) while the record names it, and a
+    // definition is const: a stat of the same definition has the same code.
+    std::vector<std::shared_ptr<const cb::core::IStatDef>> StatDefaultDefs;
+    // How many of the first CardCodeNames are known to read as the code of the CardStates entry
+    // in their place (both written from the same card by the save that filled them).
+    size_t CardNamesOfStates = 0;
+    friend bool operator==(const SaveCaptureSources&, const SaveCaptureSources&) { return true; }
+};
 
 // One chapter's recorded route in the run save.
 struct ChapterRouteSave {
@@ -124,6 +144,8 @@ struct ProceduralMapSaveData {
     int32_t Gold = 0;
     std::vector<std::string> OutgameGainedCodes;
     std::vector<int32_t> OutgameGainedValues;
+    // Not saved: what the parts above were captured from (see SaveCaptureSources).
+    SaveCaptureSources CapturedFrom;
 
     friend bool operator==(const ProceduralMapSaveData&, const ProceduralMapSaveData&) = default;
 

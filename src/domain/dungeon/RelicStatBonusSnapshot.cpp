@@ -1,6 +1,8 @@
 #include "domain/dungeon/RelicStatBonusSnapshot.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +43,8 @@ void Capture(std::span<const cb::core::Stat* const> stats, ProceduralMapSaveData
     record->RelicStatBonusValues.clear();
     record->RelicStatBonusKeys.clear();
     for (const cb::core::Stat* stat : stats) {
-        if (stat == nullptr) continue;
+        // Most of the hero's stats never had a bonus.
+        if (stat == nullptr || !stat->AnyAmountFiled()) continue;
         for (const auto& [key, amounts] : stat->BonusValuesByKey()) {
             const std::string* text = key.Text();
             if (text == nullptr || !IsRelicKey(*text)) continue;
@@ -70,17 +73,41 @@ void Apply(std::span<cb::core::Stat* const> stats, const ProceduralMapSaveData* 
     }
 }
 
+// Whether the record's stat defaults are already those of the stats: the same definitions in
+// the same order (so the same codes) and bit for bit the same values.
+bool DefaultsStand(std::span<const cb::core::Stat* const> stats, const ProceduralMapSaveData& record) {
+    const auto& defs = record.CapturedFrom.StatDefaultDefs;
+    const size_t held = defs.size();
+    if (record.StatDefaultCodes.size() != held || record.StatDefaultValues.size() != held) return false;
+    size_t i = 0;
+    for (const cb::core::Stat* stat : stats) {
+        if (stat == nullptr) continue;
+        if (i == held || stat->Def() != defs[i].get() ||
+            std::bit_cast<uint32_t>(stat->DefaultValue()) != std::bit_cast<uint32_t>(record.StatDefaultValues[i]))
+            return false;
+        ++i;
+    }
+    return i == held;
+}
+
 void CaptureDefaults(std::span<const cb::core::Stat* const> stats, ProceduralMapSaveData* record) {
     if (record == nullptr) return;
+    // Taken at every save, and the hero's stats and their defaults seldom change: a record
+    // filled again keeps what it holds when that is what would be written.
+    if (DefaultsStand(stats, *record)) return;
+    auto& defs = record->CapturedFrom.StatDefaultDefs;
     record->StatDefaultCodes.clear();
     record->StatDefaultValues.clear();
-    // Taken at every save: the lists are sized once, not grown stat by stat.
+    defs.clear();
+    // The lists are sized once, not grown stat by stat.
     record->StatDefaultCodes.reserve(stats.size());
     record->StatDefaultValues.reserve(stats.size());
+    defs.reserve(stats.size());
     for (const cb::core::Stat* stat : stats) {
         if (stat == nullptr) continue;
         record->StatDefaultCodes.emplace_back(stat->CodeNameView());
         record->StatDefaultValues.push_back(stat->DefaultValue());
+        defs.push_back(stat->SharedDef());
     }
 }
 

@@ -426,10 +426,20 @@ bool RunController::FillSaveRecord(domain::ProceduralMapSaveData& record) const 
     // The card states are lent across the clear too and written over where they stand: each
     // holds a code and four lists, and the deck changes little between saves.
     std::vector<domain::CardSaveState> cardStates = std::move(record.CardStates);
+    std::vector<std::string> cardNames = std::move(record.CardCodeNames);
     std::vector<domain::ChapterRouteSave> routes = std::move(record.ChapterRoutes);
+    // The stat defaults with what they were captured from: the capture leaves them as they
+    // stand when the stats still read the same.
+    std::vector<std::string> defaultCodes = std::move(record.StatDefaultCodes);
+    std::vector<float> defaultValues = std::move(record.StatDefaultValues);
+    domain::SaveCaptureSources sources = std::move(record.CapturedFrom);
     session->SaveInto(record);
     record.CardStates = std::move(cardStates);
+    record.CardCodeNames = std::move(cardNames);
     record.ChapterRoutes = std::move(routes);
+    record.StatDefaultCodes = std::move(defaultCodes);
+    record.StatDefaultValues = std::move(defaultValues);
+    record.CapturedFrom = std::move(sources);
     // The routes of the chapters left behind travel with the save: the result of a resumed run
     // shows them too. The map is iterated in chapter order, so the text is the same each time.
     // The record's routes are an earlier save's, written over (their lists keep their storage).
@@ -470,24 +480,18 @@ void RunController::CaptureInventorySnapshot(domain::ProceduralMapSaveData& reco
     const run::GameUserData* runData = context_->GameUserData();
     if (!runData || !runData->IsInitialized()) {
         record.CardStates.clear();
+        record.CardCodeNames.clear();
+        record.CapturedFrom.CardNamesOfStates = 0;
         return;
     }
     const GameUserRuntime& runtime = runData->Runtime();
-    // Saved several times a run: the names are sized once instead of grown card by card. The
-    // states hold an earlier save's, written over in order; the deck grows a card at a time, so
-    // their list grows as a vector does (sizing it to the deck would move every state each time).
-    record.CardCodeNames.reserve(record.CardCodeNames.size() + runtime.Cards().size());
-    std::vector<domain::CardSaveState>& states = record.CardStates;
-    size_t filled = 0;
-    for (const domain::Card* card : runtime.Cards()) {
-        if (!card) continue;
-        if (filled == states.size()) states.emplace_back();
-        domain::CardSaveMapper::CaptureInto(*card, states[filled++]);
-        record.CardCodeNames.emplace_back(card->CodeName().view());
-    }
-    states.resize(filled);
+    // Saved several times a run: the states and the names hold an earlier save's, written over.
+    domain::CardSaveMapper::CaptureDeckInto(runtime.Cards(), record.CardStates, record.CardCodeNames,
+                                            record.CapturedFrom.CardNamesOfStates);
     relics.reserve(runtime.Relics().size());
-    record.RelicCodeNames.reserve(record.RelicCodeNames.size() + runtime.Relics().size());
+    // The names grow once, and as a vector does when the relics outgrow them.
+    if (const size_t needed = record.RelicCodeNames.size() + runtime.Relics().size(); record.RelicCodeNames.capacity() < needed)
+        record.RelicCodeNames.reserve(std::max(needed, 2 * record.RelicCodeNames.capacity()));
     for (const auto& relic : runtime.Relics()) {
         relics.push_back(relic.get());
         record.RelicCodeNames.emplace_back(relic->CodeName().view());

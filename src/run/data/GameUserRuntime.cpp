@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "catalog/lookup/SpecLookup.h"
@@ -437,11 +438,14 @@ void GameUserRuntime::AddBuddyAcquiredCard(std::string_view buddyCode, std::stri
 }
 
 void GameUserRuntime::CaptureBuddyAcquiredCards(std::vector<std::string>& outBuddyCodes, std::vector<std::string>& outCardCodes) const {
-    // Captured at every save: the two lists grow once, not card by card.
+    // Captured at every save into the lists the save before left: they grow once, not card by
+    // card, and as a vector does when the cards outgrow them (a few cards more every battle).
     size_t count = 0;
     for (const auto& entry : buddyAcquiredCards_) count += entry.second.size();
-    outBuddyCodes.reserve(outBuddyCodes.size() + count);
-    outCardCodes.reserve(outCardCodes.size() + count);
+    for (std::vector<std::string>* out : {&outBuddyCodes, &outCardCodes}) {
+        const size_t needed = out->size() + count;
+        if (out->capacity() < needed) out->reserve(std::max(needed, 2 * out->capacity()));
+    }
     for (const auto& [buddy, cards] : buddyAcquiredCards_) {
         for (const std::string& card : cards) {
             outBuddyCodes.push_back(buddy);

@@ -87,6 +87,68 @@ TEST(CardSaveMapper, ACaptureOverAnotherCardsStateKeepsNothingOfIt) {
     EXPECT_EQ(state, *CardSaveMapper::Capture(changed.get()));
 }
 
+// A deck captured over the lists an earlier capture left ends as a capture into empty lists
+// gives it, whatever changed: a name is left standing only where its state kept its code and the
+// count says the name was written with that state.
+TEST(CardSaveMapper, ADeckCapturedOverAnEarlierCaptureIsTheDeckAsItIsNow) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> before, after;  // card codes; null: no card in that place
+        // What happens to the lists between the captures: 0 nothing, 1 a name written by hand
+        // with the count set back to 0, 2 the last name dropped (the count left as it was).
+        int meddle = 0;
+    };
+    const std::vector<Case> cases = {
+        {"the same deck", {"Strike", "Defend"}, {"Strike", "Defend"}},
+        {"other codes in place", {"Strike", "Defend"}, {"Defend", "Strike"}},
+        {"a card added", {"Strike", "Defend"}, {"Strike", "Defend", "Bash"}},
+        {"a card removed", {"Strike", "Defend", "Bash"}, {"Strike", "Bash"}},
+        {"null places passed over", {"Strike", "Defend"}, {nullptr, "Strike", nullptr, "Defend"}},
+        {"an empty deck", {"Strike"}, {}},
+        {"names written otherwise", {"Strike", "Defend"}, {"Strike", "Defend"}, 1},
+        {"fewer names than the count", {"Strike", "Defend"}, {"Strike", "Defend"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<Card>> owned;
+        const auto deckOf = [&](const std::vector<const char*>& codes) {
+            std::vector<Card*> deck;
+            for (const char* code : codes) {
+                if (code == nullptr) {
+                    deck.push_back(nullptr);
+                    continue;
+                }
+                owned.push_back(MakeCard(code));
+                deck.push_back(owned.back().get());
+            }
+            return deck;
+        };
+        std::vector<CardSaveState> states;
+        std::vector<std::string> names;
+        size_t count = 0;
+        CardSaveMapper::CaptureDeckInto(deckOf(c.before), states, names, count);
+        if (c.meddle == 1) {
+            names.front() = "Wrong";
+            count = 0;
+        } else if (c.meddle == 2) {
+            names.pop_back();
+        }
+        const std::vector<Card*> after = deckOf(c.after);
+        CardSaveMapper::CaptureDeckInto(after, states, names, count);
+        std::vector<CardSaveState> freshStates;
+        std::vector<std::string> freshNames;
+        size_t freshCount = 0;
+        CardSaveMapper::CaptureDeckInto(after, freshStates, freshNames, freshCount);
+        EXPECT_EQ(states, freshStates);
+        EXPECT_EQ(names, freshNames);
+        EXPECT_EQ(count, freshNames.size());
+        std::vector<std::string> expected;
+        for (const char* code : c.after)
+            if (code != nullptr) expected.emplace_back(code);
+        EXPECT_EQ(freshNames, expected);
+    }
+}
+
 TEST(CardSaveMapper, MissingMismatchedAndDamagedStatesLoseNothingElse) {
     EXPECT_FALSE(CardSaveMapper::Capture(nullptr).has_value());
     auto card = MakeCard("Strike");

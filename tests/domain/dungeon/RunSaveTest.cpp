@@ -896,6 +896,52 @@ TEST(RelicStatBonusSnapshot, BonusesReturnUnderTheirOwnKeysSoARegrantDoesNotAddU
     EXPECT_FLOAT_EQ(atk3.GetBonusValue(cb::core::StatKey("RelicStatBonusSnapshot.Restore")), 9.0f);
 }
 
+// The run's record is captured into again at every save and keeps its stat defaults when the
+// stats still read the same: whatever changed in between, it must end as a new record captured
+// from the stats as they are now (the texts are compared, so a minus zero counts too).
+TEST(RelicStatBonusSnapshot, DefaultsCapturedAgainIntoAFilledRecordAreTheStatsAsTheyAreNow) {
+    struct Case {
+        const char* name;
+        std::vector<int> after;  // the stats of the second capture: indices into {Atk, Mana, Zero, Other}, -1 null
+        int changed = -1;        // a stat whose default is set to `value` between the captures
+        float value = 0.0f;
+        bool reread = false;  // the record between the captures is the first one read back from its text
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", {0, 1, 2}},
+        {"a null entry is passed over", {0, -1, 1, 2}},
+        {"a default raised", {0, 1, 2}, 1, 4.0f},
+        {"a default set to the same value", {0, 1, 2}, 1, 2.0f},
+        {"zero becomes minus zero", {0, 1, 2}, 2, -0.0f},
+        {"another stat in one's place", {0, 3, 2}},
+        {"a stat left out", {0, 2}},
+        {"a stat added", {0, 1, 2, 3}},
+        {"no stats at all", {}},
+        {"a default raised in a record read back", {0, 1, 2}, 0, 7.0f, true},
+        {"nothing changed in a record read back", {0, 1, 2}, -1, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cb::core::Stat atk(std::make_shared<StatDef>("Atk", 1.0f));
+        cb::core::Stat mana(std::make_shared<StatDef>("Mana", 2.0f));
+        cb::core::Stat zero(std::make_shared<StatDef>("Zero", 0.0f));
+        cb::core::Stat other(std::make_shared<StatDef>("Other", 2.0f));
+        cb::core::Stat* all[] = {&atk, &mana, &zero, &other};
+        const cb::core::Stat* before[] = {&atk, &mana, &zero};
+        ProceduralMapSaveData record;
+        RelicStatBonusSnapshot::CaptureDefaults(before, &record);
+        if (c.reread) record = RoundTrip(record);
+        if (c.changed >= 0) all[c.changed]->SetDefaultValue(c.value);
+        std::vector<const cb::core::Stat*> now;
+        for (int i : c.after) now.push_back(i < 0 ? nullptr : all[i]);
+        RelicStatBonusSnapshot::CaptureDefaults(now, &record);
+        ProceduralMapSaveData fresh;
+        RelicStatBonusSnapshot::CaptureDefaults(now, &fresh);
+        EXPECT_EQ(record.ToJson(), fresh.ToJson());
+        EXPECT_EQ(record.StatDefaultCodes, fresh.StatDefaultCodes);
+    }
+}
+
 }  // namespace
 // Saved codes are looked up among the stats as given: the first stat of a code takes the value
 // (a later one of the same code never), null entries and unknown codes are passed over, and the

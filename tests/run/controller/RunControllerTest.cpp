@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "domain/dungeon/MapNode.h"
 #include "domain/dungeon/RoomType.h"
 #include "core/common/EnumTraits.h"
+#include "core/stat/Stat.h"
 #include "managers/sound/ISoundService.h"
 #include "domain/dungeon/ProceduralMapSession.h"
 #include "platform/async/Async.h"
@@ -32,6 +36,8 @@
 #include "run/controller/IBattleIntro.h"
 #include "run/controller/IPathChooser.h"
 #include "run/controller/PlayerInventoryRestorer.h"
+#include "run/data/GameUserData.h"
+#include "run/data/GameUserRuntime.h"
 #include "run/data/IRunPlayerRecords.h"
 #include "tests/fixtures/HeadlessRunWorld.h"
 #include "tests/fixtures/LookupFixture.h"
@@ -537,6 +543,90 @@ TEST(SeededPathChooserTest, ThePickIsThePathStreamsDrawForTheRoomAndChapterAndAS
         }
         EXPECT_EQ(SeededPathChooser::PickIndex(session, 1), 0) << tag;
         EXPECT_EQ(SeededPathChooser::PickIndex(session, 0), -1) << tag;
+    }
+}
+
+// The run refills the record the store hands back at each save (the one of the save before
+// last) and leaves a part as it stands when it still reads the same: whatever changed since that
+// record was filled, each save's text is the one a new record would give, whichever record it
+// refilled. The cases set the hero's first stat default before each save in turn.
+TEST_F(RunControllerTest, WhatChangedBetweenSavesIsInTheNextSaveWhicheverRecordItRefills) {
+    RunController controller(Services(7, std::make_pair(1234, 5678)));
+    ASSERT_TRUE(controller.Initialize(Lobby()));
+    ASSERT_NE(controller.Hero().GetStats(), nullptr);
+    ASSERT_FALSE(controller.Hero().GetStats()->Gets().empty());
+    core::Stat& stat = controller.Hero().GetStats()->Gets()[0];
+    const float base = stat.DefaultValue();
+    const struct {
+        const char* name;
+        std::vector<float> defaults;  // set before each save
+    } cases[] = {
+        {"changed after the refilled record's save", {base, base, base + 3}},
+        {"changed before the other record's save", {base, base + 3, base + 3}},
+        {"changed and changed back", {base, base + 3, base}},
+        {"changed at every save", {base + 1, base + 2, base + 3, base + 4}},
+        {"changed to minus zero and back", {0.0f, -0.0f, -0.0f, 0.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Read only after the last save: a read takes the kept record, and the saves after it
+        // start on new ones.
+        for (float value : c.defaults) {
+            stat.SetDefaultValue(value);
+            controller.SaveSession();
+        }
+        const std::optional<std::string> text = saves.Load();
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(text, controller.CurrentSaveText());
+        domain::ProceduralMapSaveData record;
+        std::string error;
+        ASSERT_TRUE(domain::ProceduralMapSaveData::TryParse(*text, record, error)) << error;
+        ASSERT_FALSE(record.StatDefaultValues.empty());
+        EXPECT_EQ(std::bit_cast<uint32_t>(record.StatDefaultValues[0]), std::bit_cast<uint32_t>(c.defaults.back()));
+    }
+}
+
+// The same for the deck, whose states and names are written over those of the refilled record:
+// a card added or removed between saves is in the next save as the run has it.
+TEST_F(RunControllerTest, TheDeckChangedBetweenSavesIsInTheNextSaveWhicheverRecordItRefills) {
+    RunController controller(Services(7, std::make_pair(1234, 5678)));
+    ASSERT_TRUE(controller.Initialize(Lobby()));
+    // Played to its first room's end: the run has its deck.
+    controller.Begin();
+    ASSERT_TRUE(clock.RunUntil([&] { return controller.RoomsEnded() >= 1 || controller.Ended(); }, 500000));
+    GameUserRuntime& runtime = controller.Context().GameUserData()->Runtime();
+    std::vector<domain::Card*>& cards = runtime.Cards();
+    ASSERT_GE(cards.size(), 2u);
+    const auto addCopyOfFirst = [&] { ASSERT_NE(runtime.AddCard(*cards.front(), true), nullptr); };
+    const auto removeFirst = [&] { ASSERT_TRUE(runtime.RemoveCard(cards.front(), true)); };
+    const auto keep = [] {};
+    const struct {
+        const char* name;
+        std::vector<std::function<void()>> beforeEach;  // a change before each save
+    } cases[] = {
+        {"a card added after the refilled record's save", {keep, keep, addCopyOfFirst}},
+        {"a card removed after the refilled record's save", {keep, keep, removeFirst}},
+        {"added and removed again", {keep, addCopyOfFirst, removeFirst}},
+        {"a change before every save", {addCopyOfFirst, addCopyOfFirst, removeFirst, removeFirst, addCopyOfFirst}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& change : c.beforeEach) {
+            change();
+            controller.SaveSession();
+        }
+        const std::optional<std::string> text = saves.Load();
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(text, controller.CurrentSaveText());
+        domain::ProceduralMapSaveData record;
+        std::string error;
+        ASSERT_TRUE(domain::ProceduralMapSaveData::TryParse(*text, record, error)) << error;
+        ASSERT_EQ(record.CardCodeNames.size(), cards.size());
+        ASSERT_EQ(record.CardStates.size(), cards.size());
+        for (size_t i = 0; i < cards.size(); ++i) {
+            EXPECT_EQ(record.CardCodeNames[i], cards[i]->CodeName().view()) << "card " << i;
+            EXPECT_EQ(record.CardStates[i].Code, cards[i]->CodeName().view()) << "card " << i;
+        }
     }
 }
 
