@@ -151,9 +151,9 @@ void Card::Dispose() {
     disposed_ = true;
     // Most destroyed cards never had an owner's surcharges (a buddy's hand after its battle) and
     // follow no counts: then there is nothing to end, and no surcharge to put back to 0.
-    if (costPolicies_ || costPoliciesChanged_.IsActive() || surcharge_.Value() != 0) SetOwnerCostPolicies(nullptr);
+    if (costPolicies_ || costPoliciesChanged_ || surcharge_.Value() != 0) SetOwnerCostPolicies(nullptr);
     // Ended in place, as an empty one assigned would leave it, without making one.
-    if (dynamicCounts_.IsActive()) dynamicCounts_.Dispose();
+    dynamicCounts_.reset();
     countsSource_ = nullptr;
     modifiers_.clear();
     selectedHandCards_.clear();
@@ -299,9 +299,9 @@ std::string Card::CostDisplayStringAt(int32_t enhance) const {
 }
 
 void Card::SetOwnerCostPolicies(CardCostPolicyRegistry* policies) {
-    costPoliciesChanged_.Dispose();
+    costPoliciesChanged_.reset();
     costPolicies_ = policies;
-    if (policies) costPoliciesChanged_ = policies->OnChanged().Subscribe([this] { RefreshSurcharge(); });
+    if (policies) costPoliciesChanged_.emplace(policies->OnChanged().Subscribe([this] { RefreshSurcharge(); }));
     RefreshSurcharge();
 }
 
@@ -679,8 +679,8 @@ void Card::OnAddHand(IBattleContext* battle) {
         countsSource_ = observer;
         if (descriptionInvalidated_) {
             ListenToCounts(*observer);
-        } else if (dynamicCounts_.IsActive()) {
-            dynamicCounts_.Dispose();
+        } else {
+            dynamicCounts_.reset();
         }
     }
     if (HoldsList(CardTiming::AddHand)) PushList(CardTiming::AddHand, battle);
@@ -692,9 +692,8 @@ void Card::ListenToCounts(IObserverService& observer) {
 
 void Card::OnActiveDiscard(IBattleContext* battle) { PushList(CardTiming::ActiveDiscard, battle); }
 void Card::OnLeaveCemetery(IBattleContext* battle) {
-    // Ended in place: the handle is then as a fresh one, without a temporary moved over it. Every
-    // discard passes here and few cards are listening, so an ended handle is not touched.
-    if (dynamicCounts_.IsActive()) dynamicCounts_.Dispose();
+    // Every discard passes here and few cards are listening: an empty handle is not touched.
+    dynamicCounts_.reset();
     countsSource_ = nullptr;
     if (HoldsList(CardTiming::LeaveCemetery)) PushList(CardTiming::LeaveCemetery, battle);
 }

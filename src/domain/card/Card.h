@@ -606,11 +606,14 @@ private:
     ::cb::platform::reactive::ReactiveProperty<int32_t> modifierDiscount_{0};
     ::cb::platform::reactive::ReactiveProperty<int32_t> surcharge_{0};
     CardCostPolicyRegistry* costPolicies_ = nullptr;
-    ::cb::Subscription costPoliciesChanged_;
+    // Both handles are empty for nearly every card when it is freed (a run frees its whole deck
+    // and every buddy hand at once): an empty optional ends with one test, inline, where an
+    // ended Subscription still takes its Dispose call.
+    std::optional<::cb::Subscription> costPoliciesChanged_;
     // From entering the hand until leaving it for the pile the description follows the dynamic
     // card counts. Only a watched description listens (an unwatched one would tell nobody); a
     // description first watched inside that span starts listening then.
-    ::cb::Subscription dynamicCounts_;
+    std::optional<::cb::Subscription> dynamicCounts_;
     // The observer of the battle whose hand holds the card (its counts change the description).
     IObserverService* countsSource_ = nullptr;
     // Nearly every card with a modifier has one source: the first storage of the list is a kept

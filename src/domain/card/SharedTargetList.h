@@ -42,7 +42,9 @@ public:
         }
         return SharedTargetList(block);
     }
-    static constexpr std::size_t kSpareLists = 64;
+    // A run frees the lists of every card it made (its deck and each battle's buddy hands, well
+    // over a hundred) together at its end: room for them all, so the next run's plays make none.
+    static constexpr std::size_t kSpareLists = 256;
 
     SharedTargetList(const SharedTargetList& other) noexcept : block_(other.block_) {
         if (block_) ++block_->Holders;

@@ -29,9 +29,10 @@ public:
     HandlerList(const HandlerList&) = delete;
     HandlerList& operator=(const HandlerList&) = delete;
     // Ends every registration, so a delivery under way skips the rest (see ForEach).
-    ~HandlerList() {
+    [[gnu::always_inline]] ~HandlerList() {
         // Most lists never got a registration (a stat's five events, say): they end with this
-        // test alone, inline, and only a list that holds something takes the call.
+        // test alone, inline (also inside an owner's destructor the compiler would else call),
+        // and only a list that holds something takes the call.
         if (entries_) EndAndRelease();
     }
 

@@ -19,6 +19,8 @@ public:
     explicit ReactiveProperty(T initial) : value_(std::move(initial)) {}
     ReactiveProperty(const ReactiveProperty&) = delete;
     ReactiveProperty& operator=(const ReactiveProperty&) = delete;
+    // Inline, as the subject's own end: a property nobody subscribed to ends with one test.
+    [[gnu::always_inline]] ~ReactiveProperty() {}
 
     const T& Value() const noexcept { return value_; }
 

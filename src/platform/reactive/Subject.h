@@ -28,7 +28,12 @@ public:
     Subject() = default;
     Subject(const Subject&) = delete;
     Subject& operator=(const Subject&) = delete;
-    ~Subject() { Dispose(); }
+    // Most subjects end without a subscriber (a card's cost and level properties, four per card,
+    // and a run frees every card at its end): they end with the list's test, inline in their
+    // owner's destructor, instead of a call. The list's own end releases whatever is left.
+    [[gnu::always_inline]] ~Subject() {
+        if (!observers_.IsEmpty()) Dispose();
+    }
 
     [[nodiscard]] Subscription Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted = {}) {
         if (completed_) {
