@@ -61,6 +61,14 @@ protected:
 class DamagePathTest : public ::testing::Test {
 protected:
     DamagePathTest() { bindings.ScriptHitsOf(battle); }
+    // The run's hero, spawned into this battle.
+    std::unique_ptr<HeroCreature> SpawnHero() {
+        auto hero = std::make_unique<HeroCreature>();
+        hero->Construct(&battle);
+        hero->Initialize();
+        (void)hero->Spawn("hero");
+        return hero;
+    }
     CombatBindings bindings;
     RecordingBattle battle;
 };
@@ -149,10 +157,7 @@ TEST_F(DamagePathTest, RelicMultipliersApplyToTheHeroOnlyInRelicOrder) {
     FixedRelic doubled(2.0f), half(0.75f);
     run.list = {&doubled, &half};
     battle.run = &run;
-    auto hero = std::make_unique<HeroCreature>();
-    hero->Construct(&battle);
-    hero->Initialize();
-    (void)hero->Spawn("hero");
+    auto hero = SpawnHero();
     auto enemy = MakeCreature("e", &battle);
     const DamageContext fromHero{hero.get(), enemy.get(), nullptr, &battle, 100};
     const DamageContext fromEnemy{enemy.get(), hero.get(), nullptr, &battle, 100};
@@ -168,10 +173,7 @@ TEST_F(DamagePathTest, RelicsLookedUpOnceResolveAsEachHitWould) {
     FixedRelic doubled(2.0f), half(0.75f);
     run.list = {&doubled, nullptr, &half};
     battle.run = &run;
-    auto hero = std::make_unique<HeroCreature>();
-    hero->Construct(&battle);
-    hero->Initialize();
-    (void)hero->Spawn("hero");
+    auto hero = SpawnHero();
     auto enemy = MakeCreature("e", &battle);
     const DamageContext fromHero{hero.get(), enemy.get(), nullptr, &battle, 100};
     const DamageContext fromEnemy{enemy.get(), hero.get(), nullptr, &battle, 100};

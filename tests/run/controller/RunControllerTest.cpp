@@ -117,6 +117,15 @@ protected:
         return outcome;
     }
 
+    // The stored save, which must read as the controller's current text, parsed.
+    void ReadLastSave(RunController& controller, domain::ProceduralMapSaveData& record) {
+        const std::optional<std::string> text = saves.Load();
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(text, controller.CurrentSaveText());
+        std::string error;
+        ASSERT_TRUE(domain::ProceduralMapSaveData::TryParse(*text, record, error)) << error;
+    }
+
 };
 
 TEST_F(RunControllerTest, AFreshRunWalksToItsFirstRoomAndEndsItTheSameWayForTheSameSeeds) {
@@ -575,12 +584,8 @@ TEST_F(RunControllerTest, WhatChangedBetweenSavesIsInTheNextSaveWhicheverRecordI
             stat.SetDefaultValue(value);
             controller.SaveSession();
         }
-        const std::optional<std::string> text = saves.Load();
-        ASSERT_TRUE(text.has_value());
-        EXPECT_EQ(text, controller.CurrentSaveText());
         domain::ProceduralMapSaveData record;
-        std::string error;
-        ASSERT_TRUE(domain::ProceduralMapSaveData::TryParse(*text, record, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(ReadLastSave(controller, record));
         ASSERT_FALSE(record.StatDefaultValues.empty());
         EXPECT_EQ(std::bit_cast<uint32_t>(record.StatDefaultValues[0]), std::bit_cast<uint32_t>(c.defaults.back()));
     }
@@ -615,12 +620,8 @@ TEST_F(RunControllerTest, TheDeckChangedBetweenSavesIsInTheNextSaveWhicheverReco
             change();
             controller.SaveSession();
         }
-        const std::optional<std::string> text = saves.Load();
-        ASSERT_TRUE(text.has_value());
-        EXPECT_EQ(text, controller.CurrentSaveText());
         domain::ProceduralMapSaveData record;
-        std::string error;
-        ASSERT_TRUE(domain::ProceduralMapSaveData::TryParse(*text, record, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(ReadLastSave(controller, record));
         ASSERT_EQ(record.CardCodeNames.size(), cards.size());
         ASSERT_EQ(record.CardStates.size(), cards.size());
         for (size_t i = 0; i < cards.size(); ++i) {
