@@ -51,7 +51,7 @@ struct TweenRecord {
     std::function<double()> clock;
     double lastClock = 0;
     const void* target = nullptr;
-    std::weak_ptr<const void> life;
+    engine::LifeTokenWatch life;
     std::function<void()> onComplete, onUpdate, onKill;
     double elapsed = 0;
     uint32_t parent = kNone;

@@ -45,7 +45,7 @@ private:
     template <class U>
     friend class Ref;
     T* ptr_ = nullptr;
-    std::weak_ptr<const void> token_;
+    LifeTokenWatch token_;
 };
 
 }  // namespace cb::platform::engine
