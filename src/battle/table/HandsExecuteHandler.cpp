@@ -34,9 +34,12 @@ struct KeptRoundCards {
 
 constexpr std::array<std::string_view, 4> TurnEndActionNames = {"WaitForJobs", "EndImmediately", "Cancel", "Blocked"};
 
+domain::IRunData* RunOf(domain::BattleRunDataFacet* context) { return context ? context->GameUserData() : nullptr; }
+
+// The run's relics as they stand at the call: a play looks its run up once and walks the list
+// (which a relic may change) anew at each of its steps.
 template <class F>
-void ForEachRelic(domain::BattleRunDataFacet* context, F&& f) {
-    domain::IRunData* run = context ? context->GameUserData() : nullptr;
+void ForEachRelic(domain::IRunData* run, F&& f) {
     if (!run) return;
     for (domain::IRelicHooks* hooks : run->Relics())
         if (auto* relic = hooks ? hooks->AsRelics() : nullptr) f(*relic);
@@ -172,7 +175,8 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
     const int32_t cost = card->Cost();
     const bool zeroCost = cost == 0 && !card->IsVariableCost();
     if (!table_->SpendForPlay(mana, cost)) return false;
-    ForEachRelic(context, [&](domain::Relics& relic) { relic.ExecuteBeforeCardUse(*card, context); });
+    domain::IRunData* run = RunOf(context);
+    ForEachRelic(run, [&](domain::Relics& relic) { relic.ExecuteBeforeCardUse(*card, context); });
     const int32_t repeat = std::max(1, card->ContinuousCount());
     domain::Creature* caster = context ? context->Caster() : nullptr;
     for (int32_t i = 0; i < repeat; ++i) currentUses_.Add(card, caster);
@@ -197,8 +201,10 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
     if (domain::IBattleLogService* log = context ? context->Log() : nullptr) log->RecordCardUsed(caster, card);
     card->OnExecute(targets, context);
     domain::IBattleQueue* queue = context ? context->BattleHandler() : nullptr;
+    // The count's job keeps nothing for its task (it ends inside its call): an idle queue runs it
+    // where it stands instead of taking a slot for it.
     if (zeroCost && queue) {
-        queue->PushExecute([this](platform::async::CancellationToken) {
+        queue->PushDetached([this](platform::async::CancellationToken) {
             ++turnZeroCostUseCount_;
             EmitZeroCostUseChanged();
             return platform::async::Task<void>::CompletedTask();
@@ -214,7 +220,7 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
         if (mana.CurrentMana() == 0) host->OnManaExhaustedAfterCardUse();
     }
     // A relic with nothing to run for the trigger is passed over (its trigger would end at once).
-    ForEachRelic(context, [&](domain::Relics& relic) {
+    ForEachRelic(run, [&](domain::Relics& relic) {
         if (relic.Hears(domain::Relics::SlotId::CardUse))
             core::TaskExtensions::FireAndLog(relic.ExecuteCardUsed(card, context, table_->DestroyToken()));
     });
@@ -251,7 +257,7 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
         if (card->IsCode(DaggerCardCode)) emit(tables::BattleTrigger::DaggerExecute);
     }
     if (sort.Count() == 0) {
-        ForEachRelic(context, [&](domain::Relics& relic) {
+        ForEachRelic(run, [&](domain::Relics& relic) {
             if (relic.Hears(domain::Relics::SlotId::HandEmpty))
                 core::TaskExtensions::FireAndLog(relic.ExecuteHandEmpty(context, table_->DestroyToken()));
         });

@@ -56,7 +56,8 @@ public:
 private:
     Creature* const* Data() const { return size_ <= InPlace ? inPlace_.data() : spilled_.data(); }
 
-    std::array<Creature*, InPlace> inPlace_{};
+    // Only the first size_ slots are ever read: the rest are left unset, not cleared per copy.
+    std::array<Creature*, InPlace> inPlace_;
     std::size_t size_ = 0;
     std::vector<Creature*> spilled_;
 };
