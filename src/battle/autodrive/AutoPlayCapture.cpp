@@ -10,6 +10,7 @@
 #endif
 
 #include "battle/table/HandCard.h"
+#include "battle/table/KeptBattleLists.h"
 #include "battle/table/UICardHands.h"
 #include "battle/autoplay/AutoPlayPlanner.h"
 #include "catalog/lookup/SpecCatalog.h"
@@ -52,6 +53,20 @@ namespace {
 }
 
 }  // namespace
+
+AutoPlayCapture::AutoPlayCapture() {
+    KeptBattleLists<EnemySnapshot>::Lend(_snapshot.Enemies, KeptSideRoom);
+    KeptBattleLists<CardSnapshot>::Lend(_snapshot.Hand, KeptHandRoom);
+    KeptBattleLists<AllySnapshot>::Lend(_snapshot.Allies, KeptSideRoom);
+    KeptBattleLists<domain::Creature*>::Lend(_alive, KeptSideRoom);
+}
+
+AutoPlayCapture::~AutoPlayCapture() {
+    KeptBattleLists<EnemySnapshot>::Keep(_snapshot.Enemies);
+    KeptBattleLists<CardSnapshot>::Keep(_snapshot.Hand);
+    KeptBattleLists<AllySnapshot>::Keep(_snapshot.Allies);
+    KeptBattleLists<domain::Creature*>::Keep(_alive);
+}
 
 int32_t AutoPlayCapture::TruncateFigure(float value) { return Truncate(value); }
 
@@ -257,7 +272,8 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     // The lists only ever hold up to what they were sized for: once sized for a hand this large
     // (or larger), they are not asked again.
     const bool handFits = handCount <= _handRoom;
-    if (!handFits) _candidates.reserve(handCount);
+    const size_t handRoom = std::max(handCount, KeptHandRoom);
+    if (!handFits) _candidates.reserve(handRoom);
     // The hand's list read in place (its size read at every card, as before), not card by card
     // through the out-of-line accessor.
     // Whether the caster can act reads the table and the caster, never a card, and nothing
@@ -322,23 +338,26 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     const domain::IBattleContext::CreatureList& buddies = context.AllyBuddies();
     // Room for the whole side and hand at once: the lists then grow once per battle, not by steps.
     // Each list holds at most its count, so room made for counts this large stays room.
+    // Sized at once for the kept room (or past it), which the kept blocks are of.
     if (_alive.size() > _enemyRoom) {
-        _enemies.resize(_alive.size());
-        _enemyIds.resize(_alive.size());
-        _threats.resize(_alive.size());
-        s.Enemies.reserve(_alive.size());
-        _enemyRoom = _alive.size();
+        const size_t room = std::max(_alive.size(), KeptSideRoom);
+        _enemies.resize(room);
+        _enemyIds.resize(room);
+        _threats.resize(room);
+        s.Enemies.reserve(room);
+        _enemyRoom = room;
     }
     const size_t allies = 1 + buddies.size();
     if (allies > _allyRoom) {
-        _allies.resize(allies);
-        s.Allies.reserve(allies);
-        _allyRoom = allies;
+        const size_t room = std::max(allies, KeptSideRoom);
+        _allies.resize(room);
+        s.Allies.reserve(room);
+        _allyRoom = room;
     }
     if (!handFits) {
-        _map.resize(handCount);
-        s.Hand.reserve(handCount);
-        _handRoom = handCount;
+        _map.resize(handRoom);
+        s.Hand.reserve(handRoom);
+        _handRoom = handRoom;
     }
     int32_t standing = 0;  // the enemies' list's size, counted here rather than read back from it
     for (domain::Creature* enemy : _alive) {

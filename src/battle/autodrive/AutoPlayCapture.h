@@ -15,6 +15,7 @@
 
 #include "battle/autoplay/AutoPlaySnapshot.h"
 #include "domain/card/CardEffectEstimate.h"
+#include "platform/base/SpareBlocks.h"
 #include "tables/schema/SheetEnums.h"
 
 namespace cb::domain {
@@ -38,7 +39,9 @@ public:
 
     // One per driver, never copied or moved: its kept lists and the counts of what they hold
     // go together.
-    AutoPlayCapture() = default;
+    // Borrows the storage a capture of an earlier battle kept, and keeps its own for a later one.
+    AutoPlayCapture();
+    ~AutoPlayCapture();
     AutoPlayCapture(const AutoPlayCapture&) = delete;
     AutoPlayCapture& operator=(const AutoPlayCapture&) = delete;
 
@@ -138,17 +141,26 @@ private:
         BuffEffect Effect;
     };
 
+    // A driver (and its capture) is made for every battle: the lists' first storage is of a kept
+    // room, handed on from battle to battle rather than asked of the heap each time (the
+    // capture's own lists by their allocator, the snapshot's and _alive through the battle's kept
+    // lists). A side or hand past the room grows on the heap.
+    static constexpr size_t KeptSideRoom = 8;
+    static constexpr size_t KeptHandRoom = 16;
+    template <class T, size_t Room>
+    using KeptList = std::vector<T, ::cb::detail::SpareAllocator<T, Room>>;
+
     // Sized for the largest side and hand seen (never shrunk): a capture writes its entries by
     // their place and counts them, and only the first count of each list is its own.
-    std::vector<HandCard*> _map;
-    std::vector<domain::Creature*> _enemies;
-    std::vector<domain::Creature*> _allies;
+    KeptList<HandCard*, KeptHandRoom> _map;
+    KeptList<domain::Creature*, KeptSideRoom> _enemies;
+    KeptList<domain::Creature*, KeptSideRoom> _allies;
     size_t _mapCount = 0;
     size_t _enemyCount = 0;  // also of _enemyIds
     size_t _allyCount = 0;
     // The capture's candidates are the first _candidateCount; those after are kept from earlier
     // captures only for their storage (each capture overwrites what it uses).
-    std::vector<Candidate> _candidates;
+    KeptList<Candidate, KeptHandRoom> _candidates;
     size_t _candidateCount = 0;
     size_t _candidateSlots = 0;  // _candidates.size(), kept as the list grows (it never shrinks)
     BattleSnapshot _snapshot;
@@ -156,8 +168,8 @@ private:
     // The capture's, kept for their storage: the enemies' instance ids (in _enemies' order) and
     // each enemy's threat summed over the allies (both sized with the enemies' lists, for
     // _enemyRoom enemies).
-    std::vector<int64_t> _enemyIds;
-    std::vector<int64_t> _threats;
+    KeptList<int64_t, KeptSideRoom> _enemyIds;
+    KeptList<int64_t, KeptSideRoom> _threats;
     std::string _verb;  // the hand-select verb, kept for its storage
     // The largest counts the lists were sized for: the enemies (_enemies, the snapshot's), the
     // allies (_allies, the snapshot's) and the hand (_candidates, _map, the snapshot's).

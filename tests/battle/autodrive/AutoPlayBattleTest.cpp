@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "battle/autodrive/AutoPlayCapture.h"
 #include "battle/autoplay/AutoPlayPlanner.h"
 #include "battle/queue/GameBattleHandler.h"
+#include "battle/table/KeptBattleLists.h"
 #include "catalog/lookup/ISpecCatalogSource.h"
 #include "catalog/lookup/SpecCatalog.h"
 #include "catalog/lookup/SpecLookup.h"
@@ -649,6 +651,49 @@ TEST_F(AutoPlayBattleTest, ACaptureOfThePlayableAloneDecidesAsAWholeOne) {
     EXPECT_GT(unread, 0);
     EXPECT_GT(unpaid, 0);  // hands offering only cards beyond the mana were seen
     EXPECT_GE(empty, unread);
+    onStart = nullptr;
+}
+
+// A capture leaves its lists' storage for the next capture made (every battle makes a driver and
+// its capture anew), and a capture on storage an earlier one left answers as that one did: nothing
+// the earlier capture held shows through.
+TEST_F(AutoPlayBattleTest, ACaptureOnAnEarlierCapturesStorageAnswersAsItDid) {
+    run::HeadlessBattleContext* battle = nullptr;
+    onStart = [&](run::HeadlessBattleContext& context) { battle = &context; };
+    const auto kept = [] {
+        return std::make_tuple(KeptBattleLists<EnemySnapshot>::KeptCount(), KeptBattleLists<CardSnapshot>::KeptCount(),
+                               KeptBattleLists<AllySnapshot>::KeptCount(),
+                               KeptBattleLists<domain::Creature*>::KeptCount());
+    };
+    int32_t compared = 0;
+    const Subscription watcher = frames.Subscribe(platform::loop::Phase::EarlyUpdate, [&](const auto&) {
+        if (battle == nullptr || battle->Caster() == nullptr) return;
+        BattleSnapshot earlier;
+        std::vector<HandCard*> earlierMap;
+        std::optional<AutoPlayCapture> first;
+        first.emplace();
+        const auto before = kept();  // with what the first capture took
+        earlier = first->Capture(*battle, battle->CardTable(), {});
+        earlierMap = Listed(first->Map());
+        first.reset();
+        const auto [enemies, hand, allies, alive] = before;
+        const auto left = kept();
+        // Each list's storage is left, one of each kind (a full pool stays full).
+        const auto plusOne = [](size_t count, size_t limit) { return std::min(count + 1, limit); };
+        EXPECT_EQ(std::get<0>(left), plusOne(enemies, KeptBattleLists<EnemySnapshot>::Limit));
+        EXPECT_EQ(std::get<1>(left), plusOne(hand, KeptBattleLists<CardSnapshot>::Limit));
+        EXPECT_EQ(std::get<2>(left), plusOne(allies, KeptBattleLists<AllySnapshot>::Limit));
+        EXPECT_EQ(std::get<3>(left), plusOne(alive, KeptBattleLists<domain::Creature*>::Limit));
+        AutoPlayCapture next;
+        EXPECT_EQ(kept(), before) << "the next capture takes what the first left";
+        const BattleSnapshot& again = next.Capture(*battle, battle->CardTable(), {});
+        compared += earlier.Hand.empty() || earlier.Enemies.empty() ? 0 : 1;
+        ExpectSameSnapshot(again, earlier);
+        EXPECT_EQ(Listed(next.Map()), earlierMap);
+    });
+    const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, 1);
+    EXPECT_EQ(r.hang, "");
+    EXPECT_GT(compared, 0);
     onStart = nullptr;
 }
 
