@@ -141,6 +141,12 @@ void KeepSpare(std::vector<V>& list) noexcept {
         spare->List = std::exchange(list, {});
     }
 }
+// The scratch texts' storage left by the log that ended last on this thread, for the next log:
+// each would otherwise be allocated again as the new log's first lines are built. Only the
+// storage: a log starts with every scratch text empty, as a new string is.
+struct SpareTexts {
+    std::array<std::string, 9> Texts;
+};
 // The texts every battle's log looks up alike (its own keys' texts, the ordinal names), kept on
 // the thread for the logs after it while the language and the table are the ones they came from:
 // a log is made per battle, and each would otherwise look them up and format them again.
@@ -181,6 +187,10 @@ BattleLog::BattleLog() {
     TakeSpare(_enemyOrdinals, 4);
     TakeSpare(_shownBuffs, 8);
     TakeSpare(_formatList, kMaxArgs);
+    if (auto* spare = detail::PerThread<SpareTexts>::Get()) {
+        size_t i = 0;
+        for (std::string* text : ScratchTexts()) text->swap(spare->Texts[i++]);
+    }
 }
 
 BattleLog::~BattleLog() {
@@ -192,6 +202,20 @@ BattleLog::~BattleLog() {
     KeepSpare(_enemyOrdinals);
     KeepSpare(_shownBuffs);
     KeepSpare(_formatList);
+    if (auto* spare = detail::PerThread<SpareTexts>::Get()) {
+        size_t i = 0;
+        for (std::string* text : ScratchTexts()) {
+            std::string& kept = spare->Texts[i++];
+            if (kept.capacity() >= text->capacity()) continue;
+            text->clear();
+            kept.swap(*text);
+        }
+    }
+}
+
+std::array<std::string*, 9> BattleLog::ScratchTexts() {
+    return {&_buffers.Text, &_buffers.Preceding, &_buffers.Literal, &_buffers.Resolved, &_name,
+            &_formatScratch, &_formatted, &_actionTitle, &_actionDesc};
 }
 
 bool BattleLog::Usable(const Creature* creature) { return creature && !creature->IsDestroyed(); }

@@ -289,6 +289,8 @@ private:
     // The texts of the enemy action being recorded.
     std::string _actionTitle;
     std::string _actionDesc;
+    // The scratch texts above, whose storage a log leaves to the thread's next log.
+    std::array<std::string*, 9> ScratchTexts();
     // The keys' texts (key and text stored in _keptText), with the language and the table they
     // were looked up in; forgotten when either changes.
     static std::array<int32_t, 64> MakeNoTemplates() {

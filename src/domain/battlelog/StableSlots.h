@@ -24,7 +24,8 @@ namespace cb::domain {
 template <class T, size_t FirstChunk = 64>
 class StableSlots {
 public:
-    StableSlots() = default;
+    // User-provided, so that even a value-initialized store leaves its chunk table unset.
+    StableSlots() noexcept {}
     StableSlots(const StableSlots&) = delete;
     StableSlots& operator=(const StableSlots&) = delete;
     ~StableSlots() {
@@ -57,11 +58,13 @@ public:
 
 private:
     // A chunk's slots are made when first handed out (in order), so a chunk bigger than what a
-    // battle needs costs only its memory.
+    // battle needs costs only its memory. No member initializers: the table's entries past
+    // _chunkCount are never read, so a new store does not clear the whole table (a log is made
+    // per battle, with several stores); an entry is written whole as its chunk is added.
     struct Chunk {
-        T* Slots = nullptr;
-        size_t Size = 0;
-        size_t Made = 0;
+        T* Slots;
+        size_t Size;
+        size_t Made;
     };
     // The chunk the next count slots come from (from _used on), added when none has room. The
     // usual answer (the current chunk has room) is inline; moving on to the next chunk is not, so
@@ -101,9 +104,10 @@ private:
     // Chunk storage kept on this thread for the next store of this kind: a battle's log's chunks.
     using SpareChunks = platform::async::detail::SpareArrays<T, 8>;
 
-    // In the store itself: a log made per battle costs no allocation for its chunk list.
+    // In the store itself: a log made per battle costs no allocation for its chunk list. Left
+    // unset (see Chunk): only the first _chunkCount entries hold chunks.
     static constexpr size_t kMaxChunks = 48;
-    std::array<Chunk, kMaxChunks> _chunks{};
+    std::array<Chunk, kMaxChunks> _chunks;
     size_t _chunkCount = 0;
     size_t _chunk = 0;
     size_t _used = 0;

@@ -13,7 +13,9 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -28,7 +30,12 @@ public:
     static constexpr uint32_t KNUTH_MULTIPLIER = 0x9E3779B1u;
     static constexpr size_t StreamCount = 8;
 
-    explicit DungeonRandom(int32_t masterSeed);
+    explicit DungeonRandom(int32_t masterSeed) : masterSeed_(masterSeed) {}
+    // Back to the state of a new object of the master seed: every stream unseeded, at position 0.
+    void StartOver(int32_t masterSeed) {
+        masterSeed_ = masterSeed;
+        seeded_ = 0;
+    }
 
     int32_t MasterSeed() const { return masterSeed_; }
     // The seed of a kind's stream: MasterSeed XOR (kind x KNUTH_MULTIPLIER), wrapping in 32 bits.
@@ -57,8 +64,21 @@ public:
     SeededRandom& Stream(DungeonSeedType kind);
 
 private:
+    // The streams are made in place when first drawn from; bit v of seeded_ tells whether slot v
+    // holds one. Not optionals: those clear every slot's storage as the object is made, and a
+    // battle's context makes one per battle, drawing from few streams or none.
+    static_assert(StreamCount <= 8);
+    static_assert(std::is_trivially_copyable_v<SeededRandom> && std::is_trivially_destructible_v<SeededRandom>);
+    struct alignas(SeededRandom) StreamSlot {
+        unsigned char Bytes[sizeof(SeededRandom)];
+    };
+    bool Seeded(size_t v) const { return (seeded_ >> v & 1u) != 0; }
+    SeededRandom& Made(size_t v) { return *std::launder(reinterpret_cast<SeededRandom*>(streams_[v].Bytes)); }
+    const SeededRandom& Made(size_t v) const { return *std::launder(reinterpret_cast<const SeededRandom*>(streams_[v].Bytes)); }
+
     int32_t masterSeed_;
-    std::array<std::optional<SeededRandom>, StreamCount> streams_{};
+    uint8_t seeded_ = 0;
+    std::array<StreamSlot, StreamCount> streams_;
 };
 
 }  // namespace cb::domain

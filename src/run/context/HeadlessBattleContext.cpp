@@ -117,7 +117,7 @@ void HeadlessBattleContext::StartOver(int32_t seed) {
     lifetime_ = platform::async::CancellationTokenSource();
     // Every stream from the new seed, as a new context's.
     services_.Seed = seed;
-    dungeonRandom_ = domain::DungeonRandom(seed);
+    dungeonRandom_.StartOver(seed);
     battleRandom_.Seed(static_cast<uint32_t>(seed));
     botRandom_.Reseed(seed ^ kBotStream);
     buddyRandom_.Reseed(seed ^ kBuddyStream);

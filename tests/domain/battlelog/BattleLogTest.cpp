@@ -936,6 +936,36 @@ TEST_F(BattleLogTest, ALogMadeAfterOneEndedMidLineStartsFromNothingOfIt) {
     }
 }
 
+// A log takes the scratch texts' storage the log before it on the thread left, never their
+// text: after a log whose lines filled them with numbered names, long lines and the other
+// language, each new log names and writes as a first log does.
+TEST_F(BattleLogTest, ALogAfterOneThatFilledItsScratchTextsNamesAndWritesAsAFirstOne) {
+    const auto fill = [&] {
+        UseLanguage(Language::Korean);
+        log->RecordHeal(*o().goblinB, 12345);
+        UseLanguage(Language::English);
+        (void)log->NameOf(o().goblinA.get());
+        (void)log->NameOf(o().goblinB.get());
+        (void)log->NameOf(o().nameless.get());
+        log->RecordCardUsed(o().hero.get(), o().strike.get());
+        for (int32_t hit = 0; hit < 6; ++hit) log->RecordDamage(*o().hero, hit % 2 ? *o().goblinA : *o().goblinB, o().strike.get(), 100000 + hit);
+        log->RecordHeal(*o().nameless, 3);
+    };
+    fill();
+    for (int32_t battle = 0; battle < 2; ++battle) {
+        SCOPED_TRACE("log " + std::to_string(battle));
+        log = std::make_unique<BattleLog>();
+        log->ResetForBattle();
+        UseLanguage(Language::English);
+        EXPECT_EQ(log->NameOf(o().goblinB.get()), "Goblin");
+        EXPECT_EQ(log->NameOf(o().nameless.get()), "Enemy 1");
+        log->RecordHeal(*o().slime, 2);
+        log->RecordDamage(*o().hero, *o().goblinB, o().strike.get(), 4);
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"Slime recovered 2 HP.", "Goblin took 4 damage (0 HP left)."}));
+        fill();  // the next log comes after one that filled them again
+    }
+}
+
 // Amounts read as written out, whatever their number of digits (on either side of the three
 // digits of the usual amounts) or sign.
 TEST_F(BattleLogTest, AmountsReadInFullAtEveryLength) {

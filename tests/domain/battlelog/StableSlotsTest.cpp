@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -134,6 +136,31 @@ TEST(StableSlotsTest, ADeadStoresChunkStorageServesTheThreadsNextStoreWithSlotsM
         heap.deallocate(between4, 4);
         heap.deallocate(between8, 8);
     }).join();
+}
+
+// A store's chunk table is not cleared when it is made: a store made over memory that holds
+// anything (here every byte set) must still start with no chunk, take, clear and end as one made
+// over clean memory does, in every value-initialized and default-initialized form.
+TEST(StableSlotsTest, AStoreMadeOverDirtyMemoryStartsWithNoChunk) {
+    using Store = StableSlots<std::string, 4>;
+    const std::vector<std::vector<size_t>> cases = {{1}, {4, 1}, {3, 3, 3}, {1, 20, 1, 2, 7, 64}};
+    for (const bool valueInit : {false, true}) {
+        for (const auto& sizes : cases) {
+            alignas(Store) unsigned char memory[sizeof(Store)];
+            std::memset(memory, 0xA5, sizeof(memory));
+            Store* store = valueInit ? new (memory) Store() : new (memory) Store;
+            EXPECT_EQ(store->ChunkCount(), 0u);
+            const auto runs = TakeRuns(*store, sizes, "a");
+            for (size_t r = 0; r < runs.size(); ++r) {
+                for (size_t i = 0; i < runs[r].Count; ++i)
+                    EXPECT_EQ(runs[r].Slots[i], "a" + std::to_string(r) + "." + std::to_string(i)) << "run " << r << " slot " << i;
+            }
+            store->Clear();
+            const auto again = TakeRuns(*store, sizes, "b");
+            for (size_t r = 0; r < again.size(); ++r) EXPECT_EQ(again[r].Slots, runs[r].Slots) << "run " << r;
+            store->~Store();
+        }
+    }
 }
 
 // Made from a value (counted) or by default (marked -1).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -188,6 +189,42 @@ TEST(DungeonRandom, RestoredPositionsContinueEveryStreamWhereItStopped) {
     for (size_t v = 0; v < DungeonRandom::StreamCount; ++v) {
         const auto kind = static_cast<DungeonSeedType>(v);
         EXPECT_EQ(resumed.Range(kind, 0, 1 << 30), played.Range(kind, 0, 1 << 30)) << ToString(kind);
+    }
+}
+
+// A random started over (a kept battle context's, between battles) draws every stream as a new
+// one of the new seed does, whatever streams it had drawn from before and however far; and so
+// does a copy, which carries the streams drawn so far.
+TEST(DungeonRandom, StartedOverOrCopiedItDrawsAsANewOneOfItsSeed) {
+    struct Case {
+        int32_t Before, After;
+        std::vector<std::pair<DungeonSeedType, int32_t>> Drawn;  // kind, draws made before
+    } cases[] = {
+        {1, 2, {}},
+        {7, 7, {{DungeonSeedType::CardPool, 3}}},  // the same seed again: from its start
+        {-5, 11, {{DungeonSeedType::Booty, 1}, {DungeonSeedType::Mystery, 40}, {DungeonSeedType::RelicPool, 2}}},
+        {INT32_MIN, 0, {{DungeonSeedType::CardPool, 1}, {DungeonSeedType::Booty, 1}}},
+    };
+    const auto draws = [](DungeonRandom& random) {
+        std::vector<int32_t> out;
+        for (size_t v = 0; v < DungeonRandom::StreamCount; ++v)
+            for (int i = 0; i < 3; ++i) out.push_back(random.Range(static_cast<DungeonSeedType>(v), 0, 1000000));
+        return out;
+    };
+    for (const Case& c : cases) {
+        DungeonRandom random(c.Before);
+        for (const auto& [kind, count] : c.Drawn)
+            for (int32_t i = 0; i < count; ++i) (void)random.Value(kind);
+        const auto before = random.Positions();
+        DungeonRandom copy = random;
+        EXPECT_EQ(copy.Positions(), before) << "seed " << c.Before;
+        for (const auto& [kind, count] : c.Drawn) EXPECT_EQ(copy.Value(kind), random.Value(kind)) << ToString(kind);
+        random.StartOver(c.After);
+        EXPECT_EQ(random.MasterSeed(), c.After);
+        EXPECT_EQ(random.Positions(), (std::array<int64_t, DungeonRandom::StreamCount>{})) << "seed " << c.Before;
+        DungeonRandom fresh(c.After);
+        EXPECT_EQ(draws(random), draws(fresh)) << "seed " << c.Before << " then " << c.After;
+        EXPECT_EQ(random.Positions(), fresh.Positions());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,6 +29,7 @@
 #include "domain/config/EncounterPoolConfig.h"
 #include "domain/creature/Enemy.h"
 #include "domain/dungeon/DungeonData.h"
+#include "domain/dungeon/DungeonRandom.h"
 #include "domain/dungeon/MapNode.h"
 #include "domain/graph/enemy/EnemyGraphRegistration.h"
 #include "domain/graph/enemy/EnemyLookup.h"
@@ -543,6 +545,31 @@ TEST_F(ContextTest, AStartedOverContextsRunDataAndTableAnswerAsANewContexts) {
     EXPECT_EQ(goldChanges, 2) << "one relay passes each change on once";
     data->NotifyCardsChanged();
     EXPECT_EQ(oldRuntimeChanges, 0) << "the subscription belonged to the runtime that went";
+}
+
+// A started-over context's run streams start over from the new seed, whatever the battle before
+// drew from them and however far: they draw as a new context's of that seed, the same seed as
+// before included.
+TEST_F(ContextTest, AStartedOverContextsRunStreamsDrawAsANewContexts) {
+    using domain::DungeonSeedType;
+    const auto draws = [](HeadlessBattleContext& context) {
+        std::vector<int32_t> out;
+        for (const DungeonSeedType kind : {DungeonSeedType::CardPool, DungeonSeedType::RelicPool, DungeonSeedType::Booty, DungeonSeedType::Mystery})
+            for (int i = 0; i < 4; ++i) out.push_back(context.DungeonRandom()->Range(kind, 0, 1 << 30));
+        return out;
+    };
+    for (const int32_t seed : {3, 5, 77}) {
+        HeadlessBattleServices services = Services();
+        services.Seed = seed;
+        HeadlessBattleContext fresh(std::move(services));
+        HeadlessBattleContext kept(Services());
+        (void)draws(kept);
+        (void)kept.DungeonRandom()->Value(DungeonSeedType::Equip);
+        kept.StartOver(seed);
+        EXPECT_EQ(kept.DungeonRandom()->MasterSeed(), seed);
+        EXPECT_EQ(kept.DungeonRandom()->Positions(), (std::array<int64_t, domain::DungeonRandom::StreamCount>{})) << "seed " << seed;
+        EXPECT_EQ(draws(kept), draws(fresh)) << "seed " << seed;
+    }
 }
 
 // Making the reward tables checks every pool; the contexts of one thread over the same lookup
