@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -311,7 +313,8 @@ private:
     // At one power the attack depends on the damage value alone: cards of the same value (copies
     // above all) share the first one's instead of working it out again. A row depends on the
     // attack and the hit and repeat counts alone: a card that matches the first card of its value
-    // in those counts too (a copy above all) takes that card's row.
+    // in those counts too takes that card's row, and a copy found among the searched cards takes
+    // its nearest earlier copy's at once.
     void TableFixedHits() {
         std::array<float, AutoPlayPlanner::MaxHandBits> values;
         std::array<int32_t, AutoPlayPlanner::MaxHandBits> attacks;
@@ -322,6 +325,11 @@ private:
             Slot& slot = _slots[i];
             const CardSnapshot& c = *slot.Card;
             if (c.Effective <= 0) continue;  // never hits: its row is never read
+            if (((_laterCopies >> i) & 1u) != 0) {
+                const auto copy = static_cast<size_t>(__builtin_ctz(_copySpan[i]));
+                std::copy_n(_hits.data() + copy * _stride, _enemyCount, _hits.data() + i * _stride);
+                continue;
+            }
             size_t j = 0;
             while (j < known && values[j] != c.Effective) ++j;
             if (j == known) {
@@ -707,16 +715,21 @@ int32_t ResolveAllyTarget(const BattleSnapshot& s, const CardSnapshot& c) {
     return best;
 }
 
-// Everything the search reads of a card but its hand index (floats compared exactly). A
+// Everything the search reads of a card but its hand index, compared bit for bit: two cards alike
+// bit for bit are searched alike (a float of another sign of zero only makes a copy go unseen). A
 // negative hand index reads as "no first card yet", so such a card is never taken for a copy.
-// The figures two different cards differ in most often come first.
+// The figures from the cost to the self-damage lie in one run of four-byte fields with no gap:
+// compared as one block, as few wide compares.
 bool SameButHandIndex(const CardSnapshot& a, const CardSnapshot& b) {
-    return a.Cost == b.Cost && a.Effective == b.Effective && a.HandIndex >= 0 && b.HandIndex >= 0 && a.Phase == b.Phase && a.TargetKind == b.TargetKind &&
-           a.HitCount == b.HitCount && a.Continuous == b.Continuous && a.ShieldGain == b.ShieldGain &&
-           a.ManaGain == b.ManaGain && a.PowerGain == b.PowerGain && a.TargetVulnerable == b.TargetVulnerable &&
-           a.HealAmount == b.HealAmount && a.DrawCount == b.DrawCount && a.DispelStacks == b.DispelStacks &&
-           a.SelfDamage == b.SelfDamage && a.PurgesDeck == b.PurgesDeck && a.PreferredTarget == b.PreferredTarget &&
-           a.TargetDotPercent == b.TargetDotPercent && a.WorksWhileHeld == b.WorksWhileHeld;
+    constexpr size_t from = offsetof(CardSnapshot, Cost);
+    constexpr size_t to = offsetof(CardSnapshot, SelfDamage) + sizeof(int32_t);
+    static_assert(to - from == 14 * sizeof(int32_t), "the block from the cost to the self-damage has a gap");
+    static_assert(sizeof(float) == sizeof(uint32_t));
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    return std::memcmp(reinterpret_cast<const char*>(&a) + from, reinterpret_cast<const char*>(&b) + from, to - from) == 0 &&
+           a.HandIndex >= 0 && b.HandIndex >= 0 && a.PurgesDeck == b.PurgesDeck &&
+           a.PreferredTarget == b.PreferredTarget && bits(a.TargetDotPercent) == bits(b.TargetDotPercent) &&
+           a.WorksWhileHeld == b.WorksWhileHeld;
 }
 
 int32_t FirstSetBit(uint32_t mask) { return mask == 0 ? -1 : __builtin_ctz(mask); }
@@ -1450,7 +1463,6 @@ CardPlan Search::Run() {
     // From four cards on, a card is stepped in enough patterns that its hit is worked out once,
     // even against one enemy. In a smaller hand each card is stepped in a few patterns at most
     // (card t tops 2^t of them), and tabling every enemy's row first costs more than it saves.
-    if (_enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom) TableFixedHits();
     // A copy has its card's phase and target kind, so the two sort into one run of the same
     // phase and side of the all-target split: the look back for a card's copy ends at that run.
     for (size_t j = 1; j < k; ++j) {
@@ -1462,6 +1474,8 @@ CardPlan Search::Run() {
             break;
         }
     }
+    // After the copies are known: a copy's row is its earlier copy's.
+    if (_enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom) TableFixedHits();
     if (_dotMask == 0) {
         _killAll = static_cast<float>(_killAllSum);
         if (static_cast<double>(_killAll) > _killAllSum) _killAll = std::nextafter(_killAll, -std::numeric_limits<float>::infinity());
