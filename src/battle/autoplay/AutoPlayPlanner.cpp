@@ -514,9 +514,16 @@ private:
     // primary target), so no pattern's resume point is looked at or kept.
     // Plain: EvaluateWhole for a hand whose hits on a lone enemy are tabled: the cards that do
     // nothing special take the lean step (StepPlain).
-    enum class Listing { Only, Evaluate, EvaluateWhole, Plain };
+    // Bounded: Plain for a hand of pure hits (see StartBounded), aimed at the best score there
+    // is, known before the listing: a pattern none of whose extensions can reach it is not
+    // extended, and the listing ends at the first pattern that does.
+    enum class Listing { Only, Evaluate, EvaluateWhole, Plain, Bounded };
     // ListPayable<Listing::Plain>, out of line: the usual listing stays as it was in the caller.
-    [[gnu::noinline]] void ListPlain(size_t bits) { ListPayable<Listing::Plain>(bits); }
+    [[gnu::noinline]] void ListPlain(size_t bits);
+    bool StartBounded(size_t bits);
+    // Whether no extension of the pattern (mana what it leaves) by card from and any cards above
+    // it can reach the aim.
+    [[gnu::always_inline]] inline bool ShortOfAim(uint32_t pattern, size_t from, int64_t mana) const;
     // The full step of a card that does something special in such a listing, out of line: the
     // lean one is the listing's usual step.
     [[gnu::noinline]] void BuildSpecialPattern(uint32_t low, uint32_t parent, size_t top) {
@@ -636,6 +643,18 @@ private:
         return false;
     }
     Best _best;
+    // The bounded listing's aim (the best score there is, exactly) and the float at or just above
+    // it, what the lone enemy's kill adds, and per card t (in rows of _maxDamageWidth, for mana
+    // 0 up to the row's last) the most damage the cards from t on can deal on that much mana.
+    // Only the rows of the listing's cards and the one past them are read, each written by
+    // StartBounded.
+    static constexpr size_t kBoundedFrom = 5;  // smaller hands list too few patterns to pay
+    static constexpr size_t kMaxBoundedMana = 31;
+    double _aim = 0;
+    float _aimFloat = 0;
+    double _killGain = 0;
+    size_t _maxDamageWidth = 0;
+    std::array<int32_t, (AutoPlayPlanner::MaxExhaustive + 1) * (kMaxBoundedMana + 1)> _maxDamage;
     // The most any combination of this decision can score (see Ceiling), worked out only once
     // the best found reaches what killing every enemy is worth (it is never below that), and
     // whether the best has reached it: nothing after can then score more, so the search ends.
@@ -826,13 +845,21 @@ void Search::ListPayable(size_t bits) {
             const uint32_t parent = payable[i];
             const int64_t mana = manaAfter[parent];
             if (cost > mana) continue;
+            // Aimed at the best score there is, a pattern that neither reaches it nor leads to a
+            // pattern that does is never read: not listed, not built.
+            if constexpr (L == Listing::Bounded) {
+                if (ShortOfAim(parent, t, mana)) continue;
+            }
             const uint32_t low = parent | bit;
             manaAfter[low] = mana + net;
             payable[listed++] = low;
             if constexpr (L != Listing::Only) {
                 // A pattern's evaluation reads its own primary-pass entry (and its parent's
                 // entries, built when the parent was listed): built just before it.
-                if constexpr (L == Listing::Plain) {
+                if constexpr (L == Listing::Bounded) {
+                    StepPlain(low, parent, t);
+                    if (_best.Value >= _aimFloat) _done = true;
+                } else if constexpr (L == Listing::Plain) {
                     if (special) {
                         BuildSpecialPattern(low, parent, t);
                     } else {
@@ -896,6 +923,79 @@ inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
         st.Shield += c.ShieldGain;
     }
     Keep(st, low);
+}
+
+// A hand of pure hits: every card costs nothing or more, gives no mana, and does nothing but hit
+// the lone enemy (no upkeep, self-damage, heal, shield or anything special). A combination then
+// scores what its hits take off the enemy (their damage, at most what it has left) plus its kill
+// value when they take all of it; it is paid for exactly when its costs together fit the mana.
+// With every figure whole and small, each score is exact, so the best score there is follows
+// from the most damage the mana can buy (tabled per card, for the cards from it on): the
+// listing finds the same combinations in the same order, skipping only patterns that cannot lead
+// to that score, and the first that reaches it is the one the whole listing would keep.
+void Search::ListPlain(size_t bits) {
+    if (bits < kBoundedFrom || !StartBounded(bits)) {
+        ListPayable<Listing::Plain>(bits);
+        return;
+    }
+    ListPayable<Listing::Bounded>(bits);
+    if (_done && _best.Value >= _aimFloat) return;
+    // No combination the search would keep reached the aim: listed again whole.
+    _best = Best{};
+    _done = false;
+    ListPayable<Listing::Plain>(bits);
+}
+
+bool Search::StartBounded(size_t bits) {
+    constexpr double kExact = 16777216.0;  // 2^24: whole numbers up to it are exact in float
+    const int32_t hp = _startHp[0];
+    const float kill = _enemyFixed[0].KillValue;
+    const int64_t mana = _s.Player.Mana;
+    if (hp < 1 || mana < 0 || !(kill >= 0.0f) || static_cast<double>(hp) + static_cast<double>(kill) >= kExact ||
+        static_cast<float>(static_cast<int32_t>(kill)) != kill) {
+        return false;
+    }
+    int64_t costs = 0;
+    for (size_t t = 0; t < bits; ++t) {
+        const Slot& slot = _slots[t];
+        const CardSnapshot& c = *slot.Card;
+        if (slot.Special || slot.Sums || slot.Upkeep != 0.0f || c.ManaGain != 0 || c.Cost < 0) return false;
+        costs += c.Cost;
+    }
+    const auto width = static_cast<size_t>(std::min(mana, costs)) + 1;
+    if (width > kMaxBoundedMana + 1) return false;
+    _maxDamageWidth = width;
+    // Each card's damage is counted up to what the enemy has left: a sum then reaches what a
+    // pattern leaves exactly when the real one does, and is the real one when it does not, and
+    // sixteen of them stay far inside an int.
+    int32_t* row = _maxDamage.data() + bits * width;
+    std::fill_n(row, width, 0);
+    for (size_t t = bits; t-- > 0;) {
+        const CardSnapshot& c = *_slots[t].Card;
+        const int32_t* const next = row;
+        row -= width;
+        const int32_t damage = c.Effective > 0 ? std::min(_hits[t * kPaddedRow], hp) : 0;
+        const auto cost = std::min(static_cast<size_t>(c.Cost), width);
+        std::copy_n(next, cost, row);
+        for (size_t m = cost; m < width; ++m) row[m] = std::max(next[m], damage + next[m - cost]);
+    }
+    _killGain = static_cast<double>(kill);
+    const int32_t most = _maxDamage[width - 1];
+    _aim = most >= hp ? static_cast<double>(hp) + _killGain : static_cast<double>(most);
+    // Nothing scoring above nothing, nothing is kept: the whole listing finds no best either.
+    if (!(_aim > 0)) return false;
+    _aimFloat = static_cast<float>(_aim);  // exact: a whole number below 2^24
+    return true;
+}
+
+inline bool Search::ShortOfAim(uint32_t pattern, size_t from, int64_t mana) const {
+    const int32_t hp = _mainHp[size_t{pattern} * kPaddedRow];
+    const double value = static_cast<double>(_mainPrefix[pattern].Value);
+    // A fallen enemy takes nothing more: pure hits add nothing.
+    if (hp < 1) return value < _aim;
+    const size_t m = static_cast<size_t>(std::min<int64_t>(mana, static_cast<int64_t>(_maxDamageWidth - 1)));
+    const int32_t damage = _maxDamage[from * _maxDamageWidth + m];
+    return value + (damage >= hp ? static_cast<double>(hp) + _killGain : static_cast<double>(damage)) < _aim;
 }
 
 // The mana walk over a whole combination in sorted order, for the few beyond the tables.
