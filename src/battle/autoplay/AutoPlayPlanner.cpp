@@ -985,6 +985,8 @@ bool Search::StartBounded(size_t bits) {
     // Nothing scoring above nothing, nothing is kept: the whole listing finds no best either.
     if (!(_aim > 0)) return false;
     _aimFloat = static_cast<float>(_aim);  // exact: a whole number below 2^24
+    // The aim is the most any combination scores, attained: the ceiling itself.
+    _ceiling = _aim;
     return true;
 }
 
