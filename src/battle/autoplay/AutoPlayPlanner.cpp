@@ -51,6 +51,9 @@ struct AutoPlayScratch::Buffers {
         int64_t Net = 0;   // mana they give back in all
     };
     std::vector<ManaNeed> HighMana;
+    // Per pattern of a bounded listing, the least damage the cards after it must deal for it to
+    // lead to the aim.
+    std::vector<int32_t> AimNeed;
     std::vector<int32_t> Weights;
     std::vector<float> Scores;
     // The acting ally's attack for the damage values its last decisions tabled, kept while its
@@ -523,7 +526,12 @@ private:
     bool StartBounded(size_t bits);
     // Whether no extension of the pattern (mana what it leaves) by card from and any cards above
     // it can reach the aim.
-    [[gnu::always_inline]] inline bool ShortOfAim(uint32_t pattern, size_t from, int64_t mana) const;
+    [[gnu::always_inline]] inline bool ShortOfAim(uint32_t pattern, size_t from, int64_t mana) const {
+        return _maxDamage[from * _maxDamageWidth + static_cast<size_t>(mana)] < _aimNeed[pattern];
+    }
+    // The least damage cards played after a pattern (its value and what it leaves the enemy) must
+    // deal for the whole to reach the aim; more than any can deal when none can.
+    int32_t AimNeed(float value, int32_t hp) const;
     // The full step of a card that does something special in such a listing, out of line: the
     // lean one is the listing's usual step.
     [[gnu::noinline]] void BuildSpecialPattern(uint32_t low, uint32_t parent, size_t top) {
@@ -654,6 +662,7 @@ private:
     float _aimFloat = 0;
     double _killGain = 0;
     size_t _maxDamageWidth = 0;
+    int32_t* _aimNeed = nullptr;
     std::array<int32_t, (AutoPlayPlanner::MaxExhaustive + 1) * (kMaxBoundedMana + 1)> _maxDamage;
     // The most any combination of this decision can score (see Ceiling), worked out only once
     // the best found reaches what killing every enemy is worth (it is never below that), and
@@ -859,6 +868,7 @@ void Search::ListPayable(size_t bits) {
                 if constexpr (L == Listing::Bounded) {
                     StepPlain(low, parent, t);
                     if (_best.Value >= _aimFloat) _done = true;
+                    _aimNeed[low] = AimNeed(_mainPrefix[low].Value, _mainHp[size_t{low} * kPaddedRow]);
                 } else if constexpr (L == Listing::Plain) {
                     if (special) {
                         BuildSpecialPattern(low, parent, t);
@@ -962,8 +972,9 @@ bool Search::StartBounded(size_t bits) {
         if (slot.Special || slot.Sums || slot.Upkeep != 0.0f || c.ManaGain != 0 || c.Cost < 0) return false;
         costs += c.Cost;
     }
-    const auto width = static_cast<size_t>(std::min(mana, costs)) + 1;
-    if (width > kMaxBoundedMana + 1) return false;
+    // A pattern leaves at most the mana there is: a row per mana up to it, read unclamped.
+    if (mana > static_cast<int64_t>(kMaxBoundedMana)) return false;
+    const auto width = static_cast<size_t>(mana) + 1;
     _maxDamageWidth = width;
     // Each card's damage is counted up to what the enemy has left: a sum then reaches what a
     // pattern leaves exactly when the real one does, and is the real one when it does not, and
@@ -985,19 +996,24 @@ bool Search::StartBounded(size_t bits) {
     // Nothing scoring above nothing, nothing is kept: the whole listing finds no best either.
     if (!(_aim > 0)) return false;
     _aimFloat = static_cast<float>(_aim);  // exact: a whole number below 2^24
+    _aimNeed = Grown(_buffers.AimNeed, size_t{1} << bits);
+    _aimNeed[0] = AimNeed(0.0f, hp);
     // The aim is the most any combination scores, attained: the ceiling itself.
     _ceiling = _aim;
     return true;
 }
 
-inline bool Search::ShortOfAim(uint32_t pattern, size_t from, int64_t mana) const {
-    const int32_t hp = _mainHp[size_t{pattern} * kPaddedRow];
-    const double value = static_cast<double>(_mainPrefix[pattern].Value);
-    // A fallen enemy takes nothing more: pure hits add nothing.
-    if (hp < 1) return value < _aim;
-    const size_t m = static_cast<size_t>(std::min<int64_t>(mana, static_cast<int64_t>(_maxDamageWidth - 1)));
-    const int32_t damage = _maxDamage[from * _maxDamageWidth + m];
-    return value + (damage >= hp ? static_cast<double>(hp) + _killGain : static_cast<double>(damage)) < _aim;
+// Damage d after the pattern adds d while below hp, else hp and the kill: the whole reaches the
+// aim exactly when d reaches what is missing (or, past hp, hp itself), unless even the kill falls
+// short. Every figure is a whole number well inside a double's range.
+int32_t Search::AimNeed(float value, int32_t hp) const {
+    constexpr int32_t kNever = std::numeric_limits<int32_t>::max();
+    const double missing = _aim - static_cast<double>(value);
+    // A fallen enemy takes nothing more: pure hits add nothing. A pattern at the aim that was not
+    // kept (no first hand index) may still lead to one that is.
+    if (hp < 1) return missing <= 0 ? 0 : kNever;
+    if (static_cast<double>(hp) + _killGain < missing) return kNever;
+    return missing <= static_cast<double>(hp) ? static_cast<int32_t>(missing) : hp;
 }
 
 // The mana walk over a whole combination in sorted order, for the few beyond the tables.
