@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -49,6 +51,9 @@ struct AutoPlayScratch::Buffers {
         int64_t Net = 0;   // mana they give back in all
     };
     std::vector<ManaNeed> HighMana;
+    // Per pattern of a bounded listing, the least damage the cards after it must deal for it to
+    // lead to the aim.
+    std::vector<int32_t> AimNeed;
     std::vector<int32_t> Weights;
     std::vector<float> Scores;
     // The acting ally's attack for the damage values its last decisions tabled, kept while its
@@ -311,7 +316,8 @@ private:
     // At one power the attack depends on the damage value alone: cards of the same value (copies
     // above all) share the first one's instead of working it out again. A row depends on the
     // attack and the hit and repeat counts alone: a card that matches the first card of its value
-    // in those counts too (a copy above all) takes that card's row.
+    // in those counts too takes that card's row, and a copy found among the searched cards takes
+    // its nearest earlier copy's at once.
     void TableFixedHits() {
         std::array<float, AutoPlayPlanner::MaxHandBits> values;
         std::array<int32_t, AutoPlayPlanner::MaxHandBits> attacks;
@@ -322,6 +328,11 @@ private:
             Slot& slot = _slots[i];
             const CardSnapshot& c = *slot.Card;
             if (c.Effective <= 0) continue;  // never hits: its row is never read
+            if (((_laterCopies >> i) & 1u) != 0) {
+                const auto copy = static_cast<size_t>(__builtin_ctz(_copySpan[i]));
+                std::copy_n(_hits.data() + copy * _stride, _enemyCount, _hits.data() + i * _stride);
+                continue;
+            }
             size_t j = 0;
             while (j < known && values[j] != c.Effective) ++j;
             if (j == known) {
@@ -506,9 +517,21 @@ private:
     // primary target), so no pattern's resume point is looked at or kept.
     // Plain: EvaluateWhole for a hand whose hits on a lone enemy are tabled: the cards that do
     // nothing special take the lean step (StepPlain).
-    enum class Listing { Only, Evaluate, EvaluateWhole, Plain };
+    // Bounded: Plain for a hand of pure hits (see StartBounded), aimed at the best score there
+    // is, known before the listing: a pattern none of whose extensions can reach it is not
+    // extended, and the listing ends at the first pattern that does.
+    enum class Listing { Only, Evaluate, EvaluateWhole, Plain, Bounded };
     // ListPayable<Listing::Plain>, out of line: the usual listing stays as it was in the caller.
-    [[gnu::noinline]] void ListPlain(size_t bits) { ListPayable<Listing::Plain>(bits); }
+    [[gnu::noinline]] void ListPlain(size_t bits);
+    bool StartBounded(size_t bits);
+    // Whether no extension of the pattern (mana what it leaves) by card from and any cards above
+    // it can reach the aim.
+    [[gnu::always_inline]] inline bool ShortOfAim(uint32_t pattern, size_t from, int64_t mana) const {
+        return _maxDamage[from * _maxDamageWidth + static_cast<size_t>(mana)] < _aimNeed[pattern];
+    }
+    // The least damage cards played after a pattern (its value and what it leaves the enemy) must
+    // deal for the whole to reach the aim; more than any can deal when none can.
+    int32_t AimNeed(float value, int32_t hp) const;
     // The full step of a card that does something special in such a listing, out of line: the
     // lean one is the listing's usual step.
     [[gnu::noinline]] void BuildSpecialPattern(uint32_t low, uint32_t parent, size_t top) {
@@ -628,6 +651,19 @@ private:
         return false;
     }
     Best _best;
+    // The bounded listing's aim (the best score there is, exactly) and the float at or just above
+    // it, what the lone enemy's kill adds, and per card t (in rows of _maxDamageWidth, for mana
+    // 0 up to the row's last) the most damage the cards from t on can deal on that much mana.
+    // Only the rows of the listing's cards and the one past them are read, each written by
+    // StartBounded.
+    static constexpr size_t kBoundedFrom = 5;  // smaller hands list too few patterns to pay
+    static constexpr size_t kMaxBoundedMana = 31;
+    double _aim = 0;
+    float _aimFloat = 0;
+    double _killGain = 0;
+    size_t _maxDamageWidth = 0;
+    int32_t* _aimNeed = nullptr;
+    std::array<int32_t, (AutoPlayPlanner::MaxExhaustive + 1) * (kMaxBoundedMana + 1)> _maxDamage;
     // The most any combination of this decision can score (see Ceiling), worked out only once
     // the best found reaches what killing every enemy is worth (it is never below that), and
     // whether the best has reached it: nothing after can then score more, so the search ends.
@@ -707,16 +743,21 @@ int32_t ResolveAllyTarget(const BattleSnapshot& s, const CardSnapshot& c) {
     return best;
 }
 
-// Everything the search reads of a card but its hand index (floats compared exactly). A
+// Everything the search reads of a card but its hand index, compared bit for bit: two cards alike
+// bit for bit are searched alike (a float of another sign of zero only makes a copy go unseen). A
 // negative hand index reads as "no first card yet", so such a card is never taken for a copy.
-// The figures two different cards differ in most often come first.
+// The figures from the cost to the self-damage lie in one run of four-byte fields with no gap:
+// compared as one block, as few wide compares.
 bool SameButHandIndex(const CardSnapshot& a, const CardSnapshot& b) {
-    return a.Cost == b.Cost && a.Effective == b.Effective && a.HandIndex >= 0 && b.HandIndex >= 0 && a.Phase == b.Phase && a.TargetKind == b.TargetKind &&
-           a.HitCount == b.HitCount && a.Continuous == b.Continuous && a.ShieldGain == b.ShieldGain &&
-           a.ManaGain == b.ManaGain && a.PowerGain == b.PowerGain && a.TargetVulnerable == b.TargetVulnerable &&
-           a.HealAmount == b.HealAmount && a.DrawCount == b.DrawCount && a.DispelStacks == b.DispelStacks &&
-           a.SelfDamage == b.SelfDamage && a.PurgesDeck == b.PurgesDeck && a.PreferredTarget == b.PreferredTarget &&
-           a.TargetDotPercent == b.TargetDotPercent && a.WorksWhileHeld == b.WorksWhileHeld;
+    constexpr size_t from = offsetof(CardSnapshot, Cost);
+    constexpr size_t to = offsetof(CardSnapshot, SelfDamage) + sizeof(int32_t);
+    static_assert(to - from == 14 * sizeof(int32_t), "the block from the cost to the self-damage has a gap");
+    static_assert(sizeof(float) == sizeof(uint32_t));
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    return std::memcmp(reinterpret_cast<const char*>(&a) + from, reinterpret_cast<const char*>(&b) + from, to - from) == 0 &&
+           a.HandIndex >= 0 && b.HandIndex >= 0 && a.PurgesDeck == b.PurgesDeck &&
+           a.PreferredTarget == b.PreferredTarget && bits(a.TargetDotPercent) == bits(b.TargetDotPercent) &&
+           a.WorksWhileHeld == b.WorksWhileHeld;
 }
 
 int32_t FirstSetBit(uint32_t mask) { return mask == 0 ? -1 : __builtin_ctz(mask); }
@@ -813,13 +854,22 @@ void Search::ListPayable(size_t bits) {
             const uint32_t parent = payable[i];
             const int64_t mana = manaAfter[parent];
             if (cost > mana) continue;
+            // Aimed at the best score there is, a pattern that neither reaches it nor leads to a
+            // pattern that does is never read: not listed, not built.
+            if constexpr (L == Listing::Bounded) {
+                if (ShortOfAim(parent, t, mana)) continue;
+            }
             const uint32_t low = parent | bit;
             manaAfter[low] = mana + net;
             payable[listed++] = low;
             if constexpr (L != Listing::Only) {
                 // A pattern's evaluation reads its own primary-pass entry (and its parent's
                 // entries, built when the parent was listed): built just before it.
-                if constexpr (L == Listing::Plain) {
+                if constexpr (L == Listing::Bounded) {
+                    StepPlain(low, parent, t);
+                    if (_best.Value >= _aimFloat) _done = true;
+                    _aimNeed[low] = AimNeed(_mainPrefix[low].Value, _mainHp[size_t{low} * kPaddedRow]);
+                } else if constexpr (L == Listing::Plain) {
                     if (special) {
                         BuildSpecialPattern(low, parent, t);
                     } else {
@@ -883,6 +933,87 @@ inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
         st.Shield += c.ShieldGain;
     }
     Keep(st, low);
+}
+
+// A hand of pure hits: every card costs nothing or more, gives no mana, and does nothing but hit
+// the lone enemy (no upkeep, self-damage, heal, shield or anything special). A combination then
+// scores what its hits take off the enemy (their damage, at most what it has left) plus its kill
+// value when they take all of it; it is paid for exactly when its costs together fit the mana.
+// With every figure whole and small, each score is exact, so the best score there is follows
+// from the most damage the mana can buy (tabled per card, for the cards from it on): the
+// listing finds the same combinations in the same order, skipping only patterns that cannot lead
+// to that score, and the first that reaches it is the one the whole listing would keep.
+void Search::ListPlain(size_t bits) {
+    if (bits < kBoundedFrom || !StartBounded(bits)) {
+        ListPayable<Listing::Plain>(bits);
+        return;
+    }
+    ListPayable<Listing::Bounded>(bits);
+    if (_done && _best.Value >= _aimFloat) return;
+    // No combination the search would keep reached the aim: listed again whole.
+    _best = Best{};
+    _done = false;
+    ListPayable<Listing::Plain>(bits);
+}
+
+bool Search::StartBounded(size_t bits) {
+    constexpr double kExact = 16777216.0;  // 2^24: whole numbers up to it are exact in float
+    const int32_t hp = _startHp[0];
+    const float kill = _enemyFixed[0].KillValue;
+    const int64_t mana = _s.Player.Mana;
+    if (hp < 1 || mana < 0 || !(kill >= 0.0f) || static_cast<double>(hp) + static_cast<double>(kill) >= kExact ||
+        static_cast<float>(static_cast<int32_t>(kill)) != kill) {
+        return false;
+    }
+    int64_t costs = 0;
+    for (size_t t = 0; t < bits; ++t) {
+        const Slot& slot = _slots[t];
+        const CardSnapshot& c = *slot.Card;
+        if (slot.Special || slot.Sums || slot.Upkeep != 0.0f || c.ManaGain != 0 || c.Cost < 0) return false;
+        costs += c.Cost;
+    }
+    // A pattern leaves at most the mana there is: a row per mana up to it, read unclamped.
+    if (mana > static_cast<int64_t>(kMaxBoundedMana)) return false;
+    const auto width = static_cast<size_t>(mana) + 1;
+    _maxDamageWidth = width;
+    // Each card's damage is counted up to what the enemy has left: a sum then reaches what a
+    // pattern leaves exactly when the real one does, and is the real one when it does not, and
+    // sixteen of them stay far inside an int.
+    int32_t* row = _maxDamage.data() + bits * width;
+    std::fill_n(row, width, 0);
+    for (size_t t = bits; t-- > 0;) {
+        const CardSnapshot& c = *_slots[t].Card;
+        const int32_t* const next = row;
+        row -= width;
+        const int32_t damage = c.Effective > 0 ? std::min(_hits[t * kPaddedRow], hp) : 0;
+        const auto cost = std::min(static_cast<size_t>(c.Cost), width);
+        std::copy_n(next, cost, row);
+        for (size_t m = cost; m < width; ++m) row[m] = std::max(next[m], damage + next[m - cost]);
+    }
+    _killGain = static_cast<double>(kill);
+    const int32_t most = _maxDamage[width - 1];
+    _aim = most >= hp ? static_cast<double>(hp) + _killGain : static_cast<double>(most);
+    // Nothing scoring above nothing, nothing is kept: the whole listing finds no best either.
+    if (!(_aim > 0)) return false;
+    _aimFloat = static_cast<float>(_aim);  // exact: a whole number below 2^24
+    _aimNeed = Grown(_buffers.AimNeed, size_t{1} << bits);
+    _aimNeed[0] = AimNeed(0.0f, hp);
+    // The aim is the most any combination scores, attained: the ceiling itself.
+    _ceiling = _aim;
+    return true;
+}
+
+// Damage d after the pattern adds d while below hp, else hp and the kill: the whole reaches the
+// aim exactly when d reaches what is missing (or, past hp, hp itself), unless even the kill falls
+// short. Every figure is a whole number well inside a double's range.
+int32_t Search::AimNeed(float value, int32_t hp) const {
+    constexpr int32_t kNever = std::numeric_limits<int32_t>::max();
+    const double missing = _aim - static_cast<double>(value);
+    // A fallen enemy takes nothing more: pure hits add nothing. A pattern at the aim that was not
+    // kept (no first hand index) may still lead to one that is.
+    if (hp < 1) return missing <= 0 ? 0 : kNever;
+    if (static_cast<double>(hp) + _killGain < missing) return kNever;
+    return missing <= static_cast<double>(hp) ? static_cast<int32_t>(missing) : hp;
 }
 
 // The mana walk over a whole combination in sorted order, for the few beyond the tables.
@@ -1450,7 +1581,6 @@ CardPlan Search::Run() {
     // From four cards on, a card is stepped in enough patterns that its hit is worked out once,
     // even against one enemy. In a smaller hand each card is stepped in a few patterns at most
     // (card t tops 2^t of them), and tabling every enemy's row first costs more than it saves.
-    if (_enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom) TableFixedHits();
     // A copy has its card's phase and target kind, so the two sort into one run of the same
     // phase and side of the all-target split: the look back for a card's copy ends at that run.
     for (size_t j = 1; j < k; ++j) {
@@ -1462,6 +1592,8 @@ CardPlan Search::Run() {
             break;
         }
     }
+    // After the copies are known: a copy's row is its earlier copy's.
+    if (_enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom) TableFixedHits();
     if (_dotMask == 0) {
         _killAll = static_cast<float>(_killAllSum);
         if (static_cast<double>(_killAll) > _killAllSum) _killAll = std::nextafter(_killAll, -std::numeric_limits<float>::infinity());

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "battle/autoplay/AutoPlayPlanner.h"
@@ -514,6 +515,113 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
         }
         EXPECT_GT(played, c.MinPlayed);  // the snapshots exercise the search, not only the empty path
     }
+}
+
+// A hand of pure hits on a lone enemy: every card costs nothing or more, gives no mana and only
+// hits (a few damage values, so copies and equal scores come up often). Hand indexes may be
+// negative (no first card), and the lone enemy's figures vary.
+BattleSnapshot PureHitSnapshot(core::SplitMixRandomSource& r, size_t handSize, int32_t maxHp, int32_t mana,
+                               bool negativeIndexes) {
+    auto pick = [&](int lo, int hi) { return lo + static_cast<int>(r.NextBits() % static_cast<uint64_t>(hi - lo + 1)); };
+    BattleSnapshot s;
+    s.Player.Attacker.Atk = static_cast<float>(pick(5, 40));
+    s.Player.Attacker.Power = static_cast<float>(pick(-10, 20));
+    s.Player.Mana = mana;
+    s.Player.Hp = 40;
+    s.Player.MaxHp = 60;
+    s.Player.IncomingDamage = pick(0, 20);
+    EnemySnapshot x;
+    x.Hp = pick(1, maxHp);
+    x.Shield = pick(0, 3) == 0 ? pick(1, 6) : 0;
+    x.Threat = pick(0, 2) * 5;
+    x.Stats.IncreasedDamage = pick(0, 3) == 0 ? 25.0f : 0.0f;
+    x.Stats.ReducedDamage = pick(0, 4) == 0 ? 50.0f : 0.0f;
+    x.Stats.Slippery = pick(0, 15) == 0;
+    s.Enemies.push_back(x);
+    s.Allies.push_back(AllySnapshot{0, 40, 60, 0, 10});
+    static constexpr AutoPhase kPhases[] = {AutoPhase::Attack, AutoPhase::Threshold, AutoPhase::Defend, AutoPhase::Last};
+    static constexpr AutoTargetKind kKinds[] = {AutoTargetKind::Single, AutoTargetKind::All, AutoTargetKind::SelfOnly};
+    static constexpr float kValues[] = {0.0f, 40.0f, 70.0f, 100.0f, 150.0f};
+    for (size_t i = 0; i < handSize; ++i) {
+        const int32_t index = negativeIndexes && pick(0, 3) == 0 ? -1 - static_cast<int32_t>(i) : static_cast<int32_t>(i);
+        s.Hand.emplace_back(index, pick(0, 3), kPhases[pick(0, 3)], kKinds[pick(0, 2)], kValues[pick(0, 4)], pick(1, 2),
+                            1, 0, 0, 0, 0.0f, 0, 0, 0, 0, false, pick(0, 3) == 0 ? 0 : -1, 0.0f, false);
+    }
+    return s;
+}
+
+void ExpectAgrees(const BattleSnapshot& s, AutoPlayScratch& scratch, const std::string& where) {
+    PlainSearch literal(s);
+    const CardPlan plain = literal.Decide();
+    ASSERT_EQ(AutoPlayPlanner::Decide(s, nullptr), plain) << where;
+    ASSERT_EQ(AutoPlayPlanner::Decide(s, nullptr, scratch), plain) << "reused, " << where;
+    ASSERT_EQ(scratch.LastBestValue(), literal.BestValue()) << where;
+    ASSERT_EQ(scratch.LastBestCards(), literal.BestCards()) << where;
+}
+
+// Such a hand is searched aimed at the best score there is, worked out before the search: the
+// search must still keep the same combination (the first of the best, equal scores included),
+// whether the mana can buy the kill or not, with mana beyond what every card costs, and where the
+// best combinations have no first hand index (so none is kept at that score).
+TEST(PlannerSearch, PureHitHandsAgreeWithPlainSearch) {
+    struct Case {
+        const char* Name;
+        int32_t MaxHp;
+        int32_t MinMana, ManaSpread;
+        bool NegativeIndexes;
+    };
+    static constexpr Case kCases[] = {
+        {"kill in reach", 25, 1, 6, false},
+        {"enemy outlasts the mana", 400, 0, 9, false},
+        {"mana beyond every cost", 60, 40, 1, false},
+        {"cards without a first hand index", 40, 1, 6, true},
+    };
+    core::SplitMixRandomSource r(77031);
+    AutoPlayScratch scratch;
+    for (const Case& c : kCases) {
+        int killed = 0, short_ = 0;
+        for (int i = 0; i < 400; ++i) {
+            const size_t hand = 5 + static_cast<size_t>(r.NextBits() % 8);
+            const int32_t mana = c.MinMana + static_cast<int32_t>(r.NextBits() % static_cast<uint64_t>(c.ManaSpread));
+            const BattleSnapshot s = PureHitSnapshot(r, hand, c.MaxHp, mana, c.NegativeIndexes);
+            ExpectAgrees(s, scratch, std::string(c.Name) + ", snapshot " + std::to_string(i));
+            const float left = static_cast<float>(s.Enemies[0].RequiredDamage());
+            if (scratch.LastBestValue() >= left) ++killed;
+            if (scratch.LastBestValue() > 0 && scratch.LastBestValue() < left) ++short_;
+        }
+        // Both kinds of best come up: the kill, and the most damage the mana buys.
+        EXPECT_GT(killed, 20) << c.Name;
+        EXPECT_GT(short_, 20) << c.Name;
+    }
+}
+
+// A turn of decisions on one scratch: each plays the planned card, so the next hand has a card
+// fewer, less mana and a weaker enemy, and must not read anything the last decision left.
+TEST(PlannerSearch, PureHitTurnOnOneScratchAgreesAfterEveryPlay) {
+    core::SplitMixRandomSource r(90210);
+    AutoPlayScratch scratch;
+    int plays = 0;
+    for (int turn = 0; turn < 60; ++turn) {
+        BattleSnapshot s = PureHitSnapshot(r, 9 + static_cast<size_t>(r.NextBits() % 4), 120,
+                                           3 + static_cast<int32_t>(r.NextBits() % 5), false);
+        for (int step = 0;; ++step) {
+            ExpectAgrees(s, scratch, "turn " + std::to_string(turn) + " step " + std::to_string(step));
+            const CardPlan plan = AutoPlayPlanner::Decide(s, nullptr, scratch);
+            if (plan.IsEmpty()) break;
+            const auto played = std::find_if(s.Hand.begin(), s.Hand.end(),
+                                              [&](const CardSnapshot& c) { return c.HandIndex == plan.HandIndex; });
+            ASSERT_NE(played, s.Hand.end());
+            s.Player.Mana -= played->Cost;
+            EnemySnapshot& x = s.Enemies[0];
+            const int32_t damage = played->DealsDamage() ? 5 + static_cast<int32_t>(r.NextBits() % 20) : 0;
+            x.Shield = std::max(0, x.Shield - damage);
+            x.Hp -= std::max(0, damage - x.Shield);
+            s.Hand.erase(played);
+            ++plays;
+            if (x.Hp < 1) break;
+        }
+    }
+    EXPECT_GT(plays, 150);
 }
 
 // Each battle's driver makes its own scratch, and the next one made on the thread takes over the
