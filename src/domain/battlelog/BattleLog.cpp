@@ -216,6 +216,7 @@ void BattleLog::ResetForBattle() {
         _logTexts.fill({});
         _templateBySource.fill(-1);
         _keptText.Clear();
+        ForgetPlans();
         _keptTextsForgotten = false;
     }
     ++_battle;
@@ -266,6 +267,7 @@ inline BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCat
     line->Language = platform::localization::SystemLanguage::English;
     line->Args = {};
     line->FormatArgs = {};
+    line->PlanKey = kNoPlan;
     return line;
 }
 
@@ -344,6 +346,7 @@ std::string_view BattleLog::LookUpText(LogKey key) {
 inline void BattleLog::SetTemplate(Line& line, LogKey key) {
     line.Template = KnownText(key);
     line.Language = _textsLanguage;
+    line.PlanKey = static_cast<uint8_t>(key);
     line.SetKey(kLogKeys[static_cast<size_t>(key)]);
 }
 
@@ -394,9 +397,12 @@ void BattleLog::Literal(std::string_view text) {
     const auto at = reinterpret_cast<uintptr_t>(text.data());
     const auto begin = reinterpret_cast<uintptr_t>(keyText.data());
     if (!text.empty() && at >= begin && at + text.size() <= begin + keyText.size()) {
+        if (_planning) AddPlanStep(static_cast<size_t>(at - begin), text.size(), -1);
         _staged.push_back({text, nullptr, BattleLogStyle::None});
         return;
     }
+    // A run made of more than one piece of the template: a plan could not give it.
+    _planning = nullptr;
     Stage(text, nullptr, BattleLogStyle::None);
 }
 
@@ -556,6 +562,7 @@ core::FormatArg BattleLog::StoredFormatArg::Get() const {
 void BattleLog::BuildSegments(const BattleLogEntry& entry) {
     const Line& line = static_cast<const Line&>(entry);
     if (&line == _openEntry && _openArgsStale) StoreOpenArgs();
+    if (BuildFromPlan(line)) return;
     _staged.clear();
     if (line.Kind == BattleLogEntryKind::Divider) {
         // Only a formatted divider is left to build (a plain title is built when recorded).
@@ -566,14 +573,63 @@ void BattleLog::BuildSegments(const BattleLogEntry& entry) {
         Stage(_formatted, nullptr, BattleLogStyle::None);
     } else {
         _building = &line;
+        // A line of the log's own key outside Korean makes its key's plan as it is built (the
+        // plan is kept only if the whole build could be one).
+        TemplatePlan* plan = nullptr;
+        if (line.PlanKey != kNoPlan && line.Language != platform::localization::SystemLanguage::Korean && line.Template.data() &&
+            line.Template.size() <= std::numeric_limits<uint16_t>::max()) {
+            plan = &_plans[line.PlanKey];
+            plan->Source = nullptr;
+            plan->StepCount = 0;
+            _planning = plan;
+        }
         BattleLogTemplate::BuildText(line.Template, line.Args.size(), *this, _buffers, line.Language);
+        if (plan && _planning == plan) {
+            plan->Source = line.Template.data();
+            plan->Size = line.Template.size();
+            plan->ArgCount = line.Args.size();
+        }
+        _planning = nullptr;
         _building = nullptr;
     }
     line.SetSegments(Commit());
 }
 
+bool BattleLog::BuildFromPlan(const Line& line) {
+    if (line.PlanKey == kNoPlan) return false;
+    const TemplatePlan& plan = _plans[line.PlanKey];
+    if (plan.Source != line.Template.data() || !plan.Source || plan.Size != line.Template.size() ||
+        plan.ArgCount != line.Args.size() || line.Language == platform::localization::SystemLanguage::Korean)
+        return false;
+    if (plan.StepCount == 0) {
+        line.SetSegments({});
+        return true;
+    }
+    BattleLogSegmentView* out = _segments.Take(plan.StepCount);
+    for (size_t i = 0; i < plan.StepCount; ++i) {
+        const PlanStep& step = plan.Steps[i];
+        out[i] = step.Arg >= 0 ? line.Args[static_cast<size_t>(step.Arg)]
+                               : BattleLogSegmentView{line.Template.substr(step.Offset, step.Length), nullptr, BattleLogStyle::None};
+    }
+    line.SetSegments({out, plan.StepCount});
+    return true;
+}
+
+void BattleLog::AddPlanStep(size_t offset, size_t length, int32_t arg) {
+    if (_planning->StepCount == _planning->Steps.size()) {
+        _planning = nullptr;
+        return;
+    }
+    _planning->Steps[_planning->StepCount++] = {static_cast<uint16_t>(offset), static_cast<uint16_t>(length), static_cast<int16_t>(arg)};
+}
+
+void BattleLog::ForgetPlans() {
+    for (TemplatePlan& plan : _plans) plan.Source = nullptr;
+}
+
 std::string_view BattleLog::Argument(size_t index) {
     const BattleLogSegmentView& argument = _building->Args[index];
+    if (_planning) AddPlanStep(0, 0, static_cast<int32_t>(index));
     _staged.push_back(argument);
     return argument.Text;
 }
