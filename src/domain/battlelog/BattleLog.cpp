@@ -151,6 +151,17 @@ struct KeptLogTexts {
     std::array<bool, std::size(kLogKeys)> KeyKnown{};
     // By ordinal - 1; empty: not formatted yet.
     std::vector<std::string> Ordinals;
+    // Dividers formatted of whole numbers (a turn's), by their text, language and numbers: every
+    // battle's log titles its first turns alike. What a format gives depends on nothing else, so
+    // these outlive a change of table (a text that changed is another text).
+    struct FormattedTitle {
+        std::string Template;
+        platform::localization::SystemLanguage Language = platform::localization::SystemLanguage::English;
+        std::vector<int64_t> Numbers;
+        std::string Title;
+    };
+    std::array<FormattedTitle, 8> Titles;
+    size_t NextTitle = 0;
 
     // The kept texts, forgotten first if the language or the table changed; null once the
     // thread's are gone.
@@ -566,11 +577,7 @@ void BattleLog::BuildSegments(const BattleLogEntry& entry) {
     _staged.clear();
     if (line.Kind == BattleLogEntryKind::Divider) {
         // Only a formatted divider is left to build (a plain title is built when recorded).
-        _formatList.clear();
-        for (const auto& arg : line.FormatArgs) _formatList.push_back(arg.Get());
-        _formatScratch.assign(line.Template);
-        cb::text::ExtensionLocalization::FormatInto(_formatted, _formatScratch, _formatList, line.Language);
-        Stage(_formatted, nullptr, BattleLogStyle::None);
+        Stage(FormattedTitle(line), nullptr, BattleLogStyle::None);
     } else {
         _building = &line;
         // A line of the log's own key outside Korean makes its key's plan as it is built (the
@@ -593,6 +600,37 @@ void BattleLog::BuildSegments(const BattleLogEntry& entry) {
         _building = nullptr;
     }
     line.SetSegments(Commit());
+}
+
+std::string_view BattleLog::FormattedTitle(const Line& line) {
+    // Only whole numbers are looked for among the titles formatted before (a text argument could
+    // be anything, and rarely repeats).
+    const bool numbers = std::all_of(line.FormatArgs.begin(), line.FormatArgs.end(),
+                                     [](const StoredFormatArg& arg) { return arg.Held == StoredFormatArg::Form::Integer; });
+    KeptLogTexts* kept = numbers ? KeptLogTexts::Current() : nullptr;
+    const auto sameNumbers = [&line](const std::vector<int64_t>& known) {
+        return std::equal(known.begin(), known.end(), line.FormatArgs.begin(), line.FormatArgs.end(),
+                          [](int64_t number, const StoredFormatArg& arg) { return number == arg.Integer; });
+    };
+    if (kept) {
+        for (const auto& title : kept->Titles) {
+            if (title.Language == line.Language && sameNumbers(title.Numbers) && title.Template == line.Template) return title.Title;
+        }
+    }
+    _formatList.clear();
+    for (const auto& arg : line.FormatArgs) _formatList.push_back(arg.Get());
+    _formatScratch.assign(line.Template);
+    cb::text::ExtensionLocalization::FormatInto(_formatted, _formatScratch, _formatList, line.Language);
+    if (kept) {
+        auto& title = kept->Titles[kept->NextTitle];
+        kept->NextTitle = (kept->NextTitle + 1) % kept->Titles.size();
+        title.Template.assign(line.Template);
+        title.Language = line.Language;
+        title.Numbers.clear();
+        for (const auto& arg : line.FormatArgs) title.Numbers.push_back(arg.Integer);
+        title.Title.assign(_formatted);
+    }
+    return _formatted;
 }
 
 bool BattleLog::BuildFromPlan(const Line& line) {

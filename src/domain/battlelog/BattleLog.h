@@ -262,6 +262,9 @@ private:
     // A line's segments from its key's plan, if the plan is of the line's template and count of
     // arguments; false if not (the line is built from its template, and the plan made as it is).
     bool BuildFromPlan(const Line& line);
+    // A formatted divider's title (its arguments put into its template in its language), stored
+    // until the next build.
+    std::string_view FormattedTitle(const Line& line);
     // A template's segments in order, made once a key and template: a literal run (a piece of the
     // template, by offset) or an argument's place. Outside Korean (whose particles depend on the
     // arguments' texts) the template and the count of arguments alone decide them, so the lines
