@@ -157,6 +157,17 @@ struct KeptLogTexts {
     std::array<bool, std::size(kLogKeys)> KeyKnown{};
     // By ordinal - 1; empty: not formatted yet.
     std::vector<std::string> Ordinals;
+    // Dividers formatted of whole numbers (a turn's), by their text, language and numbers: every
+    // battle's log titles its first turns alike. What a format gives depends on nothing else, so
+    // these outlive a change of table (a text that changed is another text).
+    struct FormattedTitle {
+        std::string Template;
+        platform::localization::SystemLanguage Language = platform::localization::SystemLanguage::English;
+        std::vector<int64_t> Numbers;
+        std::string Title;
+    };
+    std::array<FormattedTitle, 8> Titles;
+    size_t NextTitle = 0;
 
     // The kept texts, forgotten first if the language or the table changed; null once the
     // thread's are gone.
@@ -240,6 +251,7 @@ void BattleLog::ResetForBattle() {
         _logTexts.fill({});
         _templateBySource.fill(-1);
         _keptText.Clear();
+        ForgetPlans();
         _keptTextsForgotten = false;
     }
     ++_battle;
@@ -290,6 +302,7 @@ inline BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCat
     line->Language = platform::localization::SystemLanguage::English;
     line->Args = {};
     line->FormatArgs = {};
+    line->PlanKey = kNoPlan;
     return line;
 }
 
@@ -368,6 +381,7 @@ std::string_view BattleLog::LookUpText(LogKey key) {
 inline void BattleLog::SetTemplate(Line& line, LogKey key) {
     line.Template = KnownText(key);
     line.Language = _textsLanguage;
+    line.PlanKey = static_cast<uint8_t>(key);
     line.SetKey(kLogKeys[static_cast<size_t>(key)]);
 }
 
@@ -418,9 +432,12 @@ void BattleLog::Literal(std::string_view text) {
     const auto at = reinterpret_cast<uintptr_t>(text.data());
     const auto begin = reinterpret_cast<uintptr_t>(keyText.data());
     if (!text.empty() && at >= begin && at + text.size() <= begin + keyText.size()) {
+        if (_planning) AddPlanStep(static_cast<size_t>(at - begin), text.size(), -1);
         _staged.push_back({text, nullptr, BattleLogStyle::None});
         return;
     }
+    // A run made of more than one piece of the template: a plan could not give it.
+    _planning = nullptr;
     Stage(text, nullptr, BattleLogStyle::None);
 }
 
@@ -580,24 +597,101 @@ core::FormatArg BattleLog::StoredFormatArg::Get() const {
 void BattleLog::BuildSegments(const BattleLogEntry& entry) {
     const Line& line = static_cast<const Line&>(entry);
     if (&line == _openEntry && _openArgsStale) StoreOpenArgs();
+    if (BuildFromPlan(line)) return;
     _staged.clear();
     if (line.Kind == BattleLogEntryKind::Divider) {
         // Only a formatted divider is left to build (a plain title is built when recorded).
-        _formatList.clear();
-        for (const auto& arg : line.FormatArgs) _formatList.push_back(arg.Get());
-        _formatScratch.assign(line.Template);
-        cb::text::ExtensionLocalization::FormatInto(_formatted, _formatScratch, _formatList, line.Language);
-        Stage(_formatted, nullptr, BattleLogStyle::None);
+        Stage(FormattedTitle(line), nullptr, BattleLogStyle::None);
     } else {
         _building = &line;
+        // A line of the log's own key outside Korean makes its key's plan as it is built (the
+        // plan is kept only if the whole build could be one).
+        TemplatePlan* plan = nullptr;
+        if (line.PlanKey != kNoPlan && line.Language != platform::localization::SystemLanguage::Korean && line.Template.data() &&
+            line.Template.size() <= std::numeric_limits<uint16_t>::max()) {
+            plan = &_plans[line.PlanKey];
+            plan->Source = nullptr;
+            plan->StepCount = 0;
+            _planning = plan;
+        }
         BattleLogTemplate::BuildText(line.Template, line.Args.size(), *this, _buffers, line.Language);
+        if (plan && _planning == plan) {
+            plan->Source = line.Template.data();
+            plan->Size = line.Template.size();
+            plan->ArgCount = line.Args.size();
+        }
+        _planning = nullptr;
         _building = nullptr;
     }
     line.SetSegments(Commit());
 }
 
+std::string_view BattleLog::FormattedTitle(const Line& line) {
+    // Only whole numbers are looked for among the titles formatted before (a text argument could
+    // be anything, and rarely repeats).
+    const bool numbers = std::all_of(line.FormatArgs.begin(), line.FormatArgs.end(),
+                                     [](const StoredFormatArg& arg) { return arg.Held == StoredFormatArg::Form::Integer; });
+    KeptLogTexts* kept = numbers ? KeptLogTexts::Current() : nullptr;
+    const auto sameNumbers = [&line](const std::vector<int64_t>& known) {
+        return std::equal(known.begin(), known.end(), line.FormatArgs.begin(), line.FormatArgs.end(),
+                          [](int64_t number, const StoredFormatArg& arg) { return number == arg.Integer; });
+    };
+    if (kept) {
+        for (const auto& title : kept->Titles) {
+            if (title.Language == line.Language && sameNumbers(title.Numbers) && title.Template == line.Template) return title.Title;
+        }
+    }
+    _formatList.clear();
+    for (const auto& arg : line.FormatArgs) _formatList.push_back(arg.Get());
+    _formatScratch.assign(line.Template);
+    cb::text::ExtensionLocalization::FormatInto(_formatted, _formatScratch, _formatList, line.Language);
+    if (kept) {
+        auto& title = kept->Titles[kept->NextTitle];
+        kept->NextTitle = (kept->NextTitle + 1) % kept->Titles.size();
+        title.Template.assign(line.Template);
+        title.Language = line.Language;
+        title.Numbers.clear();
+        for (const auto& arg : line.FormatArgs) title.Numbers.push_back(arg.Integer);
+        title.Title.assign(_formatted);
+    }
+    return _formatted;
+}
+
+bool BattleLog::BuildFromPlan(const Line& line) {
+    if (line.PlanKey == kNoPlan) return false;
+    const TemplatePlan& plan = _plans[line.PlanKey];
+    if (plan.Source != line.Template.data() || !plan.Source || plan.Size != line.Template.size() ||
+        plan.ArgCount != line.Args.size() || line.Language == platform::localization::SystemLanguage::Korean)
+        return false;
+    if (plan.StepCount == 0) {
+        line.SetSegments({});
+        return true;
+    }
+    BattleLogSegmentView* out = _segments.Take(plan.StepCount);
+    for (size_t i = 0; i < plan.StepCount; ++i) {
+        const PlanStep& step = plan.Steps[i];
+        out[i] = step.Arg >= 0 ? line.Args[static_cast<size_t>(step.Arg)]
+                               : BattleLogSegmentView{line.Template.substr(step.Offset, step.Length), nullptr, BattleLogStyle::None};
+    }
+    line.SetSegments({out, plan.StepCount});
+    return true;
+}
+
+void BattleLog::AddPlanStep(size_t offset, size_t length, int32_t arg) {
+    if (_planning->StepCount == _planning->Steps.size()) {
+        _planning = nullptr;
+        return;
+    }
+    _planning->Steps[_planning->StepCount++] = {static_cast<uint16_t>(offset), static_cast<uint16_t>(length), static_cast<int16_t>(arg)};
+}
+
+void BattleLog::ForgetPlans() {
+    for (TemplatePlan& plan : _plans) plan.Source = nullptr;
+}
+
 std::string_view BattleLog::Argument(size_t index) {
     const BattleLogSegmentView& argument = _building->Args[index];
+    if (_planning) AddPlanStep(0, 0, static_cast<int32_t>(index));
     _staged.push_back(argument);
     return argument.Text;
 }

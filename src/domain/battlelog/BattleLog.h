@@ -123,6 +123,7 @@ private:
     // Most lines have up to three (a card's use on one target); a line's slots are made as the
     // log first grows, so each one kept in the line costs every line.
     static constexpr size_t kInlineArgs = 3;
+    static constexpr uint8_t kNoPlan = 0xFF;
     // A slot of the formatted dividers' arguments. Integers and texts, the usual arguments, are
     // kept in plain fields: a format argument's copy goes through its alternatives, a plain
     // field's is a store (or a text's copy into storage it already has). The other kinds are
@@ -154,6 +155,8 @@ private:
         std::span<const BattleLogSegmentView> Args;
         std::array<BattleLogSegmentView, kInlineArgs> InlineArgs;
         std::span<const StoredFormatArg> FormatArgs;
+        // The log's own key the template is the text of (kNoPlan: none), whose plan builds it.
+        uint8_t PlanKey = kNoPlan;
     };
     struct DamageTally {
         platform::engine::Ref<Creature> Target;
@@ -256,6 +259,36 @@ private:
 
     // Builds a pending line's segments (BattleLogEntry::SegmentBuilder) into the storage.
     void BuildSegments(const BattleLogEntry& entry) override;
+    // A line's segments from its key's plan, if the plan is of the line's template and count of
+    // arguments; false if not (the line is built from its template, and the plan made as it is).
+    bool BuildFromPlan(const Line& line);
+    // A formatted divider's title (its arguments put into its template in its language), stored
+    // until the next build.
+    std::string_view FormattedTitle(const Line& line);
+    // A template's segments in order, made once a key and template: a literal run (a piece of the
+    // template, by offset) or an argument's place. Outside Korean (whose particles depend on the
+    // arguments' texts) the template and the count of arguments alone decide them, so the lines
+    // of a key lay out alike and a line's build need not parse its template again. Made only
+    // when every literal run is one piece of the template (no "{{" or "}}" joined into a run).
+    struct PlanStep {
+        uint16_t Offset;
+        uint16_t Length;
+        // The argument placed, or -1: the literal run.
+        int16_t Arg;
+    };
+    static constexpr size_t kMaxPlanSteps = 2 * kMaxArgs + 1;
+    struct TemplatePlan {
+        // The stored template it was made from (none: no plan); its steps are left unset until
+        // it is made.
+        const char* Source = nullptr;
+        size_t Size = 0;
+        size_t ArgCount = 0;
+        size_t StepCount = 0;
+        std::array<PlanStep, kMaxPlanSteps> Steps;
+    };
+    // A step of the plan being made; one past the most a plan holds leaves it unmade.
+    void AddPlanStep(size_t offset, size_t length, int32_t arg);
+    void ForgetPlans();
     // The built segments of the line being built (BattleLogTemplate::Sink).
     void Literal(std::string_view text) override;
     std::string_view Argument(size_t index) override;
@@ -282,6 +315,12 @@ private:
     size_t _argCount = 0;
     // The line being built.
     const Line* _building = nullptr;
+    // The plan being made of the line being built (null: none), and whether it still can be.
+    TemplatePlan* _planning = nullptr;
+    // By LogKey: the plans of the log's own keys' texts, of the templates stored in _keptText
+    // (forgotten when it is cleared, so that a plan never stands for another text at the same
+    // address). Left unset but for their sources: a log made per battle sets up a few words.
+    std::array<TemplatePlan, static_cast<size_t>(LogKey::Count)> _plans;
     BattleLogTemplate::Buffers _buffers;
     std::string _name;
     std::string _formatScratch;

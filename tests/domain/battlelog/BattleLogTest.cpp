@@ -914,6 +914,42 @@ TEST_F(BattleLogTest, EachBattleOfAKeptLogReadsItsLinesWholeAsNewKeysAreLookedUp
     }
 }
 
+// Every line of a key reads as its template gives it, the first of the key and those after, in
+// one battle, in the next battle of the same log and in a new log's: literal braces, placeholders
+// out of range or cut short, arguments placed out of order or twice.
+TEST_F(BattleLogTest, EveryLineOfAKeyReadsAsItsTemplateGivesItBattleAfterBattle) {
+    struct Case {
+        const char* Template;
+        std::vector<std::string> Expected;
+    } cases[] = {
+        {"\"{0}: +{1} shield\"", {"Player: +1 shield", "Slime: +20 shield", "Player: +300 shield"}},
+        {"\"{1}{0}{1}\"", {"1Player1", "20Slime20", "300Player300"}},
+        {"\"{{{0}}} got {1}}}\"", {"{Player} got 1}", "{Slime} got 20}", "{Player} got 300}"}},
+        {"\"{0} {2} and {x} {1\"", {"Player {2} and {x} ", "Slime {2} and {x} ", "Player {2} and {x} "}},
+        {"\"shield\"", {"shield", "shield", "shield"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Template);
+        std::string table = LanguageTable();
+        const std::string from = "\"{0} gained {1} shield.\"";
+        ASSERT_NE(table.find(from), std::string::npos);
+        table.replace(table.find(from), from.size(), c.Template);
+        objects.reset();
+        text::LocalizationManager::ResetStatics();
+        system.ReleaseTable("LocalizationTable", "en-US");
+        Load(table, Language::English);
+        objects = std::make_unique<Objects>();
+        for (const bool newLog : {true, false, true}) {
+            if (newLog) log = std::make_unique<BattleLog>();
+            log->ResetForBattle();
+            log->RecordShieldGained(*o().hero, 1);
+            log->RecordShieldGained(*o().slime, 20);
+            log->RecordShieldGained(*o().hero, 300);
+            EXPECT_EQ(Lines(), c.Expected) << (newLog ? "new log" : "kept log");
+        }
+    }
+}
+
 // A log made per battle takes the storage of its lists from the log that ended before it on the
 // thread: nothing that log held (its open card line and tallies, the names it showed, its
 // staged segments) reaches the next one, even when it ended with a line still open.
