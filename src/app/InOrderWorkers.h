@@ -255,15 +255,37 @@ inline int32_t ThreadsArgument(const std::vector<std::string>& args, size_t& i) 
 // `aheadPerThread` (at least 1) items per worker may be played ahead of the one being taken: it
 // bounds what waits in memory, and it is the room the other workers have to go on while one
 // worker, or the taker, is not scheduled, so it should hold some milliseconds of play.
+// `prepare`, when given, makes what the players play over: it runs on the calling thread while
+// the workers are started (from a thread of their own, so that it begins at once), and each
+// worker makes its player only once it is done. When it gives false (or throws, which is passed
+// on), no player is made and no item played or taken, and false is returned.
 template <class Outcome>
 bool PlayInOrderReusing(int32_t count, int32_t threads, int32_t aheadPerThread,
                         const std::function<std::function<void(int32_t, Outcome&)>(std::string&)>& makePlayer,
-                        const std::function<Outcome(std::string)>& failed, const std::function<bool(int32_t, Outcome&)>& take) {
+                        const std::function<Outcome(std::string)>& failed, const std::function<bool(int32_t, Outcome&)>& take,
+                        const std::function<bool()>& prepare = {}) {
     InOrderQueue<Outcome> queue(count, threads * std::max(aheadPerThread, 1));
+    // Whether the items are to be played, once prepare has said.
+    std::mutex readyMutex;
+    std::condition_variable readyChanged;
+    std::optional<bool> ready;
+    if (!prepare) ready = true;
+    const auto setReady = [&](bool value) {
+        {
+            const std::scoped_lock lock(readyMutex);
+            ready = value;
+        }
+        readyChanged.notify_all();
+    };
     std::vector<std::thread> workers;
     workers.reserve(static_cast<size_t>(threads));
-    for (int32_t t = 0; t < threads; ++t) {
-        workers.emplace_back([&] {
+    const auto work = [&] {
+        {
+            std::unique_lock lock(readyMutex);
+            readyChanged.wait(lock, [&] { return ready.has_value(); });
+            if (!*ready) return;
+        }
+        {
             std::string setupError;
             std::function<void(int32_t, Outcome&)> play;
             try {
@@ -284,13 +306,32 @@ bool PlayInOrderReusing(int32_t count, int32_t threads, int32_t aheadPerThread,
                 }
                 queue.Finish(*index, outcome);
             }
-        });
-    }
+        }
+    };
+    const auto launch = [&] {
+        for (int32_t t = 0; t < threads; ++t) workers.emplace_back(work);
+    };
     bool ok = true;
-    std::vector<Outcome> ready;
+    if (prepare) {
+        std::thread launcher(launch);
+        try {
+            ok = prepare();
+        } catch (...) {
+            setReady(false);
+            queue.Stop();
+            launcher.join();
+            for (auto& worker : workers) worker.join();
+            throw;
+        }
+        setReady(ok);
+        launcher.join();
+    } else {
+        launch();
+    }
+    std::vector<Outcome> finished;
     for (int32_t i = 0; i < count && ok;) {
-        const size_t taken = queue.TakeFrom(i, ready);
-        for (size_t k = 0; k < taken && ok; ++k, ++i) ok = take(i, ready[k]);
+        const size_t taken = queue.TakeFrom(i, finished);
+        for (size_t k = 0; k < taken && ok; ++k, ++i) ok = take(i, finished[k]);
     }
     queue.Stop();
     for (auto& worker : workers) worker.join();
