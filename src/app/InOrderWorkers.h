@@ -193,6 +193,8 @@ public:
     // exchange, for the workers to fill again; the places after them are left as they are, so no
     // outcome is ever dropped with its buffers.
     size_t TakeFrom(int32_t from, std::vector<Outcome>& out) {
+        // Freed once the lock is let go (declared first, so it goes last).
+        std::vector<Outcome> spent;
         std::unique_lock lock(mutex_);
         if (!done_[SlotOf(from)]) {
             takerWaiting_ = true;
@@ -206,6 +208,10 @@ public:
             if (n == out.size()) out.emplace_back();
             std::swap(out[n], slots_[slot]);
             done_[slot] = false;
+            // No later item comes to this slot: what it was given back is freed now, while the
+            // workers still play, not all at once with the queue after the last item (a
+            // millisecond on the taker's thread with every worker done).
+            if (static_cast<size_t>(index) + slots_.size() >= static_cast<size_t>(count_)) spent.push_back(std::move(slots_[slot]));
         }
         taken_ = index;
         if (idleWorkers_ > 0) forWorkers_.notify_all();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -210,6 +211,45 @@ TEST(InOrderWorkers, AReusedOutcomeIsOneAlreadyTakenAndFewAreNew) {
         // the taker's list the first time it is filled.
         EXPECT_LE(fresh.load(), threads + 2 * threads * ahead);
     }
+}
+
+// Outcomes are freed as the last round of the ring is taken, while items are still played, not
+// all at once after the last one: when the last item is taken, few outcomes are still alive
+// (the slots of the final round hold none), and none is left once the call ends.
+TEST(InOrderWorkers, TheRingsOutcomesAreFreedBeforeTheLastItemIsTaken) {
+    struct Buffer {
+        std::atomic<int32_t>& live;
+        explicit Buffer(std::atomic<int32_t>& count) : live(count) { live.fetch_add(1); }
+        ~Buffer() { live.fetch_sub(1); }
+    };
+    struct Tracked {
+        int32_t index = -1;
+        std::shared_ptr<Buffer> buffer;
+    };
+    constexpr int32_t kThreads = 2, kAhead = 32, kCount = 300;
+    std::atomic<int32_t> live{0};
+    int32_t liveAtLast = -1;
+    const bool ok = PlayInOrderReusing<Tracked>(
+        kCount, kThreads, kAhead,
+        [&](std::string&) {
+            return std::function<void(int32_t, Tracked&)>([&](int32_t index, Tracked& outcome) {
+                // Slow items, so the taker takes them one or two at a time and its list stays short.
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                if (!outcome.buffer) outcome.buffer = std::make_shared<Buffer>(live);
+                outcome.index = index;
+            });
+        },
+        [](std::string) { return Tracked{}; },
+        [&](int32_t i, Tracked& outcome) {
+            EXPECT_EQ(outcome.index, i);
+            if (i == kCount - 1) liveAtLast = live.load();
+            return true;
+        });
+    EXPECT_TRUE(ok);
+    // Kept to the end, the ring's 64 slots alone would hold 63 of them.
+    EXPECT_GE(liveAtLast, 1);
+    EXPECT_LE(liveAtLast, kThreads * kAhead / 2);
+    EXPECT_EQ(live.load(), 0);
 }
 
 // Texts added in one go hash as the same texts added one by one, after whatever the buffer held,
