@@ -348,7 +348,8 @@ bool PlayInOrderReusing(int32_t count, int32_t threads, int32_t aheadPerThread,
 template <class Outcome>
 bool PlayInOrder(int32_t count, int32_t threads, int32_t aheadPerThread,
                  const std::function<std::function<Outcome(int32_t)>(std::string&)>& makePlayer,
-                 const std::function<Outcome(std::string)>& failed, const std::function<bool(int32_t, Outcome)>& take) {
+                 const std::function<Outcome(std::string)>& failed, const std::function<bool(int32_t, Outcome)>& take,
+                 const std::function<bool()>& prepare = {}) {
     return PlayInOrderReusing<Outcome>(
         count, threads, aheadPerThread,
         [&](std::string& error) -> std::function<void(int32_t, Outcome&)> {
@@ -356,7 +357,7 @@ bool PlayInOrder(int32_t count, int32_t threads, int32_t aheadPerThread,
             if (!play) return {};
             return [play = std::move(play)](int32_t index, Outcome& outcome) { outcome = play(index); };
         },
-        failed, [&](int32_t index, Outcome& outcome) { return take(index, std::move(outcome)); });
+        failed, [&](int32_t index, Outcome& outcome) { return take(index, std::move(outcome)); }, prepare);
 }
 
 }  // namespace cb::app
