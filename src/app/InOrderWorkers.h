@@ -193,6 +193,8 @@ public:
     // exchange, for the workers to fill again; the places after them are left as they are, so no
     // outcome is ever dropped with its buffers.
     size_t TakeFrom(int32_t from, std::vector<Outcome>& out) {
+        // Freed once the lock is let go (declared first, so it goes last).
+        std::vector<Outcome> spent;
         std::unique_lock lock(mutex_);
         if (!done_[SlotOf(from)]) {
             takerWaiting_ = true;
@@ -206,6 +208,10 @@ public:
             if (n == out.size()) out.emplace_back();
             std::swap(out[n], slots_[slot]);
             done_[slot] = false;
+            // No later item comes to this slot: what it was given back is freed now, while the
+            // workers still play, not all at once with the queue after the last item (a
+            // millisecond on the taker's thread with every worker done).
+            if (static_cast<size_t>(index) + slots_.size() >= static_cast<size_t>(count_)) spent.push_back(std::move(slots_[slot]));
         }
         taken_ = index;
         if (idleWorkers_ > 0) forWorkers_.notify_all();
@@ -255,15 +261,37 @@ inline int32_t ThreadsArgument(const std::vector<std::string>& args, size_t& i) 
 // `aheadPerThread` (at least 1) items per worker may be played ahead of the one being taken: it
 // bounds what waits in memory, and it is the room the other workers have to go on while one
 // worker, or the taker, is not scheduled, so it should hold some milliseconds of play.
+// `prepare`, when given, makes what the players play over: it runs on the calling thread while
+// the workers are started (from a thread of their own, so that it begins at once), and each
+// worker makes its player only once it is done. When it gives false (or throws, which is passed
+// on), no player is made and no item played or taken, and false is returned.
 template <class Outcome>
 bool PlayInOrderReusing(int32_t count, int32_t threads, int32_t aheadPerThread,
                         const std::function<std::function<void(int32_t, Outcome&)>(std::string&)>& makePlayer,
-                        const std::function<Outcome(std::string)>& failed, const std::function<bool(int32_t, Outcome&)>& take) {
+                        const std::function<Outcome(std::string)>& failed, const std::function<bool(int32_t, Outcome&)>& take,
+                        const std::function<bool()>& prepare = {}) {
     InOrderQueue<Outcome> queue(count, threads * std::max(aheadPerThread, 1));
+    // Whether the items are to be played, once prepare has said.
+    std::mutex readyMutex;
+    std::condition_variable readyChanged;
+    std::optional<bool> ready;
+    if (!prepare) ready = true;
+    const auto setReady = [&](bool value) {
+        {
+            const std::scoped_lock lock(readyMutex);
+            ready = value;
+        }
+        readyChanged.notify_all();
+    };
     std::vector<std::thread> workers;
     workers.reserve(static_cast<size_t>(threads));
-    for (int32_t t = 0; t < threads; ++t) {
-        workers.emplace_back([&] {
+    const auto work = [&] {
+        {
+            std::unique_lock lock(readyMutex);
+            readyChanged.wait(lock, [&] { return ready.has_value(); });
+            if (!*ready) return;
+        }
+        {
             std::string setupError;
             std::function<void(int32_t, Outcome&)> play;
             try {
@@ -284,13 +312,32 @@ bool PlayInOrderReusing(int32_t count, int32_t threads, int32_t aheadPerThread,
                 }
                 queue.Finish(*index, outcome);
             }
-        });
-    }
+        }
+    };
+    const auto launch = [&] {
+        for (int32_t t = 0; t < threads; ++t) workers.emplace_back(work);
+    };
     bool ok = true;
-    std::vector<Outcome> ready;
+    if (prepare) {
+        std::thread launcher(launch);
+        try {
+            ok = prepare();
+        } catch (...) {
+            setReady(false);
+            queue.Stop();
+            launcher.join();
+            for (auto& worker : workers) worker.join();
+            throw;
+        }
+        setReady(ok);
+        launcher.join();
+    } else {
+        launch();
+    }
+    std::vector<Outcome> finished;
     for (int32_t i = 0; i < count && ok;) {
-        const size_t taken = queue.TakeFrom(i, ready);
-        for (size_t k = 0; k < taken && ok; ++k, ++i) ok = take(i, ready[k]);
+        const size_t taken = queue.TakeFrom(i, finished);
+        for (size_t k = 0; k < taken && ok; ++k, ++i) ok = take(i, finished[k]);
     }
     queue.Stop();
     for (auto& worker : workers) worker.join();
@@ -301,7 +348,8 @@ bool PlayInOrderReusing(int32_t count, int32_t threads, int32_t aheadPerThread,
 template <class Outcome>
 bool PlayInOrder(int32_t count, int32_t threads, int32_t aheadPerThread,
                  const std::function<std::function<Outcome(int32_t)>(std::string&)>& makePlayer,
-                 const std::function<Outcome(std::string)>& failed, const std::function<bool(int32_t, Outcome)>& take) {
+                 const std::function<Outcome(std::string)>& failed, const std::function<bool(int32_t, Outcome)>& take,
+                 const std::function<bool()>& prepare = {}) {
     return PlayInOrderReusing<Outcome>(
         count, threads, aheadPerThread,
         [&](std::string& error) -> std::function<void(int32_t, Outcome&)> {
@@ -309,7 +357,7 @@ bool PlayInOrder(int32_t count, int32_t threads, int32_t aheadPerThread,
             if (!play) return {};
             return [play = std::move(play)](int32_t index, Outcome& outcome) { outcome = play(index); };
         },
-        failed, [&](int32_t index, Outcome& outcome) { return take(index, std::move(outcome)); });
+        failed, [&](int32_t index, Outcome& outcome) { return take(index, std::move(outcome)); }, prepare);
 }
 
 }  // namespace cb::app

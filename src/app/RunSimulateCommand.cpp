@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -75,9 +76,38 @@ RunParams ParamsOf(const RunsRequest& request, int32_t index) {
     return params;
 }
 
+// What the runs are played over: the tables (and the log's language) and the run's inputs, with
+// the run behaviours registered.
+struct RunSetUp {
+    std::unique_ptr<ShippedTables> Loaded;
+    std::unique_ptr<LogLanguage> Language;
+    catalog::SpecLookup* Lookup = nullptr;
+    std::optional<RunInputs> Inputs;
+};
+
+// Makes the set-up; false, with the reason on err and the exit code in code, when some part of
+// it does not load.
+bool SetUpRuns(const CommandLine& line, const RunsRequest& request, std::ostream& err, RunSetUp& setUp, int& code) {
+    code = kExitFailure;
+    int openCode = 0;
+    setUp.Loaded = ShippedTables::Open(line.Options, err, openCode, request.Threads > 1);
+    if (!setUp.Loaded) {
+        code = openCode;
+        return false;
+    }
+    if (request.Log && !(setUp.Language = LogLanguage::Bind(*setUp.Loaded, line.Options.Language, err))) return false;
+    setUp.Lookup = setUp.Loaded->Service().Lookup();
+    setUp.Inputs = LoadRunInputs(*setUp.Lookup, line.Options.Package, err);
+    if (!setUp.Inputs) return false;
+    RegisterRunBehaviors();
+    return true;
+}
+
 // Plays the request's runs on its threads, each with its own catalog, chapters and clock; the
-// summary takes them in run order.
-bool PlayOnThreads(const RunsRequest& request, const catalog::SpecLookup& shared, tables::SpecDataManager* spec, const RunInputs& inputs,
+// summary takes them in run order. The workers are started while the set-up is made (most of it
+// is the table database's key, derived on two threads), and each makes its world once it is
+// done; `setUpMade` says whether it was.
+bool PlayOnThreads(const CommandLine& line, const RunsRequest& request, RunSetUp& setUp, int& code, bool& setUpMade, std::ostream& err,
                    RunSummary& summary) {
     struct Worker {
         Worker(const catalog::SpecLookup& shared, tables::SpecDataManager* spec, const RunInputs& inputs)
@@ -85,10 +115,11 @@ bool PlayOnThreads(const RunsRequest& request, const catalog::SpecLookup& shared
         ThreadCatalog Catalog;
         RunWorld World;
     };
+    setUpMade = false;
     return PlayInOrder<RunOutcome>(
         request.Runs, request.Threads, kRunsAheadPerThread,
         [&](std::string& error) -> std::function<RunOutcome(int32_t)> {
-            auto worker = std::make_shared<Worker>(shared, spec, inputs);
+            auto worker = std::make_shared<Worker>(*setUp.Lookup, setUp.Loaded->Service().Spec(), *setUp.Inputs);
             if (!worker->World.PrimeChapterGraphs()) {
                 error = kMapsDoNotLoad;
                 return {};
@@ -102,7 +133,8 @@ bool PlayOnThreads(const RunsRequest& request, const catalog::SpecLookup& shared
             outcome.Error = std::move(error);
             return outcome;
         },
-        [&](int32_t index, RunOutcome outcome) { return summary.Take(index, SimulatedRunSeed(request.Seed, index), outcome); });
+        [&](int32_t index, RunOutcome outcome) { return summary.Take(index, SimulatedRunSeed(request.Seed, index), outcome); },
+        [&] { return setUpMade = SetUpRuns(line, request, err, setUp, code); });
 }
 
 }  // namespace
@@ -122,17 +154,11 @@ int32_t SimulatedRunSeed(int32_t seed, int32_t index) {
 int RunSimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const RunsRequest request = ReadRunsRequest(line.Args);
     int code = 0;
-    const auto loaded = ShippedTables::Open(line.Options, err, code, request.Threads > 1);
-    if (!loaded) return code;
-    std::unique_ptr<LogLanguage> language;
-    if (request.Log && !(language = LogLanguage::Bind(*loaded, line.Options.Language, err))) return kExitFailure;
-    catalog::SpecLookup& lookup = *loaded->Service().Lookup();
-    const auto inputs = LoadRunInputs(lookup, line.Options.Package, err);
-    if (!inputs) return kExitFailure;
-    RegisterRunBehaviors();
-    RunSummary summary(request.Runs, out, err);
+    RunSetUp setUp;
     if (request.Threads == 1) {
-        RunWorld world(lookup, *inputs);
+        if (!SetUpRuns(line, request, err, setUp, code)) return code;
+        RunSummary summary(request.Runs, out, err);
+        RunWorld world(*setUp.Lookup, *setUp.Inputs);
         if (!world.PrimeChapterGraphs()) {
             err << "cardbattle: " << kMapsDoNotLoad << "\n";
             return kExitFailure;
@@ -141,9 +167,14 @@ int RunSimulateCommand(const CommandLine& line, std::ostream& out, std::ostream&
             const RunParams params = ParamsOf(request, i);
             if (!summary.Take(i, params.Seed, world.PlayHeadless(params))) return kExitFailure;
         }
-    } else if (!PlayOnThreads(request, lookup, loaded->Service().Spec(), *inputs, summary)) {
-        return kExitFailure;
+        summary.Print();
+        return 0;
     }
+    RunSummary summary(request.Runs, out, err);
+    bool setUpMade = false;
+    const bool ok = PlayOnThreads(line, request, setUp, code, setUpMade, err, summary);
+    if (!setUpMade) return code;
+    if (!ok) return kExitFailure;
     summary.Print();
     return 0;
 }

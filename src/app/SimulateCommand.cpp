@@ -480,6 +480,68 @@ private:
     const char freshFill_ = lines_.fill();
 };
 
+// What the battles are played over: the tables (and the log's language), the campaign, the
+// sample battles and the profile, with the battle behaviours registered.
+struct SimulateSetUp {
+    std::unique_ptr<ShippedTables> Loaded;
+    std::unique_ptr<LogLanguage> Language;
+    catalog::SpecLookup* Lookup = nullptr;
+    const domain::Campaign* Campaign = nullptr;
+    std::vector<SampleBattle> Samples;
+    SampleProfile Profile;
+};
+
+// Makes the set-up; false, with the reason on err and the exit code in code, when some part of
+// it does not load.
+bool SetUpSimulation(const CommandLine& line, const SimulateRequest& request, std::ostream& err, SimulateSetUp& setUp, int& code) {
+    code = kExitFailure;
+    int openCode = 0;
+    setUp.Loaded = ShippedTables::Open(line.Options, err, openCode, request.Threads > 1);
+    if (!setUp.Loaded) {
+        code = openCode;
+        return false;
+    }
+    if (request.Log && !(setUp.Language = LogLanguage::Bind(*setUp.Loaded, line.Options.Language, err))) return false;
+    catalog::SpecLookup& lookup = *setUp.Loaded->Service().Lookup();
+    setUp.Lookup = &lookup;
+    const auto& campaigns = lookup.AllCampaigns();
+    if (!campaigns || campaigns->empty()) {
+        err << "cardbattle: the shipped tables hold no campaign\n";
+        return false;
+    }
+    const domain::Campaign& campaign = *campaigns->front();
+    setUp.Campaign = &campaign;
+    const auto poolPath = line.Options.Package / "config" / "EncounterPoolConfig.json";
+    std::string text;
+    if (!ReadFileArgument("the encounter pools", poolPath, text, err)) return false;
+    auto pools = domain::EncounterPoolConfig::FromJson(text);
+    if (!pools.Ok()) {
+        err << "cardbattle: the encounter pools " << poolPath.string() << " are refused: " << pools.Error << "\n";
+        return false;
+    }
+    // The authored chapters' battle rooms, then every group of the campaign's chapters, in
+    // authored order.
+    std::vector<SampleBattle>& samples = setUp.Samples;
+    std::string mapError;
+    if (!AuthoredRoomSamples(line.Options.Package, campaign, samples, mapError)) {
+        err << "cardbattle: the chapter map " << mapError << "\n";
+        return false;
+    }
+    for (const auto& pool : pools.Value.Pools()) {
+        bool ours = false;
+        for (const auto& chapter : campaign.ChapterCodes()) ours = ours || chapter == pool.Chapter;
+        if (!ours) continue;
+        for (const auto& group : pool.Groups) samples.push_back({group.Wave, pool.Type, pool.Chapter, {}});
+    }
+    if (samples.empty()) {
+        err << "cardbattle: no encounter pool serves the campaign " << campaign.CodeName() << "\n";
+        return false;
+    }
+    if (!LoadSampleProfile(line.Options.Package, setUp.Profile, err)) return false;
+    RegisterBattleBehaviors();
+    return true;
+}
+
 }  // namespace
 
 int32_t SimulatedBattleSeed(int32_t seed, int32_t index) {
@@ -494,48 +556,9 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
     if (IsRunSimulation(line.Args)) return RunSimulateCommand(line, out, err);
     const SimulateRequest request = ReadSimulateRequest(line.Args);
     int code = 0;
-    const auto loaded = ShippedTables::Open(line.Options, err, code, request.Threads > 1);
-    if (!loaded) return code;
-    std::unique_ptr<LogLanguage> language;
-    if (request.Log && !(language = LogLanguage::Bind(*loaded, line.Options.Language, err))) return kExitFailure;
-    catalog::SpecLookup& lookup = *loaded->Service().Lookup();
-    const auto& campaigns = lookup.AllCampaigns();
-    if (!campaigns || campaigns->empty()) {
-        err << "cardbattle: the shipped tables hold no campaign\n";
-        return kExitFailure;
-    }
-    const domain::Campaign& campaign = *campaigns->front();
-    const auto poolPath = line.Options.Package / "config" / "EncounterPoolConfig.json";
-    std::string text;
-    if (!ReadFileArgument("the encounter pools", poolPath, text, err)) return kExitFailure;
-    auto pools = domain::EncounterPoolConfig::FromJson(text);
-    if (!pools.Ok()) {
-        err << "cardbattle: the encounter pools " << poolPath.string() << " are refused: " << pools.Error << "\n";
-        return kExitFailure;
-    }
-    // The authored chapters' battle rooms, then every group of the campaign's chapters, in
-    // authored order.
-    std::vector<SampleBattle> samples;
-    std::string mapError;
-    if (!AuthoredRoomSamples(line.Options.Package, campaign, samples, mapError)) {
-        err << "cardbattle: the chapter map " << mapError << "\n";
-        return kExitFailure;
-    }
-    for (const auto& pool : pools.Value.Pools()) {
-        bool ours = false;
-        for (const auto& chapter : campaign.ChapterCodes()) ours = ours || chapter == pool.Chapter;
-        if (!ours) continue;
-        for (const auto& group : pool.Groups) samples.push_back({group.Wave, pool.Type, pool.Chapter, {}});
-    }
-    if (samples.empty()) {
-        err << "cardbattle: no encounter pool serves the campaign " << campaign.CodeName() << "\n";
-        return kExitFailure;
-    }
-
-    SampleProfile profile;
-    if (!LoadSampleProfile(line.Options.Package, profile, err)) return kExitFailure;
-
-    RegisterBattleBehaviors();
+    SimulateSetUp setUp;
+    // One thread makes the set-up first; several are started while it is made (see below).
+    if (request.Threads == 1 && !SetUpSimulation(line, request, err, setUp, code)) return code;
     text::ValueHash trace("simulate");
     int64_t wins = 0, turns = 0;
     std::vector<int32_t> stuck;
@@ -554,7 +577,7 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         return true;
     };
     if (request.Threads == 1) {
-        Simulator simulator(lookup, campaign, line.Options.Package, request, samples, profile);
+        Simulator simulator(*setUp.Lookup, *setUp.Campaign, line.Options.Package, request, setUp.Samples, setUp.Profile);
         simulator.HashInto(trace);
         Outcome outcome;
         for (int32_t i = 0; i < request.Battles; ++i) {
@@ -571,11 +594,14 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
             ThreadCatalog Catalog;
             Simulator Battles;
         };
-        tables::SpecDataManager* spec = loaded->Service().Spec();
+        // The workers are started while the set-up is made (most of it is the table database's
+        // key, derived on two threads), and each makes its simulator once it is done.
+        bool setUpMade = false;
         const bool ok = PlayInOrderReusing<Outcome>(
             request.Battles, request.Threads, kBattlesAheadPerThread,
             [&](std::string&) -> std::function<void(int32_t, Outcome&)> {
-                auto worker = std::make_shared<Worker>(lookup, spec, campaign, line.Options.Package, request, samples, profile);
+                auto worker = std::make_shared<Worker>(*setUp.Lookup, setUp.Loaded->Service().Spec(), *setUp.Campaign, line.Options.Package,
+                                                       request, setUp.Samples, setUp.Profile);
                 return [worker](int32_t index, Outcome& outcome) { worker->Battles.Play(index, outcome); };
             },
             [](std::string error) {
@@ -583,7 +609,9 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
                 outcome.Error = std::move(error);
                 return outcome;
             },
-            [&](int32_t i, Outcome& outcome) { return take(i, outcome); });
+            [&](int32_t i, Outcome& outcome) { return take(i, outcome); },
+            [&] { return setUpMade = SetUpSimulation(line, request, err, setUp, code); });
+        if (!setUpMade) return code;
         if (!ok) return kExitFailure;
     }
     const double battles = request.Battles;

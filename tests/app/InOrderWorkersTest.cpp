@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -111,6 +112,67 @@ TEST(InOrderWorkers, AWorkerThatCannotBeMadeOrAnItemThatThrowsGivesTheFailedOutc
 }
 
 
+// A set-up made while the workers start: every player is made after it is done and sees what it
+// made; a set-up that fails or throws has no player made and no item taken, and the workers are
+// gone when the call ends (a thread left running would end the test program).
+TEST(InOrderWorkers, PlayersAreMadeOnlyOnceTheSetUpIsMadeAndNoneWhenItFails) {
+    enum class SetUp { Made, Fails, Throws };
+    struct Case {
+        SetUp setUp;
+        int32_t threads;
+    };
+    for (const auto [setUp, threads] : {Case{SetUp::Made, 1}, Case{SetUp::Made, 8}, Case{SetUp::Fails, 1}, Case{SetUp::Fails, 8},
+                                        Case{SetUp::Throws, 3}}) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(setUp) << " set-up, " << threads << " threads");
+        // Written only by the set-up (plain, not atomic: a player made before it was done would
+        // read it unsynchronised, and would see zero).
+        int32_t made = 0;
+        std::atomic<int32_t> players{0}, earlyPlayers{0};
+        std::vector<int32_t> taken;
+        bool ok = true;
+        const auto play = [&] {
+            ok = PlayInOrderReusing<int32_t>(
+                50, threads, 4,
+                [&](std::string&) -> std::function<void(int32_t, int32_t&)> {
+                    players.fetch_add(1);
+                    if (made != 7) earlyPlayers.fetch_add(1);
+                    return [&made](int32_t index, int32_t& outcome) { outcome = index * made; };
+                },
+                [](std::string) { return -1; },
+                [&](int32_t, int32_t& outcome) {
+                    taken.push_back(outcome);
+                    return true;
+                },
+                [&] {
+                    // Slow enough that every worker is started and waiting before it ends.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    if (setUp == SetUp::Throws) throw std::runtime_error("no tables");
+                    made = 7;
+                    return setUp == SetUp::Made;
+                });
+        };
+        if (setUp == SetUp::Throws) {
+            EXPECT_THROW(play(), std::runtime_error);
+        } else {
+            play();
+        }
+        EXPECT_EQ(earlyPlayers.load(), 0);
+        if (setUp == SetUp::Made) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(players.load(), threads);
+            ASSERT_EQ(taken.size(), 50u);
+            for (int32_t i = 0; i < 50; ++i) EXPECT_EQ(taken[static_cast<size_t>(i)], 7 * i);
+        } else {
+            if (setUp == SetUp::Fails) {
+                EXPECT_FALSE(ok);
+            }
+            EXPECT_EQ(players.load(), 0);
+            EXPECT_TRUE(taken.empty());
+        }
+    }
+}
+
+
 // A worker fills outcomes the taker is done with again, never one still waiting to be taken, and
 // after the first rounds of the ring it is almost never handed a new one (each new one costs the
 // buffers the reuse is there to keep).
@@ -149,6 +211,45 @@ TEST(InOrderWorkers, AReusedOutcomeIsOneAlreadyTakenAndFewAreNew) {
         // the taker's list the first time it is filled.
         EXPECT_LE(fresh.load(), threads + 2 * threads * ahead);
     }
+}
+
+// Outcomes are freed as the last round of the ring is taken, while items are still played, not
+// all at once after the last one: when the last item is taken, few outcomes are still alive
+// (the slots of the final round hold none), and none is left once the call ends.
+TEST(InOrderWorkers, TheRingsOutcomesAreFreedBeforeTheLastItemIsTaken) {
+    struct Buffer {
+        std::atomic<int32_t>& live;
+        explicit Buffer(std::atomic<int32_t>& count) : live(count) { live.fetch_add(1); }
+        ~Buffer() { live.fetch_sub(1); }
+    };
+    struct Tracked {
+        int32_t index = -1;
+        std::shared_ptr<Buffer> buffer;
+    };
+    constexpr int32_t kThreads = 2, kAhead = 32, kCount = 300;
+    std::atomic<int32_t> live{0};
+    int32_t liveAtLast = -1;
+    const bool ok = PlayInOrderReusing<Tracked>(
+        kCount, kThreads, kAhead,
+        [&](std::string&) {
+            return std::function<void(int32_t, Tracked&)>([&](int32_t index, Tracked& outcome) {
+                // Slow items, so the taker takes them one or two at a time and its list stays short.
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                if (!outcome.buffer) outcome.buffer = std::make_shared<Buffer>(live);
+                outcome.index = index;
+            });
+        },
+        [](std::string) { return Tracked{}; },
+        [&](int32_t i, Tracked& outcome) {
+            EXPECT_EQ(outcome.index, i);
+            if (i == kCount - 1) liveAtLast = live.load();
+            return true;
+        });
+    EXPECT_TRUE(ok);
+    // Kept to the end, the ring's 64 slots alone would hold 63 of them.
+    EXPECT_GE(liveAtLast, 1);
+    EXPECT_LE(liveAtLast, kThreads * kAhead / 2);
+    EXPECT_EQ(live.load(), 0);
 }
 
 // Texts added in one go hash as the same texts added one by one, after whatever the buffer held,

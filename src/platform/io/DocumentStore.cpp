@@ -1,6 +1,7 @@
 #include "platform/io/DocumentStore.h"
 
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
 
 #include <array>
 #include <cctype>
@@ -137,6 +138,15 @@ std::unique_ptr<DocumentStore> DocumentStore::Open(const std::filesystem::path& 
     }
 
     return std::unique_ptr<DocumentStore>(new DocumentStore(path, options.ReadOnly, std::move(connection)));
+}
+
+void DocumentStore::PrepareCipher() {
+    // The pages' cipher as SQLCipher starts it: the first start finds and builds OpenSSL's
+    // ciphers, every later one reuses them.
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    if (context == nullptr) return;
+    (void)EVP_CipherInit_ex(context, EVP_aes_256_cbc(), nullptr, nullptr, nullptr, 0);
+    EVP_CIPHER_CTX_free(context);
 }
 
 DocumentStore::DocumentStore(std::filesystem::path path, bool readOnly, std::shared_ptr<Connection> connection)

@@ -47,6 +47,11 @@ public:
     // that is not a database throws NotADatabase; a missing file CannotOpen (read-only or no
     // create).
     static std::unique_ptr<DocumentStore> Open(const std::filesystem::path& path, OpenOptions options);
+    // Readies the page cipher for an encrypted file's first read: OpenSSL sets up its ciphers
+    // on their first use, about a millisecond, and an open pays it right after the key. A
+    // thread with time to spare while the key is derived calls this so that the open does not.
+    // Safe on any thread, at any time; changes nothing an open or a read gives.
+    static void PrepareCipher();
 
     ~DocumentStore();
     DocumentStore(const DocumentStore&) = delete;

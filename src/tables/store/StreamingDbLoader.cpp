@@ -115,7 +115,13 @@ bool StreamingDbLoader::OpenWhileCheckingDigest(const std::string& password) {
     // meanwhile is closed unread, then copied again and opened, as in order.
     std::future<std::string> digest;
     try {
-        digest = std::async(std::launch::async, [this] { return PackageDigest(); });
+        digest = std::async(std::launch::async, [this] {
+            std::string package = PackageDigest();
+            // Still well inside the key's derivation: the page cipher's set-up is done here too,
+            // off the open's path.
+            platform::io::DocumentStore::PrepareCipher();
+            return package;
+        });
     } catch (const std::system_error&) {
         return false;  // no thread: the digest first, then the open
     }

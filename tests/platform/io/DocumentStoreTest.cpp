@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/io/DocumentStoreError.h"
@@ -300,6 +301,52 @@ TEST(DocumentStore, AnExistingDatabaseOpensWithTheKeyDerivedFromItsPassphrase) {
     const auto rawPath = dir.Path() / "raw";
     DocumentStore::Open(rawPath, ReadWrite(raw))->GetCollection(kGroupedItems).Upsert(Item(DocumentId{int64_t{1}}, "g", 1));
     EXPECT_EQ(DocumentStore::Open(rawPath, ReadOnly(raw))->GetCollection(kGroupedItems).Count(), 1);
+}
+
+// The page cipher readied on another thread while an open derives its key on two: the open
+// reads the same documents, a wrong passphrase still fails, and a store written afterwards
+// reads back as written.
+TEST(DocumentStore, ACipherReadiedWhileTheKeyIsDerivedChangesNothingAnOpenReads) {
+    TempDir dir;
+    const auto path = dir.Path() / "db";
+    {
+        auto store = DocumentStore::Open(path, ReadWrite("right"));
+        auto items = store->GetCollection(kGroupedItems);
+        items.Upsert(Item(DocumentId{int64_t{1}}, "alpha", 11));
+        items.Upsert(Item(DocumentId{std::string("two")}, "beta", -2));
+    }
+    const auto openWhileReadied = [&](const std::string& password) {
+        OpenOptions options = ReadOnly(password);
+        options.DeriveKeyOnTwoThreads = true;
+        std::thread readier([] {
+            for (int i = 0; i < 3; ++i) DocumentStore::PrepareCipher();
+        });
+        std::unique_ptr<DocumentStore> store;
+        DocumentStoreErrorCode code = DocumentStoreErrorCode::Io;
+        try {
+            store = DocumentStore::Open(path, options);
+        } catch (const DocumentStoreError& error) {
+            code = error.Code();
+        }
+        readier.join();
+        return std::make_pair(std::move(store), code);
+    };
+    auto [store, code] = openWhileReadied("right");
+    ASSERT_NE(store, nullptr);
+    auto items = store->GetCollection(kGroupedItems);
+    EXPECT_EQ(items.Count(), 2);
+    const auto first = items.FindById(DocumentId{int64_t{1}});
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->GetString("Group"), "alpha");
+    EXPECT_EQ(first->GetInt("Kind"), 11);
+    const auto second = items.FindById(DocumentId{std::string("two")});
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->GetInt("Kind"), -2);
+    EXPECT_EQ(openWhileReadied("wrong").second, DocumentStoreErrorCode::NotADatabase);
+    DocumentStore::PrepareCipher();
+    const auto later = dir.Path() / "later";
+    DocumentStore::Open(later, ReadWrite("other"))->GetCollection(kGroupedItems).Upsert(Item(DocumentId{int64_t{5}}, "g", 5));
+    EXPECT_EQ(DocumentStore::Open(later, ReadOnly("other"))->GetCollection(kGroupedItems).FindById(DocumentId{int64_t{5}})->GetInt("Kind"), 5);
 }
 
 TEST(DocumentStore, ErrorMessagesNeverCarryThePassword) {
