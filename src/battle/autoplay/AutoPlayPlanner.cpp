@@ -328,9 +328,10 @@ private:
             Slot& slot = _slots[i];
             const CardSnapshot& c = *slot.Card;
             if (c.Effective <= 0) continue;  // never hits: its row is never read
+            // Rows are copied whole (CopyRow): a few enemies' rows as one fixed-size move.
             if (((_laterCopies >> i) & 1u) != 0) {
                 const auto copy = static_cast<size_t>(__builtin_ctz(_copySpan[i]));
-                std::copy_n(_hits.data() + copy * _stride, _enemyCount, _hits.data() + i * _stride);
+                CopyRow(_hits.data() + copy * _stride, _hits.data() + i * _stride);
                 continue;
             }
             size_t j = 0;
@@ -343,7 +344,7 @@ private:
                 const size_t first = firstRows[j];
                 const CardSnapshot& f = *_slots[first].Card;
                 if (f.HitCount == c.HitCount && f.Continuous == c.Continuous) {
-                    std::copy_n(_hits.data() + first * _stride, _enemyCount, _hits.data() + i * _stride);
+                    CopyRow(_hits.data() + first * _stride, _hits.data() + i * _stride);
                     continue;
                 }
             }
@@ -987,7 +988,9 @@ bool Search::StartBounded(size_t bits) {
         row -= width;
         const int32_t damage = c.Effective > 0 ? std::min(_hits[t * kPaddedRow], hp) : 0;
         const auto cost = std::min(static_cast<size_t>(c.Cost), width);
-        std::copy_n(next, cost, row);
+        // The entries the card cannot be bought on (a cost's worth: one or two) are moved one by
+        // one: a copy of so few costs more as a library call.
+        for (size_t m = 0; m < cost; ++m) row[m] = next[m];
         for (size_t m = cost; m < width; ++m) row[m] = std::max(next[m], damage + next[m - cost]);
     }
     _killGain = static_cast<double>(kill);
