@@ -763,6 +763,20 @@ bool SameButHandIndex(const CardSnapshot& a, const CardSnapshot& b) {
 
 int32_t FirstSetBit(uint32_t mask) { return mask == 0 ? -1 : __builtin_ctz(mask); }
 
+// Whether the card only hits (or does nothing): every figure from the shield to the self-damage
+// zero bit for bit, no purge, no damage over time, no dump and no ally target. Most cards of a
+// hand are such, and their set-up needs none of the tests one by one. The eight figures lie in
+// one run of four-byte fields with no gap: tested as four wide words.
+bool OnlyHits(const CardSnapshot& c) {
+    constexpr size_t from = offsetof(CardSnapshot, ShieldGain);
+    constexpr size_t to = offsetof(CardSnapshot, SelfDamage) + sizeof(int32_t);
+    static_assert(to - from == 4 * sizeof(uint64_t), "the block from the shield to the self-damage has a gap");
+    std::array<uint64_t, 4> words;
+    std::memcpy(words.data(), reinterpret_cast<const char*>(&c) + from, sizeof(words));
+    return (words[0] | words[1] | words[2] | words[3]) == 0 && !c.PurgesDeck && !(c.TargetDotPercent > 0) &&
+           c.Phase != AutoPhase::Dump && c.TargetKind != AutoTargetKind::Ally;
+}
+
 // One card of the primary-target pass: all-target damage lands everywhere; a single-target hit
 // lands on its enemy, and the first enemy so hit is the primary target.
 inline void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
@@ -1548,6 +1562,16 @@ CardPlan Search::Run() {
         slot.AllyTarget = -1;
         slot.AllySupport = 0;
         const CardSnapshot& c = *slot.Card;
+        // What the tests below leave for a card that only hits: no upkeep, nothing special, no
+        // sums, and a reader of the primary target only as a single-target card dealing no damage.
+        if (OnlyHits(c)) {
+            slot.Upkeep = 0;
+            slot.Special = false;
+            slot.Sums = false;
+            const bool readsPrimary = (c.TargetKind == AutoTargetKind::Single) & (c.Effective <= 0);
+            _primaryReaders |= static_cast<uint32_t>(readsPrimary) << i;
+            continue;
+        }
         // With no draw and no dispel the other terms add a zero: the sum is the self-damage alone.
         slot.Upkeep = static_cast<float>(-c.SelfDamage);
         if ((c.DrawCount | c.DispelStacks) != 0 || c.PurgesDeck) {
