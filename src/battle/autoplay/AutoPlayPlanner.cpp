@@ -328,9 +328,10 @@ private:
             Slot& slot = _slots[i];
             const CardSnapshot& c = *slot.Card;
             if (c.Effective <= 0) continue;  // never hits: its row is never read
+            // Rows are copied whole (CopyRow): a few enemies' rows as one fixed-size move.
             if (((_laterCopies >> i) & 1u) != 0) {
                 const auto copy = static_cast<size_t>(__builtin_ctz(_copySpan[i]));
-                std::copy_n(_hits.data() + copy * _stride, _enemyCount, _hits.data() + i * _stride);
+                CopyRow(_hits.data() + copy * _stride, _hits.data() + i * _stride);
                 continue;
             }
             size_t j = 0;
@@ -343,7 +344,7 @@ private:
                 const size_t first = firstRows[j];
                 const CardSnapshot& f = *_slots[first].Card;
                 if (f.HitCount == c.HitCount && f.Continuous == c.Continuous) {
-                    std::copy_n(_hits.data() + first * _stride, _enemyCount, _hits.data() + i * _stride);
+                    CopyRow(_hits.data() + first * _stride, _hits.data() + i * _stride);
                     continue;
                 }
             }
@@ -762,6 +763,20 @@ bool SameButHandIndex(const CardSnapshot& a, const CardSnapshot& b) {
 
 int32_t FirstSetBit(uint32_t mask) { return mask == 0 ? -1 : __builtin_ctz(mask); }
 
+// Whether the card only hits (or does nothing): every figure from the shield to the self-damage
+// zero bit for bit, no purge, no damage over time, no dump and no ally target. Most cards of a
+// hand are such, and their set-up needs none of the tests one by one. The eight figures lie in
+// one run of four-byte fields with no gap: tested as four wide words.
+bool OnlyHits(const CardSnapshot& c) {
+    constexpr size_t from = offsetof(CardSnapshot, ShieldGain);
+    constexpr size_t to = offsetof(CardSnapshot, SelfDamage) + sizeof(int32_t);
+    static_assert(to - from == 4 * sizeof(uint64_t), "the block from the shield to the self-damage has a gap");
+    std::array<uint64_t, 4> words;
+    std::memcpy(words.data(), reinterpret_cast<const char*>(&c) + from, sizeof(words));
+    return (words[0] | words[1] | words[2] | words[3]) == 0 && !c.PurgesDeck && !(c.TargetDotPercent > 0) &&
+           c.Phase != AutoPhase::Dump && c.TargetKind != AutoTargetKind::Ally;
+}
+
 // One card of the primary-target pass: all-target damage lands everywhere; a single-target hit
 // lands on its enemy, and the first enemy so hit is the primary target.
 inline void Search::StepPrimary(size_t si, float& power, int32_t& primary) {
@@ -987,7 +1002,9 @@ bool Search::StartBounded(size_t bits) {
         row -= width;
         const int32_t damage = c.Effective > 0 ? std::min(_hits[t * kPaddedRow], hp) : 0;
         const auto cost = std::min(static_cast<size_t>(c.Cost), width);
-        std::copy_n(next, cost, row);
+        // The entries the card cannot be bought on (a cost's worth: one or two) are moved one by
+        // one: a copy of so few costs more as a library call.
+        for (size_t m = 0; m < cost; ++m) row[m] = next[m];
         for (size_t m = cost; m < width; ++m) row[m] = std::max(next[m], damage + next[m - cost]);
     }
     _killGain = static_cast<double>(kill);
@@ -1545,6 +1562,16 @@ CardPlan Search::Run() {
         slot.AllyTarget = -1;
         slot.AllySupport = 0;
         const CardSnapshot& c = *slot.Card;
+        // What the tests below leave for a card that only hits: no upkeep, nothing special, no
+        // sums, and a reader of the primary target only as a single-target card dealing no damage.
+        if (OnlyHits(c)) {
+            slot.Upkeep = 0;
+            slot.Special = false;
+            slot.Sums = false;
+            const bool readsPrimary = (c.TargetKind == AutoTargetKind::Single) & (c.Effective <= 0);
+            _primaryReaders |= static_cast<uint32_t>(readsPrimary) << i;
+            continue;
+        }
         // With no draw and no dispel the other terms add a zero: the sum is the self-damage alone.
         slot.Upkeep = static_cast<float>(-c.SelfDamage);
         if ((c.DrawCount | c.DispelStacks) != 0 || c.PurgesDeck) {

@@ -595,6 +595,54 @@ TEST(PlannerSearch, PureHitHandsAgreeWithPlainSearch) {
     }
 }
 
+// Pure hits mixed with pure shields (a shield of its own and nothing else): the shield counts up
+// to the damage coming in that the ally's own shield leaves, so the best may be all hits, all
+// shields, or a split of the mana between them, and equal scores of different mixes come up.
+TEST(PlannerSearch, HitAndShieldHandsAgreeWithPlainSearch) {
+    struct Case {
+        const char* Name;
+        int32_t MaxHp;
+        int32_t MinIncoming, IncomingSpread;
+        int32_t PlayerShield;
+        bool NegativeIndexes;
+    };
+    static constexpr Case kCases[] = {
+        {"shield worth more than the hits", 400, 20, 30, 0, false},
+        {"kill in reach, some cover", 25, 0, 15, 0, false},
+        {"cover smaller than one shield", 60, 1, 3, 0, false},
+        {"nothing to cover", 60, 0, 6, 8, false},
+        {"cards without a first hand index", 40, 5, 20, 0, true},
+    };
+    core::SplitMixRandomSource r(31337);
+    AutoPlayScratch scratch;
+    for (const Case& c : kCases) {
+        int shielded = 0;
+        for (int i = 0; i < 400; ++i) {
+            const size_t hand = 5 + static_cast<size_t>(r.NextBits() % 8);
+            const int32_t mana = 1 + static_cast<int32_t>(r.NextBits() % 6);
+            BattleSnapshot s = PureHitSnapshot(r, hand, c.MaxHp, mana, c.NegativeIndexes);
+            s.Player.IncomingDamage = c.MinIncoming + static_cast<int32_t>(r.NextBits() % static_cast<uint64_t>(c.IncomingSpread));
+            s.Player.Shield = c.PlayerShield;
+            for (CardSnapshot& card : s.Hand) {
+                if (r.NextBits() % 3 != 0) continue;
+                card.Effective = 0.0f;
+                card.ShieldGain = 1 + static_cast<int32_t>(r.NextBits() % 12);
+            }
+            ExpectAgrees(s, scratch, std::string(c.Name) + ", snapshot " + std::to_string(i));
+            for (size_t k : scratch.LastBestCards()) {
+                if (s.Hand[k].ShieldGain > 0) {
+                    ++shielded;
+                    break;
+                }
+            }
+        }
+        // The best plans do take shields where they cover something.
+        if (c.MinIncoming + c.IncomingSpread - 1 > c.PlayerShield) {
+            EXPECT_GT(shielded, 40) << c.Name;
+        }
+    }
+}
+
 // A turn of decisions on one scratch: each plays the planned card, so the next hand has a card
 // fewer, less mana and a weaker enemy, and must not read anything the last decision left.
 TEST(PlannerSearch, PureHitTurnOnOneScratchAgreesAfterEveryPlay) {
