@@ -92,4 +92,19 @@ std::unique_ptr<LogLanguage> LogLanguage::Bind(ShippedTables& tables, std::strin
     return bound;
 }
 
+bool OpenSimulationTables(const ProgramOptions& options, bool threaded, bool log, std::ostream& err, SimulationTables& tables,
+                          int& code) {
+    int openCode = 0;
+    tables.Loaded = ShippedTables::Open(options, err, openCode, threaded);
+    if (!tables.Loaded) {
+        code = openCode;
+        return false;
+    }
+    if (log && !(tables.Language = LogLanguage::Bind(*tables.Loaded, options.Language, err))) {
+        code = kExitFailure;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace cb::app

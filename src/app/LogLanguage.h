@@ -12,6 +12,7 @@
 namespace cb::app {
 
 class ShippedTables;
+struct ProgramOptions;
 
 // The codes --lang takes ("en", "ko", or the table's own "en-US", "ko-KR").
 bool IsLogLanguageCode(std::string_view code);
@@ -36,5 +37,16 @@ private:
     explicit LogLanguage(std::unique_ptr<Parts> parts);
     std::unique_ptr<Parts> parts_;
 };
+
+// The tables a simulation plays over and, when it prints its log, the log's language bound.
+struct SimulationTables {
+    std::unique_ptr<ShippedTables> Loaded;
+    std::unique_ptr<LogLanguage> Language;
+};
+
+// Opens them (threaded: the command plays on several threads, see ShippedTables::Open). False,
+// with the reason on err and the exit code in code, when either does not load.
+bool OpenSimulationTables(const ProgramOptions& options, bool threaded, bool log, std::ostream& err, SimulationTables& tables,
+                          int& code);
 
 }  // namespace cb::app

@@ -79,8 +79,7 @@ RunParams ParamsOf(const RunsRequest& request, int32_t index) {
 // What the runs are played over: the tables (and the log's language) and the run's inputs, with
 // the run behaviours registered.
 struct RunSetUp {
-    std::unique_ptr<ShippedTables> Loaded;
-    std::unique_ptr<LogLanguage> Language;
+    SimulationTables Tables;
     catalog::SpecLookup* Lookup = nullptr;
     std::optional<RunInputs> Inputs;
 };
@@ -88,15 +87,9 @@ struct RunSetUp {
 // Makes the set-up; false, with the reason on err and the exit code in code, when some part of
 // it does not load.
 bool SetUpRuns(const CommandLine& line, const RunsRequest& request, std::ostream& err, RunSetUp& setUp, int& code) {
+    if (!OpenSimulationTables(line.Options, request.Threads > 1, request.Log, err, setUp.Tables, code)) return false;
     code = kExitFailure;
-    int openCode = 0;
-    setUp.Loaded = ShippedTables::Open(line.Options, err, openCode, request.Threads > 1);
-    if (!setUp.Loaded) {
-        code = openCode;
-        return false;
-    }
-    if (request.Log && !(setUp.Language = LogLanguage::Bind(*setUp.Loaded, line.Options.Language, err))) return false;
-    setUp.Lookup = setUp.Loaded->Service().Lookup();
+    setUp.Lookup = setUp.Tables.Loaded->Service().Lookup();
     setUp.Inputs = LoadRunInputs(*setUp.Lookup, line.Options.Package, err);
     if (!setUp.Inputs) return false;
     RegisterRunBehaviors();
@@ -119,7 +112,7 @@ bool PlayOnThreads(const CommandLine& line, const RunsRequest& request, RunSetUp
     return PlayInOrder<RunOutcome>(
         request.Runs, request.Threads, kRunsAheadPerThread,
         [&](std::string& error) -> std::function<RunOutcome(int32_t)> {
-            auto worker = std::make_shared<Worker>(*setUp.Lookup, setUp.Loaded->Service().Spec(), *setUp.Inputs);
+            auto worker = std::make_shared<Worker>(*setUp.Lookup, setUp.Tables.Loaded->Service().Spec(), *setUp.Inputs);
             if (!worker->World.PrimeChapterGraphs()) {
                 error = kMapsDoNotLoad;
                 return {};

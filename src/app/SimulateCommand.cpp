@@ -483,8 +483,7 @@ private:
 // What the battles are played over: the tables (and the log's language), the campaign, the
 // sample battles and the profile, with the battle behaviours registered.
 struct SimulateSetUp {
-    std::unique_ptr<ShippedTables> Loaded;
-    std::unique_ptr<LogLanguage> Language;
+    SimulationTables Tables;
     catalog::SpecLookup* Lookup = nullptr;
     const domain::Campaign* Campaign = nullptr;
     std::vector<SampleBattle> Samples;
@@ -494,15 +493,9 @@ struct SimulateSetUp {
 // Makes the set-up; false, with the reason on err and the exit code in code, when some part of
 // it does not load.
 bool SetUpSimulation(const CommandLine& line, const SimulateRequest& request, std::ostream& err, SimulateSetUp& setUp, int& code) {
+    if (!OpenSimulationTables(line.Options, request.Threads > 1, request.Log, err, setUp.Tables, code)) return false;
     code = kExitFailure;
-    int openCode = 0;
-    setUp.Loaded = ShippedTables::Open(line.Options, err, openCode, request.Threads > 1);
-    if (!setUp.Loaded) {
-        code = openCode;
-        return false;
-    }
-    if (request.Log && !(setUp.Language = LogLanguage::Bind(*setUp.Loaded, line.Options.Language, err))) return false;
-    catalog::SpecLookup& lookup = *setUp.Loaded->Service().Lookup();
+    catalog::SpecLookup& lookup = *setUp.Tables.Loaded->Service().Lookup();
     setUp.Lookup = &lookup;
     const auto& campaigns = lookup.AllCampaigns();
     if (!campaigns || campaigns->empty()) {
@@ -600,7 +593,7 @@ int SimulateCommand(const CommandLine& line, std::ostream& out, std::ostream& er
         const bool ok = PlayInOrderReusing<Outcome>(
             request.Battles, request.Threads, kBattlesAheadPerThread,
             [&](std::string&) -> std::function<void(int32_t, Outcome&)> {
-                auto worker = std::make_shared<Worker>(*setUp.Lookup, setUp.Loaded->Service().Spec(), *setUp.Campaign, line.Options.Package,
+                auto worker = std::make_shared<Worker>(*setUp.Lookup, setUp.Tables.Loaded->Service().Spec(), *setUp.Campaign, line.Options.Package,
                                                        request, setUp.Samples, setUp.Profile);
                 return [worker](int32_t index, Outcome& outcome) { worker->Battles.Play(index, outcome); };
             },
