@@ -980,12 +980,10 @@ bool Search::StartBounded(size_t bits) {
         static_cast<float>(static_cast<int32_t>(kill)) != kill) {
         return false;
     }
-    int64_t costs = 0;
     for (size_t t = 0; t < bits; ++t) {
         const Slot& slot = _slots[t];
         const CardSnapshot& c = *slot.Card;
         if (slot.Special || slot.Sums || slot.Upkeep != 0.0f || c.ManaGain != 0 || c.Cost < 0) return false;
-        costs += c.Cost;
     }
     // A pattern leaves at most the mana there is: a row per mana up to it, read unclamped.
     if (mana > static_cast<int64_t>(kMaxBoundedMana)) return false;
