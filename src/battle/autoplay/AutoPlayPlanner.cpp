@@ -980,11 +980,6 @@ bool Search::StartBounded(size_t bits) {
         static_cast<float>(static_cast<int32_t>(kill)) != kill) {
         return false;
     }
-    for (size_t t = 0; t < bits; ++t) {
-        const Slot& slot = _slots[t];
-        const CardSnapshot& c = *slot.Card;
-        if (slot.Special || slot.Sums || slot.Upkeep != 0.0f || c.ManaGain != 0 || c.Cost < 0) return false;
-    }
     // A pattern leaves at most the mana there is: a row per mana up to it, read unclamped.
     if (mana > static_cast<int64_t>(kMaxBoundedMana)) return false;
     const auto width = static_cast<size_t>(mana) + 1;
@@ -995,7 +990,11 @@ bool Search::StartBounded(size_t bits) {
     int32_t* row = _maxDamage.data() + bits * width;
     std::fill_n(row, width, 0);
     for (size_t t = bits; t-- > 0;) {
-        const CardSnapshot& c = *_slots[t].Card;
+        const Slot& slot = _slots[t];
+        const CardSnapshot& c = *slot.Card;
+        // Each card is tested for a pure hit as it is tabled: the tests and the table read the
+        // same card, and what is tabled before a card fails is never read.
+        if (slot.Special | slot.Sums | (slot.Upkeep != 0.0f) | (c.ManaGain != 0) | (c.Cost < 0)) return false;
         const int32_t* const next = row;
         row -= width;
         const int32_t damage = c.Effective > 0 ? std::min(_hits[t * kPaddedRow], hp) : 0;

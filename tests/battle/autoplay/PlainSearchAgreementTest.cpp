@@ -595,6 +595,50 @@ TEST(PlannerSearch, PureHitHandsAgreeWithPlainSearch) {
     }
 }
 
+// A pure-hit hand with a few cards that are not pure hits: each such card must keep the hand out
+// of the search aimed at its best score (more mana, a cost below nothing, or a score of its own
+// would let a combination beat that aim or reach it by another way), and the plan stays the full
+// listing's.
+TEST(PlannerSearch, HandsWithOtherCardsAmongPureHitsAgreeWithPlainSearch) {
+    struct Case {
+        const char* Name;
+        void (*Spoil)(CardSnapshot&, int32_t amount);
+    };
+    static constexpr Case kCases[] = {
+        {"mana gain", [](CardSnapshot& c, int32_t n) { c.ManaGain = n; }},
+        {"negative cost", [](CardSnapshot& c, int32_t n) { c.Cost = -n; }},
+        {"self-damage", [](CardSnapshot& c, int32_t n) { c.SelfDamage = n; }},
+        {"draw", [](CardSnapshot& c, int32_t n) { c.DrawCount = n; }},
+        {"heal", [](CardSnapshot& c, int32_t n) { c.HealAmount = 3 * n; }},
+        {"power gain", [](CardSnapshot& c, int32_t n) { c.PowerGain = 5 * n; }},
+    };
+    core::SplitMixRandomSource r(4242);
+    AutoPlayScratch scratch;
+    for (const Case& c : kCases) {
+        int withSpoiled = 0;
+        for (int i = 0; i < 300; ++i) {
+            const size_t hand = 5 + static_cast<size_t>(r.NextBits() % 7);
+            const int32_t mana = 1 + static_cast<int32_t>(r.NextBits() % 5);
+            BattleSnapshot s = PureHitSnapshot(r, hand, 60, mana, false);
+            s.Player.Hp = 30;  // room to heal, HP to lose
+            const size_t spoiled = 1 + static_cast<size_t>(r.NextBits() % 2);
+            for (size_t k = 0; k < spoiled; ++k) {
+                c.Spoil(s.Hand[r.NextBits() % hand], 1 + static_cast<int32_t>(r.NextBits() % 2));
+            }
+            ExpectAgrees(s, scratch, std::string(c.Name) + ", snapshot " + std::to_string(i));
+            for (size_t k : scratch.LastBestCards()) {
+                const CardSnapshot& x = s.Hand[k];
+                if (x.ManaGain != 0 || x.Cost < 0 || x.SelfDamage != 0 || x.DrawCount != 0 || x.HealAmount != 0 || x.PowerGain != 0) {
+                    ++withSpoiled;
+                    break;
+                }
+            }
+        }
+        // The other cards do make it into the best plans.
+        EXPECT_GT(withSpoiled, 30) << c.Name;
+    }
+}
+
 // Pure hits mixed with pure shields (a shield of its own and nothing else): the shield counts up
 // to the damage coming in that the ally's own shield leaves, so the best may be all hits, all
 // shields, or a split of the mana between them, and equal scores of different mixes come up.
