@@ -224,7 +224,7 @@ BattleLog::~BattleLog() {
             std::string& kept = spare->Texts[i++];
             if (kept.capacity() >= text->capacity()) continue;
             text->clear();
-            kept.swap(*text);
+            kept = std::move(*text);
         }
     }
 }
