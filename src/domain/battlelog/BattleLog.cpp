@@ -200,7 +200,12 @@ BattleLog::BattleLog() {
     TakeSpare(_formatList, kMaxArgs);
     if (auto* spare = detail::PerThread<SpareTexts>::Get()) {
         size_t i = 0;
-        for (std::string* text : ScratchTexts()) text->swap(spare->Texts[i++]);
+        // A new log's texts are empty: a spare's storage is moved in (a string's swap, out of
+        // line, costs several times a move), and one without storage of its own is left.
+        for (std::string* text : ScratchTexts()) {
+            std::string& kept = spare->Texts[i++];
+            if (kept.capacity() > text->capacity()) *text = std::move(kept);
+        }
     }
 }
 
@@ -219,7 +224,7 @@ BattleLog::~BattleLog() {
             std::string& kept = spare->Texts[i++];
             if (kept.capacity() >= text->capacity()) continue;
             text->clear();
-            kept.swap(*text);
+            kept = std::move(*text);
         }
     }
 }

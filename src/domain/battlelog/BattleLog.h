@@ -120,9 +120,10 @@ private:
     // The most arguments a line has (an action with two targets: the card and its caster, or the
     // enemy and its action, two names, two totals and the HP each target has left).
     static constexpr size_t kMaxArgs = 8;
-    // Most lines have up to three (a card's use on one target); a line's slots are made as the
-    // log first grows, so each one kept in the line costs every line.
-    static constexpr size_t kInlineArgs = 3;
+    // Most lines have up to five (an action line with one target: the card, its target and total,
+    // the caster and the HP left); a line's slots are made as the log first grows, so each one
+    // kept in the line costs every line, but an action line past them takes storage apart.
+    static constexpr size_t kInlineArgs = 5;
     static constexpr uint8_t kNoPlan = 0xFF;
     // A slot of the formatted dividers' arguments. Integers and texts, the usual arguments, are
     // kept in plain fields: a format argument's copy goes through its alternatives, a plain
