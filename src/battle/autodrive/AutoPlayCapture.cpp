@@ -240,7 +240,11 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardE
             relics.List = domain::DamageResolution::MultiplyingRelics(damage);
             relics.Known = true;
         }
-        effective = domain::DamageResolution::ResolveEffective(damage, relics.List);
+        // A card without modifiers multiplies its hit by exactly 1, and with no relic to multiply
+        // it either the hit's value is the answer as it stands: the resolution is not asked.
+        effective = !card.HasModifiers() && relics.List.empty()
+                        ? estimate.RawDamagePerHit
+                        : domain::DamageResolution::ResolveEffective(damage, relics.List);
     }
     const BuffEffect buff = FindBuffEffect(estimate);
     // Most cards dispel nothing: they skip the walk over the enemies.

@@ -281,6 +281,8 @@ public:
     // One modifier per source; applying again replaces it.
     void ApplyModifier(const void* source, CardModifier modifier);
     void RemoveModifier(const void* source);
+    // Without one, the card's own multipliers of a hit are exactly 1.
+    bool HasModifiers() const { return !modifiers_.empty(); }
     // 1 + the modifiers' extra repeats: a play resolves that many times.
     int32_t ContinuousCount() const { return modifiers_.empty() ? 1 : ModifiedContinuousCount(); }
     // 1 + the modifiers' damage bonus.

@@ -14,6 +14,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -27,8 +28,11 @@
 #include "domain/card/Card.h"
 #include "domain/card/CardEffectEstimate.h"
 #include "domain/card/CardKeywords.h"
+#include "domain/card/CardModifier.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/CreatureDamageCalculator.h"
+#include "domain/creature/DamageContext.h"
+#include "domain/creature/DamageResolution.h"
 #include "managers/behaviors/GameBehaviors.h"
 #include "platform/base/Log.h"
 #include "support/SourceTree.h"
@@ -333,6 +337,73 @@ TEST_F(AutoPlayBattleTest, AKeptCaptureAnswersAsANewOneAtEveryPlay) {
     EXPECT_EQ(r.hang, "");
     EXPECT_EQ(capturing.captures, r.plays);
     EXPECT_LT(capturing.smallest, capturing.largest);  // the hand did shrink between captures
+    stage = nullptr;
+    onStart = nullptr;
+}
+
+// At every play, each offered card's damage is the damage path's own answer for a hit of the
+// caster on the first enemy: for a card without modifiers as for one whose modifiers multiply
+// it, and for one whose modifier was just taken off again.
+class DamageCheckingStage final : public IAutoPlayStage {
+public:
+    void Present(HandCard&, float, float) override {
+        ++presents;
+        for (domain::IHandCard* held : table->Sort().HandCards()) {
+            domain::Card* card = held != nullptr ? held->GetCard() : nullptr;
+            if (card == nullptr) continue;
+            const std::string_view code = card->CodeName().view();
+            // A Strike's bonus goes on and off from play to play; a Cleave keeps an
+            // unconditioned multiplier; a Jab never has one.
+            domain::CardModifier modifier;
+            if (code == "Strike") {
+                modifier.DamageBonus = 0.5f;
+                if (presents % 2 == 0) card->ApplyModifier(this, modifier);
+                else card->RemoveModifier(this);
+            } else if (code == "Cleave") {
+                modifier.ConditionalMultiplier = 0.25f;
+                card->ApplyModifier(this, modifier);
+            }
+        }
+        const BattleSnapshot& s = kept.Capture(*context, *table, {});
+        ASSERT_EQ(s.Hand.size(), kept.Map().size());
+        for (const CardSnapshot& c : s.Hand) {
+            domain::Card* card = kept.Map()[static_cast<size_t>(c.HandIndex)]->GetCard();
+            const float raw = card->GetAutoEstimate(context).RawDamagePerHit;
+            if (raw <= 0) continue;
+            domain::DamageContext hit;
+            hit.Attacker = context->Caster();
+            hit.Target = kept.Enemies().empty() ? nullptr : kept.Enemies()[0];
+            hit.Card = card;
+            hit.Ctx = context;
+            hit.DamageValue = raw;
+            const float expected = domain::DamageResolution::ResolveEffective(hit);
+            EXPECT_EQ(c.Effective, expected) << card->CodeName().view() << " at play " << presents;
+            ++(card->HasModifiers() ? multiplied : plain);
+            if (card->HasModifiers() && expected != raw) ++changed;
+        }
+    }
+
+    UICardHands* table = nullptr;
+    run::HeadlessBattleContext* context = nullptr;
+    AutoPlayCapture kept;
+    int32_t presents = 0;
+    int32_t plain = 0, multiplied = 0, changed = 0;
+};
+
+TEST_F(AutoPlayBattleTest, EachOfferedCardsDamageIsTheDamagePathsAnswer) {
+    DamageCheckingStage checking;
+    stage = &checking;
+    onStart = [&](run::HeadlessBattleContext& context) {
+        checking.table = &context.CardTable();
+        checking.context = &context;
+    };
+    for (int32_t seed : {1, 2}) {
+        const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, seed);
+        EXPECT_EQ(r.hang, "") << seed;
+    }
+    EXPECT_GT(checking.plain, 0);
+    EXPECT_GT(checking.multiplied, 0);
+    EXPECT_GT(checking.changed, 0);  // the modifiers did move the damage
     stage = nullptr;
     onStart = nullptr;
 }
