@@ -226,25 +226,29 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardE
                                                                        RelicsOfCaster& relics) {
     domain::Card& card = *candidate.Card;
     const domain::CardEffectEstimate& estimate = *candidate.Estimate;
-    float effective = 0;
-    if (estimate.RawDamagePerHit > 0) {
-        // Estimated against the first enemy whatever the card's real target: a card's multipliers
-        // rarely depend on the target, and the plan is only an estimate.
-        domain::DamageContext damage;
-        damage.Attacker = &caster;
-        damage.Target = _enemyCount == 0 ? nullptr : _enemies[0];
-        damage.Card = &card;
-        damage.Ctx = &context;
-        damage.DamageValue = estimate.RawDamagePerHit;
+    float effective = estimate.RawDamagePerHit > 0 ? estimate.RawDamagePerHit : 0.0f;
+    if (effective > 0) {
         if (!relics.Known) {
-            relics.List = domain::DamageResolution::MultiplyingRelics(damage);
+            // They depend only on the attacker and the battle.
+            domain::DamageContext attack;
+            attack.Attacker = &caster;
+            attack.Ctx = &context;
+            relics.List = domain::DamageResolution::MultiplyingRelics(attack);
             relics.Known = true;
         }
         // A card without modifiers multiplies its hit by exactly 1, and with no relic to multiply
         // it either the hit's value is the answer as it stands: the resolution is not asked.
-        effective = !card.HasModifiers() && relics.List.empty()
-                        ? estimate.RawDamagePerHit
-                        : domain::DamageResolution::ResolveEffective(damage, relics.List);
+        if (card.HasModifiers() || !relics.List.empty()) {
+            // Estimated against the first enemy whatever the card's real target: a card's
+            // multipliers rarely depend on the target, and the plan is only an estimate.
+            domain::DamageContext damage;
+            damage.Attacker = &caster;
+            damage.Target = _enemyCount == 0 ? nullptr : _enemies[0];
+            damage.Card = &card;
+            damage.Ctx = &context;
+            damage.DamageValue = estimate.RawDamagePerHit;
+            effective = domain::DamageResolution::ResolveEffective(damage, relics.List);
+        }
     }
     const BuffEffect buff = FindBuffEffect(estimate);
     // Most cards dispel nothing: they skip the walk over the enemies.
@@ -293,12 +297,13 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     const int32_t mana = hands.Mana().CurrentMana();
     int64_t budget = mana;
     int64_t cheapest = std::numeric_limits<int64_t>::max();  // of the candidates; none: above any budget
+    // Most turns exclude no card: the empty list is not searched (nothing the checks ask adds one).
+    const bool excludesAny = !unplayable.empty();
     for (size_t i = 0; canInteract && i < held.size(); ++i) {
         auto* handCard = static_cast<HandCard*>(held[i]);
         if (handCard == nullptr) continue;
         domain::Card* card = handCard->GetCard();
-        // Most turns exclude no card: the empty list is not searched.
-        if (card == nullptr || (!unplayable.empty() && unplayable.count(card) != 0)) continue;
+        if (card == nullptr || (excludesAny && unplayable.count(card) != 0)) continue;
         // What only the card's own changes move is read once per card, not at every capture; the
         // checks that read the battle are asked only of a card whose answer they can change.
         const domain::Card::AutoFacts& facts = card->KeptAutoFacts();
