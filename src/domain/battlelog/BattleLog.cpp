@@ -153,6 +153,9 @@ struct SpareTexts {
 struct KeptLogTexts {
     cb::text::LocalizationManager::TextsVersion Version;
     bool Valid = false;
+    // Counts the times the texts were forgotten: what was made of a key's text is of that text
+    // while the count is the same (a key's text is looked up once between two counts).
+    uint64_t Generation = 0;
     std::array<std::string, std::size(kLogKeys)> KeyTexts;
     std::array<bool, std::size(kLogKeys)> KeyKnown{};
     // By ordinal - 1; empty: not formatted yet.
@@ -177,6 +180,7 @@ struct KeptLogTexts {
         const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
         if (!kept->Valid || now.CurrentLanguage != kept->Version.CurrentLanguage || now.TableGeneration != kept->Version.TableGeneration) {
             kept->KeyKnown.fill(false);
+            ++kept->Generation;
             kept->Ordinals.clear();
             kept->Version = now;
             kept->Valid = true;
@@ -377,7 +381,9 @@ std::string_view BattleLog::LookUpText(LogKey key) {
             cb::text::LocalizationManager::GetLocalizedStringInto(kLogKeys[index], kept->KeyTexts[index]);
             kept->KeyKnown[index] = true;
         }
-        return KeepText(kept->KeyTexts[index]);
+        const std::string_view stored = KeepText(kept->KeyTexts[index]);
+        TakeKeptPlan(index, kept->Generation, stored);
+        return stored;
     }
     cb::text::LocalizationManager::GetLocalizedStringInto(kLogKeys[index], _buffers.Text);
     return KeepText(_buffers.Text);
@@ -624,6 +630,7 @@ void BattleLog::BuildSegments(const BattleLogEntry& entry) {
             plan->Source = line.Template.data();
             plan->Size = line.Template.size();
             plan->ArgCount = line.Args.size();
+            KeepPlan(line.PlanKey, *plan, line.Template);
         }
         _planning = nullptr;
         _building = nullptr;
@@ -692,6 +699,45 @@ void BattleLog::AddPlanStep(size_t offset, size_t length, int32_t arg) {
 
 void BattleLog::ForgetPlans() {
     for (TemplatePlan& plan : _plans) plan.Source = nullptr;
+}
+
+// A plan is kept with the count of times the thread's key texts were forgotten when it was made
+// of the key's kept text: while that count holds, the key's kept text is the one it was made of.
+struct BattleLog::KeptPlans {
+    struct Kept {
+        bool Made = false;
+        uint64_t Generation = 0;
+        size_t ArgCount = 0;
+        size_t StepCount = 0;
+        std::array<PlanStep, kMaxPlanSteps> Steps;
+    };
+    std::array<Kept, static_cast<size_t>(LogKey::Count)> ByKey;
+};
+
+void BattleLog::KeepPlan(uint8_t key, const TemplatePlan& plan, std::string_view text) {
+    KeptLogTexts* texts = KeptLogTexts::Current();
+    if (!texts || !texts->KeyKnown[key] || texts->KeyTexts[key] != text) return;
+    KeptPlans* kept = detail::PerThread<KeptPlans>::Get();
+    if (!kept) return;
+    KeptPlans::Kept& slot = kept->ByKey[key];
+    slot.Made = true;
+    slot.Generation = texts->Generation;
+    slot.ArgCount = plan.ArgCount;
+    slot.StepCount = plan.StepCount;
+    std::copy_n(plan.Steps.begin(), plan.StepCount, slot.Steps.begin());
+}
+
+void BattleLog::TakeKeptPlan(size_t key, uint64_t generation, std::string_view storedText) {
+    const KeptPlans* kept = detail::PerThread<KeptPlans>::Get();
+    if (!kept || !storedText.data()) return;
+    const KeptPlans::Kept& slot = kept->ByKey[key];
+    if (!slot.Made || slot.Generation != generation) return;
+    TemplatePlan& plan = _plans[key];
+    plan.Source = storedText.data();
+    plan.Size = storedText.size();
+    plan.ArgCount = slot.ArgCount;
+    plan.StepCount = slot.StepCount;
+    std::copy_n(slot.Steps.begin(), slot.StepCount, plan.Steps.begin());
 }
 
 std::string_view BattleLog::Argument(size_t index) {

@@ -290,6 +290,14 @@ private:
     // A step of the plan being made; one past the most a plan holds leaves it unmade.
     void AddPlanStep(size_t offset, size_t length, int32_t arg);
     void ForgetPlans();
+    // The plans made of the log's own keys' texts as the thread keeps them, for the logs after
+    // this one (a log is made per battle, and each would otherwise parse its keys' texts again).
+    struct KeptPlans;
+    // Kept if the text is the key's text the thread keeps now.
+    void KeepPlan(uint8_t key, const TemplatePlan& plan, std::string_view text);
+    // The key's plan from the thread's, if it was made of the thread's kept text of the key,
+    // looked up in the generation given and stored as storedText.
+    void TakeKeptPlan(size_t key, uint64_t generation, std::string_view storedText);
     // The built segments of the line being built (BattleLogTemplate::Sink).
     void Literal(std::string_view text) override;
     std::string_view Argument(size_t index) override;
