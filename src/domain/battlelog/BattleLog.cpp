@@ -263,7 +263,7 @@ void BattleLog::ResetForBattle() {
         ForgetPlans();
         _keptTextsForgotten = false;
     }
-    ++_battle;
+    _cardsNamed = 0;
     _enemyOrdinals.clear();
     _sameNameEnemies.clear();
     _shownEnemies.clear();
@@ -528,7 +528,7 @@ void BattleLog::ArgToken(std::string_view text, const BattleLogToken* token) {
 inline void BattleLog::ArgCard(const Card& card) {
     if (_keysOnly) return;
     const CardShown& shown = ShownCard(card);
-    PushArg({shown.Name, shown.Token, BattleLogStyle::None});
+    PushArg({shown.Name(), shown.Token, BattleLogStyle::None});
 }
 
 const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
@@ -536,13 +536,17 @@ const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
     // and shared while they are what the card would give now (a token names only its card and
     // code, so a shared one equals a fresh one).
     static_assert(std::tuple_size_v<decltype(_cards)> == kAddressSlots);
-    CardShown& shown = _cards[AddressSlot(&card)];
-    if (shown.Battle == _battle && shown.Source == &card && shown.Token->Code == card.CodeName().view() &&
-        shown.Name == card.DisplayName())
+    const size_t slot = AddressSlot(&card);
+    CardShown& shown = _cards[slot];
+    const uint64_t bit = uint64_t{1} << slot;
+    if ((_cardsNamed & bit) && shown.Source == &card && shown.Token->Code == card.CodeName().view() &&
+        shown.Name() == card.DisplayName())
         return shown;
     BattleLogToken& token = NewToken();
     BattleLogTokens::SetCard(token, card);
-    shown = {&card, &token, StoreText(card.DisplayName()), _battle};
+    const std::string_view name = StoreText(card.DisplayName());
+    shown = {&card, &token, name.data(), name.size()};
+    _cardsNamed |= bit;
     return shown;
 }
 
@@ -937,7 +941,7 @@ void BattleLog::RecordCardUsed(Creature* caster, const Card* card) {
     if (!_recording || !Usable(caster) || !card) return;
     if (_keysOnly) return OpenLine(BattleLogCategory::CardUsed, caster, card, {}, nullptr);
     const CardShown& shown = ShownCard(*card);
-    OpenLine(BattleLogCategory::CardUsed, caster, card, shown.Name, shown.Token);
+    OpenLine(BattleLogCategory::CardUsed, caster, card, shown.Name(), shown.Token);
 }
 
 void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
