@@ -79,6 +79,13 @@ std::string_view SmallNumberText(int64_t value) {
     return {kSmallDigits.data() + 3 * static_cast<size_t>(value) + 3 - length, length};
 }
 
+// A text given to a slot's first making (StableSlots::TakeOne), copied only if the slot is made
+// now: a slot handed out again is written over instead.
+struct TextWhenMade {
+    std::string_view Text;
+    operator std::string() const { return std::string(Text); }
+};
+
 // The token is what BattleLogToken::AssignEnemyAction makes of the move.
 bool NamesEnemyAction(const BattleLogToken& token, const core::IconSpritePtr& icon, std::string_view title,
                       std::string_view description) {
@@ -542,10 +549,13 @@ const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
     if ((_cardsNamed & bit) && shown.Source == &card && shown.Token->Code == card.CodeName().view() &&
         shown.Name() == card.DisplayName())
         return shown;
-    BattleLogToken& token = NewToken();
-    BattleLogTokens::SetCard(token, card);
+    // A slot handed out the first time is made as the card's token at once; one handed out again
+    // is written over, its strings' storage reused.
+    const auto [token, made] = _tokens.TakeOne(BattleLogTokenKind::Card, TextWhenMade{card.CodeName().view()}, &card);
+    if (!made) BattleLogTokens::SetCard(*token, card);
+    _lastToken = token;
     const std::string_view name = StoreText(card.DisplayName());
-    shown = {&card, &token, name.data(), name.size()};
+    shown = {&card, token, name.data(), name.size()};
     _cardsNamed |= bit;
     return shown;
 }
