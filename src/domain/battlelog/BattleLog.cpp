@@ -167,6 +167,37 @@ struct KeptLogTexts {
     std::array<bool, std::size(kLogKeys)> KeyKnown{};
     // By ordinal - 1; empty: not formatted yet.
     std::vector<std::string> Ordinals;
+    // The texts of the keys the log is given (a divider's), a few a battle; at most
+    // kMaxGivenKeys, by the address slot of the key last looked up from there (-1: none).
+    struct GivenKey {
+        std::string Key;
+        std::string Text;
+    };
+    static constexpr size_t kMaxGivenKeys = 32;
+    std::vector<GivenKey> Given;
+    std::array<int32_t, kAddressSlots> GivenBySource = NoGivenKeys();
+    static std::array<int32_t, kAddressSlots> NoGivenKeys() {
+        std::array<int32_t, kAddressSlots> none;
+        none.fill(-1);
+        return none;
+    }
+    // The given key's kept text (null: none yet).
+    const std::string* GivenText(std::string_view key, size_t slot) {
+        if (const int32_t hinted = GivenBySource[slot]; hinted >= 0 && Given[static_cast<size_t>(hinted)].Key == key)
+            return &Given[static_cast<size_t>(hinted)].Text;
+        for (size_t i = 0; i < Given.size(); ++i) {
+            if (Given[i].Key == key) {
+                GivenBySource[slot] = static_cast<int32_t>(i);
+                return &Given[i].Text;
+            }
+        }
+        return nullptr;
+    }
+    void KeepGiven(std::string_view key, size_t slot, const std::string& text) {
+        if (Given.size() >= kMaxGivenKeys) return;
+        GivenBySource[slot] = static_cast<int32_t>(Given.size());
+        Given.push_back({std::string(key), text});
+    }
     // Dividers formatted of whole numbers (a turn's), by their text, language and numbers: every
     // battle's log titles its first turns alike. What a format gives depends on nothing else, so
     // these outlive a change of table (a text that changed is another text).
@@ -189,6 +220,8 @@ struct KeptLogTexts {
             kept->KeyKnown.fill(false);
             ++kept->Generation;
             kept->Ordinals.clear();
+            kept->Given.clear();
+            kept->GivenBySource.fill(-1);
             kept->Version = now;
             kept->Valid = true;
         }
@@ -364,8 +397,16 @@ const BattleLog::KnownTemplate& BattleLog::FindText(std::string_view key, size_t
             return _templates[i];
         }
     }
-    cb::text::LocalizationManager::GetLocalizedStringInto(key, _buffers.Text);
-    const std::string_view text = KeepText(_buffers.Text);
+    // A key new to this log is often one the logs before it on the thread were given.
+    std::string_view text;
+    KeptLogTexts* kept = KeptLogTexts::Current();
+    if (const std::string* known = kept ? kept->GivenText(key, slot) : nullptr) {
+        text = KeepText(*known);
+    } else {
+        cb::text::LocalizationManager::GetLocalizedStringInto(key, _buffers.Text);
+        if (kept) kept->KeepGiven(key, slot, _buffers.Text);
+        text = KeepText(_buffers.Text);
+    }
     _templateBySource[slot] = static_cast<int32_t>(_templates.size());
     return _templates.emplace_back(KnownTemplate{KeepText(key), text});
 }
