@@ -347,6 +347,9 @@ inline BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCat
     const auto [line, made] = _lines.TakeOne(kind, category, wasActionLineOpen);
     if (made) return line;
     static_cast<BattleLogEntry&>(*line) = BattleLogEntry(kind, category, wasActionLineOpen);
+    // What a line keeps for its build is read only when it is built, and a keys-only log's lines
+    // (but its dividers, titled alike in both) are never built: it is left as it is.
+    if (_keysOnly && kind == BattleLogEntryKind::Line) return line;
     line->Template = {};
     line->Language = platform::localization::SystemLanguage::English;
     line->Args = {};
