@@ -79,6 +79,13 @@ std::string_view SmallNumberText(int64_t value) {
     return {kSmallDigits.data() + 3 * static_cast<size_t>(value) + 3 - length, length};
 }
 
+// A card's code given to a slot's first making (StableSlots::TakeOne), read and copied only if
+// the slot is made now: a slot handed out again is written over instead.
+struct CodeWhenMade {
+    const Card* Source;
+    operator std::string() const { return std::string(Source->CodeName().view()); }
+};
+
 // The token is what BattleLogToken::AssignEnemyAction makes of the move.
 bool NamesEnemyAction(const BattleLogToken& token, const core::IconSpritePtr& icon, std::string_view title,
                       std::string_view description) {
@@ -153,10 +160,44 @@ struct SpareTexts {
 struct KeptLogTexts {
     cb::text::LocalizationManager::TextsVersion Version;
     bool Valid = false;
+    // Counts the times the texts were forgotten: what was made of a key's text is of that text
+    // while the count is the same (a key's text is looked up once between two counts).
+    uint64_t Generation = 0;
     std::array<std::string, std::size(kLogKeys)> KeyTexts;
     std::array<bool, std::size(kLogKeys)> KeyKnown{};
     // By ordinal - 1; empty: not formatted yet.
     std::vector<std::string> Ordinals;
+    // The texts of the keys the log is given (a divider's), a few a battle; at most
+    // kMaxGivenKeys, by the address slot of the key last looked up from there (-1: none).
+    struct GivenKey {
+        std::string Key;
+        std::string Text;
+    };
+    static constexpr size_t kMaxGivenKeys = 32;
+    std::vector<GivenKey> Given;
+    std::array<int32_t, kAddressSlots> GivenBySource = NoGivenKeys();
+    static std::array<int32_t, kAddressSlots> NoGivenKeys() {
+        std::array<int32_t, kAddressSlots> none;
+        none.fill(-1);
+        return none;
+    }
+    // The given key's kept text (null: none yet).
+    const std::string* GivenText(std::string_view key, size_t slot) {
+        if (const int32_t hinted = GivenBySource[slot]; hinted >= 0 && Given[static_cast<size_t>(hinted)].Key == key)
+            return &Given[static_cast<size_t>(hinted)].Text;
+        for (size_t i = 0; i < Given.size(); ++i) {
+            if (Given[i].Key == key) {
+                GivenBySource[slot] = static_cast<int32_t>(i);
+                return &Given[i].Text;
+            }
+        }
+        return nullptr;
+    }
+    void KeepGiven(std::string_view key, size_t slot, const std::string& text) {
+        if (Given.size() >= kMaxGivenKeys) return;
+        GivenBySource[slot] = static_cast<int32_t>(Given.size());
+        Given.push_back({std::string(key), text});
+    }
     // Dividers formatted of whole numbers (a turn's), by their text, language and numbers: every
     // battle's log titles its first turns alike. What a format gives depends on nothing else, so
     // these outlive a change of table (a text that changed is another text).
@@ -177,7 +218,10 @@ struct KeptLogTexts {
         const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
         if (!kept->Valid || now.CurrentLanguage != kept->Version.CurrentLanguage || now.TableGeneration != kept->Version.TableGeneration) {
             kept->KeyKnown.fill(false);
+            ++kept->Generation;
             kept->Ordinals.clear();
+            kept->Given.clear();
+            kept->GivenBySource.fill(-1);
             kept->Version = now;
             kept->Valid = true;
         }
@@ -259,7 +303,7 @@ void BattleLog::ResetForBattle() {
         ForgetPlans();
         _keptTextsForgotten = false;
     }
-    ++_battle;
+    _cardsNamed = 0;
     _enemyOrdinals.clear();
     _sameNameEnemies.clear();
     _shownEnemies.clear();
@@ -303,6 +347,9 @@ inline BattleLog::Line* BattleLog::NewLine(BattleLogEntryKind kind, BattleLogCat
     const auto [line, made] = _lines.TakeOne(kind, category, wasActionLineOpen);
     if (made) return line;
     static_cast<BattleLogEntry&>(*line) = BattleLogEntry(kind, category, wasActionLineOpen);
+    // What a line keeps for its build is read only when it is built, and a keys-only log's lines
+    // (but its dividers, titled alike in both) are never built: it is left as it is.
+    if (_keysOnly && kind == BattleLogEntryKind::Line) return line;
     line->Template = {};
     line->Language = platform::localization::SystemLanguage::English;
     line->Args = {};
@@ -353,8 +400,16 @@ const BattleLog::KnownTemplate& BattleLog::FindText(std::string_view key, size_t
             return _templates[i];
         }
     }
-    cb::text::LocalizationManager::GetLocalizedStringInto(key, _buffers.Text);
-    const std::string_view text = KeepText(_buffers.Text);
+    // A key new to this log is often one the logs before it on the thread were given.
+    std::string_view text;
+    KeptLogTexts* kept = KeptLogTexts::Current();
+    if (const std::string* known = kept ? kept->GivenText(key, slot) : nullptr) {
+        text = KeepText(*known);
+    } else {
+        cb::text::LocalizationManager::GetLocalizedStringInto(key, _buffers.Text);
+        if (kept) kept->KeepGiven(key, slot, _buffers.Text);
+        text = KeepText(_buffers.Text);
+    }
     _templateBySource[slot] = static_cast<int32_t>(_templates.size());
     return _templates.emplace_back(KnownTemplate{KeepText(key), text});
 }
@@ -377,7 +432,9 @@ std::string_view BattleLog::LookUpText(LogKey key) {
             cb::text::LocalizationManager::GetLocalizedStringInto(kLogKeys[index], kept->KeyTexts[index]);
             kept->KeyKnown[index] = true;
         }
-        return KeepText(kept->KeyTexts[index]);
+        const std::string_view stored = KeepText(kept->KeyTexts[index]);
+        TakeKeptPlan(index, kept->Generation, stored);
+        return stored;
     }
     cb::text::LocalizationManager::GetLocalizedStringInto(kLogKeys[index], _buffers.Text);
     return KeepText(_buffers.Text);
@@ -522,7 +579,7 @@ void BattleLog::ArgToken(std::string_view text, const BattleLogToken* token) {
 inline void BattleLog::ArgCard(const Card& card) {
     if (_keysOnly) return;
     const CardShown& shown = ShownCard(card);
-    PushArg({shown.Name, shown.Token, BattleLogStyle::None});
+    PushArg({shown.Name(), shown.Token, BattleLogStyle::None});
 }
 
 const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
@@ -530,13 +587,20 @@ const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
     // and shared while they are what the card would give now (a token names only its card and
     // code, so a shared one equals a fresh one).
     static_assert(std::tuple_size_v<decltype(_cards)> == kAddressSlots);
-    CardShown& shown = _cards[AddressSlot(&card)];
-    if (shown.Battle == _battle && shown.Source == &card && shown.Token->Code == card.CodeName().view() &&
-        shown.Name == card.DisplayName())
+    const size_t slot = AddressSlot(&card);
+    CardShown& shown = _cards[slot];
+    const uint64_t bit = uint64_t{1} << slot;
+    if ((_cardsNamed & bit) && shown.Source == &card && shown.Token->Code == card.CodeName().view() &&
+        shown.Name() == card.DisplayName())
         return shown;
-    BattleLogToken& token = NewToken();
-    BattleLogTokens::SetCard(token, card);
-    shown = {&card, &token, StoreText(card.DisplayName()), _battle};
+    // A slot handed out the first time is made as the card's token at once; one handed out again
+    // is written over, its strings' storage reused.
+    const auto [token, made] = _tokens.TakeOne(BattleLogTokenKind::Card, CodeWhenMade{&card}, &card);
+    if (!made) BattleLogTokens::SetCard(*token, card);
+    _lastToken = token;
+    const std::string_view name = StoreText(card.DisplayName());
+    shown = {&card, token, name.data(), name.size()};
+    _cardsNamed |= bit;
     return shown;
 }
 
@@ -624,6 +688,7 @@ void BattleLog::BuildSegments(const BattleLogEntry& entry) {
             plan->Source = line.Template.data();
             plan->Size = line.Template.size();
             plan->ArgCount = line.Args.size();
+            KeepPlan(line.PlanKey, *plan, line.Template);
         }
         _planning = nullptr;
         _building = nullptr;
@@ -692,6 +757,45 @@ void BattleLog::AddPlanStep(size_t offset, size_t length, int32_t arg) {
 
 void BattleLog::ForgetPlans() {
     for (TemplatePlan& plan : _plans) plan.Source = nullptr;
+}
+
+// A plan is kept with the count of times the thread's key texts were forgotten when it was made
+// of the key's kept text: while that count holds, the key's kept text is the one it was made of.
+struct BattleLog::KeptPlans {
+    struct Kept {
+        bool Made = false;
+        uint64_t Generation = 0;
+        size_t ArgCount = 0;
+        size_t StepCount = 0;
+        std::array<PlanStep, kMaxPlanSteps> Steps;
+    };
+    std::array<Kept, static_cast<size_t>(LogKey::Count)> ByKey;
+};
+
+void BattleLog::KeepPlan(uint8_t key, const TemplatePlan& plan, std::string_view text) {
+    KeptLogTexts* texts = KeptLogTexts::Current();
+    if (!texts || !texts->KeyKnown[key] || texts->KeyTexts[key] != text) return;
+    KeptPlans* kept = detail::PerThread<KeptPlans>::Get();
+    if (!kept) return;
+    KeptPlans::Kept& slot = kept->ByKey[key];
+    slot.Made = true;
+    slot.Generation = texts->Generation;
+    slot.ArgCount = plan.ArgCount;
+    slot.StepCount = plan.StepCount;
+    std::copy_n(plan.Steps.begin(), plan.StepCount, slot.Steps.begin());
+}
+
+void BattleLog::TakeKeptPlan(size_t key, uint64_t generation, std::string_view storedText) {
+    const KeptPlans* kept = detail::PerThread<KeptPlans>::Get();
+    if (!kept || !storedText.data()) return;
+    const KeptPlans::Kept& slot = kept->ByKey[key];
+    if (!slot.Made || slot.Generation != generation) return;
+    TemplatePlan& plan = _plans[key];
+    plan.Source = storedText.data();
+    plan.Size = storedText.size();
+    plan.ArgCount = slot.ArgCount;
+    plan.StepCount = slot.StepCount;
+    std::copy_n(slot.Steps.begin(), slot.StepCount, plan.Steps.begin());
 }
 
 std::string_view BattleLog::Argument(size_t index) {
@@ -891,7 +995,7 @@ void BattleLog::RecordCardUsed(Creature* caster, const Card* card) {
     if (!_recording || !Usable(caster) || !card) return;
     if (_keysOnly) return OpenLine(BattleLogCategory::CardUsed, caster, card, {}, nullptr);
     const CardShown& shown = ShownCard(*card);
-    OpenLine(BattleLogCategory::CardUsed, caster, card, shown.Name, shown.Token);
+    OpenLine(BattleLogCategory::CardUsed, caster, card, shown.Name(), shown.Token);
 }
 
 void BattleLog::RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,

@@ -243,12 +243,14 @@ private:
     std::string_view StoreNumber(int64_t value);
     void ArgToken(std::string_view text, const BattleLogToken* token);
     void ArgCard(const Card& card);
+    // Plain fields without initializers: an entry is read only once this battle wrote it (see
+    // _cardsNamed), so a new log does not clear the table.
     struct CardShown {
-        const Card* Source = nullptr;
-        const BattleLogToken* Token = nullptr;
-        std::string_view Name;
-        // The battle it was named in (_battle then): an entry of an earlier one holds nothing.
-        uint64_t Battle = 0;
+        const Card* Source;
+        const BattleLogToken* Token;
+        const char* NameData;
+        size_t NameSize;
+        std::string_view Name() const { return {NameData, NameSize}; }
     };
     // The card's stored token and name.
     const CardShown& ShownCard(const Card& card);
@@ -290,6 +292,14 @@ private:
     // A step of the plan being made; one past the most a plan holds leaves it unmade.
     void AddPlanStep(size_t offset, size_t length, int32_t arg);
     void ForgetPlans();
+    // The plans made of the log's own keys' texts as the thread keeps them, for the logs after
+    // this one (a log is made per battle, and each would otherwise parse its keys' texts again).
+    struct KeptPlans;
+    // Kept if the text is the key's text the thread keeps now.
+    void KeepPlan(uint8_t key, const TemplatePlan& plan, std::string_view text);
+    // The key's plan from the thread's, if it was made of the thread's kept text of the key,
+    // looked up in the generation given and stored as storedText.
+    void TakeKeptPlan(size_t key, uint64_t generation, std::string_view storedText);
     // The built segments of the line being built (BattleLogTemplate::Sink).
     void Literal(std::string_view text) override;
     std::string_view Argument(size_t index) override;
@@ -349,11 +359,10 @@ private:
     StableSlots<char, 1024> _keptText;
     bool _keptTextsForgotten = false;
     static constexpr size_t kMaxKeptTemplates = 64;
-    // Cards named this battle, by their address (the others' entries are of earlier battles).
-    std::array<CardShown, 64> _cards{};
-    // Counts the resets: the entries a battle made in _cards are told apart by it, so a reset
-    // does not write over every entry.
-    uint64_t _battle = 0;
+    // Cards named this battle, by their address slot: only the entries whose bit is set in
+    // _cardsNamed (cleared by a reset) were written this battle; the others hold nothing.
+    std::array<CardShown, 64> _cards;
+    uint64_t _cardsNamed = 0;
     // A known key's index by the address a key was last given from (-1: none yet).
     std::array<int32_t, 64> _templateBySource = MakeNoTemplates();
     platform::localization::SystemLanguage _textsLanguage = platform::localization::SystemLanguage::English;
