@@ -460,6 +460,42 @@ TEST_F(DomainHandlersTest, ARelicTurnPassRunsOnlyWhereARelicHearsItAndEndsAtOnce
     EXPECT_EQ(hero.CurrentHp(), 35) << "the player-turn healer alone heals at the turn's start";
 }
 
+// A relic's bonus that lasts until a timing ends at that timing's pass and at no other, whether
+// the run's relics are read in place or only as a copy.
+TEST_F(DomainHandlersTest, ARelicBonusEndsAtItsOwnTimingWhicheverWayTheRunsRelicsAreRead) {
+    ASSERT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
+    domain::Player& hero = AddHero();
+    AddEnemy("Slime");
+    core::Stat* atk = hero.GetStats()->GetStat("Atk");
+    ASSERT_NE(atk, nullptr);
+    const float base = atk->Value();
+    auto makeBonus = [](const char* code, const char* endTiming) {
+        tables::RelicsRow row{};
+        row.Id = 900;
+        row.CodeName = code;
+        row.PlayerTurnBehaviors =
+            std::string(R"([{"$type": "RelicsBhStatBonus", "statCode": "Atk", "value": 4, "endTiming": ")") + endTiming + R"("}])";
+        return std::make_shared<domain::Relics>(row, domain::TextResolver{}, &tables::BehaviorTypeRegistry::Shared());
+    };
+    struct Case {
+        BattleEvent event;
+        float bonusAfter;
+    };
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "read in place" : "read as a copy");
+        context.relicsInPlace = inPlace;
+        context.relics = {makeBonus("Fang", "TurnEnd"), nullptr, makeBonus("Claw", "BattleEnd")};
+        RelicsDomainHandler relics(context);
+        for (const Case& c : {Case{BattleEvent::TurnStart, 8}, Case{BattleEvent::EnemyTurnStart, 8}, Case{BattleEvent::TurnEnd, 4},
+                              Case{BattleEvent::TurnStart, 8}, Case{BattleEvent::TurnEnd, 4}, Case{BattleEvent::BattleEnd, 0}}) {
+            auto step = relics.Handle(c.event, BattleEventCtx::None(), {});
+            ASSERT_TRUE(clock.RunUntil([&] { return step.IsCompleted(); }));
+            EXPECT_TRUE(step.IsCompletedSuccessfully()) << ToString(c.event);
+            EXPECT_EQ(atk->Value(), base + c.bonusAfter) << ToString(c.event);
+        }
+    }
+}
+
 TEST_F(DomainHandlersTest, EachLogSlotDeclaresExactlyTheEventsItWritesFor) {
     RosterDouble roster;
     roster.names = {{"Ann", "Annie"}};

@@ -168,6 +168,7 @@ public:
     IBattleTelemetry* Telemetry() const override { return telemetry; }
     bool IsBuddyDead(std::string_view code) const override { return deadBuddies.count(std::string(code)) > 0; }
     void CopyRunRelics(std::vector<std::shared_ptr<domain::Relics>>& out) const override { out.assign(relics.begin(), relics.end()); }
+    const std::vector<std::shared_ptr<domain::Relics>>* RunRelicsInPlace() const override { return relicsInPlace ? &relics : nullptr; }
     void RaiseRoomReady() override { ++roomReady; }
     managers::ITimeService* Time() const override { return const_cast<managers::TimeManager*>(&time); }
     managers::TutorialSignalHub* Tutorial() const override { return const_cast<managers::TutorialSignalHub*>(&tutorial); }
@@ -192,6 +193,8 @@ public:
     domain::IEnemyIntentFactory* intents = nullptr;
     domain::IHands* hands = nullptr;
     std::vector<std::shared_ptr<domain::Relics>> relics;
+    // Whether the run's relics can be read in place (a context that cannot gives only copies).
+    bool relicsInPlace = true;
     std::set<std::string> deadBuddies;
     WaveField field{*this};
     int32_t roomReady = 0;
