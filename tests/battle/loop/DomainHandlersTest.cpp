@@ -130,6 +130,8 @@ TEST_F(DomainHandlersTest, ARoundWithABuddyIsLoggedAndDrivenInDispatchOrder) {
                                      "divider Code.BattleLog.BattleEnd"}));
     EXPECT_EQ(trace, (std::vector<std::string>{"roster reset", "auto start", "auto stop", "begin Ann", "auto start", "release",
                                                "auto stop", "act Slime finish", "expire bonus", "auto stop", "auto stop"}));
+    EXPECT_EQ(std::count(context.log.dividerArgs.begin(), context.log.dividerArgs.end(), "Code.BattleLog.BuddyTurn(Annie,)"), 1)
+        << "the buddy's divider names it as the roster shows it";
     EXPECT_EQ(context.log.resets, 1);
     EXPECT_EQ(context.log.stops, 1);
 }
@@ -493,6 +495,31 @@ TEST_F(DomainHandlersTest, ARelicBonusEndsAtItsOwnTimingWhicheverWayTheRunsRelic
             EXPECT_TRUE(step.IsCompletedSuccessfully()) << ToString(c.event);
             EXPECT_EQ(atk->Value(), base + c.bonusAfter) << ToString(c.event);
         }
+    }
+}
+
+// A buddy's turn divider names the buddy as the roster shows it: the name the turn's payload
+// carries when it has one, else the roster's, and none without a roster.
+TEST_F(DomainHandlersTest, ABuddyTurnDividerNamesTheBuddyFromThePayloadOrElseTheRoster) {
+    RosterDouble roster;
+    roster.names = {{"Ann", "Annie"}};
+    struct Case {
+        const char* name;
+        bool withRoster;
+        std::string_view carried;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"carried", true, "Shown", "Code.BattleLog.BuddyTurn(Shown,)"},
+                          Case{"from the roster", true, {}, "Code.BattleLog.BuddyTurn(Annie,)"},
+                          Case{"without a roster", false, {}, "Code.BattleLog.BuddyTurn(,)"}}) {
+        SCOPED_TRACE(c.name);
+        context.roster = c.withRoster ? &roster : nullptr;
+        context.log.dividerArgs.clear();
+        BattleLogDomainHandler handler(context);
+        BattleEventCtx ctx = BattleEventCtx::ForBuddyActor("Ann");
+        ctx.BuddyActorName = c.carried;
+        ASSERT_TRUE(handler.Opening().Handle(BattleEvent::BuddyTurnStart, ctx, {}).IsCompletedSuccessfully());
+        EXPECT_EQ(context.log.dividerArgs, std::vector<std::string>{c.expected});
     }
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,15 @@ public:
     void ResetForBattle() override { ++resets; }
     void StopRecording() override { ++stops; }
     void RecordDivider(std::string_view title) override { lines.push_back("divider " + std::string(title)); }
+    // The text arguments of every divider, as "<key>(<arg>,...)", besides its line.
+    std::vector<std::string> dividerArgs;
+    void RecordDividerOf(std::string_view key, std::span<const core::FormatArg> args) override {
+        std::string noted = std::string(key) + "(";
+        for (const core::FormatArg& arg : args)
+            if (arg.IsText()) noted += std::get<std::string>(arg.Get()) + ",";
+        dividerArgs.push_back(noted + ")");
+        IBattleLogService::RecordDividerOf(key, args);
+    }
     void RecordActionSkipped(domain::Creature* actor, const domain::Buff*) override {
         lines.push_back("skipped " + (actor ? actor->DisplayName() : std::string()));
     }
