@@ -109,22 +109,25 @@ struct BattleEventCtx {
     domain::Buff* Buff = nullptr;
     // The buddy whose turn the event concerns; none for every other event.
     std::optional<std::string> BuddyActorCode;
+    // That buddy's shown name as its turn began, when the turn's roster gave one (empty
+    // otherwise): its readers need not ask the roster again. Read only during the dispatch.
+    std::string_view BuddyActorName;
 
     static BattleEventCtx None() { return {}; }
     static BattleEventCtx Damage(domain::Creature* source, domain::Creature* target, int32_t amount) {
-        return {source, target, amount, nullptr, nullptr, std::nullopt};
+        return {source, target, amount, nullptr, nullptr, std::nullopt, {}};
     }
     static BattleEventCtx ForCard(domain::Card* card, domain::Creature* source) {
-        return {source, nullptr, 0, card, nullptr, std::nullopt};
+        return {source, nullptr, 0, card, nullptr, std::nullopt, {}};
     }
     static BattleEventCtx ForBuff(domain::Buff* buff, domain::Creature* source, domain::Creature* target) {
-        return {source, target, 0, nullptr, buff, std::nullopt};
+        return {source, target, 0, nullptr, buff, std::nullopt, {}};
     }
     static BattleEventCtx Mana(domain::Creature* source, int32_t amount) {
-        return {source, nullptr, amount, nullptr, nullptr, std::nullopt};
+        return {source, nullptr, amount, nullptr, nullptr, std::nullopt, {}};
     }
     static BattleEventCtx ForBuddyActor(std::string buddyCode) {
-        return {nullptr, nullptr, 0, nullptr, nullptr, std::move(buddyCode)};
+        return {nullptr, nullptr, 0, nullptr, nullptr, std::move(buddyCode), {}};
     }
     bool operator==(const BattleEventCtx&) const = default;
 };

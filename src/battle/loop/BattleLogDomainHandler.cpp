@@ -44,7 +44,10 @@ void BattleLogDomainHandler::HandleOpening(BattleEvent event, const BattleEventC
         case BattleEvent::SpiritTurnStart: Divider(*log, "Code.BattleLog.SpiritTurn"); break;
         case BattleEvent::BuddyTurnStart: {
             const IAllyRoster* roster = _context.AllyRoster();
-            const core::FormatArg args[] = {roster && ctx.BuddyActorCode ? roster->GetDisplayName(*ctx.BuddyActorCode) : std::string()};
+            // The name the turn's payload carries, when its roster gave one.
+            const core::FormatArg args[] = {!ctx.BuddyActorName.empty() ? core::FormatArg(ctx.BuddyActorName)
+                                            : core::FormatArg(roster && ctx.BuddyActorCode ? roster->GetDisplayName(*ctx.BuddyActorCode)
+                                                                                           : std::string())};
             log->RecordDividerOf("Code.BattleLog.BuddyTurn", args);
             break;
         }

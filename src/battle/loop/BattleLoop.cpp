@@ -371,13 +371,20 @@ platform::async::Task<void> BattleLoop::SpiritPhase(platform::async::Cancellatio
 platform::async::Task<void> BattleLoop::BuddyPhase(std::string_view buddyCode, platform::async::CancellationToken c) {
     // The turn's start and its end carry the same payload: one copy of the code serves both and
     // the phase's own reads.
-    const BattleEventCtx actor = BattleEventCtx::ForBuddyActor(std::string(buddyCode));
+    // The buddy's shown name is looked up once, for the hand's label and the turn's payload. The
+    // payload reads it where it is kept: the hand's label, which only a phase's start changes,
+    // or else this frame.
+    BattleEventCtx actor = BattleEventCtx::ForBuddyActor(std::string(buddyCode));
     const std::string& code = *actor.BuddyActorCode;
     _endTurnSignal.Reset();
     IAllyRoster* roster = _context.AllyRoster();
+    std::string name = roster ? roster->GetDisplayName(code) : std::string();
     if (UICardHands* hands = HandTableOf(_context)) {
-        hands->EnterAutoTurnPhase(AutoTurnPhase::Buddy, roster ? roster->GetDisplayName(code) : code);
+        hands->EnterAutoTurnPhase(AutoTurnPhase::Buddy, roster ? std::move(name) : code);
         hands->StashActorHand();
+        if (roster) actor.BuddyActorName = hands->AutoTurnBuddyName();
+    } else if (roster) {
+        actor.BuddyActorName = name;
     }
     // Unscaled: a raised game speed does not shorten the pause between two allies. The pause is
     // the scheduler's unscaled timer awaited in this frame (the time service's UnscaledDelay is

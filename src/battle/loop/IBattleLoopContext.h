@@ -91,6 +91,9 @@ public:
     // The run's relics in acquisition order, into out (its capacity kept): a snapshot that keeps
     // each relic alive while a pass walks it, whatever the pass adds or removes.
     virtual void CopyRunRelics(std::vector<std::shared_ptr<domain::Relics>>& out) const = 0;
+    // The list CopyRunRelics copies, read in place, or null when it cannot be (then only the copy
+    // is to be read). For a look that changes nothing, before a pass decides whether to walk.
+    virtual const std::vector<std::shared_ptr<domain::Relics>>* RunRelicsInPlace() const { return nullptr; }
     // The first round of a room began: the room-ready callback with the current node, when the
     // run has both.
     virtual void RaiseRoomReady() = 0;

@@ -31,6 +31,12 @@ void RelicsDomainHandler::GiveBack(RelicList& list) {
 }
 
 bool RelicsDomainHandler::EndTimingPass(domain::RelicsBhEndTiming timing) {
+    // Most turns end nothing of any relic: the run's list is then only looked at in place, and no
+    // snapshot is taken for a walk that would end nothing.
+    if (const RelicList* run = _context.RunRelicsInPlace()) {
+        if (run->empty()) return false;
+        if (std::ranges::none_of(*run, [timing](const auto& relic) { return relic && relic->EndsAnyAt(timing); })) return true;
+    }
     RelicList relics = TakeSnapshot();
     const bool any = !relics.empty();
     for (const auto& relic : relics)
@@ -40,13 +46,17 @@ bool RelicsDomainHandler::EndTimingPass(domain::RelicsBhEndTiming timing) {
 }
 
 platform::async::Task<void> RelicsDomainHandler::ExecutePass(Pass pass, platform::async::CancellationToken ct) {
-    RelicList relics = TakeSnapshot();
     // A turn's pass runs only the relics whose list for it holds a behaviour (each of the others
-    // would end at once having run nothing): when none does, it ends here, without a frame. The
-    // battle's start resets every relic's battle state, so it walks them all.
+    // would end at once having run nothing): when none does, it ends here, without a frame, and
+    // when the run's list can be read in place, without a snapshot. The battle's start resets
+    // every relic's battle state, so it walks them all.
     const auto hears = [pass](const std::shared_ptr<domain::Relics>& relic) {
         return relic && relic->Hears(pass == Pass::PlayerTurn ? domain::Relics::SlotId::PlayerTurn : domain::Relics::SlotId::EnemyTurn);
     };
+    if (pass != Pass::BattleStart)
+        if (const RelicList* run = _context.RunRelicsInPlace(); run && std::ranges::none_of(*run, hears))
+            return platform::async::Task<void>::CompletedTask();
+    RelicList relics = TakeSnapshot();
     if (relics.empty() || (pass != Pass::BattleStart && std::ranges::none_of(relics, hears))) {
         GiveBack(relics);
         return platform::async::Task<void>::CompletedTask();

@@ -356,13 +356,18 @@ float Relics::GetDamageMultiplier(const DamageContext& context) const {
     return multiplier;
 }
 
-void Relics::EndTiming(RelicsBhEndTiming timing, IBattleContext* context) {
+bool Relics::EndsAnyAt(RelicsBhEndTiming timing) const {
     Build();
-    // Asked of every relic at every turn's start and end, and most hold nothing that ends then:
-    // their lists are not walked. A behaviour's end timing is set when it is read.
+    // A behaviour's end timing is set when it is read.
     const uint8_t ending = timing == RelicsBhEndTiming::BattleEnd ? static_cast<uint8_t>(~EndTimingBit(RelicsBhEndTiming::None))
                                                                    : EndTimingBit(timing);
-    if ((endTimings_ & ending) == 0) return;
+    return (endTimings_ & ending) != 0;
+}
+
+void Relics::EndTiming(RelicsBhEndTiming timing, IBattleContext* context) {
+    // Asked of every relic at every turn's start and end, and most hold nothing that ends then:
+    // their lists are not walked.
+    if (!EndsAnyAt(timing)) return;
     for (const auto& list : HeardLists())
         for (const auto& behavior : list) {
             const RelicsBhEndTiming own = behavior->EndTiming();

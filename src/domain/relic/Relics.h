@@ -202,6 +202,8 @@ public:
     // Ends the behaviours whose effect lasts until the timing; BattleEnd ends every behaviour
     // with an end timing, None only those without one.
     void EndTiming(RelicsBhEndTiming timing, IBattleContext* context);
+    // Whether EndTiming(timing) would end any behaviour (it ends nothing otherwise).
+    bool EndsAnyAt(RelicsBhEndTiming timing) const;
     // The per-battle reset of every behaviour (counters, then each one's own battle state).
     void ResetAllBehaviorBattleState(IBattleContext* context);
     // Lets every behaviour add the permanent extra mana and hand size it gives allies.

@@ -133,4 +133,9 @@ void SceneContextBase::CopyRunRelics(std::vector<std::shared_ptr<domain::Relics>
     out.assign(relics.begin(), relics.end());
 }
 
+const std::vector<std::shared_ptr<domain::Relics>>* SceneContextBase::RunRelicsInPlace() const {
+    const run::GameUserData* data = GameUserData();
+    return data && data->IsInitialized() ? &data->Runtime().Relics() : nullptr;
+}
+
 }  // namespace cb::run

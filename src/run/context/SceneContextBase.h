@@ -67,6 +67,7 @@ public:
     // ---- the run data as the battle loop reads it
     bool IsBuddyDead(std::string_view buddyCode) const override;
     void CopyRunRelics(std::vector<std::shared_ptr<domain::Relics>>& out) const override;
+    const std::vector<std::shared_ptr<domain::Relics>>* RunRelicsInPlace() const override;
 
     // ---- effects
     domain::ICombatFx* CombatFx() override;

@@ -495,12 +495,12 @@ TEST(BattleEventTest, EachFormSetsOnlyItsFields) {
     };
     const Case cases[] = {
         {"none", BattleEventCtx::None(), BattleEventCtx{}},
-        {"damage", BattleEventCtx::Damage(a, b, 7), BattleEventCtx{a, b, 7, nullptr, nullptr, std::nullopt}},
-        {"card", BattleEventCtx::ForCard(card, a), BattleEventCtx{a, nullptr, 0, card, nullptr, std::nullopt}},
-        {"buff", BattleEventCtx::ForBuff(buff, a, b), BattleEventCtx{a, b, 0, nullptr, buff, std::nullopt}},
-        {"mana", BattleEventCtx::Mana(a, 3), BattleEventCtx{a, nullptr, 3, nullptr, nullptr, std::nullopt}},
-        {"buddy", BattleEventCtx::ForBuddyActor("Ann"), BattleEventCtx{nullptr, nullptr, 0, nullptr, nullptr, "Ann"}},
-        {"empty buddy code", BattleEventCtx::ForBuddyActor(""), BattleEventCtx{nullptr, nullptr, 0, nullptr, nullptr, ""}},
+        {"damage", BattleEventCtx::Damage(a, b, 7), BattleEventCtx{a, b, 7, nullptr, nullptr, std::nullopt, {}}},
+        {"card", BattleEventCtx::ForCard(card, a), BattleEventCtx{a, nullptr, 0, card, nullptr, std::nullopt, {}}},
+        {"buff", BattleEventCtx::ForBuff(buff, a, b), BattleEventCtx{a, b, 0, nullptr, buff, std::nullopt, {}}},
+        {"mana", BattleEventCtx::Mana(a, 3), BattleEventCtx{a, nullptr, 3, nullptr, nullptr, std::nullopt, {}}},
+        {"buddy", BattleEventCtx::ForBuddyActor("Ann"), BattleEventCtx{nullptr, nullptr, 0, nullptr, nullptr, "Ann", {}}},
+        {"empty buddy code", BattleEventCtx::ForBuddyActor(""), BattleEventCtx{nullptr, nullptr, 0, nullptr, nullptr, "", {}}},
     };
     for (const Case& c : cases) EXPECT_EQ(c.made, c.expected) << c.name;
 }

@@ -130,6 +130,8 @@ TEST_F(DomainHandlersTest, ARoundWithABuddyIsLoggedAndDrivenInDispatchOrder) {
                                      "divider Code.BattleLog.BattleEnd"}));
     EXPECT_EQ(trace, (std::vector<std::string>{"roster reset", "auto start", "auto stop", "begin Ann", "auto start", "release",
                                                "auto stop", "act Slime finish", "expire bonus", "auto stop", "auto stop"}));
+    EXPECT_EQ(std::count(context.log.dividerArgs.begin(), context.log.dividerArgs.end(), "Code.BattleLog.BuddyTurn(Annie,)"), 1)
+        << "the buddy's divider names it as the roster shows it";
     EXPECT_EQ(context.log.resets, 1);
     EXPECT_EQ(context.log.stops, 1);
 }
@@ -458,6 +460,67 @@ TEST_F(DomainHandlersTest, ARelicTurnPassRunsOnlyWhereARelicHearsItAndEndsAtOnce
     ASSERT_TRUE(clock.RunUntil([&] { return start.IsCompleted(); }));
     EXPECT_TRUE(start.IsCompletedSuccessfully());
     EXPECT_EQ(hero.CurrentHp(), 35) << "the player-turn healer alone heals at the turn's start";
+}
+
+// A relic's bonus that lasts until a timing ends at that timing's pass and at no other, whether
+// the run's relics are read in place or only as a copy.
+TEST_F(DomainHandlersTest, ARelicBonusEndsAtItsOwnTimingWhicheverWayTheRunsRelicsAreRead) {
+    ASSERT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
+    domain::Player& hero = AddHero();
+    AddEnemy("Slime");
+    core::Stat* atk = hero.GetStats()->GetStat("Atk");
+    ASSERT_NE(atk, nullptr);
+    const float base = atk->Value();
+    auto makeBonus = [](const char* code, const char* endTiming) {
+        tables::RelicsRow row{};
+        row.Id = 900;
+        row.CodeName = code;
+        row.PlayerTurnBehaviors =
+            std::string(R"([{"$type": "RelicsBhStatBonus", "statCode": "Atk", "value": 4, "endTiming": ")") + endTiming + R"("}])";
+        return std::make_shared<domain::Relics>(row, domain::TextResolver{}, &tables::BehaviorTypeRegistry::Shared());
+    };
+    struct Case {
+        BattleEvent event;
+        float bonusAfter;
+    };
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "read in place" : "read as a copy");
+        context.relicsInPlace = inPlace;
+        context.relics = {makeBonus("Fang", "TurnEnd"), nullptr, makeBonus("Claw", "BattleEnd")};
+        RelicsDomainHandler relics(context);
+        for (const Case& c : {Case{BattleEvent::TurnStart, 8}, Case{BattleEvent::EnemyTurnStart, 8}, Case{BattleEvent::TurnEnd, 4},
+                              Case{BattleEvent::TurnStart, 8}, Case{BattleEvent::TurnEnd, 4}, Case{BattleEvent::BattleEnd, 0}}) {
+            auto step = relics.Handle(c.event, BattleEventCtx::None(), {});
+            ASSERT_TRUE(clock.RunUntil([&] { return step.IsCompleted(); }));
+            EXPECT_TRUE(step.IsCompletedSuccessfully()) << ToString(c.event);
+            EXPECT_EQ(atk->Value(), base + c.bonusAfter) << ToString(c.event);
+        }
+    }
+}
+
+// A buddy's turn divider names the buddy as the roster shows it: the name the turn's payload
+// carries when it has one, else the roster's, and none without a roster.
+TEST_F(DomainHandlersTest, ABuddyTurnDividerNamesTheBuddyFromThePayloadOrElseTheRoster) {
+    RosterDouble roster;
+    roster.names = {{"Ann", "Annie"}};
+    struct Case {
+        const char* name;
+        bool withRoster;
+        std::string_view carried;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"carried", true, "Shown", "Code.BattleLog.BuddyTurn(Shown,)"},
+                          Case{"from the roster", true, {}, "Code.BattleLog.BuddyTurn(Annie,)"},
+                          Case{"without a roster", false, {}, "Code.BattleLog.BuddyTurn(,)"}}) {
+        SCOPED_TRACE(c.name);
+        context.roster = c.withRoster ? &roster : nullptr;
+        context.log.dividerArgs.clear();
+        BattleLogDomainHandler handler(context);
+        BattleEventCtx ctx = BattleEventCtx::ForBuddyActor("Ann");
+        ctx.BuddyActorName = c.carried;
+        ASSERT_TRUE(handler.Opening().Handle(BattleEvent::BuddyTurnStart, ctx, {}).IsCompletedSuccessfully());
+        EXPECT_EQ(context.log.dividerArgs, std::vector<std::string>{c.expected});
+    }
 }
 
 TEST_F(DomainHandlersTest, EachLogSlotDeclaresExactlyTheEventsItWritesFor) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,15 @@ public:
     void ResetForBattle() override { ++resets; }
     void StopRecording() override { ++stops; }
     void RecordDivider(std::string_view title) override { lines.push_back("divider " + std::string(title)); }
+    // The text arguments of every divider, as "<key>(<arg>,...)", besides its line.
+    std::vector<std::string> dividerArgs;
+    void RecordDividerOf(std::string_view key, std::span<const core::FormatArg> args) override {
+        std::string noted = std::string(key) + "(";
+        for (const core::FormatArg& arg : args)
+            if (arg.IsText()) noted += std::get<std::string>(arg.Get()) + ",";
+        dividerArgs.push_back(noted + ")");
+        IBattleLogService::RecordDividerOf(key, args);
+    }
     void RecordActionSkipped(domain::Creature* actor, const domain::Buff*) override {
         lines.push_back("skipped " + (actor ? actor->DisplayName() : std::string()));
     }
@@ -168,6 +178,7 @@ public:
     IBattleTelemetry* Telemetry() const override { return telemetry; }
     bool IsBuddyDead(std::string_view code) const override { return deadBuddies.count(std::string(code)) > 0; }
     void CopyRunRelics(std::vector<std::shared_ptr<domain::Relics>>& out) const override { out.assign(relics.begin(), relics.end()); }
+    const std::vector<std::shared_ptr<domain::Relics>>* RunRelicsInPlace() const override { return relicsInPlace ? &relics : nullptr; }
     void RaiseRoomReady() override { ++roomReady; }
     managers::ITimeService* Time() const override { return const_cast<managers::TimeManager*>(&time); }
     managers::TutorialSignalHub* Tutorial() const override { return const_cast<managers::TutorialSignalHub*>(&tutorial); }
@@ -192,6 +203,8 @@ public:
     domain::IEnemyIntentFactory* intents = nullptr;
     domain::IHands* hands = nullptr;
     std::vector<std::shared_ptr<domain::Relics>> relics;
+    // Whether the run's relics can be read in place (a context that cannot gives only copies).
+    bool relicsInPlace = true;
     std::set<std::string> deadBuddies;
     WaveField field{*this};
     int32_t roomReady = 0;
