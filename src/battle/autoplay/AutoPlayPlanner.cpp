@@ -524,6 +524,10 @@ private:
     enum class Listing { Only, Evaluate, EvaluateWhole, Plain, Bounded };
     // ListPayable<Listing::Plain>, out of line: the usual listing stays as it was in the caller.
     [[gnu::noinline]] void ListPlain(size_t bits);
+    // What PickAtAim made of the hand: its best combination kept (or none, when nothing can
+    // score), not a hand of pure hits, or one it leaves to the bounded listing.
+    enum class Pick { Kept, NotPure, Listed };
+    Pick PickAtAim(size_t bits);
     bool StartBounded(size_t bits);
     // Whether no extension of the pattern (mana what it leaves) by card from and any cards above
     // it can reach the aim.
@@ -656,7 +660,7 @@ private:
     // it, what the lone enemy's kill adds, and per card t (in rows of _maxDamageWidth, for mana
     // 0 up to the row's last) the most damage the cards from t on can deal on that much mana.
     // Only the rows of the listing's cards and the one past them are read, each written by
-    // StartBounded.
+    // StartBounded. PickAtAim fills the same rows the other way: row b for the cards below b.
     static constexpr size_t kBoundedFrom = 5;  // smaller hands list too few patterns to pay
     static constexpr size_t kMaxBoundedMana = 31;
     double _aim = 0;
@@ -959,7 +963,13 @@ inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
 // listing finds the same combinations in the same order, skipping only patterns that cannot lead
 // to that score, and the first that reaches it is the one the whole listing would keep.
 void Search::ListPlain(size_t bits) {
-    if (bits < kBoundedFrom || !StartBounded(bits)) {
+    if (bits < kBoundedFrom) {
+        ListPayable<Listing::Plain>(bits);
+        return;
+    }
+    const Pick pick = PickAtAim(bits);
+    if (pick == Pick::Kept) return;
+    if (pick == Pick::NotPure || !StartBounded(bits)) {
         ListPayable<Listing::Plain>(bits);
         return;
     }
@@ -969,6 +979,65 @@ void Search::ListPlain(size_t bits) {
     _best = Best{};
     _done = false;
     ListPayable<Listing::Plain>(bits);
+}
+
+// In a hand of pure hits a combination's score depends on its cards alone, not their order: what
+// their damage takes off the enemy and, when it takes all, the kill. The bounded listing keeps the
+// first combination in rising order (the lowest mask) that reaches the best score there is, and so
+// does every listing: that mask is found without listing any. With the most damage the cards below
+// each card can deal on each amount of mana tabled, it is built from the top card down: a card is
+// left out whenever the cards below it can still deal what is missing on the mana left, else it is
+// taken (the cards below it and it can, by the table). A card that deals nothing is never taken.
+// The first card then is the lowest taken; a hand index below zero (no first card) is left to the
+// listing, which passes over such cards.
+Search::Pick Search::PickAtAim(size_t bits) {
+    constexpr double kExact = 16777216.0;  // 2^24: whole numbers up to it are exact in float
+    const int32_t hp = _startHp[0];
+    const float kill = _enemyFixed[0].KillValue;
+    const int64_t mana = _s.Player.Mana;
+    if (hp < 1 || mana < 0 || !(kill >= 0.0f) || static_cast<double>(hp) + static_cast<double>(kill) >= kExact ||
+        static_cast<float>(static_cast<int32_t>(kill)) != kill || mana > static_cast<int64_t>(kMaxBoundedMana)) {
+        return Pick::Listed;  // the bounded listing declines it too; a pure-hit hand or not, listed whole
+    }
+    const auto width = static_cast<size_t>(mana) + 1;
+    // Each card's damage counted up to what the enemy has left, as the bounded listing counts it.
+    const auto damageOf = [&](size_t t) {
+        return _slots[t].Card->Effective > 0 ? std::min(_hits[t * kPaddedRow], hp) : 0;
+    };
+    int32_t* row = _maxDamage.data();
+    std::fill_n(row, width, 0);
+    bool indexed = true;
+    for (size_t t = 0; t < bits; ++t) {
+        const Slot& slot = _slots[t];
+        const CardSnapshot& c = *slot.Card;
+        if (slot.Special | slot.Sums | (slot.Upkeep != 0.0f) | (c.ManaGain != 0) | (c.Cost < 0)) return Pick::NotPure;
+        indexed &= c.HandIndex >= 0;
+        const int32_t* const below = row;
+        row += width;
+        const int32_t damage = damageOf(t);
+        const auto cost = std::min(static_cast<size_t>(c.Cost), width);
+        for (size_t m = 0; m < cost; ++m) row[m] = below[m];
+        for (size_t m = cost; m < width; ++m) row[m] = std::max(below[m], damage + below[m - cost]);
+    }
+    if (!indexed) return Pick::Listed;
+    const int32_t most = row[width - 1];
+    // Nothing scoring above nothing, nothing is kept.
+    _done = true;
+    if (most < 1) return Pick::Kept;
+    int32_t missing = std::min(most, hp);
+    size_t left = width - 1;
+    uint32_t mask = 0;
+    for (size_t b = bits; b-- > 0;) {
+        if (_maxDamage[b * width + left] >= missing) continue;
+        mask |= 1u << b;
+        missing -= damageOf(b);
+        left -= static_cast<size_t>(_slots[b].Card->Cost);
+    }
+    const double aim = most >= hp ? static_cast<double>(hp) + static_cast<double>(kill) : static_cast<double>(most);
+    const CardSnapshot& first = *_slots[static_cast<size_t>(__builtin_ctz(mask))].Card;
+    // A single-target first card aims at the lone enemy, standing at the start.
+    _best = Best{static_cast<float>(aim), first.HandIndex, first.TargetKind == AutoTargetKind::Single ? 0 : -1, mask};
+    return Pick::Kept;
 }
 
 bool Search::StartBounded(size_t bits) {
