@@ -316,8 +316,8 @@ private:
     // At one power the attack depends on the damage value alone: cards of the same value (copies
     // above all) share the first one's instead of working it out again. A row depends on the
     // attack and the hit and repeat counts alone: a card that matches the first card of its value
-    // in those counts too takes that card's row, and a copy found among the searched cards takes
-    // its nearest earlier copy's at once.
+    // in those counts too takes that card's row (a copy always does). Tabled before the copies
+    // are looked for.
     void TableFixedHits() {
         std::array<float, AutoPlayPlanner::MaxHandBits> values;
         std::array<int32_t, AutoPlayPlanner::MaxHandBits> attacks;
@@ -328,12 +328,6 @@ private:
             Slot& slot = _slots[i];
             const CardSnapshot& c = *slot.Card;
             if (c.Effective <= 0) continue;  // never hits: its row is never read
-            // Rows are copied whole (CopyRow): a few enemies' rows as one fixed-size move.
-            if (((_laterCopies >> i) & 1u) != 0) {
-                const auto copy = static_cast<size_t>(__builtin_ctz(_copySpan[i]));
-                CopyRow(_hits.data() + copy * _stride, _hits.data() + i * _stride);
-                continue;
-            }
             size_t j = 0;
             while (j < known && values[j] != c.Effective) ++j;
             if (j == known) {
@@ -344,6 +338,7 @@ private:
                 const size_t first = firstRows[j];
                 const CardSnapshot& f = *_slots[first].Card;
                 if (f.HitCount == c.HitCount && f.Continuous == c.Continuous) {
+                    // Rows are copied whole (CopyRow): a few enemies' rows as one fixed-size move.
                     CopyRow(_hits.data() + first * _stride, _hits.data() + i * _stride);
                     continue;
                 }
@@ -524,10 +519,21 @@ private:
     enum class Listing { Only, Evaluate, EvaluateWhole, Plain, Bounded };
     // ListPayable<Listing::Plain>, out of line: the usual listing stays as it was in the caller.
     [[gnu::noinline]] void ListPlain(size_t bits);
-    // What PickAtAim made of the hand: its best combination kept (or none, when nothing can
-    // score), not a hand of pure hits, or one it leaves to the bounded listing.
+    // What PickAtAim made of the hand: its best combination kept, not a hand of pure hits, or one
+    // it leaves to the bounded listing.
     enum class Pick { Kept, NotPure, Listed };
     Pick PickAtAim(size_t bits);
+    Pick _pick = Pick::NotPure;
+    bool _onlyHits = true;  // every card of the hand only hits (see OnlyHits)
+    // PickAtAim asked, the hits tabled; true when it kept the best (then the search is done).
+    // Out of line: most hands are not such, and the search's set-up stays as it was for them.
+    [[gnu::noinline]] bool SettlePureHits(size_t k) {
+        _pick = PickAtAim(k);
+        if (_pick != Pick::Kept) return false;
+        _buffers.BestValue = _best.Value;
+        _buffers.BestMask = _best.Mask;
+        return true;
+    }
     bool StartBounded(size_t bits);
     // Whether no extension of the pattern (mana what it leaves) by card from and any cards above
     // it can reach the aim.
@@ -963,13 +969,8 @@ inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
 // listing finds the same combinations in the same order, skipping only patterns that cannot lead
 // to that score, and the first that reaches it is the one the whole listing would keep.
 void Search::ListPlain(size_t bits) {
-    if (bits < kBoundedFrom) {
-        ListPayable<Listing::Plain>(bits);
-        return;
-    }
-    const Pick pick = PickAtAim(bits);
-    if (pick == Pick::Kept) return;
-    if (pick == Pick::NotPure || !StartBounded(bits)) {
+    // Such a hand has been through PickAtAim (see Run), which left it to the listing.
+    if (_pick == Pick::NotPure || bits < kBoundedFrom || !StartBounded(bits)) {
         ListPayable<Listing::Plain>(bits);
         return;
     }
@@ -1021,9 +1022,9 @@ Search::Pick Search::PickAtAim(size_t bits) {
     }
     if (!indexed) return Pick::Listed;
     const int32_t most = row[width - 1];
-    // Nothing scoring above nothing, nothing is kept.
+    // Nothing scoring above nothing, nothing is kept: left to the listing, which finds so.
+    if (most < 1) return Pick::Listed;
     _done = true;
-    if (most < 1) return Pick::Kept;
     int32_t missing = std::min(most, hp);
     size_t left = width - 1;
     uint32_t mask = 0;
@@ -1638,6 +1639,7 @@ CardPlan Search::Run() {
             _primaryReaders |= static_cast<uint32_t>(readsPrimary) << i;
             continue;
         }
+        _onlyHits = false;
         // With no draw and no dispel the other terms add a zero: the sum is the self-damage alone.
         slot.Upkeep = static_cast<float>(-c.SelfDamage);
         if ((c.DrawCount | c.DispelStacks) != 0 || c.PurgesDeck) {
@@ -1674,6 +1676,17 @@ CardPlan Search::Run() {
     // From four cards on, a card is stepped in enough patterns that its hit is worked out once,
     // even against one enemy. In a smaller hand each card is stepped in a few patterns at most
     // (card t tops 2^t of them), and tabling every enemy's row first costs more than it saves.
+    // The hits are tabled before any copy is looked for (a copy's row is found by its damage
+    // value): a hand of pure hits on a lone enemy is then settled by PickAtAim, which needs only
+    // the hits, and no copy is looked for at all.
+    if (_enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom) {
+        TableFixedHits();
+        // A lone enemy leaves the plan no rival target to wobble to.
+        if (_onlyHits && _enemyCount == 1 && _primaryReaders == 0 &&
+            len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive) && SettlePureHits(k)) {
+            return CardPlan{_best.First, _best.Target, -1};
+        }
+    }
     // A copy has its card's phase and target kind, so the two sort into one run of the same
     // phase and side of the all-target split: the look back for a card's copy ends at that run.
     for (size_t j = 1; j < k; ++j) {
@@ -1685,8 +1698,6 @@ CardPlan Search::Run() {
             break;
         }
     }
-    // After the copies are known: a copy's row is its earlier copy's.
-    if (_enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom) TableFixedHits();
     if (_dotMask == 0) {
         _killAll = static_cast<float>(_killAllSum);
         if (static_cast<double>(_killAll) > _killAllSum) _killAll = std::nextafter(_killAll, -std::numeric_limits<float>::infinity());
