@@ -525,8 +525,9 @@ private:
     Pick PickAtAim(size_t bits);
     Pick _pick = Pick::NotPure;
     bool _onlyHits = true;  // every card of the hand only hits (see OnlyHits)
-    // PickAtAim asked, the hits tabled; true when it kept the best (then the search is done).
-    // Out of line: most hands are not such, and the search's set-up stays as it was for them.
+    // PickAtAim asked of a hand whose cards all only hit, the hits tabled; true when it kept the
+    // best (then the search is done). Out of line: most hands are not such, and the search's
+    // set-up stays as it was for them.
     [[gnu::noinline]] bool SettlePureHits(size_t k) {
         _pick = PickAtAim(k);
         if (_pick != Pick::Kept) return false;
@@ -1002,20 +1003,20 @@ Search::Pick Search::PickAtAim(size_t bits) {
     }
     const auto width = static_cast<size_t>(mana) + 1;
     // Each card's damage counted up to what the enemy has left, as the bounded listing counts it.
-    const auto damageOf = [&](size_t t) {
-        return _slots[t].Card->Effective > 0 ? std::min(_hits[t * kPaddedRow], hp) : 0;
-    };
+    std::array<int32_t, AutoPlayPlanner::MaxExhaustive> damages;
     int32_t* row = _maxDamage.data();
     std::fill_n(row, width, 0);
     bool indexed = true;
     for (size_t t = 0; t < bits; ++t) {
-        const Slot& slot = _slots[t];
-        const CardSnapshot& c = *slot.Card;
-        if (slot.Special | slot.Sums | (slot.Upkeep != 0.0f) | (c.ManaGain != 0) | (c.Cost < 0)) return Pick::NotPure;
+        const CardSnapshot& c = *_slots[t].Card;
+        // Every card only hits (the caller has seen to it: no upkeep, sums, mana gain or anything
+        // special): a cost below nothing alone keeps it from being a pure hit.
+        if (c.Cost < 0) return Pick::NotPure;
         indexed &= c.HandIndex >= 0;
         const int32_t* const below = row;
         row += width;
-        const int32_t damage = damageOf(t);
+        const int32_t damage = c.Effective > 0 ? std::min(_hits[t * kPaddedRow], hp) : 0;
+        damages[t] = damage;
         const auto cost = std::min(static_cast<size_t>(c.Cost), width);
         for (size_t m = 0; m < cost; ++m) row[m] = below[m];
         for (size_t m = cost; m < width; ++m) row[m] = std::max(below[m], damage + below[m - cost]);
@@ -1031,7 +1032,7 @@ Search::Pick Search::PickAtAim(size_t bits) {
     for (size_t b = bits; b-- > 0;) {
         if (_maxDamage[b * width + left] >= missing) continue;
         mask |= 1u << b;
-        missing -= damageOf(b);
+        missing -= damages[b];
         left -= static_cast<size_t>(_slots[b].Card->Cost);
     }
     const double aim = most >= hp ? static_cast<double>(hp) + static_cast<double>(kill) : static_cast<double>(most);
