@@ -525,12 +525,15 @@ private:
     Pick PickAtAim(size_t bits);
     Pick _pick = Pick::NotPure;
     bool _onlyHits = true;  // every card of the hand only hits (see OnlyHits)
-    // PickAtAim asked of a hand whose cards all only hit, the hits tabled; true when it kept the
-    // best (then the search is done). Out of line: most hands are not such, and the search's
+    // PickAtAim asked of a hand whose cards all only hit; true when it kept the best (then the
+    // search is done), else the hits are tabled for the listing. Out of line: most hands are not such, and the search's
     // set-up stays as it was for them.
     [[gnu::noinline]] bool SettlePureHits(size_t k) {
         _pick = PickAtAim(k);
-        if (_pick != Pick::Kept) return false;
+        if (_pick != Pick::Kept) {
+            TableFixedHits();
+            return false;
+        }
         _buffers.BestValue = _best.Value;
         _buffers.BestMask = _best.Mask;
         return true;
@@ -1002,8 +1005,11 @@ Search::Pick Search::PickAtAim(size_t bits) {
         return Pick::Listed;  // the bounded listing declines it too; a pure-hit hand or not, listed whole
     }
     const auto width = static_cast<size_t>(mana) + 1;
-    // Each card's damage counted up to what the enemy has left, as the bounded listing counts it.
+    // Each card's damage counted up to what the enemy has left, as the bounded listing counts it
+    // (its hit as TableFixedHits tables it, through the same attacks kept across decisions).
     std::array<int32_t, AutoPlayPlanner::MaxExhaustive> damages;
+    _buffers.Attacks.Use(_s.Player.Attacker);
+    const TargetStats stats{_startVuln[0], _enemyFixed[0].ReducedDamage, _enemyFixed[0].Slippery};
     int32_t* row = _maxDamage.data();
     std::fill_n(row, width, 0);
     bool indexed = true;
@@ -1015,7 +1021,7 @@ Search::Pick Search::PickAtAim(size_t bits) {
         indexed &= c.HandIndex >= 0;
         const int32_t* const below = row;
         row += width;
-        const int32_t damage = c.Effective > 0 ? std::min(_hits[t * kPaddedRow], hp) : 0;
+        const int32_t damage = c.Effective > 0 ? std::min(HitDamage(c, _buffers.Attacks.Get(c.Effective), stats), hp) : 0;
         damages[t] = damage;
         const auto cost = std::min(static_cast<size_t>(c.Cost), width);
         for (size_t m = 0; m < cost; ++m) row[m] = below[m];
@@ -1678,14 +1684,14 @@ CardPlan Search::Run() {
     // even against one enemy. In a smaller hand each card is stepped in a few patterns at most
     // (card t tops 2^t of them), and tabling every enemy's row first costs more than it saves.
     // The hits are tabled before any copy is looked for (a copy's row is found by its damage
-    // value): a hand of pure hits on a lone enemy is then settled by PickAtAim, which needs only
-    // the hits, and no copy is looked for at all.
+    // value). A hand of pure hits on a lone enemy is settled by PickAtAim first, which works out
+    // the hits it needs itself: then nothing is tabled and no copy looked for.
     if (_enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom) {
-        TableFixedHits();
-        // A lone enemy leaves the plan no rival target to wobble to.
-        if (_onlyHits && _enemyCount == 1 && _primaryReaders == 0 &&
-            len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive) && SettlePureHits(k)) {
-            return CardPlan{_best.First, _best.Target, -1};
+        if (_onlyHits && _enemyCount == 1 && _primaryReaders == 0 && len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {
+            // A lone enemy leaves the plan no rival target to wobble to.
+            if (SettlePureHits(k)) return CardPlan{_best.First, _best.Target, -1};
+        } else {
+            TableFixedHits();
         }
     }
     // A copy has its card's phase and target kind, so the two sort into one run of the same
