@@ -519,18 +519,14 @@ private:
     enum class Listing { Only, Evaluate, EvaluateWhole, Plain, Bounded };
     // ListPayable<Listing::Plain>, out of line: the usual listing stays as it was in the caller.
     [[gnu::noinline]] void ListPlain(size_t bits);
-    // What PickAtAim made of the hand: its best combination kept, not a hand of pure hits, or one
-    // it leaves to the bounded listing.
-    enum class Pick { Kept, NotPure, Listed };
-    Pick PickAtAim(size_t bits);
-    Pick _pick = Pick::NotPure;
-    bool _onlyHits = true;  // every card of the hand only hits (see OnlyHits)
-    // PickAtAim asked of a hand whose cards all only hit; true when it kept the best (then the
-    // search is done), else the hits are tabled for the listing. Out of line: most hands are not such, and the search's
-    // set-up stays as it was for them.
+    // Keeps the best combination of a hand whose cards all only hit; false leaves the hand to the
+    // listing (with none of StartBounded's figures set).
+    bool PickAtAim(size_t bits);
+    // PickAtAim asked; true when it kept the best (then the search is done), else the hits are
+    // tabled for the listing. Out of line: most hands are not such, and the search's set-up
+    // stays as it was for them.
     [[gnu::noinline]] bool SettlePureHits(size_t k) {
-        _pick = PickAtAim(k);
-        if (_pick != Pick::Kept) {
+        if (!PickAtAim(k)) {
             TableFixedHits();
             return false;
         }
@@ -973,8 +969,8 @@ inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
 // listing finds the same combinations in the same order, skipping only patterns that cannot lead
 // to that score, and the first that reaches it is the one the whole listing would keep.
 void Search::ListPlain(size_t bits) {
-    // Such a hand has been through PickAtAim (see Run), which left it to the listing.
-    if (_pick == Pick::NotPure || bits < kBoundedFrom || !StartBounded(bits)) {
+    // A hand of pure hits comes here only when PickAtAim (see Run) left it to the listing.
+    if (bits < kBoundedFrom || !StartBounded(bits)) {
         ListPayable<Listing::Plain>(bits);
         return;
     }
@@ -995,14 +991,14 @@ void Search::ListPlain(size_t bits) {
 // taken (the cards below it and it can, by the table). A card that deals nothing is never taken.
 // The first card then is the lowest taken; a hand index below zero (no first card) is left to the
 // listing, which passes over such cards.
-Search::Pick Search::PickAtAim(size_t bits) {
+bool Search::PickAtAim(size_t bits) {
     constexpr double kExact = 16777216.0;  // 2^24: whole numbers up to it are exact in float
     const int32_t hp = _startHp[0];
     const float kill = _enemyFixed[0].KillValue;
     const int64_t mana = _s.Player.Mana;
     if (hp < 1 || mana < 0 || !(kill >= 0.0f) || static_cast<double>(hp) + static_cast<double>(kill) >= kExact ||
         static_cast<float>(static_cast<int32_t>(kill)) != kill || mana > static_cast<int64_t>(kMaxBoundedMana)) {
-        return Pick::Listed;  // the bounded listing declines it too; a pure-hit hand or not, listed whole
+        return false;  // the bounded listing declines it too: listed whole
     }
     const auto width = static_cast<size_t>(mana) + 1;
     // Each card's damage counted up to what the enemy has left, as the bounded listing counts it
@@ -1017,7 +1013,7 @@ Search::Pick Search::PickAtAim(size_t bits) {
         const CardSnapshot& c = *_slots[t].Card;
         // Every card only hits (the caller has seen to it: no upkeep, sums, mana gain or anything
         // special): a cost below nothing alone keeps it from being a pure hit.
-        if (c.Cost < 0) return Pick::NotPure;
+        if (c.Cost < 0) return false;
         indexed &= c.HandIndex >= 0;
         const int32_t* const below = row;
         row += width;
@@ -1027,10 +1023,10 @@ Search::Pick Search::PickAtAim(size_t bits) {
         for (size_t m = 0; m < cost; ++m) row[m] = below[m];
         for (size_t m = cost; m < width; ++m) row[m] = std::max(below[m], damage + below[m - cost]);
     }
-    if (!indexed) return Pick::Listed;
+    if (!indexed) return false;
     const int32_t most = row[width - 1];
     // Nothing scoring above nothing, nothing is kept: left to the listing, which finds so.
-    if (most < 1) return Pick::Listed;
+    if (most < 1) return false;
     _done = true;
     int32_t missing = std::min(most, hp);
     size_t left = width - 1;
@@ -1045,7 +1041,7 @@ Search::Pick Search::PickAtAim(size_t bits) {
     const CardSnapshot& first = *_slots[static_cast<size_t>(__builtin_ctz(mask))].Card;
     // A single-target first card aims at the lone enemy, standing at the start.
     _best = Best{static_cast<float>(aim), first.HandIndex, first.TargetKind == AutoTargetKind::Single ? 0 : -1, mask};
-    return Pick::Kept;
+    return true;
 }
 
 bool Search::StartBounded(size_t bits) {
@@ -1628,6 +1624,7 @@ CardPlan Search::Run() {
     _n = std::min<size_t>(len, AutoPlayPlanner::MaxHandBits);
     const size_t k = std::min<size_t>(len, AutoPlayPlanner::MaxExhaustive);
     bool powerMoves = false;
+    bool onlyHits = true;  // every card of the hand only hits (see OnlyHits)
     for (size_t i = 0; i < _n; ++i) {
         Slot& slot = _slots[i];
         slot.Card = sorted[i].second;
@@ -1646,7 +1643,7 @@ CardPlan Search::Run() {
             _primaryReaders |= static_cast<uint32_t>(readsPrimary) << i;
             continue;
         }
-        _onlyHits = false;
+        onlyHits = false;
         // With no draw and no dispel the other terms add a zero: the sum is the self-damage alone.
         slot.Upkeep = static_cast<float>(-c.SelfDamage);
         if ((c.DrawCount | c.DispelStacks) != 0 || c.PurgesDeck) {
@@ -1687,7 +1684,7 @@ CardPlan Search::Run() {
     // value). A hand of pure hits on a lone enemy is settled by PickAtAim first, which works out
     // the hits it needs itself: then nothing is tabled and no copy looked for.
     if (_enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom) {
-        if (_onlyHits && _enemyCount == 1 && _primaryReaders == 0 && len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {
+        if (onlyHits && _enemyCount == 1 && _primaryReaders == 0 && len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {
             // A lone enemy leaves the plan no rival target to wobble to.
             if (SettlePureHits(k)) return CardPlan{_best.First, _best.Target, -1};
         } else {
