@@ -523,11 +523,11 @@ private:
     // listing (with none of StartBounded's figures set).
     bool PickAtAim(size_t bits);
     // PickAtAim asked; true when it kept the best (then the search is done), else the hits are
-    // tabled for the listing. Out of line: most hands are not such, and the search's set-up
+    // tabled for the listing where it tables them. Out of line: most hands are not such, and the search's set-up
     // stays as it was for them.
-    [[gnu::noinline]] bool SettlePureHits(size_t k) {
+    [[gnu::noinline]] bool SettlePureHits(size_t k, bool tableHits) {
         if (!PickAtAim(k)) {
-            TableFixedHits();
+            if (tableHits) TableFixedHits();
             return false;
         }
         _buffers.BestValue = _best.Value;
@@ -1683,13 +1683,14 @@ CardPlan Search::Run() {
     // The hits are tabled before any copy is looked for (a copy's row is found by its damage
     // value). A hand of pure hits on a lone enemy is settled by PickAtAim first, which works out
     // the hits it needs itself: then nothing is tabled and no copy looked for.
-    if (_enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom) {
-        if (onlyHits && _enemyCount == 1 && _primaryReaders == 0 && len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {
-            // A lone enemy leaves the plan no rival target to wobble to.
-            if (SettlePureHits(k)) return CardPlan{_best.First, _best.Target, -1};
-        } else {
-            TableFixedHits();
-        }
+    // The pick pays from three cards on (a hand of two is stepped whole at once, see below).
+    const bool tableHits = _enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom;
+    if (onlyHits && _enemyCount == 1 && _primaryReaders == 0 && len > kDirectCards &&
+        len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {
+        // A lone enemy leaves the plan no rival target to wobble to.
+        if (SettlePureHits(k, tableHits)) return CardPlan{_best.First, _best.Target, -1};
+    } else if (tableHits) {
+        TableFixedHits();
     }
     // A copy has its card's phase and target kind, so the two sort into one run of the same
     // phase and side of the all-target split: the look back for a card's copy ends at that run.

@@ -576,7 +576,7 @@ TEST(PlannerSearch, PureHitHandsAgreeWithPlainSearch) {
         {"enemy outlasts the mana", 400, 0, 9, false},
         {"mana beyond every cost", 60, 40, 1, false},
         {"cards without a first hand index", 40, 1, 6, true},
-        {"the fewest cards whose hits are tabled", 30, 1, 5, false, 4, 1},
+        {"hands of three and four cards", 30, 1, 5, false, 3, 2},
         {"the most cards searched in every combination", 300, 2, 8, false, 13, 4},
     };
     core::SplitMixRandomSource r(77031);
