@@ -316,8 +316,8 @@ private:
     // At one power the attack depends on the damage value alone: cards of the same value (copies
     // above all) share the first one's instead of working it out again. A row depends on the
     // attack and the hit and repeat counts alone: a card that matches the first card of its value
-    // in those counts too takes that card's row, and a copy found among the searched cards takes
-    // its nearest earlier copy's at once.
+    // in those counts too takes that card's row (a copy always does). Tabled before the copies
+    // are looked for.
     void TableFixedHits() {
         std::array<float, AutoPlayPlanner::MaxHandBits> values;
         std::array<int32_t, AutoPlayPlanner::MaxHandBits> attacks;
@@ -328,12 +328,6 @@ private:
             Slot& slot = _slots[i];
             const CardSnapshot& c = *slot.Card;
             if (c.Effective <= 0) continue;  // never hits: its row is never read
-            // Rows are copied whole (CopyRow): a few enemies' rows as one fixed-size move.
-            if (((_laterCopies >> i) & 1u) != 0) {
-                const auto copy = static_cast<size_t>(__builtin_ctz(_copySpan[i]));
-                CopyRow(_hits.data() + copy * _stride, _hits.data() + i * _stride);
-                continue;
-            }
             size_t j = 0;
             while (j < known && values[j] != c.Effective) ++j;
             if (j == known) {
@@ -344,6 +338,7 @@ private:
                 const size_t first = firstRows[j];
                 const CardSnapshot& f = *_slots[first].Card;
                 if (f.HitCount == c.HitCount && f.Continuous == c.Continuous) {
+                    // Rows are copied whole (CopyRow): a few enemies' rows as one fixed-size move.
                     CopyRow(_hits.data() + first * _stride, _hits.data() + i * _stride);
                     continue;
                 }
@@ -524,6 +519,21 @@ private:
     enum class Listing { Only, Evaluate, EvaluateWhole, Plain, Bounded };
     // ListPayable<Listing::Plain>, out of line: the usual listing stays as it was in the caller.
     [[gnu::noinline]] void ListPlain(size_t bits);
+    // Keeps the best combination of a hand whose cards all only hit; false leaves the hand to the
+    // listing (with none of StartBounded's figures set).
+    bool PickAtAim(size_t bits);
+    // PickAtAim asked; true when it kept the best (then the search is done), else the hits are
+    // tabled for the listing where it tables them. Out of line: most hands are not such, and the search's set-up
+    // stays as it was for them.
+    [[gnu::noinline]] bool SettlePureHits(size_t k, bool tableHits) {
+        if (!PickAtAim(k)) {
+            if (tableHits) TableFixedHits();
+            return false;
+        }
+        _buffers.BestValue = _best.Value;
+        _buffers.BestMask = _best.Mask;
+        return true;
+    }
     bool StartBounded(size_t bits);
     // Whether no extension of the pattern (mana what it leaves) by card from and any cards above
     // it can reach the aim.
@@ -656,7 +666,7 @@ private:
     // it, what the lone enemy's kill adds, and per card t (in rows of _maxDamageWidth, for mana
     // 0 up to the row's last) the most damage the cards from t on can deal on that much mana.
     // Only the rows of the listing's cards and the one past them are read, each written by
-    // StartBounded.
+    // StartBounded. PickAtAim fills the same rows the other way: row b for the cards below b.
     static constexpr size_t kBoundedFrom = 5;  // smaller hands list too few patterns to pay
     static constexpr size_t kMaxBoundedMana = 31;
     double _aim = 0;
@@ -959,6 +969,7 @@ inline void Search::StepPlain(uint32_t low, uint32_t parent, size_t top) {
 // listing finds the same combinations in the same order, skipping only patterns that cannot lead
 // to that score, and the first that reaches it is the one the whole listing would keep.
 void Search::ListPlain(size_t bits) {
+    // A hand of pure hits comes here only when PickAtAim (see Run) left it to the listing.
     if (bits < kBoundedFrom || !StartBounded(bits)) {
         ListPayable<Listing::Plain>(bits);
         return;
@@ -969,6 +980,68 @@ void Search::ListPlain(size_t bits) {
     _best = Best{};
     _done = false;
     ListPayable<Listing::Plain>(bits);
+}
+
+// In a hand of pure hits a combination's score depends on its cards alone, not their order: what
+// their damage takes off the enemy and, when it takes all, the kill. The bounded listing keeps the
+// first combination in rising order (the lowest mask) that reaches the best score there is, and so
+// does every listing: that mask is found without listing any. With the most damage the cards below
+// each card can deal on each amount of mana tabled, it is built from the top card down: a card is
+// left out whenever the cards below it can still deal what is missing on the mana left, else it is
+// taken (the cards below it and it can, by the table). A card that deals nothing is never taken.
+// The first card then is the lowest taken; a hand index below zero (no first card) is left to the
+// listing, which passes over such cards.
+bool Search::PickAtAim(size_t bits) {
+    constexpr double kExact = 16777216.0;  // 2^24: whole numbers up to it are exact in float
+    const int32_t hp = _startHp[0];
+    const float kill = _enemyFixed[0].KillValue;
+    const int64_t mana = _s.Player.Mana;
+    if (hp < 1 || mana < 0 || !(kill >= 0.0f) || static_cast<double>(hp) + static_cast<double>(kill) >= kExact ||
+        static_cast<float>(static_cast<int32_t>(kill)) != kill || mana > static_cast<int64_t>(kMaxBoundedMana)) {
+        return false;  // the bounded listing declines it too: listed whole
+    }
+    const auto width = static_cast<size_t>(mana) + 1;
+    // Each card's damage counted up to what the enemy has left, as the bounded listing counts it
+    // (its hit as TableFixedHits tables it, through the same attacks kept across decisions).
+    std::array<int32_t, AutoPlayPlanner::MaxExhaustive> damages;
+    _buffers.Attacks.Use(_s.Player.Attacker);
+    const TargetStats stats{_startVuln[0], _enemyFixed[0].ReducedDamage, _enemyFixed[0].Slippery};
+    int32_t* row = _maxDamage.data();
+    std::fill_n(row, width, 0);
+    bool indexed = true;
+    for (size_t t = 0; t < bits; ++t) {
+        const CardSnapshot& c = *_slots[t].Card;
+        // Every card only hits (the caller has seen to it: no upkeep, sums, mana gain or anything
+        // special): a cost below nothing alone keeps it from being a pure hit.
+        if (c.Cost < 0) return false;
+        indexed &= c.HandIndex >= 0;
+        const int32_t* const below = row;
+        row += width;
+        const int32_t damage = c.Effective > 0 ? std::min(HitDamage(c, _buffers.Attacks.Get(c.Effective), stats), hp) : 0;
+        damages[t] = damage;
+        const auto cost = std::min(static_cast<size_t>(c.Cost), width);
+        for (size_t m = 0; m < cost; ++m) row[m] = below[m];
+        for (size_t m = cost; m < width; ++m) row[m] = std::max(below[m], damage + below[m - cost]);
+    }
+    if (!indexed) return false;
+    const int32_t most = row[width - 1];
+    // Nothing scoring above nothing, nothing is kept: left to the listing, which finds so.
+    if (most < 1) return false;
+    _done = true;
+    int32_t missing = std::min(most, hp);
+    size_t left = width - 1;
+    uint32_t mask = 0;
+    for (size_t b = bits; b-- > 0;) {
+        if (_maxDamage[b * width + left] >= missing) continue;
+        mask |= 1u << b;
+        missing -= damages[b];
+        left -= static_cast<size_t>(_slots[b].Card->Cost);
+    }
+    const double aim = most >= hp ? static_cast<double>(hp) + static_cast<double>(kill) : static_cast<double>(most);
+    const CardSnapshot& first = *_slots[static_cast<size_t>(__builtin_ctz(mask))].Card;
+    // A single-target first card aims at the lone enemy, standing at the start.
+    _best = Best{static_cast<float>(aim), first.HandIndex, first.TargetKind == AutoTargetKind::Single ? 0 : -1, mask};
+    return true;
 }
 
 bool Search::StartBounded(size_t bits) {
@@ -1551,6 +1624,7 @@ CardPlan Search::Run() {
     _n = std::min<size_t>(len, AutoPlayPlanner::MaxHandBits);
     const size_t k = std::min<size_t>(len, AutoPlayPlanner::MaxExhaustive);
     bool powerMoves = false;
+    bool onlyHits = true;  // every card of the hand only hits (see OnlyHits)
     for (size_t i = 0; i < _n; ++i) {
         Slot& slot = _slots[i];
         slot.Card = sorted[i].second;
@@ -1569,6 +1643,7 @@ CardPlan Search::Run() {
             _primaryReaders |= static_cast<uint32_t>(readsPrimary) << i;
             continue;
         }
+        onlyHits = false;
         // With no draw and no dispel the other terms add a zero: the sum is the self-damage alone.
         slot.Upkeep = static_cast<float>(-c.SelfDamage);
         if ((c.DrawCount | c.DispelStacks) != 0 || c.PurgesDeck) {
@@ -1605,6 +1680,18 @@ CardPlan Search::Run() {
     // From four cards on, a card is stepped in enough patterns that its hit is worked out once,
     // even against one enemy. In a smaller hand each card is stepped in a few patterns at most
     // (card t tops 2^t of them), and tabling every enemy's row first costs more than it saves.
+    // The hits are tabled before any copy is looked for (a copy's row is found by its damage
+    // value). A hand of pure hits on a lone enemy is settled by PickAtAim first, which works out
+    // the hits it needs itself: then nothing is tabled and no copy looked for.
+    // The pick pays from three cards on (a hand of two is stepped whole at once, see below).
+    const bool tableHits = _enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom;
+    if (onlyHits && _enemyCount == 1 && _primaryReaders == 0 && len > kDirectCards &&
+        len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {
+        // A lone enemy leaves the plan no rival target to wobble to.
+        if (SettlePureHits(k, tableHits)) return CardPlan{_best.First, _best.Target, -1};
+    } else if (tableHits) {
+        TableFixedHits();
+    }
     // A copy has its card's phase and target kind, so the two sort into one run of the same
     // phase and side of the all-target split: the look back for a card's copy ends at that run.
     for (size_t j = 1; j < k; ++j) {
@@ -1616,8 +1703,6 @@ CardPlan Search::Run() {
             break;
         }
     }
-    // After the copies are known: a copy's row is its earlier copy's.
-    if (_enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom) TableFixedHits();
     if (_dotMask == 0) {
         _killAll = static_cast<float>(_killAllSum);
         if (static_cast<double>(_killAll) > _killAllSum) _killAll = std::nextafter(_killAll, -std::numeric_limits<float>::infinity());

@@ -569,19 +569,22 @@ TEST(PlannerSearch, PureHitHandsAgreeWithPlainSearch) {
         int32_t MaxHp;
         int32_t MinMana, ManaSpread;
         bool NegativeIndexes;
+        size_t MinHand = 5, HandSpread = 8;
     };
     static constexpr Case kCases[] = {
         {"kill in reach", 25, 1, 6, false},
         {"enemy outlasts the mana", 400, 0, 9, false},
         {"mana beyond every cost", 60, 40, 1, false},
         {"cards without a first hand index", 40, 1, 6, true},
+        {"hands of three and four cards", 30, 1, 5, false, 3, 2},
+        {"the most cards searched in every combination", 300, 2, 8, false, 13, 4},
     };
     core::SplitMixRandomSource r(77031);
     AutoPlayScratch scratch;
     for (const Case& c : kCases) {
         int killed = 0, short_ = 0;
         for (int i = 0; i < 400; ++i) {
-            const size_t hand = 5 + static_cast<size_t>(r.NextBits() % 8);
+            const size_t hand = c.MinHand + static_cast<size_t>(r.NextBits() % c.HandSpread);
             const int32_t mana = c.MinMana + static_cast<int32_t>(r.NextBits() % static_cast<uint64_t>(c.ManaSpread));
             const BattleSnapshot s = PureHitSnapshot(r, hand, c.MaxHp, mana, c.NegativeIndexes);
             ExpectAgrees(s, scratch, std::string(c.Name) + ", snapshot " + std::to_string(i));
