@@ -86,6 +86,8 @@ struct QueuedRun {
     CardBehaviorContext Context;
     bool RunsNow;
 };
+// Made for every queued behaviour of every play: it must live in the job's own room, not on the heap.
+static_assert(sizeof(QueuedRun) <= sizeof(IBattleQueue::Job) - sizeof(void*), "a queued run outgrew the job's inline room");
 
 }  // namespace
 
