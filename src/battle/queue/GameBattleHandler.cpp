@@ -239,11 +239,16 @@ void GameBattleHandler::PushExecute(Job job) {
     });
 }
 
+// Only an idle queue runs a detached job where it stands; anywhere else it waits its turn in a slot.
+bool GameBattleHandler::RunsDetachedAtOnce() const {
+    const Queue& queue = *queue_;
+    return !queue.IsExecute && queue.Jobs.Count() == 0 && !queue.BattleCts.IsCancellationRequested();
+}
+
 void GameBattleHandler::PushDetached(Job job) {
     if (!job) return;
     Queue& queue = *queue_;
-    // Only an idle queue runs the job where it stands; anywhere else it waits its turn in a slot.
-    if (queue.IsExecute || queue.Jobs.Count() != 0 || queue.BattleCts.IsCancellationRequested()) return PushExecute(std::move(job));
+    if (!RunsDetachedAtOnce()) return PushExecute(std::move(job));
     DrainRunner::StartDrain(queue, [&](uint64_t drainId, const CancellationToken& token) { DrainRunner::RunDetached(queue_, drainId, token, job); });
 }
 

@@ -56,6 +56,7 @@ public:
     void PushExecute(Job job) override;
     // As PushExecute; into an idle queue the job runs where the caller made it.
     void PushDetached(Job job) override;
+    bool RunsDetachedAtOnce() const override;
 
     // ---- the queue
     // Jobs queued and not yet started (a running job is no longer queued).

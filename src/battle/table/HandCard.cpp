@@ -136,6 +136,10 @@ bool HandCard::ChangeState(domain::HandCardMode mode, bool clearPreviewMarks, bo
     return ApplyMode(mode, clearPreviewMarks, &canInteract);
 }
 
+bool HandCard::RestsUnheard() const {
+    return alive_ && mode_ == domain::HandCardMode::Origin && !(card_ && card_->HasHandModeListeners());
+}
+
 bool HandCard::ApplyMode(domain::HandCardMode mode, bool clearPreviewMarks, const bool* canInteract) {
     if (!alive_) return false;
     if (lockedToOrigin_ && mode != domain::HandCardMode::Origin) return false;

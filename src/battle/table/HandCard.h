@@ -79,6 +79,9 @@ public:
     bool IsLockedToOrigin() const { return lockedToOrigin_; }
     void SetOriginMode() { ChangeState(domain::HandCardMode::Origin); }
     int32_t InitTurn() const { return initTurn_; }
+    // Alive, resting at origin and its card's mode unheard: a sweep back to origin that finds
+    // only such cards changes nothing about any of them.
+    bool RestsUnheard() const;
 
     // ---- gestures (only while the hand zone has hooked the card to the table, or a hand
     // selection watches it). A press while a hand selection is open is a tap on the selection

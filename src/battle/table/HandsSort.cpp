@@ -263,6 +263,8 @@ void HandsSort::RemoveAllHandCards() {
 }
 
 void HandsSort::AllOriginMode() {
+    if (hand_.empty()) return;
+    if (!table_->IsGrayLookShown() && SweepRestingHand()) return;
     scratch_.clear();
     scratch_.reserve(hand_.size());  // one growth to the hand's size, not one per doubling
     for (domain::IHandCard* card : hand_) scratch_.push_back(static_cast<HandCard*>(card));
@@ -274,6 +276,22 @@ void HandsSort::AllOriginMode() {
     for (HandCard* card : scratch_)
         cleared = card->ChangeState(domain::HandCardMode::Origin, !cleared, canInteract) || cleared;
     scratch_.clear();
+}
+
+// Every play ends with a sweep, and between plays the hand rests. When every card already rests
+// at origin, no one hears a card's mode and no grey look is kept, all a card's return to origin
+// would do is end the table's target mode and, for the first card holding one, clear the
+// preview marks: those are done once, without a walk over the hand.
+bool HandsSort::SweepRestingHand() {
+    domain::Card* first = nullptr;
+    for (domain::IHandCard* card : hand_) {
+        const auto* handCard = static_cast<const HandCard*>(card);
+        if (!handCard->RestsUnheard()) return false;
+        if (!first) first = handCard->GetCard();
+    }
+    table_->OnCardMode(*At(0), domain::HandCardMode::Origin);
+    if (first) first->OnHandCardModeKeptOrigin(table_->Context(), true);
+    return true;
 }
 
 bool HandsSort::HasPlayableCard() const {

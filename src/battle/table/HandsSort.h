@@ -126,6 +126,9 @@ private:
     // The first card of the script's next codes the draw pile holds, if any (scripted is active).
     domain::Card* TakeScripted(HandsDeck& deck, IScriptedDrawQueue& scripted);
     int32_t IndexOf(const HandCard* handCard) const;
+    // AllOriginMode's work for a hand that rests unheard and keeps no grey look; false (nothing
+    // done) for any other hand.
+    bool SweepRestingHand();
 
     UICardHands* table_;
     std::vector<domain::IHandCard*> hand_;

@@ -49,7 +49,8 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
 // A queued behaviour: nothing for a disposed card or a closed gate, else the behaviour's effect.
 // Takes its arguments by reference: a job hands them straight on to the effect, whose coroutine
 // keeps the only copy of the token.
-::cb::platform::async::Task<void> RunQueued(CardBehavior* behavior, CardBehaviorContext&& context, const ::cb::platform::async::CancellationToken& ct) {
+::cb::platform::async::Task<void> RunQueued(CardBehavior* behavior, CardBehaviorContext&& context, const ::cb::platform::async::CancellationToken& ct,
+                                            bool queuedToRunNow = false) {
     Card* card = context.SourceCard;
     const auto& targets = context.TargetList();
     if (!card || card->IsDisposed() ||
@@ -57,6 +58,7 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
         behavior->OnDropped(context);
         return ::cb::platform::async::Task<void>::CompletedTask();
     }
+    if (queuedToRunNow) return behavior->ExecuteQueuedNow(std::move(context), ct);
     return behavior->ExecuteAsync(std::move(context), ct);
 }
 
@@ -64,19 +66,28 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
 // built where it stays and handed to OnQueued there, so nothing is copied between queuing and
 // running; a job runs once and hands its context on. Its task keeps nothing of the job (the
 // behaviour's effect takes the context and the token by value), so it may be pushed detached.
+// A job the queue will run where it is made (runsNow) tells its behaviour so.
 struct QueuedRun {
-    QueuedRun(CardBehavior* behavior, Card* card, IBattleContext* battle, const SharedTargetList& targets, int32_t repeat)
-        : Behavior(behavior), Context{card, battle, targets, repeat} {
-        Behavior->OnQueued(Context);
+    QueuedRun(CardBehavior* behavior, Card* card, IBattleContext* battle, const SharedTargetList& targets, int32_t repeat,
+              bool runsNow = false)
+        : Behavior(behavior), Context{card, battle, targets, repeat}, RunsNow(runsNow) {
+        if (RunsNow) {
+            Behavior->OnQueuedToRunNow(Context);
+        } else {
+            Behavior->OnQueued(Context);
+        }
     }
 
     ::cb::platform::async::Task<void> operator()(const ::cb::platform::async::CancellationToken& ct) {
-        return RunQueued(Behavior, std::move(Context), ct);
+        return RunQueued(Behavior, std::move(Context), ct, RunsNow);
     }
 
     CardBehavior* Behavior;
     CardBehaviorContext Context;
+    bool RunsNow;
 };
+// Made for every queued behaviour of every play: it must live in the job's own room, not on the heap.
+static_assert(sizeof(QueuedRun) <= sizeof(IBattleQueue::Job) - sizeof(void*), "a queued run outgrew the job's inline room");
 
 }  // namespace
 
@@ -597,7 +608,8 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
     for (int32_t r = 0; r < repeat; ++r) {
         for (const auto& behavior : list) {
             if (!behavior) continue;
-            queue->PushDetached(IBattleQueue::Job(std::in_place_type<QueuedRun>, behavior.get(), this, battle, shared, r));
+            queue->PushDetached(
+                IBattleQueue::Job(std::in_place_type<QueuedRun>, behavior.get(), this, battle, shared, r, queue->RunsDetachedAtOnce()));
         }
     }
     executed_ = true;

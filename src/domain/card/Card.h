@@ -476,6 +476,7 @@ public:
     // A behaviour asks for the smoke effect on the hand visual.
     ::cb::Event<>& OnSmoke() { return smoke_; }
     ::cb::Event<HandCardMode>& OnHandMode() { return handMode_; }
+    bool HasHandModeListeners() const { return handMode_.HasSubscribers(); }
 
 private:
     using Definition = CardDefinition;

@@ -61,6 +61,13 @@ public:
     // A queued run that will not run (its card was disposed or its gate closed): undo what
     // OnQueued prepared.
     virtual void OnDropped(const CardBehaviorContext& context) { (void)context; }
+    // OnQueued and ExecuteAsync for a queued run that starts right after it is queued, with
+    // nothing run in between but its own gate: what OnQueued works out may then be handed on to
+    // the effect. A dropped run still hears OnDropped.
+    virtual void OnQueuedToRunNow(const CardBehaviorContext& context) { OnQueued(context); }
+    virtual ::cb::platform::async::Task<void> ExecuteQueuedNow(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) {
+        return ExecuteAsync(std::move(context), std::move(ct));
+    }
     // The end handling of an executed behaviour, at its ability's end timing.
     virtual void OnEnd(Card& card, IBattleContext* battle) {
         (void)card;

@@ -48,15 +48,41 @@ void CardBhApplyDamage::ScaleDescriptionValues(::cb::tables::BehaviorJson& json,
     json["damageValue"] = DamageResolution::Resolve(hit);
 }
 
+namespace {
+
+// Each repeat raises the card's reservation to what the repeats so far will deal.
+void ReserveOn(Creature& target, const CardBehaviorContext& context, int32_t perHit, int32_t hitCount) {
+    const int64_t total = static_cast<int64_t>(perHit) * hitCount * (context.Repeat + 1);
+    target.GetRTDHandler().Reserve(context.SourceCard, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
+}
+
+}  // namespace
+
 void CardBhApplyDamage::OnQueued(const CardBehaviorContext& context) {
     Creature* caster = context.Battle ? context.Battle->Caster() : nullptr;
     if (!caster || !context.SourceCard) return;
     for (Creature* target : context.TargetList()) {
         if (!target || target->IsDestroyed()) continue;
-        // Each repeat raises the card's reservation to what the repeats so far will deal.
-        const int64_t total = static_cast<int64_t>(PerHitDamage(*context.SourceCard, *caster, *target, context.Battle)) *
-                              HitCount() * (context.Repeat + 1);
-        target->GetRTDHandler().Reserve(context.SourceCard, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
+        ReserveOn(*target, context, PerHitDamage(*context.SourceCard, *caster, *target, context.Battle), HitCount());
+    }
+}
+
+void CardBhApplyDamage::OnQueuedToRunNow(const CardBehaviorContext& context) {
+    Creature* caster = context.Battle ? context.Battle->Caster() : nullptr;
+    if (!caster || !context.SourceCard) return;
+    bool kept = false;
+    const float value = static_cast<float>(damageValue);
+    for (Creature* target : context.TargetList()) {
+        if (!target || target->IsDestroyed()) continue;
+        DamageContext hit{caster, target, context.SourceCard, context.Battle, value};
+        const int32_t resolved = DamageResolution::Resolve(hit);
+        // The first hit lands on the caster's own battle context: the same hit only when that is
+        // the play's.
+        if (!kept && caster->Context() == context.Battle) {
+            caster->KeepResolvedHit(target, context.SourceCard, value, resolved);
+            kept = true;
+        }
+        ReserveOn(*target, context, target->GetTakeDamage(resolved), HitCount());
     }
 }
 
@@ -77,19 +103,31 @@ void ReleaseReservations(const CardBehaviorContext& context) {
 
 }  // namespace
 
-void CardBhApplyDamage::OnDropped(const CardBehaviorContext& context) { ReleaseReservations(context); }
+void CardBhApplyDamage::OnDropped(const CardBehaviorContext& context) {
+    if (Creature* caster = context.Battle ? context.Battle->Caster() : nullptr) caster->ForgetResolvedHit();
+    ReleaseReservations(context);
+}
 
-::cb::platform::async::Task<void> CardBhApplyDamage::ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) {
+[[gnu::always_inline]] inline ::cb::platform::async::Task<void> CardBhApplyDamage::Land(CardBehaviorContext& context,
+                                                                                       const ::cb::platform::async::CancellationToken& ct,
+                                                                                       bool keptHit) {
     IBattleContext* battle = context.Battle;
     Creature* caster = battle ? battle->Caster() : nullptr;
     Card* card = context.SourceCard;
     if (!caster || !card) return ::cb::platform::async::Task<void>::CompletedTask();
+    // A kept hit serves the run's first hit only: it is forgotten once the hits that land inside
+    // the call have landed, also when one of them throws.
+    struct Forget {
+        Creature* caster;
+        ~Forget() {
+            if (caster) caster->ForgetResolvedHit();
+        }
+    } forget{keptHit ? caster : nullptr};
     const auto& targets = context.TargetList();  // shared and constant while the context lives
     const float value = static_cast<float>(damageValue);
     ::cb::platform::async::Task<void> effect = battle->PlayEffectAsync(
         std::string(), caster, targets, HitCount(),
-        [caster, card, value](Creature& target) { caster->ApplyDamage(&target, value, card, false, DamageKind::Normal); },
-        std::move(ct));
+        [caster, card, value](Creature& target) { caster->ApplyDamage(&target, value, card, false, DamageKind::Normal); }, ct);
     // Headless every hit lands inside the call: finish here without a coroutine frame. A failed
     // or cancelled effect ends the behaviour with its failure and keeps the reservations, as an
     // awaited one does.
@@ -97,6 +135,14 @@ void CardBhApplyDamage::OnDropped(const CardBehaviorContext& context) { ReleaseR
     if (!effect.IsCompletedSuccessfully()) return effect;
     ReleaseReservations(context);
     return ::cb::platform::async::Task<void>::CompletedTask();
+}
+
+::cb::platform::async::Task<void> CardBhApplyDamage::ExecuteQueuedNow(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) {
+    return Land(context, ct, true);
+}
+
+::cb::platform::async::Task<void> CardBhApplyDamage::ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) {
+    return Land(context, ct, false);
 }
 
 void CardBhApplyDamage::OnHandCardMode(Card& card, HandCardMode mode, IBattleContext* battle) {

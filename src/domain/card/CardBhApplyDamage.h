@@ -18,6 +18,10 @@ class CardBhApplyDamage final : public CardBehavior {
 public:
     void OnQueued(const CardBehaviorContext& context) override;
     void OnDropped(const CardBehaviorContext& context) override;
+    // The reservation as OnQueued makes it; the first target's hit as worked out for it is kept
+    // on the caster for the run's first hit, which follows with nothing changed in between.
+    void OnQueuedToRunNow(const CardBehaviorContext& context) override;
+    ::cb::platform::async::Task<void> ExecuteQueuedNow(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) override;
     // What a play prepares is reserved on its targets, keyed by the card: nothing in the object.
     bool KeepsNoInstanceState() const override { return true; }
     ::cb::platform::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) override;
@@ -40,6 +44,10 @@ public:
     int32_t damageCount = 1;
     int32_t exDamageCount = 0;
     int32_t targetBuffCount = 0;
+
+private:
+    // ExecuteAsync's work; keptHit: the caster keeps the first hit OnQueuedToRunNow worked out.
+    ::cb::platform::async::Task<void> Land(CardBehaviorContext& context, const ::cb::platform::async::CancellationToken& ct, bool keptHit);
 };
 
 }  // namespace cb::domain

@@ -31,6 +31,9 @@ public:
     // where the caller made it, without moving it into storage that outlives the call. A queue
     // that has no such path queues it as PushExecute does.
     virtual void PushDetached(Job job) { PushExecute(std::move(job)); }
+    // Whether a job pushed now by PushDetached would run where it is made, before the push
+    // returns and with nothing run ahead of it (false for a queue that has no such path).
+    virtual bool RunsDetachedAtOnce() const { return false; }
 };
 
 }  // namespace cb::domain

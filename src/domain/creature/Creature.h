@@ -188,6 +188,14 @@ public:
     int32_t LastTakenDamage() const { return _lastTakenDamage; }
     void SetLastTakenDamage(int32_t value) { _lastTakenDamage = value; }
     bool LastApplyWasCritical() const { return _lastApplyWasCritical; }
+    // A hit the caller has just worked out (the attack formula with the card's and the run's
+    // multipliers, before the target's reductions and a critical) with nothing changed since:
+    // this creature's next ApplyDamage takes it when it is that hit (the target, card and value
+    // the same) instead of working it out again. Every ApplyDamage forgets it, as does Forget.
+    void KeepResolvedHit(const Creature* target, const IDamageCard* card, float damageValue, int32_t damage) {
+        _keptHit = {target, card, damageValue, damage};
+    }
+    void ForgetResolvedHit() { _keptHit = {}; }
 
     // ---- preview marks
     void SetMarkDamage(std::string_view key, int32_t damage, bool sliderOnly) { _hpHandler.SetMarkDamage(key, damage, sliderOnly); }
@@ -280,6 +288,13 @@ protected:
     mutable RTDHandler _rtdHandler;
     std::map<std::string, int32_t, std::less<>> _markShieldMap;
     bool _lastApplyWasCritical = false;
+    struct KeptHit {
+        const Creature* Target = nullptr;
+        const IDamageCard* Card = nullptr;
+        float DamageValue = 0.0f;
+        int32_t Damage = 0;
+    };
+    KeptHit _keptHit;
     bool _isDying = false;
     std::string _displayName;
     bool _suppressNextFloatingText = false;

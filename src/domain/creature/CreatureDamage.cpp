@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "core/sceneutils/HapticHelper.h"
 #include "core/stat/Stat.h"
@@ -23,6 +24,7 @@ namespace cb::domain {
 
 void Creature::ApplyDamage(Creature* takeCreature, float damageValue, const IDamageCard* sourceCard, bool derived,
                            DamageKind kind) {
+    const KeptHit kept = std::exchange(_keptHit, KeptHit{});
     if (!takeCreature || takeCreature->IsDestroyed()) return;
     Creature& target = *takeCreature;
     if (!derived) _lastApplyWasCritical = false;
@@ -36,7 +38,8 @@ void Creature::ApplyDamage(Creature* takeCreature, float damageValue, const IDam
         target.OnEvade.Raise();
     } else {
         const DamageContext context{this, &target, sourceCard, Context(), damageValue};
-        int32_t damage = DamageResolution::Resolve(context);
+        const bool keptFits = kept.Target == &target && kept.Card == sourceCard && kept.DamageValue == damageValue;
+        int32_t damage = keptFits ? kept.Damage : DamageResolution::Resolve(context);
         bool critical = false;
         if (!derived && CreatureHitChecker::CheckCritical(*this)) {
             damage = CreatureDamageCalculator::ApplyCritical(*this, damage);

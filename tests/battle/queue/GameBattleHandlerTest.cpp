@@ -273,6 +273,29 @@ TEST(GameBattleHandler, ADetachedJobIntoAnIdleQueueRunsAtOnceAndIsNotKeptWhileIt
     }
 }
 
+// What the queue tells ahead of a detached push is what the push then does: an idle queue runs
+// the job before the push returns, a queue with a job running or waiting keeps it for later.
+TEST(GameBattleHandler, RunsDetachedAtOnceTellsWhetherTheNextDetachedPushRunsInside) {
+    GameBattleHandler handler;
+    Journal journal;
+    CompletionSource<void> gate;
+    const auto pushTells = [&](const char* name) {
+        const bool told = handler.RunsDetachedAtOnce();
+        const size_t before = journal.size();
+        handler.PushDetached(Detached(journal, name));
+        EXPECT_EQ(told, journal.size() > before) << name;
+        return told;
+    };
+    EXPECT_TRUE(pushTells("idle"));
+    handler.PushDetached(Detached(journal, "W", &gate));
+    EXPECT_FALSE(pushTells("behind a waiting job"));
+    EXPECT_FALSE(pushTells("behind a queued job"));
+    gate.TrySetResult();
+    EXPECT_TRUE(pushTells("idle again"));
+    EXPECT_EQ(journal, (Journal{"idle+", "idle-", "W+", "W-", "behind a waiting job+", "behind a waiting job-",
+                                "behind a queued job+", "behind a queued job-", "idle again+", "idle again-"}));
+}
+
 // A waiting detached job has no slot to give back: when its task fails, ends cancelled, or
 // outlives a Clear, the drain ends as a queued job's would and the queue stays serial.
 TEST(GameBattleHandler, AWaitingDetachedJobEndsItsDrainAsAQueuedJobWould) {
@@ -592,6 +615,90 @@ TEST(GameBattleHandler, PhaseQueriesFollowTheLoop) {
     handler.Clear();
     EXPECT_FALSE(handler.IsEnemyTurn());
     EXPECT_EQ(handler.Loop(), nullptr);
+}
+
+// ---- damage plays
+
+class PlayScene final : public domain::test::NullBattleContext {
+public:
+    domain::Creature* Player() const override { return hero; }
+    domain::IBattleQueue* BattleHandler() const override { return queue; }
+    domain::Creature* hero = nullptr;
+    domain::IBattleQueue* queue = nullptr;
+};
+
+// A damage play into the battle's queue, idle (the run starts inside the push) or behind a
+// waiting job (it runs when that ends), lands the same hits: every target takes each hit's full
+// damage, holds the whole play's reservation until its first hit has landed and none after.
+TEST(GameBattleHandler, ADamagePlayLandsTheSameHitsWhetherItRunsAtOnceOrWaits) {
+    struct Case {
+        const char* name;
+        bool behindWaitingJob;
+        int32_t hits;
+        int32_t targets;
+    };
+    const Case cases[] = {
+        {"at once, one hit", false, 1, 1},
+        {"at once, two hits on two targets", false, 2, 2},
+        {"waiting, two hits on two targets", true, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        domain::test::CombatBindings bindings;
+        tables::BehaviorTypeRegistry registry;
+        domain::RegisterCardBehaviors(registry);
+        PlayScene scene;
+        GameBattleHandler handler;
+        scene.queue = &handler;
+        auto hero = domain::test::MakeCreature("hero", &scene);
+        hero->GetStats()->SetDefaultValue("Atk", 10);  // 100% of it: 10 a hit
+        scene.hero = hero.get();
+        std::vector<std::unique_ptr<domain::Creature>> enemies;
+        std::vector<domain::Creature*> targets;
+        std::vector<int32_t> reservedWhenHit;
+        std::vector<Subscription> subs;
+        for (int32_t i = 0; i < c.targets; ++i) {
+            enemies.push_back(domain::test::MakeCreature("e" + std::to_string(i), &scene));
+            domain::Creature* enemy = enemies.back().get();
+            targets.push_back(enemy);
+            subs.push_back(enemy->OnTakeDamage.Subscribe([&reservedWhenHit, enemy](domain::Creature&, domain::Creature*, int32_t, bool) {
+                reservedWhenHit.push_back(enemy->GetRTDHandler().TotalReserved());
+            }));
+        }
+        tables::Card_AbilityRow ability{};
+        ability.CardCode = "D";
+        ability.TargetType = tables::CardTargetType::AllTarget;
+        ability.ExecuteBehaviors =
+            R"([{"$type":"CardBhApplyDamage","damageValue":100,"damageCount":)" + std::to_string(c.hits) + "}]";
+        tables::CardRow row{};
+        row.CardCode = "D";
+        std::vector<tables::Card_AbilityRow> rows{ability};
+        domain::Card card(row, domain::CardAbility::Select("D", rows), domain::TextResolver{}, &registry);
+        Journal journal;
+        CompletionSource<void> gate;
+        std::vector<float> startHp;
+        for (domain::Creature* enemy : targets) startHp.push_back(enemy->CurrentHp());
+        if (c.behindWaitingJob) handler.PushDetached(Detached(journal, "W", &gate));
+
+        card.OnExecute(targets, &scene);
+        if (c.behindWaitingJob) {
+            for (domain::Creature* enemy : targets) EXPECT_EQ(enemy->GetRTDHandler().TotalReserved(), 10 * c.hits);
+            EXPECT_TRUE(reservedWhenHit.empty());
+            gate.TrySetResult();
+        }
+        for (size_t i = 0; i < targets.size(); ++i) {
+            EXPECT_FLOAT_EQ(startHp[i] - targets[i]->CurrentHp(), 10.0f * static_cast<float>(c.hits)) << i;
+            EXPECT_FALSE(targets[i]->GetRTDHandler().HasEntries()) << i;
+        }
+        std::vector<int32_t> expected(static_cast<size_t>(c.targets), 10 * c.hits);
+        expected.resize(static_cast<size_t>(c.targets * c.hits), 0);
+        EXPECT_EQ(reservedWhenHit, expected);
+        // Nothing of the play is left on the caster: a hit of its own works its damage out.
+        hero->GetStats()->SetDefaultValue("Atk", 20);
+        const float before = targets[0]->CurrentHp();
+        hero->ApplyDamage(targets[0], 100, &card);
+        EXPECT_FLOAT_EQ(before - targets[0]->CurrentHp(), 20.0f);
+    }
 }
 
 // ---- next-turn reservations

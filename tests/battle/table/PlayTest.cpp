@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TableFixture.h"
+#include "domain/card/CardBattleState.h"
 #include "domain/card/CardModifier.h"
 #include "platform/async/CompletionSource.h"
 
@@ -190,6 +191,49 @@ TEST(HandCardTest, AllBackToOriginClearsTheUsedCardsPreviewMarks) {
         for (size_t i = 0; i < added.size(); ++i) {
             EXPECT_EQ(added[i]->Mode(), HandCardMode::Origin) << used;
             EXPECT_EQ(heard[i].back(), HandCardMode::Origin) << used << " card " << i;
+        }
+    }
+}
+
+// The sweep back to origin, whether or not the table keeps the grey look, whoever listens and
+// whether a card is off its origin: every mark a preview left goes, every listener hears Origin
+// exactly once, every card ends at origin and the target mode is off.
+TEST(HandCardTest, AllBackToOriginFromARestingHandClearsMarksAndTellsEveryListener) {
+    struct Case {
+        const char* name;
+        bool grayShown;
+        int32_t listening;  // the card whose mode is heard, -1 for none
+        int32_t viewed;     // the card off its origin, -1 for none
+    };
+    const Case cases[] = {
+        {"hidden, unheard, resting", false, -1, -1},
+        {"hidden, one heard", false, 1, -1},
+        {"hidden, one viewed", false, -1, 2},
+        {"shown, unheard, resting", true, -1, -1},
+    };
+    for (const Case& c : cases) {
+        PlayFixture f;
+        f.table->ShowGrayLook(c.grayShown);
+        std::vector<HandCard*> added;
+        for (int32_t i = 0; i < 3; ++i) added.push_back(f.Add(f.MakeCard("R" + std::to_string(i))));
+        std::vector<HandCardMode> heard;
+        Subscription sub;
+        if (c.listening >= 0) {
+            sub = added[static_cast<size_t>(c.listening)]->GetCard()->OnHandMode().Subscribe(
+                [&heard](HandCardMode m) { heard.push_back(m); });
+        }
+        if (c.viewed >= 0) added[static_cast<size_t>(c.viewed)]->ChangeState(HandCardMode::View);
+        f.enemies.front()->AddMarkDamage(domain::CardBattleState::DamageMark, 30, false);
+        domain::CardBattleState::NotePreviewMarks();
+        heard.clear();
+
+        f.table->Sort().AllOriginMode();
+        EXPECT_EQ(f.enemies.front()->TotalMarkDamage(), 0) << c.name;
+        EXPECT_FALSE(f.table->TargetHandler().IsTargetMode()) << c.name;
+        EXPECT_EQ(f.table->LiftedCount(), 0) << c.name;
+        for (HandCard* card : added) EXPECT_EQ(card->Mode(), HandCardMode::Origin) << c.name;
+        if (c.listening >= 0) {
+            EXPECT_EQ(heard, std::vector<HandCardMode>{HandCardMode::Origin}) << c.name;
         }
     }
 }

@@ -152,6 +152,52 @@ TEST_F(DamagePathTest, TableOfHits) {
     }
 }
 
+// A kept hit stands in for the working-out of the attacker's very next ApplyDamage, and only
+// when that is the same hit (target, card and value): any ApplyDamage, a miss too, or a Forget
+// drops it, so the hit after always works its damage out again.
+TEST_F(DamagePathTest, AKeptHitServesOnlyTheNextSameHit) {
+    struct Case {
+        const char* Name;
+        bool OtherTarget = false;
+        bool OtherCard = false;
+        float Value = 100;
+        bool Forget = false;
+        bool MissFirst = false;
+        float ExpectedFirst = 0;  // HP the first hit takes off the creature it lands on
+    };
+    const Case cases[] = {
+        {.Name = "the same hit takes it", .ExpectedFirst = 42},
+        {.Name = "another target", .OtherTarget = true, .ExpectedFirst = 10},
+        {.Name = "another card", .OtherCard = true, .ExpectedFirst = 10},
+        {.Name = "another value", .Value = 200, .ExpectedFirst = 20},
+        {.Name = "forgotten", .Forget = true, .ExpectedFirst = 10},
+        {.Name = "a miss drops it", .MissFirst = true, .ExpectedFirst = 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto attacker = MakeCreature("a", &battle);
+        auto kept = MakeCreature("t", &battle);
+        auto other = MakeCreature("o", &battle);
+        attacker->GetStats()->SetDefaultValue("Atk", 10);
+        FixedCard card(1, 1), otherCard(1, 1);
+        if (c.MissFirst) {
+            attacker->GetStats()->SetDefaultValue("HitRatio", 50);
+            bindings.rolls.rolls = {60, 10};  // the first misses, the second hits
+        }
+        attacker->KeepResolvedHit(kept.get(), &card, 100, 42);
+        if (c.Forget) attacker->ForgetResolvedHit();
+        Creature* first = c.OtherTarget ? other.get() : kept.get();
+        const float start = first->CurrentHp();
+        attacker->ApplyDamage(first, c.Value, c.OtherCard ? &otherCard : &card);
+        EXPECT_FLOAT_EQ(start - first->CurrentHp(), c.ExpectedFirst);
+        const float before = kept->CurrentHp();
+        attacker->ApplyDamage(kept.get(), 100, &card);
+        EXPECT_FLOAT_EQ(before - kept->CurrentHp(), 10);
+        bindings.rolls.rolls.clear();
+        battle.EndFrame();
+    }
+}
+
 TEST_F(DamagePathTest, RelicMultipliersApplyToTheHeroOnlyInRelicOrder) {
     RunRelics run;
     FixedRelic doubled(2.0f), half(0.75f);
