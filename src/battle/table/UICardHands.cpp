@@ -57,6 +57,65 @@ UICardHands::~UICardHands() {
     KeptBattleLists<StashEntry>::Keep(stashBuddyHands_);
 }
 
+void UICardHands::StartOver(CardTableServices services) {
+    if (!services.Context) throw std::invalid_argument("[UICardHands] a battle context is required");
+    if (!services.Random) throw std::invalid_argument("[UICardHands] a random source is required");
+    if (!services.Prompt) throw std::invalid_argument("[UICardHands] a prompt is required");
+    // First what the table's end does: what waited past it stops, a selection closes.
+    *alive_ = false;
+    destroy_.Cancel();
+    select_.Hide();
+    // The lists that only point at hand cards, then the hand cards themselves. The buddies'
+    // stashes go, as at the table's end, their storage kept for the next battle's.
+    stashPlayerHand_.clear();
+    for (StashEntry& entry : stashBuddyHands_) KeptBattleLists<HandCard*>::Keep(entry.second);
+    stashBuddyHands_.clear();
+    select_ = battle::HandCardSelect();
+    sort_.StartOver();
+    // Every part as a new table has it. A new flag and token: a task or an insertion handle of
+    // the old table holds the old ones, and finds them ended.
+    alive_ = std::allocate_shared<bool>(::cb::detail::SpareAllocator<bool>(), true);
+    destroy_ = platform::async::CancellationTokenSource();
+    services_ = services;
+    if (!services_.InsertPresentation) services_.InsertPresentation = &headlessInsert_;
+    mana_.StartOver();
+    deck_.Clear();
+    deck_.SetRandomSource(services_.Random);
+    deck_.SetScriptedQueue(services_.ScriptedDraw);
+    cemetery_.StartOver();
+    summoned_.Clear();
+    summoned_.Initialize(nullptr);
+    targetHandler_ = HandsTargetHandler();
+    executeHandler_.StartOver();
+    balance_ = CardTableBalance{};
+    switchFlag_ = false;
+    turnEndButtonOn_ = false;
+    autoTurnPhase_ = AutoTurnPhase::Enemy;
+    autoTurnBuddyName_.clear();
+    dragCount_ = 0;
+    liftedCount_ = 0;
+    grayLookShown_ = true;
+    manaGrayHeld_ = false;
+    buddyInFront_ = false;
+    stashDeck_.clear();
+    stashCemetery_.clear();
+    stashInitMana_ = 0;
+    stashUseMana_ = 0;
+    stashStatMana_ = 0;
+    handOwner_ = nullptr;
+    // A hero made later at the same address is watched anew.
+    lethalSubscription_ = {};
+    lethalWatched_ = nullptr;
+    lethalWarnedThisTurn_ = false;
+    playerDamageSubscription_ = {};
+    watchedPlayer_ = nullptr;
+    manaChangedSubscription_ = {};
+    handsExecuteSubscription_ = {};
+    deckScratch_.clear();
+    anyCardDragChanged_.Clear();
+    insertedIntoPile_.Clear();
+}
+
 void UICardHands::SetScriptedDraw(IScriptedDrawQueue* queue) {
     services_.ScriptedDraw = queue;
     deck_.SetScriptedQueue(queue);

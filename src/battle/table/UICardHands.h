@@ -87,6 +87,12 @@ public:
     // Once per in-run scene: the game balance's base mana and hand count (the defaults without
     // one); switched off afterwards.
     void Initialize(std::optional<CardTableBalance> balance);
+    // Back to the state of a new table over services, for a battle context that keeps its table
+    // from battle to battle: what waited past the old table stops as at its end, every hand card
+    // goes, and nothing of the old battle stays (no listener, no watched hero or stat, no hint of
+    // the old services). Initialize follows, as after the constructor. Only between battles,
+    // before the cards it showed are freed.
+    void StartOver(CardTableServices services);
     // Battle start: everything of the previous battle discarded, the draw pile built.
     void Open();
     // Battle end: turn records cleared, the lethal watch stopped, switched off.

@@ -94,7 +94,8 @@ void HeadlessBattleContext::StartOver(int32_t seed) {
     roster_ = nullptr;
     defeatHook_ = nullptr;
     defeatHandled_ = false;
-    cardTable_.reset();
+    // The table stays, as a new one: its hand cards go here, before the cards they show.
+    cardTable_->StartOver(TableServices());
     onboardingQueue_.reset();
     // The table's host stays: it holds nothing of a battle, only the facade (which stays) and
     // the run data read through this context when asked.
@@ -134,17 +135,21 @@ void HeadlessBattleContext::WireCardTable() {
         extras.DefaultEnhance = [this](std::string_view code) -> std::optional<int32_t> { return runData_->GetDefEnhance(code); };
         tableHost_ = std::make_unique<battle::BattleHandlerTableHost>(*battle_, std::move(extras));
     }
+    if (!cardTable_) cardTable_ = std::make_unique<battle::UICardHands>(TableServices());
+    std::optional<battle::CardTableBalance> balance;
+    if (const domain::GameBalanceSO* asset = IODatabase() ? IODatabase()->GameBalance() : nullptr)
+        balance = battle::CardTableBalance{asset->InitMana(), asset->InitHandCount()};
+    cardTable_->Initialize(balance);
+}
+
+battle::CardTableServices HeadlessBattleContext::TableServices() {
     battle::CardTableServices table;
     table.Context = this;
     table.Random = &tableRandom_;
     table.Prompt = &tablePrompt_;
     table.Host = tableHost_.get();
     table.Chooser = &tableChooser_;
-    cardTable_ = std::make_unique<battle::UICardHands>(table);
-    std::optional<battle::CardTableBalance> balance;
-    if (const domain::GameBalanceSO* asset = IODatabase() ? IODatabase()->GameBalance() : nullptr)
-        balance = battle::CardTableBalance{asset->InitMana(), asset->InitHandCount()};
-    cardTable_->Initialize(balance);
+    return table;
 }
 
 void HeadlessBattleContext::SetOnboardingCardQueue(std::unique_ptr<battle::OnboardingCardQueue> queue) {
