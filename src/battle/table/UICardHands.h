@@ -93,6 +93,13 @@ public:
     // the old services). Initialize follows, as after the constructor. Only between battles,
     // before the cards it showed are freed.
     void StartOver(CardTableServices services);
+    // A table for a new battle context: the one an ended context of this thread gave back,
+    // started over for services, or else a new one. Initialize follows, as after the constructor.
+    static std::unique_ptr<UICardHands> Make(CardTableServices services);
+    // An ending context's table, kept for the thread's next Make (one at most; another goes).
+    // Its end happens here, before the cards it showed are freed: what waited past it stops and
+    // every hand card goes.
+    static void GiveBack(std::unique_ptr<UICardHands> table);
     // Battle start: everything of the previous battle discarded, the draw pile built.
     void Open();
     // Battle end: turn records cleared, the lethal watch stopped, switched off.
@@ -230,6 +237,10 @@ public:
     ICardInsertPresentation& InsertPresentation() const { return *services_.InsertPresentation; }
 
 private:
+    // StartOver's two halves: the table's end and a new table's state (bound to nothing), then the
+    // constructor's binding to services.
+    void Reset();
+    void Bind(CardTableServices services);
     void Switch(bool flag) { switchFlag_ = flag; }
     void BuildDrawPile();
     void ProceedTurnEnd();

@@ -135,7 +135,7 @@ void HeadlessBattleContext::WireCardTable() {
         extras.DefaultEnhance = [this](std::string_view code) -> std::optional<int32_t> { return runData_->GetDefEnhance(code); };
         tableHost_ = std::make_unique<battle::BattleHandlerTableHost>(*battle_, std::move(extras));
     }
-    if (!cardTable_) cardTable_ = std::make_unique<battle::UICardHands>(TableServices());
+    if (!cardTable_) cardTable_ = battle::UICardHands::Make(TableServices());
     std::optional<battle::CardTableBalance> balance;
     if (const domain::GameBalanceSO* asset = IODatabase() ? IODatabase()->GameBalance() : nullptr)
         balance = battle::CardTableBalance{asset->InitMana(), asset->InitHandCount()};
@@ -170,6 +170,8 @@ HeadlessBattleContext::~HeadlessBattleContext() {
     // The spirits go while what they reach is still here.
     spirits_.Clear();
     madeSpirits_.clear();
+    // The table ends here, before the cards it shows, and waits for this thread's next context.
+    battle::UICardHands::GiveBack(std::move(cardTable_));
 }
 
 void HeadlessBattleContext::PlaySfx(std::string_view audioId) {

@@ -274,6 +274,7 @@ private:
     std::unique_ptr<battle::BattleHandlerTableHost> tableHost_;
     // Before the table, which points at it, so that it goes after the table.
     std::unique_ptr<battle::OnboardingCardQueue> onboardingQueue_;
+    // Taken from (and given back to, at the context's end) this thread's spare table.
     std::unique_ptr<battle::UICardHands> cardTable_;
     bool defeatHandled_ = false;
     std::function<void()> defeatHook_;

@@ -510,9 +510,10 @@ TEST(CardTableDragTest, OnlyTheChangeBetweenNoneAndSomeDraggedIsRaised) {
     EXPECT_EQ(f.table->DragCount(), 0);
 }
 
-// A table started over plays as a new table over the same services: nothing of the battle before
-// reaches the next one (hand cards, piles, counters, listeners, the hero and stat it watched, an
-// insertion presentation), and the same seed deals the same hands.
+// A table started over, or given back by an ended context and made again on the thread, plays
+// as a new table over the same services: nothing of the battle before reaches the next one (hand
+// cards, piles, counters, listeners, the hero and stat it watched, an insertion presentation), and
+// the same seed deals the same hands.
 TEST(CardTableStartOverTest, AStartedOverTablePlaysAsANewOne) {
     struct Observed {
         std::vector<std::string> hand, deck, cemetery;
@@ -550,8 +551,13 @@ TEST(CardTableStartOverTest, AStartedOverTablePlaysAsANewOne) {
         services.Host = &f.host;
         return services;
     };
-    for (const uint64_t seed : {3u, 11u}) {
-        SCOPED_TRACE(seed);
+    struct Case {
+        uint64_t seed;
+        bool givenBack;  // given back and made again, instead of started over in place
+    };
+    for (const Case c : {Case{3, false}, Case{11, false}, Case{3, true}, Case{11, true}}) {
+        const uint64_t seed = c.seed;
+        SCOPED_TRACE(testing::Message() << seed << (c.givenBack ? " given back" : " started over"));
         TableFixture fresh(seed);
         fresh.MakeDeck("C", 9);
         const Observed want = battle(fresh);
@@ -577,7 +583,17 @@ TEST(CardTableStartOverTest, AStartedOverTablePlaysAsANewOne) {
         heard = 0;
 
         SeededRandom random(seed);
-        f.table->StartOver(servicesOf(f, random));
+        if (c.givenBack) {
+            const UICardHands* old = f.table.get();
+            UICardHands::GiveBack(std::move(f.table));
+            f.table = UICardHands::Make(servicesOf(f, random));
+            EXPECT_EQ(f.table.get(), old) << "the thread's spare table is made again";
+            // The spare is taken: the next table is a new one.
+            EXPECT_NE(UICardHands::Make(servicesOf(f, random)).get(), old);
+            f.battle.hands = f.table.get();
+        } else {
+            f.table->StartOver(servicesOf(f, random));
+        }
         f.table->Initialize(CardTableBalance{});
         EXPECT_EQ(f.table->Sort().Count(), 0);
         EXPECT_TRUE(f.table->Deck().Cards().empty());
