@@ -59,6 +59,9 @@ HeadlessBattleContext::HeadlessBattleContext(HeadlessBattleServices services)
       botRandom_(services_.Seed ^ kBotStream),
       buddyRandom_(services_.Seed ^ kBuddyStream),
       tableRandom_(services_.Seed ^ kTableStream) {
+    // The facade lives as long as this context and its loop reaches nothing else: a battle after
+    // the first takes the last one's loop, started over, in place of a new one.
+    battle_->KeepLoopBetweenBattles(true);
     Wire();
 }
 
@@ -166,6 +169,8 @@ struct HeadlessBattleContext::MadeSpirit {
 HeadlessBattleContext::~HeadlessBattleContext() {
     // What was started without waiting holds this context: cancel it before anything goes.
     lifetime_.Cancel();
+    // No next battle: the loop goes with the clearing, as it would without keeping.
+    battle_->KeepLoopBetweenBattles(false);
     battle_->Clear();
     // The spirits go while what they reach is still here.
     spirits_.Clear();

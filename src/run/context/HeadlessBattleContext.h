@@ -128,10 +128,11 @@ public:
     // seed: what it started is cancelled and the battle cleared as at its end, then every card,
     // spirit, enemy of the field, the run data's runtime, the ports handed to it (hero, roster,
     // driver, hooks) and the pity are gone and every stream starts over from seed. The storage
-    // that does not decide anything stays for the next battle: the facade's job pool, the log's
-    // buffers, the card lists, the run data and the card table (each as a new one, GameUserData()
-    // and CardTable() the same objects). Call it only between battles (none running), after the objects given to the last
-    // battle that reach the context (hero, enemies, roster, driver) have let go of it or are gone.
+    // that does not decide anything stays for the next battle: the facade's job pool and loop,
+    // the log's buffers, the card lists, the run data and the card table (each as a new one,
+    // GameUserData() and CardTable() the same objects). Call it only between battles (none
+    // running), after the objects given to the last battle that reach the context (hero,
+    // enemies, roster, driver) have let go of it or are gone.
     void StartOver(int32_t seed);
     // Starts the battle's own sources (hit and route rolls, the bot's picks, the table's
     // shuffles) over from seed; the run's streams and the buddy draws keep their positions. The
