@@ -24,6 +24,12 @@ public:
         : Log(context), Buffs(context), Relics(context), Cards(context), Spirits(context), Buddies(context), Shields(context), AutoPlay(context) {}
 
     void ReleaseBattle() override { Log.Unsubscribe(); }
+    // The handlers keep nothing of a battle beyond the log's subscription: their lists are
+    // snapshots refilled before each use.
+    bool StartOver() override {
+        ReleaseBattle();
+        return true;
+    }
 
     // In storage an earlier battle's bus kept, when there is some.
     std::vector<IBattleEventHandler*> InOrder() {

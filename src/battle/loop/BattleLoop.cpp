@@ -69,6 +69,30 @@ BattleLoop::~BattleLoop() {
     KeptBattleLists<domain::Card*>::Keep(_cards);
 }
 
+bool BattleLoop::StartOver() {
+    if (_isRunning || _bus->ReactiveDepth() != 0 || !_handlers) return false;
+    // What the destructor does first.
+    if (_battleCts) _battleCts->Cancel();
+    if (!_handlers->StartOver()) return false;
+    // Then every member as the constructor leaves it; the lists keep their storage.
+    _battleCts.reset();
+    _currentPhase = TurnPhase::None;
+    _allyInputOpen = false;
+    _endTurnSignal = platform::async::CompletionSource<void>();
+    _endTurnSignal.TrySetResult();
+    _outcome = BattleOutcome::None;
+    _turnCount = 0;
+    _battleEndFired = false;
+    _buddyTurnOpen = false;
+    _roundOrder.clear();
+    _playerOnly.clear();
+    _actingEnemies.clear();
+    _alive.clear();
+    _stunnedAfter.clear();
+    _cards.clear();
+    return true;
+}
+
 bool BattleLoop::FieldCleared() const {
     // The field counts its living enemies without making a list.
     const domain::IEnemyField* field = _context.GameProceduralMapHandler();

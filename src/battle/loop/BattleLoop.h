@@ -49,6 +49,8 @@ class IBattleHandlerSet {
 public:
     virtual ~IBattleHandlerSet() = default;
     virtual void ReleaseBattle() = 0;
+    // ReleaseBattle, then the state of a new set for the same loop; false when there is none.
+    virtual bool StartOver() { return false; }
 };
 
 // Made per battle: its storage is kept per thread for the next battle's loop.
@@ -72,6 +74,9 @@ public:
     void NotifyVictory() override;
     void EndPlayerTurn() override;
     platform::async::Task<void> FireDeferredBattleEnd() override;
+    // Refused while the battle runs, while an event is being dispatched, and for handlers that
+    // cannot start over.
+    bool StartOver() override;
 
     // The round in progress, from 1.
     int32_t TurnCount() const { return _turnCount + 1; }

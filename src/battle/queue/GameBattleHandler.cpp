@@ -263,10 +263,16 @@ void GameBattleHandler::FlushIfEmpty() {
 
 Task<void> GameBattleHandler::StartBattle(domain::IBattleContext& context, CancellationToken ct) {
     if (!factory_) throw std::logic_error("[BattleHandler] StartBattle without a battle loop factory");
-    std::unique_ptr<IBattleLoop> made = factory_(context, *this);
-    if (!made) throw std::logic_error("[BattleHandler] the battle loop factory made no loop");
-    // Every battle shares its new loop: the count's block is reused per thread.
-    std::shared_ptr<IBattleLoop> loop(made.release(), std::default_delete<IBattleLoop>(), ::cb::detail::SpareAllocator<IBattleLoop>());
+    std::shared_ptr<IBattleLoop> loop;
+    if (keptLoop_ && keptFor_ == &context) {
+        loop = std::move(keptLoop_);
+    } else {
+        std::unique_ptr<IBattleLoop> made = factory_(context, *this);
+        if (!made) throw std::logic_error("[BattleHandler] the battle loop factory made no loop");
+        // Every battle shares its new loop: the count's block is reused per thread.
+        loop = std::shared_ptr<IBattleLoop>(made.release(), std::default_delete<IBattleLoop>(), ::cb::detail::SpareAllocator<IBattleLoop>());
+    }
+    DropKeptLoop();
     context_ = &context;
     loop_ = loop;
     Task<void> run = loop->RunBattle(std::move(ct), false);
@@ -366,6 +372,12 @@ void GameBattleHandler::Clear() {
     OnTurnEnd.Clear();
     isBattleStartExecuting_ = false;
     nextTurnReservations_.clear();
+    // Kept only when nothing else holds it (no run of it is still on a stack) and it can start
+    // over; otherwise it goes here, as without keeping.
+    if (keepLoop_ && loop_ && loop_.use_count() == 1 && loop_->StartOver()) {
+        keptLoop_ = std::move(loop_);
+        keptFor_ = context_;
+    }
     loop_.reset();
     queue_->BattleCts.Cancel();
     queue_->BattleCts = platform::async::CancellationTokenSource();

@@ -103,6 +103,18 @@ public:
     // Resets the facade between battles: no drain, turn 0, no callbacks, no reservations, no
     // loop, a new battle token (the old one cancelled) and an empty queue.
     void Clear();
+    // Whether Clear keeps the ended loop, started over, for the next battle of the same context
+    // (when the loop can start over and nothing else holds it) instead of the factory's making a
+    // new one. Off by default: the owner turns it on where the facade outlives nothing the loop
+    // reaches, and drops the kept loop (DropKeptLoop) before what the loop reaches goes.
+    void KeepLoopBetweenBattles(bool keep) {
+        keepLoop_ = keep;
+        if (!keep) DropKeptLoop();
+    }
+    void DropKeptLoop() {
+        keptLoop_.reset();
+        keptFor_ = nullptr;
+    }
 
     bool IsBattleStartExecuting() const { return isBattleStartExecuting_; }
     void SetIsBattleStartExecuting(bool value) { isBattleStartExecuting_ = value; }
@@ -132,6 +144,10 @@ private:
     int32_t turnCount_ = 0;
     std::vector<domain::Card*> nextTurnReservations_;
     bool isBattleStartExecuting_ = false;
+    // The last battle's loop, started over, and the context it was made over.
+    bool keepLoop_ = false;
+    std::shared_ptr<IBattleLoop> keptLoop_;
+    domain::IBattleContext* keptFor_ = nullptr;
 };
 
 }  // namespace cb::battle

@@ -42,6 +42,10 @@ public:
     virtual void EndPlayerTurn() = 0;
     // Raises the battle-end event, once per battle.
     virtual platform::async::Task<void> FireDeferredBattleEnd() = 0;
+    // After its battle: ends it as the loop's destruction would, then puts the loop back to the
+    // state of a new loop over the same context, for that context's next battle. False (nothing
+    // changed) when it cannot; the loop is then destroyed and the next battle makes its own.
+    virtual bool StartOver() { return false; }
 };
 
 // Makes the loop of a new battle over the context, driving its queue through the facade.

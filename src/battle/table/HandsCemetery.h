@@ -48,6 +48,12 @@ public:
     // type, as if played but without mana, records or a second move to the pile.
     void TriggerDispose(domain::Card* card);
     void Clear() { cards_.clear(); }
+    // Back to a new pile's state: empty, both counts 0.
+    void StartOver() {
+        cards_.clear();
+        turnActiveDiscardCount_ = 0;
+        battleActiveDiscardCount_ = 0;
+    }
     // Room for that many cards, so a battle's discards fill the pile without growing it step by step
     // (with storage kept from an earlier table when there is some).
     void Reserve(size_t count);

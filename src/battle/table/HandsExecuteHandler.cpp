@@ -91,6 +91,14 @@ void HandsExecuteHandler::Initialize() {
     turnZeroCostUseCount_ = 0;
 }
 
+void HandsExecuteHandler::StartOver() {
+    Initialize();
+    spareCards_.clear();
+    walkingCards_ = false;
+    handsExecute_.Clear();
+    handsLogicalExecute_.Clear();
+}
+
 void HandsExecuteHandler::SwapUseCards() {
     previousUses_.CopyFrom(currentUses_);
     currentUses_.Clear();

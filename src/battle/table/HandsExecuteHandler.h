@@ -49,6 +49,8 @@ public:
     void Reserve(std::size_t cards);
 
     void Initialize();
+    // Back to a new handler's state: no plays recorded, no listener (the storage stays).
+    void StartOver();
     // Round start: this round's plays become the previous round's.
     void SwapUseCards();
     // Battle end: both ledgers and the zero-cost count emptied.

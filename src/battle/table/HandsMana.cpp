@@ -13,6 +13,18 @@ void HandsMana::Initialize(int32_t initMana) {
     Refresh();
 }
 
+void HandsMana::StartOver() {
+    useMana_ = 0;
+    statMana_ = 0;
+    initMana_ = DefaultInitMana;
+    isActorZone_ = false;
+    statChanged_ = {};
+    manaStat_ = nullptr;
+    observer_ = nullptr;
+    manaSpent_.Clear();
+    manaChanged_.Clear();
+}
+
 void HandsMana::WatchManaStat(core::Stat* manaStat) {
     if (manaStat == manaStat_) return;
     statChanged_ = {};

@@ -28,6 +28,9 @@ public:
     void Initialize(int32_t initMana);
     // Follows the player's mana stat (null: none); the stat must outlive the zone or be replaced.
     void WatchManaStat(core::Stat* manaStat);
+    // Back to a new zone's state: the default base, nothing used, no stat watched (a stat of the
+    // same address later is watched anew), no observer, no listener.
+    void StartOver();
     // Where ManaSpent is emitted (null: nowhere).
     void SetObserver(domain::IObserverService* observer) { observer_ = observer; }
 

@@ -28,6 +28,25 @@ HandsSort::~HandsSort() {
     KeptBattleLists<std::unique_ptr<HandCard>>::Keep(made_);
 }
 
+void HandsSort::StartOver() {
+    hand_.clear();
+    free_.clear();
+    scratch_.clear();
+    made_.clear();
+    initHandCount_ = DefaultInitHandCount;
+    pendingExtraDraw_ = 0;
+    actorHandCountOverride_.reset();
+    isDrawing_ = false;
+    drawingCount_ = 0;
+    abilityDrawPending_ = 0;
+    battleAbilityDrawCount_ = 0;
+    addHands_.Clear();
+    drawComplete_.Clear();
+    handLeave_.Clear();
+    handEnter_.Clear();
+    reshuffle_.Clear();
+}
+
 HandCard* HandsSort::At(int32_t index) const { return static_cast<HandCard*>(hand_[static_cast<size_t>(index)]); }
 
 int32_t HandsSort::IndexOf(const HandCard* handCard) const {

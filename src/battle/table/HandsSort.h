@@ -113,6 +113,9 @@ public:
 
     // Gives a destroyed hand card back for reuse.
     void Recycle(HandCard* handCard);
+    // Back to a new zone's state: every hand card destroyed (the table's end), no listener, the
+    // counters and the base count as made. The lists keep their storage.
+    void StartOver();
 
 private:
     // A recycled or new hand card bound to the card, alive and not yet in the hand (inline in the

@@ -23,6 +23,7 @@
 #include "domain/creature/Stats.h"
 #include "platform/async/OperationCanceledException.h"
 #include "platform/base/Log.h"
+#include "platform/base/PerThread.h"
 
 namespace cb::battle {
 
@@ -55,6 +56,99 @@ UICardHands::~UICardHands() {
     KeptBattleLists<HandCard*>::Keep(stashPlayerHand_);
     for (StashEntry& entry : stashBuddyHands_) KeptBattleLists<HandCard*>::Keep(entry.second);
     KeptBattleLists<StashEntry>::Keep(stashBuddyHands_);
+}
+
+namespace {
+// The table an ended battle context of this thread gave back, for the next context's.
+struct SpareTable {
+    std::unique_ptr<UICardHands> Table;
+};
+}  // namespace
+
+std::unique_ptr<UICardHands> UICardHands::Make(CardTableServices services) {
+    SpareTable* spare = cb::detail::PerThread<SpareTable>::Get();
+    if (!spare || !spare->Table) return std::make_unique<UICardHands>(services);
+    std::unique_ptr<UICardHands> table = std::move(spare->Table);
+    table->Bind(services);
+    return table;
+}
+
+void UICardHands::GiveBack(std::unique_ptr<UICardHands> table) {
+    if (!table) return;
+    table->Reset();
+    SpareTable* spare = cb::detail::PerThread<SpareTable>::Get();
+    if (spare && !spare->Table) spare->Table = std::move(table);
+}
+
+void UICardHands::StartOver(CardTableServices services) {
+    Reset();
+    Bind(services);
+}
+
+void UICardHands::Bind(CardTableServices services) {
+    if (!services.Context) throw std::invalid_argument("[UICardHands] a battle context is required");
+    if (!services.Random) throw std::invalid_argument("[UICardHands] a random source is required");
+    if (!services.Prompt) throw std::invalid_argument("[UICardHands] a prompt is required");
+    services_ = services;
+    if (!services_.InsertPresentation) services_.InsertPresentation = &headlessInsert_;
+    deck_.SetRandomSource(services_.Random);
+    deck_.SetScriptedQueue(services_.ScriptedDraw);
+}
+
+void UICardHands::Reset() {
+    // First what the table's end does: what waited past it stops, a selection closes.
+    *alive_ = false;
+    destroy_.Cancel();
+    select_.Hide();
+    // The lists that only point at hand cards, then the hand cards themselves. The buddies'
+    // stashes go, as at the table's end, their storage kept for the next battle's.
+    stashPlayerHand_.clear();
+    for (StashEntry& entry : stashBuddyHands_) KeptBattleLists<HandCard*>::Keep(entry.second);
+    stashBuddyHands_.clear();
+    select_ = battle::HandCardSelect();
+    sort_.StartOver();
+    // Every part as a new table has it, bound to nothing until Bind. A new flag and token: a task
+    // or an insertion handle of the old table holds the old ones, and finds them ended.
+    alive_ = std::allocate_shared<bool>(::cb::detail::SpareAllocator<bool>(), true);
+    destroy_ = platform::async::CancellationTokenSource();
+    services_ = CardTableServices{};
+    services_.InsertPresentation = &headlessInsert_;
+    mana_.StartOver();
+    deck_.Clear();
+    deck_.SetRandomSource(nullptr);
+    deck_.SetScriptedQueue(nullptr);
+    cemetery_.StartOver();
+    summoned_.Clear();
+    summoned_.Initialize(nullptr);
+    targetHandler_ = HandsTargetHandler();
+    executeHandler_.StartOver();
+    balance_ = CardTableBalance{};
+    switchFlag_ = false;
+    turnEndButtonOn_ = false;
+    autoTurnPhase_ = AutoTurnPhase::Enemy;
+    autoTurnBuddyName_.clear();
+    dragCount_ = 0;
+    liftedCount_ = 0;
+    grayLookShown_ = true;
+    manaGrayHeld_ = false;
+    buddyInFront_ = false;
+    stashDeck_.clear();
+    stashCemetery_.clear();
+    stashInitMana_ = 0;
+    stashUseMana_ = 0;
+    stashStatMana_ = 0;
+    handOwner_ = nullptr;
+    // A hero made later at the same address is watched anew.
+    lethalSubscription_ = {};
+    lethalWatched_ = nullptr;
+    lethalWarnedThisTurn_ = false;
+    playerDamageSubscription_ = {};
+    watchedPlayer_ = nullptr;
+    manaChangedSubscription_ = {};
+    handsExecuteSubscription_ = {};
+    deckScratch_.clear();
+    anyCardDragChanged_.Clear();
+    insertedIntoPile_.Clear();
 }
 
 void UICardHands::SetScriptedDraw(IScriptedDrawQueue* queue) {

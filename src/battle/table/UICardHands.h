@@ -87,6 +87,19 @@ public:
     // Once per in-run scene: the game balance's base mana and hand count (the defaults without
     // one); switched off afterwards.
     void Initialize(std::optional<CardTableBalance> balance);
+    // Back to the state of a new table over services, for a battle context that keeps its table
+    // from battle to battle: what waited past the old table stops as at its end, every hand card
+    // goes, and nothing of the old battle stays (no listener, no watched hero or stat, no hint of
+    // the old services). Initialize follows, as after the constructor. Only between battles,
+    // before the cards it showed are freed.
+    void StartOver(CardTableServices services);
+    // A table for a new battle context: the one an ended context of this thread gave back,
+    // started over for services, or else a new one. Initialize follows, as after the constructor.
+    static std::unique_ptr<UICardHands> Make(CardTableServices services);
+    // An ending context's table, kept for the thread's next Make (one at most; another goes).
+    // Its end happens here, before the cards it showed are freed: what waited past it stops and
+    // every hand card goes.
+    static void GiveBack(std::unique_ptr<UICardHands> table);
     // Battle start: everything of the previous battle discarded, the draw pile built.
     void Open();
     // Battle end: turn records cleared, the lethal watch stopped, switched off.
@@ -224,6 +237,10 @@ public:
     ICardInsertPresentation& InsertPresentation() const { return *services_.InsertPresentation; }
 
 private:
+    // StartOver's two halves: the table's end and a new table's state (bound to nothing), then the
+    // constructor's binding to services.
+    void Reset();
+    void Bind(CardTableServices services);
     void Switch(bool flag) { switchFlag_ = flag; }
     void BuildDrawPile();
     void ProceedTurnEnd();

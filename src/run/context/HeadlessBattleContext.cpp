@@ -59,6 +59,9 @@ HeadlessBattleContext::HeadlessBattleContext(HeadlessBattleServices services)
       botRandom_(services_.Seed ^ kBotStream),
       buddyRandom_(services_.Seed ^ kBuddyStream),
       tableRandom_(services_.Seed ^ kTableStream) {
+    // The facade lives as long as this context and its loop reaches nothing else: a battle after
+    // the first takes the last one's loop, started over, in place of a new one.
+    battle_->KeepLoopBetweenBattles(true);
     Wire();
 }
 
@@ -94,7 +97,8 @@ void HeadlessBattleContext::StartOver(int32_t seed) {
     roster_ = nullptr;
     defeatHook_ = nullptr;
     defeatHandled_ = false;
-    cardTable_.reset();
+    // The table stays, as a new one: its hand cards go here, before the cards they show.
+    cardTable_->StartOver(TableServices());
     onboardingQueue_.reset();
     // The table's host stays: it holds nothing of a battle, only the facade (which stays) and
     // the run data read through this context when asked.
@@ -134,17 +138,21 @@ void HeadlessBattleContext::WireCardTable() {
         extras.DefaultEnhance = [this](std::string_view code) -> std::optional<int32_t> { return runData_->GetDefEnhance(code); };
         tableHost_ = std::make_unique<battle::BattleHandlerTableHost>(*battle_, std::move(extras));
     }
+    if (!cardTable_) cardTable_ = battle::UICardHands::Make(TableServices());
+    std::optional<battle::CardTableBalance> balance;
+    if (const domain::GameBalanceSO* asset = IODatabase() ? IODatabase()->GameBalance() : nullptr)
+        balance = battle::CardTableBalance{asset->InitMana(), asset->InitHandCount()};
+    cardTable_->Initialize(balance);
+}
+
+battle::CardTableServices HeadlessBattleContext::TableServices() {
     battle::CardTableServices table;
     table.Context = this;
     table.Random = &tableRandom_;
     table.Prompt = &tablePrompt_;
     table.Host = tableHost_.get();
     table.Chooser = &tableChooser_;
-    cardTable_ = std::make_unique<battle::UICardHands>(table);
-    std::optional<battle::CardTableBalance> balance;
-    if (const domain::GameBalanceSO* asset = IODatabase() ? IODatabase()->GameBalance() : nullptr)
-        balance = battle::CardTableBalance{asset->InitMana(), asset->InitHandCount()};
-    cardTable_->Initialize(balance);
+    return table;
 }
 
 void HeadlessBattleContext::SetOnboardingCardQueue(std::unique_ptr<battle::OnboardingCardQueue> queue) {
@@ -161,10 +169,14 @@ struct HeadlessBattleContext::MadeSpirit {
 HeadlessBattleContext::~HeadlessBattleContext() {
     // What was started without waiting holds this context: cancel it before anything goes.
     lifetime_.Cancel();
+    // No next battle: the loop goes with the clearing, as it would without keeping.
+    battle_->KeepLoopBetweenBattles(false);
     battle_->Clear();
     // The spirits go while what they reach is still here.
     spirits_.Clear();
     madeSpirits_.clear();
+    // The table ends here, before the cards it shows, and waits for this thread's next context.
+    battle::UICardHands::GiveBack(std::move(cardTable_));
 }
 
 void HeadlessBattleContext::PlaySfx(std::string_view audioId) {

@@ -126,12 +126,13 @@ public:
     catalog::SpecLookup* Lookup() const { return services_.Lookup; }
     // Puts the context back to the state a new one over the same services has, with seed as its
     // seed: what it started is cancelled and the battle cleared as at its end, then every card,
-    // spirit, enemy of the field, the run data's runtime, the card table, the ports handed to it
-    // (hero, roster, driver, hooks) and the pity are gone and every stream starts over from seed.
-    // The storage that does not decide anything stays for the next battle: the facade's job pool,
-    // the log's buffers, the card lists, the run data (as a new one, GameUserData() the same
-    // object). Call it only between battles (none running), after the objects given to the last
-    // battle that reach the context (hero, enemies, roster, driver) have let go of it or are gone.
+    // spirit, enemy of the field, the run data's runtime, the ports handed to it (hero, roster,
+    // driver, hooks) and the pity are gone and every stream starts over from seed. The storage
+    // that does not decide anything stays for the next battle: the facade's job pool and loop,
+    // the log's buffers, the card lists, the run data and the card table (each as a new one,
+    // GameUserData() and CardTable() the same objects). Call it only between battles (none
+    // running), after the objects given to the last battle that reach the context (hero,
+    // enemies, roster, driver) have let go of it or are gone.
     void StartOver(int32_t seed);
     // Starts the battle's own sources (hit and route rolls, the bot's picks, the table's
     // shuffles) over from seed; the run's streams and the buddy draws keep their positions. The
@@ -234,6 +235,9 @@ private:
     // run data's hub and the card table.
     void Wire();
     void WireCardTable();
+    // What the card table is made (and started over) with: this context, its table streams,
+    // prompt, host and chooser.
+    battle::CardTableServices TableServices();
     // Frees the spirits made that have gone (after a battle, when none of them acts).
     void FreeGoneSpirits();
 
@@ -271,6 +275,7 @@ private:
     std::unique_ptr<battle::BattleHandlerTableHost> tableHost_;
     // Before the table, which points at it, so that it goes after the table.
     std::unique_ptr<battle::OnboardingCardQueue> onboardingQueue_;
+    // Taken from (and given back to, at the context's end) this thread's spare table.
     std::unique_ptr<battle::UICardHands> cardTable_;
     bool defeatHandled_ = false;
     std::function<void()> defeatHook_;

@@ -701,6 +701,87 @@ TEST(GameBattleHandler, ADamagePlayLandsTheSameHitsWhetherItRunsAtOnceOrWaits) {
     }
 }
 
+// A loop that can be started over (when told it can), counting what the facade does with it.
+class RestartableLoop final : public IBattleLoop {
+public:
+    struct Counts {
+        int made = 0, startOvers = 0, alive = 0;
+        bool canStartOver = true;
+    };
+    explicit RestartableLoop(Counts& counts) : counts_(counts) {
+        ++counts_.made;
+        ++counts_.alive;
+    }
+    ~RestartableLoop() override { --counts_.alive; }
+    BattleTurnPhase CurrentPhase() const override { return BattleTurnPhase::None; }
+    bool AllyInputOpen() const override { return false; }
+    bool IsRunning() const override { return false; }
+    Task<void> RunBattle(CancellationToken, bool) override { return end.Task(); }
+    void NotifyDefeat() override {}
+    void NotifyVictory() override {}
+    void EndPlayerTurn() override {}
+    Task<void> FireDeferredBattleEnd() override { return Task<void>::CompletedTask(); }
+    bool StartOver() override {
+        ++counts_.startOvers;
+        if (!counts_.canStartOver) return false;
+        end = CompletionSource<void>();
+        return true;
+    }
+    CompletionSource<void> end;
+
+private:
+    Counts& counts_;
+};
+
+// With keeping on, the facade's next battle over the same context takes the last battle's loop,
+// started over at Clear, instead of the factory's; it makes a new one when the loop refuses,
+// when the run of the old one is still going (something else holds it), for another context,
+// and once the kept loop is dropped.
+TEST(GameBattleHandler, AKeptLoopServesTheSameContextsNextBattle) {
+    struct Case {
+        const char* name;
+        bool keep, canStartOver, sameContext, firstEnds, dropped;
+        int made, startOvers;
+    };
+    const Case cases[] = {
+        {"kept", true, true, true, true, false, 1, 1},
+        {"refused", true, false, true, true, false, 2, 1},
+        {"not kept", false, true, true, true, false, 2, 0},
+        {"another context", true, true, false, true, false, 2, 1},
+        {"still running", true, true, true, false, false, 2, 0},
+        {"dropped", true, true, true, true, true, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartableLoop::Counts counts;
+        counts.canStartOver = c.canStartOver;
+        std::vector<RestartableLoop*> loops;
+        GameBattleHandler handler(nullptr, [&](domain::IBattleContext&, GameBattleHandler&) {
+            auto made = std::make_unique<RestartableLoop>(counts);
+            loops.push_back(made.get());
+            return made;
+        });
+        handler.KeepLoopBetweenBattles(c.keep);
+        domain::test::NullBattleContext first, second;
+        Task<void> battle = handler.StartBattle(first, {});
+        if (c.firstEnds) loops.front()->end.TrySetResult();
+        EXPECT_EQ(battle.IsCompletedSuccessfully(), c.firstEnds);
+        handler.Clear();
+        EXPECT_EQ(handler.Loop(), nullptr) << "a kept loop is no current loop";
+        if (c.dropped) handler.DropKeptLoop();
+        Task<void> next = handler.StartBattle(c.sameContext ? first : second, {});
+        EXPECT_EQ(counts.made, c.made);
+        EXPECT_EQ(counts.startOvers, c.startOvers);
+        EXPECT_EQ(handler.Loop(), loops.back());
+        EXPECT_FALSE(next.IsCompleted()) << "the loop started over runs its battle anew";
+        // Only the current loop lives, and the first too while its run still holds it.
+        EXPECT_EQ(counts.alive, c.firstEnds || c.made == 1 ? 1 : 2);
+        loops.back()->end.TrySetResult();
+        if (!c.firstEnds) loops.front()->end.TrySetResult();
+        EXPECT_TRUE(next.IsCompletedSuccessfully());
+    }
+}
+
 // ---- next-turn reservations
 
 // Writes the names of the targets it is run against.

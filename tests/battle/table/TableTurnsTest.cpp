@@ -510,5 +510,103 @@ TEST(CardTableDragTest, OnlyTheChangeBetweenNoneAndSomeDraggedIsRaised) {
     EXPECT_EQ(f.table->DragCount(), 0);
 }
 
+// A table started over, or given back by an ended context and made again on the thread, plays
+// as a new table over the same services: nothing of the battle before reaches the next one (hand
+// cards, piles, counters, listeners, the hero and stat it watched, an insertion presentation), and
+// the same seed deals the same hands.
+TEST(CardTableStartOverTest, AStartedOverTablePlaysAsANewOne) {
+    struct Observed {
+        std::vector<std::string> hand, deck, cemetery;
+        int32_t mana = 0, statMana = 0, lifted = 0, drags = 0;
+        bool grayShown = false, switched = false;
+        AutoTurnPhase phase = AutoTurnPhase::Player;
+        std::string buddyName;
+        auto operator<=>(const Observed&) const = default;
+    };
+    // Opens a battle and plays its first turn start, then raises the hero's mana stat, which a
+    // watching table takes into its mana.
+    const auto battle = [](TableFixture& f) {
+        f.table->Open();
+        f.table->PlayerTurnStart();
+        f.SetStat(f.hero->GetStats()->manaStat, 2);
+        Observed o;
+        o.hand = f.HandCodes();
+        o.deck = TableFixture::Codes(f.table->Deck().Cards());
+        o.cemetery = TableFixture::Codes(f.table->Cemetery().Cards());
+        o.mana = f.table->Mana().CurrentMana();
+        o.statMana = f.table->Mana().StatMana();
+        o.lifted = f.table->LiftedCount();
+        o.drags = f.table->DragCount();
+        o.grayShown = f.table->IsGrayLookShown();
+        o.switched = f.table->IsSwitchFlag();
+        o.phase = f.table->CurrentAutoTurnPhase();
+        o.buddyName = f.table->AutoTurnBuddyName();
+        return o;
+    };
+    const auto servicesOf = [](TableFixture& f, core::IRandomSource& random) {
+        CardTableServices services;
+        services.Context = &f.battle;
+        services.Random = &random;
+        services.Prompt = &f.prompt;
+        services.Host = &f.host;
+        return services;
+    };
+    struct Case {
+        uint64_t seed;
+        bool givenBack;  // given back and made again, instead of started over in place
+    };
+    for (const Case c : {Case{3, false}, Case{11, false}, Case{3, true}, Case{11, true}}) {
+        const uint64_t seed = c.seed;
+        SCOPED_TRACE(testing::Message() << seed << (c.givenBack ? " given back" : " started over"));
+        TableFixture fresh(seed);
+        fresh.MakeDeck("C", 9);
+        const Observed want = battle(fresh);
+        EXPECT_EQ(want.statMana, 2);
+
+        TableFixture f(seed + 100);
+        f.MakeDeck("C", 9);
+        f.table->Initialize(CardTableBalance{5, 6});
+        (void)battle(f);
+        // The old battle leaves what a new table never has.
+        int32_t heard = 0;
+        const Subscription added = f.table->Sort().OnAddHands().Subscribe([&heard](HandCard*) { ++heard; });
+        const Subscription spent = f.table->Mana().OnManaChanged().Subscribe([&heard](int32_t) { ++heard; });
+        const Subscription dragged = f.table->OnAnyCardDragChanged().Subscribe([&heard](bool) { ++heard; });
+        HeadlessCardInsertPresentation other;
+        const Subscription shown = f.table->ShowInsertionsOn(other);
+        f.table->ShowGrayLook(false);
+        f.table->EnterAutoTurnPhase(AutoTurnPhase::Buddy, "buddy");
+        f.table->NotifyDragState(true);
+        f.Hand(0)->ChangeState(domain::HandCardMode::View, false, false);
+        f.table->Cemetery().DiscardFromHand(*f.Hand(1), domain::CemeteryReason::Use);
+        f.SetStat(f.hero->GetStats()->manaStat, 0);
+        heard = 0;
+
+        SeededRandom random(seed);
+        if (c.givenBack) {
+            const UICardHands* old = f.table.get();
+            UICardHands::GiveBack(std::move(f.table));
+            f.table = UICardHands::Make(servicesOf(f, random));
+            EXPECT_EQ(f.table.get(), old) << "the thread's spare table is made again";
+            // The spare is taken: the next table is a new one.
+            EXPECT_NE(UICardHands::Make(servicesOf(f, random)).get(), old);
+            f.battle.hands = f.table.get();
+        } else {
+            f.table->StartOver(servicesOf(f, random));
+        }
+        f.table->Initialize(CardTableBalance{});
+        EXPECT_EQ(f.table->Sort().Count(), 0);
+        EXPECT_TRUE(f.table->Deck().Cards().empty());
+        EXPECT_EQ(f.table->Mana().InitMana(), HandsMana::DefaultInitMana);
+        EXPECT_NE(&f.table->InsertPresentation(), &other) << "the old battle's presentation is still bound";
+        const Observed got = battle(f);
+        EXPECT_EQ(got.hand, want.hand);
+        EXPECT_EQ(got.deck, want.deck);
+        EXPECT_TRUE(got == want);
+        EXPECT_EQ(heard, 0) << "a listener of the old battle heard the new one";
+        EXPECT_EQ(random.drawn, fresh.random.drawn);
+    }
+}
+
 }  // namespace
 }  // namespace cb::battle::test
