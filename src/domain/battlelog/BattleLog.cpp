@@ -79,11 +79,11 @@ std::string_view SmallNumberText(int64_t value) {
     return {kSmallDigits.data() + 3 * static_cast<size_t>(value) + 3 - length, length};
 }
 
-// A card's code given to a slot's first making (StableSlots::TakeOne), read and copied only if
-// the slot is made now: a slot handed out again is written over instead.
-struct CodeWhenMade {
+// A card's token given to a slot's first making (StableSlots::TakeOne), made only if the slot is
+// made now: a slot handed out again is written over instead.
+struct CardTokenWhenMade {
     const Card* Source;
-    operator std::string() const { return std::string(Source->CodeName().view()); }
+    operator BattleLogToken() const { return BattleLogTokens::ForCard(*Source); }
 };
 
 // The token is what BattleLogToken::AssignEnemyAction makes of the move.
@@ -595,7 +595,7 @@ const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
         return shown;
     // A slot handed out the first time is made as the card's token at once; one handed out again
     // is written over, its strings' storage reused.
-    const auto [token, made] = _tokens.TakeOne(BattleLogTokenKind::Card, CodeWhenMade{&card}, &card);
+    const auto [token, made] = _tokens.TakeOne(CardTokenWhenMade{&card});
     if (!made) BattleLogTokens::SetCard(*token, card);
     _lastToken = token;
     const std::string_view name = StoreText(card.DisplayName());
