@@ -87,6 +87,24 @@ struct AutoPlayScratch::Buffers {
         }
     };
     KnownAttacks Attacks;
+    // The pure-hit pick's table for mana below Lane: per card, Lane entries that no damage can
+    // lift above nothing, then the most damage on each mana up to Lane - 1. A row is then worked
+    // out in one fixed-width step, the entries a card cannot be bought on reading the pad before
+    // them. The pads are set here once and never written again.
+    struct PickTable {
+        static constexpr size_t Lane = 8;
+        static constexpr size_t Stride = 2 * Lane;
+        static constexpr int32_t Pad = -(int32_t{1} << 30);  // plus any damage below 2^24, still below 0
+        std::array<int32_t, (AutoPlayPlanner::MaxExhaustive + 1) * Stride> Rows;
+        PickTable() {
+            for (size_t r = 0; r < Rows.size(); r += Stride) {
+                std::fill_n(Rows.data() + r, Lane, Pad);
+                std::fill_n(Rows.data() + r + Lane, Lane, 0);
+            }
+        }
+        int32_t* Row(size_t t) { return Rows.data() + t * Stride + Lane; }
+    };
+    PickTable Pick;
     // The last search's best combination: its score and its cards as bits of Sorted (whose
     // entries past that search's hand are left from larger hands).
     float BestValue = 0;
@@ -666,7 +684,8 @@ private:
     // it, what the lone enemy's kill adds, and per card t (in rows of _maxDamageWidth, for mana
     // 0 up to the row's last) the most damage the cards from t on can deal on that much mana.
     // Only the rows of the listing's cards and the one past them are read, each written by
-    // StartBounded. PickAtAim fills the same rows the other way: row b for the cards below b.
+    // StartBounded. PickAtAim fills the same rows the other way (row b for the cards below b) when
+    // the mana is too much for the scratch's narrower pick table.
     static constexpr size_t kBoundedFrom = 5;  // smaller hands list too few patterns to pay
     static constexpr size_t kMaxBoundedMana = 31;
     double _aim = 0;
@@ -1006,8 +1025,14 @@ bool Search::PickAtAim(size_t bits) {
     std::array<int32_t, AutoPlayPlanner::MaxExhaustive> damages;
     _buffers.Attacks.Use(_s.Player.Attacker);
     const TargetStats stats{_startVuln[0], _enemyFixed[0].ReducedDamage, _enemyFixed[0].Slippery};
-    int32_t* row = _maxDamage.data();
-    std::fill_n(row, width, 0);
+    // Mana below the pick table's lane takes its fixed-width rows (the entries past the mana are
+    // worked out too, from entries past it alone, and never read); more takes rows of the width.
+    using PickTable = AutoPlayScratch::Buffers::PickTable;
+    const bool narrow = width <= PickTable::Lane;
+    const size_t stride = narrow ? PickTable::Stride : width;
+    int32_t* const rows = narrow ? _buffers.Pick.Row(0) : _maxDamage.data();
+    int32_t* row = rows;
+    std::fill_n(row, narrow ? PickTable::Lane : width, 0);
     bool indexed = true;
     for (size_t t = 0; t < bits; ++t) {
         const CardSnapshot& c = *_slots[t].Card;
@@ -1016,10 +1041,20 @@ bool Search::PickAtAim(size_t bits) {
         if (c.Cost < 0) return false;
         indexed &= c.HandIndex >= 0;
         const int32_t* const below = row;
-        row += width;
+        row += stride;
         const int32_t damage = c.Effective > 0 ? std::min(HitDamage(c, _buffers.Attacks.Get(c.Effective), stats), hp) : 0;
         damages[t] = damage;
         const auto cost = std::min(static_cast<size_t>(c.Cost), width);
+        if (narrow) {
+            // Read into locals first: the row, the one below and its pad then never alias.
+            std::array<int32_t, PickTable::Lane> kept;
+            std::array<int32_t, PickTable::Lane> bought;
+            std::memcpy(kept.data(), below, sizeof(kept));
+            std::memcpy(bought.data(), below - cost, sizeof(bought));
+            for (size_t m = 0; m < PickTable::Lane; ++m) kept[m] = std::max(kept[m], damage + bought[m]);
+            std::memcpy(row, kept.data(), sizeof(kept));
+            continue;
+        }
         for (size_t m = 0; m < cost; ++m) row[m] = below[m];
         for (size_t m = cost; m < width; ++m) row[m] = std::max(below[m], damage + below[m - cost]);
     }
@@ -1032,7 +1067,7 @@ bool Search::PickAtAim(size_t bits) {
     size_t left = width - 1;
     uint32_t mask = 0;
     for (size_t b = bits; b-- > 0;) {
-        if (_maxDamage[b * width + left] >= missing) continue;
+        if (rows[b * stride + left] >= missing) continue;
         mask |= 1u << b;
         missing -= damages[b];
         left -= static_cast<size_t>(_slots[b].Card->Cost);

@@ -521,7 +521,7 @@ TEST(PlannerSearch, AgreesWithPlainSearchOnRandomSnapshots) {
 // hits (a few damage values, so copies and equal scores come up often). Hand indexes may be
 // negative (no first card), and the lone enemy's figures vary.
 BattleSnapshot PureHitSnapshot(core::SplitMixRandomSource& r, size_t handSize, int32_t maxHp, int32_t mana,
-                               bool negativeIndexes) {
+                               bool negativeIndexes, int32_t maxCost = 3) {
     auto pick = [&](int lo, int hi) { return lo + static_cast<int>(r.NextBits() % static_cast<uint64_t>(hi - lo + 1)); };
     BattleSnapshot s;
     s.Player.Attacker.Atk = static_cast<float>(pick(5, 40));
@@ -544,7 +544,7 @@ BattleSnapshot PureHitSnapshot(core::SplitMixRandomSource& r, size_t handSize, i
     static constexpr float kValues[] = {0.0f, 40.0f, 70.0f, 100.0f, 150.0f};
     for (size_t i = 0; i < handSize; ++i) {
         const int32_t index = negativeIndexes && pick(0, 3) == 0 ? -1 - static_cast<int32_t>(i) : static_cast<int32_t>(i);
-        s.Hand.emplace_back(index, pick(0, 3), kPhases[pick(0, 3)], kKinds[pick(0, 2)], kValues[pick(0, 4)], pick(1, 2),
+        s.Hand.emplace_back(index, pick(0, maxCost), kPhases[pick(0, 3)], kKinds[pick(0, 2)], kValues[pick(0, 4)], pick(1, 2),
                             1, 0, 0, 0, 0.0f, 0, 0, 0, 0, false, pick(0, 3) == 0 ? 0 : -1, 0.0f, false);
     }
     return s;
@@ -570,6 +570,7 @@ TEST(PlannerSearch, PureHitHandsAgreeWithPlainSearch) {
         int32_t MinMana, ManaSpread;
         bool NegativeIndexes;
         size_t MinHand = 5, HandSpread = 8;
+        int32_t MaxCost = 3;
     };
     static constexpr Case kCases[] = {
         {"kill in reach", 25, 1, 6, false},
@@ -578,6 +579,8 @@ TEST(PlannerSearch, PureHitHandsAgreeWithPlainSearch) {
         {"cards without a first hand index", 40, 1, 6, true},
         {"hands of three and four cards", 30, 1, 5, false, 3, 2},
         {"the most cards searched in every combination", 300, 2, 8, false, 13, 4},
+        // Costs from nothing to past the mana, on either side of eight mana.
+        {"costs up to and past the mana", 60, 4, 7, false, 5, 8, 11},
     };
     core::SplitMixRandomSource r(77031);
     AutoPlayScratch scratch;
@@ -586,7 +589,7 @@ TEST(PlannerSearch, PureHitHandsAgreeWithPlainSearch) {
         for (int i = 0; i < 400; ++i) {
             const size_t hand = c.MinHand + static_cast<size_t>(r.NextBits() % c.HandSpread);
             const int32_t mana = c.MinMana + static_cast<int32_t>(r.NextBits() % static_cast<uint64_t>(c.ManaSpread));
-            const BattleSnapshot s = PureHitSnapshot(r, hand, c.MaxHp, mana, c.NegativeIndexes);
+            const BattleSnapshot s = PureHitSnapshot(r, hand, c.MaxHp, mana, c.NegativeIndexes, c.MaxCost);
             ExpectAgrees(s, scratch, std::string(c.Name) + ", snapshot " + std::to_string(i));
             const float left = static_cast<float>(s.Enemies[0].RequiredDamage());
             if (scratch.LastBestValue() >= left) ++killed;
