@@ -816,6 +816,9 @@ std::string_view BattleLog::ShownName(const Creature* creature) {
     // The kinds exclude one another, so the usual one, an enemy (every hit names its target), is
     // asked first.
     if (!creature) return KnownText(LogKey::Someone);
+    // The player is named on every line of its cards, as a fixed text: the one last told a player
+    // is known by its address and instance id (never reused) without asking its kind again.
+    if (creature == _shownPlayer && creature->InstanceId() == _shownPlayerId) return KnownText(LogKey::Player);
     if (const auto* enemy = creature->AsEnemy()) {
         // An enemy's name is its key's text in the current language (Enemy::DisplayName), so the
         // name shown last still holds while the key, the language and the group are unchanged.
@@ -831,7 +834,11 @@ std::string_view BattleLog::ShownName(const Creature* creature) {
         }
         return MakeEnemyName(*enemy, *shown);
     }
-    if (creature->AsPlayer()) return KnownText(LogKey::Player);
+    if (creature->AsPlayer()) {
+        _shownPlayer = creature;
+        _shownPlayerId = creature->InstanceId();
+        return KnownText(LogKey::Player);
+    }
     if (const auto* buddy = creature->AsBuddy()) {
         const std::shared_ptr<const Buddy>& source = buddy->GetBuddy();
         if (!source) return KnownText(LogKey::Buddy);
@@ -1042,7 +1049,9 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
         it->Total += damage;
         if (!_keysOnly) it->HpLeft = HpLeftOf(target);
         RewriteOpenLine();
-        OnEntryChanged.Raise(*_openEntry);
+        // A headless battle has no listener: the raise's walk of its handlers is skipped then.
+        if (OnEntryChanged.HasSubscribers()) [[unlikely]]
+            OnEntryChanged.Raise(*_openEntry);
         return;
     }
     ClearArgs();

@@ -394,6 +394,10 @@ private:
     std::vector<KnownOrdinal> _enemyOrdinals;
     std::map<std::string, std::vector<int64_t>, std::less<>> _sameNameEnemies;
     std::vector<ShownEnemy> _shownEnemies;
+    // The player ShownName told last (instance ids are never reused, so the two tell it from a
+    // creature made later at its address).
+    const Creature* _shownPlayer = nullptr;
+    int64_t _shownPlayerId = 0;
     // The name each buddy was last shown by (stored), made once a battle and language: every line
     // a buddy acts or is hit in names it. The buddy is held so that its address names no other.
     struct ShownBuddy {
