@@ -235,7 +235,8 @@ struct KeptLogTexts {
 // before it on this thread left where that is large enough.
 BattleLog::BattleLog() {
     TakeSpare(_entries, 128);
-    TakeSpare(_templates, std::size(kLogKeys) + 16);
+    TakeKeyTexts();
+    if (_templates.capacity() == 0) TakeSpare(_templates, std::size(kLogKeys) + 16);
     TakeSpare(_staged, 16);
     TakeSpare(_openDamage, 4);
     TakeSpare(_shownEnemies, 4);
@@ -254,6 +255,7 @@ BattleLog::BattleLog() {
 }
 
 BattleLog::~BattleLog() {
+    LeaveKeyTexts();
     KeepSpare(_entries);
     KeepSpare(_templates);
     KeepSpare(_staged);
@@ -271,6 +273,72 @@ BattleLog::~BattleLog() {
             kept = std::move(*text);
         }
     }
+}
+
+// What a log looked up of the keys' texts, left on the thread as the log ends: the next log there,
+// made for the next battle, looks up and stores the same keys again otherwise. The storage goes
+// with the texts (no line of the log that left them is read any more), and the plans made of them
+// still point into it.
+struct BattleLog::KeptKeyTexts {
+    bool Held = false;
+    platform::localization::SystemLanguage Language = platform::localization::SystemLanguage::English;
+    uint64_t Table = 0;
+    StableSlots<char, 1024> Text;
+    std::vector<KnownTemplate> Templates;
+    std::array<std::string_view, static_cast<size_t>(LogKey::Count)> LogTexts{};
+    std::array<int32_t, kAddressSlots> BySource{};
+    std::array<TemplatePlan, static_cast<size_t>(LogKey::Count)> Plans;
+};
+
+namespace {
+// The plans made (those with a source), their steps but the ones in use left as they are.
+template <class Plans>
+void CopyMadePlans(const Plans& from, Plans& to) {
+    for (size_t i = 0; i < from.size(); ++i) {
+        to[i].Source = from[i].Source;
+        if (!from[i].Source) continue;
+        to[i].Size = from[i].Size;
+        to[i].ArgCount = from[i].ArgCount;
+        to[i].StepCount = from[i].StepCount;
+        std::copy_n(from[i].Steps.begin(), from[i].StepCount, to[i].Steps.begin());
+    }
+}
+}  // namespace
+
+// Taken only while the language and the table are the ones the texts came from.
+void BattleLog::TakeKeyTexts() {
+    KeptKeyTexts* kept = detail::PerThread<KeptKeyTexts>::Get();
+    if (!kept || !kept->Held) return;
+    kept->Held = false;
+    const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
+    if (now.CurrentLanguage != kept->Language || now.TableGeneration != kept->Table) return;
+    _keptText.Swap(kept->Text);
+    _templates = std::move(kept->Templates);
+    kept->Templates = {};
+    _logTexts = kept->LogTexts;
+    _templateBySource = kept->BySource;
+    CopyMadePlans(kept->Plans, _plans);
+    _textsLanguage = kept->Language;
+    _textsTable = kept->Table;
+}
+
+// Left only while they are still the current language's and table's (none forgotten).
+void BattleLog::LeaveKeyTexts() noexcept {
+    if (_keptTextsForgotten || _templates.size() > kMaxKeptTemplates || _keptText.ChunkCount() == 0) return;
+    const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
+    if (now.CurrentLanguage != _textsLanguage || now.TableGeneration != _textsTable) return;
+    KeptKeyTexts* kept = detail::PerThread<KeptKeyTexts>::Get();
+    if (!kept) return;
+    // The thread's earlier texts, if still held, go with this log's store.
+    kept->Text.Swap(_keptText);
+    std::swap(kept->Templates, _templates);
+    _templates.clear();
+    kept->LogTexts = _logTexts;
+    kept->BySource = _templateBySource;
+    CopyMadePlans(_plans, kept->Plans);
+    kept->Language = _textsLanguage;
+    kept->Table = _textsTable;
+    kept->Held = true;
 }
 
 std::array<std::string*, 9> BattleLog::ScratchTexts() {

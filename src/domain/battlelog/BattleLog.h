@@ -295,6 +295,11 @@ private:
     // The plans made of the log's own keys' texts as the thread keeps them, for the logs after
     // this one (a log is made per battle, and each would otherwise parse its keys' texts again).
     struct KeptPlans;
+    // The keys' texts, their storage and plans a log leaves to the thread's next log (see
+    // _keptText), and their hand-overs.
+    struct KeptKeyTexts;
+    void TakeKeyTexts();
+    void LeaveKeyTexts() noexcept;
     // Kept if the text is the key's text the thread keeps now.
     void KeepPlan(uint8_t key, const TemplatePlan& plan, std::string_view text);
     // The key's plan from the thread's, if it was made of the thread's kept text of the key,
