@@ -288,6 +288,9 @@ struct BattleLog::KeptKeyTexts {
     std::array<std::string_view, static_cast<size_t>(LogKey::Count)> LogTexts{};
     std::array<int32_t, kAddressSlots> BySource{};
     std::array<TemplatePlan, static_cast<size_t>(LogKey::Count)> Plans;
+    // The token slots as made, each written over when handed out again (their strings' storage
+    // reused), so the next log neither destroys nor makes them again. Their icons are let go.
+    StableSlots<BattleLogToken> Tokens;
 };
 
 namespace {
@@ -308,7 +311,9 @@ void CopyMadePlans(const Plans& from, Plans& to) {
 // Taken only while the language and the table are the ones the texts came from.
 void BattleLog::TakeKeyTexts() {
     KeptKeyTexts* kept = detail::PerThread<KeptKeyTexts>::Get();
-    if (!kept || !kept->Held) return;
+    if (!kept) return;
+    _tokens.Swap(kept->Tokens);
+    if (!kept->Held) return;
     kept->Held = false;
     const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
     if (now.CurrentLanguage != kept->Language || now.TableGeneration != kept->Table) return;
@@ -324,6 +329,11 @@ void BattleLog::TakeKeyTexts() {
 
 // Left only while they are still the current language's and table's (none forgotten).
 void BattleLog::LeaveKeyTexts() noexcept {
+    if (KeptKeyTexts* kept = detail::PerThread<KeptKeyTexts>::Get()) {
+        // A sprite is not kept alive by a token no line reads.
+        _tokens.ForEachMade([](BattleLogToken& token) { token.ActionIcon.reset(); });
+        kept->Tokens.Swap(_tokens);
+    }
     if (_keptTextsForgotten || _templates.size() > kMaxKeptTemplates || _keptText.ChunkCount() == 0) return;
     const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
     if (now.CurrentLanguage != _textsLanguage || now.TableGeneration != _textsTable) return;

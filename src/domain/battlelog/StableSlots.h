@@ -55,6 +55,13 @@ public:
         _used = 0;
     }
     size_t ChunkCount() const { return _chunkCount; }
+    // Calls f on every slot made so far, handed out now or not.
+    template <class F>
+    void ForEachMade(F&& f) {
+        for (size_t i = 0; i < _chunkCount; ++i) {
+            for (size_t j = 0; j < _chunks[i].Made; ++j) f(_chunks[i].Slots[j]);
+        }
+    }
     // Trades slots and chunks with another store of the kind: what either handed out is the
     // other's now, where it was (no slot moves).
     void Swap(StableSlots& other) noexcept {
