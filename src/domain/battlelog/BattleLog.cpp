@@ -287,29 +287,20 @@ struct BattleLog::KeptKeyTexts {
     std::vector<KnownTemplate> Templates;
     std::array<std::string_view, static_cast<size_t>(LogKey::Count)> LogTexts{};
     std::array<int32_t, kAddressSlots> BySource{};
-    std::array<TemplatePlan, static_cast<size_t>(LogKey::Count)> Plans;
+    std::unique_ptr<PlanTable> Plans;
     // The token slots as made, each written over when handed out again (their strings' storage
     // reused), so the next log neither destroys nor makes them again. Their icons are let go.
     StableSlots<BattleLogToken> Tokens;
 };
 
-namespace {
-// The plans made (those with a source), their steps but the ones in use left as they are.
-template <class Plans>
-void CopyMadePlans(const Plans& from, Plans& to) {
-    for (size_t i = 0; i < from.size(); ++i) {
-        to[i].Source = from[i].Source;
-        if (!from[i].Source) continue;
-        to[i].Size = from[i].Size;
-        to[i].ArgCount = from[i].ArgCount;
-        to[i].StepCount = from[i].StepCount;
-        std::copy_n(from[i].Steps.begin(), from[i].StepCount, to[i].Steps.begin());
-    }
-}
-}  // namespace
-
 // Taken only while the language and the table are the ones the texts came from.
 void BattleLog::TakeKeyTexts() {
+    TakeTexts();
+    // A log that took no plans makes its table (a new one has none made).
+    if (!_plans) _plans = std::make_unique<PlanTable>();
+}
+
+void BattleLog::TakeTexts() {
     KeptKeyTexts* kept = detail::PerThread<KeptKeyTexts>::Get();
     if (!kept) return;
     _tokens.Swap(kept->Tokens);
@@ -322,7 +313,7 @@ void BattleLog::TakeKeyTexts() {
     kept->Templates = {};
     _logTexts = kept->LogTexts;
     _templateBySource = kept->BySource;
-    CopyMadePlans(kept->Plans, _plans);
+    _plans = std::move(kept->Plans);
     _textsLanguage = kept->Language;
     _textsTable = kept->Table;
 }
@@ -345,7 +336,7 @@ void BattleLog::LeaveKeyTexts() noexcept {
     _templates.clear();
     kept->LogTexts = _logTexts;
     kept->BySource = _templateBySource;
-    CopyMadePlans(_plans, kept->Plans);
+    kept->Plans = std::move(_plans);
     kept->Language = _textsLanguage;
     kept->Table = _textsTable;
     kept->Held = true;
@@ -756,7 +747,7 @@ void BattleLog::BuildSegments(const BattleLogEntry& entry) {
         TemplatePlan* plan = nullptr;
         if (line.PlanKey != kNoPlan && line.Language != platform::localization::SystemLanguage::Korean && line.Template.data() &&
             line.Template.size() <= std::numeric_limits<uint16_t>::max()) {
-            plan = &_plans[line.PlanKey];
+            plan = &(*_plans)[line.PlanKey];
             plan->Source = nullptr;
             plan->StepCount = 0;
             _planning = plan;
@@ -807,7 +798,7 @@ std::string_view BattleLog::FormattedTitle(const Line& line) {
 
 bool BattleLog::BuildFromPlan(const Line& line) {
     if (line.PlanKey == kNoPlan) return false;
-    const TemplatePlan& plan = _plans[line.PlanKey];
+    const TemplatePlan& plan = (*_plans)[line.PlanKey];
     if (plan.Source != line.Template.data() || !plan.Source || plan.Size != line.Template.size() ||
         plan.ArgCount != line.Args.size() || line.Language == platform::localization::SystemLanguage::Korean)
         return false;
@@ -834,7 +825,7 @@ void BattleLog::AddPlanStep(size_t offset, size_t length, int32_t arg) {
 }
 
 void BattleLog::ForgetPlans() {
-    for (TemplatePlan& plan : _plans) plan.Source = nullptr;
+    for (TemplatePlan& plan : *_plans) plan.Source = nullptr;
 }
 
 // A plan is kept with the count of times the thread's key texts were forgotten when it was made
@@ -868,7 +859,7 @@ void BattleLog::TakeKeptPlan(size_t key, uint64_t generation, std::string_view s
     if (!kept || !storedText.data()) return;
     const KeptPlans::Kept& slot = kept->ByKey[key];
     if (!slot.Made || slot.Generation != generation) return;
-    TemplatePlan& plan = _plans[key];
+    TemplatePlan& plan = (*_plans)[key];
     plan.Source = storedText.data();
     plan.Size = storedText.size();
     plan.ArgCount = slot.ArgCount;

@@ -299,6 +299,7 @@ private:
     // _keptText), and their hand-overs.
     struct KeptKeyTexts;
     void TakeKeyTexts();
+    void TakeTexts();
     void LeaveKeyTexts() noexcept;
     // Kept if the text is the key's text the thread keeps now.
     void KeepPlan(uint8_t key, const TemplatePlan& plan, std::string_view text);
@@ -335,8 +336,10 @@ private:
     TemplatePlan* _planning = nullptr;
     // By LogKey: the plans of the log's own keys' texts, of the templates stored in _keptText
     // (forgotten when it is cleared, so that a plan never stands for another text at the same
-    // address). Left unset but for their sources: a log made per battle sets up a few words.
-    std::array<TemplatePlan, static_cast<size_t>(LogKey::Count)> _plans;
+    // address). Apart from the log (never null), so that the log after it on the thread takes
+    // them with the texts they point into instead of copying them.
+    using PlanTable = std::array<TemplatePlan, static_cast<size_t>(LogKey::Count)>;
+    std::unique_ptr<PlanTable> _plans;
     BattleLogTemplate::Buffers _buffers;
     std::string _name;
     std::string _formatScratch;
