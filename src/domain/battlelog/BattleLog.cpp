@@ -235,7 +235,8 @@ struct KeptLogTexts {
 // before it on this thread left where that is large enough.
 BattleLog::BattleLog() {
     TakeSpare(_entries, 128);
-    TakeSpare(_templates, std::size(kLogKeys) + 16);
+    TakeKeyTexts();
+    if (_templates.capacity() == 0) TakeSpare(_templates, std::size(kLogKeys) + 16);
     TakeSpare(_staged, 16);
     TakeSpare(_openDamage, 4);
     TakeSpare(_shownEnemies, 4);
@@ -254,6 +255,7 @@ BattleLog::BattleLog() {
 }
 
 BattleLog::~BattleLog() {
+    LeaveKeyTexts();
     KeepSpare(_entries);
     KeepSpare(_templates);
     KeepSpare(_staged);
@@ -271,6 +273,73 @@ BattleLog::~BattleLog() {
             kept = std::move(*text);
         }
     }
+}
+
+// What a log looked up of the keys' texts, left on the thread as the log ends: the next log there,
+// made for the next battle, looks up and stores the same keys again otherwise. The storage goes
+// with the texts (no line of the log that left them is read any more), and the plans made of them
+// still point into it.
+struct BattleLog::KeptKeyTexts {
+    bool Held = false;
+    platform::localization::SystemLanguage Language = platform::localization::SystemLanguage::English;
+    uint64_t Table = 0;
+    StableSlots<char, 1024> Text;
+    std::vector<KnownTemplate> Templates;
+    std::array<std::string_view, static_cast<size_t>(LogKey::Count)> LogTexts{};
+    std::array<int32_t, kAddressSlots> BySource{};
+    std::unique_ptr<PlanTable> Plans;
+    // The token slots as made, each written over when handed out again (their strings' storage
+    // reused), so the next log neither destroys nor makes them again. Their icons are let go.
+    StableSlots<BattleLogToken> Tokens;
+};
+
+// Taken only while the language and the table are the ones the texts came from.
+void BattleLog::TakeKeyTexts() {
+    TakeTexts();
+    // A log that took no plans makes its table (a new one has none made).
+    if (!_plans) _plans = std::make_unique<PlanTable>();
+}
+
+void BattleLog::TakeTexts() {
+    KeptKeyTexts* kept = detail::PerThread<KeptKeyTexts>::Get();
+    if (!kept) return;
+    _tokens.Swap(kept->Tokens);
+    if (!kept->Held) return;
+    kept->Held = false;
+    const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
+    if (now.CurrentLanguage != kept->Language || now.TableGeneration != kept->Table) return;
+    _keptText.Swap(kept->Text);
+    _templates = std::move(kept->Templates);
+    kept->Templates = {};
+    _logTexts = kept->LogTexts;
+    _templateBySource = kept->BySource;
+    _plans = std::move(kept->Plans);
+    _textsLanguage = kept->Language;
+    _textsTable = kept->Table;
+}
+
+// Left only while they are still the current language's and table's (none forgotten).
+void BattleLog::LeaveKeyTexts() noexcept {
+    if (KeptKeyTexts* kept = detail::PerThread<KeptKeyTexts>::Get()) {
+        // A sprite is not kept alive by a token no line reads.
+        _tokens.ForEachMade([](BattleLogToken& token) { token.ActionIcon.reset(); });
+        kept->Tokens.Swap(_tokens);
+    }
+    if (_keptTextsForgotten || _templates.size() > kMaxKeptTemplates || _keptText.ChunkCount() == 0) return;
+    const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
+    if (now.CurrentLanguage != _textsLanguage || now.TableGeneration != _textsTable) return;
+    KeptKeyTexts* kept = detail::PerThread<KeptKeyTexts>::Get();
+    if (!kept) return;
+    // The thread's earlier texts, if still held, go with this log's store.
+    kept->Text.Swap(_keptText);
+    std::swap(kept->Templates, _templates);
+    _templates.clear();
+    kept->LogTexts = _logTexts;
+    kept->BySource = _templateBySource;
+    kept->Plans = std::move(_plans);
+    kept->Language = _textsLanguage;
+    kept->Table = _textsTable;
+    kept->Held = true;
 }
 
 std::array<std::string*, 9> BattleLog::ScratchTexts() {
@@ -678,7 +747,7 @@ void BattleLog::BuildSegments(const BattleLogEntry& entry) {
         TemplatePlan* plan = nullptr;
         if (line.PlanKey != kNoPlan && line.Language != platform::localization::SystemLanguage::Korean && line.Template.data() &&
             line.Template.size() <= std::numeric_limits<uint16_t>::max()) {
-            plan = &_plans[line.PlanKey];
+            plan = &(*_plans)[line.PlanKey];
             plan->Source = nullptr;
             plan->StepCount = 0;
             _planning = plan;
@@ -729,7 +798,7 @@ std::string_view BattleLog::FormattedTitle(const Line& line) {
 
 bool BattleLog::BuildFromPlan(const Line& line) {
     if (line.PlanKey == kNoPlan) return false;
-    const TemplatePlan& plan = _plans[line.PlanKey];
+    const TemplatePlan& plan = (*_plans)[line.PlanKey];
     if (plan.Source != line.Template.data() || !plan.Source || plan.Size != line.Template.size() ||
         plan.ArgCount != line.Args.size() || line.Language == platform::localization::SystemLanguage::Korean)
         return false;
@@ -756,7 +825,7 @@ void BattleLog::AddPlanStep(size_t offset, size_t length, int32_t arg) {
 }
 
 void BattleLog::ForgetPlans() {
-    for (TemplatePlan& plan : _plans) plan.Source = nullptr;
+    for (TemplatePlan& plan : *_plans) plan.Source = nullptr;
 }
 
 // A plan is kept with the count of times the thread's key texts were forgotten when it was made
@@ -790,7 +859,7 @@ void BattleLog::TakeKeptPlan(size_t key, uint64_t generation, std::string_view s
     if (!kept || !storedText.data()) return;
     const KeptPlans::Kept& slot = kept->ByKey[key];
     if (!slot.Made || slot.Generation != generation) return;
-    TemplatePlan& plan = _plans[key];
+    TemplatePlan& plan = (*_plans)[key];
     plan.Source = storedText.data();
     plan.Size = storedText.size();
     plan.ArgCount = slot.ArgCount;
@@ -816,6 +885,9 @@ std::string_view BattleLog::ShownName(const Creature* creature) {
     // The kinds exclude one another, so the usual one, an enemy (every hit names its target), is
     // asked first.
     if (!creature) return KnownText(LogKey::Someone);
+    // The player is named on every line of its cards, as a fixed text: the one last told a player
+    // is known by its address and instance id (never reused) without asking its kind again.
+    if (creature == _shownPlayer && creature->InstanceId() == _shownPlayerId) return KnownText(LogKey::Player);
     if (const auto* enemy = creature->AsEnemy()) {
         // An enemy's name is its key's text in the current language (Enemy::DisplayName), so the
         // name shown last still holds while the key, the language and the group are unchanged.
@@ -831,7 +903,11 @@ std::string_view BattleLog::ShownName(const Creature* creature) {
         }
         return MakeEnemyName(*enemy, *shown);
     }
-    if (creature->AsPlayer()) return KnownText(LogKey::Player);
+    if (creature->AsPlayer()) {
+        _shownPlayer = creature;
+        _shownPlayerId = creature->InstanceId();
+        return KnownText(LogKey::Player);
+    }
     if (const auto* buddy = creature->AsBuddy()) {
         const std::shared_ptr<const Buddy>& source = buddy->GetBuddy();
         if (!source) return KnownText(LogKey::Buddy);
@@ -1042,7 +1118,9 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
         it->Total += damage;
         if (!_keysOnly) it->HpLeft = HpLeftOf(target);
         RewriteOpenLine();
-        OnEntryChanged.Raise(*_openEntry);
+        // A headless battle has no listener: the raise's walk of its handlers is skipped then.
+        if (OnEntryChanged.HasSubscribers()) [[unlikely]]
+            OnEntryChanged.Raise(*_openEntry);
         return;
     }
     ClearArgs();

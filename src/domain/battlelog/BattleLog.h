@@ -295,6 +295,12 @@ private:
     // The plans made of the log's own keys' texts as the thread keeps them, for the logs after
     // this one (a log is made per battle, and each would otherwise parse its keys' texts again).
     struct KeptPlans;
+    // The keys' texts, their storage and plans a log leaves to the thread's next log (see
+    // _keptText), and their hand-overs.
+    struct KeptKeyTexts;
+    void TakeKeyTexts();
+    void TakeTexts();
+    void LeaveKeyTexts() noexcept;
     // Kept if the text is the key's text the thread keeps now.
     void KeepPlan(uint8_t key, const TemplatePlan& plan, std::string_view text);
     // The key's plan from the thread's, if it was made of the thread's kept text of the key,
@@ -330,8 +336,10 @@ private:
     TemplatePlan* _planning = nullptr;
     // By LogKey: the plans of the log's own keys' texts, of the templates stored in _keptText
     // (forgotten when it is cleared, so that a plan never stands for another text at the same
-    // address). Left unset but for their sources: a log made per battle sets up a few words.
-    std::array<TemplatePlan, static_cast<size_t>(LogKey::Count)> _plans;
+    // address). Apart from the log (never null), so that the log after it on the thread takes
+    // them with the texts they point into instead of copying them.
+    using PlanTable = std::array<TemplatePlan, static_cast<size_t>(LogKey::Count)>;
+    std::unique_ptr<PlanTable> _plans;
     BattleLogTemplate::Buffers _buffers;
     std::string _name;
     std::string _formatScratch;
@@ -394,6 +402,10 @@ private:
     std::vector<KnownOrdinal> _enemyOrdinals;
     std::map<std::string, std::vector<int64_t>, std::less<>> _sameNameEnemies;
     std::vector<ShownEnemy> _shownEnemies;
+    // The player ShownName told last (instance ids are never reused, so the two tell it from a
+    // creature made later at its address).
+    const Creature* _shownPlayer = nullptr;
+    int64_t _shownPlayerId = 0;
     // The name each buddy was last shown by (stored), made once a battle and language: every line
     // a buddy acts or is hit in names it. The buddy is held so that its address names no other.
     struct ShownBuddy {

@@ -55,6 +55,25 @@ public:
         _used = 0;
     }
     size_t ChunkCount() const { return _chunkCount; }
+    // Calls f on every slot made so far, handed out now or not.
+    template <class F>
+    void ForEachMade(F&& f) {
+        for (size_t i = 0; i < _chunkCount; ++i) {
+            for (size_t j = 0; j < _chunks[i].Made; ++j) f(_chunks[i].Slots[j]);
+        }
+    }
+    // Trades slots and chunks with another store of the kind: what either handed out is the
+    // other's now, where it was (no slot moves).
+    void Swap(StableSlots& other) noexcept {
+        const size_t common = std::min(_chunkCount, other._chunkCount);
+        for (size_t i = 0; i < common; ++i) std::swap(_chunks[i], other._chunks[i]);
+        // The entries past a store's count are unset: only the longer table's are copied over.
+        for (size_t i = common; i < _chunkCount; ++i) other._chunks[i] = _chunks[i];
+        for (size_t i = common; i < other._chunkCount; ++i) _chunks[i] = other._chunks[i];
+        std::swap(_chunkCount, other._chunkCount);
+        std::swap(_chunk, other._chunk);
+        std::swap(_used, other._used);
+    }
 
 private:
     // A chunk's slots are made when first handed out (in order), so a chunk bigger than what a

@@ -860,6 +860,58 @@ TEST_F(BattleLogTest, EachBattlesDividersAreTitledInTheLanguageAndTableOfItsBatt
                                           {"Battle start", "End of turn 3", "Their turn", "End of turn 4"});
 }
 
+// A log leaves what it looked up to the thread's next log as it ends: each log reads as a first
+// one would, whether the log before it switched language midway, ended before the language
+// changed, or another log was alive beside it (each log's lines keep their own language).
+TEST_F(BattleLogTest, EachLogReadsAsAFirstOneWhateverTheLogsBeforeItOnTheThreadLookedUp) {
+    const std::vector<std::string> korean{"전투 시작", "플레이어가 방어도 4를 얻었습니다.", "적 1이 쓰러졌습니다."};
+    const std::vector<std::string> english{"Battle start", "Player gained 4 shield.", "Enemy 1 fell."};
+    const auto battle = [this](BattleLog& log) {
+        log.ResetForBattle();
+        log.RecordDividerOf("Code.BattleLog.BattleStart", {});
+        log.RecordShieldGained(*o().hero, 4);
+        log.RecordDeath(*o().nameless);
+    };
+    const auto lines = [](const BattleLog& log) {
+        std::vector<std::string> texts;
+        for (const auto* entry : log.Entries()) texts.push_back(entry->Text());
+        return texts;
+    };
+    const auto switchTo = [this](Language language) { ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(language)).Ok()); };
+
+    // Switched midway: the lines after the switch are in the new language, and so is the next log.
+    UseLanguage(Language::English);
+    battle(*log);
+    switchTo(Language::Korean);
+    log->RecordShieldGained(*o().hero, 4);
+    EXPECT_EQ(lines(*log).back(), korean[1]);
+    log = std::make_unique<BattleLog>();
+    battle(*log);
+    EXPECT_EQ(lines(*log), korean) << "after a log that switched midway";
+
+    // Ended, then the language changed before the next log.
+    log.reset();
+    switchTo(Language::English);
+    log = std::make_unique<BattleLog>();
+    battle(*log);
+    EXPECT_EQ(lines(*log), english) << "after a log of another language";
+
+    // Two at once: the one made while the other lived, and the next after both, read alike.
+    auto beside = std::make_unique<BattleLog>();
+    battle(*beside);
+    EXPECT_EQ(lines(*beside), english) << "made beside another";
+    log.reset();
+    switchTo(Language::Korean);
+    EXPECT_EQ(lines(*beside), english) << "its lines keep their language";
+    log = std::make_unique<BattleLog>();
+    battle(*log);
+    EXPECT_EQ(lines(*log), korean) << "made after one ended beside another";
+    beside.reset();
+    log = std::make_unique<BattleLog>();
+    battle(*log);
+    EXPECT_EQ(lines(*log), korean) << "after both ended";
+}
+
 // A log kept from battle to battle (as a headless battle's context keeps its own) writes each
 // battle in that battle's language and table: the texts it looked up for the battles before reach
 // no battle in another language or after another table, and every line keeps its key.
