@@ -323,8 +323,9 @@ bool HandsSort::HasPlayableCard() const {
 
 void HandsSort::OnCardExecute(domain::Card* played) {
     domain::IBattleContext* context = table_->Context();
+    // The hand holds only this table's cards: read through the final type, without a virtual call a card.
     for (domain::IHandCard* card : hand_) {
-        domain::Card* held = card->GetCard();
+        domain::Card* held = static_cast<const HandCard*>(card)->GetCard();
         if (held && held != played) held->ExeCardOnHands(context);
     }
 }

@@ -666,6 +666,22 @@ TEST(PlayPipelineTest, HeldCardsReactToAnotherPlayAndToTheHolderBeingHit) {
     EXPECT_EQ(f.table->Sort().Count(), before + 1);
 }
 
+// The played card is still in the hand while the others hear its play: it must not hear its own.
+TEST(PlayPipelineTest, APlayedCardDoesNotHearItsOwnPlay) {
+    PlayFixture f;
+    const std::string drawOne = R"([{"$type":"CardBgDraw","count":{"count":1}}])";
+    CardSpec listener{"Listener"};
+    listener.exeCardOnHands = drawOne;
+    CardSpec other{"Other"};
+    other.exeCardOnHands = drawOne;
+    f.Add(f.MakeCard(other));
+    HandCard* played = f.Add(f.MakeCard(listener));
+    const int32_t before = f.table->Sort().Count();
+    ASSERT_TRUE(f.table->AutoExecute(*played, {}));
+    f.queue.Drain();
+    EXPECT_EQ(f.table->Sort().Count(), before) << "the played card left and only the other card drew";
+}
+
 TEST(PlayPipelineTest, AZeroCostPlayCountsWhenTheQueueReachesIt) {
     PlayFixture f;
     HandCard* free = f.Add(f.MakeCard("Free", 0));
