@@ -552,6 +552,9 @@ private:
         _buffers.BestMask = _best.Mask;
         return true;
     }
+    // The lone enemy's HP, its kill's value and the mana are such that every score of a pure-hit
+    // hand is a whole number worked out exactly (no rounding), as the bounded listing and the pick need.
+    bool ScoresExactly() const;
     bool StartBounded(size_t bits);
     // Whether no extension of the pattern (mana what it leaves) by card from and any cards above
     // it can reach the aim.
@@ -1011,14 +1014,11 @@ void Search::ListPlain(size_t bits) {
 // The first card then is the lowest taken; a hand index below zero (no first card) is left to the
 // listing, which passes over such cards.
 bool Search::PickAtAim(size_t bits) {
-    constexpr double kExact = 16777216.0;  // 2^24: whole numbers up to it are exact in float
     const int32_t hp = _startHp[0];
     const float kill = _enemyFixed[0].KillValue;
     const int64_t mana = _s.Player.Mana;
-    if (hp < 1 || mana < 0 || !(kill >= 0.0f) || static_cast<double>(hp) + static_cast<double>(kill) >= kExact ||
-        static_cast<float>(static_cast<int32_t>(kill)) != kill || mana > static_cast<int64_t>(kMaxBoundedMana)) {
-        return false;  // the bounded listing declines it too: listed whole
-    }
+    // The bounded listing declines such a hand too: listed whole.
+    if (!ScoresExactly() || mana > static_cast<int64_t>(kMaxBoundedMana)) return false;
     const auto width = static_cast<size_t>(mana) + 1;
     // Each card's damage counted up to what the enemy has left, as the bounded listing counts it
     // (its hit as TableFixedHits tables it, through the same attacks kept across decisions).
@@ -1079,15 +1079,19 @@ bool Search::PickAtAim(size_t bits) {
     return true;
 }
 
-bool Search::StartBounded(size_t bits) {
+bool Search::ScoresExactly() const {
     constexpr double kExact = 16777216.0;  // 2^24: whole numbers up to it are exact in float
     const int32_t hp = _startHp[0];
     const float kill = _enemyFixed[0].KillValue;
+    return hp >= 1 && _s.Player.Mana >= 0 && kill >= 0.0f && static_cast<double>(hp) + static_cast<double>(kill) < kExact &&
+           static_cast<float>(static_cast<int32_t>(kill)) == kill;
+}
+
+bool Search::StartBounded(size_t bits) {
+    const int32_t hp = _startHp[0];
+    const float kill = _enemyFixed[0].KillValue;
     const int64_t mana = _s.Player.Mana;
-    if (hp < 1 || mana < 0 || !(kill >= 0.0f) || static_cast<double>(hp) + static_cast<double>(kill) >= kExact ||
-        static_cast<float>(static_cast<int32_t>(kill)) != kill) {
-        return false;
-    }
+    if (!ScoresExactly()) return false;
     // A pattern leaves at most the mana there is: a row per mana up to it, read unclamped.
     if (mana > static_cast<int64_t>(kMaxBoundedMana)) return false;
     const auto width = static_cast<size_t>(mana) + 1;
