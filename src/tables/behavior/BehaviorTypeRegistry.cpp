@@ -26,23 +26,26 @@ bool BehaviorTypeRegistry::Refuse(std::string message, const std::string& name) 
     return false;
 }
 
-bool BehaviorTypeRegistry::RegisterRoot(const BehaviorRootInfo& root) {
-    auto it = roots_.find(root.Name);
-    if (it != roots_.end()) {
-        if (it->second == &root) return true;
-        std::string message = "behavior root 충돌: '" + root.Name + "' — 두 루트가 같은 이름입니다.";
-        cb::log::Error("[BehaviorTypeRegistry] " + message);
-        errors_.push_back(std::move(message));
-        return false;
+BehaviorTypeRegistry::RootEntry* BehaviorTypeRegistry::EntryOf(const BehaviorRootInfo& root) {
+    if (lastRoot_ != nullptr && lastRoot_->Root == &root) return lastRoot_;
+    auto it = roots_.lower_bound(root.Name);
+    if (it != roots_.end() && it->first == root.Name) {
+        if (it->second.Root != &root) {
+            std::string message = "behavior root 충돌: '" + root.Name + "' — 두 루트가 같은 이름입니다.";
+            cb::log::Error("[BehaviorTypeRegistry] " + message);
+            errors_.push_back(std::move(message));
+            return nullptr;
+        }
+    } else {
+        it = roots_.emplace_hint(it, root.Name, RootEntry{&root, {}});
     }
-    roots_.emplace(root.Name, &root);
-    byRoot_[root.Name];
-    return true;
+    lastRoot_ = &it->second;
+    return lastRoot_;
 }
 
-bool BehaviorTypeRegistry::CheckNameFree(const BehaviorClassInfo& info) {
-    const BehaviorClassInfo* holder = nullptr;
-    if (auto it = byName_.find(info.Name); it != byName_.end()) holder = it->second;
+bool BehaviorTypeRegistry::RegisterRoot(const BehaviorRootInfo& root) { return EntryOf(root) != nullptr; }
+
+bool BehaviorTypeRegistry::CheckNameFree(const BehaviorClassInfo& info, const BehaviorClassInfo* holder) {
     for (const auto* plain : plains_) {
         if (plain->Name == info.Name) holder = plain;
     }
@@ -62,13 +65,17 @@ bool BehaviorTypeRegistry::Register(const BehaviorClassInfo& info) {
         errors_.push_back(std::move(message));
         return false;
     }
-    if (auto it = byName_.find(info.Name); it != byName_.end() && it->second == &info) return true;
-    if (!CheckNameFree(info)) return false;
+    // One search of the names: where the name stands, or where it goes.
+    const auto at = byName_.lower_bound(info.Name);
+    const BehaviorClassInfo* holder = at != byName_.end() && at->first == info.Name ? at->second : nullptr;
+    if (holder == &info) return true;
+    if (!CheckNameFree(info, holder)) return false;
     if (!info.KeyConflict.empty()) return Refuse(info.KeyConflict, info.Name);
     if (!info.Create) return Refuse("'" + info.Name + "' has no parameterless constructor.", info.Name);
-    if (!RegisterRoot(*info.Root)) return false;
-    byName_.emplace(info.Name, &info);
-    byRoot_[info.Root->Name].push_back(&info);
+    RootEntry* root = EntryOf(*info.Root);
+    if (root == nullptr) return false;
+    byName_.emplace_hint(at, info.Name, &info);
+    root->Classes.push_back(&info);
     return true;
 }
 
@@ -77,7 +84,8 @@ bool BehaviorTypeRegistry::RegisterPlain(const BehaviorClassInfo& info) {
     for (const auto* plain : plains_) {
         if (plain == &info) return true;
     }
-    if (!CheckNameFree(info)) return false;
+    const auto named = byName_.find(info.Name);
+    if (!CheckNameFree(info, named == byName_.end() ? nullptr : named->second)) return false;
     if (!info.KeyConflict.empty()) return Refuse(info.KeyConflict, info.Name);
     plains_.push_back(&info);
     return true;
@@ -95,7 +103,7 @@ const std::string* BehaviorTypeRegistry::RefusalOf(std::string_view simpleName) 
 
 const BehaviorRootInfo* BehaviorTypeRegistry::RootNamed(std::string_view name) const {
     auto it = roots_.find(name);
-    return it == roots_.end() ? nullptr : it->second;
+    return it == roots_.end() ? nullptr : it->second.Root;
 }
 
 bool BehaviorTypeRegistry::IsManaged(const BehaviorClassInfo& info) const {
@@ -111,13 +119,13 @@ bool BehaviorTypeRegistry::IsRoot(const BehaviorRootInfo& root) const { return R
 std::vector<const BehaviorRootInfo*> BehaviorTypeRegistry::Roots() const {
     std::vector<const BehaviorRootInfo*> out;
     out.reserve(roots_.size());
-    for (const auto& [name, root] : roots_) out.push_back(root);
+    for (const auto& [name, entry] : roots_) out.push_back(entry.Root);
     return out;
 }
 
 std::vector<const BehaviorClassInfo*> BehaviorTypeRegistry::AllConcrete() const {
     std::vector<const BehaviorClassInfo*> out;
-    for (const auto& [name, classes] : byRoot_) out.insert(out.end(), classes.begin(), classes.end());
+    for (const auto& [name, entry] : roots_) out.insert(out.end(), entry.Classes.begin(), entry.Classes.end());
     return out;
 }
 

@@ -67,12 +67,24 @@ private:
         using is_transparent = void;
         bool operator()(std::string_view a, std::string_view b) const { return a < b; }
     };
+    // A root and its classes in registration order.
+    struct RootEntry {
+        const BehaviorRootInfo* Root = nullptr;
+        std::vector<const BehaviorClassInfo*> Classes;
+    };
     bool Refuse(std::string message, const std::string& name);
-    bool CheckNameFree(const BehaviorClassInfo& info);
+    // holder: the class already registered under the name, or null.
+    bool CheckNameFree(const BehaviorClassInfo& info, const BehaviorClassInfo* holder);
+    // The root's entry (added when missing); null when another root holds its name.
+    RootEntry* EntryOf(const BehaviorRootInfo& root);
 
-    std::map<std::string, const BehaviorRootInfo*, Less> roots_;
-    std::map<std::string, std::vector<const BehaviorClassInfo*>, Less> byRoot_;
-    std::map<std::string, const BehaviorClassInfo*, Less> byName_;
+    // Keyed by views of the descriptors' own names: the descriptors outlive the registry (it
+    // keeps pointers to them), so no name is copied.
+    std::map<std::string_view, RootEntry, Less> roots_;
+    std::map<std::string_view, const BehaviorClassInfo*, Less> byName_;
+    // The root registered last: a domain registers its classes root by root, so most classes
+    // find their root here without a search by name.
+    RootEntry* lastRoot_ = nullptr;
     std::map<std::string, std::string, Less> refused_;
     std::vector<const BehaviorClassInfo*> plains_;
     std::vector<std::string> errors_;

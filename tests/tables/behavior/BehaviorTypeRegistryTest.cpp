@@ -18,6 +18,22 @@ inline const BehaviorClassInfo& TestGateAlways::StaticClass() {
         BehaviorClassBuilder<TestGateAlways>("TestGateAlways", "cb::tables::testing::other::TestGateAlways").Root(TestGate::StaticRoot()).Build();
     return info;
 }
+// A root of a name another root already has, and a class under it.
+class TestGateNamesake : public BehaviorObject {
+    CB_BEHAVIOR_ROOT()
+};
+inline const BehaviorRootInfo& TestGateNamesake::StaticRoot() {
+    static const BehaviorRootInfo root{"TestGate"};
+    return root;
+}
+class TestGateOfNamesake final : public TestGateNamesake {
+    CB_BEHAVIOR_CLASS()
+};
+inline const BehaviorClassInfo& TestGateOfNamesake::StaticClass() {
+    static const BehaviorClassInfo info =
+        BehaviorClassBuilder<TestGateOfNamesake>("TestGateOfNamesake").Root(TestGateNamesake::StaticRoot()).Build();
+    return info;
+}
 }  // namespace other
 
 namespace {
@@ -107,6 +123,29 @@ TEST(BehaviorTypeRegistry, RootsAreOrderedByNameAndClassesByRootThenRegistration
     EXPECT_TRUE(registry.IsManaged(TestGateStack::StaticClass()));
     EXPECT_FALSE(registry.IsManaged(TestPlainRecord::StaticClass()));
     EXPECT_EQ(registry.TypeOf("testgatestack"), nullptr);  // exact names
+}
+
+TEST(BehaviorTypeRegistry, ARootOfANameTakenIsRefusedWhicheverRootCameLast) {
+    BehaviorTypeRegistry registry;
+    cb::log::LogCapture capture;
+    const std::string clash = "behavior root 충돌: 'TestGate' — 두 루트가 같은 이름입니다.";
+    ASSERT_TRUE(registry.Register(TestGateStack::StaticClass()));
+    // Right after a class of the root that holds the name, then after another root's class.
+    EXPECT_FALSE(registry.Register(other::TestGateOfNamesake::StaticClass()));
+    EXPECT_FALSE(registry.RegisterRoot(other::TestGateNamesake::StaticRoot()));
+    ASSERT_TRUE(registry.Register(TestEffectAll::StaticClass()));
+    EXPECT_FALSE(registry.Register(other::TestGateOfNamesake::StaticClass()));
+    ASSERT_TRUE(registry.Register(TestGateAlways::StaticClass()));
+    EXPECT_TRUE(registry.RegisterRoot(TestGate::StaticRoot()));
+    EXPECT_EQ(registry.Errors(), (std::vector<std::string>{clash, clash, clash}));
+    EXPECT_EQ(capture.Count(cb::log::Level::Error, clash), 3);
+    EXPECT_EQ(registry.TypeOf("TestGateOfNamesake"), nullptr);
+    EXPECT_EQ(registry.RootNamed("TestGate"), &TestGate::StaticRoot());
+    EXPECT_FALSE(registry.IsRoot(other::TestGateNamesake::StaticRoot()));
+    std::vector<std::string> names;
+    for (const auto* info : registry.AllConcrete()) names.push_back(info->Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"TestEffectAll", "TestGateStack", "TestGateAlways"}));
+    EXPECT_EQ(registry.Roots().size(), 2u);
 }
 
 TEST(BehaviorTypeRegistry, SharedRegistryCanBeEmptiedForTests) {
