@@ -402,6 +402,8 @@ public:
     BehaviorClassBuilder(std::string name, std::string fullName = {}) {
         info_.FullName = fullName.empty() ? name : std::move(fullName);
         info_.Name = std::move(name);
+        // Room for a class's usual field count at once instead of growth field by field.
+        info_.Fields.reserve(kUsualFields);
         if constexpr (std::is_abstract_v<C>) {
             static_assert(!std::is_abstract_v<C>, "only concrete classes have a descriptor");
         } else {
@@ -424,15 +426,15 @@ public:
     // One persistent field, declared by C or one of its bases D. A name already taken (a base
     // field hidden by a derived one) is left out, so the derived field is written once.
     template <class D, class M>
-    BehaviorClassBuilder& Field(std::string name, M D::*member) {
+    BehaviorClassBuilder& Field(std::string_view name, M D::*member) {
         static_assert(std::is_base_of_v<D, C>, "the field must belong to the class or one of its bases");
         for (const auto& f : info_.Fields) {
             if (f.Name == name) return *this;
         }
         using Codec = detail::FieldCodec<M>;
-        BehaviorFieldInfo field;
+        BehaviorFieldInfo& field = info_.Fields.emplace_back();
         field.Key = EngineSerializedFields::JsonKey(name);
-        field.Name = std::move(name);
+        field.Name = name;
         field.Kind = Codec::Kind;
         field.Write = [member](const BehaviorObject& obj) -> BehaviorJson {
             return Codec::Write(static_cast<const C&>(obj).*member);
@@ -448,7 +450,6 @@ public:
         field.Copy = [member](BehaviorObject& to, const BehaviorObject& from) {
             return detail::CopyField<Codec>(static_cast<C&>(to).*member, static_cast<const C&>(from).*member);
         };
-        info_.Fields.push_back(std::move(field));
         return *this;
     }
 
@@ -467,6 +468,8 @@ public:
     }
 
 private:
+    // Most classes have this many fields or fewer (a relic behaviour: its own and its base's five).
+    static constexpr std::size_t kUsualFields = 8;
     BehaviorClassInfo info_;
 };
 
