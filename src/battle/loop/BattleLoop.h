@@ -57,7 +57,7 @@ public:
 class BattleLoop final : public IBattleLoop, public platform::async::KeptStorage<BattleLoop, 2> {
 public:
     using TurnPhase = BattleTurnPhase;
-    enum class BattleOutcome : int32_t { None = 0, Victory = 1, Defeat = 2, Error = 3 };
+    using BattleOutcome = BattleLoopOutcome;
     static constexpr float BUDDY_TURN_PACING = 0.7f;
 
     BattleLoop(IBattleLoopContext& context, std::unique_ptr<BattleEventBus> bus, std::unique_ptr<IBattleHandlerSet> handlers = nullptr);
@@ -81,6 +81,7 @@ public:
     // The round in progress, from 1.
     int32_t TurnCount() const { return _turnCount + 1; }
     BattleOutcome Outcome() const { return _outcome; }
+    std::optional<BattleLoopOutcome> KeptOutcome() const override { return _outcome; }
     // No living enemy and no battle wave still to come.
     bool FieldCleared() const;
     bool HasSpirits() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <optional>
 
 #include "battle/loop/IBattleLoopContext.h"
@@ -127,26 +128,53 @@ platform::async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsE
     });
 }
 
-platform::async::Task<void> BuffsDomainHandler::ClearAll(platform::async::CancellationToken ct) {
-    Refs creatures;
-    // Read into the kept list and copied out before the first wait: no other walk runs meanwhile.
-    _context.CollectAliveEnemies(_alive);
-    IAllyRoster* roster = _context.AllyRoster();
-    // The battle's last walk: its list takes storage an earlier battle's kept, and keeps it again.
-    KeptBattleLists<platform::engine::Ref<domain::Creature>>::Lend(creatures, 1 + _alive.size() + (roster ? roster->Residents().size() : 0));
-    if (domain::Creature* hero = _context.Player()) creatures.emplace_back(hero);
-    for (domain::Creature* enemy : _alive) creatures.emplace_back(enemy);
-    _alive.clear();
-    // The residents that are present, the dead ones included.
-    if (roster)
-        for (domain::Creature* resident : roster->Residents()) creatures.emplace_back(resident);
-    for (const auto& creature : creatures) {
-        if (domain::CreatureBuffHandler* buffs = BuffsOf(creature.Get())) {
+namespace {
+
+// The rest of a battle's last walk once one creature's clear waits: each clear awaited in turn.
+platform::async::Task<void> ClearRestAfter(platform::async::Task<void> pending, std::vector<platform::engine::Ref<domain::Creature>> creatures,
+                                           size_t next, platform::async::CancellationToken ct) {
+    co_await pending;
+    for (size_t i = next; i < creatures.size(); ++i) {
+        if (domain::CreatureBuffHandler* buffs = BuffsOf(creatures[i].Get())) {
             auto clear = buffs->ClearAll(ct);
             co_await clear;
         }
     }
     KeptBattleLists<platform::engine::Ref<domain::Creature>>::Keep(creatures);
+}
+
+}  // namespace
+
+platform::async::Task<void> BuffsDomainHandler::ClearAll(const platform::async::CancellationToken& ct) {
+    // Without a coroutine frame while every creature's clear ends at once (a battle's end usually
+    // has nothing left to wait for); the first that waits hands the rest to one. A failure ends
+    // the walk's task as it would a coroutine's.
+    try {
+        Refs creatures;
+        // Read into the kept list and copied out before the first wait: no other walk runs meanwhile.
+        _context.CollectAliveEnemies(_alive);
+        IAllyRoster* roster = _context.AllyRoster();
+        // The battle's last walk: its list takes storage an earlier battle's kept, and keeps it again.
+        KeptBattleLists<platform::engine::Ref<domain::Creature>>::Lend(creatures, 1 + _alive.size() + (roster ? roster->Residents().size() : 0));
+        if (domain::Creature* hero = _context.Player()) creatures.emplace_back(hero);
+        for (domain::Creature* enemy : _alive) creatures.emplace_back(enemy);
+        _alive.clear();
+        // The residents that are present, the dead ones included.
+        if (roster)
+            for (domain::Creature* resident : roster->Residents()) creatures.emplace_back(resident);
+        for (size_t i = 0; i < creatures.size(); ++i) {
+            domain::CreatureBuffHandler* buffs = BuffsOf(creatures[i].Get());
+            if (!buffs) continue;
+            auto clear = buffs->ClearAll(ct);
+            if (clear.IsCompletedSuccessfully()) continue;
+            if (clear.IsCompleted()) return clear;
+            return ClearRestAfter(std::move(clear), std::move(creatures), i + 1, ct);
+        }
+        KeptBattleLists<platform::engine::Ref<domain::Creature>>::Keep(creatures);
+        return platform::async::Task<void>::CompletedTask();
+    } catch (...) {
+        return platform::async::Task<void>::FromException(std::current_exception());
+    }
 }
 
 }  // namespace cb::battle

@@ -47,7 +47,7 @@ private:
     using Refs = std::vector<platform::engine::Ref<domain::Creature>>;
     platform::async::Task<void> HeroStacks(bool turnStart, bool thenCasterTurnEnd, const platform::async::CancellationToken& ct);
     platform::async::Task<void> EnemyStacks(bool turnStart, const platform::async::CancellationToken& ct);
-    platform::async::Task<void> ClearAll(platform::async::CancellationToken ct);
+    platform::async::Task<void> ClearAll(const platform::async::CancellationToken& ct);
     // Every battle makes its handlers: the enemies' lists take the storage an earlier battle's
     // handler kept, and give theirs back at the end.
     void LendWalks();

@@ -26,6 +26,9 @@ enum class BattleTurnPhase : int32_t { None = 0, Player = 1, Spirit = 2, Buddy =
 std::string_view ToString(BattleTurnPhase phase);
 std::optional<BattleTurnPhase> BattleTurnPhaseFromName(std::string_view name);
 
+// How a battle ended, as its loop saw it.
+enum class BattleLoopOutcome : int32_t { None = 0, Victory = 1, Defeat = 2, Error = 3 };
+
 class IBattleLoop {
 public:
     virtual ~IBattleLoop() = default;
@@ -46,6 +49,9 @@ public:
     // state of a new loop over the same context, for that context's next battle. False (nothing
     // changed) when it cannot; the loop is then destroyed and the next battle makes its own.
     virtual bool StartOver() { return false; }
+    // How its last battle ended, for a loop that keeps it (the battle loop does); none for a
+    // loop that does not. Asked once a battle, where a cast to the loop's type would cost more.
+    virtual std::optional<BattleLoopOutcome> KeptOutcome() const { return std::nullopt; }
 };
 
 // Makes the loop of a new battle over the context, driving its queue through the facade.

@@ -271,16 +271,17 @@ platform::async::Task<void> HeadlessBattleContext::RunBattleAsync(platform::asyn
     } catch (...) {
         failure = std::current_exception();
     }
-    const auto* loop = dynamic_cast<const battle::BattleLoop*>(battle_->Loop());
+    const battle::IBattleLoop* loop = battle_->Loop();
+    const std::optional<battle::BattleLoopOutcome> outcome = loop ? loop->KeptOutcome() : std::nullopt;
     if (stuck) lastEnd_ = HeadlessBattleEnd::Stuck;
     else if (ct.IsCancellationRequested()) lastEnd_ = HeadlessBattleEnd::Cancelled;
     else if (failure) lastEnd_ = HeadlessBattleEnd::Error;
-    else if (loop) {
-        switch (loop->Outcome()) {
-            case battle::BattleLoop::BattleOutcome::Victory: lastEnd_ = HeadlessBattleEnd::Victory; break;
-            case battle::BattleLoop::BattleOutcome::Defeat: lastEnd_ = HeadlessBattleEnd::Defeat; break;
-            case battle::BattleLoop::BattleOutcome::Error: lastEnd_ = HeadlessBattleEnd::Error; break;
-            case battle::BattleLoop::BattleOutcome::None: break;
+    else if (outcome) {
+        switch (*outcome) {
+            case battle::BattleLoopOutcome::Victory: lastEnd_ = HeadlessBattleEnd::Victory; break;
+            case battle::BattleLoopOutcome::Defeat: lastEnd_ = HeadlessBattleEnd::Defeat; break;
+            case battle::BattleLoopOutcome::Error: lastEnd_ = HeadlessBattleEnd::Error; break;
+            case battle::BattleLoopOutcome::None: break;
         }
     }
     FreeGoneSpirits();

@@ -19,10 +19,14 @@
 #include "battle/loop/ShieldDomainHandler.h"
 #include "battle/loop/SpiritsDomainHandler.h"
 #include "domain/buff/Buff.h"
+#include "domain/buff/BuffBehavior.h"
+#include "domain/buff/BuffBehaviorRegistration.h"
 #include "domain/buff/CreatureBuffHandler.h"
 #include "domain/context/IHandCard.h"
 #include "domain/relic/Relics.h"
 #include "managers/behaviors/GameBehaviors.h"
+#include "platform/async/CompletionSource.h"
+#include "tables/behavior/BehaviorClassBuilder.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tests/battle/loop/KnownEvents.h"
 #include "tests/battle/loop/LoopFixture.h"
@@ -50,6 +54,19 @@ public:
         if (trace) trace->push_back("auto stop");
     }
 };
+
+// A buff whose end waits until the test lets it go.
+class BuffBhGatedEnd final : public domain::BuffBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    static inline platform::async::CompletionSource<void>* Gate = nullptr;
+    platform::async::Task<void> OnEnd(domain::Buff&, platform::async::CancellationToken) const override { return Gate->Task(); }
+};
+const tables::BehaviorClassInfo& BuffBhGatedEnd::StaticClass() {
+    static const tables::BehaviorClassInfo info =
+        tables::BehaviorClassBuilder<BuffBhGatedEnd>("BuffBhGatedEnd").Root(domain::BuffBehavior::StaticRoot()).Build();
+    return info;
+}
 
 class DomainHandlersTest : public LoopFixture {
 protected:
@@ -338,6 +355,51 @@ TEST_F(DomainHandlersTest, EachBattlesEndClearsTheBuffsOfItsOwnFieldOnly) {
         EXPECT_TRUE(elsewhere.BuffHandler().IsApply("Weak")) << "never on the field";
         earlier = field;
     }
+}
+
+// A battle's end whose clear of one creature waits clears nobody after it until that wait is
+// over, then everyone after it; before the wait the walk went on as usual.
+TEST_F(DomainHandlersTest, ABattlesEndWaitsForACreaturesClearBeforeClearingTheNextOnes) {
+    tables::BehaviorTypeRegistry registry;
+    domain::RegisterBuffBehaviors(registry);
+    registry.Register(BuffBhGatedEnd::StaticClass());
+    tables::BuffRow row{};
+    row.Id = 3;
+    row.CodeName = "Fade";
+    row.Behavior = R"({"$type":"BuffBhGatedEnd"})";
+    domain::Buff fade(row, {}, &registry);
+    const auto give = [&](Creature& creature, domain::Buff& buff) {
+        auto applied = creature.BuffHandler().AsBuffHandler()->ApplyBuff(buff, &creature, &creature, nullptr, {}, 1);
+        ASSERT_TRUE(clock.RunUntil([&] { return applied.IsCompleted(); }));
+        ASSERT_TRUE(creature.BuffHandler().IsApply(buff.CodeName().view()));
+    };
+    Creature& hero = AddHero(std::make_unique<domain::CreatureBuffHandler>());
+    Creature& first = AddEnemy("First", std::make_unique<domain::CreatureBuffHandler>());
+    Creature& waiting = AddEnemy("Waiting", std::make_unique<domain::CreatureBuffHandler>());
+    Creature& last = AddEnemy("Last", std::make_unique<domain::CreatureBuffHandler>());
+    context.enemies = {&first, &waiting, &last};
+    for (Creature* creature : {&hero, &first, &waiting, &last}) give(*creature, WeakBuff());
+    give(waiting, fade);
+    platform::async::CompletionSource<void> gate;
+    BuffBhGatedEnd::Gate = &gate;
+    {
+        BuffsDomainHandler buffs(context);
+        auto end = buffs.Handle(BattleEvent::BattleEnd, BattleEventCtx::None(), {});
+        clock.RunUntil([] { return false; }, 3);
+        EXPECT_FALSE(end.IsCompleted());
+        EXPECT_FALSE(hero.BuffHandler().IsApply("Weak"));
+        EXPECT_FALSE(first.BuffHandler().IsApply("Weak"));
+        EXPECT_TRUE(waiting.BuffHandler().IsApply("Fade"));
+        EXPECT_TRUE(last.BuffHandler().IsApply("Weak")) << "cleared before the wait ended";
+        gate.TrySetResult();
+        ASSERT_TRUE(clock.RunUntil([&] { return end.IsCompleted(); }));
+        EXPECT_TRUE(end.IsCompletedSuccessfully());
+    }
+    for (Creature* creature : {&waiting, &last}) {
+        EXPECT_FALSE(creature->BuffHandler().IsApply("Weak")) << creature->DisplayName();
+        EXPECT_FALSE(creature->BuffHandler().IsApply("Fade")) << creature->DisplayName();
+    }
+    BuffBhGatedEnd::Gate = nullptr;
 }
 
 // A side's turn end spends one caster-turn-end stack of every buff that side cast, on the hero
