@@ -138,7 +138,7 @@ void CardBhApplyDamage::OnDropped(const CardBehaviorContext& context) {
     return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
-::cb::platform::async::Task<void> CardBhApplyDamage::ExecuteQueuedNow(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) {
+::cb::platform::async::Task<void> CardBhApplyDamage::ExecuteQueuedNow(CardBehaviorContext&& context, const ::cb::platform::async::CancellationToken& ct) {
     return Land(context, ct, true);
 }
 
