@@ -63,10 +63,11 @@ public:
     virtual void OnDropped(const CardBehaviorContext& context) { (void)context; }
     // OnQueued and ExecuteAsync for a queued run that starts right after it is queued, with
     // nothing run in between but its own gate: what OnQueued works out may then be handed on to
-    // the effect. A dropped run still hears OnDropped.
+    // the effect. A dropped run still hears OnDropped. The run hands over its context and lends
+    // its token for the call: an effect that outlives the call keeps its own copies.
     virtual void OnQueuedToRunNow(const CardBehaviorContext& context) { OnQueued(context); }
-    virtual ::cb::platform::async::Task<void> ExecuteQueuedNow(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) {
-        return ExecuteAsync(std::move(context), std::move(ct));
+    virtual ::cb::platform::async::Task<void> ExecuteQueuedNow(CardBehaviorContext&& context, const ::cb::platform::async::CancellationToken& ct) {
+        return ExecuteAsync(std::move(context), ct);
     }
     // The end handling of an executed behaviour, at its ability's end timing.
     virtual void OnEnd(Card& card, IBattleContext* battle) {

@@ -76,13 +76,14 @@ void CardBhApplyDamage::OnQueuedToRunNow(const CardBehaviorContext& context) {
         if (!target || target->IsDestroyed()) continue;
         DamageContext hit{caster, target, context.SourceCard, context.Battle, value};
         const int32_t resolved = DamageResolution::Resolve(hit);
+        const int32_t taken = target->GetTakeDamage(resolved);
         // The first hit lands on the caster's own battle context: the same hit only when that is
         // the play's.
         if (!kept && caster->Context() == context.Battle) {
-            caster->KeepResolvedHit(target, context.SourceCard, value, resolved);
+            caster->KeepResolvedHit(target, context.SourceCard, value, resolved, taken);
             kept = true;
         }
-        ReserveOn(*target, context, target->GetTakeDamage(resolved), HitCount());
+        ReserveOn(*target, context, taken, HitCount());
     }
 }
 
@@ -137,7 +138,7 @@ void CardBhApplyDamage::OnDropped(const CardBehaviorContext& context) {
     return ::cb::platform::async::Task<void>::CompletedTask();
 }
 
-::cb::platform::async::Task<void> CardBhApplyDamage::ExecuteQueuedNow(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) {
+::cb::platform::async::Task<void> CardBhApplyDamage::ExecuteQueuedNow(CardBehaviorContext&& context, const ::cb::platform::async::CancellationToken& ct) {
     return Land(context, ct, true);
 }
 

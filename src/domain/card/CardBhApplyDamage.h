@@ -21,7 +21,7 @@ public:
     // The reservation as OnQueued makes it; the first target's hit as worked out for it is kept
     // on the caster for the run's first hit, which follows with nothing changed in between.
     void OnQueuedToRunNow(const CardBehaviorContext& context) override;
-    ::cb::platform::async::Task<void> ExecuteQueuedNow(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) override;
+    ::cb::platform::async::Task<void> ExecuteQueuedNow(CardBehaviorContext&& context, const ::cb::platform::async::CancellationToken& ct) override;
     // What a play prepares is reserved on its targets, keyed by the card: nothing in the object.
     bool KeepsNoInstanceState() const override { return true; }
     ::cb::platform::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) override;

@@ -192,8 +192,13 @@ public:
     // multipliers, before the target's reductions and a critical) with nothing changed since:
     // this creature's next ApplyDamage takes it when it is that hit (the target, card and value
     // the same) instead of working it out again. Every ApplyDamage forgets it, as does Forget.
+    // taken: what the target's reductions make of that damage, worked out with it; the hit then
+    // lands it as it is unless a critical changes the damage.
     void KeepResolvedHit(const Creature* target, const IDamageCard* card, float damageValue, int32_t damage) {
         _keptHit = {target, card, damageValue, damage};
+    }
+    void KeepResolvedHit(const Creature* target, const IDamageCard* card, float damageValue, int32_t damage, int32_t taken) {
+        _keptHit = {target, card, damageValue, damage, taken, true};
     }
     void ForgetResolvedHit() { _keptHit = {}; }
 
@@ -293,8 +298,18 @@ protected:
         const IDamageCard* Card = nullptr;
         float DamageValue = 0.0f;
         int32_t Damage = 0;
+        int32_t Taken = 0;
+        bool HasTaken = false;
     };
     KeptHit _keptHit;
+    // What the next TakeDamage of this creature takes for a damage, handed by the ApplyDamage
+    // that calls it with a kept hit's reductions already worked out; it holds only for that call.
+    struct KeptTake {
+        int32_t Damage = 0;
+        int32_t Taken = 0;
+        bool Set = false;
+    };
+    KeptTake _keptTake;
     bool _isDying = false;
     std::string _displayName;
     bool _suppressNextFloatingText = false;

@@ -46,7 +46,11 @@ void Creature::ApplyDamage(Creature* takeCreature, float damageValue, const IDam
             _lastApplyWasCritical = true;
             critical = true;
         }
+        // The target's reductions of a kept hit were worked out with it: its TakeDamage takes
+        // them as they are, unless a critical changed the damage. They hold for that call only.
+        if (keptFits && kept.HasTaken && !critical) target._keptTake = {damage, kept.Taken, true};
         target.TakeDamage(this, damage, critical, derived, kind);
+        target._keptTake = {};
         if (!derived) {
             if (IBattleContext* battle = Context())
                 if (IBattleLogService* log = battle->Log()) log->RecordDamage(*this, target, sourceCard, target.LastTakenDamage());
@@ -58,7 +62,8 @@ void Creature::ApplyDamage(Creature* takeCreature, float damageValue, const IDam
 }
 
 void Creature::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritical, bool indirect, DamageKind kind) {
-    int32_t d = GetTakeDamage(damage);
+    const KeptTake keptTake = std::exchange(_keptTake, KeptTake{});
+    int32_t d = keptTake.Set && keptTake.Damage == damage ? keptTake.Taken : GetTakeDamage(damage);
     if (_damageFloor >= 1) {
         const int32_t h = RoundHalfEven(CurrentHp());
         const int32_t allowed = std::max(h - _damageFloor, 0);

@@ -163,6 +163,8 @@ TEST_F(DamagePathTest, AKeptHitServesOnlyTheNextSameHit) {
         float Value = 100;
         bool Forget = false;
         bool MissFirst = false;
+        bool CriticalFirst = false;
+        int32_t Taken = -1;  // the target's reductions kept with the hit (-1: none kept)
         float ExpectedFirst = 0;  // HP the first hit takes off the creature it lands on
     };
     const Case cases[] = {
@@ -172,6 +174,10 @@ TEST_F(DamagePathTest, AKeptHitServesOnlyTheNextSameHit) {
         {.Name = "another value", .Value = 200, .ExpectedFirst = 20},
         {.Name = "forgotten", .Forget = true, .ExpectedFirst = 10},
         {.Name = "a miss drops it", .MissFirst = true, .ExpectedFirst = 0},
+        {.Name = "its kept reductions land as they are", .Taken = 7, .ExpectedFirst = 7},
+        {.Name = "another value works the reductions out again", .Value = 200, .Taken = 7, .ExpectedFirst = 20},
+        {.Name = "another target works the reductions out again", .OtherTarget = true, .Taken = 7, .ExpectedFirst = 10},
+        {.Name = "a critical works the reductions out again", .CriticalFirst = true, .Taken = 7, .ExpectedFirst = 63},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -184,7 +190,16 @@ TEST_F(DamagePathTest, AKeptHitServesOnlyTheNextSameHit) {
             attacker->GetStats()->SetDefaultValue("HitRatio", 50);
             bindings.rolls.rolls = {60, 10};  // the first misses, the second hits
         }
-        attacker->KeepResolvedHit(kept.get(), &card, 100, 42);
+        if (c.CriticalFirst) {
+            attacker->GetStats()->SetDefaultValue("CriPercent", 30);
+            attacker->GetStats()->SetDefaultValue("CriDamage", 50);
+            bindings.rolls.rolls = {10, 90, 5};  // hits, not evaded, critical
+        }
+        if (c.Taken >= 0) {
+            attacker->KeepResolvedHit(kept.get(), &card, 100, 42, c.Taken);
+        } else {
+            attacker->KeepResolvedHit(kept.get(), &card, 100, 42);
+        }
         if (c.Forget) attacker->ForgetResolvedHit();
         Creature* first = c.OtherTarget ? other.get() : kept.get();
         const float start = first->CurrentHp();
