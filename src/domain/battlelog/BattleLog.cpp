@@ -987,8 +987,30 @@ void BattleLog::OpenLine(BattleLogCategory category, Creature* actor, const Card
     if (!_keysOnly) _openActor = actor;
     _openTitle = storedTitle;
     _openToken = token;
+    if (!_keysOnly && category == BattleLogCategory::CardUsed && OpenAsKnownPlayer(*line, *actor)) return Append(line);
     RewriteOpenLine();
     Append(line);
+}
+
+// The usual card line opens with the player as its caster, named by its key's text alone: when
+// that text and the line's key's are known in the current texts, the line takes them as
+// RewriteFullOpenLine would (no target yet, and naming the player numbers nobody) without its
+// call and lookups.
+inline bool BattleLog::OpenAsKnownPlayer(Line& line, const Creature& actor) {
+    if (&actor != _shownPlayer || actor.InstanceId() != _shownPlayerId) return false;
+    FollowLanguage();
+    const std::string_view player = _logTexts[static_cast<size_t>(LogKey::Player)];
+    const std::string_view text = _logTexts[static_cast<size_t>(LogKey::CardUsed)];
+    if (player.empty() || text.empty()) return false;
+    _openActorName = player;
+    line.Template = text;
+    line.Language = _textsLanguage;
+    line.PlanKey = static_cast<uint8_t>(LogKey::CardUsed);
+    line.SetKey(kLogKeys[static_cast<size_t>(LogKey::CardUsed)]);
+    _openArgsStale = true;
+    line.SetPending(this);
+    ++line.Version;
+    return true;
 }
 
 inline BattleLog::LogKey BattleLog::OpenLineKey() const {

@@ -189,6 +189,9 @@ private:
     // The title is already in the storage.
     void OpenLine(BattleLogCategory category, Creature* actor, const Card* card, std::string_view storedTitle,
                   const BattleLogToken* token);
+    // A new card line of the player as RewriteOpenLine takes it, if the texts it needs are known
+    // (false: nothing taken).
+    bool OpenAsKnownPlayer(Line& line, const Creature& actor);
     // Takes what the open line's text depends on now; its arguments wait for StoreOpenArgs.
     void RewriteOpenLine();
     // RewriteOpenLine in a full log: the names and the key's text as well.
