@@ -992,24 +992,30 @@ void BattleLog::OpenLine(BattleLogCategory category, Creature* actor, const Card
     Append(line);
 }
 
-// The usual card line opens with the player as its caster, named by its key's text alone: when
-// that text and the line's key's are known in the current texts, the line takes them as
-// RewriteFullOpenLine would (no target yet, and naming the player numbers nobody) without its
-// call and lookups.
+// The usual card line opens with the player as its caster: it is taken as RewriteFullOpenLine
+// would take it with no target yet, without its call.
 inline bool BattleLog::OpenAsKnownPlayer(Line& line, const Creature& actor) {
-    if (&actor != _shownPlayer || actor.InstanceId() != _shownPlayerId) return false;
+    if (!TakeAsKnownPlayer(line, &actor, LogKey::CardUsed)) return false;
+    _openArgsStale = true;
+    line.SetPending(this);
+    ++line.Version;
+    return true;
+}
+
+// A card line's caster is almost always the player, named by its key's text: when that text and
+// the line's key's are known in the current texts, both are taken as ShownName and SetTemplate
+// would give them, without their calls and lookups (naming the player numbers nobody).
+inline bool BattleLog::TakeAsKnownPlayer(Line& line, const Creature* caster, LogKey key) {
+    if (!caster || caster != _shownPlayer || caster->InstanceId() != _shownPlayerId) return false;
     FollowLanguage();
     const std::string_view player = _logTexts[static_cast<size_t>(LogKey::Player)];
-    const std::string_view text = _logTexts[static_cast<size_t>(LogKey::CardUsed)];
+    const std::string_view text = _logTexts[static_cast<size_t>(key)];
     if (player.empty() || text.empty()) return false;
     _openActorName = player;
     line.Template = text;
     line.Language = _textsLanguage;
-    line.PlanKey = static_cast<uint8_t>(LogKey::CardUsed);
-    line.SetKey(kLogKeys[static_cast<size_t>(LogKey::CardUsed)]);
-    _openArgsStale = true;
-    line.SetPending(this);
-    ++line.Version;
+    line.PlanKey = static_cast<uint8_t>(key);
+    line.SetKey(kLogKeys[static_cast<size_t>(key)]);
     return true;
 }
 
@@ -1041,8 +1047,10 @@ void BattleLog::RewriteFullOpenLine() {
     for (auto& tally : _openDamage) {
         if (const Creature* target = tally.Target.Get()) tally.LastName = ShownName(target);
     }
-    if (!enemyAction) _openActorName = ShownName(_openActor.Get());
-    SetTemplate(*_openEntry, OpenLineKey());
+    if (enemyAction || !TakeAsKnownPlayer(*_openEntry, _openActor.Get(), OpenLineKey())) {
+        if (!enemyAction) _openActorName = ShownName(_openActor.Get());
+        SetTemplate(*_openEntry, OpenLineKey());
+    }
     _openArgsStale = true;
     _openEntry->SetPending(this);
     ++_openEntry->Version;
