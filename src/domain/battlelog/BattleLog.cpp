@@ -807,10 +807,13 @@ bool BattleLog::BuildFromPlan(const Line& line) {
         return true;
     }
     BattleLogSegmentView* out = _segments.Take(plan.StepCount);
+    // The plan was made of this very template (its address and size are the line's), so its runs
+    // lie within it: they are taken without substr's bounds checks.
+    const char* const text = line.Template.data();
     for (size_t i = 0; i < plan.StepCount; ++i) {
         const PlanStep& step = plan.Steps[i];
         out[i] = step.Arg >= 0 ? line.Args[static_cast<size_t>(step.Arg)]
-                               : BattleLogSegmentView{line.Template.substr(step.Offset, step.Length), nullptr, BattleLogStyle::None};
+                               : BattleLogSegmentView{std::string_view(text + step.Offset, step.Length), nullptr, BattleLogStyle::None};
     }
     line.SetSegments({out, plan.StepCount});
     return true;
