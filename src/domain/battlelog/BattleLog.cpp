@@ -807,10 +807,13 @@ bool BattleLog::BuildFromPlan(const Line& line) {
         return true;
     }
     BattleLogSegmentView* out = _segments.Take(plan.StepCount);
+    // The plan was made of this very template (its address and size are the line's), so its runs
+    // lie within it: they are taken without substr's bounds checks.
+    const char* const text = line.Template.data();
     for (size_t i = 0; i < plan.StepCount; ++i) {
         const PlanStep& step = plan.Steps[i];
         out[i] = step.Arg >= 0 ? line.Args[static_cast<size_t>(step.Arg)]
-                               : BattleLogSegmentView{line.Template.substr(step.Offset, step.Length), nullptr, BattleLogStyle::None};
+                               : BattleLogSegmentView{std::string_view(text + step.Offset, step.Length), nullptr, BattleLogStyle::None};
     }
     line.SetSegments({out, plan.StepCount});
     return true;
@@ -987,8 +990,36 @@ void BattleLog::OpenLine(BattleLogCategory category, Creature* actor, const Card
     if (!_keysOnly) _openActor = actor;
     _openTitle = storedTitle;
     _openToken = token;
+    if (!_keysOnly && category == BattleLogCategory::CardUsed && OpenAsKnownPlayer(*line, *actor)) return Append(line);
     RewriteOpenLine();
     Append(line);
+}
+
+// The usual card line opens with the player as its caster: it is taken as RewriteFullOpenLine
+// would take it with no target yet, without its call.
+inline bool BattleLog::OpenAsKnownPlayer(Line& line, const Creature& actor) {
+    if (!TakeAsKnownPlayer(line, &actor, LogKey::CardUsed)) return false;
+    _openArgsStale = true;
+    line.SetPending(this);
+    ++line.Version;
+    return true;
+}
+
+// A card line's caster is almost always the player, named by its key's text: when that text and
+// the line's key's are known in the current texts, both are taken as ShownName and SetTemplate
+// would give them, without their calls and lookups (naming the player numbers nobody).
+inline bool BattleLog::TakeAsKnownPlayer(Line& line, const Creature* caster, LogKey key) {
+    if (!caster || caster != _shownPlayer || caster->InstanceId() != _shownPlayerId) return false;
+    FollowLanguage();
+    const std::string_view player = _logTexts[static_cast<size_t>(LogKey::Player)];
+    const std::string_view text = _logTexts[static_cast<size_t>(key)];
+    if (player.empty() || text.empty()) return false;
+    _openActorName = player;
+    line.Template = text;
+    line.Language = _textsLanguage;
+    line.PlanKey = static_cast<uint8_t>(key);
+    line.SetKey(kLogKeys[static_cast<size_t>(key)]);
+    return true;
 }
 
 inline BattleLog::LogKey BattleLog::OpenLineKey() const {
@@ -1019,8 +1050,10 @@ void BattleLog::RewriteFullOpenLine() {
     for (auto& tally : _openDamage) {
         if (const Creature* target = tally.Target.Get()) tally.LastName = ShownName(target);
     }
-    if (!enemyAction) _openActorName = ShownName(_openActor.Get());
-    SetTemplate(*_openEntry, OpenLineKey());
+    if (enemyAction || !TakeAsKnownPlayer(*_openEntry, _openActor.Get(), OpenLineKey())) {
+        if (!enemyAction) _openActorName = ShownName(_openActor.Get());
+        SetTemplate(*_openEntry, OpenLineKey());
+    }
     _openArgsStale = true;
     _openEntry->SetPending(this);
     ++_openEntry->Version;

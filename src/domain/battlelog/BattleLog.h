@@ -189,6 +189,12 @@ private:
     // The title is already in the storage.
     void OpenLine(BattleLogCategory category, Creature* actor, const Card* card, std::string_view storedTitle,
                   const BattleLogToken* token);
+    // A new card line of the player as RewriteOpenLine takes it, if the texts it needs are known
+    // (false: nothing taken).
+    bool OpenAsKnownPlayer(Line& line, const Creature& actor);
+    // A card line's caster's name and its key's text, taken as ShownName and SetTemplate give
+    // them, if the caster is the player last named and both texts are known (false: none taken).
+    bool TakeAsKnownPlayer(Line& line, const Creature* caster, LogKey key);
     // Takes what the open line's text depends on now; its arguments wait for StoreOpenArgs.
     void RewriteOpenLine();
     // RewriteOpenLine in a full log: the names and the key's text as well.

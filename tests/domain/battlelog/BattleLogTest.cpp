@@ -769,6 +769,23 @@ TEST_F(BattleLogTest, ALineKeepsTheLanguageItWasRecordedIn) {
     EXPECT_EQ(log->Entries()[3]->Text(), "Turn 2 ends") << "read again after switching back";
 }
 
+// A card line of the player takes its caster's and key's texts when it opens and again at each
+// hit: one read before a switch of language reads as opened, one opened right after the switch
+// takes the new language's texts, and so does its hit.
+TEST_F(BattleLogTest, APlayersCardLineTakesTheLanguageItIsOpenedAndHitIn) {
+    UseLanguage(Language::English);
+    log->RecordShieldGained(*o().hero, 5);  // the player is named before its cards
+    log->RecordCardUsed(o().hero.get(), o().strike.get());
+    EXPECT_EQ(log->Entries()[1]->Text(), "Player used Strike.");
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok());
+    log->RecordCardUsed(o().hero.get(), o().bash.get());
+    EXPECT_EQ(log->Entries()[2]->Text(), "플레이어의 Bash 사용") << "read before its hit";
+    log->RecordDamage(*o().hero, *o().slime, o().bash.get(), 6);
+    log->RecordShieldGained(*o().hero, 2);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Player gained 5 shield.", "Player used Strike.", "플레이어의 Bash 사용: 슬라임에게 6 피해 (남은 체력 0)",
+                                                 "플레이어가 방어도 2를 얻었습니다."}));
+}
+
 // A buddy is named on every line it is in: each buddy by its own name, in the language of the
 // line, whichever buddy and language the log named before.
 TEST_F(BattleLogTest, EachBuddyIsNamedByItsOwnNameInTheLanguageOfEachLine) {
