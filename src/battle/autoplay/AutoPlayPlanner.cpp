@@ -538,16 +538,13 @@ private:
     // ListPayable<Listing::Plain>, out of line: the usual listing stays as it was in the caller.
     [[gnu::noinline]] void ListPlain(size_t bits);
     // Keeps the best combination of a hand whose cards all only hit; false leaves the hand to the
-    // listing (with none of StartBounded's figures set).
+    // listing (with none of StartBounded's figures set). It reads the sorted cards alone, before
+    // any slot is set up: a hand it settles needs none.
     bool PickAtAim(size_t bits);
-    // PickAtAim asked; true when it kept the best (then the search is done), else the hits are
-    // tabled for the listing where it tables them. Out of line: most hands are not such, and the search's set-up
-    // stays as it was for them.
-    [[gnu::noinline]] bool SettlePureHits(size_t k, bool tableHits) {
-        if (!PickAtAim(k)) {
-            if (tableHits) TableFixedHits();
-            return false;
-        }
+    // PickAtAim asked; true when it kept the best (then the search is done). Out of line: most
+    // hands are not such, and the search's set-up stays as it was for them.
+    [[gnu::noinline]] bool SettlePureHits(size_t k) {
+        if (!PickAtAim(k)) return false;
         _buffers.BestValue = _best.Value;
         _buffers.BestMask = _best.Mask;
         return true;
@@ -798,8 +795,9 @@ int32_t FirstSetBit(uint32_t mask) { return mask == 0 ? -1 : __builtin_ctz(mask)
 // Whether the card only hits (or does nothing): every figure from the shield to the self-damage
 // zero bit for bit, no purge, no damage over time, no dump and no ally target. Most cards of a
 // hand are such, and their set-up needs none of the tests one by one. The eight figures lie in
-// one run of four-byte fields with no gap: tested as four wide words.
-bool OnlyHits(const CardSnapshot& c) {
+// one run of four-byte fields with no gap: tested as four wide words. Inline: every card of every
+// decision is tested.
+[[gnu::always_inline]] inline bool OnlyHits(const CardSnapshot& c) {
     constexpr size_t from = offsetof(CardSnapshot, ShieldGain);
     constexpr size_t to = offsetof(CardSnapshot, SelfDamage) + sizeof(int32_t);
     static_assert(to - from == 4 * sizeof(uint64_t), "the block from the shield to the self-damage has a gap");
@@ -1023,6 +1021,7 @@ bool Search::PickAtAim(size_t bits) {
     // Each card's damage counted up to what the enemy has left, as the bounded listing counts it
     // (its hit as TableFixedHits tables it, through the same attacks kept across decisions).
     std::array<int32_t, AutoPlayPlanner::MaxExhaustive> damages;
+    const std::pair<uint64_t, const CardSnapshot*>* const sorted = _buffers.Sorted.data();
     _buffers.Attacks.Use(_s.Player.Attacker);
     const TargetStats stats{_startVuln[0], _enemyFixed[0].ReducedDamage, _enemyFixed[0].Slippery};
     // Mana below the pick table's lane takes its fixed-width rows (the entries past the mana are
@@ -1035,7 +1034,7 @@ bool Search::PickAtAim(size_t bits) {
     std::fill_n(row, narrow ? PickTable::Lane : width, 0);
     bool indexed = true;
     for (size_t t = 0; t < bits; ++t) {
-        const CardSnapshot& c = *_slots[t].Card;
+        const CardSnapshot& c = *sorted[t].second;
         // Every card only hits (the caller has seen to it: no upkeep, sums, mana gain or anything
         // special): a cost below nothing alone keeps it from being a pure hit.
         if (c.Cost < 0) return false;
@@ -1070,10 +1069,10 @@ bool Search::PickAtAim(size_t bits) {
         if (rows[b * stride + left] >= missing) continue;
         mask |= 1u << b;
         missing -= damages[b];
-        left -= static_cast<size_t>(_slots[b].Card->Cost);
+        left -= static_cast<size_t>(sorted[b].second->Cost);
     }
     const double aim = most >= hp ? static_cast<double>(hp) + static_cast<double>(kill) : static_cast<double>(most);
-    const CardSnapshot& first = *_slots[static_cast<size_t>(__builtin_ctz(mask))].Card;
+    const CardSnapshot& first = *sorted[static_cast<size_t>(__builtin_ctz(mask))].second;
     // A single-target first card aims at the lone enemy, standing at the start.
     _best = Best{static_cast<float>(aim), first.HandIndex, first.TargetKind == AutoTargetKind::Single ? 0 : -1, mask};
     return true;
@@ -1645,6 +1644,9 @@ CardPlan Search::Run() {
     const size_t len = hand.size();
     GrowTo(sorted, len);
     std::pair<uint64_t, const CardSnapshot*>* const order = sorted.data();
+    // Bit i: hand card i only hits (see OnlyHits), for the first 64 cards; tested as the card is
+    // sorted, and read again when its slot is set up.
+    uint64_t handHits = 0;
     for (size_t i = 0; i < len; ++i) {
         const CardSnapshot& c = hand[i];
         // A free resource or draw card that costs no HP is played at once, the first in the hand
@@ -1652,6 +1654,7 @@ CardPlan Search::Run() {
         if (c.Cost == 0 && (c.Phase == AutoPhase::Resource || c.Phase == AutoPhase::DrawUp) && c.SelfDamage <= 0) {
             return CardPlan{c.HandIndex, -1, -1};
         }
+        if (i < 64) handHits |= static_cast<uint64_t>(OnlyHits(c)) << i;
         const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(c.Phase)) << 40) |
                              (static_cast<uint64_t>(c.TargetKind != AutoTargetKind::All ? 1 : 0) << 32) |
                              static_cast<uint64_t>(i);
@@ -1662,8 +1665,16 @@ CardPlan Search::Run() {
 
     _n = std::min<size_t>(len, AutoPlayPlanner::MaxHandBits);
     const size_t k = std::min<size_t>(len, AutoPlayPlanner::MaxExhaustive);
+    // A hand of pure hits on a lone enemy is settled by PickAtAim first, from the sorted cards
+    // alone: then no slot is set up, nothing is tabled and no copy looked for. Such a hand has no
+    // card reading the primary target (one enemy, no damage over time). The pick pays from three
+    // cards on (a hand of two is stepped whole at once, see below).
+    if (_enemyCount == 1 && len > kDirectCards && len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive) &&
+        handHits == (uint64_t{1} << len) - 1) {
+        // A lone enemy leaves the plan no rival target to wobble to.
+        if (SettlePureHits(k)) return CardPlan{_best.First, _best.Target, -1};
+    }
     bool powerMoves = false;
-    bool onlyHits = true;  // every card of the hand only hits (see OnlyHits)
     for (size_t i = 0; i < _n; ++i) {
         Slot& slot = _slots[i];
         slot.Card = sorted[i].second;
@@ -1672,9 +1683,10 @@ CardPlan Search::Run() {
         slot.AllyTarget = -1;
         slot.AllySupport = 0;
         const CardSnapshot& c = *slot.Card;
+        const size_t h = static_cast<size_t>(sorted[i].first & 0xffffffffu);
         // What the tests below leave for a card that only hits: no upkeep, nothing special, no
         // sums, and a reader of the primary target only as a single-target card dealing no damage.
-        if (OnlyHits(c)) {
+        if (h < 64 ? ((handHits >> h) & 1u) != 0 : OnlyHits(c)) {
             slot.Upkeep = 0;
             slot.Special = false;
             slot.Sums = false;
@@ -1682,7 +1694,6 @@ CardPlan Search::Run() {
             _primaryReaders |= static_cast<uint32_t>(readsPrimary) << i;
             continue;
         }
-        onlyHits = false;
         // With no draw and no dispel the other terms add a zero: the sum is the self-damage alone.
         slot.Upkeep = static_cast<float>(-c.SelfDamage);
         if ((c.DrawCount | c.DispelStacks) != 0 || c.PurgesDeck) {
@@ -1720,17 +1731,8 @@ CardPlan Search::Run() {
     // even against one enemy. In a smaller hand each card is stepped in a few patterns at most
     // (card t tops 2^t of them), and tabling every enemy's row first costs more than it saves.
     // The hits are tabled before any copy is looked for (a copy's row is found by its damage
-    // value). A hand of pure hits on a lone enemy is settled by PickAtAim first, which works out
-    // the hits it needs itself: then nothing is tabled and no copy looked for.
-    // The pick pays from three cards on (a hand of two is stepped whole at once, see below).
-    const bool tableHits = _enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom;
-    if (onlyHits && _enemyCount == 1 && _primaryReaders == 0 && len > kDirectCards &&
-        len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {
-        // A lone enemy leaves the plan no rival target to wobble to.
-        if (SettlePureHits(k, tableHits)) return CardPlan{_best.First, _best.Target, -1};
-    } else if (tableHits) {
-        TableFixedHits();
-    }
+    // value).
+    if (_enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom) TableFixedHits();
     // A copy has its card's phase and target kind, so the two sort into one run of the same
     // phase and side of the all-target split: the look back for a card's copy ends at that run.
     for (size_t j = 1; j < k; ++j) {
