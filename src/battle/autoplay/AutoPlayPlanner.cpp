@@ -1032,16 +1032,27 @@ bool Search::PickAtAim(size_t bits) {
     int32_t* const rows = narrow ? _buffers.Pick.Row(0) : _maxDamage.data();
     int32_t* row = rows;
     std::fill_n(row, narrow ? PickTable::Lane : width, 0);
-    bool indexed = true;
+    // The hit of the card before, which a card of the same value and counts (a copy above all,
+    // often sorted next to it) deals too.
+    const CardSnapshot* last = nullptr;
+    int32_t lastDamage = 0;
     for (size_t t = 0; t < bits; ++t) {
         const CardSnapshot& c = *sorted[t].second;
         // Every card only hits (the caller has seen to it: no upkeep, sums, mana gain or anything
-        // special): a cost below nothing alone keeps it from being a pure hit.
-        if (c.Cost < 0) return false;
-        indexed &= c.HandIndex >= 0;
+        // special): a cost below nothing alone keeps it from being a pure hit. A hand index below
+        // zero (no first card) leaves the hand to the listing too: both signs tested at once.
+        if ((c.Cost | c.HandIndex) < 0) return false;
         const int32_t* const below = row;
         row += stride;
-        const int32_t damage = c.Effective > 0 ? std::min(HitDamage(c, _buffers.Attacks.Get(c.Effective), stats), hp) : 0;
+        int32_t damage = 0;
+        if (c.Effective > 0) {
+            if (last == nullptr || c.Effective != last->Effective || c.HitCount != last->HitCount ||
+                c.Continuous != last->Continuous) {
+                lastDamage = std::min(HitDamage(c, _buffers.Attacks.Get(c.Effective), stats), hp);
+                last = &c;
+            }
+            damage = lastDamage;
+        }
         damages[t] = damage;
         const auto cost = std::min(static_cast<size_t>(c.Cost), width);
         if (narrow) {
@@ -1057,7 +1068,6 @@ bool Search::PickAtAim(size_t bits) {
         for (size_t m = 0; m < cost; ++m) row[m] = below[m];
         for (size_t m = cost; m < width; ++m) row[m] = std::max(below[m], damage + below[m - cost]);
     }
-    if (!indexed) return false;
     const int32_t most = row[width - 1];
     // Nothing scoring above nothing, nothing is kept: left to the listing, which finds so.
     if (most < 1) return false;

@@ -601,6 +601,45 @@ TEST(PlannerSearch, PureHitHandsAgreeWithPlainSearch) {
     }
 }
 
+// Cards of one damage value side by side that differ only in their hit or repeat counts deal
+// different damage: each must be picked on its own figure, not its neighbour's. The enemy can be
+// killed by the harder hit alone and the mana buys one card, so taking the wrong figure picks the
+// other card.
+TEST(PlannerSearch, NeighboursOfOneValueWithOtherCountsArePickedOnTheirOwnDamage) {
+    struct Case {
+        const char* Name;
+        int32_t FirstHits, FirstRepeats, SecondHits, SecondRepeats;
+        size_t ExpectedCard;  // hand position of the one card played
+    };
+    static constexpr Case kCases[] = {
+        {"more repeats second", 1, 1, 1, 3, 1},
+        {"more hits second", 1, 1, 3, 1, 1},
+        {"more repeats first", 1, 3, 1, 1, 0},
+        {"more hits first, fewer repeats", 3, 1, 1, 2, 0},
+    };
+    for (const Case& c : kCases) {
+        BattleSnapshot s;
+        s.Player.Attacker.Atk = 10;
+        s.Player.Mana = 1;
+        s.Player.Hp = 40;
+        s.Player.MaxHp = 60;
+        EnemySnapshot x;
+        x.Hp = 25;
+        x.Threat = 5;
+        s.Enemies.push_back(x);
+        s.Allies.push_back(AllySnapshot{0, 40, 60, 0, 0});
+        const auto hit = [](int32_t index, int32_t hits, int32_t repeats) {
+            return CardSnapshot(index, 1, AutoPhase::Attack, AutoTargetKind::Single, 100.0f, hits, repeats, 0, 0, 0, 0.0f, 0,
+                                0, 0, 0, false, -1, 0.0f, false);
+        };
+        s.Hand = {hit(0, c.FirstHits, c.FirstRepeats), hit(1, c.SecondHits, c.SecondRepeats), hit(2, 1, 1)};
+        AutoPlayScratch scratch;
+        ExpectAgrees(s, scratch, c.Name);
+        EXPECT_EQ(scratch.LastBestCards(), std::vector<size_t>{c.ExpectedCard}) << c.Name;
+        EXPECT_EQ(scratch.LastBestValue(), 30.0f) << c.Name;  // the kill: 25 taken and the threat
+    }
+}
+
 // A pure-hit hand with a few cards that are not pure hits: each such card must keep the hand out
 // of the search aimed at its best score (more mana, a cost below nothing, or a score of its own
 // would let a combination beat that aim or reach it by another way), and the plan stays the full
