@@ -105,6 +105,25 @@ struct AutoPlayScratch::Buffers {
         int32_t* Row(size_t t) { return Rows.data() + t * Stride + Lane; }
     };
     PickTable Pick;
+    // The last hand the pure-hit pick settled, as it searched it: its sorted cards' figures the
+    // pick reads (see PickFigures), each card's damage counted up to what the enemy had left, what
+    // the pick read of the acting ally and the enemy, and the best it kept. No cards: none yet.
+    // The next decision of a turn often sees that hand after its first card was played as planned
+    // (see FollowsLastPick).
+    using PickFigures = std::array<uint64_t, 3>;
+    struct LastPick {
+        std::array<PickFigures, AutoPlayPlanner::MaxExhaustive> Cards;
+        std::array<int32_t, AutoPlayPlanner::MaxExhaustive> Damages;
+        size_t Count = 0;
+        AttackerStats Attacker;
+        TargetStats Target;
+        float Kill = 0;
+        int32_t Hp = 0;
+        int64_t Mana = 0;
+        uint32_t Mask = 0;
+        float Value = 0;
+    };
+    LastPick Picked;
     // The last search's best combination: its score and its cards as bits of Sorted (whose
     // entries past that search's hand are left from larger hands).
     float BestValue = 0;
@@ -335,8 +354,8 @@ private:
     // above all) share the first one's instead of working it out again. A row depends on the
     // attack and the hit and repeat counts alone: a card that matches the first card of its value
     // in those counts too takes that card's row (a copy always does). Tabled before the copies
-    // are looked for.
-    void TableFixedHits() {
+    // are looked for. Inline: one caller, once a decision.
+    [[gnu::always_inline]] inline void TableFixedHits() {
         std::array<float, AutoPlayPlanner::MaxHandBits> values;
         std::array<int32_t, AutoPlayPlanner::MaxHandBits> attacks;
         std::array<size_t, AutoPlayPlanner::MaxHandBits> firstRows;
@@ -541,10 +560,13 @@ private:
     // listing (with none of StartBounded's figures set). It reads the sorted cards alone, before
     // any slot is set up: a hand it settles needs none.
     bool PickAtAim(size_t bits);
+    // Keeps the best combination of a pure-hit hand that is the last pick's hand after its first
+    // card was played as planned (see the definition); false when it is not such a hand.
+    bool FollowsLastPick(size_t bits);
     // PickAtAim asked; true when it kept the best (then the search is done). Out of line: most
     // hands are not such, and the search's set-up stays as it was for them.
     [[gnu::noinline]] bool SettlePureHits(size_t k) {
-        if (!PickAtAim(k)) return false;
+        if (!FollowsLastPick(k) && !PickAtAim(k)) return false;
         _buffers.BestValue = _best.Value;
         _buffers.BestMask = _best.Mask;
         return true;
@@ -791,6 +813,18 @@ bool SameButHandIndex(const CardSnapshot& a, const CardSnapshot& b) {
 }
 
 int32_t FirstSetBit(uint32_t mask) { return mask == 0 ? -1 : __builtin_ctz(mask); }
+
+// What the pure-hit pick reads of a card that only hits but its hand index: the cost, the target
+// kind and the hit's value and counts (the phase, between them, comes along). They lie in one run
+// of four-byte fields with no gap: kept and compared as three wide words.
+AutoPlayScratch::Buffers::PickFigures PickFiguresOf(const CardSnapshot& c) {
+    constexpr size_t from = offsetof(CardSnapshot, Cost);
+    constexpr size_t to = offsetof(CardSnapshot, Continuous) + sizeof(int32_t);
+    static_assert(to - from == 3 * sizeof(uint64_t), "the block from the cost to the repeat count has a gap");
+    AutoPlayScratch::Buffers::PickFigures words;
+    std::memcpy(words.data(), reinterpret_cast<const char*>(&c) + from, sizeof(words));
+    return words;
+}
 
 // Whether the card only hits (or does nothing): every figure from the shield to the self-damage
 // zero bit for bit, no purge, no damage over time, no dump and no ally target. Most cards of a
@@ -1085,6 +1119,67 @@ bool Search::PickAtAim(size_t bits) {
     const CardSnapshot& first = *sorted[static_cast<size_t>(__builtin_ctz(mask))].second;
     // A single-target first card aims at the lone enemy, standing at the start.
     _best = Best{static_cast<float>(aim), first.HandIndex, first.TargetKind == AutoTargetKind::Single ? 0 : -1, mask};
+    auto& picked = _buffers.Picked;
+    for (size_t t = 0; t < bits; ++t) picked.Cards[t] = PickFiguresOf(*sorted[t].second);
+    std::copy_n(damages.data(), bits, picked.Damages.data());
+    picked.Count = bits;
+    picked.Attacker = _s.Player.Attacker;
+    picked.Target = stats;
+    picked.Kill = kill;
+    picked.Hp = hp;
+    picked.Mana = mana;
+    picked.Mask = mask;
+    picked.Value = _best.Value;
+    return true;
+}
+
+// The last pick's hand P kept the lowest best mask M; its first card f (M's lowest) was played
+// as planned: the hand is P without f, in the same order, the mana less f's cost and the enemy's
+// HP less f's damage (short of the kill), everything else the pick reads the same bit for bit
+// (every card a pure hit with a hand index at or above zero, as the pick asks).
+// Every combination S of this hand then scores exactly what S with f scored in P, less f's damage
+// (the hits sum to the same damage, the HP left less by it, the kill the same), and is paid for
+// exactly when S with f was (no card gives mana). So M without f is a best here, and the lowest:
+// a lower best S would make S with f a best of P below M. Its bits above f move down by one.
+bool Search::FollowsLastPick(size_t bits) {
+    auto& picked = _buffers.Picked;
+    if (picked.Count != bits + 1 || picked.Mask == 0) return false;
+    const auto f = static_cast<size_t>(__builtin_ctz(picked.Mask));
+    const uint32_t mask = (picked.Mask >> (f + 1)) << f;
+    const int32_t hp = _startHp[0];
+    const int64_t mana = _s.Player.Mana;
+    int32_t playedCost = 0;  // the first of the figures
+    std::memcpy(&playedCost, picked.Cards[f].data(), sizeof(playedCost));
+    const TargetStats stats{_startVuln[0], _enemyFixed[0].ReducedDamage, _enemyFixed[0].Slippery};
+    const auto bits32 = [](float v) { return std::bit_cast<uint32_t>(v); };
+    if (mask == 0 || hp < 1 || hp != picked.Hp - picked.Damages[f] || mana < 0 || mana != picked.Mana - playedCost ||
+        bits32(_enemyFixed[0].KillValue) != bits32(picked.Kill) ||
+        bits32(stats.IncreasedDamage) != bits32(picked.Target.IncreasedDamage) ||
+        bits32(stats.ReducedDamage) != bits32(picked.Target.ReducedDamage) || stats.Slippery != picked.Target.Slippery ||
+        std::memcmp(&_s.Player.Attacker, &picked.Attacker, sizeof(AttackerStats)) != 0) {
+        return false;
+    }
+    const std::pair<uint64_t, const CardSnapshot*>* const sorted = _buffers.Sorted.data();
+    for (size_t t = 0; t < bits; ++t) {
+        const CardSnapshot& c = *sorted[t].second;
+        if (c.HandIndex < 0 || PickFiguresOf(c) != picked.Cards[t < f ? t : t + 1]) return false;
+    }
+    // Whole numbers below 2^24 (the pick saw to it): the difference is exact.
+    const auto value = static_cast<float>(static_cast<double>(picked.Value) - picked.Damages[f]);
+    _done = true;
+    const CardSnapshot& first = *sorted[static_cast<size_t>(__builtin_ctz(mask))].second;
+    _best = Best{value, first.HandIndex, first.TargetKind == AutoTargetKind::Single ? 0 : -1, mask};
+    // This hand becomes the last pick's: f taken out. Each damage stays counted up to the HP the
+    // last pick saw: only one below the HP now left is ever read (one that reaches it kills).
+    for (size_t t = f; t < bits; ++t) {
+        picked.Cards[t] = picked.Cards[t + 1];
+        picked.Damages[t] = picked.Damages[t + 1];
+    }
+    picked.Count = bits;
+    picked.Hp = hp;
+    picked.Mana = mana;
+    picked.Mask = mask;
+    picked.Value = value;
     return true;
 }
 
@@ -1654,9 +1749,6 @@ CardPlan Search::Run() {
     const size_t len = hand.size();
     GrowTo(sorted, len);
     std::pair<uint64_t, const CardSnapshot*>* const order = sorted.data();
-    // Bit i: hand card i only hits (see OnlyHits), for the first 64 cards; tested as the card is
-    // sorted, and read again when its slot is set up.
-    uint64_t handHits = 0;
     for (size_t i = 0; i < len; ++i) {
         const CardSnapshot& c = hand[i];
         // A free resource or draw card that costs no HP is played at once, the first in the hand
@@ -1664,7 +1756,6 @@ CardPlan Search::Run() {
         if (c.Cost == 0 && (c.Phase == AutoPhase::Resource || c.Phase == AutoPhase::DrawUp) && c.SelfDamage <= 0) {
             return CardPlan{c.HandIndex, -1, -1};
         }
-        if (i < 64) handHits |= static_cast<uint64_t>(OnlyHits(c)) << i;
         const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(c.Phase)) << 40) |
                              (static_cast<uint64_t>(c.TargetKind != AutoTargetKind::All ? 1 : 0) << 32) |
                              static_cast<uint64_t>(i);
@@ -1679,10 +1770,11 @@ CardPlan Search::Run() {
     // alone: then no slot is set up, nothing is tabled and no copy looked for. Such a hand has no
     // card reading the primary target (one enemy, no damage over time). The pick pays from three
     // cards on (a hand of two is stepped whole at once, see below).
-    if (_enemyCount == 1 && len > kDirectCards && len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive) &&
-        handHits == (uint64_t{1} << len) - 1) {
+    if (_enemyCount == 1 && len > kDirectCards && len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {
+        size_t hits = 0;
+        while (hits < len && OnlyHits(*order[hits].second)) ++hits;
         // A lone enemy leaves the plan no rival target to wobble to.
-        if (SettlePureHits(k)) return CardPlan{_best.First, _best.Target, -1};
+        if (hits == len && SettlePureHits(k)) return CardPlan{_best.First, _best.Target, -1};
     }
     bool powerMoves = false;
     for (size_t i = 0; i < _n; ++i) {
@@ -1693,10 +1785,9 @@ CardPlan Search::Run() {
         slot.AllyTarget = -1;
         slot.AllySupport = 0;
         const CardSnapshot& c = *slot.Card;
-        const size_t h = static_cast<size_t>(sorted[i].first & 0xffffffffu);
         // What the tests below leave for a card that only hits: no upkeep, nothing special, no
         // sums, and a reader of the primary target only as a single-target card dealing no damage.
-        if (h < 64 ? ((handHits >> h) & 1u) != 0 : OnlyHits(c)) {
+        if (OnlyHits(c)) {
             slot.Upkeep = 0;
             slot.Special = false;
             slot.Sums = false;
