@@ -105,6 +105,25 @@ struct AutoPlayScratch::Buffers {
         int32_t* Row(size_t t) { return Rows.data() + t * Stride + Lane; }
     };
     PickTable Pick;
+    // The last hand the pure-hit pick settled, as it searched it: its sorted cards' figures the
+    // pick reads (see PickFigures), each card's damage counted up to what the enemy had left, what
+    // the pick read of the acting ally and the enemy, and the best it kept. No cards: none yet.
+    // The next decision of a turn often sees that hand after its first card was played as planned
+    // (see FollowsLastPick).
+    using PickFigures = std::array<uint64_t, 3>;
+    struct LastPick {
+        std::array<PickFigures, AutoPlayPlanner::MaxExhaustive> Cards;
+        std::array<int32_t, AutoPlayPlanner::MaxExhaustive> Damages;
+        size_t Count = 0;
+        AttackerStats Attacker;
+        TargetStats Target;
+        float Kill = 0;
+        int32_t Hp = 0;
+        int64_t Mana = 0;
+        uint32_t Mask = 0;
+        float Value = 0;
+    };
+    LastPick Picked;
     // The last search's best combination: its score and its cards as bits of Sorted (whose
     // entries past that search's hand are left from larger hands).
     float BestValue = 0;
@@ -335,8 +354,8 @@ private:
     // above all) share the first one's instead of working it out again. A row depends on the
     // attack and the hit and repeat counts alone: a card that matches the first card of its value
     // in those counts too takes that card's row (a copy always does). Tabled before the copies
-    // are looked for.
-    void TableFixedHits() {
+    // are looked for. Inline: one caller, once a decision.
+    [[gnu::always_inline]] inline void TableFixedHits() {
         std::array<float, AutoPlayPlanner::MaxHandBits> values;
         std::array<int32_t, AutoPlayPlanner::MaxHandBits> attacks;
         std::array<size_t, AutoPlayPlanner::MaxHandBits> firstRows;
@@ -538,16 +557,16 @@ private:
     // ListPayable<Listing::Plain>, out of line: the usual listing stays as it was in the caller.
     [[gnu::noinline]] void ListPlain(size_t bits);
     // Keeps the best combination of a hand whose cards all only hit; false leaves the hand to the
-    // listing (with none of StartBounded's figures set).
+    // listing (with none of StartBounded's figures set). It reads the sorted cards alone, before
+    // any slot is set up: a hand it settles needs none.
     bool PickAtAim(size_t bits);
-    // PickAtAim asked; true when it kept the best (then the search is done), else the hits are
-    // tabled for the listing where it tables them. Out of line: most hands are not such, and the search's set-up
-    // stays as it was for them.
-    [[gnu::noinline]] bool SettlePureHits(size_t k, bool tableHits) {
-        if (!PickAtAim(k)) {
-            if (tableHits) TableFixedHits();
-            return false;
-        }
+    // Keeps the best combination of a pure-hit hand that is the last pick's hand after its first
+    // card was played as planned (see the definition); false when it is not such a hand.
+    bool FollowsLastPick(size_t bits);
+    // PickAtAim asked; true when it kept the best (then the search is done). Out of line: most
+    // hands are not such, and the search's set-up stays as it was for them.
+    [[gnu::noinline]] bool SettlePureHits(size_t k) {
+        if (!FollowsLastPick(k) && !PickAtAim(k)) return false;
         _buffers.BestValue = _best.Value;
         _buffers.BestMask = _best.Mask;
         return true;
@@ -795,11 +814,24 @@ bool SameButHandIndex(const CardSnapshot& a, const CardSnapshot& b) {
 
 int32_t FirstSetBit(uint32_t mask) { return mask == 0 ? -1 : __builtin_ctz(mask); }
 
+// What the pure-hit pick reads of a card that only hits but its hand index: the cost, the target
+// kind and the hit's value and counts (the phase, between them, comes along). They lie in one run
+// of four-byte fields with no gap: kept and compared as three wide words.
+AutoPlayScratch::Buffers::PickFigures PickFiguresOf(const CardSnapshot& c) {
+    constexpr size_t from = offsetof(CardSnapshot, Cost);
+    constexpr size_t to = offsetof(CardSnapshot, Continuous) + sizeof(int32_t);
+    static_assert(to - from == 3 * sizeof(uint64_t), "the block from the cost to the repeat count has a gap");
+    AutoPlayScratch::Buffers::PickFigures words;
+    std::memcpy(words.data(), reinterpret_cast<const char*>(&c) + from, sizeof(words));
+    return words;
+}
+
 // Whether the card only hits (or does nothing): every figure from the shield to the self-damage
 // zero bit for bit, no purge, no damage over time, no dump and no ally target. Most cards of a
 // hand are such, and their set-up needs none of the tests one by one. The eight figures lie in
-// one run of four-byte fields with no gap: tested as four wide words.
-bool OnlyHits(const CardSnapshot& c) {
+// one run of four-byte fields with no gap: tested as four wide words. Inline: every card of every
+// decision is tested.
+[[gnu::always_inline]] inline bool OnlyHits(const CardSnapshot& c) {
     constexpr size_t from = offsetof(CardSnapshot, ShieldGain);
     constexpr size_t to = offsetof(CardSnapshot, SelfDamage) + sizeof(int32_t);
     static_assert(to - from == 4 * sizeof(uint64_t), "the block from the shield to the self-damage has a gap");
@@ -1023,6 +1055,7 @@ bool Search::PickAtAim(size_t bits) {
     // Each card's damage counted up to what the enemy has left, as the bounded listing counts it
     // (its hit as TableFixedHits tables it, through the same attacks kept across decisions).
     std::array<int32_t, AutoPlayPlanner::MaxExhaustive> damages;
+    const std::pair<uint64_t, const CardSnapshot*>* const sorted = _buffers.Sorted.data();
     _buffers.Attacks.Use(_s.Player.Attacker);
     const TargetStats stats{_startVuln[0], _enemyFixed[0].ReducedDamage, _enemyFixed[0].Slippery};
     // Mana below the pick table's lane takes its fixed-width rows (the entries past the mana are
@@ -1033,16 +1066,27 @@ bool Search::PickAtAim(size_t bits) {
     int32_t* const rows = narrow ? _buffers.Pick.Row(0) : _maxDamage.data();
     int32_t* row = rows;
     std::fill_n(row, narrow ? PickTable::Lane : width, 0);
-    bool indexed = true;
+    // The hit of the card before, which a card of the same value and counts (a copy above all,
+    // often sorted next to it) deals too.
+    const CardSnapshot* last = nullptr;
+    int32_t lastDamage = 0;
     for (size_t t = 0; t < bits; ++t) {
-        const CardSnapshot& c = *_slots[t].Card;
+        const CardSnapshot& c = *sorted[t].second;
         // Every card only hits (the caller has seen to it: no upkeep, sums, mana gain or anything
-        // special): a cost below nothing alone keeps it from being a pure hit.
-        if (c.Cost < 0) return false;
-        indexed &= c.HandIndex >= 0;
+        // special): a cost below nothing alone keeps it from being a pure hit. A hand index below
+        // zero (no first card) leaves the hand to the listing too: both signs tested at once.
+        if ((c.Cost | c.HandIndex) < 0) return false;
         const int32_t* const below = row;
         row += stride;
-        const int32_t damage = c.Effective > 0 ? std::min(HitDamage(c, _buffers.Attacks.Get(c.Effective), stats), hp) : 0;
+        int32_t damage = 0;
+        if (c.Effective > 0) {
+            if (last == nullptr || c.Effective != last->Effective || c.HitCount != last->HitCount ||
+                c.Continuous != last->Continuous) {
+                lastDamage = std::min(HitDamage(c, _buffers.Attacks.Get(c.Effective), stats), hp);
+                last = &c;
+            }
+            damage = lastDamage;
+        }
         damages[t] = damage;
         const auto cost = std::min(static_cast<size_t>(c.Cost), width);
         if (narrow) {
@@ -1058,7 +1102,6 @@ bool Search::PickAtAim(size_t bits) {
         for (size_t m = 0; m < cost; ++m) row[m] = below[m];
         for (size_t m = cost; m < width; ++m) row[m] = std::max(below[m], damage + below[m - cost]);
     }
-    if (!indexed) return false;
     const int32_t most = row[width - 1];
     // Nothing scoring above nothing, nothing is kept: left to the listing, which finds so.
     if (most < 1) return false;
@@ -1070,12 +1113,73 @@ bool Search::PickAtAim(size_t bits) {
         if (rows[b * stride + left] >= missing) continue;
         mask |= 1u << b;
         missing -= damages[b];
-        left -= static_cast<size_t>(_slots[b].Card->Cost);
+        left -= static_cast<size_t>(sorted[b].second->Cost);
     }
     const double aim = most >= hp ? static_cast<double>(hp) + static_cast<double>(kill) : static_cast<double>(most);
-    const CardSnapshot& first = *_slots[static_cast<size_t>(__builtin_ctz(mask))].Card;
+    const CardSnapshot& first = *sorted[static_cast<size_t>(__builtin_ctz(mask))].second;
     // A single-target first card aims at the lone enemy, standing at the start.
     _best = Best{static_cast<float>(aim), first.HandIndex, first.TargetKind == AutoTargetKind::Single ? 0 : -1, mask};
+    auto& picked = _buffers.Picked;
+    for (size_t t = 0; t < bits; ++t) picked.Cards[t] = PickFiguresOf(*sorted[t].second);
+    std::copy_n(damages.data(), bits, picked.Damages.data());
+    picked.Count = bits;
+    picked.Attacker = _s.Player.Attacker;
+    picked.Target = stats;
+    picked.Kill = kill;
+    picked.Hp = hp;
+    picked.Mana = mana;
+    picked.Mask = mask;
+    picked.Value = _best.Value;
+    return true;
+}
+
+// The last pick's hand P kept the lowest best mask M; its first card f (M's lowest) was played
+// as planned: the hand is P without f, in the same order, the mana less f's cost and the enemy's
+// HP less f's damage (short of the kill), everything else the pick reads the same bit for bit
+// (every card a pure hit with a hand index at or above zero, as the pick asks).
+// Every combination S of this hand then scores exactly what S with f scored in P, less f's damage
+// (the hits sum to the same damage, the HP left less by it, the kill the same), and is paid for
+// exactly when S with f was (no card gives mana). So M without f is a best here, and the lowest:
+// a lower best S would make S with f a best of P below M. Its bits above f move down by one.
+bool Search::FollowsLastPick(size_t bits) {
+    auto& picked = _buffers.Picked;
+    if (picked.Count != bits + 1 || picked.Mask == 0) return false;
+    const auto f = static_cast<size_t>(__builtin_ctz(picked.Mask));
+    const uint32_t mask = (picked.Mask >> (f + 1)) << f;
+    const int32_t hp = _startHp[0];
+    const int64_t mana = _s.Player.Mana;
+    int32_t playedCost = 0;  // the first of the figures
+    std::memcpy(&playedCost, picked.Cards[f].data(), sizeof(playedCost));
+    const TargetStats stats{_startVuln[0], _enemyFixed[0].ReducedDamage, _enemyFixed[0].Slippery};
+    const auto bits32 = [](float v) { return std::bit_cast<uint32_t>(v); };
+    if (mask == 0 || hp < 1 || hp != picked.Hp - picked.Damages[f] || mana < 0 || mana != picked.Mana - playedCost ||
+        bits32(_enemyFixed[0].KillValue) != bits32(picked.Kill) ||
+        bits32(stats.IncreasedDamage) != bits32(picked.Target.IncreasedDamage) ||
+        bits32(stats.ReducedDamage) != bits32(picked.Target.ReducedDamage) || stats.Slippery != picked.Target.Slippery ||
+        std::memcmp(&_s.Player.Attacker, &picked.Attacker, sizeof(AttackerStats)) != 0) {
+        return false;
+    }
+    const std::pair<uint64_t, const CardSnapshot*>* const sorted = _buffers.Sorted.data();
+    for (size_t t = 0; t < bits; ++t) {
+        const CardSnapshot& c = *sorted[t].second;
+        if (c.HandIndex < 0 || PickFiguresOf(c) != picked.Cards[t < f ? t : t + 1]) return false;
+    }
+    // Whole numbers below 2^24 (the pick saw to it): the difference is exact.
+    const auto value = static_cast<float>(static_cast<double>(picked.Value) - picked.Damages[f]);
+    _done = true;
+    const CardSnapshot& first = *sorted[static_cast<size_t>(__builtin_ctz(mask))].second;
+    _best = Best{value, first.HandIndex, first.TargetKind == AutoTargetKind::Single ? 0 : -1, mask};
+    // This hand becomes the last pick's: f taken out. Each damage stays counted up to the HP the
+    // last pick saw: only one below the HP now left is ever read (one that reaches it kills).
+    for (size_t t = f; t < bits; ++t) {
+        picked.Cards[t] = picked.Cards[t + 1];
+        picked.Damages[t] = picked.Damages[t + 1];
+    }
+    picked.Count = bits;
+    picked.Hp = hp;
+    picked.Mana = mana;
+    picked.Mask = mask;
+    picked.Value = value;
     return true;
 }
 
@@ -1662,8 +1766,17 @@ CardPlan Search::Run() {
 
     _n = std::min<size_t>(len, AutoPlayPlanner::MaxHandBits);
     const size_t k = std::min<size_t>(len, AutoPlayPlanner::MaxExhaustive);
+    // A hand of pure hits on a lone enemy is settled by PickAtAim first, from the sorted cards
+    // alone: then no slot is set up, nothing is tabled and no copy looked for. Such a hand has no
+    // card reading the primary target (one enemy, no damage over time). The pick pays from three
+    // cards on (a hand of two is stepped whole at once, see below).
+    if (_enemyCount == 1 && len > kDirectCards && len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {
+        size_t hits = 0;
+        while (hits < len && OnlyHits(*order[hits].second)) ++hits;
+        // A lone enemy leaves the plan no rival target to wobble to.
+        if (hits == len && SettlePureHits(k)) return CardPlan{_best.First, _best.Target, -1};
+    }
     bool powerMoves = false;
-    bool onlyHits = true;  // every card of the hand only hits (see OnlyHits)
     for (size_t i = 0; i < _n; ++i) {
         Slot& slot = _slots[i];
         slot.Card = sorted[i].second;
@@ -1682,7 +1795,6 @@ CardPlan Search::Run() {
             _primaryReaders |= static_cast<uint32_t>(readsPrimary) << i;
             continue;
         }
-        onlyHits = false;
         // With no draw and no dispel the other terms add a zero: the sum is the self-damage alone.
         slot.Upkeep = static_cast<float>(-c.SelfDamage);
         if ((c.DrawCount | c.DispelStacks) != 0 || c.PurgesDeck) {
@@ -1720,17 +1832,8 @@ CardPlan Search::Run() {
     // even against one enemy. In a smaller hand each card is stepped in a few patterns at most
     // (card t tops 2^t of them), and tabling every enemy's row first costs more than it saves.
     // The hits are tabled before any copy is looked for (a copy's row is found by its damage
-    // value). A hand of pure hits on a lone enemy is settled by PickAtAim first, which works out
-    // the hits it needs itself: then nothing is tabled and no copy looked for.
-    // The pick pays from three cards on (a hand of two is stepped whole at once, see below).
-    const bool tableHits = _enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom;
-    if (onlyHits && _enemyCount == 1 && _primaryReaders == 0 && len > kDirectCards &&
-        len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {
-        // A lone enemy leaves the plan no rival target to wobble to.
-        if (SettlePureHits(k, tableHits)) return CardPlan{_best.First, _best.Target, -1};
-    } else if (tableHits) {
-        TableFixedHits();
-    }
+    // value).
+    if (_enemyCount >= 1 && !_vulnMoves && !powerMoves && len >= kTabledHitsFrom) TableFixedHits();
     // A copy has its card's phase and target kind, so the two sort into one run of the same
     // phase and side of the all-target split: the look back for a card's copy ends at that run.
     for (size_t j = 1; j < k; ++j) {

@@ -52,8 +52,9 @@ private:
 };
 
 // The buffers a decision works in. A caller that decides again and again (the driver, once per
-// card) keeps one so every decision after the first reuses their storage; it holds nothing a
-// decision reads from the one before.
+// card) keeps one so every decision after the first reuses their storage. What it keeps of the
+// decision before (the last pure-hit pick) never changes what a decision answers: it is read only
+// for a hand whose answer follows from it.
 class AutoPlayScratch {
 public:
     AutoPlayScratch();

@@ -601,6 +601,45 @@ TEST(PlannerSearch, PureHitHandsAgreeWithPlainSearch) {
     }
 }
 
+// Cards of one damage value side by side that differ only in their hit or repeat counts deal
+// different damage: each must be picked on its own figure, not its neighbour's. The enemy can be
+// killed by the harder hit alone and the mana buys one card, so taking the wrong figure picks the
+// other card.
+TEST(PlannerSearch, NeighboursOfOneValueWithOtherCountsArePickedOnTheirOwnDamage) {
+    struct Case {
+        const char* Name;
+        int32_t FirstHits, FirstRepeats, SecondHits, SecondRepeats;
+        size_t ExpectedCard;  // hand position of the one card played
+    };
+    static constexpr Case kCases[] = {
+        {"more repeats second", 1, 1, 1, 3, 1},
+        {"more hits second", 1, 1, 3, 1, 1},
+        {"more repeats first", 1, 3, 1, 1, 0},
+        {"more hits first, fewer repeats", 3, 1, 1, 2, 0},
+    };
+    for (const Case& c : kCases) {
+        BattleSnapshot s;
+        s.Player.Attacker.Atk = 10;
+        s.Player.Mana = 1;
+        s.Player.Hp = 40;
+        s.Player.MaxHp = 60;
+        EnemySnapshot x;
+        x.Hp = 25;
+        x.Threat = 5;
+        s.Enemies.push_back(x);
+        s.Allies.push_back(AllySnapshot{0, 40, 60, 0, 0});
+        const auto hit = [](int32_t index, int32_t hits, int32_t repeats) {
+            return CardSnapshot(index, 1, AutoPhase::Attack, AutoTargetKind::Single, 100.0f, hits, repeats, 0, 0, 0, 0.0f, 0,
+                                0, 0, 0, false, -1, 0.0f, false);
+        };
+        s.Hand = {hit(0, c.FirstHits, c.FirstRepeats), hit(1, c.SecondHits, c.SecondRepeats), hit(2, 1, 1)};
+        AutoPlayScratch scratch;
+        ExpectAgrees(s, scratch, c.Name);
+        EXPECT_EQ(scratch.LastBestCards(), std::vector<size_t>{c.ExpectedCard}) << c.Name;
+        EXPECT_EQ(scratch.LastBestValue(), 30.0f) << c.Name;  // the kill: 25 taken and the threat
+    }
+}
+
 // A pure-hit hand with a few cards that are not pure hits: each such card must keep the hand out
 // of the search aimed at its best score (more mana, a cost below nothing, or a score of its own
 // would let a combination beat that aim or reach it by another way), and the plan stays the full
@@ -720,6 +759,85 @@ TEST(PlannerSearch, PureHitTurnOnOneScratchAgreesAfterEveryPlay) {
         }
     }
     EXPECT_GT(plays, 150);
+}
+
+// A turn on one scratch where each play goes as planned: the planned first card is taken out of
+// the hand and its hit, as the planner works it out, taken off the enemy. The next decision then
+// follows from the one before; every kind of change to what it reads (each row below) must be
+// noticed, and the plan stays the full listing's either way.
+TEST(PlannerSearch, PureHitTurnPlayedAsPlannedAgreesWhateverChangesBetweenPlays) {
+    struct Change {
+        const char* Name;
+        void (*Apply)(BattleSnapshot&);
+    };
+    static constexpr Change kChanges[] = {
+        {"nothing else", [](BattleSnapshot&) {}},
+        {"a point less damage", [](BattleSnapshot& s) { s.Enemies[0].Hp += 1; }},
+        {"a point more damage", [](BattleSnapshot& s) { s.Enemies[0].Hp -= 1; }},
+        {"the attack moved", [](BattleSnapshot& s) { s.Player.Attacker.Atk += 3; }},
+        {"the power moved", [](BattleSnapshot& s) { s.Player.Attacker.Power += 2; }},
+        {"vulnerability came or went",
+         [](BattleSnapshot& s) { s.Enemies[0].Stats.IncreasedDamage = s.Enemies[0].Stats.IncreasedDamage > 0 ? 0.0f : 25.0f; }},
+        {"the threat moved", [](BattleSnapshot& s) { s.Enemies[0].Threat += 5; }},
+        {"a mana more", [](BattleSnapshot& s) { s.Player.Mana += 1; }},
+        {"a card drawn",
+         [](BattleSnapshot& s) {
+             s.Hand.emplace_back(50, 1, AutoPhase::Attack, AutoTargetKind::Single, 150.0f, 2, 1, 0, 0, 0, 0.0f, 0, 0, 0, 0,
+                                 false, -1, 0.0f, false);
+         }},
+        {"another card gone", [](BattleSnapshot& s) { s.Hand.pop_back(); }},
+        // The card searched last (latest phase, then single-target, then hand position).
+        {"the card searched last gone",
+         [](BattleSnapshot& s) {
+             const auto key = [](const CardSnapshot& c) {
+                 return std::pair{static_cast<int>(c.Phase), c.TargetKind != AutoTargetKind::All};
+             };
+             auto last = s.Hand.begin();
+             for (auto it = s.Hand.begin(); it != s.Hand.end(); ++it) {
+                 if (key(*it) >= key(*last)) last = it;
+             }
+             s.Hand.erase(last);
+         }},
+        {"the first two cards swapped", [](BattleSnapshot& s) { std::swap(s.Hand[0], s.Hand[1]); }},
+        {"a card's repeats moved", [](BattleSnapshot& s) { s.Hand.back().Continuous += 1; }},
+        {"a card's cost moved", [](BattleSnapshot& s) { s.Hand.back().Cost = s.Hand.back().Cost == 0 ? 1 : 0; }},
+        {"a card without a first hand index", [](BattleSnapshot& s) { s.Hand.back().HandIndex = -1; }},
+    };
+    constexpr size_t kChangeCount = sizeof(kChanges) / sizeof(kChanges[0]);
+    core::SplitMixRandomSource r(60606);
+    AutoPlayScratch scratch;
+    int plays = 0;
+    std::vector<int> changed(kChangeCount, 0);
+    for (int turn = 0; turn < 600; ++turn) {
+        BattleSnapshot s = PureHitSnapshot(r, 5 + static_cast<size_t>(r.NextBits() % 8), 150,
+                                           2 + static_cast<int32_t>(r.NextBits() % 6), false);
+        for (int step = 0;; ++step) {
+            ExpectAgrees(s, scratch, "turn " + std::to_string(turn) + " step " + std::to_string(step));
+            const CardPlan plan = AutoPlayPlanner::Decide(s, nullptr, scratch);
+            if (plan.IsEmpty() || s.Hand.size() < 4) break;
+            const auto played = std::find_if(s.Hand.begin(), s.Hand.end(),
+                                              [&](const CardSnapshot& c) { return c.HandIndex == plan.HandIndex; });
+            ASSERT_NE(played, s.Hand.end());
+            s.Player.Mana -= played->Cost;
+            EnemySnapshot& x = s.Enemies[0];
+            const int32_t damage =
+                played->DealsDamage()
+                    ? DamageMath::Take(x.Stats, DamageMath::Attack(s.Player.Attacker, played->Effective)) * played->HitCount *
+                          played->Continuous
+                    : 0;
+            const int32_t fromShield = std::min(x.Shield, damage);
+            x.Shield -= fromShield;
+            x.Hp -= damage - fromShield;
+            s.Hand.erase(played);
+            ++plays;
+            if (x.Hp < 2) break;
+            const size_t c = r.NextBits() % 2 == 0 ? 0 : 1 + static_cast<size_t>(r.NextBits() % (kChangeCount - 1));
+            kChanges[c].Apply(s);
+            ++changed[c];
+        }
+    }
+    EXPECT_GT(plays, 1000);
+    for (size_t c = 0; c < kChangeCount; ++c) EXPECT_GT(changed[c], 20) << kChanges[c].Name;
 }
 
 // Each battle's driver makes its own scratch, and the next one made on the thread takes over the
