@@ -1,6 +1,7 @@
 #include "app/ShippedTables.h"
 
 #include <cstdlib>
+#include <future>
 #include <ostream>
 
 #include "app/GraphCacheReload.h"
@@ -77,8 +78,16 @@ std::unique_ptr<ShippedTables> ShippedTables::Open(const ProgramOptions& options
     parts->binding = std::make_unique<ShippedBinding>();
 
     // Every behaviour class a table cell names is known before any table is read (the content
-    // check registers the same classes through the same call).
-    managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared());
+    // check registers the same classes through the same call). Where the process runs several
+    // threads anyway they are registered on one of their own while the shipped database opens
+    // (its key is most of the open), which reads no table.
+    if (threaded) {
+        auto registering = std::async(std::launch::async, [] { (void)managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()); });
+        tables::SpecDataResourceLoader::Instance()->OpenAhead();
+        registering.get();
+    } else {
+        managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared());
+    }
 
     // The table service loads the shipped tables and rebuilds the lookup over them; their version
     // goes to the static record the backend client and telemetry read.

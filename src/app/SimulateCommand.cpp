@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -122,25 +124,64 @@ domain::DeterministicWaveRow WaveRowOf(const domain::EnemyWave& wave) {
     return row;
 }
 
-// The battle rooms of the chapters with an authored map ("Maps/<code>.json" in the package), in
-// chapter and room order, each with all its waves. False (with the reason in `error`) when a map
-// document is there but does not read.
-bool AuthoredRoomSamples(const std::filesystem::path& package, const domain::Campaign& campaign, std::vector<SampleBattle>& samples,
-                         std::string& error) {
-    tables::BehaviorTypeRegistry rooms;
-    (void)domain::RegisterDungeonMapGraphNodes(rooms);
-    for (const auto& chapter : campaign.ChapterCodes()) {
-        const auto path = package / "Maps" / (chapter + ".json");
-        if (!std::filesystem::exists(path)) continue;  // a generated chapter
+// A chapter's authored map ("Maps/<code>.json" in the package), read: its graph, or why it does
+// not read.
+struct ChapterMap {
+    std::shared_ptr<domain::DungeonMapGraph> Graph;
+    std::string Error;
+};
+
+// The package's documents the sample battles are made of, read: the encounter pools, every
+// chapter map there is (by its chapter's code) and the sample profile, each with what its reading
+// had to say on the error stream. None needs the tables, so with several threads they are read
+// while the tables open (most of which is the table database's key).
+struct SampleDocuments {
+    std::optional<Result<domain::EncounterPoolConfig>> Pools;  // none when the document does not read
+    std::string PoolsErr;
+    tables::BehaviorTypeRegistry Rooms;
+    std::map<std::string, ChapterMap> Maps;
+    bool ProfileLoaded = false;
+    SampleProfile Profile;
+    std::string ProfileErr;
+};
+
+void ReadSampleDocuments(const std::filesystem::path& package, SampleDocuments& documents) {
+    std::ostringstream poolsErr;
+    std::string pools;
+    if (ReadFileArgument("the encounter pools", package / "config" / "EncounterPoolConfig.json", pools, poolsErr)) {
+        documents.Pools.emplace(domain::EncounterPoolConfig::FromJson(pools));
+    }
+    documents.PoolsErr = std::move(poolsErr).str();
+    (void)domain::RegisterDungeonMapGraphNodes(documents.Rooms);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator maps(package / "Maps", ec), end; !ec && maps != end; maps.increment(ec)) {
+        const std::filesystem::path& path = maps->path();
+        if (path.extension() != ".json") continue;
+        const std::string chapter = path.stem().string();
         std::ifstream in(path, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<std::string> errors;
-        const auto graph = domain::DungeonMapGraphLoader::FromDocument(text, chapter, rooms, errors);
-        if (!graph) {
-            error = path.string() + (errors.empty() ? std::string(" does not read") : ": " + errors.front());
+        ChapterMap& map = documents.Maps[chapter];
+        map.Graph = domain::DungeonMapGraphLoader::FromDocument(text, chapter, documents.Rooms, errors);
+        if (!map.Graph) map.Error = path.string() + (errors.empty() ? std::string(" does not read") : ": " + errors.front());
+    }
+    std::ostringstream profileErr;
+    documents.ProfileLoaded = LoadSampleProfile(package, documents.Profile, profileErr);
+    documents.ProfileErr = std::move(profileErr).str();
+}
+
+// The battle rooms of the chapters with an authored map, in chapter and room order, each with all
+// its waves. False (with the reason in `error`) when a map document is there but does not read.
+bool AuthoredRoomSamples(const SampleDocuments& documents, const domain::Campaign& campaign, std::vector<SampleBattle>& samples,
+                         std::string& error) {
+    for (const auto& chapter : campaign.ChapterCodes()) {
+        const auto map = documents.Maps.find(chapter);
+        if (map == documents.Maps.end()) continue;  // a generated chapter
+        if (!map->second.Graph) {
+            error = map->second.Error;
             return false;
         }
-        for (const domain::RoomNode* room : graph->Rooms()) {
+        for (const domain::RoomNode* room : map->second.Graph->Rooms()) {
             const auto* battle = dynamic_cast<const domain::BattleRoomNode*>(room);
             if (battle == nullptr || battle->Waves.empty() || battle->Waves.front().Enemies.empty()) continue;
             SampleBattle sample;
@@ -493,7 +534,25 @@ struct SimulateSetUp {
 // Makes the set-up; false, with the reason on err and the exit code in code, when some part of
 // it does not load.
 bool SetUpSimulation(const CommandLine& line, const SimulateRequest& request, std::ostream& err, SimulateSetUp& setUp, int& code) {
+    SampleDocuments documents;
+    // With several threads the package's documents are read on one of its own while the tables
+    // open; a process of one thread reads them first (a second thread would make every shared
+    // count in it take the slower path made for threads).
+    std::future<void> reading;
+    if (request.Threads > 1) {
+        reading = std::async(std::launch::async, [&documents, &package = line.Options.Package] { ReadSampleDocuments(package, documents); });
+    } else {
+        ReadSampleDocuments(line.Options.Package, documents);
+    }
+    // Waited for on every way out, so the reading never outlives what it fills.
+    struct Join {
+        std::future<void>& reading;
+        ~Join() {
+            if (reading.valid()) reading.wait();
+        }
+    } join{reading};
     if (!OpenSimulationTables(line.Options, request.Threads > 1, request.Log, err, setUp.Tables, code)) return false;
+    if (reading.valid()) reading.get();  // passes on what the reading threw
     code = kExitFailure;
     catalog::SpecLookup& lookup = *setUp.Tables.Loaded->Service().Lookup();
     setUp.Lookup = &lookup;
@@ -505,9 +564,9 @@ bool SetUpSimulation(const CommandLine& line, const SimulateRequest& request, st
     const domain::Campaign& campaign = *campaigns->front();
     setUp.Campaign = &campaign;
     const auto poolPath = line.Options.Package / "config" / "EncounterPoolConfig.json";
-    std::string text;
-    if (!ReadFileArgument("the encounter pools", poolPath, text, err)) return false;
-    auto pools = domain::EncounterPoolConfig::FromJson(text);
+    err << documents.PoolsErr;
+    if (!documents.Pools) return false;
+    const auto& pools = *documents.Pools;
     if (!pools.Ok()) {
         err << "cardbattle: the encounter pools " << poolPath.string() << " are refused: " << pools.Error << "\n";
         return false;
@@ -516,7 +575,7 @@ bool SetUpSimulation(const CommandLine& line, const SimulateRequest& request, st
     // authored order.
     std::vector<SampleBattle>& samples = setUp.Samples;
     std::string mapError;
-    if (!AuthoredRoomSamples(line.Options.Package, campaign, samples, mapError)) {
+    if (!AuthoredRoomSamples(documents, campaign, samples, mapError)) {
         err << "cardbattle: the chapter map " << mapError << "\n";
         return false;
     }
@@ -530,7 +589,9 @@ bool SetUpSimulation(const CommandLine& line, const SimulateRequest& request, st
         err << "cardbattle: no encounter pool serves the campaign " << campaign.CodeName() << "\n";
         return false;
     }
-    if (!LoadSampleProfile(line.Options.Package, setUp.Profile, err)) return false;
+    err << documents.ProfileErr;
+    if (!documents.ProfileLoaded) return false;
+    setUp.Profile = std::move(documents.Profile);
     RegisterBattleBehaviors();
     return true;
 }

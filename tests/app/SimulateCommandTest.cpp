@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -427,6 +428,61 @@ TEST_F(AppSimulate, ARefusedSampleProfileFailsNamingTheFileAndWhy) {
         EXPECT_EQ(r.Code, 1) << c.deck;
         EXPECT_NE(r.Err.find("SampleProfile.json " + c.why + "\n"), std::string::npos) << c.deck << ": " << r.Err;
         EXPECT_EQ(r.Out.find("battles="), std::string::npos) << c.deck;
+    }
+}
+
+// The package's documents are read beside the tables with several threads: each set-up failure
+// reads as with one thread, a broken map of a chapter outside the campaign is never read as
+// one of its maps, and a set-up that fails on an early document says nothing of a later one.
+TEST_F(AppSimulate, SetUpFailuresReadTheSameOnOneThreadOrSeveral) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> spoil;
+        std::string expected;
+        std::string absent;
+    };
+    const std::string refusedDeck = R"({"Deck": []})";
+    const Case cases[] = {
+        {"broken campaign map",
+         [](const std::filesystem::path& package) {
+             std::filesystem::create_directories(package / "Maps");
+             std::ofstream(package / "Maps" / "Chapter_02.json", std::ios::binary) << "{\"graph\": \"DungeonMapGraph\", \"nodes\": 3}";
+         },
+         "cardbattle: the chapter map ", "cannot start"},
+        {"broken map outside the campaign",
+         [](const std::filesystem::path& package) {
+             std::filesystem::create_directories(package / "Maps");
+             std::ofstream(package / "Maps" / "Chapter_99.json", std::ios::binary) << "not a map";
+         },
+         "cardbattle: battle 0 (seed " + std::to_string(SimulatedBattleSeed(4, 0)) + ") cannot start", "chapter map"},
+        {"refused profile",
+         [&](const std::filesystem::path& package) { std::ofstream(package / "config" / "SampleProfile.json", std::ios::binary) << refusedDeck; },
+         "SampleProfile.json has no \"Deck\" list of cards\n", "cannot start"},
+        {"missing pools and refused profile",
+         [&](const std::filesystem::path& package) {
+             std::filesystem::remove(package / "config" / "EncounterPoolConfig.json");
+             std::ofstream(package / "config" / "SampleProfile.json", std::ios::binary) << refusedDeck;
+         },
+         "EncounterPoolConfig.json", "SampleProfile"},
+        {"refused pools", [](const std::filesystem::path& package) { std::ofstream(package / "config" / "EncounterPoolConfig.json") << "[1"; },
+         "cardbattle: the encounter pools ", "SampleProfile"},
+    };
+    for (const Case& c : cases) {
+        std::string single;
+        for (const char* threads : {"1", "3"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + threads + " threads");
+            std::filesystem::remove_all(home_.Path() / "package");
+            const auto package = WriteCardlessPackage(home_.Path(), nullptr);
+            c.spoil(package);
+            const Ran r = Simulate({"--battles", "2", "--seed", "4", "--threads", threads, "--package", package.string(), "--data",
+                                    (home_.Path() / "data").string()});
+            EXPECT_EQ(r.Code, 1);
+            EXPECT_NE(r.Err.find(c.expected), std::string::npos) << r.Err;
+            EXPECT_EQ(r.Err.find(c.absent), std::string::npos) << r.Err;
+            EXPECT_EQ(r.Out.find("battles="), std::string::npos) << r.Out;
+            if (single.empty()) single = r.Err;
+            else EXPECT_EQ(r.Err, single);
+        }
     }
 }
 

@@ -51,6 +51,14 @@ std::string SpecDataResourceLoader::GetKey() {
     return *cachedKey_;
 }
 
+void SpecDataResourceLoader::OpenAhead() noexcept {
+    try {
+        (void)loader_->Open(GetKey());
+    } catch (...) {
+        // Left for the first query, which meets it again where its failure is handled.
+    }
+}
+
 int32_t SpecDataResourceLoader::GetSpecVersion(SpecEnvironment environment, SpecType type,
                                                const std::optional<std::string>& subType) {
     return GuardedQuery("GetSpecVersion", 0, [&] {

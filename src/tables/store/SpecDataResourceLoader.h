@@ -32,6 +32,11 @@ public:
     // The settings' password, or the built-in default when the setting is empty.
     std::string GetKey() override;
 
+    // Opens the shipped database ahead of the first query (StreamingDbLoader::Open), so that a
+    // caller can do other work meanwhile on another thread. Never throws: whatever went wrong is
+    // met again, and reported, by the first query.
+    void OpenAhead() noexcept;
+
     using ISpecDataResourceLoader::GetSpecGame;
     using ISpecDataResourceLoader::GetSpecGameVersion;
     int32_t GetSpecVersion(SpecEnvironment environment, SpecType type,

@@ -75,6 +75,8 @@ std::optional<platform::io::Collection> StreamingDbLoader::GetLevelDataBinaryCol
     return Get(DBLevelDataBinary::Schema(), password);
 }
 
+bool StreamingDbLoader::Open(const std::string& password) { return LoadReadOnly(password) != nullptr; }
+
 std::optional<platform::io::Collection> StreamingDbLoader::Get(const platform::io::CollectionSchema& schema, const std::string& password) {
     platform::io::DocumentStore* db = LoadReadOnly(password);
     if (db == nullptr) {

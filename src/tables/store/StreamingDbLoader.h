@@ -49,6 +49,11 @@ public:
     std::optional<platform::io::Collection> GetLevelDataCollection(const std::string& password);
     std::optional<platform::io::Collection> GetLevelDataBinaryCollection(const std::string& password);
 
+    // Makes the shipped database available (copied when it must be, and opened) ahead of the
+    // first request, exactly as that request would; true when it is open. A later request uses
+    // what this opened, or after a failure answers as the failed open left it.
+    bool Open(const std::string& password);
+
     // Copies the package over the copy and opens it again, for a copy that opened but could not
     // be loaded. Not when the package was already copied or tried in this loader's life (the
     // package itself is then at fault, or missing): false without trying. One warning line when

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/io/Hex.h"
@@ -15,10 +16,15 @@ namespace {
 
 std::span<const uint8_t> Bytes(std::string_view text) { return {reinterpret_cast<const uint8_t*>(text.data()), text.size()}; }
 
+using Compressor = Pbkdf2Sha1::Compressor;
+constexpr Compressor kCompressors[] = {Compressor::Fastest, Compressor::Portable};
+
+std::string NameOf(Compressor compressor) { return compressor == Compressor::Fastest ? "Fastest" : "Portable"; }
+
 std::string Derived(std::string_view password, std::string_view salt, uint32_t iterations, size_t length,
-                    bool secondThread = false) {
+                    bool secondThread = false, Compressor compressor = Compressor::Fastest) {
     std::vector<uint8_t> out(length);
-    Pbkdf2Sha1::Derive(Bytes(password), Bytes(salt), iterations, out, secondThread);
+    Pbkdf2Sha1::Derive(Bytes(password), Bytes(salt), iterations, out, secondThread, compressor);
     return Hex::EncodeLower(out);
 }
 
@@ -47,9 +53,11 @@ TEST(Pbkdf2Sha1, GivesThePublishedVectors) {
          "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
         {std::string_view("pass\0word", 9), std::string_view("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.iterations) + " rounds, " + std::to_string(c.length) + " bytes");
-        EXPECT_EQ(Derived(c.password, c.salt, c.iterations, c.length), c.expected);
+    for (const Compressor compressor : kCompressors) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(NameOf(compressor) + ", " + std::to_string(c.iterations) + " rounds, " + std::to_string(c.length) + " bytes");
+            EXPECT_EQ(Derived(c.password, c.salt, c.iterations, c.length, false, compressor), c.expected);
+        }
     }
 }
 
@@ -67,11 +75,16 @@ TEST(Pbkdf2Sha1, MatchesTheLibrarysDerivation) {
     const Case cases[] = {
         {longer, "salt", 3, 32}, {block, "salt", 3, 32},   {"", "salt", 5, 20},
         {"pw", "", 5, 21},       {"pw", std::string(16, '\xa5'), 1000, 32}, {"pw", "s", 7, 1},
-        {"pw", "s", 7, 40},      {"pw", "s", 7, 41},
+        {"pw", "s", 7, 40},      {"pw", "s", 7, 41},      {"pw", "s", 2, 60},
+        {"pw", "s", 2, 61},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.password.size()) + "-byte password, " + std::to_string(c.length) + " bytes");
-        EXPECT_EQ(Derived(c.password, c.salt, c.iterations, c.length), OpenSsl(c.password, c.salt, c.iterations, c.length));
+    for (const Compressor compressor : kCompressors) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(NameOf(compressor) + ", " + std::to_string(c.password.size()) + "-byte password, " + std::to_string(c.length) +
+                         " bytes, " + std::to_string(c.iterations) + " rounds");
+            EXPECT_EQ(Derived(c.password, c.salt, c.iterations, c.length, false, compressor),
+                      OpenSsl(c.password, c.salt, c.iterations, c.length));
+        }
     }
 }
 
@@ -79,15 +92,15 @@ TEST(Pbkdf2Sha1, MatchesTheLibrarysDerivation) {
 // more blocks begins with the published one-block key, each is the start of every longer one, and
 // each is the library's own; the edges where the two threads' blocks meet are covered by lengths
 // ending inside and at a block.
-class Pbkdf2Sha1Threads : public ::testing::TestWithParam<bool> {};
+class Pbkdf2Sha1Threads : public ::testing::TestWithParam<std::tuple<bool, Compressor>> {};
 
 TEST_P(Pbkdf2Sha1Threads, KeysOfManyBlocksExtendThePublishedOne) {
-    const bool secondThread = GetParam();
+    const auto [secondThread, compressor] = GetParam();
     const std::string published = "4b007901b765489abead49d926f721d065a429c1";
     std::string longest;
     for (const size_t length : {size_t{100}, size_t{20}, size_t{21}, size_t{32}, size_t{40}, size_t{41}, size_t{60}, size_t{99}}) {
         SCOPED_TRACE(std::to_string(length) + " bytes");
-        const std::string key = Derived("password", "salt", 4096, length, secondThread);
+        const std::string key = Derived("password", "salt", 4096, length, secondThread, compressor);
         ASSERT_EQ(key.size(), 2 * length);
         EXPECT_EQ(key.substr(0, published.size()), published);
         EXPECT_EQ(key, OpenSsl("password", "salt", 4096, length));
@@ -98,12 +111,15 @@ TEST_P(Pbkdf2Sha1Threads, KeysOfManyBlocksExtendThePublishedOne) {
         }
     }
     // The published two-block key (25 bytes) and a page key's 32 from the same password.
-    const std::string two = Derived("passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 32, secondThread);
+    const std::string two = Derived("passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 32, secondThread,
+                                      compressor);
     EXPECT_EQ(two.substr(0, 50), "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038");
 }
 
-INSTANTIATE_TEST_SUITE_P(OneOrTwo, Pbkdf2Sha1Threads, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "SecondThread" : "OneThread"); });
+INSTANTIATE_TEST_SUITE_P(OneOrTwo, Pbkdf2Sha1Threads, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kCompressors)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "SecondThread" : "OneThread") + NameOf(std::get<1>(info.param));
+                         });
 
 TEST(Pbkdf2Sha1, RefusesNoRoundsOrNoOutput) {
     std::vector<uint8_t> out(20);

@@ -139,6 +139,43 @@ TEST_F(ShippedDb, CopyThatDoesNotOpenLeavesNoMarkerAndNeverLogsThePassword) {
     }
 }
 
+// Opening ahead of the first query changes nothing the queries answer or report, on one thread
+// or two: a current package is copied once and read, one that is missing or does not open with
+// the default password is reported once, and nothing throws.
+struct AheadCase {
+    const char* name;
+    bool written;
+    const char* password;  // the package's, when written
+    int32_t version;
+    int errors;
+};
+
+class ShippedAhead : public ShippedDb, public ::testing::WithParamInterface<std::tuple<AheadCase, bool>> {};
+
+TEST_P(ShippedAhead, OpeningAheadAnswersAndReportsAsTheFirstQueryWould) {
+    const auto& [c, threaded] = GetParam();
+    if (c.written) {
+        WriteShippedDb(PackagedDb(), ShippedContent::Usual(7, PayloadOf("tables-v7"), 3, "l"),
+                       c.password ? std::string(c.password) : SpecDbKeySettings::DefaultShippedDbPassword());
+    }
+    log::LogCapture capture;
+    BindShipped("1.0.0", {}, threaded);
+    Shipped().OpenAhead();
+    EXPECT_EQ(Shipped().Loader().Database() != nullptr, c.version != 0);
+    EXPECT_EQ(Shipped().GetSpecGameVersion(), c.version);
+    EXPECT_EQ(Shipped().GetSpecGame(), c.version != 0 ? std::optional(PayloadOf("tables-v7")) : std::nullopt);
+    EXPECT_EQ(capture.Count(log::Level::Error, "[StreamingDbLoader]"), c.errors);
+    EXPECT_EQ(prefs_.HasKey(kMarker), c.version != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShippedAhead,
+                         ::testing::Combine(::testing::Values(AheadCase{"Current", true, nullptr, 7, 0}, AheadCase{"Missing", false, nullptr, 0, 1},
+                                                              AheadCase{"OtherPassword", true, "some-other-password", 0, 1}),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Threaded" : "OneThread");
+                         });
+
 // A damaged copy of a current package is reported once, copied again and opened; one of a
 // package rebuilt since is replaced unread, with nothing to report (also when it was opened while
 // the digest was read, by a command that plays on several threads).
