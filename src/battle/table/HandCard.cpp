@@ -31,6 +31,12 @@ bool CanInteractWith(const UICardHands& table, const domain::BattleSidesFacet& c
 }  // namespace
 
 void HandCard::Bind(domain::Card* card) {
+    domain::IBattleContext* context = table_->Context();
+    const domain::IBattleQueue* queue = context ? context->BattleHandler() : nullptr;
+    BindAtTurn(card, queue ? queue->TurnCount() : 0);
+}
+
+void HandCard::BindAtTurn(domain::Card* card, int32_t turn) {
     card_ = card;
     alive_ = true;
     if (mode_ != domain::HandCardMode::Origin) table_->NoteLifted(false);
@@ -41,17 +47,29 @@ void HandCard::Bind(domain::Card* card) {
     manaTracking_ = true;
     hooked_ = false;
     selectionHook_ = false;
-    domain::IBattleContext* context = table_->Context();
-    const domain::IBattleQueue* queue = context ? context->BattleHandler() : nullptr;
-    initTurn_ = queue ? queue->TurnCount() : 0;
+    initTurn_ = turn;
     if (!table_->IsGrayLookShown()) return;
-    // RefreshGray, with the queue the turn was read from (the card is not excluded yet).
-    isGray_ = !card_ || !UsableNow(context && CanInteractWith(*table_, *context, queue));
+    // RefreshGray (the card is not excluded yet).
+    domain::IBattleContext* context = table_->Context();
+    isGray_ = !card_ || !UsableNow(context && CanInteractWith(*table_, *context, context->BattleHandler()));
 }
 
 void HandCard::Unbind() {
     card_ = nullptr;
     alive_ = false;
+    hooked_ = false;
+    selectionHook_ = false;
+}
+
+void HandCard::Retire() {
+    card_ = nullptr;
+    mode_ = domain::HandCardMode::Origin;
+    initTurn_ = 0;
+    alive_ = false;
+    isGray_ = false;
+    excluded_ = false;
+    lockedToOrigin_ = false;
+    manaTracking_ = true;
     hooked_ = false;
     selectionHook_ = false;
 }

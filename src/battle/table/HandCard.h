@@ -92,7 +92,13 @@ public:
 
     // ---- the hand zone's bookkeeping
     void Bind(domain::Card* card);
+    // The same at the battle's turn read already: a draw reads it once for all its cards (no
+    // draw reaction moves the turn).
+    void BindAtTurn(domain::Card* card, int32_t turn);
     void Unbind();
+    // Back to the state it was made in, bound to nothing, for a table started over (which
+    // counts no card off its origin).
+    void Retire();
     void SetHooked(bool hooked) { hooked_ = hooked; }
     bool IsHooked() const { return hooked_; }
     // A hand selection routes this card's presses and releases to itself.

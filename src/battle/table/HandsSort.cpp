@@ -8,6 +8,7 @@
 #include "battle/table/UICardHands.h"
 #include "core/routines/TaskExtensions.h"
 #include "domain/card/Card.h"
+#include "domain/context/IBattleQueue.h"
 #include "domain/context/IObserverService.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/IBattleContext.h"
@@ -30,9 +31,14 @@ HandsSort::~HandsSort() {
 
 void HandsSort::StartOver() {
     hand_.clear();
-    free_.clear();
     scratch_.clear();
-    made_.clear();
+    // The table's end destroys every hand card; the objects stay with the table, as made, for
+    // the next battle's draws.
+    free_.clear();
+    for (const std::unique_ptr<HandCard>& made : made_) {
+        made->Retire();
+        free_.push_back(made.get());
+    }
     initHandCount_ = DefaultInitHandCount;
     pendingExtraDraw_ = 0;
     actorHandCountOverride_.reset();
@@ -94,6 +100,8 @@ void HandsSort::Draw(int32_t count, domain::DrawOrigin origin) {
 
 void HandsSort::RunDraw() {
     isDrawing_ = true;
+    // The turn moves only between the battle's steps, never in a draw or its reactions.
+    const int32_t turn = CurrentTurn();
     while (isDrawing_ && drawingCount_ > 0 && table_->IsSwitchFlag()) {
         if (domain::Card* card = TryPopForDraw()) {
             --drawingCount_;
@@ -103,7 +111,8 @@ void HandsSort::RunDraw() {
                 if (auto* observer = table_->Observer())
                     observer->EmitDynamicCountChanged(domain::CardBhCountType::BattleAbilityDrawCount);
             }
-            AddHandNow(card, false, HandEnter::Drawn);
+            // The loop runs only while the table is switched on.
+            AddHandAtTurn(card, false, HandEnter::Drawn, turn);
             continue;
         }
         const int32_t moved = table_->Cemetery().CemeteryToDeck();
@@ -147,7 +156,7 @@ void HandsSort::Reserve(size_t cards) {
 
 // Every draw passes here, and past a battle's first hands a recycled card is at hand: that path
 // is kept inline in the draw, making a new card out of it.
-inline HandCard* HandsSort::Acquire(domain::Card* card) {
+inline HandCard* HandsSort::Acquire(domain::Card* card, int32_t turn) {
     HandCard* handCard = nullptr;
     if (!free_.empty()) [[likely]] {
         handCard = free_.back();
@@ -155,7 +164,7 @@ inline HandCard* HandsSort::Acquire(domain::Card* card) {
     } else {
         handCard = MakeHandCard();
     }
-    handCard->Bind(card);
+    handCard->BindAtTurn(card, turn);
     return handCard;
 }
 
@@ -176,9 +185,19 @@ void HandsSort::Recycle(HandCard* handCard) {
     free_.push_back(handCard);
 }
 
+int32_t HandsSort::CurrentTurn() const {
+    domain::IBattleContext* context = table_->Context();
+    const domain::IBattleQueue* queue = context ? context->BattleHandler() : nullptr;
+    return queue ? queue->TurnCount() : 0;
+}
+
 HandCard* HandsSort::AddHandNow(domain::Card* card, bool insertAtFront, HandEnter from) {
     if (!card || !table_->IsSwitchFlag()) return nullptr;
-    HandCard* handCard = Acquire(card);
+    return AddHandAtTurn(card, insertAtFront, from, CurrentTurn());
+}
+
+HandCard* HandsSort::AddHandAtTurn(domain::Card* card, bool insertAtFront, HandEnter from, int32_t turn) {
+    HandCard* handCard = Acquire(card, turn);
     handCard->SetHooked(true);
     if (insertAtFront) {
         hand_.insert(hand_.begin(), handCard);
@@ -274,7 +293,9 @@ void HandsSort::RemoveAllHandCards() {
     scratch_.clear();
     for (domain::IHandCard* card : hand_) scratch_.push_back(static_cast<HandCard*>(card));
     for (HandCard* card : scratch_) {
-        if (!card->IsCardViewAlive() || !Contains(card)) continue;
+        // Hooked exactly while in the hand: a card an earlier discard's reactions took out is
+        // told without a walk over the hand.
+        if (!card->IsCardViewAlive() || !card->IsHooked()) continue;
         if (card->GetCard() && !card->GetCard()->IsKeywordRemoveAllHandCheck(card, context)) continue;
         table_->Cemetery().DiscardFromHand(*card, domain::CemeteryReason::TurnEndDiscard);
     }

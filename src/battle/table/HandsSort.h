@@ -114,13 +114,17 @@ public:
     // Gives a destroyed hand card back for reuse.
     void Recycle(HandCard* handCard);
     // Back to a new zone's state: every hand card destroyed (the table's end), no listener, the
-    // counters and the base count as made. The lists keep their storage.
+    // counters and the base count as made. The lists keep their storage, and the hand card
+    // objects wait, as made, for the next battle's draws.
     void StartOver();
 
 private:
     // A recycled or new hand card bound to the card, alive and not yet in the hand (inline in the
     // draw, defined where it is used).
-    HandCard* Acquire(domain::Card* card);
+    HandCard* Acquire(domain::Card* card, int32_t turn);
+    // AddHandNow's work for a card, at the battle's turn read already (a draw reads it once).
+    HandCard* AddHandAtTurn(domain::Card* card, bool insertAtFront, HandEnter from, int32_t turn);
+    int32_t CurrentTurn() const;
     HandCard* MakeHandCard();
     // RemoveHandAt's work, inline where a discard takes its card out.
     void TakeOutAt(int32_t index, HandLeave how);

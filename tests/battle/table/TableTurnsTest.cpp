@@ -5,6 +5,7 @@
 #include "battle/table/OnboardingCardQueue.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "TableFixture.h"
 #include "domain/creature/BuddyHandsState.h"
@@ -521,11 +522,15 @@ TEST(CardTableStartOverTest, AStartedOverTablePlaysAsANewOne) {
         bool grayShown = false, switched = false;
         AutoTurnPhase phase = AutoTurnPhase::Player;
         std::string buddyName;
+        // Each hand card's state as the views read it: mode, turn drawn, grey, excluded, locked,
+        // mana tracking, hooked.
+        std::vector<std::tuple<int, int32_t, bool, bool, bool, bool, bool>> cards;
         auto operator<=>(const Observed&) const = default;
     };
     // Opens a battle and plays its first turn start, then raises the hero's mana stat, which a
     // watching table takes into its mana.
     const auto battle = [](TableFixture& f) {
+        f.queue.turn = 3;
         f.table->Open();
         f.table->PlayerTurnStart();
         f.SetStat(f.hero->GetStats()->manaStat, 2);
@@ -541,6 +546,12 @@ TEST(CardTableStartOverTest, AStartedOverTablePlaysAsANewOne) {
         o.switched = f.table->IsSwitchFlag();
         o.phase = f.table->CurrentAutoTurnPhase();
         o.buddyName = f.table->AutoTurnBuddyName();
+        for (int32_t i = 0; i < f.table->Sort().Count(); ++i) {
+            const HandCard& card = *f.Hand(i);
+            o.cards.emplace_back(static_cast<int>(card.Mode()), card.InitTurn(), card.IsGray(), card.IsExcludedFromSelection(),
+                                 card.IsLockedToOrigin(), card.IsManaTracking(), card.IsHooked());
+            EXPECT_EQ(card.InitTurn(), 3) << "a drawn card keeps the turn it was drawn in";
+        }
         return o;
     };
     const auto servicesOf = [](TableFixture& f, core::IRandomSource& random) {
@@ -578,6 +589,11 @@ TEST(CardTableStartOverTest, AStartedOverTablePlaysAsANewOne) {
         f.table->EnterAutoTurnPhase(AutoTurnPhase::Buddy, "buddy");
         f.table->NotifyDragState(true);
         f.Hand(0)->ChangeState(domain::HandCardMode::View, false, false);
+        // The hand card objects serve the next battle's draws: none may bring its state along.
+        f.Hand(2)->SetLockedToOrigin(true);
+        f.Hand(3)->SetExcludedFromSelection(true);
+        f.Hand(3)->SetManaTracking(false);
+        for (int32_t i = 3; i < f.table->Sort().Count(); ++i) f.Hand(i)->ChangeState(domain::HandCardMode::View, false, false);
         f.table->Cemetery().DiscardFromHand(*f.Hand(1), domain::CemeteryReason::Use);
         f.SetStat(f.hero->GetStats()->manaStat, 0);
         heard = 0;
@@ -602,6 +618,7 @@ TEST(CardTableStartOverTest, AStartedOverTablePlaysAsANewOne) {
         const Observed got = battle(f);
         EXPECT_EQ(got.hand, want.hand);
         EXPECT_EQ(got.deck, want.deck);
+        EXPECT_EQ(got.cards, want.cards);
         EXPECT_TRUE(got == want);
         EXPECT_EQ(heard, 0) << "a listener of the old battle heard the new one";
         EXPECT_EQ(random.drawn, fresh.random.drawn);
