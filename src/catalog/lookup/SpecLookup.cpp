@@ -86,6 +86,7 @@ void SpecLookup::Rebuild(std::shared_ptr<const tables::SpecTables> tables, bool 
     foundBuffs_.fill({});
     cards_.Rebuild(RowsOf<::cb::tables::CardRow>(), [](const auto& r) -> std::string_view { return r.CardCode; });
     cardObjects_.Reset(cards_.Size());
+    foundCards_.fill({});
     cardAbilityRows_.clear();
     if (const auto* abilities = RowsOf<::cb::tables::Card_AbilityRow>()) {
         for (const auto& row : *abilities) cardAbilityRows_[row.CardCode].push_back(&row);
@@ -281,20 +282,29 @@ SpecLookup::Ptr<cb::domain::Equip> SpecLookup::EquipObject(std::string_view code
 SpecLookup::Ptr<cb::domain::Relics> SpecLookup::RelicsObject(std::string_view codeName) {
     return ObjectOf(relics_, relicsObjects_, codeName);
 }
-SpecLookup::Ptr<cb::domain::Buff> SpecLookup::BuffObject(std::string_view codeName) {
+template <class Row>
+int32_t SpecLookup::FoundPosition(const CodeIndex<Row>& index, FoundCodes& found, std::string_view codeName) {
     // Fibonacci hashing of the address: codes kept side by side spread over the slots.
     const auto slot = static_cast<size_t>((static_cast<uint64_t>(reinterpret_cast<uintptr_t>(codeName.data())) * 0x9E3779B97F4A7C15ull) >>
-                                          (64 - kFoundBuffSlotBits));
-    FoundCode& found = foundBuffs_[slot];
-    if (found.Code.empty() || found.Code != codeName) {
-        const int32_t at = buffs_.Find(codeName);
-        if (at == CodeIndex<::cb::tables::BuffRow>::NotFound) return nullptr;
-        found = {buffs_.Codes()[static_cast<size_t>(at)], static_cast<size_t>(at)};
+                                          (64 - kFoundSlotBits));
+    FoundCode& last = found[slot];
+    if (last.Code.empty() || last.Code != codeName) {
+        const int32_t at = index.Find(codeName);
+        if (at == CodeIndex<Row>::NotFound) return at;
+        last = {index.Codes()[static_cast<size_t>(at)], static_cast<size_t>(at)};
     }
-    return ObjectAt(buffs_, buffObjects_, found.At);
+    return static_cast<int32_t>(last.At);
+}
+
+SpecLookup::Ptr<cb::domain::Buff> SpecLookup::BuffObject(std::string_view codeName) {
+    const int32_t at = FoundPosition(buffs_, foundBuffs_, codeName);
+    if (at == CodeIndex<::cb::tables::BuffRow>::NotFound) return nullptr;
+    return ObjectAt(buffs_, buffObjects_, static_cast<size_t>(at));
 }
 SpecLookup::Ptr<cb::domain::Card> SpecLookup::CardObject(std::string_view codeName) {
-    return ObjectOf(cards_, cardObjects_, codeName);
+    const int32_t at = FoundPosition(cards_, foundCards_, codeName);
+    if (at == CodeIndex<::cb::tables::CardRow>::NotFound) return nullptr;
+    return ObjectAt(cards_, cardObjects_, static_cast<size_t>(at));
 }
 SpecLookup::Ptr<cb::profile::Gacha> SpecLookup::GachaObject(std::string_view codeName) {
     return ObjectOf(gachas_, gachaObjects_, codeName);

@@ -289,20 +289,26 @@ private:
     Ptr<List<cb::domain::Relics>> randomPoolRelics_;
     CodeIndex<::cb::tables::BuffRow> buffs_;
     ObjectSlots<cb::domain::Buff> buffObjects_;
-    // The buff codes found last, by the address they were asked with: a behaviour asks for the
-    // buff it names by the code it keeps, at every use, so a code asked again from the same place
-    // is compared with the one found there instead of hashed and probed. The code is the index's
-    // own (empty: none found in the slot); emptied when the index is rebuilt.
+    // The codes found last, by the address they were asked with: a behaviour asks for the buff
+    // it names by the code it keeps, at every use, and a battle's deck asks for its cards by the
+    // codes the deck keeps, so a code asked again from the same place is compared with the one
+    // found there instead of hashed and probed. The code is the index's own (empty: none found
+    // in the slot); emptied when the index is rebuilt.
     struct FoundCode {
         std::string_view Code;
         size_t At = 0;
     };
-    static constexpr unsigned kFoundBuffSlotBits = 4;
-    std::array<FoundCode, size_t{1} << kFoundBuffSlotBits> foundBuffs_{};
+    static constexpr unsigned kFoundSlotBits = 4;
+    using FoundCodes = std::array<FoundCode, size_t{1} << kFoundSlotBits>;
+    // The position of the code in the index (through the found codes), or NotFound.
+    template <class Row>
+    static int32_t FoundPosition(const CodeIndex<Row>& index, FoundCodes& found, std::string_view codeName);
+    FoundCodes foundBuffs_{};
     CodeIndex<::cb::tables::CardRow> cards_;
     // The ability rows of each card code, in table order.
     std::unordered_map<std::string_view, std::vector<const ::cb::tables::Card_AbilityRow*>> cardAbilityRows_;
     ObjectSlots<cb::domain::Card> cardObjects_;
+    FoundCodes foundCards_{};
     CodeIndex<::cb::tables::BuddyRow> buddies_;
     ObjectSlots<cb::domain::Buddy> buddyObjects_;
     // Piece currency code -> buddy code (views into the rows).

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "domain/card/Card.h"
@@ -65,41 +67,77 @@ TEST(SpecLookupObjects, SameObjectUntilTheNextBuild) {
 }
 
 // A code asked for from the same place is answered from what that place found last, so the
-// answer must follow what the place holds now, whatever it held before.
-TEST(SpecLookupObjects, ABuffAskedForFromOnePlaceIsTheBuffOfTheCodeItHoldsNow) {
+// answer must follow what the place holds now, whatever it held before. Buffs and cards are both
+// asked for that way.
+struct PlaceAskedKind {
+    const char* Name;
+    // The tables of these (id, code) rows.
+    std::shared_ptr<const tables::SpecTables> (*Tables)(const std::vector<std::pair<int32_t, std::string>>& rows);
+    // The id of the object of the code (0: none), and whether a fresh copy of the code gives it.
+    int32_t (*Ask)(SpecLookup& lookup, const std::string& code, bool& sameAsFresh);
+};
+
+template <class Row>
+std::shared_ptr<const tables::SpecTables> PlaceTables(const std::vector<std::pair<int32_t, std::string>>& codes) {
     tables::SpecRowSet rows;
-    rows.Buff = {Coded<tables::BuffRow>(1, "Bf1"), Coded<tables::BuffRow>(2, "Bf2"), Coded<tables::BuffRow>(3, "Bf10")};
-    SpecLookup lookup;
-    lookup.Build(TablesOf(rows));
-    std::string code;
-    code.reserve(16);  // one buffer: every ask below comes from the same address
-    const char* const place = code.data();
-    struct Ask {
-        const char* Code;
-        int32_t Id;  // 0: none
-    };
-    const Ask asks[] = {{"Bf1", 1}, {"Bf1", 1}, {"Bf2", 2}, {"Bf10", 3}, {"Bf1", 1}, {"Bf3", 0}, {"Bf", 0}, {"", 0}, {"Bf2", 2}};
-    for (const Ask& ask : asks) {
-        SCOPED_TRACE(ask.Code);
-        code = ask.Code;
-        ASSERT_EQ(code.data(), place);
-        const auto buff = lookup.BuffObject(code);
-        if (ask.Id == 0) {
-            EXPECT_EQ(buff, nullptr);
+    for (const auto& [id, code] : codes) {
+        if constexpr (std::is_same_v<Row, tables::BuffRow>) {
+            rows.Buff.push_back(Coded<tables::BuffRow>(id, code));
         } else {
-            ASSERT_NE(buff, nullptr);
-            EXPECT_EQ(buff->ID(), ask.Id);
-            EXPECT_EQ(buff, lookup.BuffObject(std::string(ask.Code)));
+            rows.Card.push_back(MakeCard(id, code));
         }
     }
-    // Rebuilt without the code found last: the place finds nothing.
-    rows.Buff = {Coded<tables::BuffRow>(1, "Bf1")};
-    lookup.Build(TablesOf(rows));
-    code = "Bf2";
-    EXPECT_EQ(lookup.BuffObject(code), nullptr);
-    code = "Bf1";
-    ASSERT_NE(lookup.BuffObject(code), nullptr);
-    EXPECT_EQ(lookup.BuffObject(code)->ID(), 1);
+    return TablesOf(rows);
+}
+
+template <class Get>
+int32_t AskAt(const Get& get, const std::string& code, bool& sameAsFresh) {
+    const auto object = get(code);
+    sameAsFresh = object == get(std::string(code));
+    return object == nullptr ? 0 : object->ID();
+}
+
+const PlaceAskedKind kPlaceAskedKinds[] = {
+    {"buff", &PlaceTables<tables::BuffRow>,
+     [](SpecLookup& l, const std::string& code, bool& same) {
+         return AskAt([&](std::string_view c) { return l.BuffObject(c); }, code, same);
+     }},
+    {"card", &PlaceTables<tables::CardRow>,
+     [](SpecLookup& l, const std::string& code, bool& same) {
+         return AskAt([&](std::string_view c) { return l.CardObject(c); }, code, same);
+     }},
+};
+
+TEST(SpecLookupObjects, AnObjectAskedForFromOnePlaceIsTheObjectOfTheCodeItHoldsNow) {
+    for (const PlaceAskedKind& kind : kPlaceAskedKinds) {
+        SCOPED_TRACE(kind.Name);
+        SpecLookup lookup;
+        lookup.Build(kind.Tables({{1, "X1"}, {2, "X2"}, {3, "X10"}}));
+        std::string code;
+        code.reserve(16);  // one buffer: every ask below comes from the same address
+        const char* const place = code.data();
+        struct Ask {
+            const char* Code;
+            int32_t Id;  // 0: none
+        };
+        const Ask asks[] = {{"X1", 1}, {"X1", 1}, {"X2", 2}, {"X10", 3}, {"X1", 1}, {"X3", 0}, {"X", 0}, {"", 0}, {"X2", 2}};
+        for (const Ask& ask : asks) {
+            SCOPED_TRACE(ask.Code);
+            code = ask.Code;
+            ASSERT_EQ(code.data(), place);
+            bool sameAsFresh = false;
+            EXPECT_EQ(kind.Ask(lookup, code, sameAsFresh), ask.Id);
+            EXPECT_TRUE(sameAsFresh);
+        }
+        // Rebuilt without the code found last: the place finds nothing.
+        lookup.Build(kind.Tables({{1, "X1"}}));
+        bool sameAsFresh = false;
+        code = "X2";
+        EXPECT_EQ(kind.Ask(lookup, code, sameAsFresh), 0);
+        code = "X1";
+        EXPECT_EQ(kind.Ask(lookup, code, sameAsFresh), 1);
+        EXPECT_TRUE(sameAsFresh);
+    }
 }
 
 TEST(SpecLookupObjects, AReloadLeavesNothingCachedFromTheOldTables) {
