@@ -37,17 +37,8 @@ void HandCard::Bind(domain::Card* card) {
 }
 
 void HandCard::BindAtTurn(domain::Card* card, int32_t turn) {
-    card_ = card;
-    alive_ = true;
     if (mode_ != domain::HandCardMode::Origin) table_->NoteLifted(false);
-    mode_ = domain::HandCardMode::Origin;
-    isGray_ = false;
-    excluded_ = false;
-    lockedToOrigin_ = false;
-    manaTracking_ = true;
-    hooked_ = false;
-    selectionHook_ = false;
-    initTurn_ = turn;
+    SetMadeState(card, true, turn);
     if (!table_->IsGrayLookShown()) return;
     // RefreshGray (the card is not excluded yet).
     domain::IBattleContext* context = table_->Context();
@@ -61,11 +52,13 @@ void HandCard::Unbind() {
     selectionHook_ = false;
 }
 
-void HandCard::Retire() {
-    card_ = nullptr;
+void HandCard::Retire() { SetMadeState(nullptr, false, 0); }
+
+void HandCard::SetMadeState(domain::Card* card, bool alive, int32_t turn) {
+    card_ = card;
+    alive_ = alive;
     mode_ = domain::HandCardMode::Origin;
-    initTurn_ = 0;
-    alive_ = false;
+    initTurn_ = turn;
     isGray_ = false;
     excluded_ = false;
     lockedToOrigin_ = false;

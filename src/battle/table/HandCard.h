@@ -109,6 +109,8 @@ private:
     bool ApplyMode(domain::HandCardMode mode, bool clearPreviewMarks, const bool* canInteract);
     bool UsableNow(bool canInteract) const;
     void RefreshGray(bool canInteract);
+    // Every field as a new hand card has it, but for the card, whether it is alive and its turn.
+    void SetMadeState(domain::Card* card, bool alive, int32_t turn);
 
     UICardHands* table_;
     domain::Card* card_ = nullptr;
