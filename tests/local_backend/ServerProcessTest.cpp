@@ -435,6 +435,50 @@ TEST(ServerProcess, VerboseLogsEveryAnswerAndTheListenersAnswersCarryTimeAndPath
     }
 }
 
+// A client that sends the whole of a body over the limit before it reads still gets the 413:
+// the server drops the rest of the body as it arrives instead of closing with it unread (a
+// reset then, which throws the answer away before the client reads it).
+TEST(ServerProcess, AnOversizeBodySentWholeStillGetsItsRefusal) {
+    LocalBackendProcess::Options options;
+    options.Plain = true;
+    LocalBackendProcess server(options);
+    const int fd = RawConnect(server.Port());
+    ASSERT_GE(fd, 0);
+    const timeval patience{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+    const std::string body(3 * 1024 * 1024, ' ');
+    const std::string request = "POST /api/auth/authenticate HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Content-Type: application/json\r\nContent-Length: " +
+                                std::to_string(body.size()) + "\r\n\r\n" + body;
+    std::size_t sent = 0;
+    int sendError = 0;
+    while (sent < request.size()) {
+        const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            sendError = errno;
+            break;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    ::shutdown(fd, SHUT_WR);
+    std::string answer;
+    char chunk[4096];
+    int readError = 0;
+    for (;;) {
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n < 0) readError = errno;
+        if (n <= 0) break;
+        answer.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    EXPECT_EQ(sendError, 0) << std::strerror(sendError);
+    EXPECT_EQ(readError, 0) << std::strerror(readError);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 413")) << answer.substr(0, 200);
+    EXPECT_NE(answer.find("REQUEST_BODY_TOO_LARGE"), std::string::npos) << answer.substr(0, 400);
+    EXPECT_EQ(server.Stop(), 0);
+}
+
 // Past --max-connections a connection is answered 503 SERVER_BUSY and closed; once others end,
 // it is served again.
 TEST(ServerProcess, ConnectionsPastTheLimitAreRefusedClearly) {

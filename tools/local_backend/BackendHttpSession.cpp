@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include <boost/beast/websocket/rfc6455.hpp>
 
@@ -146,14 +147,28 @@ private:
         });
     }
 
+    // The sending side is shut first; what the peer still sends is then read and dropped until
+    // it closes too or the linger time is up, and only then is the socket closed.
     void Close() {
-        beast::error_code ignored;
-        if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
-            stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        } else {
-            beast::get_lowest_layer(stream_).socket().shutdown(tcp::socket::shutdown_send, ignored);
+        beast::error_code error;
+        auto& lowest = beast::get_lowest_layer(stream_);
+        lowest.socket().shutdown(tcp::socket::shutdown_send, error);
+        if (error) {
+            lowest.socket().close(error);
+            return;
         }
-        beast::get_lowest_layer(stream_).socket().close(ignored);
+        lowest.expires_after(kLingerTimeout);
+        drained_.resize(16 * 1024);
+        Drain();
+    }
+
+    void Drain() {
+        beast::get_lowest_layer(stream_).async_read_some(
+            asio::buffer(drained_), [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                if (!error) return self->Drain();
+                beast::error_code ignored;
+                beast::get_lowest_layer(self->stream_).socket().close(ignored);
+            });
     }
 
     Stream stream_;
@@ -161,6 +176,7 @@ private:
     asio::steady_timer timer_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::vector_body<uint8_t>>> parser_;
+    std::vector<char> drained_;  // what a closing connection reads and drops
     bool refused_ = false;
     bool busy_ = false;
 };

@@ -46,6 +46,10 @@ constexpr unsigned kIoThreads = 4;
 constexpr auto kStopGrace = std::chrono::seconds(5);
 // After a failed accept (out of descriptors above all) the listener waits this long, doubling
 // up to the most, and accepts again: it never stops accepting while the process runs.
+// How long a connection being closed after an answer still reads (and drops) what the peer
+// sends: a socket closed with bytes unread answers them with a reset, which can cost the peer
+// the answer it has not read yet (a 413 to a body still arriving).
+constexpr auto kLingerTimeout = std::chrono::seconds(2);
 constexpr auto kAcceptBackoffFirst = std::chrono::milliseconds(10);
 constexpr auto kAcceptBackoffMost = std::chrono::milliseconds(200);
 // A realtime connection whose reader falls this far behind is dropped (1013, try again later)
