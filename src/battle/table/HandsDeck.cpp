@@ -1,12 +1,12 @@
 #include "battle/table/HandsDeck.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
+#include <span>
 #include <stdexcept>
 
 #include "battle/table/CardTablePorts.h"
 #include "battle/table/KeptBattleLists.h"
-#include "core/common/CommonHelper.h"
 #include "core/helpers/IRandomSource.h"
 #include "domain/card/Card.h"
 
@@ -51,13 +51,34 @@ void HandsDeck::DeckShuffle() {
     Shuffle(cards_, *random_);
 }
 
-int32_t HandsDeck::NextIndex(core::IRandomSource& random, int32_t n) {
-    const auto index = static_cast<int32_t>(std::floor(random.NextDouble() * n));
-    return std::clamp(index, 0, n - 1);
+namespace {
+// The index a number of [0, 1) picks among n: the floor of number * n, held to [0, n). Below 0
+// and from n up the limits decide; in between the floor of a non-negative product is its
+// truncation.
+int32_t IndexBelow(double number, int32_t n) {
+    const double scaled = number * n;
+    if (scaled < 0) return 0;
+    if (scaled >= n) return n - 1;
+    return static_cast<int32_t>(scaled);
 }
+}  // namespace
+
+int32_t HandsDeck::NextIndex(core::IRandomSource& random, int32_t n) { return IndexBelow(random.NextDouble(), n); }
 
 void HandsDeck::Shuffle(std::vector<domain::Card*>& cards, core::IRandomSource& random) {
-    core::CommonHelper::Shuffle(cards, [&random](int32_t n) { return NextIndex(random, n); });
+    // Fisher-Yates from the back, one draw per step in CommonHelper::Shuffle's order, the draws
+    // taken from the source a block at a time: a seeded source gives a block without a call per
+    // draw.
+    std::array<double, 32> draws;
+    size_t n = cards.size();
+    while (n > 1) {
+        const size_t block = std::min(draws.size(), n - 1);
+        random.NextDoubles(std::span<double>(draws.data(), block));
+        for (size_t b = 0; b < block; ++b, --n) {
+            const auto k = static_cast<size_t>(IndexBelow(draws[b], static_cast<int32_t>(n)));
+            std::swap(cards[k], cards[n - 1]);
+        }
+    }
 }
 
 }  // namespace cb::battle

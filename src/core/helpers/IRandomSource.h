@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
 
 namespace cb::core {
 
@@ -12,6 +13,11 @@ public:
     virtual ~IRandomSource() = default;
     // A uniform number in [0, 1).
     virtual double NextDouble() = 0;
+    // The next out.size() numbers, in order: what as many NextDouble calls give. A source may
+    // give them without a call per number.
+    virtual void NextDoubles(std::span<double> out) {
+        for (double& value : out) value = NextDouble();
+    }
 };
 
 // The unseeded source for rolls that no replay needs: seeded once from the operating system.

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     }
     // A double in [0, 1) from one draw.
     double NextDouble();
+    // As many NextDouble draws as out holds, in order, without a call per draw.
+    void NextDoubles(std::span<double> out) {
+        for (double& value : out) value = Sample();
+    }
 
     // The seeded streams' in-place shuffle: for i = count-1 down to 1, j = Next(0, i+1) (one
     // draw per step, so lists of 0 or 1 element draw nothing), then i and j exchange their

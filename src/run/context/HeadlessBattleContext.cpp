@@ -20,6 +20,7 @@
 #include "managers/observer/MetaTrigger.h"
 #include "managers/sound/ISoundService.h"
 #include "platform/base/Log.h"
+#include "platform/base/PerThread.h"
 
 namespace cb::run {
 
@@ -127,8 +128,8 @@ void HeadlessBattleContext::StartOver(int32_t seed) {
     buddyRandom_.Reseed(seed ^ kBuddyStream);
     tableRandom_.Reseed(seed ^ kTableStream);
     // The log's lines are gone and it records nothing until its next battle starts.
-    log_.ResetForBattle();
-    log_.StopRecording();
+    log_.Log->ResetForBattle();
+    log_.Log->StopRecording();
     Wire();
 }
 
@@ -159,6 +160,28 @@ void HeadlessBattleContext::SetOnboardingCardQueue(std::unique_ptr<battle::Onboa
     // The table lets go of the old queue before it goes.
     cardTable_->SetScriptedDraw(queue.get());
     onboardingQueue_ = std::move(queue);
+}
+
+namespace {
+// The log an ended headless context of this thread gave back, for the next context's.
+struct SpareLog {
+    std::unique_ptr<domain::BattleLog> Log;
+};
+}  // namespace
+
+HeadlessBattleContext::KeptLog::KeptLog() {
+    SpareLog* spare = cb::detail::PerThread<SpareLog>::Get();
+    Log = spare && spare->Log ? std::move(spare->Log) : std::make_unique<domain::BattleLog>();
+}
+
+HeadlessBattleContext::KeptLog::~KeptLog() {
+    SpareLog* spare = cb::detail::PerThread<SpareLog>::Get();
+    if (!spare || spare->Log) return;
+    // Back to what a new log is: no lines, not recording, every line in full.
+    Log->ResetForBattle();
+    Log->StopRecording();
+    Log->SetKeysOnly(false);
+    spare->Log = std::move(Log);
 }
 
 struct HeadlessBattleContext::MadeSpirit {

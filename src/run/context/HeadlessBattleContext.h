@@ -154,7 +154,7 @@ public:
     // only as long as the context, so the run save carries it.
     profile::CampaignPityState& OfferPity() const { return services_.CardPity ? *services_.CardPity : ownPity_; }
     bool KeepsOwnPity() const { return services_.CardPity == nullptr; }
-    domain::BattleLog& BattleLog() { return log_; }
+    domain::BattleLog& BattleLog() { return *log_.Log; }
 
     // ---- the sides
     domain::Creature* Player() const override { return hero_; }
@@ -206,7 +206,7 @@ public:
     domain::BattleRandom& Random() override { return battleRandom_; }
     managers::IObserverService* Observer() const override { return services_.Observer; }
     void EmitPlayerDying(std::optional<std::string> chapterDungeonCode) override;
-    domain::IBattleLogService* Log() const override { return &log_; }
+    domain::IBattleLogService* Log() const override { return log_.Log.get(); }
     managers::ITimeService* Time() const override { return services_.Time; }
     managers::TutorialSignalHub* Tutorial() const override { return services_.Tutorial; }
     const IRunPlayerRecords* UserData() const override { return services_.Records; }
@@ -245,7 +245,16 @@ private:
     platform::async::CancellationTokenSource lifetime_;
     std::unique_ptr<battle::GameBattleHandler> battle_;
     std::unique_ptr<run::GameUserData> runData_;
-    mutable domain::BattleLog log_;
+    // The log, taken from this thread's spare (one an ended context gave back, started over as a
+    // new one) and given back there at this context's end, where the log would have gone.
+    struct KeptLog {
+        KeptLog();
+        ~KeptLog();
+        KeptLog(const KeptLog&) = delete;
+        KeptLog& operator=(const KeptLog&) = delete;
+        std::unique_ptr<domain::BattleLog> Log;
+    };
+    KeptLog log_;
     mutable domain::SpiritHandler spirits_;
     mutable domain::CardInsertHandler cardInsert_;
     mutable domain::DungeonRandom dungeonRandom_;

@@ -19,6 +19,10 @@ public:
         if (!random_) random_.emplace(seed_);
         return random_->NextDouble();
     }
+    void NextDoubles(std::span<double> out) override {
+        if (!random_) random_.emplace(seed_);
+        random_->NextDoubles(out);
+    }
     // Starts the rolls over from another seed (holders keep their reference).
     void Reseed(int32_t seed) {
         seed_ = seed;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "domain/relic/RelicsBehavior.h"
 #include "platform/base/Log.h"
 #include "platform/base/Subscription.h"
+#include "domain/dungeon/SeededRandom.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 #include "tables/behavior/BehaviorTypeRegistry.h"
 
@@ -106,6 +109,60 @@ TEST(HandsDeckTest, TopIsLastAndRemovalsReportWhetherTheCardWasThere) {
     EXPECT_TRUE(deck.RemoveDeck(a));
     EXPECT_EQ(deck.PopTop(), nullptr);
     EXPECT_THROW(deck.RemoveDeck(0), std::out_of_range);
+}
+
+// The shuffle is Fisher-Yates from the back with one draw per step, each draw d picking the
+// floor of d * n held to [0, n): over a seeded source (which hands its draws over in blocks) and
+// over a scripted one (drawn one by one, its numbers past either end of [0, 1) held to the
+// ends), for lists shorter than a block, of a block and over several.
+TEST(HandsDeckTest, AShuffleIsFisherYatesFromTheBackWithOneDrawPerStep) {
+    // Numbers on and past the limits, and a few inside.
+    class Scripted final : public core::IRandomSource {
+    public:
+        double NextDouble() override {
+            static constexpr double kNumbers[] = {0.0, 0.999999, -0.25, 1.0, 7.5, 0.5, -3.0, 0.3333, 0.75, 0.0625, 0.9};
+            return kNumbers[next_++ % std::size(kNumbers)];
+        }
+
+    private:
+        size_t next_ = 0;
+    };
+    // The seeded stream, handing a block over at once.
+    class Seeded final : public core::IRandomSource {
+    public:
+        explicit Seeded(int32_t seed) : random_(seed) {}
+        double NextDouble() override { return random_.NextDouble(); }
+        void NextDoubles(std::span<double> out) override { random_.NextDoubles(out); }
+
+    private:
+        domain::SeededRandom random_;
+    };
+    const auto reference = [](std::vector<Card*> list, core::IRandomSource& random) {
+        for (size_t n = list.size(); n > 1; --n) {
+            const double scaled = std::floor(random.NextDouble() * static_cast<double>(n));
+            const auto k = static_cast<size_t>(std::clamp(scaled, 0.0, static_cast<double>(n - 1)));
+            std::swap(list[k], list[n - 1]);
+        }
+        return list;
+    };
+    TableFixture f;
+    std::vector<Card*> cards;
+    for (int i = 0; i < 70; ++i) cards.push_back(f.MakeCard("C" + std::to_string(i)));
+    for (const size_t size : {0u, 1u, 2u, 5u, 31u, 32u, 33u, 34u, 65u, 70u}) {
+        for (const bool seeded : {true, false}) {
+            SCOPED_TRACE(testing::Message() << size << (seeded ? " seeded" : " scripted"));
+            Seeded seededA(static_cast<int32_t>(size) * 7 + 1), seededB(static_cast<int32_t>(size) * 7 + 1);
+            Scripted scriptedA, scriptedB;
+            core::IRandomSource& shuffling = seeded ? static_cast<core::IRandomSource&>(seededA) : scriptedA;
+            core::IRandomSource& expecting = seeded ? static_cast<core::IRandomSource&>(seededB) : scriptedB;
+            std::vector<Card*> list(cards.begin(), cards.begin() + static_cast<std::ptrdiff_t>(size));
+            const std::vector<Card*> expected = reference(list, expecting);
+            HandsDeck::Shuffle(list, shuffling);
+            EXPECT_EQ(list, expected);
+            // The shuffle drew exactly one number per step: both sources go on alike.
+            EXPECT_EQ(shuffling.NextDouble(), expecting.NextDouble());
+        }
+    }
 }
 
 TEST(HandsCemeteryTest, OnlyActiveDiscardsCountAndTriggerTheirReason) {

@@ -547,6 +547,39 @@ TEST_F(ContextTest, AStartedOverContextsRunDataAndTableAnswerAsANewContexts) {
     EXPECT_EQ(oldRuntimeChanges, 0) << "the subscription belonged to the runtime that went";
 }
 
+// A context's log outlives it on the thread for the next context, which must find it as a new
+// one: no lines, not recording and keeping every line in full, whatever the context before set.
+// Two contexts living at once never share one.
+TEST_F(ContextTest, ANewContextsLogIsANewOneWhateverTheContextBeforeLeftInIt) {
+    {
+        HeadlessBattleContext first(Services());
+        domain::BattleLog& log = first.BattleLog();
+        log.SetKeysOnly(true);
+        log.ResetForBattle();
+        log.RecordDivider("Round 1");
+        ASSERT_EQ(log.Entries().size(), 1u);
+        HeadlessBattleContext beside(Services());
+        EXPECT_NE(&beside.BattleLog(), &log);
+        EXPECT_FALSE(beside.BattleLog().KeysOnly());
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        HeadlessBattleContext next(Services());
+        domain::BattleLog& log = next.BattleLog();
+        EXPECT_EQ(static_cast<const domain::IBattleLogService*>(&log), next.Log());
+        EXPECT_TRUE(log.Entries().empty());
+        EXPECT_FALSE(log.IsRecording());
+        EXPECT_FALSE(log.KeysOnly());
+        log.RecordDivider("dropped while not recording");
+        EXPECT_TRUE(log.Entries().empty());
+        log.ResetForBattle();
+        log.RecordDivider("Round 1");
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0]->Text(), "Round 1");
+        log.SetKeysOnly(true);
+    }
+}
+
 // A started-over context's run streams start over from the new seed, whatever the battle before
 // drew from them and however far: they draw as a new context's of that seed, the same seed as
 // before included.

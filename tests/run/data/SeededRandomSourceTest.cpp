@@ -47,5 +47,34 @@ TEST(SeededRandomSource, RollsTheSeedsStreamAndAReseedStartsOver) {
     }
 }
 
+// Numbers asked for a block at a time are the stream's next ones, as many as the block holds,
+// whether the source rolled before (one by one or in blocks) or was just reseeded.
+TEST(SeededRandomSource, ABlockOfNumbersIsTheStreamsNextOnes) {
+    struct Case {
+        int RollsBefore;
+        bool ReseedFirst;
+        std::vector<size_t> Blocks;
+    } cases[] = {{0, false, {1}}, {0, false, {0, 5}}, {3, false, {4, 60, 1}}, {2, true, {9}}, {0, true, {56, 56}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.RollsBefore << " " << c.ReseedFirst << " " << c.Blocks.size());
+        SeededRandomSource source(11);
+        std::vector<double> got = Rolls(source, c.RollsBefore);
+        int32_t seed = 11;
+        if (c.ReseedFirst) {
+            seed = 12;
+            source.Reseed(seed);
+            got.clear();
+        }
+        for (const size_t block : c.Blocks) {
+            std::vector<double> numbers(block, -1.0);
+            source.NextDoubles(numbers);
+            got.insert(got.end(), numbers.begin(), numbers.end());
+        }
+        const std::vector<double> rolledAfter = Rolls(source, 2);
+        got.insert(got.end(), rolledAfter.begin(), rolledAfter.end());
+        EXPECT_EQ(got, Expected(seed, 0, static_cast<int>(got.size())));
+    }
+}
+
 }  // namespace
 }  // namespace cb::run
