@@ -55,7 +55,7 @@ BattleLoop::BattleLoop(IBattleLoopContext& context, std::unique_ptr<BattleEventB
     KeptBattleLists<domain::AllyActor>::Lend(_roundOrder, kKeptAllies);
     KeptBattleLists<platform::engine::Ref<domain::Enemy>>::Lend(_actingEnemies, kKeptEnemies);
     KeptBattleLists<domain::Creature*>::Lend(_alive, kKeptEnemies);
-    KeptBattleLists<bool>::Lend(_stunnedAfter, kKeptEnemies);
+    KeptBattleLists<unsigned char>::Lend(_stunnedAfter, kKeptEnemies);
     KeptBattleLists<domain::Card*>::Lend(_cards, kKeptHandCards);
 }
 
@@ -65,7 +65,7 @@ BattleLoop::~BattleLoop() {
     KeptBattleLists<domain::AllyActor>::Keep(_roundOrder);
     KeptBattleLists<platform::engine::Ref<domain::Enemy>>::Keep(_actingEnemies);
     KeptBattleLists<domain::Creature*>::Keep(_alive);
-    KeptBattleLists<bool>::Keep(_stunnedAfter);
+    KeptBattleLists<unsigned char>::Keep(_stunnedAfter);
     KeptBattleLists<domain::Card*>::Keep(_cards);
 }
 
@@ -328,9 +328,9 @@ void BattleLoop::SnapshotEnemies() {
     _actingEnemies.resize(count);
 }
 
-void BattleLoop::EnableAllyInput(bool player) {
+void BattleLoop::EnableAllyInput(bool player, UICardHands* hands) {
     // Enabling the actor's input refreshes every hand card's gray state itself.
-    if (UICardHands* hands = HandTableOf(_context)) hands->EnableActorInput();
+    if (hands) hands->EnableActorInput();
     if (player)
         if (managers::TutorialSignalHub* tutorial = _context.Tutorial())
             tutorial->Emit(managers::SignalKey::Turn(managers::TurnPhaseKind::Player));
@@ -372,7 +372,7 @@ platform::async::Task<void> BattleLoop::PlayerPhaseStep(size_t step, UICardHands
             return _bus->Fire(BattleEvent::PlayerTurnStart, BattleEventCtx::None(), c);
         default:
             _allyInputOpen = true;
-            EnableAllyInput(true);
+            EnableAllyInput(true, hands);
             // A window the hero has still to end waits in one frame that then ends the turn too;
             // a turn already ended closes its window and ends, each at once unless it waits.
             if (!_endTurnSignal.IsCompleted()) return AwaitTurnEndThenClose({}, true, hands, c);
@@ -403,7 +403,9 @@ platform::async::Task<void> BattleLoop::BuddyPhase(std::string_view buddyCode, p
     _endTurnSignal.Reset();
     IAllyRoster* roster = _context.AllyRoster();
     std::string name = roster ? roster->GetDisplayName(code) : std::string();
-    if (UICardHands* hands = HandTableOf(_context)) {
+    // Read once for the phase: a context's table stays the same through its battle.
+    UICardHands* const hands = HandTableOf(_context);
+    if (hands) {
         hands->EnterAutoTurnPhase(AutoTurnPhase::Buddy, roster ? std::move(name) : code);
         hands->StashActorHand();
         if (roster) actor.BuddyActorName = hands->AutoTurnBuddyName();
@@ -421,7 +423,7 @@ platform::async::Task<void> BattleLoop::BuddyPhase(std::string_view buddyCode, p
     _buddyTurnOpen = true;
     { auto awaited = _bus->Fire(BattleEvent::BuddyTurnStart, actor, c); co_await platform::async::PassCancel(awaited); }
     _allyInputOpen = true;
-    EnableAllyInput(false);
+    EnableAllyInput(false, hands);
     { auto awaited = AllyTurnWindow(code, c); co_await platform::async::PassCancel(awaited); }
     if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CaptureAllyTurnEnd(code);
     { auto awaited = _bus->Fire(BattleEvent::BuddyTurnEnd, actor, c); co_await platform::async::PassCancel(awaited); }
@@ -482,16 +484,17 @@ platform::async::Task<void> BattleLoop::AwaitTurnEndThenClose(std::string_view b
 
 platform::async::Task<void> BattleLoop::CloseAllyInput(const platform::async::CancellationToken& c) {
     _allyInputOpen = false;
-    if (UICardHands* hands = HandTableOf(_context)) hands->DisablePlayerInput();
+    UICardHands* hands = HandTableOf(_context);
+    if (hands) hands->DisablePlayerInput();
     auto queue = WaitJobQueue(c);
-    if (queue.IsCompletedSuccessfully()) return RemainOnHands(c);
+    if (queue.IsCompletedSuccessfully()) return RemainOnHands(hands, c);
     if (queue.IsCompleted()) return queue;
     return RemainOnHandsAfter(std::move(queue), c);
 }
 
 platform::async::Task<void> BattleLoop::RemainOnHandsAfter(platform::async::Task<void> queue, platform::async::CancellationToken c) {
     co_await platform::async::PassCancel(queue);
-    { auto awaited = RemainOnHands(c); co_await platform::async::PassCancel(awaited); }
+    { auto awaited = RemainOnHands(HandTableOf(_context), c); co_await platform::async::PassCancel(awaited); }
 }
 
 platform::async::Task<void> BattleLoop::WaitJobQueue(const platform::async::CancellationToken& c) {
@@ -515,8 +518,7 @@ platform::async::Task<void> BattleLoop::WaitJobQueueDrained(GameBattleHandler& f
     co_await platform::async::PassCancel(wait);
 }
 
-platform::async::Task<void> BattleLoop::RemainOnHands(const platform::async::CancellationToken& c) {
-    UICardHands* hands = HandTableOf(_context);
+platform::async::Task<void> BattleLoop::RemainOnHands(UICardHands* hands, const platform::async::CancellationToken& c) {
     if (!hands) return platform::async::Task<void>::CompletedTask();
     _cards.clear();
     for (domain::IHandCard* handCard : hands->Sort().HandCards())
@@ -578,9 +580,11 @@ platform::async::Task<void> BattleLoop::EnemyPhaseFrom(EnemyStep from, size_t ne
                 }
                 [[fallthrough]];
             case EnemyStep::TurnEnd: {
-                _stunnedAfter.assign(_actingEnemies.size(), false);
-                for (size_t i = 0; i < _actingEnemies.size(); ++i)
-                    if (domain::Enemy* enemy = _actingEnemies[i].Get()) _stunnedAfter[i] = enemy->BuffHandler().IsApply(kStunCode);
+                _stunnedAfter.resize(_actingEnemies.size());
+                for (size_t i = 0; i < _actingEnemies.size(); ++i) {
+                    domain::Enemy* enemy = _actingEnemies[i].Get();
+                    _stunnedAfter[i] = enemy && enemy->BuffHandler().IsApply(kStunCode);
+                }
                 auto end = _bus->Fire(BattleEvent::EnemyTurnEnd, BattleEventCtx::None(), c);
                 if (auto rest = EnemyPhaseUnlessDone(end, EnemyStep::NextMoves, 0, battleLog, c); rest.IsValid()) return rest;
                 [[fallthrough]];

@@ -121,7 +121,8 @@ private:
     platform::async::Task<void> RemainOnHandsAfter(platform::async::Task<void> queue, platform::async::CancellationToken c);
     platform::async::Task<void> WaitJobQueue(const platform::async::CancellationToken& c);
     platform::async::Task<void> WaitJobQueueDrained(GameBattleHandler& facade, platform::async::CancellationToken c);
-    platform::async::Task<void> RemainOnHands(const platform::async::CancellationToken& c);
+    // The table is the one the caller has just read off the context (null: none).
+    platform::async::Task<void> RemainOnHands(UICardHands* hands, const platform::async::CancellationToken& c);
     platform::async::Task<void> EnemyPhaseEnter(const platform::async::CancellationToken& c);
     platform::async::Task<void> EnemyPhase(const platform::async::CancellationToken& c);
     // Where the enemy phase goes on: its start event, the snapshot, the actions (from an enemy's
@@ -137,7 +138,8 @@ private:
     platform::async::Task<void> EnemyPhaseAfter(platform::async::Task<void> pending, EnemyStep then, size_t next, domain::IBattleLogService* battleLog,
                                       platform::async::CancellationToken c);
     void TurnEndFlow();
-    void EnableAllyInput(bool player);
+    // The table is the one the phase read off the context as it began (null: none).
+    void EnableAllyInput(bool player, UICardHands* hands);
     void SnapshotEnemies();
     platform::async::Task<void> FireBattleEnd();
     // Closes a buddy's turn that the battle's end interrupted (nothing when none is open).
@@ -171,7 +173,9 @@ private:
     std::vector<platform::engine::Ref<domain::Enemy>> _actingEnemies;
     // The living enemies of the walk in progress (reused; filled just before each walk).
     std::vector<domain::Creature*> _alive;
-    std::vector<bool> _stunnedAfter;
+    // Whether each acting enemy was stunned as its turn ended, a byte an enemy: the walk reads
+    // and writes them without the shift and mask of a packed list.
+    std::vector<unsigned char> _stunnedAfter;
     std::vector<domain::Card*> _cards;
 };
 
