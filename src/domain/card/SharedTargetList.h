@@ -96,18 +96,21 @@ private:
         return block;
     }
     explicit SharedTargetList(Block* block) noexcept : block_(block) {}
-    // Lets go of the held list (the handle must hold one).
+    // Lets go of the held list (the handle must hold one). Most handles let go of a list another
+    // still holds (the card keeps its play's list): only the count goes down, inline, and the
+    // last holder's hand-back to the thread's spares stays out of line.
     void Drop() noexcept {
-        if (--block_->Holders == 0) {
-            SpareLists* spare = ::cb::detail::PerThread<SpareLists>::Get();
-            if (spare != nullptr && spare->Count < kSpareLists) {
-                block_->Targets.clear();
-                spare->Blocks[spare->Count++] = block_;
-            } else {
-                delete block_;
-            }
-        }
+        if (--block_->Holders == 0) Recycle(block_);
         block_ = nullptr;
+    }
+    [[gnu::noinline]] static void Recycle(Block* block) noexcept {
+        SpareLists* spare = ::cb::detail::PerThread<SpareLists>::Get();
+        if (spare != nullptr && spare->Count < kSpareLists) {
+            block->Targets.clear();
+            spare->Blocks[spare->Count++] = block;
+        } else {
+            delete block;
+        }
     }
 
     Block* block_ = nullptr;

@@ -4,12 +4,17 @@
 
 #include "domain/creature/BattleRandom.h"
 #include "domain/creature/Creature.h"
+#include "domain/creature/IBattleContext.h"
 
 namespace cb::domain {
 
 namespace {
+// Every hit rolls three times: the roller's battle random is reached in place, and only a roll
+// outside any battle takes BattleRandom::Of's way (which throws).
 bool Passes(const Creature& roller, float chance) {
-    return CreatureHitChecker::Roll(roller.Context()) < std::clamp(chance, 0.0f, 100.0f);
+    BattleStreamsFacet* battle = roller.Context();
+    BattleRandom& random = battle ? battle->Random() : BattleRandom::Of(nullptr, BattleRoll::Hit);
+    return static_cast<float>(random.Unit(BattleRoll::Hit) * 100.0) < std::clamp(chance, 0.0f, 100.0f);
 }
 }  // namespace
 
