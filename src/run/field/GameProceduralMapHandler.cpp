@@ -25,10 +25,13 @@ namespace cb::run {
 
 // A room's few entries come and go with its enemies: their storage is kept per thread.
 struct GameProceduralMapHandler::Entry : platform::async::KeptStorage<Entry, 8> {
+    // Null once the enemy left the field: the entry then waits to be swept (see SweepLeft).
     domain::Creature* Creature = nullptr;
     std::unique_ptr<domain::Enemy> Owned;  // null for an enemy owned elsewhere
     Subscription OnDeath;
     Subscription OnDestroy;
+    // Its first death was heard: a later one (after a revive) triggers nothing more.
+    bool DeathHeard = false;
 };
 
 namespace {
@@ -115,7 +118,12 @@ GameProceduralMapHandler::Entry* GameProceduralMapHandler::Find(const domain::Cr
     return nullptr;
 }
 
+void GameProceduralMapHandler::SweepLeft() {
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->Creature == nullptr; }), entries_.end());
+}
+
 domain::Enemy* GameProceduralMapHandler::Adopt(std::unique_ptr<domain::Enemy> owned, domain::Creature& creature) {
+    SweepLeft();
     auto entry = std::make_unique<Entry>();
     entry->Creature = &creature;
     entry->Owned = std::move(owned);
@@ -152,8 +160,10 @@ void GameProceduralMapHandler::AddExistingEnemy(domain::Creature& enemy) {
 
 void GameProceduralMapHandler::HandleEnemyDeath(domain::Creature& creature) {
     Entry* entry = Find(creature);
-    if (entry == nullptr) return;
-    entry->OnDeath.Dispose();
+    if (entry == nullptr || entry->DeathHeard) return;
+    // Marked rather than ended here: ending a registration while its event is being raised
+    // copies the event's list of handlers, and the entry's registrations end with it anyway.
+    entry->DeathHeard = true;
     lastDeadEnemy_ = creature.AsEnemy();
     if (services_.RunData != nullptr && services_.RunData->IsInitialized()) {
         // A copy: a kill trigger may change the run's relics (and a kill it makes walks its own).
@@ -174,12 +184,15 @@ void GameProceduralMapHandler::HandleEnemyDeath(domain::Creature& creature) {
 }
 
 void GameProceduralMapHandler::HandleEnemyDestroy(domain::Creature& creature) {
-    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->Creature == &creature; });
-    if (found == entries_.end()) return;
-    std::unique_ptr<Entry> entry = std::move(*found);
-    entries_.erase(found);
-    entry->OnDeath.Dispose();
-    entry->OnDestroy.Dispose();
+    // Entries left earlier are swept first: their events are done being raised by now.
+    SweepLeft();
+    Entry* entry = Find(creature);
+    if (entry == nullptr) return;
+    // The entry leaves the field now but keeps its registrations until the next sweep: this call
+    // usually runs while the enemy's destroy (and often its death) is being raised, where ending
+    // one would copy that event's list of handlers. A left entry matches no creature, so what its
+    // registrations still hear finds nothing to do.
+    entry->Creature = nullptr;
     if (entry->Owned) fallen_.push_back(std::move(entry->Owned));
     enemies_.erase(std::remove(enemies_.begin(), enemies_.end(), &creature), enemies_.end());
     OnEnemiesChanged.Raise();
@@ -287,6 +300,7 @@ void GameProceduralMapHandler::Clear() {
         entries_.erase(entries_.begin());
         entry->OnDeath.Dispose();
         entry->OnDestroy.Dispose();
+        if (entry->Creature == nullptr) continue;  // left the field earlier
         enemies_.erase(std::remove(enemies_.begin(), enemies_.end(), entry->Creature), enemies_.end());
         if (!entry->Creature->IsDestroyed()) entry->Creature->Destroy();
         if (entry->Owned) fallen_.push_back(std::move(entry->Owned));

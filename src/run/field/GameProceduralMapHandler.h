@@ -175,6 +175,8 @@ private:
     struct Entry;
     domain::Enemy* Adopt(std::unique_ptr<domain::Enemy> owned, domain::Creature& creature);
     Entry* Find(const domain::Creature& creature);
+    // Ends the registrations of the entries whose enemy left the field, and drops them.
+    void SweepLeft();
     void OnFieldEmptied();
     void NotifyAllEnemyDeath();
 

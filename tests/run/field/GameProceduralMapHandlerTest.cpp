@@ -60,6 +60,47 @@ TEST_F(FieldTest, TheFieldEmptiesWhenItsLastEnemyIsDestroyedNotWhenItDies) {
     EXPECT_FALSE(rig.field.HasPendingBattleWave());
 }
 
+// A death heard once more after a revive (the enemy not yet gone) brings no second kill.
+TEST_F(FieldTest, AnEnemyRevivedAndKilledAgainCountsOneKill) {
+    RoomWithWaves({});
+    domain::Creature* slime = rig.field.Enemies()[0];
+    slime->Death();
+    ASSERT_EQ(rig.field.EnemyKillCount(), 1);
+    slime->SetCurrentHp(5.0f);
+    ASSERT_FALSE(slime->IsDying()) << "revived";
+    slime->Death();
+    EXPECT_EQ(rig.field.EnemyKillCount(), 1);
+    rig.clock.RunUntilIdle();
+    EXPECT_TRUE(rig.field.Enemies().empty());
+    EXPECT_EQ(victories, 1);
+    EXPECT_EQ(rig.field.EnemyKillCount(), 1);
+}
+
+// An enemy whose death is heard first by someone who destroys it (as a simulated battle's are)
+// has left the field by the time the field hears that death: no kill, no last dead enemy. The
+// field still hears the enemies that stay, and empties as usual.
+TEST_F(FieldTest, AnEnemyDestroyedByAnEarlierHearerOfItsDeathLeavesWithoutAKill) {
+    RoomWithWaves({});
+    domain::Creature* slime = rig.field.Enemies()[0];
+    domain::Enemy outside;
+    Subscription destroyOnDeath = outside.OnDeath.Subscribe([](domain::Creature& dead) { dead.Destroy(); });
+    rig.field.AddExistingEnemy(outside);
+    ASSERT_EQ(rig.field.Enemies().size(), 2u);
+    outside.Death();
+    EXPECT_TRUE(outside.IsDestroyed());
+    EXPECT_EQ(rig.field.Enemies(), (std::vector<domain::Creature*>{slime}));
+    EXPECT_EQ(rig.field.EnemyKillCount(), 0);
+    EXPECT_EQ(rig.field.LastDeadEnemy(), nullptr);
+    EXPECT_EQ(victories, 0);
+    slime->Death();
+    EXPECT_EQ(rig.field.EnemyKillCount(), 1);
+    EXPECT_EQ(rig.field.LastDeadEnemy(), slime);
+    rig.clock.RunUntilIdle();
+    EXPECT_TRUE(rig.field.Enemies().empty());
+    EXPECT_EQ(victories, 1);
+    EXPECT_EQ(rig.field.EnemyKillCount(), 1);
+}
+
 TEST_F(FieldTest, EachWavesLastKillBringsTheNextAndAWaveThatResolvesNothingIsSkipped) {
     RoomWithWaves({{{"Bat"}, {}, {}}, {{"Ghost", ""}, {}, {}}, {{"Slime", "Slime", "Orc"}, {3}, {}}});
     EXPECT_EQ(rig.field.TotalWaveCount(), 4);
