@@ -448,6 +448,47 @@ TEST_F(DomainHandlersTest, ASidesTurnEndSpendsTheCasterTurnEndStacksOfItsOwnCast
     EXPECT_EQ(stacks(), (std::vector<int32_t>{0, 1, 0, 2})) << "the enemies' casts again";
 }
 
+// The hero's turn end spends the hero's own turn-end stacks first: while one of them waits, no
+// caster-turn-end stack of the hero's casts is spent; once it is over, they are.
+TEST_F(DomainHandlersTest, TheHerosTurnEndSpendsItsCastsStacksOnlyAfterItsOwnWaitingStackIsOver) {
+    tables::BehaviorTypeRegistry registry;
+    domain::RegisterBuffBehaviors(registry);
+    registry.Register(BuffBhGatedEnd::StaticClass());
+    tables::BuffRow fadeRow{};
+    fadeRow.Id = 3;
+    fadeRow.CodeName = "Fade";
+    fadeRow.BuffUseTiming = tables::BuffUseTiming::TurnEnd;
+    fadeRow.Behavior = R"({"$type":"BuffBhGatedEnd"})";
+    const domain::Buff fade(fadeRow, {}, &registry);
+    tables::BuffRow markRow{};
+    markRow.Id = 2;
+    markRow.CodeName = "Mark";
+    markRow.BuffUseTiming = tables::BuffUseTiming::CasterTurnEnd;
+    const domain::Buff mark(markRow);
+    Creature& hero = AddHero(std::make_unique<domain::CreatureBuffHandler>());
+    Creature& enemy = AddEnemy("Marked", std::make_unique<domain::CreatureBuffHandler>());
+    const auto give = [&](const domain::Buff& buff, Creature& to, int32_t stack) {
+        auto applied = to.BuffHandler().AsBuffHandler()->ApplyBuff(buff, &hero, &to, nullptr, {}, stack);
+        ASSERT_TRUE(clock.RunUntil([&] { return applied.IsCompleted(); }));
+        ASSERT_EQ(to.BuffHandler().GetStack(buff.CodeName().view()), stack);
+    };
+    give(fade, hero, 1);
+    give(mark, enemy, 3);
+    platform::async::CompletionSource<void> gate;
+    BuffBhGatedEnd::Gate = &gate;
+    BuffsDomainHandler buffs(context);
+    auto end = buffs.Handle(BattleEvent::PlayerTurnEnd, BattleEventCtx::None(), {});
+    clock.RunUntil([] { return false; }, 3);
+    EXPECT_FALSE(end.IsCompleted()) << "the hero's spent stack ends through the gate";
+    EXPECT_EQ(enemy.BuffHandler().GetStack("Mark"), 3) << "spent before the hero's own stack was over";
+    gate.TrySetResult();
+    ASSERT_TRUE(clock.RunUntil([&] { return end.IsCompleted(); }));
+    EXPECT_TRUE(end.IsCompletedSuccessfully());
+    EXPECT_FALSE(hero.BuffHandler().IsApply("Fade"));
+    EXPECT_EQ(enemy.BuffHandler().GetStack("Mark"), 2);
+    BuffBhGatedEnd::Gate = nullptr;
+}
+
 TEST_F(DomainHandlersTest, ARelicPassWalksItsSnapshotWhateverTheRelicsDoToTheList) {
     ASSERT_TRUE(managers::GameBehaviors::Register(tables::BehaviorTypeRegistry::Shared()));
     domain::Player& hero = AddHero();
