@@ -158,10 +158,21 @@ platform::async::Task<void> BuffsDomainHandler::ClearAll(const platform::async::
     // has nothing left to wait for); the first that waits hands the rest to one. A failure ends
     // the walk's task as it would a coroutine's.
     try {
-        Refs creatures;
         // Read into the kept list and copied out before the first wait: no other walk runs meanwhile.
         _context.CollectAliveEnemies(_alive);
         IAllyRoster* roster = _context.AllyRoster();
+        // Most battles end with nobody holding a buff: every clear would end at once having
+        // ended nothing, so no walk is made.
+        const auto holdsAny = [](domain::Creature* creature) {
+            const domain::CreatureBuffHandler* buffs = BuffsOf(creature);
+            return buffs && buffs->BuffCount() != 0;
+        };
+        if (!holdsAny(_context.Player()) && std::ranges::none_of(_alive, holdsAny) &&
+            !(roster && std::ranges::any_of(roster->Residents(), holdsAny))) {
+            _alive.clear();
+            return platform::async::Task<void>::CompletedTask();
+        }
+        Refs creatures;
         // The battle's last walk: its list takes storage an earlier battle's kept, and keeps it again.
         KeptBattleLists<platform::engine::Ref<domain::Creature>>::Lend(creatures, 1 + _alive.size() + (roster ? roster->Residents().size() : 0));
         if (domain::Creature* hero = _context.Player()) creatures.emplace_back(hero);

@@ -357,6 +357,44 @@ TEST_F(DomainHandlersTest, EachBattlesEndClearsTheBuffsOfItsOwnFieldOnly) {
     }
 }
 
+// A battle's end clears a buff wherever the walk reaches, also when that creature is the only
+// one holding any: the hero, a living enemy, a resident (a fallen one too); a fallen enemy is
+// not walked and keeps its buff.
+TEST_F(DomainHandlersTest, ABattlesEndClearsTheOnlyBuffHeldWhereverItsWalkReaches) {
+    enum class Holder { Hero, SecondEnemy, Resident, FallenResident, FallenEnemy };
+    struct Case {
+        Holder holder;
+        bool cleared;
+    };
+    RosterDouble roster;
+    context.roster = &roster;
+    for (const Case c : {Case{Holder::Hero, true}, Case{Holder::SecondEnemy, true}, Case{Holder::Resident, true},
+                         Case{Holder::FallenResident, true}, Case{Holder::FallenEnemy, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.holder));
+        Creature& hero = AddHero(std::make_unique<domain::CreatureBuffHandler>());
+        context.enemies.clear();
+        Creature& first = AddEnemy("First", std::make_unique<domain::CreatureBuffHandler>());
+        Creature& second = AddEnemy("Second", std::make_unique<domain::CreatureBuffHandler>());
+        Creature& resident = AddEnemy("Resident", std::make_unique<domain::CreatureBuffHandler>());
+        context.enemies = {&first, &second};
+        roster.residents = {&resident};
+        Creature& holder = c.holder == Holder::Hero          ? hero
+                           : c.holder == Holder::SecondEnemy ? second
+                           : c.holder == Holder::FallenEnemy ? first
+                                                             : resident;
+        auto applied = holder.BuffHandler().AsBuffHandler()->ApplyBuff(WeakBuff(), &holder, &holder, nullptr, {}, 1);
+        ASSERT_TRUE(clock.RunUntil([&] { return applied.IsCompleted(); }));
+        ASSERT_TRUE(holder.BuffHandler().IsApply("Weak"));
+        if (c.holder == Holder::FallenResident || c.holder == Holder::FallenEnemy) holder.SetCurrentHp(0);
+        BuffsDomainHandler buffs(context);
+        auto end = buffs.Handle(BattleEvent::BattleEnd, BattleEventCtx::None(), {});
+        ASSERT_TRUE(clock.RunUntil([&] { return end.IsCompleted(); }));
+        EXPECT_TRUE(end.IsCompletedSuccessfully());
+        EXPECT_EQ(holder.BuffHandler().IsApply("Weak"), !c.cleared);
+    }
+    context.roster = nullptr;
+}
+
 // A battle's end whose clear of one creature waits clears nobody after it until that wait is
 // over, then everyone after it; before the wait the walk went on as usual.
 TEST_F(DomainHandlersTest, ABattlesEndWaitsForACreaturesClearBeforeClearingTheNextOnes) {
