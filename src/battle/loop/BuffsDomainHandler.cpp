@@ -29,6 +29,13 @@ platform::async::Task<void> UseStack(domain::Creature* creature, Timing timing, 
     return platform::async::Task<void>::CompletedTask();
 }
 
+// The creature holds a buff of any timing (a walk over creatures none of which holds one can
+// be left out when each step would only use or end held buffs).
+constexpr auto HoldsAnyBuff = [](domain::Creature* creature) {
+    const domain::CreatureBuffHandler* buffs = BuffsOf(creature);
+    return buffs && buffs->BuffCount() != 0;
+};
+
 // The creature holds a buff that the timing (of that caster side, when given) would use.
 bool AnyDue(domain::Creature* creature, Timing timing, std::optional<bool> casterIsEnemy) {
     const domain::CreatureBuffHandler* buffs = BuffsOf(creature);
@@ -61,6 +68,10 @@ platform::async::Task<void> BuffsDomainHandler::Handle(BattleEvent event, const 
         case BattleEvent::PlayerTurnEnd: return HeroStacks(false, true, ct);
         case BattleEvent::BuddyTurnStart:
         case BattleEvent::BuddyTurnEnd: {
+            // With no resident holding a buff, whichever the code names has nothing to use: the
+            // search by code is left out.
+            IAllyRoster* roster = _context.AllyRoster();
+            if (!roster || std::ranges::none_of(roster->Residents(), HoldsAnyBuff)) break;
             domain::Creature* buddy = ctx.BuddyActorCode ? FindResident(*ctx.BuddyActorCode) : nullptr;
             if (!buddy) break;
             return UseStack(buddy, event == BattleEvent::BuddyTurnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
@@ -163,12 +174,8 @@ platform::async::Task<void> BuffsDomainHandler::ClearAll(const platform::async::
         IAllyRoster* roster = _context.AllyRoster();
         // Most battles end with nobody holding a buff: every clear would end at once having
         // ended nothing, so no walk is made.
-        const auto holdsAny = [](domain::Creature* creature) {
-            const domain::CreatureBuffHandler* buffs = BuffsOf(creature);
-            return buffs && buffs->BuffCount() != 0;
-        };
-        if (!holdsAny(_context.Player()) && std::ranges::none_of(_alive, holdsAny) &&
-            !(roster && std::ranges::any_of(roster->Residents(), holdsAny))) {
+        if (!HoldsAnyBuff(_context.Player()) && std::ranges::none_of(_alive, HoldsAnyBuff) &&
+            !(roster && std::ranges::any_of(roster->Residents(), HoldsAnyBuff))) {
             _alive.clear();
             return platform::async::Task<void>::CompletedTask();
         }

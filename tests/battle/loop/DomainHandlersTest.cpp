@@ -18,11 +18,13 @@
 #include "battle/loop/RelicsDomainHandler.h"
 #include "battle/loop/ShieldDomainHandler.h"
 #include "battle/loop/SpiritsDomainHandler.h"
+#include "domain/ally/BuddyCreature.h"
 #include "domain/buff/Buff.h"
 #include "domain/buff/BuffBehavior.h"
 #include "domain/buff/BuffBehaviorRegistration.h"
 #include "domain/buff/CreatureBuffHandler.h"
 #include "domain/context/IHandCard.h"
+#include "domain/creature/Buddy.h"
 #include "domain/relic/Relics.h"
 #include "managers/behaviors/GameBehaviors.h"
 #include "platform/async/CompletionSource.h"
@@ -355,6 +357,60 @@ TEST_F(DomainHandlersTest, EachBattlesEndClearsTheBuffsOfItsOwnFieldOnly) {
         EXPECT_TRUE(elsewhere.BuffHandler().IsApply("Weak")) << "never on the field";
         earlier = field;
     }
+}
+
+// A buddy's turn uses the turn stacks of the first living resident of its code and of nobody
+// else, wherever that resident stands among the others.
+TEST_F(DomainHandlersTest, ABuddysTurnUsesTheStacksOfItsOwnLivingResidentOnly) {
+    tables::BuffRow hasteRow{};
+    hasteRow.Id = 4;
+    hasteRow.CodeName = "Haste";
+    hasteRow.BuffUseTiming = tables::BuffUseTiming::TurnStart;
+    const domain::Buff haste(hasteRow);
+    Creature& hero = AddHero();
+    RosterDouble roster;
+    context.roster = &roster;
+    std::vector<std::unique_ptr<domain::BuddyCreature>> residents;
+    const auto resident = [&](std::string code) -> Creature& {
+        tables::BuddyRow row{};
+        row.Id = static_cast<int32_t>(residents.size()) + 1;
+        row.CodeName = code;
+        row.DisplayName = code;
+        auto creature = std::make_unique<domain::BuddyCreature>(std::make_unique<domain::CreatureBuffHandler>());
+        creature->Construct(&context);
+        creature->Initialize();
+        auto setUp = creature->InitializeBuddy(std::make_shared<const domain::Buddy>(row), &hero);
+        EXPECT_TRUE(setUp.IsCompletedSuccessfully());
+        residents.push_back(std::move(creature));
+        return *residents.back();
+    };
+    Creature& bob = resident("Bob");
+    Creature& ann = resident("Ann");
+    Creature& annAgain = resident("Ann");
+    roster.residents = {&bob, &ann, &annAgain};
+    struct Case {
+        const char* name;
+        Creature* holder;
+        bool annFallen;
+        Creature* spent;  // whose stack the turn spends; none when nobody's
+    };
+    for (const Case c : {Case{"the actor, behind another", &ann, false, &ann}, Case{"another resident", &bob, false, nullptr},
+                         Case{"the actor, fallen: the next of its code acts", &ann, true, nullptr},
+                         Case{"the next of its code, the first fallen", &annAgain, true, &annAgain}}) {
+        SCOPED_TRACE(c.name);
+        auto applied = c.holder->BuffHandler().AsBuffHandler()->ApplyBuff(haste, c.holder, c.holder, nullptr, {}, 2);
+        ASSERT_TRUE(clock.RunUntil([&] { return applied.IsCompleted(); }));
+        const float hp = ann.CurrentHp();
+        if (c.annFallen) ann.SetCurrentHp(0);
+        BuffsDomainHandler buffs(context);
+        auto turn = buffs.Handle(BattleEvent::BuddyTurnStart, BattleEventCtx::ForBuddyActor("Ann"), {});
+        ASSERT_TRUE(clock.RunUntil([&] { return turn.IsCompleted(); }));
+        EXPECT_TRUE(turn.IsCompletedSuccessfully());
+        EXPECT_EQ(c.holder->BuffHandler().GetStack("Haste"), c.spent == c.holder ? 1 : 2);
+        ann.SetCurrentHp(hp);
+        c.holder->BuffHandler().AsBuffHandler()->ClearAllForRestore();
+    }
+    context.roster = nullptr;
 }
 
 // A battle's end clears a buff wherever the walk reaches, also when that creature is the only
