@@ -38,8 +38,9 @@ constexpr auto HoldsAnyBuff = [](domain::Creature* creature) {
 
 // The creature holds a buff that the timing (of that caster side, when given) would use.
 bool AnyDue(domain::Creature* creature, Timing timing, std::optional<bool> casterIsEnemy) {
+    // Most creatures hold no buff at all: that is told without the walk over their list.
     const domain::CreatureBuffHandler* buffs = BuffsOf(creature);
-    return buffs && buffs->AnyDue(timing, casterIsEnemy);
+    return buffs && buffs->BuffCount() != 0 && buffs->AnyDue(timing, casterIsEnemy);
 }
 
 platform::async::Task<void> UseByCasterSide(domain::Creature* creature, bool casterIsEnemy, const platform::async::CancellationToken& ct) {
