@@ -22,14 +22,25 @@ domain::CreatureBuffHandler* BuffsOf(domain::Creature* creature) {
 }
 
 platform::async::Task<void> UseStack(domain::Creature* creature, Timing timing, const platform::async::CancellationToken& ct) {
-    if (domain::CreatureBuffHandler* buffs = BuffsOf(creature)) return buffs->UseStack(timing, {}, ct, false);
+    // Most turns find nothing due: asked first, so the use's payload and token copy are made
+    // only when a buff reacts.
+    domain::CreatureBuffHandler* buffs = BuffsOf(creature);
+    if (buffs && buffs->AnyDue(timing)) return buffs->UseStack(timing, {}, ct, false);
     return platform::async::Task<void>::CompletedTask();
 }
 
+// The creature holds a buff of any timing (a walk over creatures none of which holds one can
+// be left out when each step would only use or end held buffs).
+constexpr auto HoldsAnyBuff = [](domain::Creature* creature) {
+    const domain::CreatureBuffHandler* buffs = BuffsOf(creature);
+    return buffs && buffs->BuffCount() != 0;
+};
+
 // The creature holds a buff that the timing (of that caster side, when given) would use.
 bool AnyDue(domain::Creature* creature, Timing timing, std::optional<bool> casterIsEnemy) {
+    // Most creatures hold no buff at all: that is told without the walk over their list.
     const domain::CreatureBuffHandler* buffs = BuffsOf(creature);
-    return buffs && buffs->AnyDue(timing, casterIsEnemy);
+    return buffs && buffs->BuffCount() != 0 && buffs->AnyDue(timing, casterIsEnemy);
 }
 
 platform::async::Task<void> UseByCasterSide(domain::Creature* creature, bool casterIsEnemy, const platform::async::CancellationToken& ct) {
@@ -58,6 +69,10 @@ platform::async::Task<void> BuffsDomainHandler::Handle(BattleEvent event, const 
         case BattleEvent::PlayerTurnEnd: return HeroStacks(false, true, ct);
         case BattleEvent::BuddyTurnStart:
         case BattleEvent::BuddyTurnEnd: {
+            // With no resident holding a buff, whichever the code names has nothing to use: the
+            // search by code is left out.
+            IAllyRoster* roster = _context.AllyRoster();
+            if (!roster || std::ranges::none_of(roster->Residents(), HoldsAnyBuff)) break;
             domain::Creature* buddy = ctx.BuddyActorCode ? FindResident(*ctx.BuddyActorCode) : nullptr;
             if (!buddy) break;
             return UseStack(buddy, event == BattleEvent::BuddyTurnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
@@ -81,11 +96,12 @@ domain::Creature* BuffsDomainHandler::FindResident(std::string_view buddyCode) c
 }
 
 platform::async::Task<void> BuffsDomainHandler::HeroStacks(bool turnStart, bool thenCasterTurnEnd, const platform::async::CancellationToken& ct) {
-    // Step 0: the hero's own stacks; step 1: the caster-turn-end of the hero's side.
-    return RunSteps(thenCasterTurnEnd ? 2 : 1, [this, turnStart, ct](size_t step) {
-        if (step == 1) return FireCasterTurnEnd(false, ct);
-        return UseStack(_context.Player(), turnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
-    });
+    // The hero's own stacks, then (at the turn's end) the caster-turn-end of the hero's side. The
+    // token is copied for the second step only when the first waits.
+    platform::async::Task<void> own = UseStack(_context.Player(), turnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
+    if (!thenCasterTurnEnd || (own.IsCompleted() && !own.IsCompletedSuccessfully())) return own;
+    if (own.IsCompletedSuccessfully()) return FireCasterTurnEnd(false, ct);
+    return ContinueSteps(std::move(own), 1, 2, [this, ct](size_t) { return FireCasterTurnEnd(false, ct); });
 }
 
 platform::async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, const platform::async::CancellationToken& ct) {
@@ -94,7 +110,7 @@ platform::async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, cons
     // No enemy has a buff due: their steps would do nothing, so no snapshot is taken for them.
     const Timing timing = turnStart ? Timing::TurnStart : Timing::TurnEnd;
     if (std::ranges::none_of(_alive, [timing](domain::Creature* enemy) { return AnyDue(enemy, timing, std::nullopt); }))
-        return turnStart ? platform::async::Task<void>::CompletedTask() : FireCasterTurnEnd(true, ct);
+        return turnStart ? platform::async::Task<void>::CompletedTask() : CasterTurnEndOverAlive(true, ct);
     _enemyWalk.reserve(_alive.size());
     for (domain::Creature* enemy : _alive) _enemyWalk.emplace_back(enemy);
     const size_t enemies = _enemyWalk.size();
@@ -106,10 +122,14 @@ platform::async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, cons
 }
 
 platform::async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsEnemy, const platform::async::CancellationToken& ct) {
+    _context.CollectAliveEnemies(_alive);
+    return CasterTurnEndOverAlive(casterIsEnemy, ct);
+}
+
+platform::async::Task<void> BuffsDomainHandler::CasterTurnEndOverAlive(bool casterIsEnemy, const platform::async::CancellationToken& ct) {
     // The hero, the residents that are alive when their turn comes, the living enemies.
     domain::Creature* hero = _context.Player();
     IAllyRoster* roster = _context.AllyRoster();
-    _context.CollectAliveEnemies(_alive);
     // Nobody has a buff of that side due: the walk would do nothing, so none is made.
     const auto due = [casterIsEnemy](domain::Creature* creature) { return AnyDue(creature, Timing::CasterTurnEnd, casterIsEnemy); };
     if (!due(hero) && !(roster && std::ranges::any_of(roster->Residents(), due)) && std::ranges::none_of(_alive, due))
@@ -150,10 +170,17 @@ platform::async::Task<void> BuffsDomainHandler::ClearAll(const platform::async::
     // has nothing left to wait for); the first that waits hands the rest to one. A failure ends
     // the walk's task as it would a coroutine's.
     try {
-        Refs creatures;
         // Read into the kept list and copied out before the first wait: no other walk runs meanwhile.
         _context.CollectAliveEnemies(_alive);
         IAllyRoster* roster = _context.AllyRoster();
+        // Most battles end with nobody holding a buff: every clear would end at once having
+        // ended nothing, so no walk is made.
+        if (!HoldsAnyBuff(_context.Player()) && std::ranges::none_of(_alive, HoldsAnyBuff) &&
+            !(roster && std::ranges::any_of(roster->Residents(), HoldsAnyBuff))) {
+            _alive.clear();
+            return platform::async::Task<void>::CompletedTask();
+        }
+        Refs creatures;
         // The battle's last walk: its list takes storage an earlier battle's kept, and keeps it again.
         KeptBattleLists<platform::engine::Ref<domain::Creature>>::Lend(creatures, 1 + _alive.size() + (roster ? roster->Residents().size() : 0));
         if (domain::Creature* hero = _context.Player()) creatures.emplace_back(hero);

@@ -48,6 +48,8 @@ private:
     platform::async::Task<void> HeroStacks(bool turnStart, bool thenCasterTurnEnd, const platform::async::CancellationToken& ct);
     platform::async::Task<void> EnemyStacks(bool turnStart, const platform::async::CancellationToken& ct);
     platform::async::Task<void> ClearAll(const platform::async::CancellationToken& ct);
+    // FireCasterTurnEnd over the living enemies already read into _alive (nothing ran since).
+    platform::async::Task<void> CasterTurnEndOverAlive(bool casterIsEnemy, const platform::async::CancellationToken& ct);
     // Every battle makes its handlers: the enemies' lists take the storage an earlier battle's
     // handler kept, and give theirs back at the end.
     void LendWalks();

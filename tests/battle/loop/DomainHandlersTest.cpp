@@ -18,11 +18,13 @@
 #include "battle/loop/RelicsDomainHandler.h"
 #include "battle/loop/ShieldDomainHandler.h"
 #include "battle/loop/SpiritsDomainHandler.h"
+#include "domain/ally/BuddyCreature.h"
 #include "domain/buff/Buff.h"
 #include "domain/buff/BuffBehavior.h"
 #include "domain/buff/BuffBehaviorRegistration.h"
 #include "domain/buff/CreatureBuffHandler.h"
 #include "domain/context/IHandCard.h"
+#include "domain/creature/Buddy.h"
 #include "domain/relic/Relics.h"
 #include "managers/behaviors/GameBehaviors.h"
 #include "platform/async/CompletionSource.h"
@@ -357,6 +359,98 @@ TEST_F(DomainHandlersTest, EachBattlesEndClearsTheBuffsOfItsOwnFieldOnly) {
     }
 }
 
+// A buddy's turn uses the turn stacks of the first living resident of its code and of nobody
+// else, wherever that resident stands among the others.
+TEST_F(DomainHandlersTest, ABuddysTurnUsesTheStacksOfItsOwnLivingResidentOnly) {
+    tables::BuffRow hasteRow{};
+    hasteRow.Id = 4;
+    hasteRow.CodeName = "Haste";
+    hasteRow.BuffUseTiming = tables::BuffUseTiming::TurnStart;
+    const domain::Buff haste(hasteRow);
+    Creature& hero = AddHero();
+    RosterDouble roster;
+    context.roster = &roster;
+    std::vector<std::unique_ptr<domain::BuddyCreature>> residents;
+    const auto resident = [&](std::string code) -> Creature& {
+        tables::BuddyRow row{};
+        row.Id = static_cast<int32_t>(residents.size()) + 1;
+        row.CodeName = code;
+        row.DisplayName = code;
+        auto creature = std::make_unique<domain::BuddyCreature>(std::make_unique<domain::CreatureBuffHandler>());
+        creature->Construct(&context);
+        creature->Initialize();
+        auto setUp = creature->InitializeBuddy(std::make_shared<const domain::Buddy>(row), &hero);
+        EXPECT_TRUE(setUp.IsCompletedSuccessfully());
+        residents.push_back(std::move(creature));
+        return *residents.back();
+    };
+    Creature& bob = resident("Bob");
+    Creature& ann = resident("Ann");
+    Creature& annAgain = resident("Ann");
+    roster.residents = {&bob, &ann, &annAgain};
+    struct Case {
+        const char* name;
+        Creature* holder;
+        bool annFallen;
+        Creature* spent;  // whose stack the turn spends; none when nobody's
+    };
+    for (const Case c : {Case{"the actor, behind another", &ann, false, &ann}, Case{"another resident", &bob, false, nullptr},
+                         Case{"the actor, fallen: the next of its code acts", &ann, true, nullptr},
+                         Case{"the next of its code, the first fallen", &annAgain, true, &annAgain}}) {
+        SCOPED_TRACE(c.name);
+        auto applied = c.holder->BuffHandler().AsBuffHandler()->ApplyBuff(haste, c.holder, c.holder, nullptr, {}, 2);
+        ASSERT_TRUE(clock.RunUntil([&] { return applied.IsCompleted(); }));
+        const float hp = ann.CurrentHp();
+        if (c.annFallen) ann.SetCurrentHp(0);
+        BuffsDomainHandler buffs(context);
+        auto turn = buffs.Handle(BattleEvent::BuddyTurnStart, BattleEventCtx::ForBuddyActor("Ann"), {});
+        ASSERT_TRUE(clock.RunUntil([&] { return turn.IsCompleted(); }));
+        EXPECT_TRUE(turn.IsCompletedSuccessfully());
+        EXPECT_EQ(c.holder->BuffHandler().GetStack("Haste"), c.spent == c.holder ? 1 : 2);
+        ann.SetCurrentHp(hp);
+        c.holder->BuffHandler().AsBuffHandler()->ClearAllForRestore();
+    }
+    context.roster = nullptr;
+}
+
+// A battle's end clears a buff wherever the walk reaches, also when that creature is the only
+// one holding any: the hero, a living enemy, a resident (a fallen one too); a fallen enemy is
+// not walked and keeps its buff.
+TEST_F(DomainHandlersTest, ABattlesEndClearsTheOnlyBuffHeldWhereverItsWalkReaches) {
+    enum class Holder { Hero, SecondEnemy, Resident, FallenResident, FallenEnemy };
+    struct Case {
+        Holder holder;
+        bool cleared;
+    };
+    RosterDouble roster;
+    context.roster = &roster;
+    for (const Case c : {Case{Holder::Hero, true}, Case{Holder::SecondEnemy, true}, Case{Holder::Resident, true},
+                         Case{Holder::FallenResident, true}, Case{Holder::FallenEnemy, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.holder));
+        Creature& hero = AddHero(std::make_unique<domain::CreatureBuffHandler>());
+        context.enemies.clear();
+        Creature& first = AddEnemy("First", std::make_unique<domain::CreatureBuffHandler>());
+        Creature& second = AddEnemy("Second", std::make_unique<domain::CreatureBuffHandler>());
+        Creature& resident = AddEnemy("Resident", std::make_unique<domain::CreatureBuffHandler>());
+        context.enemies = {&first, &second};
+        roster.residents = {&resident};
+        Creature& holder = c.holder == Holder::Hero          ? hero
+                           : c.holder == Holder::SecondEnemy ? second
+                           : c.holder == Holder::FallenEnemy ? first
+                                                             : resident;
+        auto applied = holder.BuffHandler().AsBuffHandler()->ApplyBuff(WeakBuff(), &holder, &holder, nullptr, {}, 1);
+        ASSERT_TRUE(clock.RunUntil([&] { return applied.IsCompleted(); }));
+        ASSERT_TRUE(holder.BuffHandler().IsApply("Weak"));
+        if (c.holder == Holder::FallenResident || c.holder == Holder::FallenEnemy) holder.SetCurrentHp(0);
+        BuffsDomainHandler buffs(context);
+        auto end = buffs.Handle(BattleEvent::BattleEnd, BattleEventCtx::None(), {});
+        ASSERT_TRUE(clock.RunUntil([&] { return end.IsCompleted(); }));
+        EXPECT_TRUE(end.IsCompletedSuccessfully());
+        EXPECT_EQ(holder.BuffHandler().IsApply("Weak"), !c.cleared);
+    }
+    context.roster = nullptr;
+}
+
 // A battle's end whose clear of one creature waits clears nobody after it until that wait is
 // over, then everyone after it; before the wait the walk went on as usual.
 TEST_F(DomainHandlersTest, ABattlesEndWaitsForACreaturesClearBeforeClearingTheNextOnes) {
@@ -446,6 +540,47 @@ TEST_F(DomainHandlersTest, ASidesTurnEndSpendsTheCasterTurnEndStacksOfItsOwnCast
     EXPECT_EQ(stacks(), (std::vector<int32_t>{1, 1, 1, 2})) << "the hero's cast";
     fire(BattleEvent::EnemyTurnEnd);
     EXPECT_EQ(stacks(), (std::vector<int32_t>{0, 1, 0, 2})) << "the enemies' casts again";
+}
+
+// The hero's turn end spends the hero's own turn-end stacks first: while one of them waits, no
+// caster-turn-end stack of the hero's casts is spent; once it is over, they are.
+TEST_F(DomainHandlersTest, TheHerosTurnEndSpendsItsCastsStacksOnlyAfterItsOwnWaitingStackIsOver) {
+    tables::BehaviorTypeRegistry registry;
+    domain::RegisterBuffBehaviors(registry);
+    registry.Register(BuffBhGatedEnd::StaticClass());
+    tables::BuffRow fadeRow{};
+    fadeRow.Id = 3;
+    fadeRow.CodeName = "Fade";
+    fadeRow.BuffUseTiming = tables::BuffUseTiming::TurnEnd;
+    fadeRow.Behavior = R"({"$type":"BuffBhGatedEnd"})";
+    const domain::Buff fade(fadeRow, {}, &registry);
+    tables::BuffRow markRow{};
+    markRow.Id = 2;
+    markRow.CodeName = "Mark";
+    markRow.BuffUseTiming = tables::BuffUseTiming::CasterTurnEnd;
+    const domain::Buff mark(markRow);
+    Creature& hero = AddHero(std::make_unique<domain::CreatureBuffHandler>());
+    Creature& enemy = AddEnemy("Marked", std::make_unique<domain::CreatureBuffHandler>());
+    const auto give = [&](const domain::Buff& buff, Creature& to, int32_t stack) {
+        auto applied = to.BuffHandler().AsBuffHandler()->ApplyBuff(buff, &hero, &to, nullptr, {}, stack);
+        ASSERT_TRUE(clock.RunUntil([&] { return applied.IsCompleted(); }));
+        ASSERT_EQ(to.BuffHandler().GetStack(buff.CodeName().view()), stack);
+    };
+    give(fade, hero, 1);
+    give(mark, enemy, 3);
+    platform::async::CompletionSource<void> gate;
+    BuffBhGatedEnd::Gate = &gate;
+    BuffsDomainHandler buffs(context);
+    auto end = buffs.Handle(BattleEvent::PlayerTurnEnd, BattleEventCtx::None(), {});
+    clock.RunUntil([] { return false; }, 3);
+    EXPECT_FALSE(end.IsCompleted()) << "the hero's spent stack ends through the gate";
+    EXPECT_EQ(enemy.BuffHandler().GetStack("Mark"), 3) << "spent before the hero's own stack was over";
+    gate.TrySetResult();
+    ASSERT_TRUE(clock.RunUntil([&] { return end.IsCompleted(); }));
+    EXPECT_TRUE(end.IsCompletedSuccessfully());
+    EXPECT_FALSE(hero.BuffHandler().IsApply("Fade"));
+    EXPECT_EQ(enemy.BuffHandler().GetStack("Mark"), 2);
+    BuffBhGatedEnd::Gate = nullptr;
 }
 
 TEST_F(DomainHandlersTest, ARelicPassWalksItsSnapshotWhateverTheRelicsDoToTheList) {
