@@ -735,33 +735,37 @@ core::FormatArg BattleLog::StoredFormatArg::Get() const {
 void BattleLog::BuildSegments(const BattleLogEntry& entry) {
     const Line& line = static_cast<const Line&>(entry);
     if (&line == _openEntry && _openArgsStale) StoreOpenArgs();
+    if (line.Kind == BattleLogEntryKind::Divider) {
+        // Only a formatted divider is left to build (a plain title is built when recorded): its
+        // one segment, the title, goes to the line's own first slot as a plain divider's does,
+        // without the staging and the storage of a line of many. Every line is this log's own,
+        // made in its storage, so the slot may be written through the reader's view.
+        Line& divider = const_cast<Line&>(line);
+        divider.InlineArgs[0] = {StoreText(FormattedTitle(line)), nullptr, BattleLogStyle::None};
+        return line.SetSegments({divider.InlineArgs.data(), 1});
+    }
     if (BuildFromPlan(line)) return;
     _staged.clear();
-    if (line.Kind == BattleLogEntryKind::Divider) {
-        // Only a formatted divider is left to build (a plain title is built when recorded).
-        Stage(FormattedTitle(line), nullptr, BattleLogStyle::None);
-    } else {
-        _building = &line;
-        // A line of the log's own key outside Korean makes its key's plan as it is built (the
-        // plan is kept only if the whole build could be one).
-        TemplatePlan* plan = nullptr;
-        if (line.PlanKey != kNoPlan && line.Language != platform::localization::SystemLanguage::Korean && line.Template.data() &&
-            line.Template.size() <= std::numeric_limits<uint16_t>::max()) {
-            plan = &(*_plans)[line.PlanKey];
-            plan->Source = nullptr;
-            plan->StepCount = 0;
-            _planning = plan;
-        }
-        BattleLogTemplate::BuildText(line.Template, line.Args.size(), *this, _buffers, line.Language);
-        if (plan && _planning == plan) {
-            plan->Source = line.Template.data();
-            plan->Size = line.Template.size();
-            plan->ArgCount = line.Args.size();
-            KeepPlan(line.PlanKey, *plan, line.Template);
-        }
-        _planning = nullptr;
-        _building = nullptr;
+    _building = &line;
+    // A line of the log's own key outside Korean makes its key's plan as it is built (the
+    // plan is kept only if the whole build could be one).
+    TemplatePlan* plan = nullptr;
+    if (line.PlanKey != kNoPlan && line.Language != platform::localization::SystemLanguage::Korean && line.Template.data() &&
+        line.Template.size() <= std::numeric_limits<uint16_t>::max()) {
+        plan = &(*_plans)[line.PlanKey];
+        plan->Source = nullptr;
+        plan->StepCount = 0;
+        _planning = plan;
     }
+    BattleLogTemplate::BuildText(line.Template, line.Args.size(), *this, _buffers, line.Language);
+    if (plan && _planning == plan) {
+        plan->Source = line.Template.data();
+        plan->Size = line.Template.size();
+        plan->ArgCount = line.Args.size();
+        KeepPlan(line.PlanKey, *plan, line.Template);
+    }
+    _planning = nullptr;
+    _building = nullptr;
     line.SetSegments(Commit());
 }
 

@@ -154,7 +154,19 @@ private:
         // segment, its title), else in the storage; a formatted divider's arguments are in
         // FormatArgs.
         std::span<const BattleLogSegmentView> Args;
-        std::array<BattleLogSegmentView, kInlineArgs> InlineArgs;
+        struct ArgSlots {
+            // Left unset when a line is made: a slot is written before it is read (a line's
+            // record stores its arguments, a divider its title), and a log made per battle makes
+            // each of its lines, so clearing them would be paid on every line.
+            ArgSlots() {}
+            BattleLogSegmentView* data() { return Slots.data(); }
+            static constexpr size_t size() { return kInlineArgs; }
+            BattleLogSegmentView& operator[](size_t i) { return Slots[i]; }
+            union {
+                std::array<BattleLogSegmentView, kInlineArgs> Slots;
+            };
+        };
+        ArgSlots InlineArgs;
         std::span<const StoredFormatArg> FormatArgs;
         // The log's own key the template is the text of (kNoPlan: none), whose plan builds it.
         uint8_t PlanKey = kNoPlan;
