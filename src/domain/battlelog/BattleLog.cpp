@@ -266,6 +266,12 @@ struct BattleLog::Spares {
     std::string Formatted;
     std::string ActionTitle;
     std::string ActionDesc;
+    // The slot stores' chunks, all handed back (their slots as made, each written over when
+    // handed out again), so the next log neither asks for chunks nor makes its slots again.
+    StableSlots<Line> Lines;
+    StableSlots<BattleLogSegmentView, 256> Segments;
+    StableSlots<char, 4096> Text;
+    StableSlots<StoredFormatArg> FormatArgs;
 };
 
 namespace {
@@ -297,6 +303,10 @@ BattleLog::BattleLog()
       _enemyOrdinals(_spares->EnemyOrdinals),
       _shownEnemies(_spares->ShownEnemies),
       _shownBuffs(_spares->ShownBuffs) {
+    _lines.Swap(_spares->Lines);
+    _segments.Swap(_spares->Segments);
+    _text.Swap(_spares->Text);
+    _formatArgs.Swap(_spares->FormatArgs);
     TakeKeyTexts();
     if (_templates.capacity() == 0) TakeSpare(_templates, std::size(kLogKeys) + 16);
 }
@@ -311,6 +321,14 @@ BattleLog::~BattleLog() {
     _spares->Entries = std::move(_entries);
     _openDamage.clear();
     _spares->OpenDamage = std::move(_openDamage);
+    _lines.Clear();
+    _spares->Lines.Swap(_lines);
+    _segments.Clear();
+    _spares->Segments.Swap(_segments);
+    _text.Clear();
+    _spares->Text.Swap(_text);
+    _formatArgs.Clear();
+    _spares->FormatArgs.Swap(_formatArgs);
     if (auto* kept = detail::PerThread<KeptSpares<Spares>>::Get(); kept && !kept->Held) kept->Held = std::move(_spares);
 }
 
