@@ -148,12 +148,6 @@ void KeepSpare(std::vector<V>& list) noexcept {
         spare->List = std::exchange(list, {});
     }
 }
-// The scratch texts' storage left by the log that ended last on this thread, for the next log:
-// each would otherwise be allocated again as the new log's first lines are built. Only the
-// storage: a log starts with every scratch text empty, as a new string is.
-struct SpareTexts {
-    std::array<std::string, 9> Texts;
-};
 // The texts every battle's log looks up alike (its own keys' texts, the ordinal names), kept on
 // the thread for the logs after it while the language and the table are the ones they came from:
 // a log is made per battle, and each would otherwise look them up and format them again.
@@ -230,49 +224,112 @@ struct KeptLogTexts {
 };
 }  // namespace
 
-// A log often lives for one battle (a headless battle's context owns one): its lists start at the
-// size a usual battle needs instead of growing step by step through it, in the storage the log
-// before it on this thread left where that is large enough.
-BattleLog::BattleLog() {
-    TakeSpare(_entries, 128);
+// The lists a log fills and the scratch texts it builds in, left by the log that ended last on
+// this thread for the next log: a usual battle's lists are large enough to take the heap's slow
+// path when asked for, and each text would be allocated again as the new log's first lines are
+// built. Only the storage is kept: each list and text is emptied as its log ends.
+struct BattleLog::Spares {
+    // A log often lives for one battle (a headless battle's context owns one): its lists start at
+    // the size a usual battle needs instead of growing step by step through it.
+    Spares() {
+        Entries.reserve(128);
+        Staged.reserve(16);
+        OpenDamage.reserve(4);
+        ShownEnemies.reserve(4);
+        EnemyOrdinals.reserve(4);
+        ShownBuffs.reserve(8);
+        FormatList.reserve(kMaxArgs);
+    }
+    void Empty() noexcept {
+        Entries.clear();
+        Staged.clear();
+        OpenDamage.clear();
+        ShownEnemies.clear();
+        EnemyOrdinals.clear();
+        ShownBuffs.clear();
+        FormatList.clear();
+        for (std::string* text : {&Buffers.Text, &Buffers.Preceding, &Buffers.Literal, &Buffers.Resolved, &Name, &FormatScratch,
+                                  &Formatted, &ActionTitle, &ActionDesc})
+            text->clear();
+    }
+
+    EntryList Entries;
+    std::vector<BattleLogSegmentView> Staged;
+    std::vector<DamageTally> OpenDamage;
+    std::vector<ShownEnemy> ShownEnemies;
+    std::vector<KnownOrdinal> EnemyOrdinals;
+    std::vector<ShownBuff> ShownBuffs;
+    std::vector<core::FormatArg> FormatList;
+    BattleLogTemplate::Buffers Buffers;
+    std::string Name;
+    std::string FormatScratch;
+    std::string Formatted;
+    std::string ActionTitle;
+    std::string ActionDesc;
+    // The slot stores' chunks, all handed back (their slots as made, each written over when
+    // handed out again), so the next log neither asks for chunks nor makes its slots again.
+    StableSlots<Line> Lines;
+    StableSlots<BattleLogSegmentView, 256> Segments;
+    StableSlots<char, 4096> Text;
+    StableSlots<StoredFormatArg> FormatArgs;
+};
+
+namespace {
+// The spares the log that ended last on this thread left (null: none). A template, so that the
+// log's own type is named only where the log takes or leaves them.
+template <class S>
+struct KeptSpares {
+    std::unique_ptr<S> Held;
+};
+}  // namespace
+
+std::unique_ptr<BattleLog::Spares> BattleLog::TakeSpares() {
+    if (auto* kept = detail::PerThread<KeptSpares<Spares>>::Get(); kept && kept->Held) return std::move(kept->Held);
+    return std::make_unique<Spares>();
+}
+
+BattleLog::BattleLog()
+    : _spares(TakeSpares()),
+      _entries(std::move(_spares->Entries)),
+      _formatList(_spares->FormatList),
+      _staged(_spares->Staged),
+      _buffers(_spares->Buffers),
+      _name(_spares->Name),
+      _formatScratch(_spares->FormatScratch),
+      _formatted(_spares->Formatted),
+      _actionTitle(_spares->ActionTitle),
+      _actionDesc(_spares->ActionDesc),
+      _openDamage(std::move(_spares->OpenDamage)),
+      _enemyOrdinals(_spares->EnemyOrdinals),
+      _shownEnemies(_spares->ShownEnemies),
+      _shownBuffs(_spares->ShownBuffs) {
+    _lines.Swap(_spares->Lines);
+    _segments.Swap(_spares->Segments);
+    _text.Swap(_spares->Text);
+    _formatArgs.Swap(_spares->FormatArgs);
     TakeKeyTexts();
     if (_templates.capacity() == 0) TakeSpare(_templates, std::size(kLogKeys) + 16);
-    TakeSpare(_staged, 16);
-    TakeSpare(_openDamage, 4);
-    TakeSpare(_shownEnemies, 4);
-    TakeSpare(_enemyOrdinals, 4);
-    TakeSpare(_shownBuffs, 8);
-    TakeSpare(_formatList, kMaxArgs);
-    if (auto* spare = detail::PerThread<SpareTexts>::Get()) {
-        size_t i = 0;
-        // A new log's texts are empty: a spare's storage is moved in (a string's swap, out of
-        // line, costs several times a move), and one without storage of its own is left.
-        for (std::string* text : ScratchTexts()) {
-            std::string& kept = spare->Texts[i++];
-            if (kept.capacity() > text->capacity()) *text = std::move(kept);
-        }
-    }
 }
 
 BattleLog::~BattleLog() {
     LeaveKeyTexts();
-    KeepSpare(_entries);
     KeepSpare(_templates);
-    KeepSpare(_staged);
-    KeepSpare(_openDamage);
-    KeepSpare(_shownEnemies);
-    KeepSpare(_enemyOrdinals);
-    KeepSpare(_shownBuffs);
-    KeepSpare(_formatList);
-    if (auto* spare = detail::PerThread<SpareTexts>::Get()) {
-        size_t i = 0;
-        for (std::string* text : ScratchTexts()) {
-            std::string& kept = spare->Texts[i++];
-            if (kept.capacity() >= text->capacity()) continue;
-            text->clear();
-            kept = std::move(*text);
-        }
-    }
+    // What the lists hold goes with the log (a tally's handle to its target), their storage to
+    // the thread's next log; a log ending while the thread holds spares lets its own go.
+    _spares->Empty();
+    _entries.clear();
+    _spares->Entries = std::move(_entries);
+    _openDamage.clear();
+    _spares->OpenDamage = std::move(_openDamage);
+    _lines.Clear();
+    _spares->Lines.Swap(_lines);
+    _segments.Clear();
+    _spares->Segments.Swap(_segments);
+    _text.Clear();
+    _spares->Text.Swap(_text);
+    _formatArgs.Clear();
+    _spares->FormatArgs.Swap(_formatArgs);
+    if (auto* kept = detail::PerThread<KeptSpares<Spares>>::Get(); kept && !kept->Held) kept->Held = std::move(_spares);
 }
 
 // What a log looked up of the keys' texts, left on the thread as the log ends: the next log there,
@@ -340,11 +397,6 @@ void BattleLog::LeaveKeyTexts() noexcept {
     kept->Language = _textsLanguage;
     kept->Table = _textsTable;
     kept->Held = true;
-}
-
-std::array<std::string*, 9> BattleLog::ScratchTexts() {
-    return {&_buffers.Text, &_buffers.Preceding, &_buffers.Literal, &_buffers.Resolved, &_name,
-            &_formatScratch, &_formatted, &_actionTitle, &_actionDesc};
 }
 
 bool BattleLog::Usable(const Creature* creature) { return creature && !creature->IsDestroyed(); }
@@ -735,33 +787,37 @@ core::FormatArg BattleLog::StoredFormatArg::Get() const {
 void BattleLog::BuildSegments(const BattleLogEntry& entry) {
     const Line& line = static_cast<const Line&>(entry);
     if (&line == _openEntry && _openArgsStale) StoreOpenArgs();
+    if (line.Kind == BattleLogEntryKind::Divider) {
+        // Only a formatted divider is left to build (a plain title is built when recorded): its
+        // one segment, the title, goes to the line's own first slot as a plain divider's does,
+        // without the staging and the storage of a line of many. Every line is this log's own,
+        // made in its storage, so the slot may be written through the reader's view.
+        Line& divider = const_cast<Line&>(line);
+        divider.InlineArgs[0] = {StoreText(FormattedTitle(line)), nullptr, BattleLogStyle::None};
+        return line.SetSegments({divider.InlineArgs.data(), 1});
+    }
     if (BuildFromPlan(line)) return;
     _staged.clear();
-    if (line.Kind == BattleLogEntryKind::Divider) {
-        // Only a formatted divider is left to build (a plain title is built when recorded).
-        Stage(FormattedTitle(line), nullptr, BattleLogStyle::None);
-    } else {
-        _building = &line;
-        // A line of the log's own key outside Korean makes its key's plan as it is built (the
-        // plan is kept only if the whole build could be one).
-        TemplatePlan* plan = nullptr;
-        if (line.PlanKey != kNoPlan && line.Language != platform::localization::SystemLanguage::Korean && line.Template.data() &&
-            line.Template.size() <= std::numeric_limits<uint16_t>::max()) {
-            plan = &(*_plans)[line.PlanKey];
-            plan->Source = nullptr;
-            plan->StepCount = 0;
-            _planning = plan;
-        }
-        BattleLogTemplate::BuildText(line.Template, line.Args.size(), *this, _buffers, line.Language);
-        if (plan && _planning == plan) {
-            plan->Source = line.Template.data();
-            plan->Size = line.Template.size();
-            plan->ArgCount = line.Args.size();
-            KeepPlan(line.PlanKey, *plan, line.Template);
-        }
-        _planning = nullptr;
-        _building = nullptr;
+    _building = &line;
+    // A line of the log's own key outside Korean makes its key's plan as it is built (the
+    // plan is kept only if the whole build could be one).
+    TemplatePlan* plan = nullptr;
+    if (line.PlanKey != kNoPlan && line.Language != platform::localization::SystemLanguage::Korean && line.Template.data() &&
+        line.Template.size() <= std::numeric_limits<uint16_t>::max()) {
+        plan = &(*_plans)[line.PlanKey];
+        plan->Source = nullptr;
+        plan->StepCount = 0;
+        _planning = plan;
     }
+    BattleLogTemplate::BuildText(line.Template, line.Args.size(), *this, _buffers, line.Language);
+    if (plan && _planning == plan) {
+        plan->Source = line.Template.data();
+        plan->Size = line.Template.size();
+        plan->ArgCount = line.Args.size();
+        KeepPlan(line.PlanKey, *plan, line.Template);
+    }
+    _planning = nullptr;
+    _building = nullptr;
     line.SetSegments(Commit());
 }
 

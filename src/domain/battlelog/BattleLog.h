@@ -154,7 +154,19 @@ private:
         // segment, its title), else in the storage; a formatted divider's arguments are in
         // FormatArgs.
         std::span<const BattleLogSegmentView> Args;
-        std::array<BattleLogSegmentView, kInlineArgs> InlineArgs;
+        struct ArgSlots {
+            // Left unset when a line is made: a slot is written before it is read (a line's
+            // record stores its arguments, a divider its title), and a log made per battle makes
+            // each of its lines, so clearing them would be paid on every line.
+            ArgSlots() {}
+            BattleLogSegmentView* data() { return Slots.data(); }
+            static constexpr size_t size() { return kInlineArgs; }
+            BattleLogSegmentView& operator[](size_t i) { return Slots[i]; }
+            union {
+                std::array<BattleLogSegmentView, kInlineArgs> Slots;
+            };
+        };
+        ArgSlots InlineArgs;
         std::span<const StoredFormatArg> FormatArgs;
         // The log's own key the template is the text of (kNoPlan: none), whose plan builds it.
         uint8_t PlanKey = kNoPlan;
@@ -324,16 +336,24 @@ private:
     // A token slot to write over (it still holds what it held before).
     BattleLogToken& NewToken();
 
+    // The lists and scratch texts whose storage a log leaves to the thread's next log, held
+    // whole: the log takes the thread's (or makes its own) as it is made and leaves it as it
+    // ends, a pointer's hand-over instead of one per list and text. Each is empty when taken, as
+    // a new one is. Declared first: the members below are bound to its members, or (the lists
+    // every line and every hit reaches, which are read without the indirection) moved from them.
+    struct Spares;
+    static std::unique_ptr<Spares> TakeSpares();
+    std::unique_ptr<Spares> _spares;
     EntryList _entries;
     StableSlots<Line> _lines;
     StableSlots<BattleLogSegmentView, 256> _segments;
     StableSlots<BattleLogToken> _tokens;
     StableSlots<char, 4096> _text;
     StableSlots<StoredFormatArg> _formatArgs;
-    std::vector<core::FormatArg> _formatList;
+    std::vector<core::FormatArg>& _formatList;
     // The token stored last: a line naming the same one again shares it.
     const BattleLogToken* _lastToken = nullptr;
-    std::vector<BattleLogSegmentView> _staged;
+    std::vector<BattleLogSegmentView>& _staged;
     std::array<BattleLogSegmentView, kMaxArgs> _args{};
     size_t _argCount = 0;
     // The line being built.
@@ -346,15 +366,13 @@ private:
     // them with the texts they point into instead of copying them.
     using PlanTable = std::array<TemplatePlan, static_cast<size_t>(LogKey::Count)>;
     std::unique_ptr<PlanTable> _plans;
-    BattleLogTemplate::Buffers _buffers;
-    std::string _name;
-    std::string _formatScratch;
-    std::string _formatted;
+    BattleLogTemplate::Buffers& _buffers;
+    std::string& _name;
+    std::string& _formatScratch;
+    std::string& _formatted;
     // The texts of the enemy action being recorded.
-    std::string _actionTitle;
-    std::string _actionDesc;
-    // The scratch texts above, whose storage a log leaves to the thread's next log.
-    std::array<std::string*, 9> ScratchTexts();
+    std::string& _actionTitle;
+    std::string& _actionDesc;
     // The keys' texts (key and text stored in _keptText), with the language and the table they
     // were looked up in; forgotten when either changes.
     static std::array<int32_t, 64> MakeNoTemplates() {
@@ -405,9 +423,9 @@ private:
         // The name it formats to in the current language, once formatted (stored).
         std::string_view Name;
     };
-    std::vector<KnownOrdinal> _enemyOrdinals;
+    std::vector<KnownOrdinal>& _enemyOrdinals;
     std::map<std::string, std::vector<int64_t>, std::less<>> _sameNameEnemies;
-    std::vector<ShownEnemy> _shownEnemies;
+    std::vector<ShownEnemy>& _shownEnemies;
     // The player ShownName told last (instance ids are never reused, so the two tell it from a
     // creature made later at its address).
     const Creature* _shownPlayer = nullptr;
@@ -435,7 +453,7 @@ private:
         std::string_view Name;
         const BattleLogToken* Token = nullptr;
     };
-    std::vector<ShownBuff> _shownBuffs;
+    std::vector<ShownBuff>& _shownBuffs;
     bool _recording = false;
     bool _keysOnly = false;
     // The code of the relic line recorded last (stored).

@@ -1041,6 +1041,40 @@ TEST_F(BattleLogTest, ALogMadeAfterOneEndedMidLineStartsFromNothingOfIt) {
     }
 }
 
+// Logs alive at once on one thread (a kept context's and a new battle's) each keep their own
+// lists and texts, whichever was made or ends first: lines recorded in turn into both read as
+// each log's own, and a log made after both ended starts from nothing of either.
+TEST_F(BattleLogTest, LogsAliveAtOnceOnAThreadKeepTheirOwnLinesWhicheverEndsFirst) {
+    UseLanguage(Language::English);
+    for (const bool firstEndsFirst : {true, false}) {
+        SCOPED_TRACE(firstEndsFirst ? "first ends first" : "second ends first");
+        auto first = std::make_unique<BattleLog>();
+        auto second = std::make_unique<BattleLog>();
+        first->ResetForBattle();
+        second->ResetForBattle();
+        first->RecordCardUsed(o().hero.get(), o().strike.get());
+        second->RecordHeal(*o().slime, 2);
+        first->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 5);
+        second->RecordCardUsed(o().hero.get(), o().bash.get());
+        second->RecordDamage(*o().hero, *o().slime, o().bash.get(), 9);
+        first->RecordShieldGained(*o().hero, 4);
+        const auto lines = [](const BattleLog& log) {
+            std::vector<std::string> texts;
+            for (const auto* entry : log.Entries()) texts.push_back(entry->Text());
+            return texts;
+        };
+        EXPECT_EQ(lines(*first), (std::vector<std::string>{"Player used Strike: 5 damage to Goblin (0 HP left).", "Player gained 4 shield."}));
+        EXPECT_EQ(lines(*second), (std::vector<std::string>{"Slime recovered 2 HP.", "Player used Bash: 9 damage to Slime (0 HP left)."}));
+        (firstEndsFirst ? first : second).reset();
+        (firstEndsFirst ? second : first).reset();
+        BattleLog next;
+        next.ResetForBattle();
+        EXPECT_TRUE(next.Entries().empty());
+        next.RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 3);
+        EXPECT_EQ(lines(next), (std::vector<std::string>{"Goblin took 3 damage (0 HP left)."}));
+    }
+}
+
 // A log takes the scratch texts' storage the log before it on the thread left, never their
 // text: after a log whose lines filled them with numbered names, long lines and the other
 // language, each new log names and writes as a first log does.
