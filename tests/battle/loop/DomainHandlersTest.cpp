@@ -70,6 +70,22 @@ const tables::BehaviorClassInfo& BuffBhGatedEnd::StaticClass() {
     return info;
 }
 
+// The game's buffs and the gated one.
+void RegisterGatedBuffs(tables::BehaviorTypeRegistry& registry) {
+    domain::RegisterBuffBehaviors(registry);
+    registry.Register(BuffBhGatedEnd::StaticClass());
+}
+// A buff's row of that id, code and timing, with that behaviour (none when empty).
+tables::BuffRow BuffRowOf(int32_t id, const char* code, tables::BuffUseTiming timing, const char* behavior = "") {
+    tables::BuffRow row{};
+    row.Id = id;
+    row.CodeName = code;
+    row.BuffUseTiming = timing;
+    if (*behavior != 0) row.Behavior = behavior;
+    return row;
+}
+constexpr const char* kGatedEnd = R"({"$type":"BuffBhGatedEnd"})";
+
 class DomainHandlersTest : public LoopFixture {
 protected:
     void MakeLoop() {
@@ -362,11 +378,7 @@ TEST_F(DomainHandlersTest, EachBattlesEndClearsTheBuffsOfItsOwnFieldOnly) {
 // A buddy's turn uses the turn stacks of the first living resident of its code and of nobody
 // else, wherever that resident stands among the others.
 TEST_F(DomainHandlersTest, ABuddysTurnUsesTheStacksOfItsOwnLivingResidentOnly) {
-    tables::BuffRow hasteRow{};
-    hasteRow.Id = 4;
-    hasteRow.CodeName = "Haste";
-    hasteRow.BuffUseTiming = tables::BuffUseTiming::TurnStart;
-    const domain::Buff haste(hasteRow);
+    const domain::Buff haste(BuffRowOf(4, "Haste", tables::BuffUseTiming::TurnStart));
     Creature& hero = AddHero();
     RosterDouble roster;
     context.roster = &roster;
@@ -455,13 +467,8 @@ TEST_F(DomainHandlersTest, ABattlesEndClearsTheOnlyBuffHeldWhereverItsWalkReache
 // over, then everyone after it; before the wait the walk went on as usual.
 TEST_F(DomainHandlersTest, ABattlesEndWaitsForACreaturesClearBeforeClearingTheNextOnes) {
     tables::BehaviorTypeRegistry registry;
-    domain::RegisterBuffBehaviors(registry);
-    registry.Register(BuffBhGatedEnd::StaticClass());
-    tables::BuffRow row{};
-    row.Id = 3;
-    row.CodeName = "Fade";
-    row.Behavior = R"({"$type":"BuffBhGatedEnd"})";
-    domain::Buff fade(row, {}, &registry);
+    RegisterGatedBuffs(registry);
+    domain::Buff fade(BuffRowOf(3, "Fade", {}, kGatedEnd), {}, &registry);
     const auto give = [&](Creature& creature, domain::Buff& buff) {
         auto applied = creature.BuffHandler().AsBuffHandler()->ApplyBuff(buff, &creature, &creature, nullptr, {}, 1);
         ASSERT_TRUE(clock.RunUntil([&] { return applied.IsCompleted(); }));
@@ -500,11 +507,7 @@ TEST_F(DomainHandlersTest, ABattlesEndWaitsForACreaturesClearBeforeClearingTheNe
 // and on the living enemies alike, also when no enemy holds a buff of its own turn end; the
 // other side's casts and a fallen enemy's buffs keep theirs.
 TEST_F(DomainHandlersTest, ASidesTurnEndSpendsTheCasterTurnEndStacksOfItsOwnCastsOnTheLiving) {
-    tables::BuffRow row{};
-    row.Id = 2;
-    row.CodeName = "Mark";
-    row.BuffUseTiming = tables::BuffUseTiming::CasterTurnEnd;
-    const domain::Buff mark(row);
+    const domain::Buff mark(BuffRowOf(2, "Mark", tables::BuffUseTiming::CasterTurnEnd));
     Creature& hero = AddHero(std::make_unique<domain::CreatureBuffHandler>());
     const auto enemyWithBuffs = [&](std::string name) -> Creature& { return AddEnemy(std::move(name), std::make_unique<domain::CreatureBuffHandler>()); };
     Creature& caster = enemyWithBuffs("Caster");
@@ -546,19 +549,9 @@ TEST_F(DomainHandlersTest, ASidesTurnEndSpendsTheCasterTurnEndStacksOfItsOwnCast
 // caster-turn-end stack of the hero's casts is spent; once it is over, they are.
 TEST_F(DomainHandlersTest, TheHerosTurnEndSpendsItsCastsStacksOnlyAfterItsOwnWaitingStackIsOver) {
     tables::BehaviorTypeRegistry registry;
-    domain::RegisterBuffBehaviors(registry);
-    registry.Register(BuffBhGatedEnd::StaticClass());
-    tables::BuffRow fadeRow{};
-    fadeRow.Id = 3;
-    fadeRow.CodeName = "Fade";
-    fadeRow.BuffUseTiming = tables::BuffUseTiming::TurnEnd;
-    fadeRow.Behavior = R"({"$type":"BuffBhGatedEnd"})";
-    const domain::Buff fade(fadeRow, {}, &registry);
-    tables::BuffRow markRow{};
-    markRow.Id = 2;
-    markRow.CodeName = "Mark";
-    markRow.BuffUseTiming = tables::BuffUseTiming::CasterTurnEnd;
-    const domain::Buff mark(markRow);
+    RegisterGatedBuffs(registry);
+    const domain::Buff fade(BuffRowOf(3, "Fade", tables::BuffUseTiming::TurnEnd, kGatedEnd), {}, &registry);
+    const domain::Buff mark(BuffRowOf(2, "Mark", tables::BuffUseTiming::CasterTurnEnd));
     Creature& hero = AddHero(std::make_unique<domain::CreatureBuffHandler>());
     Creature& enemy = AddEnemy("Marked", std::make_unique<domain::CreatureBuffHandler>());
     const auto give = [&](const domain::Buff& buff, Creature& to, int32_t stack) {
