@@ -247,10 +247,6 @@ public:
             if (left >= 1) killAll += static_cast<double>(left) + std::max(0.0, static_cast<double>(kill));
         }
         _killAllSum = killAll;
-        const PlayerSnapshot& p = s.Player;
-        _uncovered = static_cast<int64_t>(p.IncomingDamage) - p.Shield;
-        // Without a maximum every point healed counts.
-        _healRoom = p.MaxHp >= 1 ? static_cast<int64_t>(p.MaxHp) - p.Hp : std::numeric_limits<int64_t>::max();
     }
 
     CardPlan Run();
@@ -635,9 +631,15 @@ private:
         return _unit;
     }
     // What the score reads of the acting ally alone: the damage its shield leaves uncovered, and
-    // how much a heal can restore.
+    // how much a heal can restore. Set by Run once a pure-hit hand (which scores none) is ruled out.
     int64_t _uncovered = 0;
     int64_t _healRoom = 0;
+    void StartScore() {
+        const PlayerSnapshot& p = _s.Player;
+        _uncovered = static_cast<int64_t>(p.IncomingDamage) - p.Shield;
+        // Without a maximum every point healed counts.
+        _healRoom = p.MaxHp >= 1 ? static_cast<int64_t>(p.MaxHp) - p.Hp : std::numeric_limits<int64_t>::max();
+    }
     // Per enemy, only the first _enemyCount entries, each written before it is read.
     // What an enemy's hits read that no card changes: worked out once per decision.
     struct EnemyFixed {
@@ -831,14 +833,31 @@ AutoPlayScratch::Buffers::PickFigures PickFiguresOf(const CardSnapshot& c) {
 // hand are such, and their set-up needs none of the tests one by one. The eight figures lie in
 // one run of four-byte fields with no gap: tested as four wide words. Inline: every card of every
 // decision is tested.
-[[gnu::always_inline]] inline bool OnlyHits(const CardSnapshot& c) {
+// The eight figures of OnlyHits or-ed together: zero exactly when every one is zero bit for bit.
+// Read word by word into values, not into an array (which the compiler stores and reads again).
+[[gnu::always_inline]] inline uint64_t HitOnlyFigures(const CardSnapshot& c) {
     constexpr size_t from = offsetof(CardSnapshot, ShieldGain);
     constexpr size_t to = offsetof(CardSnapshot, SelfDamage) + sizeof(int32_t);
     static_assert(to - from == 4 * sizeof(uint64_t), "the block from the shield to the self-damage has a gap");
-    std::array<uint64_t, 4> words;
-    std::memcpy(words.data(), reinterpret_cast<const char*>(&c) + from, sizeof(words));
-    return (words[0] | words[1] | words[2] | words[3]) == 0 && !c.PurgesDeck && !(c.TargetDotPercent > 0) &&
-           c.Phase != AutoPhase::Dump && c.TargetKind != AutoTargetKind::Ally;
+    const char* const bytes = reinterpret_cast<const char*>(&c) + from;
+    uint64_t w0, w1, w2, w3;
+    std::memcpy(&w0, bytes, sizeof(w0));
+    std::memcpy(&w1, bytes + 8, sizeof(w1));
+    std::memcpy(&w2, bytes + 16, sizeof(w2));
+    std::memcpy(&w3, bytes + 24, sizeof(w3));
+    return w0 | w1 | w2 | w3;
+}
+[[gnu::always_inline]] inline bool OnlyHits(const CardSnapshot& c) {
+    return HitOnlyFigures(c) == 0 && !c.PurgesDeck && !(c.TargetDotPercent > 0) && c.Phase != AutoPhase::Dump &&
+           c.TargetKind != AutoTargetKind::Ally;
+}
+// Whether every card of the hand only hits, asked in the hand's own order (which does not change
+// the answer): its cards lie in a row.
+[[gnu::always_inline]] inline bool AllOnlyHit(const CardSnapshot* cards, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (!OnlyHits(cards[i])) return false;
+    }
+    return true;
 }
 
 // One card of the primary-target pass: all-target damage lands everywhere; a single-target hit
@@ -1771,11 +1790,10 @@ CardPlan Search::Run() {
     // card reading the primary target (one enemy, no damage over time). The pick pays from three
     // cards on (a hand of two is stepped whole at once, see below).
     if (_enemyCount == 1 && len > kDirectCards && len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {
-        size_t hits = 0;
-        while (hits < len && OnlyHits(*order[hits].second)) ++hits;
         // A lone enemy leaves the plan no rival target to wobble to.
-        if (hits == len && SettlePureHits(k)) return CardPlan{_best.First, _best.Target, -1};
+        if (AllOnlyHit(hand.data(), len) && SettlePureHits(k)) return CardPlan{_best.First, _best.Target, -1};
     }
+    StartScore();
     bool powerMoves = false;
     for (size_t i = 0; i < _n; ++i) {
         Slot& slot = _slots[i];
