@@ -819,13 +819,21 @@ int32_t FirstSetBit(uint32_t mask) { return mask == 0 ? -1 : __builtin_ctz(mask)
 // What the pure-hit pick reads of a card that only hits but its hand index: the cost, the target
 // kind and the hit's value and counts (the phase, between them, comes along). They lie in one run
 // of four-byte fields with no gap: kept and compared as three wide words.
-AutoPlayScratch::Buffers::PickFigures PickFiguresOf(const CardSnapshot& c) {
-    constexpr size_t from = offsetof(CardSnapshot, Cost);
-    constexpr size_t to = offsetof(CardSnapshot, Continuous) + sizeof(int32_t);
-    static_assert(to - from == 3 * sizeof(uint64_t), "the block from the cost to the repeat count has a gap");
-    AutoPlayScratch::Buffers::PickFigures words;
-    std::memcpy(words.data(), reinterpret_cast<const char*>(&c) + from, sizeof(words));
-    return words;
+constexpr size_t kPickFiguresFrom = offsetof(CardSnapshot, Cost);
+static_assert(offsetof(CardSnapshot, Continuous) + sizeof(int32_t) - kPickFiguresFrom == sizeof(AutoPlayScratch::Buffers::PickFigures),
+              "the block from the cost to the repeat count has a gap");
+void KeepPickFigures(const CardSnapshot& c, AutoPlayScratch::Buffers::PickFigures& kept) {
+    std::memcpy(kept.data(), reinterpret_cast<const char*>(&c) + kPickFiguresFrom, sizeof(kept));
+}
+// Whether the card's figures are the kept ones, bit for bit: read word by word into values, not
+// into an array (which the compiler stores and reads again).
+[[gnu::always_inline]] inline bool HasPickFigures(const CardSnapshot& c, const AutoPlayScratch::Buffers::PickFigures& kept) {
+    const char* const bytes = reinterpret_cast<const char*>(&c) + kPickFiguresFrom;
+    uint64_t w0, w1, w2;
+    std::memcpy(&w0, bytes, sizeof(w0));
+    std::memcpy(&w1, bytes + 8, sizeof(w1));
+    std::memcpy(&w2, bytes + 16, sizeof(w2));
+    return ((w0 ^ kept[0]) | (w1 ^ kept[1]) | (w2 ^ kept[2])) == 0;
 }
 
 // Whether the card only hits (or does nothing): every figure from the shield to the self-damage
@@ -1139,7 +1147,7 @@ bool Search::PickAtAim(size_t bits) {
     // A single-target first card aims at the lone enemy, standing at the start.
     _best = Best{static_cast<float>(aim), first.HandIndex, first.TargetKind == AutoTargetKind::Single ? 0 : -1, mask};
     auto& picked = _buffers.Picked;
-    for (size_t t = 0; t < bits; ++t) picked.Cards[t] = PickFiguresOf(*sorted[t].second);
+    for (size_t t = 0; t < bits; ++t) KeepPickFigures(*sorted[t].second, picked.Cards[t]);
     std::copy_n(damages.data(), bits, picked.Damages.data());
     picked.Count = bits;
     picked.Attacker = _s.Player.Attacker;
@@ -1179,9 +1187,17 @@ bool Search::FollowsLastPick(size_t bits) {
         return false;
     }
     const std::pair<uint64_t, const CardSnapshot*>* const sorted = _buffers.Sorted.data();
-    for (size_t t = 0; t < bits; ++t) {
+    // The cards below f are the kept ones at their places, those from f on the kept ones after
+    // f: two runs, with no choice of place per card.
+    const auto same = [&](size_t t, size_t keptAt) {
         const CardSnapshot& c = *sorted[t].second;
-        if (c.HandIndex < 0 || PickFiguresOf(c) != picked.Cards[t < f ? t : t + 1]) return false;
+        return c.HandIndex >= 0 && HasPickFigures(c, picked.Cards[keptAt]);
+    };
+    for (size_t t = 0; t < f; ++t) {
+        if (!same(t, t)) return false;
+    }
+    for (size_t t = f; t < bits; ++t) {
+        if (!same(t, t + 1)) return false;
     }
     // Whole numbers below 2^24 (the pick saw to it): the difference is exact.
     const auto value = static_cast<float>(static_cast<double>(picked.Value) - picked.Damages[f]);
