@@ -20,6 +20,20 @@ using domain::AttackerStats;
 using domain::DamageMath;
 using domain::TargetStats;
 
+namespace {
+// Whether the two attackers' figures are the same bit for bit: compared as three words, with no
+// library call.
+[[gnu::always_inline]] inline bool SameBits(const AttackerStats& a, const AttackerStats& b) {
+    static_assert(sizeof(AttackerStats) == 3 * sizeof(uint64_t));
+    const auto word = [](const AttackerStats& s, size_t i) {
+        uint64_t w;
+        std::memcpy(&w, reinterpret_cast<const char*>(&s) + i * sizeof(w), sizeof(w));
+        return w;
+    };
+    return ((word(a, 0) ^ word(b, 0)) | (word(a, 1) ^ word(b, 1)) | (word(a, 2) ^ word(b, 2))) == 0;
+}
+}  // namespace
+
 struct AutoPlayScratch::Buffers {
     // The primary-target pass over the low cards of a combination, per pattern of those cards.
     struct PrimaryPrefix {
@@ -68,7 +82,7 @@ struct AutoPlayScratch::Buffers {
 
         // Forgets the values of another attacker's figures.
         void Use(const AttackerStats& attacker) {
-            if (std::memcmp(&Attacker, &attacker, sizeof(AttackerStats)) != 0) {
+            if (!SameBits(Attacker, attacker)) {
                 Attacker = attacker;
                 Count = 0;
             }
@@ -109,12 +123,15 @@ struct AutoPlayScratch::Buffers {
     // pick reads (see PickFigures), each card's damage counted up to what the enemy had left, what
     // the pick read of the acting ally and the enemy, and the best it kept. No cards: none yet.
     // The next decision of a turn often sees that hand after its first card was played as planned
-    // (see FollowsLastPick).
+    // (see FollowsLastPick and FollowsInPlace).
     using PickFigures = std::array<uint64_t, 3>;
     struct LastPick {
         std::array<PickFigures, AutoPlayPlanner::MaxExhaustive> Cards;
         std::array<int32_t, AutoPlayPlanner::MaxExhaustive> Damages;
         size_t Count = 0;
+        // Whether the sorted cards (Sorted) are still that hand's: their places in it are then
+        // read from their keys. Any other sort writes over them.
+        bool InSorted = false;
         AttackerStats Attacker;
         TargetStats Target;
         float Kill = 0;
@@ -559,10 +576,22 @@ private:
     // Keeps the best combination of a pure-hit hand that is the last pick's hand after its first
     // card was played as planned (see the definition); false when it is not such a hand.
     bool FollowsLastPick(size_t bits);
+    // The same asked before the hand is sorted, read through the places the last pick's cards
+    // had in its hand; false leaves the hand to the sort (see the definition).
+    [[gnu::noinline]] bool FollowsInPlace(size_t bits);
+    bool _askedInPlace = false;
+    // What both ask first: whether the snapshot is the last pick's after its first card f was
+    // played as planned, all but the cards; mask is the rest of that pick.
+    bool FollowableState(size_t bits, size_t& f, uint32_t& mask) const;
+    // Keeps the rest of the last pick, whose cards were found the same, as this hand's best and
+    // makes this hand the last pick's (its sorted cards written).
+    void KeepFollowed(size_t bits, size_t f, uint32_t mask);
     // PickAtAim asked; true when it kept the best (then the search is done). Out of line: most
     // hands are not such, and the search's set-up stays as it was for them.
+    // A hand FollowsInPlace was asked about and did not settle is not asked about again sorted:
+    // whatever it was, the pick settles it as well.
     [[gnu::noinline]] bool SettlePureHits(size_t k) {
-        if (!FollowsLastPick(k) && !PickAtAim(k)) return false;
+        if ((_askedInPlace || !FollowsLastPick(k)) && !PickAtAim(k)) return false;
         _buffers.BestValue = _best.Value;
         _buffers.BestMask = _best.Mask;
         return true;
@@ -1148,6 +1177,7 @@ bool Search::PickAtAim(size_t bits) {
     _best = Best{static_cast<float>(aim), first.HandIndex, first.TargetKind == AutoTargetKind::Single ? 0 : -1, mask};
     auto& picked = _buffers.Picked;
     for (size_t t = 0; t < bits; ++t) KeepPickFigures(*sorted[t].second, picked.Cards[t]);
+    picked.InSorted = true;
     std::copy_n(damages.data(), bits, picked.Damages.data());
     picked.Count = bits;
     picked.Attacker = _s.Player.Attacker;
@@ -1168,24 +1198,29 @@ bool Search::PickAtAim(size_t bits) {
 // (the hits sum to the same damage, the HP left less by it, the kill the same), and is paid for
 // exactly when S with f was (no card gives mana). So M without f is a best here, and the lowest:
 // a lower best S would make S with f a best of P below M. Its bits above f move down by one.
-bool Search::FollowsLastPick(size_t bits) {
-    auto& picked = _buffers.Picked;
+bool Search::FollowableState(size_t bits, size_t& f, uint32_t& mask) const {
+    const auto& picked = _buffers.Picked;
     if (picked.Count != bits + 1 || picked.Mask == 0) return false;
-    const auto f = static_cast<size_t>(__builtin_ctz(picked.Mask));
-    const uint32_t mask = (picked.Mask >> (f + 1)) << f;
+    f = static_cast<size_t>(__builtin_ctz(picked.Mask));
+    mask = (picked.Mask >> (f + 1)) << f;
     const int32_t hp = _startHp[0];
     const int64_t mana = _s.Player.Mana;
     int32_t playedCost = 0;  // the first of the figures
     std::memcpy(&playedCost, picked.Cards[f].data(), sizeof(playedCost));
     const TargetStats stats{_startVuln[0], _enemyFixed[0].ReducedDamage, _enemyFixed[0].Slippery};
     const auto bits32 = [](float v) { return std::bit_cast<uint32_t>(v); };
-    if (mask == 0 || hp < 1 || hp != picked.Hp - picked.Damages[f] || mana < 0 || mana != picked.Mana - playedCost ||
-        bits32(_enemyFixed[0].KillValue) != bits32(picked.Kill) ||
-        bits32(stats.IncreasedDamage) != bits32(picked.Target.IncreasedDamage) ||
-        bits32(stats.ReducedDamage) != bits32(picked.Target.ReducedDamage) || stats.Slippery != picked.Target.Slippery ||
-        std::memcmp(&_s.Player.Attacker, &picked.Attacker, sizeof(AttackerStats)) != 0) {
-        return false;
-    }
+    return !(mask == 0 || hp < 1 || hp != picked.Hp - picked.Damages[f] || mana < 0 || mana != picked.Mana - playedCost ||
+             bits32(_enemyFixed[0].KillValue) != bits32(picked.Kill) ||
+             bits32(stats.IncreasedDamage) != bits32(picked.Target.IncreasedDamage) ||
+             bits32(stats.ReducedDamage) != bits32(picked.Target.ReducedDamage) || stats.Slippery != picked.Target.Slippery ||
+             !SameBits(_s.Player.Attacker, picked.Attacker));
+}
+
+bool Search::FollowsLastPick(size_t bits) {
+    size_t f = 0;
+    uint32_t mask = 0;
+    if (!FollowableState(bits, f, mask)) return false;
+    const auto& picked = _buffers.Picked;
     const std::pair<uint64_t, const CardSnapshot*>* const sorted = _buffers.Sorted.data();
     // The cards below f are the kept ones at their places, those from f on the kept ones after
     // f: two runs, with no choice of place per card.
@@ -1199,6 +1234,58 @@ bool Search::FollowsLastPick(size_t bits) {
     for (size_t t = f; t < bits; ++t) {
         if (!same(t, t + 1)) return false;
     }
+    KeepFollowed(bits, f, mask);
+    return true;
+}
+
+// The sort's key of the card at place i of the hand (see Run).
+[[gnu::always_inline]] inline uint64_t SortKey(const CardSnapshot& c, size_t i) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(c.Phase)) << 40) |
+           (static_cast<uint64_t>(c.TargetKind != AutoTargetKind::All ? 1 : 0) << 32) | static_cast<uint64_t>(i);
+}
+
+// The last pick's hand less its card f at place p: each other card at place q sits at q, or q - 1
+// when q is past p. When the card there only hits and has the kept figures for every one of them,
+// this hand sorts as the last pick's less f (the keys' phases and target kinds are the kept ones,
+// and the places keep their order), its first free card is none (a kept card was never one: its
+// hand would have played it at once), and FollowsLastPick would find it that pick's: its sorted
+// cards are written as the sort would write them, and nothing else is sorted or tested.
+bool Search::FollowsInPlace(size_t bits) {
+    auto& picked = _buffers.Picked;
+    size_t f = 0;
+    uint32_t mask = 0;
+    if (!picked.InSorted || !FollowableState(bits, f, mask)) return false;
+    // The last pick's sorted cards, one more than this hand has: each is read before the entry
+    // for this hand is written over it (at its own index or the one before). Once one is written
+    // they are no longer that hand's, whatever is found.
+    picked.InSorted = false;
+    std::pair<uint64_t, const CardSnapshot*>* const order = _buffers.Sorted.data();
+    const auto placeOf = [&](size_t t) { return static_cast<size_t>(order[t].first & 0xffffffffu); };
+    const size_t played = placeOf(f);
+    const CardSnapshot* const hand = _s.Hand.data();
+    const auto same = [&](size_t t, size_t keptAt) {
+        const size_t was = placeOf(keptAt);
+        const size_t place = was - static_cast<size_t>(was > played);
+        const CardSnapshot& c = hand[place];
+        if (!OnlyHits(c) || c.HandIndex < 0 || !HasPickFigures(c, picked.Cards[keptAt])) return false;
+        order[t] = {SortKey(c, place), &c};
+        return true;
+    };
+    for (size_t t = 0; t < f; ++t) {
+        if (!same(t, t)) return false;
+    }
+    for (size_t t = f; t < bits; ++t) {
+        if (!same(t, t + 1)) return false;
+    }
+    KeepFollowed(bits, f, mask);
+    _buffers.BestValue = _best.Value;
+    _buffers.BestMask = _best.Mask;
+    return true;
+}
+
+void Search::KeepFollowed(size_t bits, size_t f, uint32_t mask) {
+    auto& picked = _buffers.Picked;
+    const std::pair<uint64_t, const CardSnapshot*>* const sorted = _buffers.Sorted.data();
     // Whole numbers below 2^24 (the pick saw to it): the difference is exact.
     const auto value = static_cast<float>(static_cast<double>(picked.Value) - picked.Damages[f]);
     _done = true;
@@ -1210,12 +1297,12 @@ bool Search::FollowsLastPick(size_t bits) {
         picked.Cards[t] = picked.Cards[t + 1];
         picked.Damages[t] = picked.Damages[t + 1];
     }
+    picked.InSorted = true;
     picked.Count = bits;
-    picked.Hp = hp;
-    picked.Mana = mana;
+    picked.Hp = _startHp[0];
+    picked.Mana = _s.Player.Mana;
     picked.Mask = mask;
     picked.Value = value;
-    return true;
 }
 
 bool Search::ScoresExactly() const {
@@ -1780,9 +1867,18 @@ CardPlan Search::Run() {
     // cards, and a card moves back only past cards of a later phase or kind.
     // Grown only, like the tables: the best's cards are bits below the hand's size, so no entry
     // past this hand's is read.
-    auto& sorted = _buffers.Sorted;
     const size_t len = hand.size();
+    // A lone enemy's pure-hit hand that follows the last pick is settled before any sorting
+    // (see below for such hands).
+    const bool lonePick = _enemyCount == 1 && len > kDirectCards && len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive);
+    // Asked only where it may follow (the last pick's sorted cards in place and one more of them);
+    // once asked, the sorted hand is not asked again (see SettlePureHits).
+    const AutoPlayScratch::Buffers::LastPick& last = _buffers.Picked;
+    _askedInPlace = lonePick && last.InSorted && last.Count == len + 1;
+    if (_askedInPlace && FollowsInPlace(len)) return CardPlan{_best.First, _best.Target, -1};
+    auto& sorted = _buffers.Sorted;
     GrowTo(sorted, len);
+    _buffers.Picked.InSorted = false;  // written over below
     std::pair<uint64_t, const CardSnapshot*>* const order = sorted.data();
     for (size_t i = 0; i < len; ++i) {
         const CardSnapshot& c = hand[i];
@@ -1791,9 +1887,7 @@ CardPlan Search::Run() {
         if (c.Cost == 0 && (c.Phase == AutoPhase::Resource || c.Phase == AutoPhase::DrawUp) && c.SelfDamage <= 0) {
             return CardPlan{c.HandIndex, -1, -1};
         }
-        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(c.Phase)) << 40) |
-                             (static_cast<uint64_t>(c.TargetKind != AutoTargetKind::All ? 1 : 0) << 32) |
-                             static_cast<uint64_t>(i);
+        const uint64_t key = SortKey(c, i);
         size_t j = i;
         for (; j > 0 && order[j - 1].first > key; --j) order[j] = order[j - 1];
         order[j] = {key, &c};
@@ -1805,7 +1899,7 @@ CardPlan Search::Run() {
     // alone: then no slot is set up, nothing is tabled and no copy looked for. Such a hand has no
     // card reading the primary target (one enemy, no damage over time). The pick pays from three
     // cards on (a hand of two is stepped whole at once, see below).
-    if (_enemyCount == 1 && len > kDirectCards && len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {
+    if (lonePick) {
         // A lone enemy leaves the plan no rival target to wobble to.
         if (AllOnlyHit(hand.data(), len) && SettlePureHits(k)) return CardPlan{_best.First, _best.Target, -1};
     }

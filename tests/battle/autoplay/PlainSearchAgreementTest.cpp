@@ -799,6 +799,18 @@ TEST(PlannerSearch, PureHitTurnPlayedAsPlannedAgreesWhateverChangesBetweenPlays)
              s.Hand.erase(last);
          }},
         {"the first two cards swapped", [](BattleSnapshot& s) { std::swap(s.Hand[0], s.Hand[1]); }},
+        {"the last card moved to the front",
+         [](BattleSnapshot& s) { std::rotate(s.Hand.begin(), s.Hand.end() - 1, s.Hand.end()); }},
+        // Either moves the card to another place among the sorted cards.
+        {"a card's phase moved",
+         [](BattleSnapshot& s) {
+             s.Hand.front().Phase = s.Hand.front().Phase == AutoPhase::Attack ? AutoPhase::Last : AutoPhase::Attack;
+         }},
+        {"a card's target kind moved",
+         [](BattleSnapshot& s) {
+             s.Hand.front().TargetKind =
+                 s.Hand.front().TargetKind == AutoTargetKind::All ? AutoTargetKind::Single : AutoTargetKind::All;
+         }},
         {"a card's repeats moved", [](BattleSnapshot& s) { s.Hand.back().Continuous += 1; }},
         {"a card's cost moved", [](BattleSnapshot& s) { s.Hand.back().Cost = s.Hand.back().Cost == 0 ? 1 : 0; }},
         {"a card without a first hand index", [](BattleSnapshot& s) { s.Hand.back().HandIndex = -1; }},
