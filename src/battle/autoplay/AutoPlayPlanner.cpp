@@ -856,13 +856,18 @@ void KeepPickFigures(const CardSnapshot& c, AutoPlayScratch::Buffers::PickFigure
 }
 // Whether the card's figures are the kept ones, bit for bit: read word by word into values, not
 // into an array (which the compiler stores and reads again).
-[[gnu::always_inline]] inline bool HasPickFigures(const CardSnapshot& c, const AutoPlayScratch::Buffers::PickFigures& kept) {
+// Zero exactly when they are.
+[[gnu::always_inline]] inline uint64_t PickFiguresOtherThan(const CardSnapshot& c,
+                                                            const AutoPlayScratch::Buffers::PickFigures& kept) {
     const char* const bytes = reinterpret_cast<const char*>(&c) + kPickFiguresFrom;
     uint64_t w0, w1, w2;
     std::memcpy(&w0, bytes, sizeof(w0));
     std::memcpy(&w1, bytes + 8, sizeof(w1));
     std::memcpy(&w2, bytes + 16, sizeof(w2));
-    return ((w0 ^ kept[0]) | (w1 ^ kept[1]) | (w2 ^ kept[2])) == 0;
+    return (w0 ^ kept[0]) | (w1 ^ kept[1]) | (w2 ^ kept[2]);
+}
+[[gnu::always_inline]] inline bool HasPickFigures(const CardSnapshot& c, const AutoPlayScratch::Buffers::PickFigures& kept) {
+    return PickFiguresOtherThan(c, kept) == 0;
 }
 
 // Whether the card only hits (or does nothing): every figure from the shield to the self-damage
@@ -1260,15 +1265,21 @@ bool Search::FollowsInPlace(size_t bits) {
     // they are no longer that hand's, whatever is found.
     picked.InSorted = false;
     std::pair<uint64_t, const CardSnapshot*>* const order = _buffers.Sorted.data();
-    const auto placeOf = [&](size_t t) { return static_cast<size_t>(order[t].first & 0xffffffffu); };
-    const size_t played = placeOf(f);
+    const auto played = static_cast<size_t>(order[f].first & 0xffffffffu);
     const CardSnapshot* const hand = _s.Hand.data();
+    // A card with the kept figures has the kept card's phase and target kind: neither a dump nor
+    // an ally card (the kept one only hit), and its key is the kept one's at its own place. The
+    // rest of OnlyHits and the figures are tested at once.
     const auto same = [&](size_t t, size_t keptAt) {
-        const size_t was = placeOf(keptAt);
+        const uint64_t key = order[keptAt].first;
+        const size_t was = static_cast<size_t>(key & 0xffffffffu);
         const size_t place = was - static_cast<size_t>(was > played);
         const CardSnapshot& c = hand[place];
-        if (!OnlyHits(c) || c.HandIndex < 0 || !HasPickFigures(c, picked.Cards[keptAt])) return false;
-        order[t] = {SortKey(c, place), &c};
+        if ((HitOnlyFigures(c) | PickFiguresOtherThan(c, picked.Cards[keptAt]) | static_cast<uint64_t>(c.PurgesDeck)) != 0 ||
+            c.TargetDotPercent > 0 || c.HandIndex < 0) {
+            return false;
+        }
+        order[t] = {(key & ~uint64_t{0xffffffffu}) | place, &c};
         return true;
     };
     for (size_t t = 0; t < f; ++t) {
