@@ -20,6 +20,20 @@ using domain::AttackerStats;
 using domain::DamageMath;
 using domain::TargetStats;
 
+namespace {
+// Whether the two attackers' figures are the same bit for bit: compared as three words, with no
+// library call.
+[[gnu::always_inline]] inline bool SameBits(const AttackerStats& a, const AttackerStats& b) {
+    static_assert(sizeof(AttackerStats) == 3 * sizeof(uint64_t));
+    const auto word = [](const AttackerStats& s, size_t i) {
+        uint64_t w;
+        std::memcpy(&w, reinterpret_cast<const char*>(&s) + i * sizeof(w), sizeof(w));
+        return w;
+    };
+    return ((word(a, 0) ^ word(b, 0)) | (word(a, 1) ^ word(b, 1)) | (word(a, 2) ^ word(b, 2))) == 0;
+}
+}  // namespace
+
 struct AutoPlayScratch::Buffers {
     // The primary-target pass over the low cards of a combination, per pattern of those cards.
     struct PrimaryPrefix {
@@ -68,7 +82,7 @@ struct AutoPlayScratch::Buffers {
 
         // Forgets the values of another attacker's figures.
         void Use(const AttackerStats& attacker) {
-            if (std::memcmp(&Attacker, &attacker, sizeof(AttackerStats)) != 0) {
+            if (!SameBits(Attacker, attacker)) {
                 Attacker = attacker;
                 Count = 0;
             }
@@ -109,12 +123,15 @@ struct AutoPlayScratch::Buffers {
     // pick reads (see PickFigures), each card's damage counted up to what the enemy had left, what
     // the pick read of the acting ally and the enemy, and the best it kept. No cards: none yet.
     // The next decision of a turn often sees that hand after its first card was played as planned
-    // (see FollowsLastPick).
+    // (see FollowsLastPick and FollowsInPlace).
     using PickFigures = std::array<uint64_t, 3>;
     struct LastPick {
         std::array<PickFigures, AutoPlayPlanner::MaxExhaustive> Cards;
         std::array<int32_t, AutoPlayPlanner::MaxExhaustive> Damages;
         size_t Count = 0;
+        // Whether the sorted cards (Sorted) are still that hand's: their places in it are then
+        // read from their keys. Any other sort writes over them.
+        bool InSorted = false;
         AttackerStats Attacker;
         TargetStats Target;
         float Kill = 0;
@@ -247,10 +264,6 @@ public:
             if (left >= 1) killAll += static_cast<double>(left) + std::max(0.0, static_cast<double>(kill));
         }
         _killAllSum = killAll;
-        const PlayerSnapshot& p = s.Player;
-        _uncovered = static_cast<int64_t>(p.IncomingDamage) - p.Shield;
-        // Without a maximum every point healed counts.
-        _healRoom = p.MaxHp >= 1 ? static_cast<int64_t>(p.MaxHp) - p.Hp : std::numeric_limits<int64_t>::max();
     }
 
     CardPlan Run();
@@ -563,10 +576,22 @@ private:
     // Keeps the best combination of a pure-hit hand that is the last pick's hand after its first
     // card was played as planned (see the definition); false when it is not such a hand.
     bool FollowsLastPick(size_t bits);
+    // The same asked before the hand is sorted, read through the places the last pick's cards
+    // had in its hand; false leaves the hand to the sort (see the definition).
+    [[gnu::noinline]] bool FollowsInPlace(size_t bits);
+    bool _askedInPlace = false;
+    // What both ask first: whether the snapshot is the last pick's after its first card f was
+    // played as planned, all but the cards; mask is the rest of that pick.
+    bool FollowableState(size_t bits, size_t& f, uint32_t& mask) const;
+    // Keeps the rest of the last pick, whose cards were found the same, as this hand's best and
+    // makes this hand the last pick's (its sorted cards written).
+    void KeepFollowed(size_t bits, size_t f, uint32_t mask);
     // PickAtAim asked; true when it kept the best (then the search is done). Out of line: most
     // hands are not such, and the search's set-up stays as it was for them.
+    // A hand FollowsInPlace was asked about and did not settle is not asked about again sorted:
+    // whatever it was, the pick settles it as well.
     [[gnu::noinline]] bool SettlePureHits(size_t k) {
-        if (!FollowsLastPick(k) && !PickAtAim(k)) return false;
+        if ((_askedInPlace || !FollowsLastPick(k)) && !PickAtAim(k)) return false;
         _buffers.BestValue = _best.Value;
         _buffers.BestMask = _best.Mask;
         return true;
@@ -635,9 +660,15 @@ private:
         return _unit;
     }
     // What the score reads of the acting ally alone: the damage its shield leaves uncovered, and
-    // how much a heal can restore.
+    // how much a heal can restore. Set by Run once a pure-hit hand (which scores none) is ruled out.
     int64_t _uncovered = 0;
     int64_t _healRoom = 0;
+    void StartScore() {
+        const PlayerSnapshot& p = _s.Player;
+        _uncovered = static_cast<int64_t>(p.IncomingDamage) - p.Shield;
+        // Without a maximum every point healed counts.
+        _healRoom = p.MaxHp >= 1 ? static_cast<int64_t>(p.MaxHp) - p.Hp : std::numeric_limits<int64_t>::max();
+    }
     // Per enemy, only the first _enemyCount entries, each written before it is read.
     // What an enemy's hits read that no card changes: worked out once per decision.
     struct EnemyFixed {
@@ -817,13 +848,26 @@ int32_t FirstSetBit(uint32_t mask) { return mask == 0 ? -1 : __builtin_ctz(mask)
 // What the pure-hit pick reads of a card that only hits but its hand index: the cost, the target
 // kind and the hit's value and counts (the phase, between them, comes along). They lie in one run
 // of four-byte fields with no gap: kept and compared as three wide words.
-AutoPlayScratch::Buffers::PickFigures PickFiguresOf(const CardSnapshot& c) {
-    constexpr size_t from = offsetof(CardSnapshot, Cost);
-    constexpr size_t to = offsetof(CardSnapshot, Continuous) + sizeof(int32_t);
-    static_assert(to - from == 3 * sizeof(uint64_t), "the block from the cost to the repeat count has a gap");
-    AutoPlayScratch::Buffers::PickFigures words;
-    std::memcpy(words.data(), reinterpret_cast<const char*>(&c) + from, sizeof(words));
-    return words;
+constexpr size_t kPickFiguresFrom = offsetof(CardSnapshot, Cost);
+static_assert(offsetof(CardSnapshot, Continuous) + sizeof(int32_t) - kPickFiguresFrom == sizeof(AutoPlayScratch::Buffers::PickFigures),
+              "the block from the cost to the repeat count has a gap");
+void KeepPickFigures(const CardSnapshot& c, AutoPlayScratch::Buffers::PickFigures& kept) {
+    std::memcpy(kept.data(), reinterpret_cast<const char*>(&c) + kPickFiguresFrom, sizeof(kept));
+}
+// Whether the card's figures are the kept ones, bit for bit: read word by word into values, not
+// into an array (which the compiler stores and reads again).
+// Zero exactly when they are.
+[[gnu::always_inline]] inline uint64_t PickFiguresOtherThan(const CardSnapshot& c,
+                                                            const AutoPlayScratch::Buffers::PickFigures& kept) {
+    const char* const bytes = reinterpret_cast<const char*>(&c) + kPickFiguresFrom;
+    uint64_t w0, w1, w2;
+    std::memcpy(&w0, bytes, sizeof(w0));
+    std::memcpy(&w1, bytes + 8, sizeof(w1));
+    std::memcpy(&w2, bytes + 16, sizeof(w2));
+    return (w0 ^ kept[0]) | (w1 ^ kept[1]) | (w2 ^ kept[2]);
+}
+[[gnu::always_inline]] inline bool HasPickFigures(const CardSnapshot& c, const AutoPlayScratch::Buffers::PickFigures& kept) {
+    return PickFiguresOtherThan(c, kept) == 0;
 }
 
 // Whether the card only hits (or does nothing): every figure from the shield to the self-damage
@@ -831,14 +875,31 @@ AutoPlayScratch::Buffers::PickFigures PickFiguresOf(const CardSnapshot& c) {
 // hand are such, and their set-up needs none of the tests one by one. The eight figures lie in
 // one run of four-byte fields with no gap: tested as four wide words. Inline: every card of every
 // decision is tested.
-[[gnu::always_inline]] inline bool OnlyHits(const CardSnapshot& c) {
+// The eight figures of OnlyHits or-ed together: zero exactly when every one is zero bit for bit.
+// Read word by word into values, not into an array (which the compiler stores and reads again).
+[[gnu::always_inline]] inline uint64_t HitOnlyFigures(const CardSnapshot& c) {
     constexpr size_t from = offsetof(CardSnapshot, ShieldGain);
     constexpr size_t to = offsetof(CardSnapshot, SelfDamage) + sizeof(int32_t);
     static_assert(to - from == 4 * sizeof(uint64_t), "the block from the shield to the self-damage has a gap");
-    std::array<uint64_t, 4> words;
-    std::memcpy(words.data(), reinterpret_cast<const char*>(&c) + from, sizeof(words));
-    return (words[0] | words[1] | words[2] | words[3]) == 0 && !c.PurgesDeck && !(c.TargetDotPercent > 0) &&
-           c.Phase != AutoPhase::Dump && c.TargetKind != AutoTargetKind::Ally;
+    const char* const bytes = reinterpret_cast<const char*>(&c) + from;
+    uint64_t w0, w1, w2, w3;
+    std::memcpy(&w0, bytes, sizeof(w0));
+    std::memcpy(&w1, bytes + 8, sizeof(w1));
+    std::memcpy(&w2, bytes + 16, sizeof(w2));
+    std::memcpy(&w3, bytes + 24, sizeof(w3));
+    return w0 | w1 | w2 | w3;
+}
+[[gnu::always_inline]] inline bool OnlyHits(const CardSnapshot& c) {
+    return HitOnlyFigures(c) == 0 && !c.PurgesDeck && !(c.TargetDotPercent > 0) && c.Phase != AutoPhase::Dump &&
+           c.TargetKind != AutoTargetKind::Ally;
+}
+// Whether every card of the hand only hits, asked in the hand's own order (which does not change
+// the answer): its cards lie in a row.
+[[gnu::always_inline]] inline bool AllOnlyHit(const CardSnapshot* cards, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (!OnlyHits(cards[i])) return false;
+    }
+    return true;
 }
 
 // One card of the primary-target pass: all-target damage lands everywhere; a single-target hit
@@ -1120,7 +1181,8 @@ bool Search::PickAtAim(size_t bits) {
     // A single-target first card aims at the lone enemy, standing at the start.
     _best = Best{static_cast<float>(aim), first.HandIndex, first.TargetKind == AutoTargetKind::Single ? 0 : -1, mask};
     auto& picked = _buffers.Picked;
-    for (size_t t = 0; t < bits; ++t) picked.Cards[t] = PickFiguresOf(*sorted[t].second);
+    for (size_t t = 0; t < bits; ++t) KeepPickFigures(*sorted[t].second, picked.Cards[t]);
+    picked.InSorted = true;
     std::copy_n(damages.data(), bits, picked.Damages.data());
     picked.Count = bits;
     picked.Attacker = _s.Player.Attacker;
@@ -1141,29 +1203,100 @@ bool Search::PickAtAim(size_t bits) {
 // (the hits sum to the same damage, the HP left less by it, the kill the same), and is paid for
 // exactly when S with f was (no card gives mana). So M without f is a best here, and the lowest:
 // a lower best S would make S with f a best of P below M. Its bits above f move down by one.
-bool Search::FollowsLastPick(size_t bits) {
-    auto& picked = _buffers.Picked;
+bool Search::FollowableState(size_t bits, size_t& f, uint32_t& mask) const {
+    const auto& picked = _buffers.Picked;
     if (picked.Count != bits + 1 || picked.Mask == 0) return false;
-    const auto f = static_cast<size_t>(__builtin_ctz(picked.Mask));
-    const uint32_t mask = (picked.Mask >> (f + 1)) << f;
+    f = static_cast<size_t>(__builtin_ctz(picked.Mask));
+    mask = (picked.Mask >> (f + 1)) << f;
     const int32_t hp = _startHp[0];
     const int64_t mana = _s.Player.Mana;
     int32_t playedCost = 0;  // the first of the figures
     std::memcpy(&playedCost, picked.Cards[f].data(), sizeof(playedCost));
     const TargetStats stats{_startVuln[0], _enemyFixed[0].ReducedDamage, _enemyFixed[0].Slippery};
     const auto bits32 = [](float v) { return std::bit_cast<uint32_t>(v); };
-    if (mask == 0 || hp < 1 || hp != picked.Hp - picked.Damages[f] || mana < 0 || mana != picked.Mana - playedCost ||
-        bits32(_enemyFixed[0].KillValue) != bits32(picked.Kill) ||
-        bits32(stats.IncreasedDamage) != bits32(picked.Target.IncreasedDamage) ||
-        bits32(stats.ReducedDamage) != bits32(picked.Target.ReducedDamage) || stats.Slippery != picked.Target.Slippery ||
-        std::memcmp(&_s.Player.Attacker, &picked.Attacker, sizeof(AttackerStats)) != 0) {
-        return false;
-    }
+    return !(mask == 0 || hp < 1 || hp != picked.Hp - picked.Damages[f] || mana < 0 || mana != picked.Mana - playedCost ||
+             bits32(_enemyFixed[0].KillValue) != bits32(picked.Kill) ||
+             bits32(stats.IncreasedDamage) != bits32(picked.Target.IncreasedDamage) ||
+             bits32(stats.ReducedDamage) != bits32(picked.Target.ReducedDamage) || stats.Slippery != picked.Target.Slippery ||
+             !SameBits(_s.Player.Attacker, picked.Attacker));
+}
+
+bool Search::FollowsLastPick(size_t bits) {
+    size_t f = 0;
+    uint32_t mask = 0;
+    if (!FollowableState(bits, f, mask)) return false;
+    const auto& picked = _buffers.Picked;
     const std::pair<uint64_t, const CardSnapshot*>* const sorted = _buffers.Sorted.data();
-    for (size_t t = 0; t < bits; ++t) {
+    // The cards below f are the kept ones at their places, those from f on the kept ones after
+    // f: two runs, with no choice of place per card.
+    const auto same = [&](size_t t, size_t keptAt) {
         const CardSnapshot& c = *sorted[t].second;
-        if (c.HandIndex < 0 || PickFiguresOf(c) != picked.Cards[t < f ? t : t + 1]) return false;
+        return c.HandIndex >= 0 && HasPickFigures(c, picked.Cards[keptAt]);
+    };
+    for (size_t t = 0; t < f; ++t) {
+        if (!same(t, t)) return false;
     }
+    for (size_t t = f; t < bits; ++t) {
+        if (!same(t, t + 1)) return false;
+    }
+    KeepFollowed(bits, f, mask);
+    return true;
+}
+
+// The sort's key of the card at place i of the hand (see Run).
+[[gnu::always_inline]] inline uint64_t SortKey(const CardSnapshot& c, size_t i) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(c.Phase)) << 40) |
+           (static_cast<uint64_t>(c.TargetKind != AutoTargetKind::All ? 1 : 0) << 32) | static_cast<uint64_t>(i);
+}
+
+// The last pick's hand less its card f at place p: each other card at place q sits at q, or q - 1
+// when q is past p. When the card there only hits and has the kept figures for every one of them,
+// this hand sorts as the last pick's less f (the keys' phases and target kinds are the kept ones,
+// and the places keep their order), its first free card is none (a kept card was never one: its
+// hand would have played it at once), and FollowsLastPick would find it that pick's: its sorted
+// cards are written as the sort would write them, and nothing else is sorted or tested.
+bool Search::FollowsInPlace(size_t bits) {
+    auto& picked = _buffers.Picked;
+    size_t f = 0;
+    uint32_t mask = 0;
+    if (!picked.InSorted || !FollowableState(bits, f, mask)) return false;
+    // The last pick's sorted cards, one more than this hand has: each is read before the entry
+    // for this hand is written over it (at its own index or the one before). Once one is written
+    // they are no longer that hand's, whatever is found.
+    picked.InSorted = false;
+    std::pair<uint64_t, const CardSnapshot*>* const order = _buffers.Sorted.data();
+    const auto played = static_cast<size_t>(order[f].first & 0xffffffffu);
+    const CardSnapshot* const hand = _s.Hand.data();
+    // A card with the kept figures has the kept card's phase and target kind: neither a dump nor
+    // an ally card (the kept one only hit), and its key is the kept one's at its own place. The
+    // rest of OnlyHits and the figures are tested at once.
+    const auto same = [&](size_t t, size_t keptAt) {
+        const uint64_t key = order[keptAt].first;
+        const size_t was = static_cast<size_t>(key & 0xffffffffu);
+        const size_t place = was - static_cast<size_t>(was > played);
+        const CardSnapshot& c = hand[place];
+        if ((HitOnlyFigures(c) | PickFiguresOtherThan(c, picked.Cards[keptAt]) | static_cast<uint64_t>(c.PurgesDeck)) != 0 ||
+            c.TargetDotPercent > 0 || c.HandIndex < 0) {
+            return false;
+        }
+        order[t] = {(key & ~uint64_t{0xffffffffu}) | place, &c};
+        return true;
+    };
+    for (size_t t = 0; t < f; ++t) {
+        if (!same(t, t)) return false;
+    }
+    for (size_t t = f; t < bits; ++t) {
+        if (!same(t, t + 1)) return false;
+    }
+    KeepFollowed(bits, f, mask);
+    _buffers.BestValue = _best.Value;
+    _buffers.BestMask = _best.Mask;
+    return true;
+}
+
+void Search::KeepFollowed(size_t bits, size_t f, uint32_t mask) {
+    auto& picked = _buffers.Picked;
+    const std::pair<uint64_t, const CardSnapshot*>* const sorted = _buffers.Sorted.data();
     // Whole numbers below 2^24 (the pick saw to it): the difference is exact.
     const auto value = static_cast<float>(static_cast<double>(picked.Value) - picked.Damages[f]);
     _done = true;
@@ -1175,12 +1308,12 @@ bool Search::FollowsLastPick(size_t bits) {
         picked.Cards[t] = picked.Cards[t + 1];
         picked.Damages[t] = picked.Damages[t + 1];
     }
+    picked.InSorted = true;
     picked.Count = bits;
-    picked.Hp = hp;
-    picked.Mana = mana;
+    picked.Hp = _startHp[0];
+    picked.Mana = _s.Player.Mana;
     picked.Mask = mask;
     picked.Value = value;
-    return true;
 }
 
 bool Search::ScoresExactly() const {
@@ -1745,9 +1878,18 @@ CardPlan Search::Run() {
     // cards, and a card moves back only past cards of a later phase or kind.
     // Grown only, like the tables: the best's cards are bits below the hand's size, so no entry
     // past this hand's is read.
-    auto& sorted = _buffers.Sorted;
     const size_t len = hand.size();
+    // A lone enemy's pure-hit hand that follows the last pick is settled before any sorting
+    // (see below for such hands).
+    const bool lonePick = _enemyCount == 1 && len > kDirectCards && len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive);
+    // Asked only where it may follow (the last pick's sorted cards in place and one more of them);
+    // once asked, the sorted hand is not asked again (see SettlePureHits).
+    const AutoPlayScratch::Buffers::LastPick& last = _buffers.Picked;
+    _askedInPlace = lonePick && last.InSorted && last.Count == len + 1;
+    if (_askedInPlace && FollowsInPlace(len)) return CardPlan{_best.First, _best.Target, -1};
+    auto& sorted = _buffers.Sorted;
     GrowTo(sorted, len);
+    _buffers.Picked.InSorted = false;  // written over below
     std::pair<uint64_t, const CardSnapshot*>* const order = sorted.data();
     for (size_t i = 0; i < len; ++i) {
         const CardSnapshot& c = hand[i];
@@ -1756,9 +1898,7 @@ CardPlan Search::Run() {
         if (c.Cost == 0 && (c.Phase == AutoPhase::Resource || c.Phase == AutoPhase::DrawUp) && c.SelfDamage <= 0) {
             return CardPlan{c.HandIndex, -1, -1};
         }
-        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(c.Phase)) << 40) |
-                             (static_cast<uint64_t>(c.TargetKind != AutoTargetKind::All ? 1 : 0) << 32) |
-                             static_cast<uint64_t>(i);
+        const uint64_t key = SortKey(c, i);
         size_t j = i;
         for (; j > 0 && order[j - 1].first > key; --j) order[j] = order[j - 1];
         order[j] = {key, &c};
@@ -1770,12 +1910,11 @@ CardPlan Search::Run() {
     // alone: then no slot is set up, nothing is tabled and no copy looked for. Such a hand has no
     // card reading the primary target (one enemy, no damage over time). The pick pays from three
     // cards on (a hand of two is stepped whole at once, see below).
-    if (_enemyCount == 1 && len > kDirectCards && len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive)) {
-        size_t hits = 0;
-        while (hits < len && OnlyHits(*order[hits].second)) ++hits;
+    if (lonePick) {
         // A lone enemy leaves the plan no rival target to wobble to.
-        if (hits == len && SettlePureHits(k)) return CardPlan{_best.First, _best.Target, -1};
+        if (AllOnlyHit(hand.data(), len) && SettlePureHits(k)) return CardPlan{_best.First, _best.Target, -1};
     }
+    StartScore();
     bool powerMoves = false;
     for (size_t i = 0; i < _n; ++i) {
         Slot& slot = _slots[i];

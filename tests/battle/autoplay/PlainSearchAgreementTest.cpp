@@ -799,16 +799,32 @@ TEST(PlannerSearch, PureHitTurnPlayedAsPlannedAgreesWhateverChangesBetweenPlays)
              s.Hand.erase(last);
          }},
         {"the first two cards swapped", [](BattleSnapshot& s) { std::swap(s.Hand[0], s.Hand[1]); }},
+        {"the last card moved to the front",
+         [](BattleSnapshot& s) { std::rotate(s.Hand.begin(), s.Hand.end() - 1, s.Hand.end()); }},
+        // Either moves the card to another place among the sorted cards.
+        {"a card's phase moved",
+         [](BattleSnapshot& s) {
+             s.Hand.front().Phase = s.Hand.front().Phase == AutoPhase::Attack ? AutoPhase::Last : AutoPhase::Attack;
+         }},
+        {"a card's target kind moved",
+         [](BattleSnapshot& s) {
+             s.Hand.front().TargetKind =
+                 s.Hand.front().TargetKind == AutoTargetKind::All ? AutoTargetKind::Single : AutoTargetKind::All;
+         }},
         {"a card's repeats moved", [](BattleSnapshot& s) { s.Hand.back().Continuous += 1; }},
         {"a card's cost moved", [](BattleSnapshot& s) { s.Hand.back().Cost = s.Hand.back().Cost == 0 ? 1 : 0; }},
         {"a card without a first hand index", [](BattleSnapshot& s) { s.Hand.back().HandIndex = -1; }},
+        // The hand is then no longer one of pure hits.
+        {"a card that also shields", [](BattleSnapshot& s) { s.Hand.back().ShieldGain = 4; }},
+        {"a card that also purges", [](BattleSnapshot& s) { s.Hand.back().PurgesDeck = true; }},
+        {"a card that also deals damage over time", [](BattleSnapshot& s) { s.Hand.back().TargetDotPercent = 30.0f; }},
     };
     constexpr size_t kChangeCount = sizeof(kChanges) / sizeof(kChanges[0]);
     core::SplitMixRandomSource r(60606);
     AutoPlayScratch scratch;
     int plays = 0;
     std::vector<int> changed(kChangeCount, 0);
-    for (int turn = 0; turn < 600; ++turn) {
+    for (int turn = 0; turn < 900; ++turn) {
         BattleSnapshot s = PureHitSnapshot(r, 5 + static_cast<size_t>(r.NextBits() % 8), 150,
                                            2 + static_cast<int32_t>(r.NextBits() % 6), false);
         for (int step = 0;; ++step) {
