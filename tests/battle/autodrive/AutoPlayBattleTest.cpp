@@ -33,6 +33,7 @@
 #include "domain/creature/CreatureDamageCalculator.h"
 #include "domain/creature/DamageContext.h"
 #include "domain/creature/DamageResolution.h"
+#include "domain/relic/Relics.h"
 #include "managers/behaviors/GameBehaviors.h"
 #include "platform/base/Log.h"
 #include "support/SourceTree.h"
@@ -337,6 +338,148 @@ TEST_F(AutoPlayBattleTest, AKeptCaptureAnswersAsANewOneAtEveryPlay) {
     EXPECT_EQ(r.hang, "");
     EXPECT_EQ(capturing.captures, r.plays);
     EXPECT_LT(capturing.smallest, capturing.largest);  // the hand did shrink between captures
+    stage = nullptr;
+    onStart = nullptr;
+}
+
+// Every figure of a hand entry, so a comparison names the entry whatever field differs.
+auto EntryFields(const CardSnapshot& c) {
+    return std::tuple(c.HandIndex, c.Cost, static_cast<int>(c.Phase), static_cast<int>(c.TargetKind), c.Effective,
+                      c.HitCount, c.Continuous, c.ShieldGain, c.ManaGain, c.PowerGain, c.TargetVulnerable, c.HealAmount,
+                      c.DrawCount, c.DispelStacks, c.SelfDamage, c.PurgesDeck, c.PreferredTarget, c.TargetDotPercent,
+                      c.WorksWhileHeld);
+}
+
+// A capture kept from play to play (and from battle to battle) against a new one, field by field,
+// at every play and again right after one of the inputs of the hand's entries was changed: a
+// card's cost, its level, its target type, a modifier gained or lost, a relic multiplying the
+// player's hits gained. The cards played (from wherever they sit in the hand) and drawn between
+// plays move the rest.
+class ChangingStage final : public IAutoPlayStage {
+public:
+    enum class Change { None, Cost, Level, TargetType, Modifier, Relic };
+
+    void Present(HandCard&, float, float) override {
+        Compare("between plays");
+        const std::vector<domain::IHandCard*>& held = table->Sort().HandCards();
+        std::vector<domain::Card*> cards;
+        for (domain::IHandCard* h : held) {
+            if (h != nullptr && h->GetCard() != nullptr) cards.push_back(h->GetCard());
+        }
+        if (cards.empty()) return;
+        // The card in the middle of the hand, so entries on either side of it are kept.
+        domain::Card& card = *cards[cards.size() / 2];
+        const Change change = kChanges[static_cast<size_t>(presents++) % std::size(kChanges)];
+        switch (change) {
+            case Change::None: break;
+            case Change::Cost: card.SetDiscount(card.Discount() + 1); break;
+            // Every held card's, so a card whose estimate is its own (of a target type of its own)
+            // changes level too.
+            case Change::Level:
+                for (domain::Card* c : cards) c->SetEnhance(c->Enhance() + 1);
+                break;
+            case Change::TargetType:
+                for (domain::Card* c : cards) {
+                    c->SetTargetTypeOverride(c->TargetType() == tables::CardTargetType::AllTarget
+                                                 ? tables::CardTargetType::OneTarget
+                                                 : tables::CardTargetType::AllTarget);
+                }
+                break;
+            case Change::Modifier: {
+                domain::CardModifier modifier;
+                modifier.DamageBonus = 0.5f;
+                if (card.HasModifiers()) card.RemoveModifier(this);
+                else card.ApplyModifier(this, modifier);
+                break;
+            }
+            case Change::Relic:
+                if (relicsGained == 0) {
+                    ASSERT_NE(context->GameUserData()->AddRelics(relic), nullptr);
+                    ++relicsGained;
+                }
+                break;
+        }
+        ++changed[change];
+        Compare(change == Change::None ? "again" : "after a change");
+    }
+
+    void Compare(const char* when) {
+        const std::set<const domain::Card*> none;
+        AutoPlayCapture fresh;
+        const BattleSnapshot& a = kept.Capture(*context, *table, none);
+        const BattleSnapshot& b = fresh.Capture(*context, *table, none);
+        ++captures;
+        EXPECT_EQ(Listed(kept.Map()), Listed(fresh.Map())) << when;
+        ASSERT_EQ(a.Hand.size(), b.Hand.size()) << when;
+        for (size_t i = 0; i < a.Hand.size(); ++i) EXPECT_EQ(EntryFields(a.Hand[i]), EntryFields(b.Hand[i])) << when << ", entry " << i;
+        ASSERT_EQ(kept.Candidates().size(), fresh.Candidates().size()) << when;
+        for (size_t i = 0; i < kept.Candidates().size(); ++i) {
+            const auto& x = kept.Candidates()[i];
+            const auto& y = fresh.Candidates()[i];
+            EXPECT_EQ(std::tie(x.Hand, x.Card, x.Estimate, x.Phase, x.Cost, x.TargetKind, x.PurgesDeck, x.WorksWhileHeld),
+                      std::tie(y.Hand, y.Card, y.Estimate, y.Phase, y.Cost, y.TargetKind, y.PurgesDeck, y.WorksWhileHeld))
+                << when << ", candidate " << i;
+        }
+        EXPECT_EQ(std::tie(a.Player.Mana, a.Player.Hp, a.Player.MaxHp, a.Player.Shield, a.Player.IncomingDamage),
+                  std::tie(b.Player.Mana, b.Player.Hp, b.Player.MaxHp, b.Player.Shield, b.Player.IncomingDamage))
+            << when;
+        ASSERT_EQ(a.Enemies.size(), b.Enemies.size()) << when;
+        for (size_t i = 0; i < a.Enemies.size(); ++i) {
+            const auto& x = a.Enemies[i];
+            const auto& y = b.Enemies[i];
+            EXPECT_EQ(std::tie(x.Index, x.Hp, x.Shield, x.Threat), std::tie(y.Index, y.Hp, y.Shield, y.Threat)) << when;
+        }
+        largest = std::max(largest, a.Hand.size());
+        smallest = std::min(smallest, a.Hand.size());
+    }
+
+    static constexpr Change kChanges[] = {Change::None,  Change::Cost,  Change::Modifier, Change::TargetType,
+                                          Change::Level, Change::Relic, Change::None,     Change::Modifier};
+    UICardHands* table = nullptr;
+    run::HeadlessBattleContext* context = nullptr;
+    domain::Relics relic{[] {
+        tables::RelicsRow row{};
+        row.Id = 901;
+        row.CodeName = "Whetstone";
+        row.DamageModifierBehaviors = R"([{"multiplier":50}])";
+        return row;
+    }()};
+    AutoPlayCapture kept;
+    int32_t presents = 0;
+    int32_t captures = 0;
+    int32_t relicsGained = 0;
+    std::map<Change, int32_t> changed;
+    size_t largest = 0, smallest = SIZE_MAX;
+};
+
+TEST_F(AutoPlayBattleTest, AKeptCaptureAnswersAsANewOneAcrossBattlesAndChanges) {
+    struct Case {
+        std::vector<const char*> deck;
+        int32_t seed;
+    };
+    const Case cases[] = {
+        {{"Strike", "Jab", "Cleave", "Lunge", "Jab"}, 1},
+        {{"Lunge"}, 2},
+        {{"Cleave", "Lunge", "Strike"}, 3},
+        {{"Strike", "Jab", "Lunge", "Jab", "Cleave", "Strike", "Jab"}, 4},
+    };
+    ChangingStage changing;
+    stage = &changing;
+    onStart = [&](run::HeadlessBattleContext& context) {
+        changing.table = &context.CardTable();
+        changing.context = &context;
+        changing.relicsGained = 0;
+    };
+    for (const Case& c : cases) {
+        const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, c.seed, nullptr, c.deck);
+        EXPECT_EQ(r.hang, "") << c.seed;
+        EXPECT_GT(r.plays, 0) << c.seed;
+    }
+    using Change = ChangingStage::Change;
+    for (const Change change : {Change::Cost, Change::Level, Change::TargetType, Change::Modifier, Change::Relic}) {
+        EXPECT_GT(changing.changed[change], 0) << static_cast<int>(change);
+    }
+    EXPECT_LT(changing.smallest, changing.largest);  // the hand did shrink and grow between captures
     stage = nullptr;
     onStart = nullptr;
 }
