@@ -5,7 +5,7 @@
 namespace cb::battle {
 
 platform::async::Task<void> AutoPlayDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const platform::async::CancellationToken&) {
-    if (IAutoPlayDriver* driver = _context.AutoPlay()) {
+    if (IAutoPlayDriver* driver = _context->AutoPlay()) {
         switch (event) {
             case BattleEvent::PlayerTurnStart:
             case BattleEvent::BuddyTurnStart: driver->OnActorTurnStart(); break;

@@ -15,11 +15,13 @@ public:
         : DeclaredEventsHandler({BattleEvent::PlayerTurnStart, BattleEvent::BuddyTurnStart,
                                  BattleEvent::PlayerTurnEnd, BattleEvent::BuddyTurnEnd, BattleEvent::TurnEnd,
                                  BattleEvent::BattleEnd}),
-          _context(context) {}
+          _context(&context) {}
+    // Points the handler at another context, between battles.
+    void Rebind(IBattleLoopContext& context) { _context = &context; }
     platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
 private:
-    IBattleLoopContext& _context;
+    IBattleLoopContext* _context;
 };
 
 }  // namespace cb::battle

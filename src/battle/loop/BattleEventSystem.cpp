@@ -13,6 +13,7 @@
 #include "battle/loop/SpiritsDomainHandler.h"
 #include "battle/table/KeptBattleLists.h"
 #include "platform/async/KeptBlocks.h"
+#include "platform/base/PerThread.h"
 
 namespace cb::battle {
 namespace {
@@ -28,6 +29,17 @@ public:
     // snapshots refilled before each use.
     bool StartOver() override {
         ReleaseBattle();
+        return true;
+    }
+    bool Rebind(IBattleLoopContext& context) override {
+        Log.Rebind(context);
+        Buffs.Rebind(context);
+        Relics.Rebind(context);
+        Cards.Rebind(context);
+        Spirits.Rebind(context);
+        Buddies.Rebind(context);
+        Shields.Rebind(context);
+        AutoPlay.Rebind(context);
         return true;
     }
 
@@ -50,7 +62,26 @@ public:
     AutoPlayDomainHandler AutoPlay;
 };
 
+// The loop an ended context of this thread gave back, started over, for the next context's.
+struct SpareLoop {
+    std::shared_ptr<IBattleLoop> Loop;
+};
+
 }  // namespace
+
+void BattleEventSystem::GiveBack(std::shared_ptr<IBattleLoop> loop) {
+    SpareLoop* spare = cb::detail::PerThread<SpareLoop>::Get();
+    if (spare && !spare->Loop) spare->Loop = std::move(loop);
+}
+
+std::shared_ptr<IBattleLoop> BattleEventSystem::Take(IBattleLoopContext& context) {
+    SpareLoop* spare = cb::detail::PerThread<SpareLoop>::Get();
+    if (!spare || !spare->Loop) return nullptr;
+    std::shared_ptr<IBattleLoop> loop = std::move(spare->Loop);
+    // Only Create's loops are given back.
+    if (!static_cast<BattleLoop&>(*loop).Rebind(context)) return nullptr;
+    return loop;
+}
 
 std::unique_ptr<BattleLoop> BattleEventSystem::Create(IBattleLoopContext& context) {
     auto handlers = std::make_unique<DomainHandlers>(context);

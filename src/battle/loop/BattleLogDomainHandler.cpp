@@ -17,10 +17,10 @@ platform::async::Task<void> BattleLogDomainHandler::Slot::Handle(BattleEvent eve
 }
 
 BattleLogDomainHandler::BattleLogDomainHandler(IBattleLoopContext& context)
-    : _context(context), _openingSlot(*this, true), _closingSlot(*this, false) {}
+    : _context(&context), _openingSlot(*this, true), _closingSlot(*this, false) {}
 
 int32_t BattleLogDomainHandler::TurnNumber() const {
-    const GameBattleHandler* facade = _context.BattleHandler();
+    const GameBattleHandler* facade = _context->BattleHandler();
     return facade ? facade->TurnCount() : 1;
 }
 
@@ -32,7 +32,7 @@ void BattleLogDomainHandler::FormattedDivider(domain::IBattleLogService& log, st
 }
 
 void BattleLogDomainHandler::HandleOpening(BattleEvent event, const BattleEventCtx& ctx) {
-    domain::IBattleLogService* log = _context.Log();
+    domain::IBattleLogService* log = _context->Log();
     if (!log) return;
     switch (event) {
         case BattleEvent::BattleStart:
@@ -43,7 +43,7 @@ void BattleLogDomainHandler::HandleOpening(BattleEvent event, const BattleEventC
         case BattleEvent::TurnStart: FormattedDivider(*log, "Code.BattleLog.TurnStart", TurnNumber()); break;
         case BattleEvent::SpiritTurnStart: Divider(*log, "Code.BattleLog.SpiritTurn"); break;
         case BattleEvent::BuddyTurnStart: {
-            const IAllyRoster* roster = _context.AllyRoster();
+            const IAllyRoster* roster = _context->AllyRoster();
             // The name the turn's payload carries, when its roster gave one.
             const core::FormatArg args[] = {!ctx.BuddyActorName.empty() ? core::FormatArg(ctx.BuddyActorName)
                                             : core::FormatArg(roster && ctx.BuddyActorCode ? roster->GetDisplayName(*ctx.BuddyActorCode)
@@ -57,7 +57,7 @@ void BattleLogDomainHandler::HandleOpening(BattleEvent event, const BattleEventC
 }
 
 void BattleLogDomainHandler::HandleClosing(BattleEvent event) {
-    domain::IBattleLogService* log = _context.Log();
+    domain::IBattleLogService* log = _context->Log();
     if (!log) return;
     switch (event) {
         case BattleEvent::PlayerTurnEnd: Divider(*log, "Code.BattleLog.PlayerTurnEnd"); break;
@@ -73,7 +73,7 @@ void BattleLogDomainHandler::HandleClosing(BattleEvent event) {
 
 void BattleLogDomainHandler::Subscribe() {
     Unsubscribe();
-    domain::IObserverService* observer = _context.Observer();
+    domain::IObserverService* observer = _context->Observer();
     if (!observer) return;
     // The types OnBattleTrigger writes a line for; the hub passes over every other.
     _triggerSub = observer->OnBattleTriggerOfObs([this](const domain::BattleTriggerEvent& trigger) { OnBattleTrigger(trigger); },
@@ -91,21 +91,21 @@ void BattleLogDomainHandler::OnBattleTrigger(const domain::BattleTriggerEvent& t
     switch (trigger.Type) {
         case BattleTrigger::BuffApplied:
             if (!trigger.AppliedBuff) break;
-            if (domain::IBattleLogService* log = _context.Log()) log->RecordBuffApplied(trigger.Target, trigger.AppliedBuff);
+            if (domain::IBattleLogService* log = _context->Log()) log->RecordBuffApplied(trigger.Target, trigger.AppliedBuff);
             break;
         case BattleTrigger::CardDiscard:
         case BattleTrigger::CardTurnEndDiscard:
             if (!trigger.TriggerCard) break;
-            if (domain::IBattleLogService* log = _context.Log())
+            if (domain::IBattleLogService* log = _context->Log())
                 log->RecordCardDiscarded(trigger.TriggerCard, trigger.Type == BattleTrigger::CardTurnEndDiscard);
             break;
         case BattleTrigger::HandCardSelectStart:
             if (!trigger.TriggerCard) break;
-            if (domain::IBattleLogService* log = _context.Log()) log->RecordHandSelectStart(trigger.TriggerCard);
+            if (domain::IBattleLogService* log = _context->Log()) log->RecordHandSelectStart(trigger.TriggerCard);
             break;
         case BattleTrigger::HandCardSelectPick:
             if (!trigger.HandCard || !trigger.HandCard->GetCard()) break;
-            if (domain::IBattleLogService* log = _context.Log()) log->RecordHandCardPicked(trigger.HandCard->GetCard());
+            if (domain::IBattleLogService* log = _context->Log()) log->RecordHandCardPicked(trigger.HandCard->GetCard());
             break;
         default: break;
     }

@@ -45,6 +45,8 @@ public:
     explicit BattleLogDomainHandler(IBattleLoopContext& context);
     BattleLogDomainHandler(const BattleLogDomainHandler&) = delete;
     BattleLogDomainHandler& operator=(const BattleLogDomainHandler&) = delete;
+    // Points the handler at another context, between battles.
+    void Rebind(IBattleLoopContext& context) { _context = &context; }
 
     Slot& Opening() { return _openingSlot; }
     Slot& Closing() { return _closingSlot; }
@@ -66,7 +68,7 @@ private:
     static void Divider(domain::IBattleLogService& log, std::string_view key);
     static void FormattedDivider(domain::IBattleLogService& log, std::string_view key, int32_t number);
 
-    IBattleLoopContext& _context;
+    IBattleLoopContext* _context;
     Subscription _triggerSub;
     Slot _openingSlot;
     Slot _closingSlot;

@@ -47,7 +47,7 @@ platform::async::Task<void> UntilCancelled(platform::async::CancellationToken c)
 }  // namespace
 
 BattleLoop::BattleLoop(IBattleLoopContext& context, std::unique_ptr<BattleEventBus> bus, std::unique_ptr<IBattleHandlerSet> handlers)
-    : _context(context),
+    : _context(&context),
       _bus(bus ? std::move(bus) : std::make_unique<BattleEventBus>()),
       _handlers(std::move(handlers)) {
     _endTurnSignal.TrySetResult();
@@ -93,15 +93,21 @@ bool BattleLoop::StartOver() {
     return true;
 }
 
+bool BattleLoop::Rebind(IBattleLoopContext& context) {
+    if (_isRunning || _bus->ReactiveDepth() != 0 || !_handlers || !_handlers->Rebind(context)) return false;
+    _context = &context;
+    return true;
+}
+
 bool BattleLoop::FieldCleared() const {
     // The field counts its living enemies without making a list.
-    const domain::IEnemyField* field = _context.GameProceduralMapHandler();
-    if (field ? field->AliveEnemyCount() > 0 : !_context.AliveEnemies().empty()) return false;
+    const domain::IEnemyField* field = _context->GameProceduralMapHandler();
+    if (field ? field->AliveEnemyCount() > 0 : !_context->AliveEnemies().empty()) return false;
     return !(field && field->HasPendingBattleWave());
 }
 
 bool BattleLoop::HasSpirits() const {
-    const domain::SpiritHandler* spirits = _context.Spirits();
+    const domain::SpiritHandler* spirits = _context->Spirits();
     return spirits && spirits->HasSpirit();
 }
 
@@ -166,7 +172,7 @@ platform::async::Task<void> BattleLoop::RunBattle(platform::async::CancellationT
     if (cancelled) {
         _allyInputOpen = false;
         if (_outcome == BattleOutcome::Victory)
-            if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->FlushRoundOnVictory();
+            if (IBattleTelemetry* telemetry = _context->Telemetry()) telemetry->FlushRoundOnVictory();
     }
     _isRunning = false;
     _currentPhase = TurnPhase::None;
@@ -198,14 +204,14 @@ platform::async::Task<void> BattleLoop::RunRound(platform::async::CancellationTo
                 _currentPhase = TurnPhase::Spirit;
                 { auto awaited = SpiritPhase(c); co_await platform::async::PassCancel(awaited); }
             }
-        } else if (!_context.IsBuddyDead(*actor.BuddyCode)) {
+        } else if (!_context->IsBuddyDead(*actor.BuddyCode)) {
             _currentPhase = TurnPhase::Buddy;
             { auto awaited = BuddyPhase(*actor.BuddyCode, c); co_await platform::async::PassCancel(awaited); }
         }
     }
     if (FieldCleared()) { auto awaited = HoldForVictory(c); co_await platform::async::PassCancel(awaited); }
     _currentPhase = TurnPhase::Enemy;
-    if (UICardHands* hands = HandTableOf(_context)) hands->EnterAutoTurnPhase(AutoTurnPhase::Enemy, {});
+    if (UICardHands* hands = HandTableOf(*_context)) hands->EnterAutoTurnPhase(AutoTurnPhase::Enemy, {});
     { auto awaited = EnemyPhaseEnter(c); co_await platform::async::PassCancel(awaited); }
     { auto awaited = EnemyPhase(c); co_await platform::async::PassCancel(awaited); }
     _currentPhase = TurnPhase::None;
@@ -218,7 +224,7 @@ platform::async::Task<void> BattleLoop::RunRound(platform::async::CancellationTo
 platform::async::Task<void> BattleLoop::HoldForVictory(platform::async::CancellationToken c) { return UntilCancelled(std::move(c)); }
 
 const domain::AllyRoundOrder::Order& BattleLoop::BuildAllyOrder() {
-    if (IAllyRoster* roster = _context.AllyRoster()) return roster->LatchAllyOrder();
+    if (IAllyRoster* roster = _context->AllyRoster()) return roster->LatchAllyOrder();
     // Made only for a battle without a roster.
     if (_playerOnly.empty()) _playerOnly = domain::AllyRoundOrder::Build(nullptr);
     return _playerOnly;
@@ -228,15 +234,15 @@ platform::async::Task<void> BattleLoop::TurnStartFlow(const platform::async::Can
     // Without a coroutine frame while every wait ends at once; a failure, thrown here or ending
     // a step, ends the flow's task as it would a coroutine's.
     try {
-        _context.CollectAliveEnemies(_alive);
+        _context->CollectAliveEnemies(_alive);
         for (domain::Creature* creature : _alive)
             if (auto* enemy = EnemyOf(creature)) enemy->GetRTDHandler().Clear();
-        UICardHands* hands = HandTableOf(_context);
+        UICardHands* hands = HandTableOf(*_context);
         if (hands) {
             hands->RefreshHandGray();
             hands->RoundStart();
         }
-        GameBattleHandler* facade = _context.BattleHandler();
+        GameBattleHandler* facade = _context->BattleHandler();
         if (facade) {
             auto reservations = facade->ExecuteNextTurnReservationsAsync(c);
             if (!reservations.IsCompletedSuccessfully()) {
@@ -264,8 +270,8 @@ platform::async::Task<void> BattleLoop::TurnStartAfter(platform::async::Task<voi
 
 void BattleLoop::FinishTurnStart(GameBattleHandler* facade) {
     if (facade) facade->OnTurnStart.Raise();
-    EmitBattleTrigger(_context, tables::BattleTrigger::TurnStart);
-    if (facade && facade->TurnCount() == 1) _context.RaiseRoomReady();
+    EmitBattleTrigger(*_context, tables::BattleTrigger::TurnStart);
+    if (facade && facade->TurnCount() == 1) _context->RaiseRoomReady();
 }
 
 platform::async::Task<void> BattleLoop::SetIntents() {
@@ -314,7 +320,7 @@ void BattleLoop::LogIntentFailure(const std::exception_ptr& failure) {
 }
 
 void BattleLoop::SnapshotEnemies() {
-    _context.CollectAliveEnemies(_alive);
+    _context->CollectAliveEnemies(_alive);
     // Taken twice a round over what is mostly the same field: a handle that still holds the
     // enemy now standing at its place is kept as it is, the rest are made anew.
     size_t count = 0;
@@ -332,9 +338,9 @@ void BattleLoop::EnableAllyInput(bool player, UICardHands* hands) {
     // Enabling the actor's input refreshes every hand card's gray state itself.
     if (hands) hands->EnableActorInput();
     if (player)
-        if (managers::TutorialSignalHub* tutorial = _context.Tutorial())
+        if (managers::TutorialSignalHub* tutorial = _context->Tutorial())
             tutorial->Emit(managers::SignalKey::Turn(managers::TurnPhaseKind::Player));
-    if (managers::IObserverService* observer = _context.Observer()) {
+    if (managers::IObserverService* observer = _context->Observer()) {
         if (player) observer->EmitMetaTrigger(managers::MetaTrigger::PlayerTurnStart);
         observer->EmitMetaTrigger(managers::MetaTrigger::AllyTurnStart);
     }
@@ -345,7 +351,7 @@ platform::async::Task<void> BattleLoop::PlayerPhase(const platform::async::Cance
     // once. A throw ends the phase's task as it would a coroutine's.
     try {
         _endTurnSignal.Reset();
-        UICardHands* hands = HandTableOf(_context);
+        UICardHands* hands = HandTableOf(*_context);
         if (hands) {
             hands->EnterAutoTurnPhase(AutoTurnPhase::Player, {});
             hands->StashActorHand();
@@ -365,7 +371,7 @@ platform::async::Task<void> BattleLoop::PlayerPhase(const platform::async::Cance
 platform::async::Task<void> BattleLoop::PlayerPhaseStep(size_t step, UICardHands* hands, const platform::async::CancellationToken& c) {
     switch (step) {
         case 0:
-            if (IAllyRoster* roster = _context.AllyRoster()) return roster->StagePlayerFront(c);
+            if (IAllyRoster* roster = _context->AllyRoster()) return roster->StagePlayerFront(c);
             return platform::async::Task<void>::CompletedTask();
         case 1:
             if (hands) hands->PlayerTurnStart();
@@ -381,7 +387,7 @@ platform::async::Task<void> BattleLoop::PlayerPhaseStep(size_t step, UICardHands
 }
 
 platform::async::Task<void> BattleLoop::PlayerTurnEnd(UICardHands* hands, const platform::async::CancellationToken& c) {
-    if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CaptureAllyTurnEnd({});
+    if (IBattleTelemetry* telemetry = _context->Telemetry()) telemetry->CaptureAllyTurnEnd({});
     if (hands) hands->Sort().RemoveAllHandCards();
     return _bus->Fire(BattleEvent::PlayerTurnEnd, BattleEventCtx::None(), c);
 }
@@ -401,10 +407,10 @@ platform::async::Task<void> BattleLoop::BuddyPhase(std::string_view buddyCode, p
     BattleEventCtx actor = BattleEventCtx::ForBuddyActor(std::string(buddyCode));
     const std::string& code = *actor.BuddyActorCode;
     _endTurnSignal.Reset();
-    IAllyRoster* roster = _context.AllyRoster();
+    IAllyRoster* roster = _context->AllyRoster();
     std::string name = roster ? roster->GetDisplayName(code) : std::string();
     // Read once for the phase: a context's table stays the same through its battle.
-    UICardHands* const hands = HandTableOf(_context);
+    UICardHands* const hands = HandTableOf(*_context);
     if (hands) {
         hands->EnterAutoTurnPhase(AutoTurnPhase::Buddy, roster ? std::move(name) : code);
         hands->StashActorHand();
@@ -425,7 +431,7 @@ platform::async::Task<void> BattleLoop::BuddyPhase(std::string_view buddyCode, p
     _allyInputOpen = true;
     EnableAllyInput(false, hands);
     { auto awaited = AllyTurnWindow(code, c); co_await platform::async::PassCancel(awaited); }
-    if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CaptureAllyTurnEnd(code);
+    if (IBattleTelemetry* telemetry = _context->Telemetry()) telemetry->CaptureAllyTurnEnd(code);
     { auto awaited = _bus->Fire(BattleEvent::BuddyTurnEnd, actor, c); co_await platform::async::PassCancel(awaited); }
     _buddyTurnOpen = false;
 }
@@ -433,7 +439,7 @@ platform::async::Task<void> BattleLoop::BuddyPhase(std::string_view buddyCode, p
 void BattleLoop::ReleaseOpenBuddyTurn() {
     if (!_buddyTurnOpen) return;
     _buddyTurnOpen = false;
-    if (IAllyRoster* roster = _context.AllyRoster()) roster->ReleaseActiveTurn();
+    if (IAllyRoster* roster = _context->AllyRoster()) roster->ReleaseActiveTurn();
 }
 
 platform::async::Task<void> BattleLoop::AllyTurnWindow(std::string_view buddyCode, const platform::async::CancellationToken& c) {
@@ -455,7 +461,7 @@ platform::async::Task<void> BattleLoop::AllyTurnWindowEnd(platform::async::Task<
 
 void BattleLoop::NoteWindowEnd(const platform::async::Task<void>& window, std::string_view buddyCode) {
     if (window.IsCanceled() && _outcome == BattleOutcome::Victory)
-        if (IBattleTelemetry* telemetry = _context.Telemetry()) telemetry->CloseRoundOnVictory(buddyCode);
+        if (IBattleTelemetry* telemetry = _context->Telemetry()) telemetry->CloseRoundOnVictory(buddyCode);
 }
 
 platform::async::Task<void> BattleLoop::AwaitTurnEndThenClose(std::string_view buddyCode, bool thenPlayerTurnEnd, UICardHands* hands,
@@ -484,7 +490,7 @@ platform::async::Task<void> BattleLoop::AwaitTurnEndThenClose(std::string_view b
 
 platform::async::Task<void> BattleLoop::CloseAllyInput(const platform::async::CancellationToken& c) {
     _allyInputOpen = false;
-    UICardHands* hands = HandTableOf(_context);
+    UICardHands* hands = HandTableOf(*_context);
     if (hands) hands->DisablePlayerInput();
     auto queue = WaitJobQueue(c);
     if (queue.IsCompletedSuccessfully()) return RemainOnHands(hands, c);
@@ -494,11 +500,11 @@ platform::async::Task<void> BattleLoop::CloseAllyInput(const platform::async::Ca
 
 platform::async::Task<void> BattleLoop::RemainOnHandsAfter(platform::async::Task<void> queue, platform::async::CancellationToken c) {
     co_await platform::async::PassCancel(queue);
-    { auto awaited = RemainOnHands(HandTableOf(_context), c); co_await platform::async::PassCancel(awaited); }
+    { auto awaited = RemainOnHands(HandTableOf(*_context), c); co_await platform::async::PassCancel(awaited); }
 }
 
 platform::async::Task<void> BattleLoop::WaitJobQueue(const platform::async::CancellationToken& c) {
-    GameBattleHandler* facade = _context.BattleHandler();
+    GameBattleHandler* facade = _context->BattleHandler();
     if (!facade) return platform::async::Task<void>::CompletedTask();
     if (!facade->IsExecuting() && facade->JobCount() == 0) {
         // Nothing runs or waits: the flush completes the wait at once, so no listener is needed.
@@ -524,14 +530,14 @@ platform::async::Task<void> BattleLoop::RemainOnHands(UICardHands* hands, const 
     for (domain::IHandCard* handCard : hands->Sort().HandCards())
         if (domain::Card* card = handCard ? handCard->GetCard() : nullptr) _cards.push_back(card);
     // By index over the loop's own copy: a card's reaction may change the hand.
-    return RunSteps(_cards.size(), [this, c](size_t i) { return _cards[i]->RemainOnHandsAsync(&_context, c); });
+    return RunSteps(_cards.size(), [this, c](size_t i) { return _cards[i]->RemainOnHandsAsync(_context, c); });
 }
 
 platform::async::Task<void> BattleLoop::EnemyPhaseEnter(const platform::async::CancellationToken& c) {
-    _context.CollectAliveEnemies(_alive);
+    _context->CollectAliveEnemies(_alive);
     for (domain::Creature* creature : _alive)
         if (auto* enemy = EnemyOf(creature)) enemy->RemoveProphesy();
-    if (IAllyRoster* roster = _context.AllyRoster()) return roster->StageNextRoundFirstActor(c);
+    if (IAllyRoster* roster = _context->AllyRoster()) return roster->StageNextRoundFirstActor(c);
     return platform::async::Task<void>::CompletedTask();
 }
 
@@ -552,10 +558,10 @@ platform::async::Task<void> BattleLoop::EnemyPhaseFrom(EnemyStep from, size_t ne
                 [[fallthrough]];
             }
             case EnemyStep::Snapshot:
-                if (managers::TutorialSignalHub* tutorial = _context.Tutorial())
+                if (managers::TutorialSignalHub* tutorial = _context->Tutorial())
                     tutorial->Emit(managers::SignalKey::Turn(managers::TurnPhaseKind::Enemy));
                 SnapshotEnemies();
-                battleLog = _context.Log();
+                battleLog = _context->Log();
                 next = 0;
                 [[fallthrough]];
             case EnemyStep::Actions:
@@ -617,8 +623,8 @@ platform::async::Task<void> BattleLoop::EnemyPhaseAfter(platform::async::Task<vo
 }
 
 void BattleLoop::TurnEndFlow() {
-    if (GameBattleHandler* facade = _context.BattleHandler()) facade->AddTurn();
-    EmitBattleTrigger(_context, tables::BattleTrigger::TurnEnd);
+    if (GameBattleHandler* facade = _context->BattleHandler()) facade->AddTurn();
+    EmitBattleTrigger(*_context, tables::BattleTrigger::TurnEnd);
 }
 
 }  // namespace cb::battle

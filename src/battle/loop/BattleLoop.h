@@ -51,6 +51,8 @@ public:
     virtual void ReleaseBattle() = 0;
     // ReleaseBattle, then the state of a new set for the same loop; false when there is none.
     virtual bool StartOver() { return false; }
+    // Points every handler at another context (between battles); false when the set cannot.
+    virtual bool Rebind(IBattleLoopContext&) { return false; }
 };
 
 // Made per battle: its storage is kept per thread for the next battle's loop.
@@ -77,6 +79,10 @@ public:
     // Refused while the battle runs, while an event is being dispatched, and for handlers that
     // cannot start over.
     bool StartOver() override;
+    // Points the loop and its handlers at another context, for that context's next battle: a loop
+    // started over (and so as a new one) serves a new context as one made over it would. Refused
+    // while the battle runs or an event is being dispatched, and for handlers that cannot.
+    bool Rebind(IBattleLoopContext& context);
 
     // The round in progress, from 1.
     int32_t TurnCount() const { return _turnCount + 1; }
@@ -145,7 +151,7 @@ private:
     // Closes a buddy's turn that the battle's end interrupted (nothing when none is open).
     void ReleaseOpenBuddyTurn();
 
-    IBattleLoopContext& _context;
+    IBattleLoopContext* _context;
     std::unique_ptr<BattleEventBus> _bus;
     std::unique_ptr<IBattleHandlerSet> _handlers;
     TurnPhase _currentPhase = TurnPhase::None;

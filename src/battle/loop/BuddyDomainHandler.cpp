@@ -5,7 +5,7 @@
 namespace cb::battle {
 
 platform::async::Task<void> BuddyDomainHandler::Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) {
-    IAllyRoster* roster = _context.AllyRoster();
+    IAllyRoster* roster = _context->AllyRoster();
     if (!roster) return platform::async::Task<void>::CompletedTask();
     switch (event) {
         case BattleEvent::BattleStart: roster->ResetForBattle(); break;

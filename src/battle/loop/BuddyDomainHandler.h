@@ -14,11 +14,13 @@ public:
     explicit BuddyDomainHandler(IBattleLoopContext& context)
         : DeclaredEventsHandler({BattleEvent::BattleStart, BattleEvent::BuddyTurnStart,
                                  BattleEvent::BuddyTurnEnd, BattleEvent::TurnEnd}),
-          _context(context) {}
+          _context(&context) {}
+    // Points the handler at another context, between battles.
+    void Rebind(IBattleLoopContext& context) { _context = &context; }
     platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
 private:
-    IBattleLoopContext& _context;
+    IBattleLoopContext* _context;
 };
 
 }  // namespace cb::battle

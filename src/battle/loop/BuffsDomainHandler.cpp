@@ -71,7 +71,7 @@ platform::async::Task<void> BuffsDomainHandler::Handle(BattleEvent event, const 
         case BattleEvent::BuddyTurnEnd: {
             // With no resident holding a buff, whichever the code names has nothing to use: the
             // search by code is left out.
-            IAllyRoster* roster = _context.AllyRoster();
+            IAllyRoster* roster = _context->AllyRoster();
             if (!roster || std::ranges::none_of(roster->Residents(), HoldsAnyBuff)) break;
             domain::Creature* buddy = ctx.BuddyActorCode ? FindResident(*ctx.BuddyActorCode) : nullptr;
             if (!buddy) break;
@@ -86,7 +86,7 @@ platform::async::Task<void> BuffsDomainHandler::Handle(BattleEvent event, const 
 }
 
 domain::Creature* BuffsDomainHandler::FindResident(std::string_view buddyCode) const {
-    IAllyRoster* roster = _context.AllyRoster();
+    IAllyRoster* roster = _context->AllyRoster();
     if (!roster || buddyCode.empty()) return nullptr;
     for (domain::Creature* resident : roster->Residents()) {
         auto* buddy = resident ? resident->AsBuddy() : nullptr;
@@ -98,7 +98,7 @@ domain::Creature* BuffsDomainHandler::FindResident(std::string_view buddyCode) c
 platform::async::Task<void> BuffsDomainHandler::HeroStacks(bool turnStart, bool thenCasterTurnEnd, const platform::async::CancellationToken& ct) {
     // The hero's own stacks, then (at the turn's end) the caster-turn-end of the hero's side. The
     // token is copied for the second step only when the first waits.
-    platform::async::Task<void> own = UseStack(_context.Player(), turnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
+    platform::async::Task<void> own = UseStack(_context->Player(), turnStart ? Timing::TurnStart : Timing::TurnEnd, ct);
     if (!thenCasterTurnEnd || (own.IsCompleted() && !own.IsCompletedSuccessfully())) return own;
     if (own.IsCompletedSuccessfully()) return FireCasterTurnEnd(false, ct);
     return ContinueSteps(std::move(own), 1, 2, [this, ct](size_t) { return FireCasterTurnEnd(false, ct); });
@@ -106,7 +106,7 @@ platform::async::Task<void> BuffsDomainHandler::HeroStacks(bool turnStart, bool 
 
 platform::async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, const platform::async::CancellationToken& ct) {
     _enemyWalk.clear();
-    _context.CollectAliveEnemies(_alive);
+    _context->CollectAliveEnemies(_alive);
     // No enemy has a buff due: their steps would do nothing, so no snapshot is taken for them.
     const Timing timing = turnStart ? Timing::TurnStart : Timing::TurnEnd;
     if (std::ranges::none_of(_alive, [timing](domain::Creature* enemy) { return AnyDue(enemy, timing, std::nullopt); }))
@@ -122,14 +122,14 @@ platform::async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, cons
 }
 
 platform::async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsEnemy, const platform::async::CancellationToken& ct) {
-    _context.CollectAliveEnemies(_alive);
+    _context->CollectAliveEnemies(_alive);
     return CasterTurnEndOverAlive(casterIsEnemy, ct);
 }
 
 platform::async::Task<void> BuffsDomainHandler::CasterTurnEndOverAlive(bool casterIsEnemy, const platform::async::CancellationToken& ct) {
     // The hero, the residents that are alive when their turn comes, the living enemies.
-    domain::Creature* hero = _context.Player();
-    IAllyRoster* roster = _context.AllyRoster();
+    domain::Creature* hero = _context->Player();
+    IAllyRoster* roster = _context->AllyRoster();
     // Nobody has a buff of that side due: the walk would do nothing, so none is made.
     const auto due = [casterIsEnemy](domain::Creature* creature) { return AnyDue(creature, Timing::CasterTurnEnd, casterIsEnemy); };
     if (!due(hero) && !(roster && std::ranges::any_of(roster->Residents(), due)) && std::ranges::none_of(_alive, due))
@@ -171,11 +171,11 @@ platform::async::Task<void> BuffsDomainHandler::ClearAll(const platform::async::
     // the walk's task as it would a coroutine's.
     try {
         // Read into the kept list and copied out before the first wait: no other walk runs meanwhile.
-        _context.CollectAliveEnemies(_alive);
-        IAllyRoster* roster = _context.AllyRoster();
+        _context->CollectAliveEnemies(_alive);
+        IAllyRoster* roster = _context->AllyRoster();
         // Most battles end with nobody holding a buff: every clear would end at once having
         // ended nothing, so no walk is made.
-        if (!HoldsAnyBuff(_context.Player()) && std::ranges::none_of(_alive, HoldsAnyBuff) &&
+        if (!HoldsAnyBuff(_context->Player()) && std::ranges::none_of(_alive, HoldsAnyBuff) &&
             !(roster && std::ranges::any_of(roster->Residents(), HoldsAnyBuff))) {
             _alive.clear();
             return platform::async::Task<void>::CompletedTask();
@@ -183,7 +183,7 @@ platform::async::Task<void> BuffsDomainHandler::ClearAll(const platform::async::
         Refs creatures;
         // The battle's last walk: its list takes storage an earlier battle's kept, and keeps it again.
         KeptBattleLists<platform::engine::Ref<domain::Creature>>::Lend(creatures, 1 + _alive.size() + (roster ? roster->Residents().size() : 0));
-        if (domain::Creature* hero = _context.Player()) creatures.emplace_back(hero);
+        if (domain::Creature* hero = _context->Player()) creatures.emplace_back(hero);
         for (domain::Creature* enemy : _alive) creatures.emplace_back(enemy);
         _alive.clear();
         // The residents that are present, the dead ones included.

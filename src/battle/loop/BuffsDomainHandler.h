@@ -27,12 +27,14 @@ public:
                                  BattleEvent::BuddyTurnStart, BattleEvent::BuddyTurnEnd,
                                  BattleEvent::EnemyTurnStart, BattleEvent::EnemyTurnEnd,
                                  BattleEvent::BattleEnd}),
-          _context(context) {
+          _context(&context) {
         LendWalks();
     }
     ~BuffsDomainHandler() override;
     BuffsDomainHandler(const BuffsDomainHandler&) = delete;
     BuffsDomainHandler& operator=(const BuffsDomainHandler&) = delete;
+    // Points the handler at another context, between battles.
+    void Rebind(IBattleLoopContext& context) { _context = &context; }
 
     platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
@@ -54,7 +56,7 @@ private:
     // handler kept, and give theirs back at the end.
     void LendWalks();
 
-    IBattleLoopContext& _context;
+    IBattleLoopContext* _context;
     // The walks' snapshots, kept for their capacity. Phase events come one at a time, so no
     // walk of one list overlaps another walk of the same list.
     Refs _enemyWalk;

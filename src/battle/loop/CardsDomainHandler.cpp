@@ -25,7 +25,7 @@ platform::async::Task<void> CardsDomainHandler::Handle(BattleEvent event, const 
 }
 
 platform::async::Task<void> CardsDomainHandler::TurnStartOnHands(const platform::async::CancellationToken& ct) {
-    UICardHands* hands = HandTableOf(_context);
+    UICardHands* hands = HandTableOf(*_context);
     if (!hands) return platform::async::Task<void>::CompletedTask();
     std::vector<domain::Card*> cards;
     for (domain::IHandCard* handCard : hands->Sort().HandCards())
@@ -36,7 +36,7 @@ platform::async::Task<void> CardsDomainHandler::TurnStartOnHands(const platform:
 
 platform::async::Task<void> CardsDomainHandler::WalkTurnStartOnHands(std::vector<domain::Card*> cards, platform::async::CancellationToken ct) {
     for (domain::Card* card : cards) {
-        auto onHands = card->TurnStartOnHandsAsync(&_context, ct);
+        auto onHands = card->TurnStartOnHandsAsync(_context, ct);
         co_await onHands;
     }
 }
@@ -51,21 +51,21 @@ void CardsDomainHandler::EndHooks(BattleEvent event) {
     const domain::CardEndHook hook = event == BattleEvent::PlayerTurnEnd  ? domain::CardEndHook::PlayerTurnEnd
                                      : event == BattleEvent::EnemyTurnEnd ? domain::CardEndHook::EnemyTurnEnd
                                                                           : domain::CardEndHook::TurnEnd;
-    if (!_context.AnyCardEndDue(hook)) return;
+    if (!_context->AnyCardEndDue(hook)) return;
     ScratchWalk<domain::Card*> walk(_endHookCards, _walkingEndHooks);
     std::vector<domain::Card*>& cards = walk.List();
-    _context.CopyCards(cards);
+    _context->CopyCards(cards);
     // The hook is chosen once for the walk: each card then costs only its inline check.
     const auto each = [&cards](auto&& hook) {
         for (domain::Card* card : cards)
             if (card) hook(*card);
     };
     if (event == BattleEvent::PlayerTurnEnd) {
-        each([this](domain::Card& card) { card.OnPlayerTurnEnd(&_context); });
+        each([this](domain::Card& card) { card.OnPlayerTurnEnd(_context); });
     } else if (event == BattleEvent::EnemyTurnEnd) {
-        each([this](domain::Card& card) { card.OnEnemyTurnEnd(&_context); });
+        each([this](domain::Card& card) { card.OnEnemyTurnEnd(_context); });
     } else {
-        each([this](domain::Card& card) { card.OnTurnEnd(&_context); });
+        each([this](domain::Card& card) { card.OnTurnEnd(_context); });
     }
 }
 

@@ -23,12 +23,14 @@ public:
     explicit CardsDomainHandler(IBattleLoopContext& context)
         : DeclaredEventsHandler({BattleEvent::TurnStart, BattleEvent::PlayerTurnEnd,
                                  BattleEvent::EnemyTurnEnd, BattleEvent::TurnEnd}),
-          _context(context) {
+          _context(&context) {
         LendKeptLists();
     }
     ~CardsDomainHandler() override;
     CardsDomainHandler(const CardsDomainHandler&) = delete;
     CardsDomainHandler& operator=(const CardsDomainHandler&) = delete;
+    // Points the handler at another context, between battles.
+    void Rebind(IBattleLoopContext& context) { _context = &context; }
 
     platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
@@ -38,7 +40,7 @@ private:
     platform::async::Task<void> WalkTurnStartOnHands(std::vector<domain::Card*> cards, platform::async::CancellationToken ct);
     void EndHooks(BattleEvent event);
 
-    IBattleLoopContext& _context;
+    IBattleLoopContext* _context;
     // The end hooks' snapshot, reused step after step; a walk begun inside a hook takes its own.
     // Every battle makes its handlers: the end-hook list takes the storage an earlier battle's kept.
     void LendKeptLists();

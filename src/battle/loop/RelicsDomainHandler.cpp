@@ -21,7 +21,7 @@ platform::async::Task<void> RelicsDomainHandler::Handle(BattleEvent event, const
 
 RelicsDomainHandler::RelicList RelicsDomainHandler::TakeSnapshot() {
     RelicList list = std::move(_spare);
-    _context.CopyRunRelics(list);
+    _context->CopyRunRelics(list);
     return list;
 }
 
@@ -33,14 +33,14 @@ void RelicsDomainHandler::GiveBack(RelicList& list) {
 bool RelicsDomainHandler::EndTimingPass(domain::RelicsBhEndTiming timing) {
     // Most turns end nothing of any relic: the run's list is then only looked at in place, and no
     // snapshot is taken for a walk that would end nothing.
-    if (const RelicList* run = _context.RunRelicsInPlace()) {
+    if (const RelicList* run = _context->RunRelicsInPlace()) {
         if (run->empty()) return false;
         if (std::ranges::none_of(*run, [timing](const auto& relic) { return relic && relic->EndsAnyAt(timing); })) return true;
     }
     RelicList relics = TakeSnapshot();
     const bool any = !relics.empty();
     for (const auto& relic : relics)
-        if (relic) relic->EndTiming(timing, &_context);
+        if (relic) relic->EndTiming(timing, _context);
     GiveBack(relics);
     return any;
 }
@@ -54,7 +54,7 @@ platform::async::Task<void> RelicsDomainHandler::ExecutePass(Pass pass, platform
         return relic && relic->Hears(pass == Pass::PlayerTurn ? domain::Relics::SlotId::PlayerTurn : domain::Relics::SlotId::EnemyTurn);
     };
     if (pass != Pass::BattleStart)
-        if (const RelicList* run = _context.RunRelicsInPlace(); run && std::ranges::none_of(*run, hears))
+        if (const RelicList* run = _context->RunRelicsInPlace(); run && std::ranges::none_of(*run, hears))
             return platform::async::Task<void>::CompletedTask();
     RelicList relics = TakeSnapshot();
     if (relics.empty() || (pass != Pass::BattleStart && std::ranges::none_of(relics, hears))) {
@@ -67,9 +67,9 @@ platform::async::Task<void> RelicsDomainHandler::ExecutePass(Pass pass, platform
 platform::async::Task<void> RelicsDomainHandler::WalkPass(Pass pass, RelicList relics, platform::async::CancellationToken ct) {
     for (const auto& relic : relics) {
         if (!relic) continue;
-        platform::async::Task<void> run = pass == Pass::BattleStart  ? relic->ExecuteBattleStart(&_context, ct)
-                                : pass == Pass::PlayerTurn ? relic->ExecutePlayerTurn(&_context, ct)
-                                                           : relic->ExecuteEnemyTurn(&_context, ct);
+        platform::async::Task<void> run = pass == Pass::BattleStart  ? relic->ExecuteBattleStart(_context, ct)
+                                : pass == Pass::PlayerTurn ? relic->ExecutePlayerTurn(_context, ct)
+                                                           : relic->ExecuteEnemyTurn(_context, ct);
         co_await run;
     }
     GiveBack(relics);
@@ -86,13 +86,13 @@ platform::async::Task<void> RelicsDomainHandler::BattleStart(platform::async::Ca
 platform::async::Task<void> RelicsDomainHandler::BattleStartPasses(platform::async::CancellationToken ct) {
     auto battleStart = ExecutePass(Pass::BattleStart, ct);
     co_await battleStart;
-    if (!_context.Player()) co_return;
+    if (!_context->Player()) co_return;
     RelicList relics = TakeSnapshot();
     for (const auto& relic : relics) {
-        domain::Creature* hero = _context.Player();
+        domain::Creature* hero = _context->Player();
         if (!relic || !hero) continue;
         // The hero's HP read anew for each relic: an earlier one may have changed it.
-        auto changed = relic->ExecuteChangedHp(hero->CurrentHp(), &_context, ct);
+        auto changed = relic->ExecuteChangedHp(hero->CurrentHp(), _context, ct);
         co_await changed;
     }
     GiveBack(relics);

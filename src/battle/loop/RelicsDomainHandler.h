@@ -23,8 +23,10 @@ public:
     explicit RelicsDomainHandler(IBattleLoopContext& context)
         : DeclaredEventsHandler({BattleEvent::BattleStart, BattleEvent::TurnStart,
                                  BattleEvent::EnemyTurnStart, BattleEvent::TurnEnd, BattleEvent::BattleEnd}),
-          _context(context) {}
+          _context(&context) {}
 
+    // Points the handler at another context, between battles.
+    void Rebind(IBattleLoopContext& context) { _context = &context; }
     platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
 private:
@@ -43,7 +45,7 @@ private:
     // Empties the list, keeping its storage for the next snapshot when it is the larger.
     void GiveBack(RelicList& list);
 
-    IBattleLoopContext& _context;
+    IBattleLoopContext* _context;
     // The capacity of the last snapshot, kept for the next one.
     RelicList _spare;
 };

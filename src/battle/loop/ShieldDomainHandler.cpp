@@ -27,13 +27,13 @@ platform::async::Task<void> ShieldDomainHandler::Handle(BattleEvent event, const
 }
 
 void ShieldDomainHandler::ClearAllies() {
-    if (domain::Creature* hero = _context.Player()) hero->ShieldHandler().ClearShield();
-    for (domain::Creature* buddy : _context.AllyBuddies())
+    if (domain::Creature* hero = _context->Player()) hero->ShieldHandler().ClearShield();
+    for (domain::Creature* buddy : _context->AllyBuddies())
         if (buddy) buddy->ShieldHandler().ClearShield();
 }
 
 void ShieldDomainHandler::ClearEnemies() {
-    _context.CollectAliveEnemies(_alive);
+    _context->CollectAliveEnemies(_alive);
     for (domain::Creature* enemy : _alive)
         if (enemy) enemy->ShieldHandler().ClearShield();
 }

@@ -19,12 +19,14 @@ class ShieldDomainHandler final : public DeclaredEventsHandler {
 public:
     explicit ShieldDomainHandler(IBattleLoopContext& context)
         : DeclaredEventsHandler({BattleEvent::EnemyTurnStart, BattleEvent::TurnEnd, BattleEvent::BattleEnd}),
-          _context(context) {
+          _context(&context) {
         LendAlive();
     }
     ~ShieldDomainHandler() override;
     ShieldDomainHandler(const ShieldDomainHandler&) = delete;
     ShieldDomainHandler& operator=(const ShieldDomainHandler&) = delete;
+    // Points the handler at another context, between battles.
+    void Rebind(IBattleLoopContext& context) { _context = &context; }
     platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
     // The hero, then each present buddy in formation order.
@@ -37,7 +39,7 @@ private:
     // kept, and gives it back at the end.
     void LendAlive();
 
-    IBattleLoopContext& _context;
+    IBattleLoopContext* _context;
     std::vector<domain::Creature*> _alive;  // reused every round
 };
 

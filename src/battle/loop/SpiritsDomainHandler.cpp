@@ -6,7 +6,7 @@
 namespace cb::battle {
 
 platform::async::Task<void> SpiritsDomainHandler::Handle(BattleEvent event, const BattleEventCtx&, const platform::async::CancellationToken& ct) {
-    domain::SpiritHandler* spirits = _context.Spirits();
+    domain::SpiritHandler* spirits = _context->Spirits();
     if (!spirits) return platform::async::Task<void>::CompletedTask();
     if (event == BattleEvent::SpiritTurnStart) return spirits->OnSpiritTurnPhaseAsync(ct);
     if (event == BattleEvent::TurnEnd) spirits->OnTurnEnd();

@@ -12,11 +12,13 @@ class SpiritsDomainHandler final : public DeclaredEventsHandler {
 public:
     explicit SpiritsDomainHandler(IBattleLoopContext& context)
         : DeclaredEventsHandler({BattleEvent::SpiritTurnStart, BattleEvent::TurnEnd}),
-          _context(context) {}
+          _context(&context) {}
+    // Points the handler at another context, between battles.
+    void Rebind(IBattleLoopContext& context) { _context = &context; }
     platform::async::Task<void> Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) override;
 
 private:
-    IBattleLoopContext& _context;
+    IBattleLoopContext* _context;
 };
 
 }  // namespace cb::battle

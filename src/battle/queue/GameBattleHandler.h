@@ -115,6 +115,17 @@ public:
         keptLoop_.reset();
         keptFor_ = nullptr;
     }
+    // The kept loop handed out (none kept: null), for another facade's context to adopt.
+    std::shared_ptr<IBattleLoop> TakeKeptLoop() {
+        keptFor_ = nullptr;
+        return std::move(keptLoop_);
+    }
+    // The loop, started over and over this facade's context, taken for that context's next
+    // battle as a kept one would be.
+    void AdoptKeptLoop(std::shared_ptr<IBattleLoop> loop) {
+        keptLoop_ = std::move(loop);
+        keptFor_ = keptLoop_ ? context_ : nullptr;
+    }
 
     bool IsBattleStartExecuting() const { return isBattleStartExecuting_; }
     void SetIsBattleStartExecuting(bool value) { isBattleStartExecuting_ = value; }

@@ -52,6 +52,7 @@ std::string_view ToString(HeadlessBattleEnd end) {
 
 HeadlessBattleContext::HeadlessBattleContext(HeadlessBattleServices services)
     : SceneContextBase(services.Lookup, services.IODatabase),
+      ownLoops_(!services.LoopFactory),
       services_(WithDefaultLoop(std::move(services))),
       battle_(std::make_unique<battle::GameBattleHandler>(this, services_.LoopFactory)),
       runData_(std::make_unique<run::GameUserData>()),
@@ -63,6 +64,8 @@ HeadlessBattleContext::HeadlessBattleContext(HeadlessBattleServices services)
     // The facade lives as long as this context and its loop reaches nothing else: a battle after
     // the first takes the last one's loop, started over, in place of a new one.
     battle_->KeepLoopBetweenBattles(true);
+    // The loop an ended context of this thread left, pointed at this one, serves its first battle.
+    if (ownLoops_) battle_->AdoptKeptLoop(battle::BattleEventSystem::Take(*this));
     Wire();
 }
 
@@ -192,9 +195,12 @@ struct HeadlessBattleContext::MadeSpirit {
 HeadlessBattleContext::~HeadlessBattleContext() {
     // What was started without waiting holds this context: cancel it before anything goes.
     lifetime_.Cancel();
-    // No next battle: the loop goes with the clearing, as it would without keeping.
-    battle_->KeepLoopBetweenBattles(false);
+    // No next battle here: the ended loop, started over by the clearing, waits for this thread's
+    // next context (a loop that cannot start over goes with the clearing, as without keeping).
     battle_->Clear();
+    std::shared_ptr<battle::IBattleLoop> loop = battle_->TakeKeptLoop();
+    battle_->KeepLoopBetweenBattles(false);
+    if (ownLoops_ && loop) battle::BattleEventSystem::GiveBack(std::move(loop));
     // The spirits go while what they reach is still here.
     spirits_.Clear();
     madeSpirits_.clear();

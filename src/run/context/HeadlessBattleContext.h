@@ -241,6 +241,8 @@ private:
     // Frees the spirits made that have gone (after a battle, when none of them acts).
     void FreeGoneSpirits();
 
+    // No factory was given: the loops are the battle loop's, handed from context to context.
+    const bool ownLoops_;
     HeadlessBattleServices services_;
     platform::async::CancellationTokenSource lifetime_;
     std::unique_ptr<battle::GameBattleHandler> battle_;

@@ -142,6 +142,65 @@ TEST_F(DomainHandlersTest, CreateOrdersNineHandlersBetweenTheTwoSlotsOfOneLog) {
     for (size_t i = 0; i < handlers.size(); ++i) EXPECT_NE(handlers[i], second->Bus().Handlers()[i]);
 }
 
+// A loop given back, started over, serves one next context: every handler reaches that
+// context only, and the loop is handed out once.
+TEST_F(DomainHandlersTest, ALoopGivenBackServesOneNextContextAsItsOwn) {
+    (void)BattleEventSystem::Take(context);  // none left over from before
+    AddHero();
+    AddEnemy("Slime");
+    MakeLoop();
+    driver.onTurn = [&] {
+        KillAll();
+        loop->NotifyVictory();
+    };
+    Run();
+    const std::vector<std::string> firstLines = context.log.lines;
+    ASSERT_FALSE(firstLines.empty());
+    ASSERT_TRUE(loop->StartOver());
+    std::shared_ptr<IBattleLoop> given(std::move(loop));
+    const std::weak_ptr<IBattleLoop> watch = given;
+    BattleEventSystem::GiveBack(std::move(given));
+    EXPECT_FALSE(watch.expired()) << "the given loop is kept";
+
+    LoopContext next(frames);
+    domain::HeadlessCreatureView view;
+    domain::Player hero;
+    hero.Construct(&next);
+    hero.SetView(view.View());
+    hero.Initialize();
+    (void)hero.Spawn("");
+    next.hero = &hero;
+    domain::Enemy enemy;
+    enemy.EnemyTypeCode = "Slime";
+    enemy.Construct(&next);
+    enemy.Initialize();
+    (void)enemy.Spawn("Slime");
+    next.enemies.push_back(&enemy);
+    const std::shared_ptr<IBattleLoop> taken = BattleEventSystem::Take(next);
+    ASSERT_FALSE(watch.expired());
+    ASSERT_EQ(taken, watch.lock());
+    EXPECT_EQ(BattleEventSystem::Take(next), nullptr) << "a loop handed out twice";
+
+    ScriptDriver nextDriver;
+    nextDriver.loop = static_cast<BattleLoop*>(taken.get());
+    nextDriver.onTurn = [&] {
+        enemy.SetCurrentHp(0);
+        taken->NotifyVictory();
+    };
+    next.autoPlay = &nextDriver;
+    context.log.lines.clear();
+    platform::async::Task<void> nextRun = taken->RunBattle({}, false);
+    ASSERT_TRUE(clock.RunUntil([&] { return nextRun.IsCompleted(); }));
+    nextRun.Result();
+    EXPECT_EQ(next.log.lines, firstLines);
+    EXPECT_EQ(nextDriver.turns, 1);
+    EXPECT_EQ(driver.turns, 1) << "the old context's driver was asked";
+    EXPECT_TRUE(context.log.lines.empty()) << "the old context's log was written";
+    EXPECT_EQ(taken->KeptOutcome(), BattleLoopOutcome::Victory);
+    EXPECT_EQ(next.observer.BattleTriggerSubscriberCount(), 0u);
+    EXPECT_EQ(context.observer.BattleTriggerSubscriberCount(), 0u);
+}
+
 TEST_F(DomainHandlersTest, ARoundWithABuddyIsLoggedAndDrivenInDispatchOrder) {
     AddHero();
     AddEnemy("Slime");

@@ -397,6 +397,56 @@ TEST_F(WholeBattleTest, TwoBattlesOnTwoThreadsAtOnceEachGiveWhatTheyGiveAlone) {
     }
 }
 
+// An ended context's loop goes on to the thread's next context. Whatever battle the context
+// before fought (another room, buddies, a defeat, a battle stuck or cancelled midway, the same
+// room), the next one gives what the first battle of a fresh thread gives.
+TEST_F(WholeBattleTest, ABattleAfterAnotherContextsGivesWhatTheFirstOnAFreshThreadGives) {
+    const Room three{"three enemies", {{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}};
+    const Room buddies{"three enemies, two buddies", {{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, {"Kitsu", "Bram"}};
+    const Room ogres{"ogres", {{"Orc", 5000}, {"Orc", 5000}, {"Orc", 5000}}};
+    const Room tough{"tough slime", {{"Slime", 100000}}};
+    const auto fightOnFreshThread = [&](const Room& room, int32_t seed) {
+        Result out;
+        std::thread fresh([&] {
+            platform::loop::FrameLoop threadFrames{30};
+            platform::loop::VirtualClock threadClock{threadFrames};
+            managers::TimeManager threadTime{threadFrames};
+            Battle battle(*this, threadTime, threadClock, room, seed);
+            battle.Start();
+            if (threadClock.RunUntil([&] { return battle.Done(); }, 200000)) out = battle.Finish(threadClock);
+        });
+        fresh.join();
+        return out;
+    };
+    const struct Before {
+        const char* name;
+        Room room;
+        int32_t seed;
+        int32_t roundLimit;
+        int32_t cancelAfter;
+    } befores[] = {
+        {"buddies", buddies, 9, 200, -1},   {"a defeat", ogres, 3, 200, -1},  {"stuck", tough, 11, 2, -1},
+        {"cancelled", tough, 5, 200, 3},     {"the same room", three, 7, 200, -1},
+    };
+    for (const Room& room : {three, buddies}) {
+        const Result first = fightOnFreshThread(room, 8);
+        ASSERT_FALSE(first.lines.empty()) << room.name;
+        for (const Before& before : befores) {
+            SCOPED_TRACE(std::string(room.name) + " after " + before.name);
+            log::LogCapture quiet;
+            (void)Fight(before.room, before.seed, before.roundLimit, before.cancelAfter);
+            const Result after = Fight(room, 8);
+            EXPECT_EQ(after.lines, first.lines);
+            EXPECT_EQ(after.hash, first.hash);
+            EXPECT_EQ(after.end, first.end);
+            EXPECT_EQ(after.rounds, first.rounds);
+            EXPECT_EQ(after.turns, first.turns);
+            EXPECT_EQ(after.battleListenersLeft, 0);
+            EXPECT_EQ(after.triggerListenersAfter, 0u);
+        }
+    }
+}
+
 TEST_F(WholeBattleTest, TheThreeEnemyRoomWithTwoBuddiesEndsTheSameOnEveryRun) {
     const Room room{"three enemies, two buddies", {{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, {"Kitsu", "Bram"}};
     const Result first = Fight(room, 9);
