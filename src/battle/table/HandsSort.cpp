@@ -8,6 +8,7 @@
 #include "battle/table/UICardHands.h"
 #include "core/routines/TaskExtensions.h"
 #include "domain/card/Card.h"
+#include "domain/card/CardBattleState.h"
 #include "domain/context/IBattleQueue.h"
 #include "domain/context/IObserverService.h"
 #include "domain/creature/Creature.h"
@@ -267,7 +268,14 @@ void HandsSort::RemoveHandVanish(domain::IHandCard* handCard) {
     // A card a keyword dissolves is heard going, as a drawn card is heard coming.
     if (how == HandLeave::Vanished)
         if (domain::IBattleContext* context = table_->Context()) context->PlaySfx("sfx_card_vanish");
-    card->Destroy();
+    // A live card resting at origin, as a discarded card is, is destroyed by being unbound and
+    // kept for a later draw (Destroy and Recycle for a card out of the hand), without their calls.
+    if (!card->IsCardViewAlive() || card->Mode() != domain::HandCardMode::Origin) [[unlikely]] {
+        card->Destroy();
+        return;
+    }
+    card->Unbind();
+    free_.push_back(card);
 }
 
 void HandsSort::RemoveHandAt(int32_t index, HandLeave how) { TakeOutAt(index, how); }
@@ -348,7 +356,9 @@ bool HandsSort::SweepRestingHand() {
         if (!first) first = handCard->GetCard();
     }
     table_->OnCardMode(*At(0), domain::HandCardMode::Origin);
-    if (first) first->OnHandCardModeKeptOrigin(table_->Context(), true);
+    // The first card's kept origin, whose mode event no one hears: only the clearing is left.
+    if (first)
+        if (domain::IBattleContext* context = table_->Context()) domain::CardBattleState::ClearPreviewMarksOnModeChange(*context);
     return true;
 }
 

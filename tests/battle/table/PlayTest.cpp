@@ -291,6 +291,30 @@ TEST(HandCardTest, TheTableCountsItsCardsOffTheirOriginThroughEveryModeChange) {
     }
 }
 
+// A discarded card, resting, viewed or dragged, is destroyed: unbound, off the table's counts,
+// and its object deals the next drawn card, at origin.
+TEST(HandCardTest, ADiscardedCardsObjectDealsTheNextDrawWhateverItsMode) {
+    for (const HandCardMode mode : {HandCardMode::Origin, HandCardMode::View, HandCardMode::Use}) {
+        PlayFixture f;
+        HandCard* card = f.Add(f.MakeCard("C"));
+        card->ChangeState(mode);
+        ASSERT_EQ(card->Mode(), mode);
+        const int32_t held = f.table->Sort().Count();
+        f.table->Cemetery().DiscardFromHand(*card, domain::CemeteryReason::Use);
+        EXPECT_FALSE(card->IsCardViewAlive()) << static_cast<int>(mode);
+        EXPECT_FALSE(card->IsHooked()) << static_cast<int>(mode);
+        EXPECT_EQ(card->GetCard(), nullptr) << static_cast<int>(mode);
+        EXPECT_EQ(f.table->Sort().Count(), held - 1) << static_cast<int>(mode);
+        EXPECT_EQ(f.table->LiftedCount(), 0) << static_cast<int>(mode);
+        EXPECT_EQ(f.table->DragCount(), 0) << static_cast<int>(mode);
+        Card* next = f.MakeCard("N");
+        EXPECT_EQ(f.Add(next), card) << static_cast<int>(mode);
+        EXPECT_EQ(card->GetCard(), next) << static_cast<int>(mode);
+        EXPECT_EQ(card->Mode(), HandCardMode::Origin) << static_cast<int>(mode);
+        EXPECT_TRUE(card->IsCardViewAlive()) << static_cast<int>(mode);
+    }
+}
+
 TEST(HandCardTest, ABuddyTurnUnderAutoPlayIsNotForTheHand) {
     PlayFixture f;
     HandCard* card = f.Add(f.MakeCard("C"));
