@@ -77,6 +77,9 @@ void HandCard::Destroy() {
 }
 
 void HandCard::ChangeCard(domain::Card* card) {
+    // The hand counts the cards it holds that hear a play; a card lent out is counted again
+    // when it comes back.
+    if (hooked_) table_->Sort().NoteCardChanged(card_, card);
     card_ = card;
     RefreshGray();
 }

@@ -8,6 +8,7 @@
 #include "battle/table/UICardHands.h"
 #include "core/routines/TaskExtensions.h"
 #include "domain/card/Card.h"
+#include "domain/card/CardBattleState.h"
 #include "domain/context/IBattleQueue.h"
 #include "domain/context/IObserverService.h"
 #include "domain/creature/Creature.h"
@@ -18,6 +19,12 @@
 #include "platform/base/Log.h"
 
 namespace cb::battle {
+
+namespace {
+// Only a card whose definition authors behaviours for another card's play can push anything
+// when it hears one, so a hand of none needs no walk.
+bool ReactsToHeldPlay(const domain::Card* card) { return card && card->AuthorsExeCardOnHands(); }
+}  // namespace
 
 HandsSort::HandsSort(UICardHands& table) : table_(&table) {}
 // The lists' storage waits for the next battle's table (the hand cards go with made_'s emptying,
@@ -31,6 +38,7 @@ HandsSort::~HandsSort() {
 
 void HandsSort::StartOver() {
     hand_.clear();
+    heldPlayReactors_ = 0;
     scratch_.clear();
     // The table's end destroys every hand card; the objects stay with the table, as made, for
     // the next battle's draws.
@@ -179,7 +187,10 @@ void HandsSort::Recycle(HandCard* handCard) {
     // a card already taken out (every discard) costs no walk over the rest of the hand.
     if (handCard->IsHooked()) {
         const int32_t index = IndexOf(handCard);
-        if (index >= 0) hand_.erase(hand_.begin() + index);
+        if (index >= 0) {
+            hand_.erase(hand_.begin() + index);
+            heldPlayReactors_ -= ReactsToHeldPlay(handCard->GetCard()) ? 1 : 0;
+        }
     }
     handCard->Unbind();
     free_.push_back(handCard);
@@ -204,6 +215,7 @@ HandCard* HandsSort::AddHandAtTurn(domain::Card* card, bool insertAtFront, HandE
     } else {
         hand_.push_back(handCard);
     }
+    heldPlayReactors_ += ReactsToHeldPlay(card) ? 1 : 0;
     domain::IBattleContext* context = table_->Context();
     handEnter_.Raise(handCard, from);
     card->OnAddHand(context);
@@ -250,12 +262,20 @@ void HandsSort::RemoveHandVanish(domain::IHandCard* handCard) {
 [[gnu::always_inline]] inline void HandsSort::TakeOutAt(int32_t index, HandLeave how) {
     HandCard* card = At(index);
     hand_.erase(hand_.begin() + index);
+    heldPlayReactors_ -= ReactsToHeldPlay(card->GetCard()) ? 1 : 0;
     card->SetHooked(false);
     handLeave_.Raise(card, how);
     // A card a keyword dissolves is heard going, as a drawn card is heard coming.
     if (how == HandLeave::Vanished)
         if (domain::IBattleContext* context = table_->Context()) context->PlaySfx("sfx_card_vanish");
-    card->Destroy();
+    // A live card resting at origin, as a discarded card is, is destroyed by being unbound and
+    // kept for a later draw (Destroy and Recycle for a card out of the hand), without their calls.
+    if (!card->IsCardViewAlive() || card->Mode() != domain::HandCardMode::Origin) [[unlikely]] {
+        card->Destroy();
+        return;
+    }
+    card->Unbind();
+    free_.push_back(card);
 }
 
 void HandsSort::RemoveHandAt(int32_t index, HandLeave how) { TakeOutAt(index, how); }
@@ -276,12 +296,18 @@ void HandsSort::DetachHand(HandCard* handCard) {
     if (index < 0) return;
     handCard->SetHooked(false);
     hand_.erase(hand_.begin() + index);
+    heldPlayReactors_ -= ReactsToHeldPlay(handCard->GetCard()) ? 1 : 0;
 }
 
 void HandsSort::ReattachHand(HandCard* handCard) {
     if (!handCard || !handCard->IsCardViewAlive() || Contains(handCard)) return;
     handCard->SetHooked(true);
     hand_.push_back(handCard);
+    heldPlayReactors_ += ReactsToHeldPlay(handCard->GetCard()) ? 1 : 0;
+}
+
+void HandsSort::NoteCardChanged(const domain::Card* was, const domain::Card* now) {
+    heldPlayReactors_ += (ReactsToHeldPlay(now) ? 1 : 0) - (ReactsToHeldPlay(was) ? 1 : 0);
 }
 
 void HandsSort::RemoveAllHandCards() {
@@ -330,7 +356,9 @@ bool HandsSort::SweepRestingHand() {
         if (!first) first = handCard->GetCard();
     }
     table_->OnCardMode(*At(0), domain::HandCardMode::Origin);
-    if (first) first->OnHandCardModeKeptOrigin(table_->Context(), true);
+    // The first card's kept origin, whose mode event no one hears: only the clearing is left.
+    if (first)
+        if (domain::IBattleContext* context = table_->Context()) domain::CardBattleState::ClearPreviewMarksOnModeChange(*context);
     return true;
 }
 
@@ -343,6 +371,7 @@ bool HandsSort::HasPlayableCard() const {
 }
 
 void HandsSort::OnCardExecute(domain::Card* played) {
+    if (heldPlayReactors_ == 0) return;
     domain::IBattleContext* context = table_->Context();
     // The hand holds only this table's cards: read through the final type, without a virtual call a card.
     for (domain::IHandCard* card : hand_) {

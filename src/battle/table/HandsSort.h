@@ -87,6 +87,11 @@ public:
     bool HasPlayableCard() const;
     // Every other hand card reacts to the card played.
     void OnCardExecute(domain::Card* played);
+    // How many hand cards have, at some level, behaviours for another card's play: while none
+    // has, a play's walk over the hand would push nothing and is not made.
+    int32_t HeldPlayReactorCount() const { return heldPlayReactors_; }
+    // A hand card now holds another card in place: the count above follows it.
+    void NoteCardChanged(const domain::Card* was, const domain::Card* now);
     // Every hand card reacts to the player being hit (not by indirect damage).
     void OnPlayerTakeDamage(bool indirect);
     void ResetBattleCounters();
@@ -149,6 +154,8 @@ private:
     int32_t drawingCount_ = 0;
     int32_t abilityDrawPending_ = 0;
     int32_t battleAbilityDrawCount_ = 0;
+    // Kept in step wherever a card enters or leaves hand_ (and a hand card's card changes).
+    int32_t heldPlayReactors_ = 0;
     Event<HandCard*> addHands_;
     Event<> drawComplete_;
     Event<HandCard*, HandLeave> handLeave_;

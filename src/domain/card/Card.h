@@ -324,6 +324,9 @@ public:
     // Whether the card's definition authors card-executed behaviours at all: fixed for the
     // card's life, and false for a card that can never HearsCardExe.
     bool AuthorsCardExe() const { return AuthorsList(CardTiming::CardExe); }
+    // The same for the behaviours a held card runs when another card is played: false for a
+    // card whose ExeCardOnHands can never push anything.
+    bool AuthorsExeCardOnHands() const { return AuthorsList(CardTiming::ExeCardOnHands); }
     // Whether any of the cards (nulls skipped) HearsCardExe.
     static bool AnyHearsCardExe(std::span<Card* const> cards) {
         for (const Card* card : cards)

@@ -932,6 +932,60 @@ std::unique_ptr<domain::Card> TwoLevelCard() {
     return std::make_unique<domain::Card>(std::move(row), std::move(abilities));
 }
 
+// Over whole auto-played battles whose held cards draw when another card is played (the hand
+// grows and shrinks inside plays), the hand's kept count of the cards that hear a play is, at
+// every play, what a walk over the hand counts; and when it is 0 no held card but the played one
+// has anything to push.
+TEST_F(AutoPlayBattleTest, TheHandsCountOfCardsHearingAPlayIsTheWalksAtEveryPlay) {
+    tables::CardRow row;
+    row.Id = 9002;
+    row.CardCode = "Watcher";
+    std::vector<domain::CardAbility> abilities(1);
+    abilities[0].HasRow = true;
+    abilities[0].Cost = 0;
+    abilities[0].TargetType = tables::CardTargetType::OneTarget;
+    abilities[0].BehaviorJson[static_cast<size_t>(domain::CardTiming::Execute)] =
+        R"([{"$type": "CardBhApplyDamage", "damageValue": 50}])";
+    abilities[0].BehaviorJson[static_cast<size_t>(domain::CardTiming::ExeCardOnHands)] =
+        R"([{"$type": "CardBgDraw", "count": {"count": 1}}])";
+    const domain::Card watcher(std::move(row), std::move(abilities));
+    // One watcher among the deck's cards, cheap and strong enough to be played: some plays find
+    // it held, some do not, and it leaves and joins the hand again.
+    onDeck = [&watcher](run::HeadlessBattleContext& context) { context.GameUserData()->AddCard(watcher, false); };
+    std::vector<Subscription> watching;
+    int32_t heardPlays = 0, unheardPlays = 0;
+    onStart = [&](run::HeadlessBattleContext& context) {
+        UICardHands& table = context.CardTable();
+        watching.push_back(table.ExecuteHandler().OnHandsExecute().Subscribe(
+            [&table, &heardPlays, &unheardPlays](domain::Card* played, std::span<domain::Creature* const>) {
+                int32_t walked = 0;
+                bool pushes = false;
+                for (domain::IHandCard* held : table.Sort().HandCards()) {
+                    domain::Card* card = held != nullptr ? held->GetCard() : nullptr;
+                    if (card == nullptr) continue;
+                    walked += card->AuthorsExeCardOnHands() ? 1 : 0;
+                    if (card != played && !card->Behaviors(domain::CardTiming::ExeCardOnHands).empty()) pushes = true;
+                }
+                const int32_t kept = table.Sort().HeldPlayReactorCount();
+                EXPECT_EQ(kept, walked) << played->CodeName().view();
+                if (kept == 0) {
+                    EXPECT_FALSE(pushes) << played->CodeName().view();
+                }
+                ++(kept > 0 ? heardPlays : unheardPlays);
+            }));
+    };
+    for (int32_t seed : {1, 2, 3}) {
+        SCOPED_TRACE(seed);
+        const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, seed);
+        EXPECT_EQ(r.hang, "");
+        watching.clear();
+    }
+    EXPECT_GT(heardPlays, 0);
+    EXPECT_GT(unheardPlays, 0);
+    onStart = nullptr;
+    onDeck = nullptr;
+}
+
 // A card's level and keywords may change in the middle of a battle. At every frame a capture
 // kept from frame to frame reads the hand, then one hand card changes (the two-level card's
 // level, which changes its phase and whether it purges the deck, or a Cleave's extinction

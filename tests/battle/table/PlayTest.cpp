@@ -291,6 +291,30 @@ TEST(HandCardTest, TheTableCountsItsCardsOffTheirOriginThroughEveryModeChange) {
     }
 }
 
+// A discarded card, resting, viewed or dragged, is destroyed: unbound, off the table's counts,
+// and its object deals the next drawn card, at origin.
+TEST(HandCardTest, ADiscardedCardsObjectDealsTheNextDrawWhateverItsMode) {
+    for (const HandCardMode mode : {HandCardMode::Origin, HandCardMode::View, HandCardMode::Use}) {
+        PlayFixture f;
+        HandCard* card = f.Add(f.MakeCard("C"));
+        card->ChangeState(mode);
+        ASSERT_EQ(card->Mode(), mode);
+        const int32_t held = f.table->Sort().Count();
+        f.table->Cemetery().DiscardFromHand(*card, domain::CemeteryReason::Use);
+        EXPECT_FALSE(card->IsCardViewAlive()) << static_cast<int>(mode);
+        EXPECT_FALSE(card->IsHooked()) << static_cast<int>(mode);
+        EXPECT_EQ(card->GetCard(), nullptr) << static_cast<int>(mode);
+        EXPECT_EQ(f.table->Sort().Count(), held - 1) << static_cast<int>(mode);
+        EXPECT_EQ(f.table->LiftedCount(), 0) << static_cast<int>(mode);
+        EXPECT_EQ(f.table->DragCount(), 0) << static_cast<int>(mode);
+        Card* next = f.MakeCard("N");
+        EXPECT_EQ(f.Add(next), card) << static_cast<int>(mode);
+        EXPECT_EQ(card->GetCard(), next) << static_cast<int>(mode);
+        EXPECT_EQ(card->Mode(), HandCardMode::Origin) << static_cast<int>(mode);
+        EXPECT_TRUE(card->IsCardViewAlive()) << static_cast<int>(mode);
+    }
+}
+
 TEST(HandCardTest, ABuddyTurnUnderAutoPlayIsNotForTheHand) {
     PlayFixture f;
     HandCard* card = f.Add(f.MakeCard("C"));
@@ -664,6 +688,77 @@ TEST(PlayPipelineTest, HeldCardsReactToAnotherPlayAndToTheHolderBeingHit) {
     f.enemies[0]->ApplyDamage(f.hero.get(), 100.0f, nullptr, false, domain::DamageKind::Normal);
     f.queue.Drain();
     EXPECT_EQ(f.table->Sort().Count(), before + 1);
+}
+
+// The hand's count of the cards that hear another card's play follows every way a card enters
+// or leaves the hand, a card changed in place or levelled up, and a table started over; at each
+// step a play heard by the hand queues one draw per held watcher (a card whose list for a play is
+// authored but empty is counted and queues nothing).
+TEST(PlayPipelineTest, TheHandCountsItsCardsHearingAPlayThroughEveryHandChange) {
+    PlayFixture f;
+    HandsSort& sort = f.table->Sort();
+    const auto watcher = [&f](const std::string& code) {
+        CardSpec spec{code};
+        spec.exeCardOnHands = R"([{"$type":"CardBgDraw","count":{"count":1}}])";
+        spec.levels = 1;
+        return f.MakeCard(spec);
+    };
+    const auto plain = [&f](const std::string& code) {
+        CardSpec spec{code};
+        spec.exeCardOnHands.clear();
+        return f.MakeCard(spec);
+    };
+    Card* w1 = watcher("W1");
+    Card* w2 = watcher("W2");
+    HandCard* held1 = nullptr;
+    SeededRandom random(5);
+    // The turn's draws leave the hand.
+    sort.RemoveAllHandCards();
+    ASSERT_EQ(sort.Count(), 0);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int32_t reactors;
+        size_t draws;
+    };
+    const Step steps[] = {
+        {"a plain card drawn", [&] { f.Add(plain("P")); }, 0, 0},
+        {"a watcher drawn", [&] { held1 = f.Add(w1); }, 1, 1},
+        {"a watcher put in front", [&] { sort.AddHandNow(w2, true); }, 2, 2},
+        {"a watcher lent to a selection", [&] { sort.DetachHand(held1); }, 1, 1},
+        {"the lent watcher given back", [&] { sort.ReattachHand(held1); }, 2, 2},
+        {"a watcher changed into a plain card", [&] { held1->ChangeCard(plain("P2")); }, 1, 1},
+        {"and back into a watcher", [&] { held1->ChangeCard(w1); }, 2, 2},
+        {"a held watcher's level raised", [&] { w1->SetEnhance(1); }, 2, 2},
+        {"a watcher discarded", [&] { f.table->Cemetery().DiscardFromHand(*f.Hand(0), domain::CemeteryReason::ActiveDiscard); }, 1, 1},
+        {"the watcher returned from the discard pile", [&] { ASSERT_TRUE(f.table->Cemetery().ReturnToHand(w2)); }, 2, 2},
+        {"a watcher vanished", [&] { sort.RemoveHandVanish(f.Hand(0)); }, 1, 1},
+        {"a watcher played", [&] { ASSERT_TRUE(f.table->AutoExecute(*held1, {})); }, 0, 0},
+        {"another watcher drawn", [&] { f.Add(watcher("W3")); }, 1, 1},
+        {"a card with an empty list for a play drawn", [&] { f.Add(f.MakeCard("Empty")); }, 2, 1},
+        {"the turn's end discarding the hand", [&] { sort.RemoveAllHandCards(); }, 0, 0},
+        {"a watcher drawn and removed", [&] { sort.RemoveHand(f.Add(watcher("W4"))); }, 0, 0},
+        {"a watcher drawn, then the table started over",
+         [&] {
+             f.Add(watcher("W5"));
+             CardTableServices services;
+             services.Context = &f.battle;
+             services.Random = &random;
+             services.Prompt = &f.prompt;
+             services.Host = &f.host;
+             f.table->StartOver(services);
+         },
+         0, 0},
+        {"a watcher drawn into the started-over table", [&] { f.table->Open(); f.Add(watcher("W6")); }, 1, 1},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(sort.HeldPlayReactorCount(), step.reactors) << step.what;
+        const size_t queued = f.queue.jobs.size();
+        sort.OnCardExecute(nullptr);
+        EXPECT_EQ(f.queue.jobs.size() - queued, step.draws) << step.what;
+        f.queue.jobs.clear();
+    }
 }
 
 // The played card is still in the hand while the others hear its play: it must not hear its own.
