@@ -133,6 +133,12 @@ namespace {
 constexpr size_t kKeptCards = 32;
 struct KeptCards {
     std::vector<Card*> List;
+    // How many kept cards each group of definitions has (grouped by address): a run clones many
+    // cards of definitions none of the kept cards is of, and is turned away here without a search.
+    std::array<uint8_t, 64> PerGroup{};
+    static size_t GroupOf(const void* definition) {
+        return (reinterpret_cast<std::uintptr_t>(definition) >> 4) % 64;
+    }
     KeptCards() = default;
     KeptCards(const KeptCards&) = delete;
     KeptCards& operator=(const KeptCards&) = delete;
@@ -157,6 +163,7 @@ void Card::Release(Card* card) noexcept {
     }
     card->ResetToNew();
     kept->List.push_back(card);
+    ++kept->PerGroup[KeptCards::GroupOf(card->row_.get())];
 }
 
 std::size_t Card::KeptCount() noexcept {
@@ -206,14 +213,17 @@ void Card::ResetToNew() {
     executed_ = false;
     pendingEnds_.clear();
     pendingTimings_ = 0;
-    // The last play's target list stays: the next play fills it again once nobody holds it,
-    // as it would a new card's.
+    // The lists keep their storage, and the last play's target list stays: the next copy of
+    // this definition fills them again without taking any (the next play fills the list once
+    // nobody holds it, as it would a new card's).
     disposed_ = false;
 }
 
 Card* Card::TakeKept(const Definition* definition) noexcept {
     KeptCards* kept = cb::detail::PerThread<KeptCards>::Get();
     if (kept == nullptr) return nullptr;
+    uint8_t& inGroup = kept->PerGroup[KeptCards::GroupOf(definition)];
+    if (inGroup == 0) return nullptr;
     std::vector<Card*>& list = kept->List;
     // The newest first: the cards a deck ended with are the ones it is dealt again.
     for (size_t i = list.size(); i-- > 0;) {
@@ -221,6 +231,7 @@ Card* Card::TakeKept(const Definition* definition) noexcept {
         Card* card = list[i];
         list[i] = list.back();
         list.pop_back();
+        --inGroup;
         return card;
     }
     return nullptr;
