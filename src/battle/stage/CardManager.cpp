@@ -27,7 +27,9 @@ void CardManager::Clear() {
     battleInsertedCards_.clear();
     cardExeAuthors_.clear();
     destroyed_.clear();
-    for (domain::Card* card : cards_) delete card;
+    // Ended through the card, which keeps the storage of those nothing listens to for the next
+    // battle's deck.
+    for (domain::Card* card : cards_) domain::Card::Release(card);
     cards_.clear();
 }
 

@@ -17,6 +17,7 @@
 #include "domain/context/IObserverService.h"
 #include "domain/creature/DamageContext.h"
 #include "platform/base/Log.h"
+#include "platform/base/PerThread.h"
 #include "core/pool/IconAtlas.h"
 #include "tables/behavior/BehaviorJsonContract.h"
 #include "text/description/DescriptionCrossRef.h"
@@ -116,10 +117,125 @@ Card::Card(::cb::tables::CardRow row, std::vector<CardAbility> abilities, TextRe
 
 Card::Card(std::shared_ptr<const Definition> definition)
     : row_(std::move(definition)), category_(row_->Row.CardCategory), limitCount_(row_->Row.LimitCount) {
-    MakeParsedSlots();
+    // Every battle's deck is made card by card through here, and nearly every card keeps its
+    // slots in itself: that case is set here without a call.
+    if (row_->Abilities.size() <= kInlineAbilitySlots) parsedSlots_ = parsedInline_.data();
+    else MakeParsedSlots();
 }
 
 Card::~Card() = default;
+
+namespace {
+// The cards Release keeps on this thread for the next Clone of their definitions. A battle's
+// deck is made of the same few definitions battle after battle, some two dozen cards in a
+// simulated battle; a longer list would only make a definition that is not there cost a longer
+// search.
+constexpr size_t kKeptCards = 32;
+struct KeptCards {
+    std::vector<Card*> List;
+    // How many kept cards each group of definitions has (grouped by address): a run clones many
+    // cards of definitions none of the kept cards is of, and is turned away here without a search.
+    std::array<uint8_t, 64> PerGroup{};
+    static size_t GroupOf(const void* definition) {
+        return (reinterpret_cast<std::uintptr_t>(definition) >> 4) % 64;
+    }
+    KeptCards() = default;
+    KeptCards(const KeptCards&) = delete;
+    KeptCards& operator=(const KeptCards&) = delete;
+    ~KeptCards() {
+        for (Card* card : List) delete card;
+    }
+};
+}  // namespace
+
+void Card::Release(Card* card) noexcept {
+    if (card == nullptr) return;
+    KeptCards* kept = cb::detail::PerThread<KeptCards>::Get();
+    if (kept == nullptr || kept->List.size() >= kKeptCards || !card->Unheard()) {
+        delete card;
+        return;
+    }
+    try {
+        if (kept->List.capacity() == 0) kept->List.reserve(kKeptCards);
+    } catch (...) {
+        delete card;
+        return;
+    }
+    card->ResetToNew();
+    kept->List.push_back(card);
+    ++kept->PerGroup[KeptCards::GroupOf(card->row_.get())];
+}
+
+std::size_t Card::KeptCount() noexcept {
+    const KeptCards* kept = cb::detail::PerThread<KeptCards>::Get();
+    return kept != nullptr ? kept->List.size() : 0;
+}
+
+bool Card::Unheard() const {
+    return !enhance_.HasObservers() && !discount_.HasObservers() && !modifierDiscount_.HasObservers() &&
+           !surcharge_.HasObservers() && !smoke_.HasSubscribers() && !handMode_.HasSubscribers();
+}
+
+void Card::ResetToNew() {
+    // Ended as the destructor would end them: the behaviour objects, keywords and handles the
+    // card held, and the description's subject with whatever still subscribes to it.
+    descriptionInvalidated_.reset();
+    costPoliciesChanged_.reset();
+    dynamicCounts_.reset();
+    for (CardAbilitySlot& slot : parsedInline_) slot = CardAbilitySlot{};
+    for (CardAbilitySlot& slot : parsedMore_) slot = CardAbilitySlot{};
+    addedKeywords_.clear();
+    keptKinds_ = nullptr;
+    keptKindsIndex_ = -1;
+    // Nobody listens (Unheard): the values are set back without telling anyone.
+    enhance_.SetValue(0);
+    discount_.SetValue(0);
+    modifierDiscount_.SetValue(0);
+    surcharge_.SetValue(0);
+    enhanceGrants_.clear();
+    costPolicies_ = nullptr;
+    countsSource_ = nullptr;
+    modifiers_.clear();
+    removedKeywordTypes_.clear();
+    playedKeywords_.clear();
+    addedKinds_ = 0;
+    removedKinds_ = 0;
+    targetTypeOverride_.reset();
+    autoFacts_ = AutoFacts{};
+    autoFactsEnhance_ = 0;
+    autoFactsRead_ = false;
+    autoEstimate_.Clear();
+    keptEstimate_ = &autoEstimate_;
+    autoEstimateEnhance_ = 0;
+    autoEstimateKept_ = false;
+    selectedHandCards_.clear();
+    handTurn_.reset();
+    executed_ = false;
+    pendingEnds_.clear();
+    pendingTimings_ = 0;
+    // The lists keep their storage, and the last play's target list stays: the next copy of
+    // this definition fills them again without taking any (the next play fills the list once
+    // nobody holds it, as it would a new card's).
+    disposed_ = false;
+}
+
+Card* Card::TakeKept(const Definition* definition) noexcept {
+    KeptCards* kept = cb::detail::PerThread<KeptCards>::Get();
+    if (kept == nullptr) return nullptr;
+    uint8_t& inGroup = kept->PerGroup[KeptCards::GroupOf(definition)];
+    if (inGroup == 0) return nullptr;
+    std::vector<Card*>& list = kept->List;
+    // The newest first: the cards a deck ended with are the ones it is dealt again.
+    for (size_t i = list.size(); i-- > 0;) {
+        if (list[i]->row_.get() != definition) continue;
+        Card* card = list[i];
+        list[i] = list.back();
+        list.pop_back();
+        --inGroup;
+        return card;
+    }
+    return nullptr;
+}
 
 void Card::MakeParsedSlots() {
     const size_t count = row_->Abilities.size();
@@ -132,9 +248,9 @@ void Card::MakeParsedSlots() {
 }
 
 std::unique_ptr<Card> Card::Clone() const {
-    std::unique_ptr<Card> copy(new Card(row_));
-    copy->category_ = category_;
-    copy->limitCount_ = limitCount_;
+    // The category and the limit are the row's, as the new card already has them.
+    Card* kept = TakeKept(row_.get());
+    std::unique_ptr<Card> copy(kept != nullptr ? kept : new Card(row_));
     copy->enhance_.SetValue(Enhance());
     // A battle's deck is copied card by card, and nearly no card has grants or removed
     // keywords: an empty list is left as the new card has it instead of being assigned.

@@ -115,6 +115,12 @@ public:
     // instance keeps (enhance level, discount, keywords added and removed); nothing of a battle
     // (modifiers, selections, executions) and fresh behaviour objects.
     std::unique_ptr<Card> Clone() const;
+    // Ends a card its owner is done with. A battle's deck is cloned at its start and ended at
+    // its end: a card nothing listens to any more is kept on this thread, set back to what a new
+    // card of its definition is, for the next Clone of that definition; any other is destroyed.
+    static void Release(Card* card) noexcept;
+    // The cards Release keeps on this thread (for tests).
+    static std::size_t KeptCount() noexcept;
     // Releases the runtime state; queued jobs of a disposed card do nothing.
     void Dispose();
     bool IsDisposed() const { return disposed_; }
@@ -495,6 +501,12 @@ private:
     using EndRecords = std::vector<ExecutionRecord, ::cb::detail::SpareAllocator<ExecutionRecord, kFirstEndRecords>>;
 
     explicit Card(std::shared_ptr<const Definition> definition);
+    // What Release asks of a card it keeps: nothing holds a subscription to it.
+    bool Unheard() const;
+    // Everything but the definition back to a new card's state (Release's kept cards).
+    void ResetToNew();
+    // A kept card of that definition, taken from this thread's (null when none).
+    static Card* TakeKept(const Definition* definition) noexcept;
     // Asked by every hook and hand check: an ability read before is a slot read, inline.
     const CardAbilityBehaviors& Parsed(int32_t abilityIndex) const {
         if (const CardAbilityBehaviors* read = parsedSlots_[static_cast<size_t>(abilityIndex)].get()) return *read;

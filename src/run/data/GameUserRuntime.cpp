@@ -88,7 +88,8 @@ Card* GameUserRuntime::AddCard(const Card& card, bool acquired) {
     if (card.IsSpecial()) return AddSpecialCard(card);
     Card* instance = MakeInstance(card);
     if (!instance) return nullptr;
-    ApplyDefEnhance(instance);
+    // Most runs raise no card's level: a battle's deck is dealt without asking for each card.
+    if (!cardDefEnhances_.empty()) ApplyDefEnhance(instance);
     // A run deck is dealt card by card: room for a starting deck at once, in the storage the last
     // deck left when it has that room.
     if (cards_.capacity() == 0) {

@@ -182,8 +182,9 @@ TEST_F(CardManagerTest, DestroyingCardsInAnyOrderFreesOnlyThoseAndKeepsTheOthers
 }
 
 // Clear and the manager's end free every card once, tracked or destroyed and not yet released,
-// and a released one not again: counted by the card blocks handed back to this thread (a card
-// left unfreed hands back fewer, one freed twice more).
+// and a released one not again: counted by the card blocks handed back to this thread and the
+// cards it keeps whole for the next copies (a card left unfreed hands back fewer, one freed
+// twice more).
 TEST_F(CardManagerTest, ClearAndTheManagersEndFreeEveryCardOnce) {
     using Blocks = platform::async::detail::KeptBlocks<Card, domain::kKeptCardBlocks>;
     struct Case {
@@ -208,7 +209,7 @@ TEST_F(CardManagerTest, ClearAndTheManagersEndFreeEveryCardOnce) {
         // The newest and the oldest, so that the survivors are not the first ones made.
         for (size_t i = 0; i < c.destroyed; ++i) owner->DestroyCard(made[i % 2 == 0 ? kMade - 1 - i / 2 : i / 2], &scene);
         if (c.released) owner->ReleaseDestroyedCards();
-        const size_t before = Blocks::KeptCount();
+        const size_t before = Blocks::KeptCount() + Card::KeptCount();
         if (c.byEnd) {
             owner.reset();
         } else {
@@ -216,7 +217,7 @@ TEST_F(CardManagerTest, ClearAndTheManagersEndFreeEveryCardOnce) {
             EXPECT_TRUE(owner->Cards().empty()) << c.name;
             EXPECT_EQ(owner->DestroyedCardCount(), 0u) << c.name;
         }
-        EXPECT_EQ(Blocks::KeptCount() - before, c.released ? kMade - c.destroyed : kMade) << c.name;
+        EXPECT_EQ(Blocks::KeptCount() + Card::KeptCount() - before, c.released ? kMade - c.destroyed : kMade) << c.name;
     }
 }
 

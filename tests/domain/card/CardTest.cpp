@@ -419,6 +419,148 @@ TEST_F(CardTest, AFreedCardsStorageServesTheNextCardAsAFreshCard) {
     EXPECT_NE(&next->BehaviorsAt(0, CardTiming::Execute), &base->BehaviorsAt(0, CardTiming::Execute));
 }
 
+// What a card shows of itself, for comparing a copy made from a released card with a new one.
+std::string CardFacts(Card& card, IBattleContext* battle) {
+    std::string facts;
+    const auto add = [&](const char* name, auto value) { facts += std::string(name) + "=" + std::to_string(value) + " "; };
+    add("enhance", card.Enhance());
+    add("discount", card.Discount());
+    add("modifierDiscount", card.ModifierDiscountRx().Value());
+    add("surcharge", card.SurchargeRx().Value());
+    add("cost", card.Cost());
+    add("grants", card.EnhanceGrants().size());
+    add("added", card.RuntimeAddedKeywords().size());
+    add("removed", card.RuntimeRemovedKeywordTypes().size());
+    add("effective", card.EffectiveKeywords().size());
+    add("vanguard", card.HasKeyword<CKeyVanguard>());
+    add("extinction", card.HasKeyword<CKeyExtinction>());
+    add("target", static_cast<int>(card.TargetType()));
+    add("continuous", card.ContinuousCount());
+    add("multiplier", card.DamageMultiplier());
+    add("disposed", card.IsDisposed());
+    add("handTurn", card.HandTurn().value_or(-1));
+    add("executed", card.HasExecutedThisBattle());
+    add("selected", card.SelectedHandCards().size());
+    add("phase", static_cast<int>(card.GetAutoPhase()));
+    add("execute", card.Behaviors(CardTiming::Execute).size());
+    for (const CardKeyword* keyword : card.EffectiveKeywords()) add("played", card.KeywordPlayed(*keyword));
+    const CardEffectEstimate& estimate = card.KeptAutoEstimate(battle);
+    add("hits", estimate.HitCount);
+    add("perHit", estimate.RawDamagePerHit);
+    return facts;
+}
+
+// A released card that nothing listens to is kept whole (its storage is not freed) and is what
+// the next copy of its definition is made of: that copy shows exactly what a new copy shows,
+// whatever the battle did to the card before, and what the card held from it (an owner's
+// policies) reaches it no more. The cards are made on a thread of
+// their own, whose kept cards start empty.
+TEST_F(CardTest, AReleasedCardMakesTheNextCopyOfItsDefinitionAsANewCopy) {
+    auto level0 = AbilityRow("C", 0, 3, "[" + Rec("a") + "]");
+    level0.Keywords = R"([{"$type":"CKeyVanguard"}])";
+    auto base = MakeCard("C", {level0, AbilityRow("C", 1, 2)});
+    // The template's own instance state is what every copy takes.
+    base->SetDiscount(1);
+    CardCostPolicyRegistry policies;
+    int policySource = 0;
+    using Change = std::function<void(Card&)>;
+    const std::vector<std::pair<const char*, Change>> cases = {
+        {"untouched", [](Card&) {}},
+        {"level and discount", [](Card& c) { c.SetEnhance(1); c.SetDiscount(3); }},
+        {"an enhance grant", [](Card& c) { c.AddEnhanceGrant("relic:a", 1); }},
+        {"modifiers", [this](Card& c) {
+             CardModifier m;
+             m.Continuous = 2;
+             m.Discount = 1;
+             m.DamageBonus = 0.5f;
+             c.ApplyModifier(this, m);
+         }},
+        {"keywords added and removed", [](Card& c) {
+             c.AddKeyword(std::make_unique<CKeyExtinction>());
+             c.RemoveKeyword(CKeyVanguard());
+         }},
+        {"a target override", [](Card& c) { c.SetTargetTypeOverride(tables::CardTargetType::AllTarget); }},
+        {"a played keyword and a kept estimate", [this](Card& c) {
+             c.NoteKeywordPlayed(*c.EffectiveKeywords().at(0));
+             (void)c.KeptAutoEstimate(&battle);
+             (void)c.GetAutoPhase();
+         }},
+        {"selected hand cards", [](Card& c) { c.SetSelectedHandCards({nullptr, nullptr}); }},
+        {"an owner's policies", [&](Card& c) {
+             c.SetOwnerCostPolicies(&policies);
+             policies.Set(&policySource, "C", 2);
+         }},
+        {"disposed", [](Card& c) { c.Dispose(); }},
+        {"all of it at level 1", [&, this](Card& c) {
+             c.SetEnhance(1);
+             c.AddKeyword(std::make_unique<CKeyExtinction>());
+             CardModifier m;
+             m.Continuous = 1;
+             c.ApplyModifier(this, m);
+             c.SetTargetTypeOverride(tables::CardTargetType::AllTarget);
+             c.SetOwnerCostPolicies(&policies);
+             (void)c.KeptAutoEstimate(&battle);
+             c.Dispose();
+         }},
+    };
+    for (const auto& [name, change] : cases) {
+        policies.Clear();
+        std::string fresh, again, afterPolicy;
+        bool storageKept = false, sameCard = false;
+        std::thread([&] {
+            auto made = base->Clone();
+            fresh = CardFacts(*made, &battle);
+            made.reset();
+            auto used = base->Clone();
+            change(*used);
+            Card* released = used.release();
+            const std::size_t blocksBefore = platform::async::detail::KeptBlocks<Card, kKeptCardBlocks>::KeptCount();
+            Card::Release(released);
+            storageKept = platform::async::detail::KeptBlocks<Card, kKeptCardBlocks>::KeptCount() == blocksBefore;
+            auto next = base->Clone();
+            sameCard = next.get() == released;
+            again = CardFacts(*next, &battle);
+            // The policies the released card followed are not the new copy's owner's.
+            policies.Set(&policySource, "C", 5);
+            afterPolicy = CardFacts(*next, &battle);
+            next.reset();
+        }).join();
+        EXPECT_TRUE(storageKept) << name;
+        EXPECT_TRUE(sameCard) << name;
+        EXPECT_EQ(again, fresh) << name;
+        EXPECT_EQ(afterPolicy, fresh) << name;
+    }
+}
+
+// A released card something still listens to is destroyed, never handed to the next copy: the
+// listener hears nothing of the card made after it. A card of another definition is not taken
+// for a copy either.
+TEST_F(CardTest, AReleasedCardStillHeardOrOfAnotherDefinitionIsNotReused) {
+    auto base = MakeCard("C", {AbilityRow("C", 0, 3)});
+    auto other = MakeCard("D", {AbilityRow("D", 0, 1)});
+    std::vector<int32_t> heard;
+    ::cb::Subscription listening;
+    std::string codeOfOther;
+    int32_t costOfOther = -1;
+    std::thread([&] {
+        auto watched = base->Clone();
+        listening = watched->EnhanceRx().Subscribe([&](const int32_t& v) { heard.push_back(v); });
+        Card::Release(watched.release());
+        auto next = base->Clone();
+        next->SetEnhance(1);
+        next.reset();
+        auto unheard = base->Clone();
+        Card::Release(unheard.release());
+        auto otherCopy = other->Clone();
+        codeOfOther = std::string(otherCopy->CodeName().view());
+        costOfOther = otherCopy->Cost();
+    }).join();
+    listening = {};
+    EXPECT_EQ(heard, (std::vector<int32_t>{0}));
+    EXPECT_EQ(codeOfOther, "D");
+    EXPECT_EQ(costOfOther, 1);
+}
+
 // A run frees all the cards it made at once, far more than one battle's deck: every one of them
 // is kept, and the next run's cards take exactly those blocks; past the room kept, the heap.
 TEST_F(CardTest, AWholeRunsCardsAreKeptForTheNextRun) {
