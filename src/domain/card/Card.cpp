@@ -176,6 +176,10 @@ bool Card::Unheard() const {
            !surcharge_.HasObservers() && !smoke_.HasSubscribers() && !handMode_.HasSubscribers();
 }
 
+// A member added to Card must be set back here too (or be one a kept card keeps on purpose):
+// the size stands guard so that the list below is looked at again when the members change.
+static_assert(sizeof(Card) == 768, "Card's members changed: see ResetToNew");
+
 void Card::ResetToNew() {
     // Ended as the destructor would end them: the behaviour objects, keywords and handles the
     // card held, and the description's subject with whatever still subscribes to it.
