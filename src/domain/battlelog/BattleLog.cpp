@@ -500,7 +500,7 @@ void BattleLog::ForgetTexts() {
     _shownBuffs.clear();
 }
 
-inline const BattleLog::KnownTemplate& BattleLog::KnownText(std::string_view key) {
+inline BattleLog::KnownTemplate& BattleLog::KnownText(std::string_view key) {
     FollowLanguage();
     // Keys are mostly literals: a key is first looked for by the address it was last given from
     // (its text still compared: the address may hold another key now), then by its text. The
@@ -514,7 +514,7 @@ inline const BattleLog::KnownTemplate& BattleLog::KnownText(std::string_view key
     return FindText(key, slot);
 }
 
-const BattleLog::KnownTemplate& BattleLog::FindText(std::string_view key, size_t slot) {
+BattleLog::KnownTemplate& BattleLog::FindText(std::string_view key, size_t slot) {
     for (size_t i = 0; i < _templates.size(); ++i) {
         if (_templates[i].Key == key) {
             _templateBySource[slot] = static_cast<int32_t>(i);
@@ -1240,7 +1240,7 @@ void BattleLog::AddDivider(std::string_view storedTitle, std::string_view stored
 void BattleLog::RecordDividerOf(std::string_view key, std::span<const core::FormatArg> args) {
     if (!_recording) return;
     // The line keeps the key as stored with its text.
-    const KnownTemplate& known = KnownText(key);
+    KnownTemplate& known = KnownText(key);
     const std::string_view text = known.Text;
     const std::string_view storedKey = known.Key;
     if (text.empty()) return;  // no title, whatever the arguments
@@ -1251,6 +1251,17 @@ void BattleLog::RecordDividerOf(std::string_view key, std::span<const core::Form
         cb::text::ExtensionLocalization::FormatInto(_formatted, _formatScratch, args, _textsLanguage);
         if (_formatted.empty()) return;
         return AddDivider(StoreText(_formatted), storedKey);
+    }
+    // A turn's title: what its text, its language and its number format to, whenever formatted.
+    const auto* number = args.size() == 1 ? std::get_if<int64_t>(&args[0].Get()) : nullptr;
+    if (number && *number >= 1 && *number <= kNumberedTitles) {
+        std::string_view& title = known.Numbered[static_cast<size_t>(*number - 1)];
+        if (!title.data()) {
+            _formatScratch.assign(text);
+            cb::text::ExtensionLocalization::FormatInto(_formatted, _formatScratch, args, _textsLanguage);
+            title = KeepText(_formatted);
+        }
+        if (title.data()) return AddDivider(title, storedKey);
     }
     CloseOpenLine();
     Line* line = NewLine(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);

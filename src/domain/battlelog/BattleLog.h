@@ -223,16 +223,21 @@ private:
     // The key's text in the current language, kept for the line with that language.
     void SetTemplate(Line& line, LogKey key);
     // The key and its text in the current language, both stored (looked up once a language and
-    // table): a line of the key keeps the stored key.
+    // table): a line of the key keeps the stored key. With them, the titles the text formats to
+    // with one whole number from 1 to kNumberedTitles (a turn's divider), stored alike once
+    // formatted (none: not yet): every battle's log titles its first turns alike, and a title
+    // that is known is a plain divider's, with nothing to format when read.
+    static constexpr int64_t kNumberedTitles = 8;
     struct KnownTemplate {
         std::string_view Key;
         std::string_view Text;
+        std::array<std::string_view, kNumberedTitles> Numbered{};
     };
-    const KnownTemplate& KnownText(std::string_view key);
+    KnownTemplate& KnownText(std::string_view key);
     std::string_view KnownText(LogKey key);
     // KnownText's search of the kept keys by text and, for a key not kept, its lookup (stored and
     // kept); the key's address slot then points at it.
-    const KnownTemplate& FindText(std::string_view key, size_t slot);
+    KnownTemplate& FindText(std::string_view key, size_t slot);
     // The key's text in the current language, stored (KnownText's lookup, out of its inline path).
     std::string_view LookUpText(LogKey key);
     // Forgets the texts kept when the language or the table is no longer the one they came from.

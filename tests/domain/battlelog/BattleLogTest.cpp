@@ -1173,6 +1173,65 @@ TEST_F(BattleLogTest, KeyedDividersReadAsTheTitlesFormattedWhenRecorded) {
     }
 }
 
+// A turn's divider (its key and one whole number) reads as the key's text formatted with the
+// number in the language it was recorded in, whether the same title was recorded before in the
+// battle, in an earlier battle of the log or by an earlier log on the thread, and in another
+// language before; numbers of any size read alike.
+TEST_F(BattleLogTest, TurnDividersReadAsTheirNumbersFormatInTheirLanguageBattleAfterBattle) {
+    struct Case {
+        const char* Key;
+        int64_t Number;
+    };
+    const std::vector<Case> cases = {
+        {"Code.BattleLog.TurnStart", 1}, {"Code.BattleLog.TurnEnd", 1},  {"Code.BattleLog.TurnStart", 8},
+        {"Code.BattleLog.TurnEnd", 9},   {"Code.BattleLog.TurnEnd", 0},  {"Code.BattleLog.TurnStart", -1},
+        {"Code.BattleLog.TurnStart", 2}, {"Code.BattleLog.TurnStart", 1}, {"Code.BattleLog.TurnEnd", 8},
+    };
+    const auto formatted = [&cases] {
+        std::vector<std::string> titles;
+        for (const auto& c : cases) {
+            const core::FormatArg args[] = {c.Number};
+            titles.push_back(text::ExtensionLocalization::LocalizeFormat(c.Key, std::span<const core::FormatArg>(args)));
+        }
+        return titles;
+    };
+    const auto battle = [&cases](BattleLog& log) {
+        log.ResetForBattle();
+        for (const auto& c : cases) {
+            const core::FormatArg args[] = {c.Number};
+            log.RecordDividerOf(c.Key, args);
+        }
+    };
+    std::map<Language, std::vector<std::string>> titles;
+    for (Language lang : {Language::English, Language::Korean, Language::English}) {
+        UseLanguage(lang);
+        const std::vector<std::string> expected = formatted();
+        if (titles.count(lang)) {
+            EXPECT_EQ(titles[lang], expected);
+        }
+        titles[lang] = expected;
+        ASSERT_EQ(expected[0], expected[7]);
+        for (int round = 0; round < 2; ++round) {
+            battle(*log);
+            EXPECT_EQ(Lines(), expected) << "battle " << round << " of a log";
+            for (const auto* entry : log->Entries()) EXPECT_EQ(entry->Kind, BattleLogEntryKind::Divider);
+        }
+        log = std::make_unique<BattleLog>();
+        battle(*log);
+        EXPECT_EQ(Lines(), expected) << "the thread's next log";
+    }
+    ASSERT_NE(titles[Language::English][0], titles[Language::Korean][0]);
+
+    // Switched midway: the titles recorded before keep their language, the ones after take the new.
+    battle(*log);
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok());
+    const core::FormatArg first[] = {1};
+    log->RecordDividerOf("Code.BattleLog.TurnStart", first);
+    std::vector<std::string> mixed = titles[Language::English];
+    mixed.push_back(titles[Language::Korean][0]);
+    EXPECT_EQ(Lines(), mixed);
+}
+
 TEST_F(BattleLogTest, EnemyActionLinesCollectTheActorsOwnHits) {
     UseLanguage(Language::Korean);
     log->RecordEnemyAction(*o().slime, nullptr, "몸통 박치기", "");
