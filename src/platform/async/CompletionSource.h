@@ -88,6 +88,10 @@ struct CompletionState {
         const TaskStatus status = IsCancellation(failure) ? TaskStatus::Canceled : TaskStatus::Faulted;
         return Complete(status, [&](CompletionState& state) { state.Error = std::move(failure); });
     }
+    // A failure known to be a cancellation ends it cancelled without asking its type.
+    bool Cancel(std::exception_ptr cancellation) {
+        return Complete(TaskStatus::Canceled, [&](CompletionState& state) { state.Error = std::move(cancellation); });
+    }
 };
 
 template <class T>
@@ -188,7 +192,7 @@ public:
         return owner_->State->Fail(std::move(failure));
     }
     bool TrySetCanceled(CancellationToken token = {}) {
-        return owner_->State->Fail(std::make_exception_ptr(OperationCanceledException(std::move(token))));
+        return owner_->State->Cancel(std::make_exception_ptr(OperationCanceledException(std::move(token))));
     }
 
     template <class U = T>

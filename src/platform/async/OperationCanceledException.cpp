@@ -6,12 +6,19 @@ namespace cb::platform::async {
 
 namespace {
 constexpr const char* kDefaultMessage = "The operation was canceled.";
-}
 
-OperationCanceledException::OperationCanceledException() : std::runtime_error(kDefaultMessage) {}
+// Nearly every cancellation says the same: its text is made once and shared by each failure
+// (a copied runtime_error shares the text it holds instead of building its own).
+const std::runtime_error& DefaultText() {
+    static const std::runtime_error text(kDefaultMessage);
+    return text;
+}
+}  // namespace
+
+OperationCanceledException::OperationCanceledException() : std::runtime_error(DefaultText()) {}
 
 OperationCanceledException::OperationCanceledException(CancellationToken token)
-    : std::runtime_error(kDefaultMessage), token_(std::move(token)) {}
+    : std::runtime_error(DefaultText()), token_(std::move(token)) {}
 
 OperationCanceledException::OperationCanceledException(const std::string& message, CancellationToken token)
     : std::runtime_error(message), token_(std::move(token)) {}

@@ -184,10 +184,15 @@ void GameProceduralMapHandler::HandleEnemyDeath(domain::Creature& creature) {
 }
 
 void GameProceduralMapHandler::HandleEnemyDestroy(domain::Creature& creature) {
-    // Entries left earlier are swept first: their events are done being raised by now.
-    SweepLeft();
+    // A creature the field does not hold (one that has already left: a destroy is heard here and
+    // then asked for again by the context) changes nothing, and sweeps nothing either: the entry
+    // it just left may still be hearing its death being raised, where ending a registration
+    // copies that event's list of handlers.
     Entry* entry = Find(creature);
     if (entry == nullptr) return;
+    // Entries left earlier are swept first: their events are done being raised by now. The
+    // entry found is not one of them, and its block stays where it is.
+    SweepLeft();
     // The entry leaves the field now but keeps its registrations until the next sweep: this call
     // usually runs while the enemy's destroy (and often its death) is being raised, where ending
     // one would copy that event's list of handlers. A left entry matches no creature, so what its

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/async/Async.h"
@@ -92,6 +93,52 @@ TEST(CompletionSourceTest, ExceptionAndCancellationReachTheAwaiters) {
     EXPECT_EQ(failing.Status(), TaskStatus::Faulted);
     EXPECT_EQ(cancelling.Status(), TaskStatus::Canceled);
     EXPECT_THROW(failing.TrySetException(nullptr), std::invalid_argument);
+}
+
+// What a catcher reads off a cancelled completion, whether it awaited before the end or took
+// the completion's task after it: the exact cancellation type, the token it was cancelled
+// with and the default text, in every failure made (they share that text, never each other's).
+TEST(CompletionSourceTest, ACancelledCompletionEndsItsAwaitersWithTheTokenAndTheDefaultText) {
+    struct Read {
+        bool exact = false;
+        bool sameToken = false;
+        std::string text;
+    };
+    CancellationTokenSource reasons[2];
+    auto readFailure = [](const std::exception_ptr& failure, const CancellationToken& token) {
+        Read read;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const OperationCanceledException& e) {
+            read.exact = typeid(e) == typeid(OperationCanceledException);
+            read.sameToken = e.Token() == token;
+            read.text = e.what();
+        } catch (...) {
+        }
+        return read;
+    };
+    for (int late = 0; late < 2; ++late) {
+        SCOPED_TRACE(late ? "task taken after the end" : "awaiting before the end");
+        std::vector<CompletionSource<int>> sources(2);
+        std::vector<Task<int>> waits;
+        if (!late)
+            for (auto& source : sources) waits.push_back(source.Task());
+        for (int i = 0; i < 2; ++i) EXPECT_TRUE(sources[i].TrySetCanceled(reasons[i].Token()));
+        if (late)
+            for (auto& source : sources) waits.push_back(source.Task());
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(sources[i].Status(), TaskStatus::Canceled);
+            ASSERT_TRUE(waits[i].IsCanceled());
+            EXPECT_TRUE(IsCancellation(waits[i].Exception()));
+            const Read read = readFailure(waits[i].Exception(), reasons[i].Token());
+            EXPECT_TRUE(read.exact);
+            EXPECT_TRUE(read.sameToken);
+            EXPECT_EQ(read.text, "The operation was canceled.");
+        }
+    }
+    // A message given is kept: only the default text is shared.
+    EXPECT_STREQ(OperationCanceledException("The connection ended.").what(), "The connection ended.");
+    EXPECT_STREQ(OperationCanceledException().what(), "The operation was canceled.");
 }
 
 TEST(CompletionSourceTest, TaskOfACompletedSourceIsReadyAtOnce) {

@@ -101,6 +101,43 @@ TEST_F(FieldTest, AnEnemyDestroyedByAnEarlierHearerOfItsDeathLeavesWithoutAKill)
     EXPECT_EQ(rig.field.EnemyKillCount(), 1);
 }
 
+// A removal asked for again of an enemy that has already left (a destroy heard by the field,
+// then asked of it by the context) changes nothing: no change raised, no wave cleared, no
+// victory, whether other enemies stay or the field is empty by then. The field goes on hearing
+// the enemies that stay, and one added after it is heard too.
+TEST_F(FieldTest, ARemovalAskedAgainOfAnEnemyThatLeftChangesNothing) {
+    RoomWithWaves({});
+    domain::Creature* slime = rig.field.Enemies()[0];
+    domain::Enemy outside;
+    rig.field.AddExistingEnemy(outside);
+    const int changesBefore = enemiesChanged;
+    outside.Destroy();
+    ASSERT_EQ(rig.field.Enemies(), (std::vector<domain::Creature*>{slime}));
+    ASSERT_EQ(enemiesChanged, changesBefore + 1);
+    for (int repeat = 0; repeat < 2; ++repeat) rig.field.HandleEnemyDestroy(outside);
+    EXPECT_EQ(rig.field.Enemies(), (std::vector<domain::Creature*>{slime}));
+    EXPECT_EQ(enemiesChanged, changesBefore + 1);
+    EXPECT_EQ(rig.field.ClearedWaveCount(), 0);
+    EXPECT_EQ(victories, 0);
+
+    domain::Enemy late;
+    rig.field.AddExistingEnemy(late);
+    late.Death();
+    EXPECT_EQ(rig.field.EnemyKillCount(), 1) << "an enemy added after the repeat is heard";
+    slime->Death();
+    rig.clock.RunUntilIdle();
+    ASSERT_TRUE(rig.field.Enemies().empty());
+    ASSERT_EQ(victories, 1);
+    ASSERT_EQ(rig.field.ClearedWaveCount(), 1);
+    const int changesAtEnd = enemiesChanged;
+    rig.field.HandleEnemyDestroy(*slime);
+    rig.field.HandleEnemyDestroy(outside);
+    EXPECT_EQ(victories, 1);
+    EXPECT_EQ(rig.field.ClearedWaveCount(), 1);
+    EXPECT_EQ(enemiesChanged, changesAtEnd);
+    EXPECT_EQ(rig.field.EnemyKillCount(), 2);
+}
+
 TEST_F(FieldTest, EachWavesLastKillBringsTheNextAndAWaveThatResolvesNothingIsSkipped) {
     RoomWithWaves({{{"Bat"}, {}, {}}, {{"Ghost", ""}, {}, {}}, {{"Slime", "Slime", "Orc"}, {3}, {}}});
     EXPECT_EQ(rig.field.TotalWaveCount(), 4);
