@@ -181,6 +181,16 @@ bool Card::Unheard() const {
 static_assert(sizeof(Card) == 768, "Card's members changed: see ResetToNew");
 
 void Card::ResetToNew() {
+    // What auto-play asks of a card read of its definition's own keywords and target type holds
+    // for the next copy of the definition too, made of this card: it is kept (the level it was
+    // read at is checked at every ask, and Clone forgets it for a copy with keywords or a target
+    // type of its own). Of the estimates, only the one the definition's level keeps for all its
+    // cards is kept: the card's own was read of behaviour objects it is about to lose. An answer
+    // forgotten is read afresh at the next ask, which is all a new card's unread one does.
+    // (The kinds of added and removed keywords follow their lists.)
+    const bool ownAnswers = !addedKeywords_.empty() || !removedKeywordTypes_.empty() || targetTypeOverride_.has_value();
+    if (ownAnswers) autoFactsRead_ = false;
+    if (ownAnswers || keptEstimate_ == &autoEstimate_) autoEstimateKept_ = false;
     // Ended as the destructor would end them: the behaviour objects, keywords and handles the
     // card held, and the description's subject with whatever still subscribes to it.
     descriptionInvalidated_.reset();
@@ -205,13 +215,6 @@ void Card::ResetToNew() {
     addedKinds_ = 0;
     removedKinds_ = 0;
     targetTypeOverride_.reset();
-    autoFacts_ = AutoFacts{};
-    autoFactsEnhance_ = 0;
-    autoFactsRead_ = false;
-    autoEstimate_.Clear();
-    keptEstimate_ = &autoEstimate_;
-    autoEstimateEnhance_ = 0;
-    autoEstimateKept_ = false;
     selectedHandCards_.clear();
     handTurn_.reset();
     executed_ = false;
@@ -260,9 +263,18 @@ std::unique_ptr<Card> Card::Clone() const {
     // keywords: an empty list is left as the new card has it instead of being assigned.
     if (!enhanceGrants_.empty()) copy->enhanceGrants_ = enhanceGrants_;
     copy->discount_.SetValue(Discount());
-    if (!removedKeywordTypes_.empty()) copy->removedKeywordTypes_ = removedKeywordTypes_;
+    // A kept card the copy is made of may hold the auto-play answers of its definition's own
+    // keywords and target type: a copy with others of its own reads them afresh. (A new or kept
+    // card has no target type of its own.)
+    if (!removedKeywordTypes_.empty()) {
+        copy->removedKeywordTypes_ = removedKeywordTypes_;
+        copy->ForgetAutoAnswers();
+    }
     copy->removedKinds_ = removedKinds_;
-    copy->targetTypeOverride_ = targetTypeOverride_;
+    if (targetTypeOverride_) {
+        copy->targetTypeOverride_ = targetTypeOverride_;
+        copy->ForgetAutoAnswers();
+    }
     // Added keywords are copied through their JSON, so the copy owns objects of its own. A
     // battle's deck is cloned card by card and nearly no card has any: the registry is looked up
     // only for a card that does.

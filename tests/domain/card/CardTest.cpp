@@ -447,6 +447,13 @@ std::string CardFacts(Card& card, IBattleContext* battle) {
     const CardEffectEstimate& estimate = card.KeptAutoEstimate(battle);
     add("hits", estimate.HitCount);
     add("perHit", estimate.RawDamagePerHit);
+    const Card::AutoFacts& kept = card.KeptAutoFacts();
+    add("keptPhase", static_cast<int>(kept.Phase));
+    add("keptTarget", static_cast<int>(kept.TargetType));
+    add("checksAsk", kept.UseChecksAskBattle);
+    add("maySelect", kept.MaySelectHand);
+    add("purges", kept.PurgesDeck);
+    add("worksHeld", kept.WorksWhileHeld);
     return facts;
 }
 
@@ -486,6 +493,27 @@ TEST_F(CardTest, AReleasedCardMakesTheNextCopyOfItsDefinitionAsANewCopy) {
              (void)c.GetAutoPhase();
          }},
         {"selected hand cards", [](Card& c) { c.SetSelectedHandCards({nullptr, nullptr}); }},
+        // Auto-play's kept answers read of the card as it was changed, which a new copy has not.
+        {"answers read of keywords added and removed", [this](Card& c) {
+             c.AddKeyword(std::make_unique<CKeyExtinction>());
+             c.RemoveKeyword(CKeyVanguard());
+             (void)c.KeptAutoFacts();
+             (void)c.KeptAutoEstimate(&battle);
+         }},
+        {"answers read of a target override", [this](Card& c) {
+             c.SetTargetTypeOverride(tables::CardTargetType::AllTarget);
+             (void)c.KeptAutoFacts();
+             (void)c.KeptAutoEstimate(&battle);
+         }},
+        {"answers read at level 1", [this](Card& c) {
+             c.SetEnhance(1);
+             (void)c.KeptAutoFacts();
+             (void)c.KeptAutoEstimate(&battle);
+         }},
+        {"answers read as a new copy has them", [this](Card& c) {
+             (void)c.KeptAutoFacts();
+             (void)c.KeptAutoEstimate(&battle);
+         }},
         {"an owner's policies", [&](Card& c) {
              c.SetOwnerCostPolicies(&policies);
              policies.Set(&policySource, "C", 2);
@@ -529,6 +557,55 @@ TEST_F(CardTest, AReleasedCardMakesTheNextCopyOfItsDefinitionAsANewCopy) {
         EXPECT_TRUE(sameCard) << name;
         EXPECT_EQ(again, fresh) << name;
         EXPECT_EQ(afterPolicy, fresh) << name;
+    }
+}
+
+// A released card whose auto-play answers were read of its definition's own keywords and target
+// type hands them to the next copy, which is made of it; a copy of a template with keywords or a
+// target type of its own answers as a new copy of that template does instead.
+TEST_F(CardTest, AReleasedCardsAutoAnswersServeOnlyACopyWithTheDefinitionsOwnKeywords) {
+    auto level0 = AbilityRow("C", 0, 3, "[" + Rec("a") + "]");
+    level0.Keywords = R"([{"$type":"CKeyExtinction"}])";
+    auto base = MakeCard("C", {level0, AbilityRow("C", 1, 2)});
+    using Change = std::function<void(Card&)>;
+    struct Case {
+        const char* name;
+        Change own;    // what the template holds of its own
+        Change plain;  // undoes it on a copy, which then answers as the definition's own
+    };
+    const std::vector<Case> cases = {
+        {"a removed keyword", [](Card& c) { c.RemoveKeyword(CKeyExtinction()); },
+         [](Card& c) { c.AddKeyword(std::make_unique<CKeyExtinction>()); }},
+        {"a target override", [](Card& c) { c.SetTargetTypeOverride(tables::CardTargetType::AllTarget); },
+         [](Card& c) { c.SetTargetTypeOverride(std::nullopt); }},
+        {"none", [](Card&) {}, [](Card&) {}},
+    };
+    for (const Case& c : cases) {
+        auto made = base->Clone();
+        c.own(*made);
+        const std::unique_ptr<Card> owner = made->Clone();  // the template, a card of its own
+        made.reset();
+        std::string fresh, plainAnswers, again;
+        bool sameCard = false;
+        std::thread([&] {
+            auto first = owner->Clone();
+            fresh = CardFacts(*first, &battle);
+            first.reset();
+            auto used = owner->Clone();
+            c.plain(*used);
+            plainAnswers = CardFacts(*used, &battle);
+            Card* released = used.release();
+            Card::Release(released);
+            auto next = owner->Clone();
+            sameCard = next.get() == released;
+            again = CardFacts(*next, &battle);
+        }).join();
+        EXPECT_TRUE(sameCard) << c.name;
+        EXPECT_EQ(again, fresh) << c.name;
+        // The template's own keywords or target type do show in the answers: kept ones would differ.
+        if (std::string_view(c.name) != "none") {
+            EXPECT_NE(plainAnswers, fresh) << c.name;
+        }
     }
 }
 
