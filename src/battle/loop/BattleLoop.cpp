@@ -85,7 +85,8 @@ bool BattleLoop::StartOver() {
     _battleEndFired = false;
     _buddyTurnOpen = false;
     _roundOrder.clear();
-    _playerOnly.clear();
+    // The hero-only order names nobody but the hero, the same for every battle: it stays, so a
+    // battle without a roster makes no order of its own.
     _actingEnemies.clear();
     _alive.clear();
     _stunnedAfter.clear();

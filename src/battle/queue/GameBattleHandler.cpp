@@ -363,6 +363,14 @@ void GameBattleHandler::ResolveTargetsForReservation(const domain::Card& card, d
     }
 }
 
+bool GameBattleHandler::IsCleared() const {
+    const Queue& queue = *queue_;
+    return queue_.use_count() == 1 && queue.Owner == this && !queue.IsExecute && queue.CurrentDrain == 0 && queue.DrainsOnStack == 0 &&
+           !queue.TokenCurrent && queue.Jobs.Count() == 0 && !queue.BattleCts.IsCancellationRequested() && !loop_ && !keptLoop_ &&
+           !keepLoop_ && turnCount_ == 0 && nextTurnReservations_.empty() && !isBattleStartExecuting_ &&
+           !OnExecuteComplete.HasSubscribers() && !OnTurnStart.HasSubscribers() && !OnTurnEnd.HasSubscribers();
+}
+
 void GameBattleHandler::Clear() {
     queue_->IsExecute = false;
     queue_->CurrentDrain = 0;

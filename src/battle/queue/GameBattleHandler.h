@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "battle/queue/IBattleLoop.h"
@@ -103,6 +104,16 @@ public:
     // Resets the facade between battles: no drain, turn 0, no callbacks, no reservations, no
     // loop, a new battle token (the old one cancelled) and an empty queue.
     void Clear();
+    // Whether the facade is as Clear leaves it and as a new one is: no drain, job, loop (current
+    // or kept), callback, reservation or turn, no loop kept between battles, the queue held by
+    // no drain of an earlier battle and the new battle token handed to none. Only such a facade
+    // may serve another owner.
+    bool IsCleared() const;
+    // Hands a cleared facade to a new owner, as one made for it: its context and loop factory.
+    void Rebind(domain::IBattleContext* context, BattleLoopFactory factory) {
+        context_ = context;
+        factory_ = std::move(factory);
+    }
     // Whether Clear keeps the ended loop, started over, for the next battle of the same context
     // (when the loop can start over and nothing else holds it) instead of the factory's making a
     // new one. Off by default: the owner turns it on where the facade outlives nothing the loop

@@ -54,7 +54,7 @@ HeadlessBattleContext::HeadlessBattleContext(HeadlessBattleServices services)
     : SceneContextBase(services.Lookup, services.IODatabase),
       ownLoops_(!services.LoopFactory),
       services_(WithDefaultLoop(std::move(services))),
-      battle_(std::make_unique<battle::GameBattleHandler>(this, services_.LoopFactory)),
+      battle_(MakeFacade(*this, services_.LoopFactory, ownLoops_)),
       runData_(std::make_unique<run::GameUserData>()),
       dungeonRandom_(services_.Seed),
       battleRandom_(static_cast<uint32_t>(services_.Seed)),
@@ -170,7 +170,34 @@ namespace {
 struct SpareLog {
     std::unique_ptr<domain::BattleLog> Log;
 };
+
+// The facade an ended headless context of this thread gave back, cleared, for the next one.
+struct SpareFacade {
+    std::unique_ptr<battle::GameBattleHandler> Facade;
+};
 }  // namespace
+
+HeadlessBattleContext::Facade HeadlessBattleContext::MakeFacade(HeadlessBattleContext& owner, const battle::BattleLoopFactory& factory,
+                                                                bool handed) {
+    if (SpareFacade* spare = handed ? cb::detail::PerThread<SpareFacade>::Get() : nullptr; spare && spare->Facade) {
+        Facade facade(spare->Facade.release(), FacadeEnd{true});
+        facade->Rebind(&owner, factory);
+        return facade;
+    }
+    return Facade(new battle::GameBattleHandler(&owner, factory), FacadeEnd{handed});
+}
+
+void HeadlessBattleContext::FacadeEnd::operator()(battle::GameBattleHandler* facade) const noexcept {
+    if (facade == nullptr) return;
+    // Only a facade that nothing of its battles still holds goes on; the next context rebinds it.
+    if (Handed && facade->IsCleared()) {
+        if (SpareFacade* spare = cb::detail::PerThread<SpareFacade>::Get(); spare && !spare->Facade) {
+            spare->Facade.reset(facade);
+            return;
+        }
+    }
+    delete facade;
+}
 
 HeadlessBattleContext::KeptLog::KeptLog() {
     SpareLog* spare = cb::detail::PerThread<SpareLog>::Get();

@@ -245,7 +245,17 @@ private:
     const bool ownLoops_;
     HeadlessBattleServices services_;
     platform::async::CancellationTokenSource lifetime_;
-    std::unique_ptr<battle::GameBattleHandler> battle_;
+    // Ends the facade where it goes with the context: one serving the battle loop's loops that
+    // the context's end left cleared waits for this thread's next such context; any other is
+    // deleted.
+    struct FacadeEnd {
+        bool Handed = false;
+        void operator()(battle::GameBattleHandler* facade) const noexcept;
+    };
+    using Facade = std::unique_ptr<battle::GameBattleHandler, FacadeEnd>;
+    // The one this thread's last context left (rebound to this one), else a new one.
+    static Facade MakeFacade(HeadlessBattleContext& owner, const battle::BattleLoopFactory& factory, bool handed);
+    Facade battle_;
     std::unique_ptr<run::GameUserData> runData_;
     // The log, taken from this thread's spare (one an ended context gave back, started over as a
     // new one) and given back there at this context's end, where the log would have gone.

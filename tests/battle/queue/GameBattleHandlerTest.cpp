@@ -782,6 +782,94 @@ TEST(GameBattleHandler, AKeptLoopServesTheSameContextsNextBattle) {
     }
 }
 
+// A facade may go on to another owner only once it is as a new one: each leftover of a battle
+// keeps it from being so until Clear ends it, and a drain still waiting holds its queue until
+// the drain is over.
+TEST(GameBattleHandler, IsClearedOnlyOnceNothingOfALastBattleIsLeft) {
+    struct Case {
+        const char* name;
+        std::function<void(GameBattleHandler&, Journal&, CompletionSource<void>&, std::vector<Subscription>&)> leave;
+        bool clearedByClear;  // whether Clear alone makes it cleared again (else: the gate)
+    };
+    const Case cases[] = {
+        {"a finished job (its drain took the token)",
+         [](GameBattleHandler& h, Journal& j, CompletionSource<void>&, std::vector<Subscription>&) { h.PushExecute(Recorded(j, "A")); },
+         true},
+        {"a waiting job",
+         [](GameBattleHandler& h, Journal& j, CompletionSource<void>& gate, std::vector<Subscription>&) {
+             h.PushExecute(Recorded(j, "A", &gate));
+         },
+         false},
+        {"a queued job behind a waiting one",
+         [](GameBattleHandler& h, Journal& j, CompletionSource<void>& gate, std::vector<Subscription>&) {
+             h.PushExecute(Recorded(j, "A", &gate));
+             h.PushExecute(Recorded(j, "B"));
+         },
+         false},
+        {"a turn", [](GameBattleHandler& h, Journal&, CompletionSource<void>&, std::vector<Subscription>&) { h.AddTurn(); }, true},
+        {"a turn-end callback",
+         [](GameBattleHandler& h, Journal&, CompletionSource<void>&, std::vector<Subscription>& subs) {
+             subs.push_back(h.OnTurnEnd.Subscribe([] {}));
+         },
+         true},
+        {"an execute-complete callback",
+         [](GameBattleHandler& h, Journal&, CompletionSource<void>&, std::vector<Subscription>& subs) {
+             subs.push_back(h.OnExecuteComplete.Subscribe([] {}));
+         },
+         true},
+        {"a battle start under way",
+         [](GameBattleHandler& h, Journal&, CompletionSource<void>&, std::vector<Subscription>&) { h.SetIsBattleStartExecuting(true); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameBattleHandler handler;
+        EXPECT_TRUE(handler.IsCleared()) << "a new facade";
+        Journal journal;
+        CompletionSource<void> gate;
+        std::vector<Subscription> subs;
+        c.leave(handler, journal, gate, subs);
+        EXPECT_FALSE(handler.IsCleared());
+        handler.Clear();
+        EXPECT_EQ(handler.IsCleared(), c.clearedByClear);
+        gate.TrySetResult();
+        EXPECT_TRUE(handler.IsCleared()) << "once the old drain is over";
+    }
+    // Keeping loops between battles is the owner's choice a new facade has not made.
+    GameBattleHandler keeping;
+    keeping.KeepLoopBetweenBattles(true);
+    EXPECT_FALSE(keeping.IsCleared());
+    keeping.KeepLoopBetweenBattles(false);
+    EXPECT_TRUE(keeping.IsCleared());
+}
+
+// A cleared facade rebound to another owner makes that owner's loops over its context.
+TEST(GameBattleHandler, ARecycledFacadeMakesTheNewOwnersLoopOverItsContext) {
+    RestartableLoop::Counts firstCounts, secondCounts;
+    std::vector<domain::IBattleContext*> madeFor;
+    GameBattleHandler handler(nullptr, [&](domain::IBattleContext& context, GameBattleHandler&) {
+        madeFor.push_back(&context);
+        return std::make_unique<RestartableLoop>(firstCounts);
+    });
+    domain::test::NullBattleContext first, second;
+    Task<void> battle = handler.StartBattle(first, {});
+    static_cast<RestartableLoop&>(*handler.Loop()).end.TrySetResult();
+    ASSERT_TRUE(battle.IsCompletedSuccessfully());
+    handler.Clear();
+    ASSERT_TRUE(handler.IsCleared());
+    handler.Rebind(&second, [&](domain::IBattleContext& context, GameBattleHandler&) {
+        madeFor.push_back(&context);
+        return std::make_unique<RestartableLoop>(secondCounts);
+    });
+    Task<void> next = handler.StartBattle(second, {});
+    EXPECT_EQ(firstCounts.made, 1);
+    EXPECT_EQ(secondCounts.made, 1) << "the new owner's factory makes the loop";
+    EXPECT_EQ(madeFor, (std::vector<domain::IBattleContext*>{&first, &second}));
+    EXPECT_EQ(handler.TurnCount(), 1);
+    static_cast<RestartableLoop&>(*handler.Loop()).end.TrySetResult();
+    EXPECT_TRUE(next.IsCompletedSuccessfully());
+}
+
 // ---- next-turn reservations
 
 // Writes the names of the targets it is run against.
