@@ -123,12 +123,26 @@ struct AutoPlayScratch::Buffers {
     // pick reads (see PickFigures), each card's damage counted up to what the enemy had left, what
     // the pick read of the acting ally and the enemy, and the best it kept. No cards: none yet.
     // The next decision of a turn often sees that hand after its first card was played as planned
-    // (see FollowsLastPick and FollowsInPlace).
+    // (see FollowsLastPick and FollowInPlace).
     using PickFigures = std::array<uint64_t, 3>;
     struct LastPick {
+        // Sorted card t's figures and damage are entry Start + t: a card taken out below the
+        // others moves none of them, only Start (the entries below it move up one).
         std::array<PickFigures, AutoPlayPlanner::MaxExhaustive> Cards;
         std::array<int32_t, AutoPlayPlanner::MaxExhaustive> Damages;
+        size_t Start = 0;
         size_t Count = 0;
+        const PickFigures& Card(size_t t) const { return Cards[Start + t]; }
+        int32_t Damage(size_t t) const { return Damages[Start + t]; }
+        // Takes sorted card f out: Start + Count never grows, so it stays within the arrays.
+        void Drop(size_t f) {
+            for (size_t t = Start + f; t > Start; --t) {
+                Cards[t] = Cards[t - 1];
+                Damages[t] = Damages[t - 1];
+            }
+            ++Start;
+            --Count;
+        }
         // Whether the sorted cards (Sorted) are still that hand's: their places in it are then
         // read from their keys. Any other sort writes over them.
         bool InSorted = false;
@@ -243,14 +257,25 @@ int32_t TruncateToInt(float v) {
     return static_cast<int32_t>(v);
 }
 
+// What a search keeps as its best: the score, the first card's hand index and its target, and the
+// combination as bits of the sorted cards.
+struct PickedBest {
+    float Value = 0;
+    int32_t First = -1;
+    int32_t Target = -1;
+    uint32_t Mask = 0;
+};
+
 // One decision's search. The scratch arrays live on the stack and are reused by every
 // combination; the attack of a card is computed once per running power, since it does not
 // depend on the enemy.
 class Search {
 public:
-    Search(const BattleSnapshot& s, IAutoPlayRandom* rng, AutoPlayScratch::Buffers& buffers)
+    // askedInPlace: the hand was asked whether it follows the last pick (see FollowInPlace).
+    Search(const BattleSnapshot& s, IAutoPlayRandom* rng, AutoPlayScratch::Buffers& buffers, bool askedInPlace)
         : _s(s), _rng(rng), _buffers(buffers), _manaAfter(buffers.ManaAfter), _payable(buffers.Payable),
           _highMana(buffers.HighMana) {
+        _askedInPlace = askedInPlace;
         _enemyCount = std::min(s.Enemies.size(), kMaxEnemies);
         _stride = std::max(_enemyCount, kPaddedRow);
         double killAll = 0;
@@ -269,12 +294,7 @@ public:
     CardPlan Run();
 
 private:
-    struct Best {
-        float Value = 0;
-        int32_t First = -1;
-        int32_t Target = -1;
-        uint32_t Mask = 0;
-    };
+    using Best = PickedBest;
 
     // A card's attack figure for the last few running powers it was asked with: the running
     // power takes only a handful of values (the power gains of the cards before it).
@@ -576,19 +596,11 @@ private:
     // Keeps the best combination of a pure-hit hand that is the last pick's hand after its first
     // card was played as planned (see the definition); false when it is not such a hand.
     bool FollowsLastPick(size_t bits);
-    // The same asked before the hand is sorted, read through the places the last pick's cards
-    // had in its hand; false leaves the hand to the sort (see the definition).
-    [[gnu::noinline]] bool FollowsInPlace(size_t bits);
+    // Whether the hand was asked so before the search was set up (see FollowInPlace).
     bool _askedInPlace = false;
-    // What both ask first: whether the snapshot is the last pick's after its first card f was
-    // played as planned, all but the cards; mask is the rest of that pick.
-    bool FollowableState(size_t bits, size_t& f, uint32_t& mask) const;
-    // Keeps the rest of the last pick, whose cards were found the same, as this hand's best and
-    // makes this hand the last pick's (its sorted cards written).
-    void KeepFollowed(size_t bits, size_t f, uint32_t mask);
     // PickAtAim asked; true when it kept the best (then the search is done). Out of line: most
     // hands are not such, and the search's set-up stays as it was for them.
-    // A hand FollowsInPlace was asked about and did not settle is not asked about again sorted:
+    // A hand FollowInPlace was asked about and did not settle is not asked about again sorted:
     // whatever it was, the pick settles it as well.
     [[gnu::noinline]] bool SettlePureHits(size_t k) {
         if ((_askedInPlace || !FollowsLastPick(k)) && !PickAtAim(k)) return false;
@@ -1181,6 +1193,7 @@ bool Search::PickAtAim(size_t bits) {
     // A single-target first card aims at the lone enemy, standing at the start.
     _best = Best{static_cast<float>(aim), first.HandIndex, first.TargetKind == AutoTargetKind::Single ? 0 : -1, mask};
     auto& picked = _buffers.Picked;
+    picked.Start = 0;
     for (size_t t = 0; t < bits; ++t) KeepPickFigures(*sorted[t].second, picked.Cards[t]);
     picked.InSorted = true;
     std::copy_n(damages.data(), bits, picked.Damages.data());
@@ -1203,35 +1216,60 @@ bool Search::PickAtAim(size_t bits) {
 // (the hits sum to the same damage, the HP left less by it, the kill the same), and is paid for
 // exactly when S with f was (no card gives mana). So M without f is a best here, and the lowest:
 // a lower best S would make S with f a best of P below M. Its bits above f move down by one.
-bool Search::FollowableState(size_t bits, size_t& f, uint32_t& mask) const {
-    const auto& picked = _buffers.Picked;
+// Whether the snapshot (of a lone enemy) is so, all but the cards; mask is the rest of that pick.
+// It reads the enemy as the search would set it up, straight from the snapshot.
+bool FollowableState(const AutoPlayScratch::Buffers::LastPick& picked, const BattleSnapshot& s, size_t bits, size_t& f,
+                     uint32_t& mask) {
     if (picked.Count != bits + 1 || picked.Mask == 0) return false;
     f = static_cast<size_t>(__builtin_ctz(picked.Mask));
     mask = (picked.Mask >> (f + 1)) << f;
-    const int32_t hp = _startHp[0];
-    const int64_t mana = _s.Player.Mana;
+    const EnemySnapshot& enemy = s.Enemies[0];
+    const int32_t hp = enemy.RequiredDamage();
+    const int64_t mana = s.Player.Mana;
     int32_t playedCost = 0;  // the first of the figures
-    std::memcpy(&playedCost, picked.Cards[f].data(), sizeof(playedCost));
-    const TargetStats stats{_startVuln[0], _enemyFixed[0].ReducedDamage, _enemyFixed[0].Slippery};
+    std::memcpy(&playedCost, picked.Card(f).data(), sizeof(playedCost));
+    const float kill = static_cast<float>(enemy.Threat) * AutoPlayTuning::KillWeight;
+    const TargetStats& stats = enemy.Stats;
     const auto bits32 = [](float v) { return std::bit_cast<uint32_t>(v); };
-    return !(mask == 0 || hp < 1 || hp != picked.Hp - picked.Damages[f] || mana < 0 || mana != picked.Mana - playedCost ||
-             bits32(_enemyFixed[0].KillValue) != bits32(picked.Kill) ||
+    return !(mask == 0 || hp < 1 || hp != picked.Hp - picked.Damage(f) || mana < 0 || mana != picked.Mana - playedCost ||
+             bits32(kill) != bits32(picked.Kill) ||
              bits32(stats.IncreasedDamage) != bits32(picked.Target.IncreasedDamage) ||
              bits32(stats.ReducedDamage) != bits32(picked.Target.ReducedDamage) || stats.Slippery != picked.Target.Slippery ||
-             !SameBits(_s.Player.Attacker, picked.Attacker));
+             !SameBits(s.Player.Attacker, picked.Attacker));
+}
+
+// Keeps the rest of the last pick, whose cards were found the same (and written as this hand's
+// sorted cards), as this hand's best, and makes this hand the last pick's: f taken out. Each
+// damage stays counted up to the HP the last pick saw: only one below the HP now left is ever
+// read (one that reaches it kills).
+PickedBest KeepFollowed(AutoPlayScratch::Buffers& buffers, const BattleSnapshot& s, size_t f, uint32_t mask) {
+    auto& picked = buffers.Picked;
+    // Whole numbers below 2^24 (the pick saw to it): the difference is exact.
+    const auto value = static_cast<float>(static_cast<double>(picked.Value) - picked.Damage(f));
+    const CardSnapshot& first = *buffers.Sorted[static_cast<size_t>(__builtin_ctz(mask))].second;
+    picked.Drop(f);
+    picked.InSorted = true;
+    picked.Hp = s.Enemies[0].RequiredDamage();
+    picked.Mana = s.Player.Mana;
+    picked.Mask = mask;
+    picked.Value = value;
+    buffers.BestValue = value;
+    buffers.BestMask = mask;
+    // A single-target first card aims at the lone enemy, standing at the start.
+    return PickedBest{value, first.HandIndex, first.TargetKind == AutoTargetKind::Single ? 0 : -1, mask};
 }
 
 bool Search::FollowsLastPick(size_t bits) {
     size_t f = 0;
     uint32_t mask = 0;
-    if (!FollowableState(bits, f, mask)) return false;
     const auto& picked = _buffers.Picked;
+    if (!FollowableState(picked, _s, bits, f, mask)) return false;
     const std::pair<uint64_t, const CardSnapshot*>* const sorted = _buffers.Sorted.data();
     // The cards below f are the kept ones at their places, those from f on the kept ones after
     // f: two runs, with no choice of place per card.
     const auto same = [&](size_t t, size_t keptAt) {
         const CardSnapshot& c = *sorted[t].second;
-        return c.HandIndex >= 0 && HasPickFigures(c, picked.Cards[keptAt]);
+        return c.HandIndex >= 0 && HasPickFigures(c, picked.Card(keptAt));
     };
     for (size_t t = 0; t < f; ++t) {
         if (!same(t, t)) return false;
@@ -1239,7 +1277,8 @@ bool Search::FollowsLastPick(size_t bits) {
     for (size_t t = f; t < bits; ++t) {
         if (!same(t, t + 1)) return false;
     }
-    KeepFollowed(bits, f, mask);
+    _best = KeepFollowed(_buffers, _s, f, mask);
+    _done = true;
     return true;
 }
 
@@ -1249,71 +1288,55 @@ bool Search::FollowsLastPick(size_t bits) {
            (static_cast<uint64_t>(c.TargetKind != AutoTargetKind::All ? 1 : 0) << 32) | static_cast<uint64_t>(i);
 }
 
+// Whether a lone enemy's hand of three to sixteen cards is asked, before any search is set up,
+// whether it follows the last pick: only while that pick's sorted cards are in place and it had
+// one card more. Whether they are in place is asked first: after any other search they are not.
+bool AsksInPlace(const BattleSnapshot& s, const AutoPlayScratch::Buffers& buffers) {
+    if (!buffers.Picked.InSorted) return false;
+    const size_t len = s.Hand.size();
+    return buffers.Picked.Count == len + 1 && s.Enemies.size() == 1 && len > kDirectCards &&
+           len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive);
+}
+
 // The last pick's hand less its card f at place p: each other card at place q sits at q, or q - 1
 // when q is past p. When the card there only hits and has the kept figures for every one of them,
 // this hand sorts as the last pick's less f (the keys' phases and target kinds are the kept ones,
 // and the places keep their order), its first free card is none (a kept card was never one: its
 // hand would have played it at once), and FollowsLastPick would find it that pick's: its sorted
-// cards are written as the sort would write them, and nothing else is sorted or tested.
-bool Search::FollowsInPlace(size_t bits) {
-    auto& picked = _buffers.Picked;
+// cards are written as the sort would write them, the plan is that pick's rest, and no search is
+// set up. No plan (a followed one always has a card: every kept card has a hand index at or above
+// zero) leaves the hand to the search, which then does not ask FollowsLastPick.
+[[gnu::always_inline]] inline CardPlan FollowInPlace(const BattleSnapshot& s, AutoPlayScratch::Buffers& buffers) {
+    auto& picked = buffers.Picked;
+    const size_t bits = s.Hand.size();
     size_t f = 0;
     uint32_t mask = 0;
-    if (!picked.InSorted || !FollowableState(bits, f, mask)) return false;
+    if (!FollowableState(picked, s, bits, f, mask)) return CardPlan::Empty();
     // The last pick's sorted cards, one more than this hand has: each is read before the entry
     // for this hand is written over it (at its own index or the one before). Once one is written
     // they are no longer that hand's, whatever is found.
     picked.InSorted = false;
-    std::pair<uint64_t, const CardSnapshot*>* const order = _buffers.Sorted.data();
+    std::pair<uint64_t, const CardSnapshot*>* const order = buffers.Sorted.data();
     const auto played = static_cast<size_t>(order[f].first & 0xffffffffu);
-    const CardSnapshot* const hand = _s.Hand.data();
+    const CardSnapshot* const hand = s.Hand.data();
     // A card with the kept figures has the kept card's phase and target kind: neither a dump nor
     // an ally card (the kept one only hit), and its key is the kept one's at its own place. The
-    // rest of OnlyHits and the figures are tested at once.
-    const auto same = [&](size_t t, size_t keptAt) {
+    // rest of OnlyHits and the figures are tested at once. The cards below f are the kept ones at
+    // their places, those from f on the kept ones after f.
+    for (size_t t = 0; t < bits; ++t) {
+        const size_t keptAt = t + static_cast<size_t>(t >= f);
         const uint64_t key = order[keptAt].first;
         const size_t was = static_cast<size_t>(key & 0xffffffffu);
         const size_t place = was - static_cast<size_t>(was > played);
         const CardSnapshot& c = hand[place];
-        if ((HitOnlyFigures(c) | PickFiguresOtherThan(c, picked.Cards[keptAt]) | static_cast<uint64_t>(c.PurgesDeck)) != 0 ||
+        if ((HitOnlyFigures(c) | PickFiguresOtherThan(c, picked.Card(keptAt)) | static_cast<uint64_t>(c.PurgesDeck)) != 0 ||
             c.TargetDotPercent > 0 || c.HandIndex < 0) {
-            return false;
+            return CardPlan::Empty();
         }
         order[t] = {(key & ~uint64_t{0xffffffffu}) | place, &c};
-        return true;
-    };
-    for (size_t t = 0; t < f; ++t) {
-        if (!same(t, t)) return false;
     }
-    for (size_t t = f; t < bits; ++t) {
-        if (!same(t, t + 1)) return false;
-    }
-    KeepFollowed(bits, f, mask);
-    _buffers.BestValue = _best.Value;
-    _buffers.BestMask = _best.Mask;
-    return true;
-}
-
-void Search::KeepFollowed(size_t bits, size_t f, uint32_t mask) {
-    auto& picked = _buffers.Picked;
-    const std::pair<uint64_t, const CardSnapshot*>* const sorted = _buffers.Sorted.data();
-    // Whole numbers below 2^24 (the pick saw to it): the difference is exact.
-    const auto value = static_cast<float>(static_cast<double>(picked.Value) - picked.Damages[f]);
-    _done = true;
-    const CardSnapshot& first = *sorted[static_cast<size_t>(__builtin_ctz(mask))].second;
-    _best = Best{value, first.HandIndex, first.TargetKind == AutoTargetKind::Single ? 0 : -1, mask};
-    // This hand becomes the last pick's: f taken out. Each damage stays counted up to the HP the
-    // last pick saw: only one below the HP now left is ever read (one that reaches it kills).
-    for (size_t t = f; t < bits; ++t) {
-        picked.Cards[t] = picked.Cards[t + 1];
-        picked.Damages[t] = picked.Damages[t + 1];
-    }
-    picked.InSorted = true;
-    picked.Count = bits;
-    picked.Hp = _startHp[0];
-    picked.Mana = _s.Player.Mana;
-    picked.Mask = mask;
-    picked.Value = value;
+    const PickedBest best = KeepFollowed(buffers, s, f, mask);
+    return CardPlan{best.First, best.Target, -1};
 }
 
 bool Search::ScoresExactly() const {
@@ -1879,14 +1902,10 @@ CardPlan Search::Run() {
     // Grown only, like the tables: the best's cards are bits below the hand's size, so no entry
     // past this hand's is read.
     const size_t len = hand.size();
-    // A lone enemy's pure-hit hand that follows the last pick is settled before any sorting
-    // (see below for such hands).
+    // A lone enemy's pure-hit hand that follows the last pick was settled before the search was
+    // set up when asked (see FollowInPlace); once asked, the sorted hand is not asked again (see
+    // SettlePureHits).
     const bool lonePick = _enemyCount == 1 && len > kDirectCards && len <= static_cast<size_t>(AutoPlayPlanner::MaxExhaustive);
-    // Asked only where it may follow (the last pick's sorted cards in place and one more of them);
-    // once asked, the sorted hand is not asked again (see SettlePureHits).
-    const AutoPlayScratch::Buffers::LastPick& last = _buffers.Picked;
-    _askedInPlace = lonePick && last.InSorted && last.Count == len + 1;
-    if (_askedInPlace && FollowsInPlace(len)) return CardPlan{_best.First, _best.Target, -1};
     auto& sorted = _buffers.Sorted;
     GrowTo(sorted, len);
     _buffers.Picked.InSorted = false;  // written over below
@@ -2068,18 +2087,34 @@ CardPlan Search::Run() {
 
 CardPlan AutoPlayPlanner::Decide(const BattleSnapshot& s, IAutoPlayRandom* rng) {
     AutoPlayScratch::Buffers buffers;
-    return Search(s, rng, buffers).Run();
+    return Search(s, rng, buffers, false).Run();
 }
+
+namespace {
+// The search of a hand FollowInPlace was asked about and did not settle.
+[[gnu::noinline]] CardPlan SearchAskedInPlace(const BattleSnapshot& s, IAutoPlayRandom* rng, AutoPlayScratch::Buffers& buffers) {
+    return Search(s, rng, buffers, true).Run();
+}
+// A hand asked whether it follows the last pick: the rest of that pick, else the search. Out of
+// line, as is that search: the decision's own path to the search then keeps nothing across a call.
+[[gnu::noinline]] CardPlan FollowOrSearch(const BattleSnapshot& s, IAutoPlayRandom* rng, AutoPlayScratch::Buffers& buffers) {
+    const CardPlan plan = FollowInPlace(s, buffers);
+    if (!plan.IsEmpty()) return plan;
+    return SearchAskedInPlace(s, rng, buffers);
+}
+}  // namespace
 
 CardPlan AutoPlayPlanner::Decide(const BattleSnapshot& s, IAutoPlayRandom* rng, AutoPlayScratch& scratch) {
     // A hand of nothing (every turn's last decision, often) finds nothing: no search is set up.
+    AutoPlayScratch::Buffers& buffers = scratch.Get();
     if (s.Hand.empty()) {
-        AutoPlayScratch::Buffers& buffers = scratch.Get();
         buffers.BestValue = 0;
         buffers.BestMask = 0;
         return CardPlan::Empty();
     }
-    return Search(s, rng, scratch.Get()).Run();
+    // Most decisions of a turn play on what the one before picked: such a hand sets up no search.
+    if (AsksInPlace(s, buffers)) return FollowOrSearch(s, rng, buffers);
+    return Search(s, rng, buffers, false).Run();
 }
 
 bool EngineAutoPlayRandom::Roll(float probability) {
