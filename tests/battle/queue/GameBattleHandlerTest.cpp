@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -623,8 +625,18 @@ class PlayScene final : public domain::test::NullBattleContext {
 public:
     domain::Creature* Player() const override { return hero; }
     domain::IBattleQueue* BattleHandler() const override { return queue; }
+    // Counts the effects played; told to, it claims to land unkeyed hits at once itself.
+    bool LandsUnkeyedHitsAtOnce() const override { return landsItself; }
+    platform::async::Task<void> PlayEffectAsync(std::string effectKey, domain::Creature* source,
+                                                std::span<domain::Creature* const> targets, int32_t hitCount, HitCallback onHit,
+                                                const CancellationToken& ct) override {
+        ++effectPlays;
+        return NullBattleContext::PlayEffectAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit), ct);
+    }
     domain::Creature* hero = nullptr;
     domain::IBattleQueue* queue = nullptr;
+    bool landsItself = false;
+    int32_t effectPlays = 0;
 };
 
 // A damage play into the battle's queue, idle (the run starts inside the push) or behind a
@@ -698,6 +710,79 @@ TEST(GameBattleHandler, ADamagePlayLandsTheSameHitsWhetherItRunsAtOnceOrWaits) {
         const float before = targets[0]->CurrentHp();
         hero->ApplyDamage(targets[0], 100, &card);
         EXPECT_FLOAT_EQ(before - targets[0]->CurrentHp(), 20.0f);
+    }
+}
+
+// A context whose unkeyed effect only lands hits lets the play land them itself: the same hits,
+// in the same order, with the same reservations standing at each, as through its effect (a target
+// the first round killed is passed over in the next), and the effect is not played.
+TEST(GameBattleHandler, ADamagePlayLandsTheSameHitsItselfAsThroughItsEffect) {
+    struct Case {
+        const char* name;
+        int32_t hits;
+        std::vector<float> hp;  // of each target
+    };
+    const Case cases[] = {
+        {"one hit, one target", 1, {100}},
+        {"three hits on two targets", 3, {100, 100}},
+        {"the first round kills the first target", 2, {10, 100}},
+        {"the first round kills every target", 2, {10, 5}},
+    };
+    struct Hit {
+        size_t target;
+        int32_t damage;
+        int32_t reserved;
+        bool operator==(const Hit&) const = default;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Hit> landed[2];
+        for (const bool itself : {false, true}) {
+            domain::test::CombatBindings bindings;
+            tables::BehaviorTypeRegistry registry;
+            domain::RegisterCardBehaviors(registry);
+            PlayScene scene;
+            scene.landsItself = itself;
+            GameBattleHandler handler;
+            scene.queue = &handler;
+            auto hero = domain::test::MakeCreature("hero", &scene);
+            hero->GetStats()->SetDefaultValue("Atk", 10);
+            scene.hero = hero.get();
+            std::vector<std::unique_ptr<domain::Creature>> enemies;
+            std::vector<domain::Creature*> targets;
+            std::vector<Subscription> subs;
+            std::vector<Hit>& log = landed[itself ? 1 : 0];
+            for (size_t i = 0; i < c.hp.size(); ++i) {
+                enemies.push_back(domain::test::MakeCreature("e" + std::to_string(i), &scene));
+                domain::Creature* enemy = enemies.back().get();
+                enemy->GetStats()->SetDefaultValue("Hp", c.hp[i]);
+                targets.push_back(enemy);
+                subs.push_back(enemy->OnTakeDamage.Subscribe([&log, enemy, i](domain::Creature&, domain::Creature*, int32_t d, bool) {
+                    log.push_back({i, d, enemy->GetRTDHandler().TotalReserved()});
+                }));
+            }
+            tables::Card_AbilityRow ability{};
+            ability.CardCode = "D";
+            ability.TargetType = tables::CardTargetType::AllTarget;
+            ability.ExecuteBehaviors =
+                R"([{"$type":"CardBhApplyDamage","damageValue":100,"damageCount":)" + std::to_string(c.hits) + "}]";
+            tables::CardRow row{};
+            row.CardCode = "D";
+            std::vector<tables::Card_AbilityRow> rows{ability};
+            domain::Card card(row, domain::CardAbility::Select("D", rows), domain::TextResolver{}, &registry);
+
+            card.OnExecute(targets, &scene);
+            EXPECT_EQ(scene.effectPlays, itself ? 0 : 1);
+            EXPECT_FALSE(handler.IsExecuting());
+            for (size_t i = 0; i < targets.size(); ++i) EXPECT_FALSE(targets[i]->GetRTDHandler().HasEntries()) << i;
+        }
+        ASSERT_FALSE(landed[0].empty());
+        EXPECT_EQ(landed[1], landed[0]);
+        // A target is hit again only while it lives: one killed in the first round takes one hit.
+        for (size_t i = 0; i < c.hp.size(); ++i) {
+            const auto taken = std::count_if(landed[0].begin(), landed[0].end(), [i](const Hit& h) { return h.target == i; });
+            EXPECT_EQ(taken, c.hp[i] <= 10 ? 1 : c.hits) << i;
+        }
     }
 }
 
