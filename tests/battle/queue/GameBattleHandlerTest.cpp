@@ -298,6 +298,74 @@ TEST(GameBattleHandler, RunsDetachedAtOnceTellsWhetherTheNextDetachedPushRunsIns
                                 "behind a queued job+", "behind a queued job-", "idle again+", "idle again-"}));
 }
 
+// A run the caller holds itself is borrowed by an idle queue as a detached push would run it:
+// inside the call, with a job it pushes run after it in the same drain and the drain's end told
+// once; a queue with a job running or waiting refuses it and runs nothing, as does a queue that
+// has no such path.
+TEST(GameBattleHandler, ABorrowedRunRunsOnlyInAnIdleQueueAsADetachedPushWould) {
+    struct Borrowed {
+        Journal* journal;
+        domain::IBattleQueue* queue;
+        CompletionSource<void>* gate;
+        static Task<void> Run(void* self, const CancellationToken&) {
+            auto& b = *static_cast<Borrowed*>(self);
+            b.journal->push_back("R");
+            b.queue->PushExecute(Recorded(*b.journal, "after"));
+            return b.gate ? RecordedTask(b.journal, "Rwait", b.gate) : Task<void>::CompletedTask();
+        }
+    };
+    struct Case {
+        const char* name;
+        bool behindWaitingJob;
+        bool runWaits;
+    };
+    const Case cases[] = {{"idle", false, false}, {"idle, the run waits", false, true}, {"behind a waiting job", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameBattleHandler handler;
+        Journal journal;
+        CompletionSource<void> ahead, own;
+        int completes = 0;
+        auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
+        if (c.behindWaitingJob) handler.PushDetached(Detached(journal, "W", &ahead));
+        Borrowed run{&journal, &handler, c.runWaits ? &own : nullptr};
+        const Journal before = journal;
+        const bool ran = handler.RunDetachedNow(&run, &Borrowed::Run);
+        EXPECT_EQ(ran, !c.behindWaitingJob);
+        if (!ran) {
+            EXPECT_EQ(journal, before);
+            ahead.TrySetResult();
+            EXPECT_EQ(completes, 1);
+            EXPECT_FALSE(handler.IsExecuting());
+            continue;
+        }
+        if (c.runWaits) {
+            EXPECT_EQ(journal, (Journal{"R", "Rwait+"}));
+            EXPECT_TRUE(handler.IsExecuting());
+            EXPECT_EQ(completes, 0);
+            own.TrySetResult();
+        }
+        const Journal expected = c.runWaits ? Journal{"R", "Rwait+", "Rwait-", "after+", "after-"} : Journal{"R", "after+", "after-"};
+        EXPECT_EQ(journal, expected);
+        EXPECT_EQ(completes, 1);
+        EXPECT_FALSE(handler.IsExecuting());
+    }
+    // A queue without the path refuses, and pushes nothing of its own.
+    struct PlainQueue final : domain::IBattleQueue {
+        int32_t TurnCount() const override { return 1; }
+        bool IsPlayerTurn() const override { return true; }
+        bool IsManualAllyTurn() const override { return false; }
+        bool IsEnemyTurn() const override { return false; }
+        void PushExecute(Job) override { ++pushed; }
+        int pushed = 0;
+    } plain;
+    Journal journal;
+    Borrowed run{&journal, &plain, nullptr};
+    EXPECT_FALSE(plain.RunDetachedNow(&run, &Borrowed::Run));
+    EXPECT_EQ(plain.pushed, 0);
+    EXPECT_TRUE(journal.empty());
+}
+
 // A waiting detached job has no slot to give back: when its task fails, ends cancelled, or
 // outlives a Clear, the drain ends as a queued job's would and the queue stays serial.
 TEST(GameBattleHandler, AWaitingDetachedJobEndsItsDrainAsAQueuedJobWould) {
