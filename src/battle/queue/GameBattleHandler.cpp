@@ -133,8 +133,8 @@ public:
 
     // Runs a detached job where its pusher made it (its task keeps nothing of it, so a task that
     // waits needs no slot to outlive the call), then the queued ones.
-    static void RunDetached(const std::shared_ptr<Queue>& queue, uint64_t drainId, const CancellationToken& token,
-                            domain::IBattleQueue::Job& job) {
+    template <class Job>
+    static void RunDetached(const std::shared_ptr<Queue>& queue, uint64_t drainId, const CancellationToken& token, Job& job) {
         {
             Task<void> task = Start(job, token);
             if (!task.IsCompleted()) {
@@ -149,7 +149,8 @@ public:
 
 private:
     // A job that throws instead of giving a task counts as a task failed with that error.
-    static Task<void> Start(domain::IBattleQueue::Job& job, const CancellationToken& token) {
+    template <class Job>
+    static Task<void> Start(Job& job, const CancellationToken& token) {
         try {
             return job(token);
         } catch (...) {
@@ -250,6 +251,15 @@ void GameBattleHandler::PushDetached(Job job) {
     Queue& queue = *queue_;
     if (!RunsDetachedAtOnce()) return PushExecute(std::move(job));
     DrainRunner::StartDrain(queue, [&](uint64_t drainId, const CancellationToken& token) { DrainRunner::RunDetached(queue_, drainId, token, job); });
+}
+
+bool GameBattleHandler::RunDetachedNow(void* job, DetachedRun run) {
+    if (!RunsDetachedAtOnce()) return false;
+    const auto call = [job, run](const CancellationToken& token) { return run(job, token); };
+    DrainRunner::StartDrain(*queue_, [&](uint64_t drainId, const CancellationToken& token) {
+        DrainRunner::RunDetached(queue_, drainId, token, call);
+    });
+    return true;
 }
 
 int32_t GameBattleHandler::JobCount() const { return queue_->Jobs.Count(); }

@@ -58,6 +58,7 @@ public:
     // As PushExecute; into an idle queue the job runs where the caller made it.
     void PushDetached(Job job) override;
     bool RunsDetachedAtOnce() const override;
+    bool RunDetachedNow(void* job, DetachedRun run) override;
 
     // ---- the queue
     // Jobs queued and not yet started (a running job is no longer queued).

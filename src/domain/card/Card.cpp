@@ -82,6 +82,10 @@ struct QueuedRun {
     ::cb::platform::async::Task<void> operator()(const ::cb::platform::async::CancellationToken& ct) {
         return RunQueued(Behavior, std::move(Context), ct, RunsNow);
     }
+    // The queue's call for a run it borrows (IBattleQueue::RunDetachedNow).
+    static ::cb::platform::async::Task<void> Run(void* run, const ::cb::platform::async::CancellationToken& ct) {
+        return (*static_cast<QueuedRun*>(run))(ct);
+    }
 
     CardBehavior* Behavior;
     CardBehaviorContext Context;
@@ -740,8 +744,13 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
     for (int32_t r = 0; r < repeat; ++r) {
         for (const auto& behavior : list) {
             if (!behavior) continue;
-            queue->PushDetached(
-                IBattleQueue::Job(std::in_place_type<QueuedRun>, behavior.get(), this, battle, shared, r, queue->RunsDetachedAtOnce()));
+            // A run the idle queue starts at once is lent to it from here, not wrapped in a job.
+            if (queue->RunsDetachedAtOnce()) {
+                QueuedRun run(behavior.get(), this, battle, shared, r, true);
+                if (!queue->RunDetachedNow(&run, &QueuedRun::Run)) queue->PushDetached(IBattleQueue::Job(std::move(run)));
+                continue;
+            }
+            queue->PushDetached(IBattleQueue::Job(std::in_place_type<QueuedRun>, behavior.get(), this, battle, shared, r, false));
         }
     }
     executed_ = true;

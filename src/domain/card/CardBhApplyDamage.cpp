@@ -1,6 +1,7 @@
 #include "domain/card/CardBhApplyDamage.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "domain/card/Card.h"
 #include "domain/card/CardBattleState.h"
@@ -8,6 +9,7 @@
 #include "domain/creature/Creature.h"
 #include "domain/creature/DamageContext.h"
 #include "domain/creature/DamageResolution.h"
+#include "domain/creature/EffectHits.h"
 #include "domain/creature/IBattleContext.h"
 #include "tables/behavior/BehaviorClassBuilder.h"
 
@@ -126,6 +128,20 @@ void CardBhApplyDamage::OnDropped(const CardBehaviorContext& context) {
     } forget{keptHit ? caster : nullptr};
     const auto& targets = context.TargetList();  // shared and constant while the context lives
     const float value = static_cast<float>(damageValue);
+    if (battle->LandsUnkeyedHitsAtOnce()) {
+        // The effect would only land the hits at once: they land here, in its order, over the
+        // context's list (no hit changes it), without the call's key, callback and target copy.
+        try {
+            const int32_t hits = targets.empty() ? 0 : HitCount();
+            for (int32_t hit = 0; hit < hits; ++hit)
+                for (Creature* target : targets)
+                    if (EffectHits::IsHittable(target)) caster->ApplyDamage(target, value, card, false, DamageKind::Normal);
+        } catch (...) {
+            return ::cb::platform::async::Task<void>::FromException(std::current_exception());
+        }
+        ReleaseReservations(context);
+        return ::cb::platform::async::Task<void>::CompletedTask();
+    }
     ::cb::platform::async::Task<void> effect = battle->PlayEffectAsync(
         std::string(), caster, targets, HitCount(),
         [caster, card, value](Creature& target) { caster->ApplyDamage(&target, value, card, false, DamageKind::Normal); }, ct);

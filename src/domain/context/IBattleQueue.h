@@ -34,6 +34,15 @@ public:
     // Whether a job pushed now by PushDetached would run where it is made, before the push
     // returns and with nothing run ahead of it (false for a queue that has no such path).
     virtual bool RunsDetachedAtOnce() const { return false; }
+    // A detached job the caller holds itself: runs it where it stands, as PushDetached runs one
+    // at once (the job is only borrowed for the call, not moved into a Job), when the queue
+    // would; false, with nothing run, when it would not (the caller then pushes it).
+    using DetachedRun = ::cb::platform::async::Task<void> (*)(void* job, const ::cb::platform::async::CancellationToken& ct);
+    virtual bool RunDetachedNow(void* job, DetachedRun run) {
+        (void)job;
+        (void)run;
+        return false;
+    }
 };
 
 }  // namespace cb::domain

@@ -277,6 +277,11 @@ public:
     // call: a play that waits keeps copies).
     virtual platform::async::Task<void> PlayEffectAsync(std::string effectKey, Creature* source, std::span<Creature* const> targets,
                                               int32_t hitCount, HitCallback onHit, const platform::async::CancellationToken& ct);
+    // Whether PlayEffectAsync with an empty key does nothing but land its hits at once (in
+    // EffectHits::ApplyOnHitFallback's order, over the targets as they stand at the call, a
+    // failing hit faulting its task): a caller whose target list no hit can change may then land
+    // them itself. False unless the context's play is known to be that, and cannot be replaced.
+    virtual bool LandsUnkeyedHitsAtOnce() const { return false; }
     // As PlayEffectAsync, for an effect that belongs to a subject (a held buff): an effect that
     // stays on its target stays until the subject's lifetime ends. The default plays it as
     // PlayEffectAsync (no effect objects, nothing stays).

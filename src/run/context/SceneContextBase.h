@@ -71,8 +71,11 @@ public:
 
     // ---- effects
     domain::ICombatFx* CombatFx() override;
+    // Final: LandsUnkeyedHitsAtOnce answers for it.
     platform::async::Task<void> PlayEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets, int32_t hitCount,
-                                      HitCallback onHit, const platform::async::CancellationToken& ct) override;
+                                      HitCallback onHit, const platform::async::CancellationToken& ct) final;
+    // The effect player lands the hits of an effect without a key at once, whatever its objects.
+    bool LandsUnkeyedHitsAtOnce() const final { return true; }
     platform::async::Task<void> PlaySubjectEffectAsync(std::string effectKey, domain::Creature* source, std::span<domain::Creature* const> targets,
                                              int32_t hitCount, HitCallback onHit, const platform::async::CancellationToken& ct,
                                              const platform::async::CancellationToken& subjectLifetime) override;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -294,6 +296,74 @@ TEST(GameBattleHandler, RunsDetachedAtOnceTellsWhetherTheNextDetachedPushRunsIns
     EXPECT_TRUE(pushTells("idle again"));
     EXPECT_EQ(journal, (Journal{"idle+", "idle-", "W+", "W-", "behind a waiting job+", "behind a waiting job-",
                                 "behind a queued job+", "behind a queued job-", "idle again+", "idle again-"}));
+}
+
+// A run the caller holds itself is borrowed by an idle queue as a detached push would run it:
+// inside the call, with a job it pushes run after it in the same drain and the drain's end told
+// once; a queue with a job running or waiting refuses it and runs nothing, as does a queue that
+// has no such path.
+TEST(GameBattleHandler, ABorrowedRunRunsOnlyInAnIdleQueueAsADetachedPushWould) {
+    struct Borrowed {
+        Journal* journal;
+        domain::IBattleQueue* queue;
+        CompletionSource<void>* gate;
+        static Task<void> Run(void* self, const CancellationToken&) {
+            auto& b = *static_cast<Borrowed*>(self);
+            b.journal->push_back("R");
+            b.queue->PushExecute(Recorded(*b.journal, "after"));
+            return b.gate ? RecordedTask(b.journal, "Rwait", b.gate) : Task<void>::CompletedTask();
+        }
+    };
+    struct Case {
+        const char* name;
+        bool behindWaitingJob;
+        bool runWaits;
+    };
+    const Case cases[] = {{"idle", false, false}, {"idle, the run waits", false, true}, {"behind a waiting job", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameBattleHandler handler;
+        Journal journal;
+        CompletionSource<void> ahead, own;
+        int completes = 0;
+        auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
+        if (c.behindWaitingJob) handler.PushDetached(Detached(journal, "W", &ahead));
+        Borrowed run{&journal, &handler, c.runWaits ? &own : nullptr};
+        const Journal before = journal;
+        const bool ran = handler.RunDetachedNow(&run, &Borrowed::Run);
+        EXPECT_EQ(ran, !c.behindWaitingJob);
+        if (!ran) {
+            EXPECT_EQ(journal, before);
+            ahead.TrySetResult();
+            EXPECT_EQ(completes, 1);
+            EXPECT_FALSE(handler.IsExecuting());
+            continue;
+        }
+        if (c.runWaits) {
+            EXPECT_EQ(journal, (Journal{"R", "Rwait+"}));
+            EXPECT_TRUE(handler.IsExecuting());
+            EXPECT_EQ(completes, 0);
+            own.TrySetResult();
+        }
+        const Journal expected = c.runWaits ? Journal{"R", "Rwait+", "Rwait-", "after+", "after-"} : Journal{"R", "after+", "after-"};
+        EXPECT_EQ(journal, expected);
+        EXPECT_EQ(completes, 1);
+        EXPECT_FALSE(handler.IsExecuting());
+    }
+    // A queue without the path refuses, and pushes nothing of its own.
+    struct PlainQueue final : domain::IBattleQueue {
+        int32_t TurnCount() const override { return 1; }
+        bool IsPlayerTurn() const override { return true; }
+        bool IsManualAllyTurn() const override { return false; }
+        bool IsEnemyTurn() const override { return false; }
+        void PushExecute(Job) override { ++pushed; }
+        int pushed = 0;
+    } plain;
+    Journal journal;
+    Borrowed run{&journal, &plain, nullptr};
+    EXPECT_FALSE(plain.RunDetachedNow(&run, &Borrowed::Run));
+    EXPECT_EQ(plain.pushed, 0);
+    EXPECT_TRUE(journal.empty());
 }
 
 // A waiting detached job has no slot to give back: when its task fails, ends cancelled, or
@@ -623,8 +693,18 @@ class PlayScene final : public domain::test::NullBattleContext {
 public:
     domain::Creature* Player() const override { return hero; }
     domain::IBattleQueue* BattleHandler() const override { return queue; }
+    // Counts the effects played; told to, it claims to land unkeyed hits at once itself.
+    bool LandsUnkeyedHitsAtOnce() const override { return landsItself; }
+    platform::async::Task<void> PlayEffectAsync(std::string effectKey, domain::Creature* source,
+                                                std::span<domain::Creature* const> targets, int32_t hitCount, HitCallback onHit,
+                                                const CancellationToken& ct) override {
+        ++effectPlays;
+        return NullBattleContext::PlayEffectAsync(std::move(effectKey), source, targets, hitCount, std::move(onHit), ct);
+    }
     domain::Creature* hero = nullptr;
     domain::IBattleQueue* queue = nullptr;
+    bool landsItself = false;
+    int32_t effectPlays = 0;
 };
 
 // A damage play into the battle's queue, idle (the run starts inside the push) or behind a
@@ -698,6 +778,79 @@ TEST(GameBattleHandler, ADamagePlayLandsTheSameHitsWhetherItRunsAtOnceOrWaits) {
         const float before = targets[0]->CurrentHp();
         hero->ApplyDamage(targets[0], 100, &card);
         EXPECT_FLOAT_EQ(before - targets[0]->CurrentHp(), 20.0f);
+    }
+}
+
+// A context whose unkeyed effect only lands hits lets the play land them itself: the same hits,
+// in the same order, with the same reservations standing at each, as through its effect (a target
+// the first round killed is passed over in the next), and the effect is not played.
+TEST(GameBattleHandler, ADamagePlayLandsTheSameHitsItselfAsThroughItsEffect) {
+    struct Case {
+        const char* name;
+        int32_t hits;
+        std::vector<float> hp;  // of each target
+    };
+    const Case cases[] = {
+        {"one hit, one target", 1, {100}},
+        {"three hits on two targets", 3, {100, 100}},
+        {"the first round kills the first target", 2, {10, 100}},
+        {"the first round kills every target", 2, {10, 5}},
+    };
+    struct Hit {
+        size_t target;
+        int32_t damage;
+        int32_t reserved;
+        bool operator==(const Hit&) const = default;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Hit> landed[2];
+        for (const bool itself : {false, true}) {
+            domain::test::CombatBindings bindings;
+            tables::BehaviorTypeRegistry registry;
+            domain::RegisterCardBehaviors(registry);
+            PlayScene scene;
+            scene.landsItself = itself;
+            GameBattleHandler handler;
+            scene.queue = &handler;
+            auto hero = domain::test::MakeCreature("hero", &scene);
+            hero->GetStats()->SetDefaultValue("Atk", 10);
+            scene.hero = hero.get();
+            std::vector<std::unique_ptr<domain::Creature>> enemies;
+            std::vector<domain::Creature*> targets;
+            std::vector<Subscription> subs;
+            std::vector<Hit>& log = landed[itself ? 1 : 0];
+            for (size_t i = 0; i < c.hp.size(); ++i) {
+                enemies.push_back(domain::test::MakeCreature("e" + std::to_string(i), &scene));
+                domain::Creature* enemy = enemies.back().get();
+                enemy->GetStats()->SetDefaultValue("Hp", c.hp[i]);
+                targets.push_back(enemy);
+                subs.push_back(enemy->OnTakeDamage.Subscribe([&log, enemy, i](domain::Creature&, domain::Creature*, int32_t d, bool) {
+                    log.push_back({i, d, enemy->GetRTDHandler().TotalReserved()});
+                }));
+            }
+            tables::Card_AbilityRow ability{};
+            ability.CardCode = "D";
+            ability.TargetType = tables::CardTargetType::AllTarget;
+            ability.ExecuteBehaviors =
+                R"([{"$type":"CardBhApplyDamage","damageValue":100,"damageCount":)" + std::to_string(c.hits) + "}]";
+            tables::CardRow row{};
+            row.CardCode = "D";
+            std::vector<tables::Card_AbilityRow> rows{ability};
+            domain::Card card(row, domain::CardAbility::Select("D", rows), domain::TextResolver{}, &registry);
+
+            card.OnExecute(targets, &scene);
+            EXPECT_EQ(scene.effectPlays, itself ? 0 : 1);
+            EXPECT_FALSE(handler.IsExecuting());
+            for (size_t i = 0; i < targets.size(); ++i) EXPECT_FALSE(targets[i]->GetRTDHandler().HasEntries()) << i;
+        }
+        ASSERT_FALSE(landed[0].empty());
+        EXPECT_EQ(landed[1], landed[0]);
+        // A target is hit again only while it lives: one killed in the first round takes one hit.
+        for (size_t i = 0; i < c.hp.size(); ++i) {
+            const auto taken = std::count_if(landed[0].begin(), landed[0].end(), [i](const Hit& h) { return h.target == i; });
+            EXPECT_EQ(taken, c.hp[i] <= 10 ? 1 : c.hits) << i;
+        }
     }
 }
 
