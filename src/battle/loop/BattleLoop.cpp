@@ -1,5 +1,6 @@
 #include "battle/loop/BattleLoop.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -527,8 +528,16 @@ platform::async::Task<void> BattleLoop::WaitJobQueueDrained(GameBattleHandler& f
 
 platform::async::Task<void> BattleLoop::RemainOnHands(UICardHands* hands, const platform::async::CancellationToken& c) {
     if (!hands) return platform::async::Task<void>::CompletedTask();
+    // Most hands hold no card that acts as it stays: each step would then end at once having
+    // changed nothing, so none is made.
+    const auto& held = hands->Sort().HandCards();
+    const auto acts = [](domain::IHandCard* handCard) {
+        const domain::Card* card = handCard ? handCard->GetCard() : nullptr;
+        return card && !card->Behaviors(domain::CardTiming::RemainOnHands).empty();
+    };
+    if (std::none_of(held.begin(), held.end(), acts)) return platform::async::Task<void>::CompletedTask();
     _cards.clear();
-    for (domain::IHandCard* handCard : hands->Sort().HandCards())
+    for (domain::IHandCard* handCard : held)
         if (domain::Card* card = handCard ? handCard->GetCard() : nullptr) _cards.push_back(card);
     // By index over the loop's own copy: a card's reaction may change the hand.
     return RunSteps(_cards.size(), [this, c](size_t i) { return _cards[i]->RemainOnHandsAsync(_context, c); });

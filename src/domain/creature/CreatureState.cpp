@@ -110,7 +110,10 @@ CreatureAttack& CreatureAttack::SetLungeDirection(Vector3 d) {
 }
 
 void CreatureAttack::FireHitsImmediate(Creature& creature) {
-    for (int32_t i = 0; i < _hitCount; ++i) OnAttackAction.Raise(creature);
+    for (int32_t i = 0; i < _hitCount; ++i) {
+        OnAttackAction.Raise(creature);
+        if (_atOnceWatch) _atOnceWatch->Hit(creature);
+    }
 }
 
 void CreatureAttack::StopSequence() {
@@ -144,6 +147,7 @@ void CreatureAttack::OnEnter(Creature& creature) {
     }
     FireHitsImmediate(creature);
     OnAttackEnd.Raise(creature);
+    if (_atOnceWatch) _atOnceWatch->End(creature);
 }
 
 platform::async::Task<void> CreatureAttack::RunSequence(Creature& creature, platform::async::CancellationToken token, Vector3 origin, Vector3 target,

@@ -90,6 +90,19 @@ public:
     // runs): otherwise its hits and its end come inside its entry.
     static bool Lunges(const Creature& creature);
 
+    // Hears the hits and the end of an attack that is over inside its entry (no lunge), each
+    // just after the event's own handlers: a motion played at once listens without subscribing.
+    // Whoever pushes the attack sets it for the push and clears it after.
+    class IAtOnceWatch {
+    public:
+        virtual void Hit(Creature& attacker) = 0;
+        virtual void End(Creature& attacker) = 0;
+
+    protected:
+        ~IAtOnceWatch() = default;
+    };
+    void SetAtOnceWatch(IAtOnceWatch* watch) { _atOnceWatch = watch; }
+
     // Raises OnAttackAction once per hit, without any motion.
     void FireHitsImmediate(Creature& creature);
 
@@ -108,6 +121,7 @@ private:
     std::unique_ptr<platform::async::CancellationTokenSource> _activeSequence;
     IViewTransform* _visualTransform = nullptr;
     Vector3 _visualOriginPos{};
+    IAtOnceWatch* _atOnceWatch = nullptr;
 };
 
 class CreatureBuff : public CreatureState {

@@ -986,6 +986,62 @@ TEST_F(AutoPlayBattleTest, TheHandsCountOfCardsHearingAPlayIsTheWalksAtEveryPlay
     onDeck = nullptr;
 }
 
+// A held card that acts as it stays in the hand acts at every hero's turn end that finds it held,
+// wherever it stands in the hand and whatever else is held, and hands that hold none go on as
+// before: over whole auto-played battles, its hits after the hero's input closed are exactly the
+// times it is discarded at a turn's end.
+TEST_F(AutoPlayBattleTest, AHeldCardThatActsAsItStaysActsAtEveryTurnEndThatFindsItHeld) {
+    tables::CardRow row;
+    row.Id = 9003;
+    row.CardCode = "Stayer";
+    std::vector<domain::CardAbility> abilities(1);
+    abilities[0].HasRow = true;
+    // Never affordable: it stays in the hand until the turn's end discards it.
+    abilities[0].Cost = 99;
+    abilities[0].TargetType = tables::CardTargetType::AllTarget;
+    abilities[0].BehaviorJson[static_cast<size_t>(domain::CardTiming::Execute)] =
+        R"([{"$type": "CardBhApplyDamage", "damageValue": 1}])";
+    abilities[0].BehaviorJson[static_cast<size_t>(domain::CardTiming::RemainOnHands)] =
+        R"([{"$type": "CardBhApplyDamage", "damageValue": 1}])";
+    const domain::Card stayer(std::move(row), std::move(abilities));
+    onDeck = [&stayer](run::HeadlessBattleContext& context) { context.GameUserData()->AddCard(stayer, false); };
+    std::vector<Subscription> watching;
+    int32_t hitsAfterInput = 0, stayerDiscards = 0;
+    size_t turnEndsWithout = 0;
+    std::set<int32_t> turnEnds, turnsWithStayer;
+    onStart = [&](run::HeadlessBattleContext& context) {
+        const domain::IBattleQueue* queue = context.BattleHandler();
+        for (domain::Creature* enemy : context.AliveEnemies())
+            watching.push_back(enemy->OnTakeDamage.Subscribe([queue, &hitsAfterInput](domain::Creature&, domain::Creature*, int32_t, bool) {
+                if (queue->IsPlayerTurn() && !queue->IsManualAllyTurn()) ++hitsAfterInput;
+            }));
+        watching.push_back(context.CardTable().Sort().OnHandLeave().Subscribe([&, queue](HandCard* card, HandLeave how) {
+            if (how != HandLeave::TurnEndDiscard) return;
+            turnEnds.insert(queue->TurnCount());
+            if (card->GetCard() && card->GetCard()->CodeName().view() == "Stayer") {
+                ++stayerDiscards;
+                turnsWithStayer.insert(queue->TurnCount());
+            }
+        }));
+    };
+    for (int32_t seed : {1, 2, 3, 4}) {
+        SCOPED_TRACE(seed);
+        hitsAfterInput = stayerDiscards = 0;
+        turnEnds.clear();
+        turnsWithStayer.clear();
+        // One enemy, so one hit a held card's act; tough enough for several turns.
+        const Result r = Fight({{"Orc", 900}}, seed);
+        EXPECT_EQ(r.hang, "");
+        EXPECT_GT(stayerDiscards, 0);
+        EXPECT_EQ(hitsAfterInput, stayerDiscards);
+        turnEndsWithout += turnEnds.size() - turnsWithStayer.size();
+        watching.clear();
+    }
+    EXPECT_GT(turnEndsWithout, 0u) << "some turn ends hold no such card";
+    onStart = nullptr;
+    onDeck = nullptr;
+}
+
 // A card's level and keywords may change in the middle of a battle. At every frame a capture
 // kept from frame to frame reads the hand, then one hand card changes (the two-level card's
 // level, which changes its phase and whether it purges the deck, or a Cleave's extinction

@@ -223,6 +223,30 @@ TEST_F(CreatureStateTest, WithoutAVisualEveryHitAndTheEndFireAtOnce) {
     EXPECT_EQ(events, (std::vector<std::string>{"hit", "hit", "end"}));
 }
 
+TEST_F(CreatureStateTest, AnAtOnceWatchHearsEachHitAndTheEndAfterTheEventsAndNothingOnceCleared) {
+    auto creature = MakeCreature("a");
+    std::vector<std::string> events;
+    struct RecordingWatch final : CreatureAttack::IAtOnceWatch {
+        std::vector<std::string>& Out;
+        explicit RecordingWatch(std::vector<std::string>& out) : Out(out) {}
+        void Hit(Creature&) override { Out.push_back("watch hit"); }
+        void End(Creature&) override { Out.push_back("watch end"); }
+    } watch(events);
+    auto h = creature->AttackState->OnAttackAction.Subscribe([&](Creature&) { events.push_back("hit"); });
+    auto e = creature->AttackState->OnAttackEnd.Subscribe([&](Creature&) { events.push_back("end"); });
+    creature->AttackState->SetHitCount(2);
+    creature->AttackState->SetAtOnceWatch(&watch);
+    creature->GetCreatureHandler().Push(*creature, creature->AttackState);
+    EXPECT_EQ(events, (std::vector<std::string>{"hit", "watch hit", "hit", "watch hit", "end", "watch end"}));
+
+    events.clear();
+    creature->AttackState->SetAtOnceWatch(nullptr);
+    creature->GetCreatureHandler().Push(*creature, creature->IdleState);
+    creature->AttackState->SetHitCount(1);
+    creature->GetCreatureHandler().Push(*creature, creature->AttackState);
+    EXPECT_EQ(events, (std::vector<std::string>{"hit", "end"}));
+}
+
 TEST_F(CreatureStateTest, BuffStatePlaysAndReturnsToIdle) {
     HeadlessCreatureView view;
     auto creature = MakeCreature("a", nullptr, &view);

@@ -77,14 +77,24 @@ platform::async::Task<void> AttackMotion::PlayAsync(Creature& creature, Vector3 
         const std::shared_ptr<CreatureAttack> attack = creature.AttackState;
         if (!attack) return platform::async::Task<void>::CompletedTask();
         Ready(*attack, lungeDirection, hitInterval);
-        Subscription hit;
-        if (onHit) hit = attack->OnAttackAction.Subscribe(std::move(onHit));
-        bool ended = false;
-        Subscription end = attack->OnAttackEnd.Subscribe([&ended](Creature& attacker) {
-            if (ended) return;
-            ended = true;
-            attacker.GetCreatureHandler().Push(attacker, attacker.IdleState);
-        });
+        // The watch hears the hits and the end where the handlers of the events just cleared
+        // would, without a subscription; it is withdrawn as the push returns or throws.
+        struct Watch final : CreatureAttack::IAtOnceWatch {
+            std::function<void(Creature&)>& OnHit;
+            CreatureAttack& Attack;
+            bool Ended = false;
+            Watch(std::function<void(Creature&)>& onHit, CreatureAttack& attack) : OnHit(onHit), Attack(attack) {}
+            ~Watch() { Attack.SetAtOnceWatch(nullptr); }
+            void Hit(Creature& attacker) override {
+                if (OnHit) OnHit(attacker);
+            }
+            void End(Creature& attacker) override {
+                if (Ended) return;
+                Ended = true;
+                attacker.GetCreatureHandler().Push(attacker, attacker.IdleState);
+            }
+        } watch(onHit, *attack);
+        attack->SetAtOnceWatch(&watch);
         creature.GetCreatureHandler().Push(creature, attack);
         return platform::async::Task<void>::CompletedTask();
     } catch (...) {
