@@ -40,7 +40,17 @@ struct BattleTriggerEvent {
 class IObserverService {
 public:
     virtual ~IObserverService() = default;
-    virtual void EmitBattleTrigger(const BattleTriggerEvent& event) = 0;
+    // Hands the trigger to the hub, unless the hub's reach says no listener can hear it: most
+    // triggers (every draw, every hit) are heard by nobody, and end on this inline test instead
+    // of a call.
+    void EmitBattleTrigger(const BattleTriggerEvent& event) {
+        if ((triggerReach_ & TriggerBit(event.Type)) != 0) DeliverBattleTrigger(event);
+    }
+    // A trigger's bit in a reach or a listener's mask: 1 << type, every bit for a type past 63.
+    static uint64_t TriggerBit(::cb::tables::BattleTrigger type) {
+        const auto value = static_cast<uint32_t>(type);
+        return value < 64 ? uint64_t{1} << value : ~uint64_t{0};
+    }
     [[nodiscard]] virtual ::cb::Subscription OnBattleTriggerObs(std::function<void(const BattleTriggerEvent&)> onEvent) = 0;
     // The same for a listener that does nothing for a trigger whose bit is clear in the given mask
     // as it reads when the listener's turn comes (bit 1 << type, every bit for a type past 63): a
@@ -63,6 +73,14 @@ public:
     }
     virtual void EmitDynamicCountChanged(CardBhCountType type) = 0;
     [[nodiscard]] virtual ::cb::Subscription OnDynamicCountChangedObs(std::function<void(CardBhCountType)> onChange) = 0;
+
+protected:
+    // Every trigger that passed the reach: the hub's delivery to its listeners.
+    virtual void DeliverBattleTrigger(const BattleTriggerEvent& event) = 0;
+    // The bits of every trigger some listener may hear (TriggerBit). A hub that keeps none leaves
+    // every bit set, and so hears every trigger; one that keeps it sets a bit before any listener
+    // that may hear the trigger is called for it.
+    uint64_t triggerReach_ = ~uint64_t{0};
 };
 
 }  // namespace cb::domain

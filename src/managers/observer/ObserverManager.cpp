@@ -74,7 +74,7 @@ uint64_t ObserverManager::Gather() {
         const BattleListener& listener = entry->Listener;
         reach |= listener.Heard ? *listener.Heard : listener.Types == kEveryType ? ~uint64_t{0} : listener.Types;
     }
-    reach_ = reach;
+    triggerReach_ = reach;
     reachStale_ = false;
     return reach;
 }

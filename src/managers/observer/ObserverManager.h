@@ -18,20 +18,12 @@ namespace cb::managers {
 
 class ObserverManager final : public IObserverService {
 public:
-    ObserverManager() = default;
+    // No listener yet: every trigger ends on the reach's test.
+    ObserverManager() { triggerReach_ = 0; }
     ~ObserverManager() override;
     ObserverManager(const ObserverManager&) = delete;
     ObserverManager& operator=(const ObserverManager&) = delete;
 
-    void EmitBattleTrigger(const domain::BattleTriggerEvent& event) override {
-        // Every trigger reaches every creature's buffs, most of which hold none that hears it:
-        // those are passed over here, without the call, by the mask each keeps. A trigger none of
-        // the listeners hears (most of them) ends at once, on one test: a stale reach holds every
-        // bit until the walk, out of line, gathers it again, so that answer neither pays for the
-        // walk's register saves nor asks whether the reach is stale.
-        const uint64_t bit = HeardBit(event.Type);
-        if ((reach_ & bit) != 0) Deliver(event, bit);
-    }
     [[nodiscard]] Subscription OnBattleTriggerObs(std::function<void(const domain::BattleTriggerEvent&)> onEvent) override {
         if (!onEvent) return {};
         return AddBattle(BattleListener{std::move(onEvent)});
@@ -74,6 +66,13 @@ public:
     [[nodiscard]] Subscription OnSpecDataReloadedObs(std::function<void()> handler) override { return reloaded_.Subscribe(std::move(handler)); }
     void EmitSpecDataReloaded() override { reloaded_.Emit(); }
 
+protected:
+    // Every trigger reaches every creature's buffs, most of which hold none that hears it: those
+    // are passed over here, without the call, by the mask each keeps. A trigger none of the
+    // listeners hears (most of them) never gets here: the emit's inline test of the reach ends it
+    // (a stale reach holds every bit until the walk, out of line, gathers it again).
+    void DeliverBattleTrigger(const domain::BattleTriggerEvent& event) override { Deliver(event, HeardBit(event.Type)); }
+
 private:
     // A battle trigger's listener; one given a mask is not called for a trigger whose bit is
     // clear in it, one given types (a bit per type value below 32) only for those.
@@ -83,10 +82,7 @@ private:
         uint32_t Types = kEveryType;
         const uint64_t* Heard = nullptr;
     };
-    static uint64_t HeardBit(tables::BattleTrigger type) {
-        const auto value = static_cast<uint32_t>(type);
-        return value < 64 ? uint64_t{1} << value : ~uint64_t{0};
-    }
+    static uint64_t HeardBit(tables::BattleTrigger type) { return TriggerBit(type); }
     static bool Hears(uint32_t types, tables::BattleTrigger type) {
         const auto value = static_cast<uint32_t>(type);
         return value < 32 && ((types >> value) & 1u) != 0;
@@ -99,7 +95,7 @@ private:
     void MarkReachStale() {
         ++changes_;
         reachStale_ = true;
-        reach_ = ~uint64_t{0};
+        triggerReach_ = ~uint64_t{0};
     }
     static bool HeardBy(const BattleListener& listener, tables::BattleTrigger type, uint64_t bit) {
         return listener.Heard ? (*listener.Heard & bit) != 0 : listener.Types == kEveryType || Hears(listener.Types, type);
@@ -147,7 +143,7 @@ private:
     size_t hearingAll_ = 0;
     uint32_t delivering_ = 0;
     bool endedKept_ = false;
-    uint64_t reach_ = 0;
+    // The reach itself is the emit's (triggerReach_).
     bool reachStale_ = false;
     ObserverStream<const MetaTriggerEvent&> meta_{"MetaTrigger"};
     MetaTriggerBus oneShot_;

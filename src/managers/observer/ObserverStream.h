@@ -35,7 +35,18 @@ public:
         return handlers_.Add(std::move(handler));
     }
 
+    // Most emits find nobody subscribed (a card count no description shows, say): that is told
+    // inline, before the walk's register saves.
     void Emit(Args... args) const {
+        if (!handlers_.IsEmpty()) EmitToAll(args...);
+    }
+
+    // Ends every subscription (their handles then do nothing when dropped).
+    void Clear() { handlers_.Clear(); }
+    size_t SubscriberCount() const noexcept { return handlers_.Count(); }
+
+private:
+    [[gnu::noinline]] void EmitToAll(Args... args) const {
         handlers_.ForEach([&](const Handler& handler) {
             try {
                 handler(args...);
@@ -45,11 +56,6 @@ public:
         });
     }
 
-    // Ends every subscription (their handles then do nothing when dropped).
-    void Clear() { handlers_.Clear(); }
-    size_t SubscriberCount() const noexcept { return handlers_.Count(); }
-
-private:
     std::string_view name_;
     HandlerList<Handler> handlers_;
 };

@@ -54,8 +54,16 @@ public:
     Subscription& operator=(const Subscription&) = delete;
     ~Subscription() override { Dispose(); }
 
-    // Taken out before it runs, so an action that drops this handle again does nothing.
+    // Most handles dropped or assigned over hold nothing any more (ended already, or never
+    // given a registration): that is told inline, before the end's register saves.
     void Dispose() override {
+        if (onDispose_ || endObject_) EndHeld();
+    }
+    bool IsActive() const noexcept { return static_cast<bool>(onDispose_) || endObject_ != nullptr; }
+
+private:
+    // Taken out before it runs, so an action that drops this handle again does nothing.
+    [[gnu::noinline]] void EndHeld() {
         if (onDispose_) {
             std::function<void()> onDispose;
             onDispose.swap(onDispose_);
@@ -70,9 +78,7 @@ public:
             if (alive) end->EndSubscription();
         }
     }
-    bool IsActive() const noexcept { return static_cast<bool>(onDispose_) || endObject_ != nullptr; }
 
-private:
     std::function<void()> onDispose_;
     std::weak_ptr<SubscriptionEnd> end_;
     // The registration end_ watches; null when there is none or it was ended.

@@ -77,7 +77,7 @@ public:
 
 class RecordingObserver final : public domain::IObserverService {
 public:
-    void EmitBattleTrigger(const domain::BattleTriggerEvent& event) override { triggers.push_back(event); }
+    void DeliverBattleTrigger(const domain::BattleTriggerEvent& event) override { triggers.push_back(event); }
     Subscription OnBattleTriggerObs(std::function<void(const domain::BattleTriggerEvent&)>) override { return {}; }
     void EmitDynamicCountChanged(domain::CardBhCountType type) override { counts.push_back(type); }
     Subscription OnDynamicCountChangedObs(std::function<void(domain::CardBhCountType)>) override { return {}; }

@@ -112,7 +112,7 @@ public:
 class TriggerHub final : public IObserverService {
 public:
     std::vector<BattleTriggerEvent> emitted;
-    void EmitBattleTrigger(const BattleTriggerEvent& event) override {
+    void DeliverBattleTrigger(const BattleTriggerEvent& event) override {
         emitted.push_back(event);
         listeners_.Raise(event);
     }

@@ -125,7 +125,7 @@ public:
 
 class FakeObserver final : public IObserverService {
 public:
-    void EmitBattleTrigger(const BattleTriggerEvent& event) override { triggers.Raise(event); }
+    void DeliverBattleTrigger(const BattleTriggerEvent& event) override { triggers.Raise(event); }
     ::cb::Subscription OnBattleTriggerObs(std::function<void(const BattleTriggerEvent&)> onEvent) override {
         return triggers.Subscribe(std::move(onEvent));
     }

@@ -23,6 +23,41 @@ domain::BattleTriggerEvent Trigger(BattleTrigger type, int64_t amount = 0) {
     return event;
 }
 
+// A service that keeps no reach of its own (a test's recorder, say) is handed every trigger the
+// emit is given, whatever its type, in the order they came.
+TEST(ObserverManagerTest, AServiceThatKeepsNoReachIsHandedEveryTrigger) {
+    class Recorder final : public domain::IObserverService {
+    public:
+        Subscription OnBattleTriggerObs(std::function<void(const domain::BattleTriggerEvent&)>) override { return {}; }
+        void EmitDynamicCountChanged(domain::CardBhCountType) override {}
+        Subscription OnDynamicCountChangedObs(std::function<void(domain::CardBhCountType)>) override { return {}; }
+        std::vector<BattleTrigger> handed;
+
+    protected:
+        void DeliverBattleTrigger(const domain::BattleTriggerEvent& event) override { handed.push_back(event.Type); }
+    } recorder;
+    // The first type, a common one, the last bit of the reach and two past it.
+    const std::vector<BattleTrigger> types = {BattleTrigger::None, BattleTrigger::Draw, static_cast<BattleTrigger>(63),
+                                              static_cast<BattleTrigger>(64), static_cast<BattleTrigger>(200)};
+    domain::IObserverService& service = recorder;
+    for (const BattleTrigger type : types) service.EmitBattleTrigger(Trigger(type));
+    EXPECT_EQ(recorder.handed, types);
+}
+
+// A hub with nobody listening passes every trigger over; the first listener that may hear one is
+// called for it from the next trigger on, whatever passed over before it joined.
+TEST(ObserverManagerTest, ATriggerPassedOverBeforeAnyListenerReachesTheFirstThatJoins) {
+    ObserverManager hub;
+    std::vector<BattleTrigger> heard;
+    hub.EmitBattleTrigger(Trigger(BattleTrigger::Draw));
+    hub.EmitBattleTrigger(Trigger(BattleTrigger::ManaSpent));
+    const Subscription sub = hub.OnBattleTriggerOfObs([&](const domain::BattleTriggerEvent& e) { heard.push_back(e.Type); },
+                                                      {BattleTrigger::Draw});
+    hub.EmitBattleTrigger(Trigger(BattleTrigger::ManaSpent));
+    hub.EmitBattleTrigger(Trigger(BattleTrigger::Draw));
+    EXPECT_EQ(heard, std::vector<BattleTrigger>{BattleTrigger::Draw});
+}
+
 TEST(ObserverManagerTest, AThrowingSubscriberIsLoggedAndTheOthersStillHearTheEvent) {
     log::LogCapture capture;
     ObserverManager hub;
