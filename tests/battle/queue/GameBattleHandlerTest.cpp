@@ -707,6 +707,18 @@ public:
     int32_t effectPlays = 0;
 };
 
+// A card whose one ability hits every target `hits` times for 100.
+std::unique_ptr<domain::Card> AllTargetDamageCard(int32_t hits, const tables::BehaviorTypeRegistry& registry) {
+    tables::Card_AbilityRow ability{};
+    ability.CardCode = "D";
+    ability.TargetType = tables::CardTargetType::AllTarget;
+    ability.ExecuteBehaviors = R"([{"$type":"CardBhApplyDamage","damageValue":100,"damageCount":)" + std::to_string(hits) + "}]";
+    tables::CardRow row{};
+    row.CardCode = "D";
+    std::vector<tables::Card_AbilityRow> rows{ability};
+    return std::make_unique<domain::Card>(row, domain::CardAbility::Select("D", rows), domain::TextResolver{}, &registry);
+}
+
 // A damage play into the battle's queue, idle (the run starts inside the push) or behind a
 // waiting job (it runs when that ends), lands the same hits: every target takes each hit's full
 // damage, holds the whole play's reservation until its first hit has landed and none after.
@@ -745,15 +757,8 @@ TEST(GameBattleHandler, ADamagePlayLandsTheSameHitsWhetherItRunsAtOnceOrWaits) {
                 reservedWhenHit.push_back(enemy->GetRTDHandler().TotalReserved());
             }));
         }
-        tables::Card_AbilityRow ability{};
-        ability.CardCode = "D";
-        ability.TargetType = tables::CardTargetType::AllTarget;
-        ability.ExecuteBehaviors =
-            R"([{"$type":"CardBhApplyDamage","damageValue":100,"damageCount":)" + std::to_string(c.hits) + "}]";
-        tables::CardRow row{};
-        row.CardCode = "D";
-        std::vector<tables::Card_AbilityRow> rows{ability};
-        domain::Card card(row, domain::CardAbility::Select("D", rows), domain::TextResolver{}, &registry);
+        const std::unique_ptr<domain::Card> played = AllTargetDamageCard(c.hits, registry);
+        domain::Card& card = *played;
         Journal journal;
         CompletionSource<void> gate;
         std::vector<float> startHp;
@@ -829,15 +834,8 @@ TEST(GameBattleHandler, ADamagePlayLandsTheSameHitsItselfAsThroughItsEffect) {
                     log.push_back({i, d, enemy->GetRTDHandler().TotalReserved()});
                 }));
             }
-            tables::Card_AbilityRow ability{};
-            ability.CardCode = "D";
-            ability.TargetType = tables::CardTargetType::AllTarget;
-            ability.ExecuteBehaviors =
-                R"([{"$type":"CardBhApplyDamage","damageValue":100,"damageCount":)" + std::to_string(c.hits) + "}]";
-            tables::CardRow row{};
-            row.CardCode = "D";
-            std::vector<tables::Card_AbilityRow> rows{ability};
-            domain::Card card(row, domain::CardAbility::Select("D", rows), domain::TextResolver{}, &registry);
+            const std::unique_ptr<domain::Card> played = AllTargetDamageCard(c.hits, registry);
+            domain::Card& card = *played;
 
             card.OnExecute(targets, &scene);
             EXPECT_EQ(scene.effectPlays, itself ? 0 : 1);
