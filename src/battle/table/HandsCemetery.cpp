@@ -39,7 +39,7 @@ void HandsCemetery::AddCemetery(domain::Card* card, domain::CemeteryReason reaso
     domain::IBattleContext* context = table_->Context();
     switch (reason) {
         case domain::CemeteryReason::TurnEndDiscard:
-            if (observer) {
+            if (observer && observer->MayHear(tables::BattleTrigger::CardTurnEndDiscard)) {
                 domain::BattleTriggerEvent event;
                 event.Type = tables::BattleTrigger::CardTurnEndDiscard;
                 event.TriggerCard = card;
@@ -50,7 +50,7 @@ void HandsCemetery::AddCemetery(domain::Card* card, domain::CemeteryReason reaso
             ++turnActiveDiscardCount_;
             ++battleActiveDiscardCount_;
             EmitCountTo(observer, domain::CardBhCountType::TurnActiveDiscardCount);
-            if (observer) {
+            if (observer && observer->MayHear(tables::BattleTrigger::CardDiscard)) {
                 domain::BattleTriggerEvent event;
                 event.Type = tables::BattleTrigger::CardDiscard;
                 event.TriggerCard = card;

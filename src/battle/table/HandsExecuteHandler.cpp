@@ -126,7 +126,7 @@ void HandsExecuteHandler::EmitZeroCostUseChanged() const {
 
 void HandsExecuteHandler::Trigger(int32_t type, domain::Card* card) const {
     auto* observer = table_->Observer();
-    if (!observer) return;
+    if (!observer || !observer->MayHear(static_cast<tables::BattleTrigger>(type))) return;
     domain::BattleTriggerEvent event;
     event.Type = static_cast<tables::BattleTrigger>(type);
     event.TriggerCard = card;
@@ -247,7 +247,9 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
     // The closing sweep: every hand card back to origin, which also greys the hand for the spend.
     sort.AllOriginMode();
     // The play's triggers (its own, its kind's, the dagger's) go out as one event whose type
-    // changes between them: the observer is looked up and the event made once a play.
+    // changes between them: the observer is looked up and the event made once a play. Each is
+    // asked of the reach as its turn comes (a listener of an earlier one may widen it), and one
+    // nobody hears costs no more: the dagger's name test waits for a listener of it.
     if (domain::IObserverService* observer = table_->Observer()) {
         domain::BattleTriggerEvent event;
         event.TriggerCard = card;
@@ -262,7 +264,8 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
             case tables::CardExecuteType::Fortify: emit(tables::BattleTrigger::FortifyCardExecute); break;
             default: break;
         }
-        if (card->IsCode(DaggerCardCode)) emit(tables::BattleTrigger::DaggerExecute);
+        if (observer->MayHear(tables::BattleTrigger::DaggerExecute) && card->IsCode(DaggerCardCode))
+            emit(tables::BattleTrigger::DaggerExecute);
     }
     if (sort.Count() == 0) {
         ForEachRelic(run, [&](domain::Relics& relic) {

@@ -50,7 +50,7 @@ bool HandsMana::UseMana(int32_t amount) {
     useMana_ += amount;
     Refresh();
     manaSpent_.Raise(amount);
-    if (observer_) {
+    if (observer_ && observer_->MayHear(tables::BattleTrigger::ManaSpent)) {
         domain::BattleTriggerEvent event;
         event.Type = tables::BattleTrigger::ManaSpent;
         event.Amount = amount;

@@ -230,7 +230,8 @@ HandCard* HandsSort::AddHandAtTurn(domain::Card* card, bool insertAtFront, HandE
                                              __LINE__);
         }
     }
-    if (auto* observer = table_->Observer()) {
+    // Most draws are heard by nobody: the event is made only for a listener's reach.
+    if (auto* observer = table_->Observer(); observer && observer->MayHear(tables::BattleTrigger::Draw)) {
         domain::BattleTriggerEvent event;
         event.Type = tables::BattleTrigger::Draw;
         event.TriggerCard = card;

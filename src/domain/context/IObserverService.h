@@ -46,6 +46,9 @@ public:
     void EmitBattleTrigger(const BattleTriggerEvent& event) {
         if ((triggerReach_ & TriggerBit(event.Type)) != 0) DeliverBattleTrigger(event);
     }
+    // Whether some listener may hear a trigger of the type: an emitter with work to do for the
+    // event alone (a lookup, a test, filling it in) asks this first and skips it on a no.
+    [[nodiscard]] bool MayHear(::cb::tables::BattleTrigger type) const { return (triggerReach_ & TriggerBit(type)) != 0; }
     // A trigger's bit in a reach or a listener's mask: 1 << type, every bit for a type past 63.
     static uint64_t TriggerBit(::cb::tables::BattleTrigger type) {
         const auto value = static_cast<uint32_t>(type);

@@ -448,6 +448,37 @@ TEST(PlayPipelineTest, APlayRaisesItsOwnTriggerThenItsKindsThenTheDaggers) {
     }
 }
 
+// The dagger's play reaches a listener only through the hub's reach, read when its turn comes:
+// a listener of the play's own trigger that starts hearing the dagger's (a new subscription)
+// hears it for that very play, and a reach that never takes it delivers nothing of it.
+TEST(PlayPipelineTest, TheDaggersTriggerFollowsTheReachAsItStandsWhenItsTurnComes) {
+    using domain::IObserverService;
+    struct Case {
+        bool widenOnPlay;
+        std::vector<BattleTrigger> delivered;
+    };
+    const std::string dagger(HandsExecuteHandler::DaggerCardCode);
+    for (const Case& c : {Case{false, {BattleTrigger::CardExecute}},
+                          Case{true, {BattleTrigger::CardExecute, BattleTrigger::DaggerExecute}}}) {
+        PlayFixture f;
+        CardSpec spec{dagger.c_str()};
+        spec.executeType = tables::CardExecuteType::Attack;
+        HandCard* held = f.Add(f.MakeCard(spec));
+        // Heard: the play's own trigger only (not the attack kind's, not a draw or the spend).
+        f.observer.SetReach(IObserverService::TriggerBit(BattleTrigger::CardExecute));
+        f.observer.onDeliver = [&](const domain::BattleTriggerEvent& event) {
+            if (c.widenOnPlay && event.Type == BattleTrigger::CardExecute)
+                f.observer.SetReach(IObserverService::TriggerBit(BattleTrigger::CardExecute) |
+                                    IObserverService::TriggerBit(BattleTrigger::DaggerExecute));
+        };
+        const size_t before = f.observer.triggers.size();
+        ASSERT_TRUE(f.table->AutoExecute(*held, {})) << c.widenOnPlay;
+        std::vector<BattleTrigger> delivered;
+        for (size_t i = before; i < f.observer.triggers.size(); ++i) delivered.push_back(f.observer.triggers[i].Type);
+        EXPECT_EQ(delivered, c.delivered) << c.widenOnPlay;
+    }
+}
+
 // Every battle card that has played this battle queues its card-executed behaviours at each
 // later play, the card just played among them; a card not yet played queues nothing.
 TEST(PlayPipelineTest, EachPlayQueuesTheCardExecutedBehavioursOfTheCardsThatHavePlayed) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -77,7 +78,12 @@ public:
 
 class RecordingObserver final : public domain::IObserverService {
 public:
-    void DeliverBattleTrigger(const domain::BattleTriggerEvent& event) override { triggers.push_back(event); }
+    void DeliverBattleTrigger(const domain::BattleTriggerEvent& event) override {
+        triggers.push_back(event);
+        if (onDeliver) onDeliver(event);
+    }
+    // The triggers some listener may hear (every one unless a test narrows it).
+    void SetReach(uint64_t reach) { triggerReach_ = reach; }
     Subscription OnBattleTriggerObs(std::function<void(const domain::BattleTriggerEvent&)>) override { return {}; }
     void EmitDynamicCountChanged(domain::CardBhCountType type) override { counts.push_back(type); }
     Subscription OnDynamicCountChangedObs(std::function<void(domain::CardBhCountType)>) override { return {}; }
@@ -88,6 +94,8 @@ public:
     }
     std::vector<domain::BattleTriggerEvent> triggers;
     std::vector<domain::CardBhCountType> counts;
+    // Run after each delivered trigger is recorded (a listener's reaction).
+    std::function<void(const domain::BattleTriggerEvent&)> onDeliver;
 };
 
 class TableRun final : public domain::IRunData {
