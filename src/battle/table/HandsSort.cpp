@@ -207,7 +207,10 @@ HandCard* HandsSort::AddHandNow(domain::Card* card, bool insertAtFront, HandEnte
     return AddHandAtTurn(card, insertAtFront, from, CurrentTurn());
 }
 
-HandCard* HandsSort::AddHandAtTurn(domain::Card* card, bool insertAtFront, HandEnter from, int32_t turn) {
+// Every draw passes here: kept inline in the draw's loop (and in AddHandNow), where the way in
+// and the place in the hand are known.
+[[gnu::always_inline]] inline HandCard* HandsSort::AddHandAtTurn(domain::Card* card, bool insertAtFront, HandEnter from,
+                                                                 int32_t turn) {
     HandCard* handCard = Acquire(card, turn);
     handCard->SetHooked(true);
     if (insertAtFront) {
