@@ -1321,16 +1321,25 @@ bool AsksInPlace(const BattleSnapshot& s, const AutoPlayScratch::Buffers& buffer
     const CardSnapshot* const hand = s.Hand.data();
     // A card with the kept figures has the kept card's phase and target kind: neither a dump nor
     // an ally card (the kept one only hit), and its key is the kept one's at its own place. The
-    // rest of OnlyHits and the figures are tested at once. The cards below f are the kept ones at
-    // their places, those from f on the kept ones after f.
-    for (size_t t = 0; t < bits; ++t) {
-        const size_t keptAt = t + static_cast<size_t>(t >= f);
-        const uint64_t key = order[keptAt].first;
-        const size_t was = static_cast<size_t>(key & 0xffffffffu);
+    // rest of OnlyHits and the figures are tested at once; a damage over time or hand index whose
+    // bits read as a number above nothing or below zero leaves the hand to the search (a damage
+    // over time that is not a number only sends there a hand the search settles just the same).
+    // The cards below f are the kept ones at their places, those from f on the kept ones after f:
+    // the kept figures and keys are read in a row, passing over f's.
+    const AutoPlayScratch::Buffers::PickFigures* kept = picked.Cards.data() + picked.Start;
+    const std::pair<uint64_t, const CardSnapshot*>* keyed = order;
+    for (size_t t = 0; t < bits; ++t, ++kept, ++keyed) {
+        if (t == f) {
+            ++kept;
+            ++keyed;
+        }
+        const uint64_t key = keyed->first;
+        const auto was = static_cast<size_t>(key & 0xffffffffu);
         const size_t place = was - static_cast<size_t>(was > played);
         const CardSnapshot& c = hand[place];
-        if ((HitOnlyFigures(c) | PickFiguresOtherThan(c, picked.Card(keptAt)) | static_cast<uint64_t>(c.PurgesDeck)) != 0 ||
-            c.TargetDotPercent > 0 || c.HandIndex < 0) {
+        const auto dotBits = std::bit_cast<int32_t>(c.TargetDotPercent);
+        if ((HitOnlyFigures(c) | PickFiguresOtherThan(c, *kept) | static_cast<uint64_t>(c.PurgesDeck) |
+             static_cast<uint64_t>(dotBits > 0) | (static_cast<uint64_t>(static_cast<uint32_t>(c.HandIndex)) >> 31)) != 0) {
             return CardPlan::Empty();
         }
         order[t] = {(key & ~uint64_t{0xffffffffu}) | place, &c};
