@@ -1139,9 +1139,17 @@ bool Search::PickAtAim(size_t bits) {
     int32_t* const rows = narrow ? _buffers.Pick.Row(0) : _maxDamage.data();
     int32_t* row = rows;
     std::fill_n(row, narrow ? PickTable::Lane : width, 0);
+    // Each card's figures are kept as they are read; the kept pick has no cards until the hand is
+    // settled (a hand left to the listing keeps none).
+    auto& picked = _buffers.Picked;
+    picked.Start = 0;
+    picked.Count = 0;
     // The hit of the card before, which a card of the same value and counts (a copy above all,
-    // often sorted next to it) deals too.
-    const CardSnapshot* last = nullptr;
+    // often sorted next to it) deals too: the value's bits (the high half of the figures' second
+    // word) and the counts (their third). Positive values are equal exactly when their bits are;
+    // no value read is +0, so the first card that deals damage works its hit out.
+    uint64_t lastValueWord = 0;
+    uint64_t lastCounts = 0;
     int32_t lastDamage = 0;
     for (size_t t = 0; t < bits; ++t) {
         const CardSnapshot& c = *sorted[t].second;
@@ -1149,14 +1157,16 @@ bool Search::PickAtAim(size_t bits) {
         // special): a cost below nothing alone keeps it from being a pure hit. A hand index below
         // zero (no first card) leaves the hand to the listing too: both signs tested at once.
         if ((c.Cost | c.HandIndex) < 0) return false;
+        AutoPlayScratch::Buffers::PickFigures& figures = picked.Cards[t];
+        KeepPickFigures(c, figures);
         const int32_t* const below = row;
         row += stride;
         int32_t damage = 0;
         if (c.Effective > 0) {
-            if (last == nullptr || c.Effective != last->Effective || c.HitCount != last->HitCount ||
-                c.Continuous != last->Continuous) {
+            if ((((figures[1] ^ lastValueWord) >> 32) | (figures[2] ^ lastCounts)) != 0) {
                 lastDamage = std::min(HitDamage(c, _buffers.Attacks.Get(c.Effective), stats), hp);
-                last = &c;
+                lastValueWord = figures[1];
+                lastCounts = figures[2];
             }
             damage = lastDamage;
         }
@@ -1192,9 +1202,6 @@ bool Search::PickAtAim(size_t bits) {
     const CardSnapshot& first = *sorted[static_cast<size_t>(__builtin_ctz(mask))].second;
     // A single-target first card aims at the lone enemy, standing at the start.
     _best = Best{static_cast<float>(aim), first.HandIndex, first.TargetKind == AutoTargetKind::Single ? 0 : -1, mask};
-    auto& picked = _buffers.Picked;
-    picked.Start = 0;
-    for (size_t t = 0; t < bits; ++t) KeepPickFigures(*sorted[t].second, picked.Cards[t]);
     picked.InSorted = true;
     std::copy_n(damages.data(), bits, picked.Damages.data());
     picked.Count = bits;
