@@ -1139,9 +1139,17 @@ bool Search::PickAtAim(size_t bits) {
     int32_t* const rows = narrow ? _buffers.Pick.Row(0) : _maxDamage.data();
     int32_t* row = rows;
     std::fill_n(row, narrow ? PickTable::Lane : width, 0);
+    // Each card's figures are kept as they are read; the kept pick has no cards until the hand is
+    // settled (a hand left to the listing keeps none).
+    auto& picked = _buffers.Picked;
+    picked.Start = 0;
+    picked.Count = 0;
     // The hit of the card before, which a card of the same value and counts (a copy above all,
-    // often sorted next to it) deals too.
-    const CardSnapshot* last = nullptr;
+    // often sorted next to it) deals too: the value's bits (the high half of the figures' second
+    // word) and the counts (their third). Positive values are equal exactly when their bits are;
+    // no value read is +0, so the first card that deals damage works its hit out.
+    uint64_t lastValueWord = 0;
+    uint64_t lastCounts = 0;
     int32_t lastDamage = 0;
     for (size_t t = 0; t < bits; ++t) {
         const CardSnapshot& c = *sorted[t].second;
@@ -1149,14 +1157,16 @@ bool Search::PickAtAim(size_t bits) {
         // special): a cost below nothing alone keeps it from being a pure hit. A hand index below
         // zero (no first card) leaves the hand to the listing too: both signs tested at once.
         if ((c.Cost | c.HandIndex) < 0) return false;
+        AutoPlayScratch::Buffers::PickFigures& figures = picked.Cards[t];
+        KeepPickFigures(c, figures);
         const int32_t* const below = row;
         row += stride;
         int32_t damage = 0;
         if (c.Effective > 0) {
-            if (last == nullptr || c.Effective != last->Effective || c.HitCount != last->HitCount ||
-                c.Continuous != last->Continuous) {
+            if ((((figures[1] ^ lastValueWord) >> 32) | (figures[2] ^ lastCounts)) != 0) {
                 lastDamage = std::min(HitDamage(c, _buffers.Attacks.Get(c.Effective), stats), hp);
-                last = &c;
+                lastValueWord = figures[1];
+                lastCounts = figures[2];
             }
             damage = lastDamage;
         }
@@ -1192,9 +1202,6 @@ bool Search::PickAtAim(size_t bits) {
     const CardSnapshot& first = *sorted[static_cast<size_t>(__builtin_ctz(mask))].second;
     // A single-target first card aims at the lone enemy, standing at the start.
     _best = Best{static_cast<float>(aim), first.HandIndex, first.TargetKind == AutoTargetKind::Single ? 0 : -1, mask};
-    auto& picked = _buffers.Picked;
-    picked.Start = 0;
-    for (size_t t = 0; t < bits; ++t) KeepPickFigures(*sorted[t].second, picked.Cards[t]);
     picked.InSorted = true;
     std::copy_n(damages.data(), bits, picked.Damages.data());
     picked.Count = bits;
@@ -1321,16 +1328,25 @@ bool AsksInPlace(const BattleSnapshot& s, const AutoPlayScratch::Buffers& buffer
     const CardSnapshot* const hand = s.Hand.data();
     // A card with the kept figures has the kept card's phase and target kind: neither a dump nor
     // an ally card (the kept one only hit), and its key is the kept one's at its own place. The
-    // rest of OnlyHits and the figures are tested at once. The cards below f are the kept ones at
-    // their places, those from f on the kept ones after f.
-    for (size_t t = 0; t < bits; ++t) {
-        const size_t keptAt = t + static_cast<size_t>(t >= f);
-        const uint64_t key = order[keptAt].first;
-        const size_t was = static_cast<size_t>(key & 0xffffffffu);
+    // rest of OnlyHits and the figures are tested at once; a damage over time or hand index whose
+    // bits read as a number above nothing or below zero leaves the hand to the search (a damage
+    // over time that is not a number only sends there a hand the search settles just the same).
+    // The cards below f are the kept ones at their places, those from f on the kept ones after f:
+    // the kept figures and keys are read in a row, passing over f's.
+    const AutoPlayScratch::Buffers::PickFigures* kept = picked.Cards.data() + picked.Start;
+    const std::pair<uint64_t, const CardSnapshot*>* keyed = order;
+    for (size_t t = 0; t < bits; ++t, ++kept, ++keyed) {
+        if (t == f) {
+            ++kept;
+            ++keyed;
+        }
+        const uint64_t key = keyed->first;
+        const auto was = static_cast<size_t>(key & 0xffffffffu);
         const size_t place = was - static_cast<size_t>(was > played);
         const CardSnapshot& c = hand[place];
-        if ((HitOnlyFigures(c) | PickFiguresOtherThan(c, picked.Card(keptAt)) | static_cast<uint64_t>(c.PurgesDeck)) != 0 ||
-            c.TargetDotPercent > 0 || c.HandIndex < 0) {
+        const auto dotBits = std::bit_cast<int32_t>(c.TargetDotPercent);
+        if ((HitOnlyFigures(c) | PickFiguresOtherThan(c, *kept) | static_cast<uint64_t>(c.PurgesDeck) |
+             static_cast<uint64_t>(dotBits > 0) | (static_cast<uint64_t>(static_cast<uint32_t>(c.HandIndex)) >> 31)) != 0) {
             return CardPlan::Empty();
         }
         order[t] = {(key & ~uint64_t{0xffffffffu}) | place, &c};
