@@ -11,6 +11,7 @@
 #include "core/helpers/EngineHelper.h"
 #include "domain/creature/AllyScope.h"
 #include "domain/creature/Creature.h"
+#include "domain/creature/EffectHits.h"
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/TargetSnapshot.h"
 #include "domain/graph/enemy/AttackMotion.h"
@@ -120,6 +121,17 @@ platform::async::Task<void> AttackNode::PlayAttackEffectAsync(Creature* source, 
             return Task<void>::CompletedTask();
         }
         const platform::engine::Ref<Creature> attacker(source);
+        if (context->LandsUnkeyedHitsAtOnce() && !context->EffectObjects()) {
+            // With no effect object to make, the context's effect player lands every hit at once
+            // over a copy of the targets, as here, so neither the key nor the hit callback is made.
+            const TargetSnapshot copy(targets);
+            for (Creature* target : copy.Span()) {
+                if (!EffectHits::IsHittable(target)) continue;
+                Creature* alive = attacker.Get();
+                if (alive && alive->IsAlive() && AllyScope::IsAlive(target)) alive->ApplyDamage(target, damageValue, nullptr, false, DamageKind::Normal);
+            }
+            return Task<void>::CompletedTask();
+        }
         IBattleContext::HitCallback onHit = [attacker, damageValue](Creature& target) {
             Creature* alive = attacker.Get();
             if (alive && alive->IsAlive() && AllyScope::IsAlive(&target)) alive->ApplyDamage(&target, damageValue, nullptr, false, DamageKind::Normal);
