@@ -57,20 +57,26 @@ const tb::BehaviorClassInfo& AttackNode::StaticClass() {
 
 int32_t AttackNode::GetDamage(const Creature& creature) const { return creature.GetDamage(DamageValue()); }
 
-IntentMarkKey::IntentMarkKey(std::string_view prefix, int64_t node, int64_t creature) {
+IntentMarkPrefix::IntentMarkPrefix(std::string_view prefix, int64_t node) {
     // Longer prefixes are not in use; cut rather than overrun.
-    size_ = std::min(prefix.size(), kCapacity - 42);
+    size_ = std::min(prefix.size(), kCapacity - 21);
     std::memcpy(text_, prefix.data(), size_);
-    char* end = text_ + kCapacity;
-    char* at = std::to_chars(text_ + size_, end, node).ptr;
+    char* at = std::to_chars(text_ + size_, text_ + kCapacity, node).ptr;
     *at++ = '_';
-    at = std::to_chars(at, end, creature).ptr;
     size_ = static_cast<std::size_t>(at - text_);
 }
 
-IntentMarkKey AttackNode::MarkKeyFor(const Creature* creature) const {
-    return IntentMarkKey("enemy_intent_", Identity(), creature ? creature->InstanceId() : 0);
+IntentMarkKey::IntentMarkKey(std::string_view prefix, int64_t node, int64_t creature)
+    : IntentMarkKey(IntentMarkPrefix(prefix, node), creature) {}
+
+IntentMarkKey::IntentMarkKey(const IntentMarkPrefix& start, int64_t creature) {
+    std::memcpy(text_, start.text_, IntentMarkPrefix::kCapacity);
+    size_ = static_cast<std::size_t>(std::to_chars(text_ + start.size_, text_ + kCapacity, creature).ptr - text_);
 }
+
+AttackNode::AttackNode() : markPrefix_("enemy_intent_", Identity()) {}
+
+IntentMarkKey AttackNode::MarkKeyFor(const Creature* creature) const { return IntentMarkKey(markPrefix_, creature ? creature->InstanceId() : 0); }
 
 std::string AttackNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
 std::string AttackNode::ActionDesc(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }

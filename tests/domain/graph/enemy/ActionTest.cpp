@@ -170,7 +170,24 @@ TEST(IntentMarkKeyTest, ReadsAsPrefixNodeAndCreature) {
     for (const Case& c : cases) {
         const std::string expected = std::string(c.prefix) + std::to_string(c.node) + "_" + std::to_string(c.creature);
         EXPECT_EQ(IntentMarkKey(c.prefix, c.node, c.creature).View(), expected);
+        const IntentMarkPrefix start(c.prefix, c.node);
+        EXPECT_EQ(start.View(), std::string(c.prefix) + std::to_string(c.node) + "_");
+        // One prefix serves every enemy, whatever the number written over it before.
+        EXPECT_EQ(IntentMarkKey(start, INT64_MIN).View(), std::string(start.View()) + std::to_string(INT64_MIN));
+        EXPECT_EQ(IntentMarkKey(start, c.creature).View(), expected);
     }
+}
+
+TEST_F(ActionTest, AnAttacksMarkKeysNameItsNodeAndTheEnemy) {
+    auto enemy = Actor(R"({"id": "n", "$type": "AttackNode", "out": ["n"]})");
+    const auto& attack = static_cast<const AttackNode&>(Action());
+    const auto cappedDefinition = Load(Doc(R"({"id": "n", "$type": "CappedAttackNode", "out": ["n"]})", "n"));
+    const auto& capped = static_cast<const CappedAttackNode&>(*Node(*cappedDefinition, "n")->AsAction());
+    const std::string id = std::to_string(enemy->InstanceId());
+    EXPECT_NE(attack.Identity(), capped.Identity());
+    EXPECT_EQ(attack.MarkKeyFor(enemy.get()).View(), "enemy_intent_" + std::to_string(attack.Identity()) + "_" + id);
+    EXPECT_EQ(attack.MarkKeyFor(nullptr).View(), "enemy_intent_" + std::to_string(attack.Identity()) + "_0");
+    EXPECT_EQ(capped.MarkKeyFor(enemy.get()).View(), "enemy_intent_capped_" + std::to_string(capped.Identity()) + "_" + id);
 }
 
 TEST_F(ActionTest, AttackTiersShowTheirShareOfTheAttack) {
