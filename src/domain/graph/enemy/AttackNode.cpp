@@ -90,9 +90,10 @@ void AttackNode::OnProphesy(Creature& creature, IBattleContext* context) {
     const int32_t damage = GetDamage(creature);
     if (damage < 1) return;
     if (!context) return;
-    const IntentMarkKey key = MarkKeyFor(&creature);
+    const int64_t source = creature.InstanceId();
+    const IntentMarkKey key(markPrefix_, source);
     EnemyTargetPool::ForEach(context->Player(), context->AllyBuddies(),
-                             [&key, damage](Creature* target) { target->AddMarkDamage(key, damage, false); });
+                             [&key, source, damage](Creature* target) { target->AddSourcedMarkDamage(key, source, damage, false); });
 }
 
 void AttackNode::OnRemoveProphesy(Creature& creature, BattleSidesFacet* sides) {

@@ -57,7 +57,7 @@ void CappedAttackNode::OnProphesy(Creature& creature, IBattleContext* context) {
     Creature* player = context->Player();
     if (!player || !player->IsAlive()) return;
     const int32_t damage = CalcFinalDamage(&creature, context);
-    if (damage > 0) player->AddMarkDamage(MarkKeyFor(&creature), damage, false);
+    if (damage > 0) player->AddSourcedMarkDamage(MarkKeyFor(&creature), creature.InstanceId(), damage, false);
 }
 
 void CappedAttackNode::OnRemoveProphesy(Creature& creature, BattleSidesFacet* sides) {
