@@ -245,14 +245,16 @@ platform::async::Task<void> BattleLoop::TurnStartFlow(const platform::async::Can
             hands->RoundStart();
         }
         GameBattleHandler* facade = _context->BattleHandler();
-        if (facade) {
+        // Only a reserved card's behaviours can change the field before the intents are set.
+        const bool reserved = facade && !facade->NextTurnReservations().empty();
+        if (reserved) {
             auto reservations = facade->ExecuteNextTurnReservationsAsync(c);
             if (!reservations.IsCompletedSuccessfully()) {
                 if (reservations.IsCompleted()) return reservations;
                 return TurnStartAfter(std::move(reservations), true, facade);
             }
         }
-        auto intents = SetIntents();
+        auto intents = SetIntents(!reserved);
         if (!intents.IsCompletedSuccessfully()) {
             if (intents.IsCompleted()) return intents;
             return TurnStartAfter(std::move(intents), false, facade);
@@ -276,10 +278,11 @@ void BattleLoop::FinishTurnStart(GameBattleHandler* facade) {
     if (facade && facade->TurnCount() == 1) _context->RaiseRoomReady();
 }
 
-platform::async::Task<void> BattleLoop::SetIntents() {
+platform::async::Task<void> BattleLoop::SetIntents(bool fieldRead) {
     // Awaited, so every intent stands before the allies act; one enemy's failure is logged and
     // does not keep the others from theirs; a cancellation ends the walk.
-    SnapshotEnemies();
+    if (fieldRead) TakeActingEnemies();
+    else SnapshotEnemies();
     return SetIntentsFrom(0);
 }
 
@@ -323,6 +326,10 @@ void BattleLoop::LogIntentFailure(const std::exception_ptr& failure) {
 
 void BattleLoop::SnapshotEnemies() {
     _context->CollectAliveEnemies(_alive);
+    TakeActingEnemies();
+}
+
+void BattleLoop::TakeActingEnemies() {
     // Taken twice a round over what is mostly the same field: a handle that still holds the
     // enemy now standing at its place is kept as it is, the rest are made anew.
     size_t count = 0;

@@ -102,7 +102,9 @@ private:
     platform::async::Task<void> TurnStartAfter(platform::async::Task<void> pending, bool thenIntents, GameBattleHandler* facade);
     void FinishTurnStart(GameBattleHandler* facade);
     // The enemies' intents, one after another; without a coroutine frame while each is set at once.
-    platform::async::Task<void> SetIntents();
+    // The field is read anew unless `fieldRead`: the living enemies were just read and nothing
+    // that could change them has run since.
+    platform::async::Task<void> SetIntents(bool fieldRead = false);
     platform::async::Task<void> SetIntentsFrom(size_t first);
     platform::async::Task<void> SetIntentsAfter(platform::async::Task<void> pending, size_t next);
     static void LogIntentFailure(const std::exception_ptr& failure);
@@ -147,6 +149,8 @@ private:
     // The table is the one the phase read off the context as it began (null: none).
     void EnableAllyInput(bool player, UICardHands* hands);
     void SnapshotEnemies();
+    // The acting enemies from the living ones already read into _alive.
+    void TakeActingEnemies();
     platform::async::Task<void> FireBattleEnd();
     // Closes a buddy's turn that the battle's end interrupted (nothing when none is open).
     void ReleaseOpenBuddyTurn();

@@ -205,6 +205,9 @@ public:
     // ---- preview marks
     void SetMarkDamage(std::string_view key, int32_t damage, bool sliderOnly) { _hpHandler.SetMarkDamage(key, damage, sliderOnly); }
     void AddMarkDamage(std::string_view key, int32_t damage, bool sliderOnly) { _hpHandler.AddMarkDamage(key, damage, sliderOnly); }
+    void AddSourcedMarkDamage(std::string_view key, int64_t sourceId, int32_t damage, bool sliderOnly) {
+        _hpHandler.AddSourcedMarkDamage(key, sourceId, damage, sliderOnly);
+    }
     int32_t GetMarkDamageFrom(const Creature* source) const;
     void ClearMarkDamage(std::string_view key) { _hpHandler.ClearMarkDamage(key); }
     void ClearAllMarkDamage() { _hpHandler.ClearAllMarkDamage(); }

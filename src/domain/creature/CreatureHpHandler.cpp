@@ -182,7 +182,7 @@ void CreatureHpHandler::MarkKey::Assign(std::string_view key) {
     }
 }
 
-CreatureHpHandler::Mark& CreatureHpHandler::FindOrAddMark(std::string_view key) {
+CreatureHpHandler::Mark& CreatureHpHandler::FindOrAddMark(std::string_view key, const int64_t* sourceId) {
     if (Mark* found = FindMark(key)) return *found;
     if (_markCount >= kInlineMarks && _markCount - kInlineMarks == _moreMarks.size()) {
         // Past the marks held in place the list grows in steps, not one mark at a time.
@@ -193,7 +193,12 @@ CreatureHpHandler::Mark& CreatureHpHandler::FindOrAddMark(std::string_view key) 
     mark.Key.Assign(key);
     mark.Damage = 0;
     mark.SliderOnly = false;
-    mark.HasSourceId = ReadSourceId(key, mark.SourceId);
+    if (sourceId) {
+        mark.HasSourceId = true;
+        mark.SourceId = *sourceId;
+    } else {
+        mark.HasSourceId = ReadSourceId(key, mark.SourceId);
+    }
     return mark;
 }
 
@@ -230,6 +235,14 @@ void CreatureHpHandler::SetMarkDamage(std::string_view key, int32_t damage, bool
 void CreatureHpHandler::AddMarkDamage(std::string_view key, int32_t damage, bool sliderOnly) {
     if (damage < 1) return;
     Mark& mark = FindOrAddMark(key);
+    mark.Damage += damage;
+    mark.SliderOnly = sliderOnly;
+    RefreshMarkDamage();
+}
+
+void CreatureHpHandler::AddSourcedMarkDamage(std::string_view key, int64_t sourceId, int32_t damage, bool sliderOnly) {
+    if (damage < 1) return;
+    Mark& mark = FindOrAddMark(key, &sourceId);
     mark.Damage += damage;
     mark.SliderOnly = sliderOnly;
     RefreshMarkDamage();

@@ -56,6 +56,9 @@ public:
     // Damage-preview marks by key; slider-only marks count in the bar but not in the number.
     void SetMarkDamage(std::string_view key, int32_t damage, bool sliderOnly);
     void AddMarkDamage(std::string_view key, int32_t damage, bool sliderOnly);
+    // As AddMarkDamage, for a key that ends with "_" + sourceId written as an id is written (as
+    // the enemies' intent marks are): the id is taken as given instead of read back off the key.
+    void AddSourcedMarkDamage(std::string_view key, int64_t sourceId, int32_t damage, bool sliderOnly);
     void ClearMarkDamage(std::string_view key);
     void ClearAllMarkDamage();
     void RefreshMarkDamageIfAny();
@@ -114,7 +117,8 @@ private:
     };
     Mark* FindMark(std::string_view key);
     const Mark* FindMark(std::string_view key) const;
-    Mark& FindOrAddMark(std::string_view key);
+    // A new mark's source id is read off its key unless given.
+    Mark& FindOrAddMark(std::string_view key, const int64_t* sourceId = nullptr);
     void RemoveMark(Mark& mark);
     Mark& MarkAt(size_t index) { return index < kInlineMarks ? _firstMarks[index] : _moreMarks[index - kInlineMarks]; }
     // The live marks in list order (defined where it is used).

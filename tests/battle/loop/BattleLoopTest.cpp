@@ -9,7 +9,12 @@
 #include "battle/table/KeptBattleLists.h"
 #include "battle/table/UICardHands.h"
 #include "domain/buff/Buff.h"
+#include "domain/card/Card.h"
+#include "domain/card/CardBehavior.h"
+#include "domain/card/CardBehaviorRegistration.h"
 #include "platform/base/Log.h"
+#include "tables/behavior/BehaviorClassBuilder.h"
+#include "tables/behavior/BehaviorTypeRegistry.h"
 #include "tests/battle/loop/LoopFixture.h"
 
 namespace cb::battle::test {
@@ -369,6 +374,64 @@ public:
     std::vector<platform::async::CompletionSource<domain::IEnemyIntent*>> waiting;
     Marker marker;
 };
+
+namespace {
+// A next-turn behaviour that fells the enemy of its type code among its targets.
+class CardBhFellEnemy final : public domain::CardBehavior {
+    CB_BEHAVIOR_CLASS()
+public:
+    platform::async::Task<void> ExecuteAsync(domain::CardBehaviorContext context, platform::async::CancellationToken) override {
+        for (Creature* target : context.TargetList())
+            if (auto* enemy = target ? target->AsEnemy() : nullptr; enemy && enemy->EnemyTypeCode == victim) enemy->SetCurrentHp(0);
+        return platform::async::Task<void>::CompletedTask();
+    }
+    std::string victim;
+};
+
+const tables::BehaviorClassInfo& CardBhFellEnemy::StaticClass() {
+    static const tables::BehaviorClassInfo info = tables::BehaviorClassBuilder<CardBhFellEnemy>("CardBhFellEnemy")
+                                                      .Root(domain::CardBehavior::StaticRoot())
+                                                      .Field("victim", &CardBhFellEnemy::victim)
+                                                      .Build();
+    return info;
+}
+}  // namespace
+
+TEST_F(BattleLoopTest, AnEnemyFelledByANextTurnReservationShowsNoIntentAndTheOthersDo) {
+    tables::BehaviorTypeRegistry registry;
+    domain::RegisterCardBehaviors(registry);
+    registry.Register(CardBhFellEnemy::StaticClass());
+    tables::Card_AbilityRow ability{};
+    ability.CardCode = "Fell";
+    ability.TargetType = tables::CardTargetType::AllTarget;
+    ability.ExecuteBehaviors = "[]";
+    ability.NextTurnBehaviors = R"([{"$type":"CardBhFellEnemy","victim":"B"}])";
+    tables::CardRow row{};
+    row.CardCode = "Fell";
+    std::vector<tables::Card_AbilityRow> rows{ability};
+    domain::Card card(row, domain::CardAbility::Select("Fell", rows), domain::TextResolver{}, &registry);
+
+    AddHero();
+    ScriptedAction strike("strike", trace);
+    StepPicker picker;
+    picker.actions = {&strike};
+    for (const char* name : {"A", "B", "C"}) AddEnemy(name).SetRootSelector(&picker);
+    MarkerFactory markers(trace);
+    context.intents = &markers;
+    context.facade.ReserveNextTurn(&card);
+    MakeLoop();
+    onTurn = [&](BattleEvent, const BattleEventCtx&) {
+        KillAllEnemies();
+        loop->NotifyVictory();
+    };
+    Run();
+    EXPECT_TRUE(context.facade.NextTurnReservations().empty());
+    std::vector<std::string> seen;
+    for (const std::string& line : trace)
+        if (line.rfind("intent ", 0) == 0 || line == "PlayerTurnStart") seen.push_back(line);
+    EXPECT_EQ(seen, (std::vector<std::string>{"intent A", "intent C", "PlayerTurnStart"}));
+    context.intents = nullptr;
+}
 
 TEST_F(BattleLoopTest, EachIntentStandsBeforeTheNextEnemysAndAllBeforeThePlayersPhase) {
     using Mode = MarkerFactory::Mode;

@@ -366,6 +366,40 @@ TEST_F(CreatureHpTest, MarkKeysNameTheirSourceByTheExactDigitsAfterTheLastUnders
     }
 }
 
+// A mark whose source id is given answers every question as the same mark read off its key does,
+// raises the same totals and adds to a mark already under its key.
+TEST_F(CreatureHpTest, AMarkGivenItsSourceAnswersAsOneReadOffItsKey) {
+    const struct {
+        int64_t id;
+        int32_t damage;
+        bool sliderOnly;
+    } cases[] = {{0, 3, false}, {12, 7, true}, {-5, 2, false}, {INT64_MAX, 9, false}, {INT64_MIN, 4, true}, {77, 0, false}};
+    for (const auto& c : cases) {
+        const std::string key = "enemy_intent_3_" + std::to_string(c.id);
+        auto read = MakeCreature("read");
+        auto given = MakeCreature("given");
+        std::vector<std::pair<int32_t, int32_t>> readEvents, givenEvents;
+        auto s1 = read->OnMarkDamageChanged.Subscribe([&](int32_t slider, int32_t text) { readEvents.emplace_back(slider, text); });
+        auto s2 = given->OnMarkDamageChanged.Subscribe([&](int32_t slider, int32_t text) { givenEvents.emplace_back(slider, text); });
+        for (Creature* creature : {read.get(), given.get()}) creature->SetMarkDamage("other_" + std::to_string(c.id), 1, false);
+        for (int round = 0; round < 2; ++round) {
+            read->AddMarkDamage(key, c.damage, c.sliderOnly);
+            given->AddSourcedMarkDamage(key, c.id, c.damage, c.sliderOnly);
+        }
+        const CreatureHpHandler& a = read->HpHandler();
+        const CreatureHpHandler& b = given->HpHandler();
+        EXPECT_EQ(givenEvents, readEvents) << key;
+        EXPECT_EQ(b.MarkDamage(key), a.MarkDamage(key)) << key;
+        EXPECT_EQ(b.MarkDamage(key), 2 * c.damage) << key;
+        EXPECT_EQ(b.IsSliderOnly(key), a.IsSliderOnly(key)) << key;
+        EXPECT_EQ(b.GetMarkDamageFrom(c.id), a.GetMarkDamageFrom(c.id)) << key;
+        EXPECT_EQ(b.GetMarkDamageFrom(c.id), 1 + 2 * c.damage) << key;
+        EXPECT_EQ(b.TotalMarkDamage(), a.TotalMarkDamage()) << key;
+        given->ClearMarkDamage(key);
+        EXPECT_EQ(b.GetMarkDamageFrom(c.id), 1) << key;
+    }
+}
+
 // One walk over the marks for several sources adds to each source's sum what asking for that
 // source alone answers, and returns the total: with marks from no source, from sources not
 // asked, cleared ones, past the few held in place, a source asked twice and no source asked.

@@ -11,6 +11,7 @@
 #include "core/helpers/EngineHelper.h"
 #include "domain/creature/AllyScope.h"
 #include "domain/creature/Creature.h"
+#include "domain/creature/EffectHits.h"
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/TargetSnapshot.h"
 #include "domain/graph/enemy/AttackMotion.h"
@@ -56,20 +57,26 @@ const tb::BehaviorClassInfo& AttackNode::StaticClass() {
 
 int32_t AttackNode::GetDamage(const Creature& creature) const { return creature.GetDamage(DamageValue()); }
 
-IntentMarkKey::IntentMarkKey(std::string_view prefix, int64_t node, int64_t creature) {
+IntentMarkPrefix::IntentMarkPrefix(std::string_view prefix, int64_t node) {
     // Longer prefixes are not in use; cut rather than overrun.
-    size_ = std::min(prefix.size(), kCapacity - 42);
+    size_ = std::min(prefix.size(), kCapacity - 21);
     std::memcpy(text_, prefix.data(), size_);
-    char* end = text_ + kCapacity;
-    char* at = std::to_chars(text_ + size_, end, node).ptr;
+    char* at = std::to_chars(text_ + size_, text_ + kCapacity, node).ptr;
     *at++ = '_';
-    at = std::to_chars(at, end, creature).ptr;
     size_ = static_cast<std::size_t>(at - text_);
 }
 
-IntentMarkKey AttackNode::MarkKeyFor(const Creature* creature) const {
-    return IntentMarkKey("enemy_intent_", Identity(), creature ? creature->InstanceId() : 0);
+IntentMarkKey::IntentMarkKey(std::string_view prefix, int64_t node, int64_t creature)
+    : IntentMarkKey(IntentMarkPrefix(prefix, node), creature) {}
+
+IntentMarkKey::IntentMarkKey(const IntentMarkPrefix& start, int64_t creature) {
+    std::memcpy(text_, start.text_, IntentMarkPrefix::kCapacity);
+    size_ = static_cast<std::size_t>(std::to_chars(text_ + start.size_, text_ + kCapacity, creature).ptr - text_);
 }
+
+AttackNode::AttackNode() : markPrefix_("enemy_intent_", Identity()) {}
+
+IntentMarkKey AttackNode::MarkKeyFor(const Creature* creature) const { return IntentMarkKey(markPrefix_, creature ? creature->InstanceId() : 0); }
 
 std::string AttackNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
 std::string AttackNode::ActionDesc(IBattleContext*) const { return text::ExtensionLocalization::Localize(DescKey); }
@@ -83,9 +90,10 @@ void AttackNode::OnProphesy(Creature& creature, IBattleContext* context) {
     const int32_t damage = GetDamage(creature);
     if (damage < 1) return;
     if (!context) return;
-    const IntentMarkKey key = MarkKeyFor(&creature);
+    const int64_t source = creature.InstanceId();
+    const IntentMarkKey key(markPrefix_, source);
     EnemyTargetPool::ForEach(context->Player(), context->AllyBuddies(),
-                             [&key, damage](Creature* target) { target->AddMarkDamage(key, damage, false); });
+                             [&key, source, damage](Creature* target) { target->AddSourcedMarkDamage(key, source, damage, false); });
 }
 
 void AttackNode::OnRemoveProphesy(Creature& creature, BattleSidesFacet* sides) {
@@ -120,6 +128,17 @@ platform::async::Task<void> AttackNode::PlayAttackEffectAsync(Creature* source, 
             return Task<void>::CompletedTask();
         }
         const platform::engine::Ref<Creature> attacker(source);
+        if (context->LandsUnkeyedHitsAtOnce() && !context->EffectObjects()) {
+            // With no effect object to make, the context's effect player lands every hit at once
+            // over a copy of the targets, as here, so neither the key nor the hit callback is made.
+            const TargetSnapshot copy(targets);
+            for (Creature* target : copy.Span()) {
+                if (!EffectHits::IsHittable(target)) continue;
+                Creature* alive = attacker.Get();
+                if (alive && alive->IsAlive() && AllyScope::IsAlive(target)) alive->ApplyDamage(target, damageValue, nullptr, false, DamageKind::Normal);
+            }
+            return Task<void>::CompletedTask();
+        }
         IBattleContext::HitCallback onHit = [attacker, damageValue](Creature& target) {
             Creature* alive = attacker.Get();
             if (alive && alive->IsAlive() && AllyScope::IsAlive(&target)) alive->ApplyDamage(&target, damageValue, nullptr, false, DamageKind::Normal);

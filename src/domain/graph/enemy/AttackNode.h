@@ -27,17 +27,34 @@ float DamageTierValue(DamageTier tier);
 // or one line.
 Vector3 AttackLungeDirection(const Vector3& from, const Vector3& to);
 
+// "<prefix><node>_", what a node's intent mark keys share whichever enemy they name: written once
+// as the node is made (its number never changes), so a key only adds the enemy's number.
+class IntentMarkPrefix {
+public:
+    IntentMarkPrefix(std::string_view prefix, int64_t node);
+    std::string_view View() const { return {text_, size_}; }
+
+private:
+    friend class IntentMarkKey;
+    // The longest prefix in use, a 64-bit number with its sign and the "_"; copied whole, as a
+    // fixed block, into every key.
+    static constexpr std::size_t kCapacity = 48;
+    char text_[kCapacity] = {};
+    std::size_t size_ = 0;
+};
+
 // "<prefix><node>_<creature>", the key of one node's intent mark for one enemy, written in place:
 // an intent is shown and cleared every enemy turn, so no string is built for it.
 class IntentMarkKey {
 public:
     IntentMarkKey(std::string_view prefix, int64_t node, int64_t creature);
+    IntentMarkKey(const IntentMarkPrefix& start, int64_t creature);
     std::string_view View() const { return {text_, size_}; }
     operator std::string_view() const { return View(); }
 
 private:
-    // The longest prefix in use plus two 64-bit numbers with signs and the "_".
-    static constexpr std::size_t kCapacity = 96;
+    // The prefix's block plus a 64-bit number with its sign.
+    static constexpr std::size_t kCapacity = IntentMarkPrefix::kCapacity + 24;
     char text_[kCapacity];
     std::size_t size_ = 0;
 };
@@ -50,6 +67,8 @@ public:
     static constexpr const char* NoTargetError = "공격 대상이 없거나 죽어 있습니다";
     static constexpr float HitInterval = 0.1f;
     static constexpr int32_t HitCount = 1;
+
+    AttackNode();
 
     DamageTier Damage = DamageTier::Weak;
     std::string EffectKey;
@@ -75,6 +94,9 @@ protected:
     void OnProphesy(Creature& creature, IBattleContext* context) override;
     void OnRemoveProphesy(Creature& creature, BattleSidesFacet* sides) override;
     platform::async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) override;
+
+private:
+    IntentMarkPrefix markPrefix_;
 };
 
 }  // namespace cb::domain

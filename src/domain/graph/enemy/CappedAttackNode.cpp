@@ -37,8 +37,10 @@ bool CappedAttackNode::IsSuppressedByDamageFloor(Creature& creature, IBattleCont
     return CalcFinalDamage(&creature, context) < 1;
 }
 
+CappedAttackNode::CappedAttackNode() : markPrefix_("enemy_intent_capped_", Identity()) {}
+
 IntentMarkKey CappedAttackNode::MarkKeyFor(const Creature* creature) const {
-    return IntentMarkKey("enemy_intent_capped_", Identity(), creature ? creature->InstanceId() : 0);
+    return IntentMarkKey(markPrefix_, creature ? creature->InstanceId() : 0);
 }
 
 std::string CappedAttackNode::ActionName(IBattleContext*) const { return text::ExtensionLocalization::Localize(NameKey); }
@@ -55,7 +57,7 @@ void CappedAttackNode::OnProphesy(Creature& creature, IBattleContext* context) {
     Creature* player = context->Player();
     if (!player || !player->IsAlive()) return;
     const int32_t damage = CalcFinalDamage(&creature, context);
-    if (damage > 0) player->AddMarkDamage(MarkKeyFor(&creature), damage, false);
+    if (damage > 0) player->AddSourcedMarkDamage(MarkKeyFor(&creature), creature.InstanceId(), damage, false);
 }
 
 void CappedAttackNode::OnRemoveProphesy(Creature& creature, BattleSidesFacet* sides) {

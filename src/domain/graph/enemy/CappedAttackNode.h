@@ -23,6 +23,8 @@ public:
     static constexpr const char* DescKey = "Code.EnemyAction.CappedAttack.Desc";
     static constexpr float HitInterval = 0.1f;
 
+    CappedAttackNode();
+
     DamageTier Damage = DamageTier::Weak;
     int32_t MinRemainHp = 1;
 
@@ -44,6 +46,9 @@ protected:
     void OnProphesy(Creature& creature, IBattleContext* context) override;
     void OnRemoveProphesy(Creature& creature, BattleSidesFacet* sides) override;
     platform::async::Task<void> OnExecuteAsync(Creature& creature, IBattleContext* context, platform::async::CancellationToken ct) override;
+
+private:
+    IntentMarkPrefix markPrefix_;
 };
 
 }  // namespace cb::domain

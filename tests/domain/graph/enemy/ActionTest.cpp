@@ -15,6 +15,7 @@
 #include "domain/buff/CreatureBuffHandler.h"
 #include "domain/card/Card.h"
 #include "domain/card/CardInsertHandler.h"
+#include "domain/context/IEffectObjectSource.h"
 #include "domain/context/IHands.h"
 #include "domain/graph/enemy/AttackNode.h"
 #include "domain/graph/enemy/BuffNode.h"
@@ -169,7 +170,24 @@ TEST(IntentMarkKeyTest, ReadsAsPrefixNodeAndCreature) {
     for (const Case& c : cases) {
         const std::string expected = std::string(c.prefix) + std::to_string(c.node) + "_" + std::to_string(c.creature);
         EXPECT_EQ(IntentMarkKey(c.prefix, c.node, c.creature).View(), expected);
+        const IntentMarkPrefix start(c.prefix, c.node);
+        EXPECT_EQ(start.View(), std::string(c.prefix) + std::to_string(c.node) + "_");
+        // One prefix serves every enemy, whatever the number written over it before.
+        EXPECT_EQ(IntentMarkKey(start, INT64_MIN).View(), std::string(start.View()) + std::to_string(INT64_MIN));
+        EXPECT_EQ(IntentMarkKey(start, c.creature).View(), expected);
     }
+}
+
+TEST_F(ActionTest, AnAttacksMarkKeysNameItsNodeAndTheEnemy) {
+    auto enemy = Actor(R"({"id": "n", "$type": "AttackNode", "out": ["n"]})");
+    const auto& attack = static_cast<const AttackNode&>(Action());
+    const auto cappedDefinition = Load(Doc(R"({"id": "n", "$type": "CappedAttackNode", "out": ["n"]})", "n"));
+    const auto& capped = static_cast<const CappedAttackNode&>(*Node(*cappedDefinition, "n")->AsAction());
+    const std::string id = std::to_string(enemy->InstanceId());
+    EXPECT_NE(attack.Identity(), capped.Identity());
+    EXPECT_EQ(attack.MarkKeyFor(enemy.get()).View(), "enemy_intent_" + std::to_string(attack.Identity()) + "_" + id);
+    EXPECT_EQ(attack.MarkKeyFor(nullptr).View(), "enemy_intent_" + std::to_string(attack.Identity()) + "_0");
+    EXPECT_EQ(capped.MarkKeyFor(enemy.get()).View(), "enemy_intent_capped_" + std::to_string(capped.Identity()) + "_" + id);
 }
 
 TEST_F(ActionTest, AttackTiersShowTheirShareOfTheAttack) {
@@ -248,6 +266,79 @@ TEST_F(ActionTest, AnEffectCarriesTheHitsAndItsFailureIsLoggedWithoutFailingTheT
     ASSERT_EQ(capture.Entries().size(), 1u);
     EXPECT_EQ(capture.Entries()[0].Message.rfind("[AttackNode] effect 처리 중 예외: ", 0), 0u);
     EXPECT_NE(capture.Entries()[0].Message.find("effect broke"), std::string::npos) << capture.Entries()[0].Message;
+}
+
+namespace {
+// Effect objects that are never made: only their presence is asked.
+class UnusedEffectObjects final : public IEffectObjectSource {
+public:
+    platform::async::Task<EffectInstance> InstantiateEffectAsync(std::string, platform::async::CancellationToken) override {
+        return platform::async::Task<EffectInstance>::FromResult(EffectInstance{});
+    }
+    void DestroyEffect(platform::engine::GameObject&) override {}
+};
+}  // namespace
+
+TEST_F(ActionTest, AKeyedAttackPlaysItsEffectUnlessTheBattleWouldOnlyLandItsHitsAtOnce) {
+    UnusedEffectObjects objects;
+    struct Case {
+        const char* name;
+        bool landsAtOnce;
+        bool withObjects;
+        bool played;
+    };
+    const Case cases[] = {
+        {"a play of its own", false, false, true},
+        {"effect objects to play", true, true, true},
+        {"hits at once, no objects", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphBattle local;
+        local.landsUnkeyedHitsAtOnce = c.landsAtOnce;
+        local.effectObjects = c.withObjects ? &objects : nullptr;
+        Creature& hero = local.AddHero();
+        Creature& buddy = local.AddBuddy("Buddy");
+        Creature& fallen = local.AddBuddy("Fallen");
+        fallen.SetCurrentHp(0);
+        def = Load(Doc(R"({"id": "n", "$type": "AttackNode", "EffectKey": "fx_claw", "out": ["n"]})", "n"));
+        auto enemy = MakeEnemy(local, def, "Actor");
+        enemy->GetStats()->SetPermanentBonus("Atk", "Test", 10);
+        (void)enemy->SetProphesy();
+        enemy->RemoveProphesy();
+        auto turn = enemy->ExecuteBehaviorAsync({});
+        EXPECT_TRUE(turn.IsCompletedSuccessfully());
+        EXPECT_EQ(local.effects, c.played ? std::vector<std::string>{"fx_claw x2"} : std::vector<std::string>{});
+        EXPECT_EQ(hero.CurrentHp(), 90);
+        EXPECT_EQ(buddy.CurrentHp(), 90);
+        EXPECT_EQ(fallen.CurrentHp(), 0);
+    }
+}
+
+TEST_F(ActionTest, HitsLandedAtOnceForAKeyedAttackStopWithTheAttackerAndReportAFailure) {
+    battle.landsUnkeyedHitsAtOnce = true;
+    Creature& hero = battle.AddHero();
+    Creature& buddy = battle.AddBuddy("Buddy");
+    auto enemy = Actor(R"({"id": "n", "$type": "AttackNode", "EffectKey": "fx_claw", "out": ["n"]})", 10);
+    Enemy* attacker = enemy.get();
+    {
+        auto sub = hero.OnTakeDamage.Subscribe([attacker](Creature&, Creature*, int32_t, bool) { attacker->SetCurrentHp(0); });
+        Act(*enemy);
+    }
+    EXPECT_EQ(hero.CurrentHp(), 90);
+    EXPECT_EQ(buddy.CurrentHp(), 100) << "the attacker fell at the first hit";
+
+    attacker->SetCurrentHp(100);
+    log::LogCapture capture;
+    auto sub = hero.OnTakeDamage.Subscribe([](Creature&, Creature*, int32_t, bool) { throw std::runtime_error("hit broke"); });
+    (void)enemy->SetProphesy();
+    auto turn = enemy->ExecuteBehaviorAsync({});
+    EXPECT_TRUE(turn.IsCompleted());
+    EXPECT_FALSE(turn.IsFaulted());
+    ASSERT_EQ(capture.Entries().size(), 1u);
+    EXPECT_EQ(capture.Entries()[0].Message.rfind("[AttackNode] effect 처리 중 예외: ", 0), 0u);
+    EXPECT_NE(capture.Entries()[0].Message.find("hit broke"), std::string::npos) << capture.Entries()[0].Message;
+    EXPECT_TRUE(battle.effects.empty());
 }
 
 TEST_F(ActionTest, AnAttackEndsOnlyWhenItsEffectHasPlayedOutAndACancelledEffectEndsItQuietly) {

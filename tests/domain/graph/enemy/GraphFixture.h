@@ -169,6 +169,10 @@ public:
     bool failEffect = false;
     // When set, an effect lands its hits at once but plays on until this completes.
     platform::async::CompletionSource<void>* heldEffect = nullptr;
+    // What the battle says of its effect player: whether an unkeyed play only lands its hits at
+    // once, and the effect objects it makes (none: every hit lands directly).
+    bool landsUnkeyedHitsAtOnce = false;
+    IEffectObjectSource* effectObjects = nullptr;
     // The tables' templates the battle serves (none unless a test gives them).
     std::function<std::shared_ptr<const Buff>(std::string_view)> buffTemplates;
     std::function<std::shared_ptr<const Card>(std::string_view)> cardTemplates;
@@ -191,6 +195,8 @@ public:
     IAddressableService* Addressable() const override { return const_cast<Documents*>(&documents); }
     IEnemySummoner* Summoner() const override { return const_cast<SummonRecorder*>(&summoner); }
     const IInGameEffectSettings* EffectSettings() const override { return &healSettings; }
+    bool LandsUnkeyedHitsAtOnce() const override { return landsUnkeyedHitsAtOnce; }
+    IEffectObjectSource* EffectObjects() const override { return effectObjects; }
     // A spawned creature of this battle (owned by it): the hero, or an ally buddy.
     Creature& AddHero(const std::string& name = "Hero") {
         owned.push_back(test::MakeCreature(name, this, nullptr, std::make_unique<FakeBuffList>()));
