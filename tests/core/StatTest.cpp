@@ -499,6 +499,36 @@ TEST(Stat, LandingOnTheMaximumRaisesValueThenMaxButNotMin) {
     EXPECT_FALSE(stat->IsMin());
 }
 
+// The limit events are first asked for by a value handler in the middle of a change: that very
+// change still reaches them, as it reaches every handler subscribed before its turn comes.
+TEST(Stat, LimitEventsFirstAskedForByAValueHandlerHearThatChange) {
+    struct Case {
+        float to;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {20, {"max:20:10"}},
+        {0, {"min:0:10"}},
+        {15, {}},
+    };
+    for (const auto& c : cases) {
+        auto stat = MakeStat(20, 0, 10);
+        std::vector<std::string> heard;
+        std::vector<Subscription> late;
+        auto first = stat->onValueChanged().Subscribe([&](Stat& s, float, float) {
+            if (!late.empty()) return;
+            for (auto [event, name] : {std::pair{&s.onValueMax(), "max"}, std::pair{&s.onValueMin(), "min"}})
+                late.push_back(event->Subscribe([&heard, name](Stat&, float cur, float prev) {
+                    heard.push_back(std::string(name) + ":" + std::to_string(static_cast<int>(cur)) + ":" +
+                                    std::to_string(static_cast<int>(prev)));
+                }));
+        });
+        stat->SetDefaultValue(c.to);
+        EXPECT_EQ(heard, c.heard) << c.to;
+        EXPECT_EQ(late.size(), 2u) << c.to;
+    }
+}
+
 TEST(Stat, AStatWithoutAnUpperLimitNeverReportsItsMaximum) {
     // Max 0 means no upper limit: reaching 0 is reaching the minimum, not a maximum.
     auto stat = MakeStat(0, 0, 5);

@@ -123,11 +123,13 @@ void Stat::NotifyValue(float current, float previous) {
     if (valueChangedRelay_) valueChangedRelay_->Raise(*this, current, previous);
     if (firstHearer_.Call) firstHearer_.Call(firstHearer_.Self, *this, current, previous);
     onValueChanged_.Raise(*this, current, previous);
+    // Read after the handlers above, which may have asked for the events.
+    if (!rare_) return;
     if (HasUpperLimit() && Approximately(current, MaxValue())) {
-        onValueMax_.Raise(*this, MaxValue(), previous);
+        rare_->Max.Raise(*this, MaxValue(), previous);
         return;
     }
-    if (Approximately(current, MinValue())) onValueMin_.Raise(*this, MinValue(), previous);
+    if (Approximately(current, MinValue())) rare_->Min.Raise(*this, MinValue(), previous);
 }
 
 void Stat::AfterChange(bool bonus, float previous, bool readValueAgain) {
@@ -139,7 +141,7 @@ void Stat::AfterChange(bool bonus, float previous, bool readValueAgain) {
     }
     RefreshValue();
     const float current = Value();
-    (bonus ? onBonusValueChanged_ : onDecreaseValueChanged_).Raise(*this, current, previous);
+    if (rare_) (bonus ? rare_->Bonus : rare_->Decrease).Raise(*this, current, previous);
     NotifyValue(readValueAgain ? Value() : current, previous);
 }
 

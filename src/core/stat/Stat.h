@@ -167,10 +167,11 @@ public:
     };
     const FirstHearer& GetFirstHearer() const { return firstHearer_; }
     void SetFirstHearer(FirstHearer hearer) { firstHearer_ = hearer; }
-    ValueChangedEvent& onBonusValueChanged() { return onBonusValueChanged_; }
-    ValueChangedEvent& onDecreaseValueChanged() { return onDecreaseValueChanged_; }
-    ValueChangedEvent& onValueMax() { return onValueMax_; }
-    ValueChangedEvent& onValueMin() { return onValueMin_; }
+    // Made on first asking: few stats are ever watched for these (see RareEvents).
+    ValueChangedEvent& onBonusValueChanged() { return Rare().Bonus; }
+    ValueChangedEvent& onDecreaseValueChanged() { return Rare().Decrease; }
+    ValueChangedEvent& onValueMax() { return Rare().Max; }
+    ValueChangedEvent& onValueMin() { return Rare().Min; }
 
     // |a - b| < max(0.000001 * max(|a|, |b|), 8 * smallest positive float), in single precision.
     static bool Approximately(float a, float b);
@@ -179,6 +180,20 @@ private:
     // The bonuses, decreases and permanent marks (see Stat.cpp).
     struct Amounts;
     struct AmountBlocks;
+    // The events next to onValueChanged that hardly anything hears. Every creature makes some
+    // twenty stats and ends them again, and almost none of them ever gets a handler here: they
+    // live out of line, made when first asked for, so the others neither build nor end four
+    // empty events, and a change with nobody asking for them skips the limit tests that pick one.
+    struct RareEvents {
+        ValueChangedEvent Bonus;
+        ValueChangedEvent Decrease;
+        ValueChangedEvent Max;
+        ValueChangedEvent Min;
+    };
+    RareEvents& Rare() {
+        if (!rare_) rare_ = std::make_unique<RareEvents>();
+        return *rare_;
+    }
 
     const IStatDef& RequireDef() const;
     [[noreturn]] static void ThrowNoDefinition();
@@ -238,10 +253,8 @@ private:
     ValueChangedEvent* valueChangedRelay_ = nullptr;
     FirstHearer firstHearer_;
     ValueChangedEvent onValueChanged_;
-    ValueChangedEvent onBonusValueChanged_;
-    ValueChangedEvent onDecreaseValueChanged_;
-    ValueChangedEvent onValueMax_;
-    ValueChangedEvent onValueMin_;
+    // Null until one of the rare events is first asked for.
+    std::unique_ptr<RareEvents> rare_;
 };
 
 }  // namespace cb::core

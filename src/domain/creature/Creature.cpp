@@ -224,6 +224,7 @@ void Creature::OnHandlerHpChanged(float previous, float current) {
     } else if (current < 1.0f && !_isDying) {
         Death();
     }
+    if (_hearsHpChangedFirst) HearHpChangedFirst(previous, current);
     OnHpChanged.Raise(previous, current);
 }
 

@@ -265,6 +265,11 @@ public:
     // not its battle makes text objects, so a stage that only watches the battle shows the same
     // texts. Watching it changes nothing of the creature, hence mutable.
     mutable Event<Creature&, FloatingText, int32_t, DamageKind> OnFloatingText;
+    // OnEvade, its first hearer included.
+    void RaiseEvade() {
+        if (_hearsEvadeFirst) HearEvadeFirst();
+        OnEvade.Raise();
+    }
 
 protected:
     // The creature's rule on an HP change: a rise to 1 or more while dying revives; a fall
@@ -272,6 +277,13 @@ protected:
     void OnHandlerHpChanged(float previous, float current);
     // Whether this creature is the hero (the relic multipliers apply to its hits only).
     virtual bool IsPlayerCreature() const { return false; }
+    // A subclass's own hearer of OnEvade, respectively OnHpChanged, run ahead of the event's
+    // handlers while its flag below is set: where a handler it subscribed before any other would
+    // run, without the subscription (the hero's, on every spawn).
+    virtual void HearEvadeFirst() {}
+    virtual void HearHpChangedFirst(float /*previous*/, float /*current*/) {}
+    bool _hearsEvadeFirst = false;
+    bool _hearsHpChangedFirst = false;
     void BaseDeath();
     // Runs rest once task has ended well: at once, without a coroutine frame, when it already
     // has (a spawn in a battle without a view), else after waiting for it. A failure of task or

@@ -35,7 +35,7 @@ void Creature::ApplyDamage(Creature* takeCreature, float damageValue, const IDam
     } else if (CreatureHitChecker::CheckEvasion(target)) {
         if (sourceCard) target.GetRTDHandler().Release(sourceCard);
         CreatureFloatingSpawner::SpawnMiss(&target);
-        target.OnEvade.Raise();
+        target.RaiseEvade();
     } else {
         const DamageContext context{this, &target, sourceCard, Context(), damageValue};
         const bool keptFits = kept.Target == &target && kept.Card == sourceCard && kept.DamageValue == damageValue;

@@ -27,8 +27,16 @@ platform::async::Task<void> Player::Spawn(std::string displayName) {
         BuffHandler().ClearAllForRestore();
         for (const StatOverride& entry : _statOverrides) entry.ChangeStats(*this);
         BuffHandler().HeardBy(this);
-        _evadeRelay = OnEvade.Subscribe([this] { HandleEvade(); });
-        _hpRelicRelay = OnHpChanged.Subscribe([this](float previous, float current) { OnChangedHp(previous, current); });
+        // The relic relays: ahead of every handler, without a subscription, when nothing else
+        // hears the events yet (a spawn's usual case), as the only ones subscribed would be;
+        // else subscribed after the others, replacing the spawn before's.
+        _evadeRelay.Dispose();
+        _hearsEvadeFirst = !OnEvade.HasSubscribers();
+        if (!_hearsEvadeFirst) _evadeRelay = OnEvade.Subscribe([this] { HandleEvade(); });
+        _hpRelicRelay.Dispose();
+        _hearsHpChangedFirst = !OnHpChanged.HasSubscribers();
+        if (!_hearsHpChangedFirst)
+            _hpRelicRelay = OnHpChanged.Subscribe([this](float previous, float current) { OnChangedHp(previous, current); });
         ChangeToBaseSkins();
     });
 }

@@ -76,6 +76,8 @@ public:
 
 protected:
     bool IsPlayerCreature() const override { return true; }
+    void HearEvadeFirst() override { HandleEvade(); }
+    void HearHpChangedFirst(float previous, float current) override { OnChangedHp(previous, current); }
     using Creature::AsPlayer;
     Player* AsPlayer() noexcept override { return this; }
 

@@ -200,6 +200,52 @@ TEST_F(PlayerTest, EvasionRunsTheEvasionHooks) {
     EXPECT_EQ(relicCalls, (std::vector<std::string>{"evaded"}));
 }
 
+// The relic relays of evasion and HP changes hear in the place a subscription made at the end of
+// each spawn takes: after a handler already there, before one subscribed later, and behind one
+// that came in between once the hero spawns again.
+TEST_F(PlayerTest, EvasionAndHpRelaysHearInTheSpawnsPlaceAmongTheHandlers) {
+    enum class Watch { BeforeSpawn, AfterSpawn, BetweenSpawns };
+    struct Case {
+        const char* name;
+        Watch watch;
+        bool evade;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases{
+        {"hp, handler first", Watch::BeforeSpawn, false, {"watch", "hp 90"}},
+        {"hp, handler later", Watch::AfterSpawn, false, {"hp 90", "watch"}},
+        {"hp, handler between spawns", Watch::BetweenSpawns, false, {"watch", "hp 90"}},
+        {"evade, handler first", Watch::BeforeSpawn, true, {"watch", "evaded"}},
+        {"evade, handler later", Watch::AfterSpawn, true, {"evaded", "watch"}},
+        {"evade, handler between spawns", Watch::BetweenSpawns, true, {"watch", "evaded"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player other;
+        other.Construct(&battle);
+        other.Initialize();
+        Subscription watch;
+        const auto subscribe = [&] {
+            if (c.evade) {
+                watch = other.OnEvade.Subscribe([&] { relicCalls.push_back("watch"); });
+            } else {
+                watch = other.OnHpChanged.Subscribe([&](float, float) { relicCalls.push_back("watch"); });
+            }
+        };
+        if (c.watch == Watch::BeforeSpawn) subscribe();
+        (void)other.Spawn("");
+        if (c.watch != Watch::BeforeSpawn) subscribe();
+        if (c.watch == Watch::BetweenSpawns) (void)other.Spawn("");
+        if (c.evade) other.GetStats()->SetDefaultValue("Evas", 100);
+        relicCalls.clear();
+        enemy->ApplyDamage(&other, 100);
+        std::vector<std::string> heard;
+        for (const std::string& call : relicCalls)
+            if (call != "taken 10") heard.push_back(call);
+        EXPECT_EQ(heard, c.heard);
+    }
+}
+
 // A hook starts only the relics that hear it, in relic order: a relic that hears one hook of
 // a critical hit dealt, a direct hit taken and an evaded one is passed over for the others,
 // while the relics around it, which hear every hook, see them all.
