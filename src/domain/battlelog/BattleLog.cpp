@@ -428,6 +428,7 @@ void BattleLog::ResetForBattle() {
     _enemyOrdinals.clear();
     _sameNameEnemies.clear();
     _shownEnemies.clear();
+    _lastEnemyAddress = nullptr;
     _shownBuddies.clear();
     _shownRelics.clear();
     _shownBuffs.clear();
@@ -947,19 +948,32 @@ std::string_view BattleLog::ShownName(const Creature* creature) {
     // The player is named on every line of its cards, as a fixed text: the one last told a player
     // is known by its address and instance id (never reused) without asking its kind again.
     if (creature == _shownPlayer && creature->InstanceId() == _shownPlayerId) return KnownText(LogKey::Player);
-    if (const auto* enemy = creature->AsEnemy()) {
+    // The enemy named last is named again on the next line (its hits, its move): it is known by
+    // its address and instance id without asking its kind or searching the list.
+    const Enemy* enemy = nullptr;
+    ShownEnemy* shown = nullptr;
+    if (creature == _lastEnemyAddress && creature->InstanceId() == _lastEnemyId) {
+        enemy = _lastEnemy;
+        shown = &_shownEnemies[_lastEnemyIndex];
+    } else if ((enemy = creature->AsEnemy())) {
+        const int64_t id = enemy->InstanceId();
+        auto found = std::find_if(_shownEnemies.begin(), _shownEnemies.end(), [id](const ShownEnemy& known) { return known.Id == id; });
+        if (found == _shownEnemies.end()) {
+            _shownEnemies.push_back({id, {}, nullptr, 0, {}});
+            found = _shownEnemies.end() - 1;
+        }
+        shown = &*found;
+        _lastEnemyAddress = creature;
+        _lastEnemyId = id;
+        _lastEnemy = enemy;
+        _lastEnemyIndex = static_cast<size_t>(found - _shownEnemies.begin());
+    }
+    if (enemy) {
         // An enemy's name is its key's text in the current language (Enemy::DisplayName), so the
         // name shown last still holds while the key, the language and the group are unchanged.
         FollowLanguage();
-        const int64_t id = enemy->InstanceId();
-        auto shown = std::find_if(_shownEnemies.begin(), _shownEnemies.end(), [id](const ShownEnemy& known) { return known.Id == id; });
-        if (shown == _shownEnemies.end()) {
-            _shownEnemies.push_back({id, {}, nullptr, 0, {}});
-            shown = _shownEnemies.end() - 1;
-        } else if (shown->Shown.data() && shown->Key == enemy->DisplayNameKey &&
-                   (!shown->Group || shown->Group->size() == shown->GroupSize)) {
+        if (shown->Shown.data() && shown->Key == enemy->DisplayNameKey && (!shown->Group || shown->Group->size() == shown->GroupSize))
             return shown->Shown;
-        }
         return MakeEnemyName(*enemy, *shown);
     }
     if (creature->AsPlayer()) {
@@ -1196,6 +1210,27 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
                                                   : sourceCard == nullptr && _openActorAddress == &attacker &&
                                                                     _openActorId == attacker.InstanceId());
     if (belongs) {
+        // A card line's first hit in a full log (most cards hit one target): the target is there,
+        // so its tally is made named, and the line's key taken, as RewriteFullOpenLine takes them,
+        // without its walk of the tallies and its checks.
+        if (_openCard && _openDamage.empty() && !_keysOnly) [[likely]] {
+            DamageTally& tally = _openDamage.emplace_back();
+            tally.Target = platform::engine::Ref<Creature>(&target);
+            tally.TargetId = target.InstanceId();
+            tally.Total = damage;
+            tally.HpLeft = HpLeftOf(target);
+            tally.LastName = ShownName(&target);
+            if (!TakeAsKnownPlayer(*_openEntry, _openActor.Get(), LogKey::CardUsedDamage1)) {
+                _openActorName = ShownName(_openActor.Get());
+                SetTemplate(*_openEntry, LogKey::CardUsedDamage1);
+            }
+            _openArgsStale = true;
+            _openEntry->SetPending(this);
+            ++_openEntry->Version;
+            if (OnEntryChanged.HasSubscribers()) [[unlikely]]
+                OnEntryChanged.Raise(*_openEntry);
+            return;
+        }
         auto it = std::find_if(_openDamage.begin(), _openDamage.end(),
                                [&](const DamageTally& tally) { return tally.TargetId == target.InstanceId(); });
         if (it == _openDamage.end()) {

@@ -431,6 +431,12 @@ private:
     std::vector<KnownOrdinal>& _enemyOrdinals;
     std::map<std::string, std::vector<int64_t>, std::less<>> _sameNameEnemies;
     std::vector<ShownEnemy>& _shownEnemies;
+    // The enemy ShownName named last (its address and instance id, never reused, tell it from a
+    // creature made later at its address) and its entry in _shownEnemies (null: none this battle).
+    const Creature* _lastEnemyAddress = nullptr;
+    int64_t _lastEnemyId = 0;
+    const Enemy* _lastEnemy = nullptr;
+    size_t _lastEnemyIndex = 0;
     // The player ShownName told last (instance ids are never reused, so the two tell it from a
     // creature made later at its address).
     const Creature* _shownPlayer = nullptr;

@@ -282,6 +282,65 @@ TEST_F(BattleLogTest, DamageLinesShowTheHpEachTargetHasLeftAndWhoPlayedTheCard) 
     EXPECT_EQ(log->Entries().back()->Text(), "Kitsu used Bash.");
 }
 
+// A card line's first hit names its target and its caster as the hit finds them, whoever cast
+// the card: the player (named on a line before or not), a buddy, a nameless enemy (numbered when
+// the line opened, before the target it hit) or a caster removed since the card was played.
+TEST_F(BattleLogTest, ACardLinesFirstHitNamesItsTargetThenItsCasterWhoeverCastIt) {
+    UseLanguage(Language::English);
+    enum class Caster { Player, PlayerNamedBefore, Buddy, NamelessEnemy, Removed };
+    const struct Case {
+        Caster Who;
+        const char* Expected;
+    } cases[] = {
+        {Caster::Player, "Player used Strike: 3 damage to Enemy 1 (0 HP left)."},
+        {Caster::PlayerNamedBefore, "Player used Strike: 3 damage to Enemy 1 (0 HP left)."},
+        {Caster::Buddy, "Kitsu used Strike: 3 damage to Enemy 1 (0 HP left)."},
+        {Caster::NamelessEnemy, "Enemy 1 used Strike: 3 damage to Enemy 2 (0 HP left)."},
+        {Caster::Removed, "Someone used Strike: 3 damage to Enemy 2 (0 HP left)."},
+    };
+    for (const Case& c : cases) {
+        UseLanguage(Language::English);
+        auto nameless = Objects::MakeEnemy("");
+        auto caster = Objects::MakeEnemy("");
+        Creature* who = c.Who == Caster::Buddy ? static_cast<Creature*>(o().buddy.get())
+                        : c.Who == Caster::NamelessEnemy || c.Who == Caster::Removed ? static_cast<Creature*>(caster.get())
+                                                                                     : o().hero.get();
+        if (c.Who == Caster::PlayerNamedBefore) log->RecordShieldGained(*o().hero, 1);
+        log->RecordCardUsed(who, o().strike.get());
+        const BattleLogEntry& line = *log->Entries().back();
+        if (c.Who == Caster::Removed) caster.reset();
+        log->RecordDamage(*o().hero, *o().nameless, o().strike.get(), 3);
+        EXPECT_EQ(line.Key(), "Code.BattleLog.CardUsedDamage1") << c.Expected;
+        EXPECT_EQ(line.Text(), c.Expected);
+        log->RecordDamage(*o().hero, *o().nameless, o().strike.get(), 2);
+        EXPECT_EQ(line.Text(), std::string(c.Expected).replace(std::string_view(c.Expected).find('3'), 1, "5")) << "the same target again";
+        EXPECT_EQ(line.Version, 3);
+    }
+}
+
+// The enemy named last is known again only while it is the same enemy: one made where it was,
+// and the same one in the next battle, are named afresh.
+TEST_F(BattleLogTest, AnEnemyMadeWhereTheOneNamedLastWasIsNamedAsItself) {
+    UseLanguage(Language::English);
+    auto storage = Objects::MakeEnemy("Test.Enemy.Goblin");
+    Enemy* at = storage.get();
+    EXPECT_EQ(log->NameOf(at), "Goblin");
+    EXPECT_EQ(log->NameOf(o().hero.get()), "Player");
+    EXPECT_EQ(log->NameOf(at), "Goblin");
+    at->Destroy();
+    std::destroy_at(at);
+    std::construct_at(at);
+    at->DisplayNameKey = "";
+    EXPECT_EQ(log->NameOf(at), "Enemy 1") << "a new enemy at the same address";
+    at->DisplayNameKey = "Test.Enemy.Slime";
+    EXPECT_EQ(log->NameOf(at), "Slime") << "its key changed";
+    EXPECT_EQ(log->NameOf(o().slime.get()), "Slime 2");
+    EXPECT_EQ(log->NameOf(at), "Slime 1") << "its group grew";
+    log->ResetForBattle();
+    EXPECT_EQ(log->NameOf(at), "Slime") << "a new battle numbers afresh";
+    EXPECT_EQ(log->NameOf(at), "Slime");
+}
+
 // The HP left a hit shows is the target's HP rounded half away from zero, never below 0: halves
 // round up (not to even), and a value just under a half rounds down. (Neighbouring cases are far
 // apart: a creature ignores a change of HP too small to tell; below 1 it is dead, at 0.)
