@@ -348,6 +348,18 @@ struct BattleLog::KeptKeyTexts {
     // The token slots as made, each written over when handed out again (their strings' storage
     // reused), so the next log neither destroys nor makes them again. Their icons are let go.
     StableSlots<BattleLogToken> Tokens;
+    std::unique_ptr<KeptCardTable> Cards;
+};
+
+// A card token names only its card and code, and its name is compared with the card's own each
+// time it is taken, so what a slot keeps holds in any language or table.
+struct BattleLog::KeptCardTable {
+    struct Entry {
+        const Card* Source = nullptr;
+        BattleLogToken Token;
+        std::string Name;
+    };
+    std::array<Entry, kAddressSlots> Slots;
 };
 
 // Taken only while the language and the table are the ones the texts came from.
@@ -355,12 +367,14 @@ void BattleLog::TakeKeyTexts() {
     TakeTexts();
     // A log that took no plans makes its table (a new one has none made).
     if (!_plans) _plans = std::make_unique<PlanTable>();
+    if (!_keptCards) _keptCards = std::make_unique<KeptCardTable>();
 }
 
 void BattleLog::TakeTexts() {
     KeptKeyTexts* kept = detail::PerThread<KeptKeyTexts>::Get();
     if (!kept) return;
     _tokens.Swap(kept->Tokens);
+    _keptCards = std::move(kept->Cards);
     if (!kept->Held) return;
     kept->Held = false;
     const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
@@ -381,6 +395,7 @@ void BattleLog::LeaveKeyTexts() noexcept {
         // A sprite is not kept alive by a token no line reads.
         _tokens.ForEachMade([](BattleLogToken& token) { token.ActionIcon.reset(); });
         kept->Tokens.Swap(_tokens);
+        if (!kept->Cards) kept->Cards = std::move(_keptCards);
     }
     if (_keptTextsForgotten || _templates.size() > kMaxKeptTemplates || _keptText.ChunkCount() == 0) return;
     const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
@@ -712,9 +727,22 @@ const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
     const size_t slot = AddressSlot(&card);
     CardShown& shown = _cards[slot];
     const uint64_t bit = uint64_t{1} << slot;
-    if ((_cardsNamed & bit) && shown.Source == &card && shown.Token->Code == card.CodeName().view() &&
-        shown.Name() == card.DisplayName())
+    if (!(_cardsNamed & bit)) {
+        // The slot's first card this battle: what the slot kept is shared if it names this card as
+        // it is now, else written over (no line of this battle holds it yet).
+        KeptCardTable::Entry& kept = _keptCards->Slots[slot];
+        const std::string& name = card.DisplayName();
+        if (kept.Source != &card || kept.Token.Code != card.CodeName().view() || kept.Name != name) {
+            BattleLogTokens::SetCard(kept.Token, card);
+            kept.Name.assign(name);
+            kept.Source = &card;
+        }
+        _lastToken = &kept.Token;
+        shown = {&card, &kept.Token, kept.Name.data(), kept.Name.size()};
+        _cardsNamed |= bit;
         return shown;
+    }
+    if (shown.Source == &card && shown.Token->Code == card.CodeName().view() && shown.Name() == card.DisplayName()) return shown;
     // A slot handed out the first time is made as the card's token at once; one handed out again
     // is written over, its strings' storage reused.
     const auto [token, made] = _tokens.TakeOne(CardTokenWhenMade{&card});

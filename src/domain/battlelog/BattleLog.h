@@ -277,6 +277,12 @@ private:
     };
     // The card's stored token and name.
     const CardShown& ShownCard(const Card& card);
+    // By address slot: the token and name each slot's card was last named by in a battle (its
+    // first card of the battle), kept from one battle to the next and handed to the thread's next
+    // log with the token slots: a deck's cards are kept and dealt again, often at the addresses
+    // they had, so a card named again in the next battle takes them as they are.
+    struct KeptCardTable;
+    std::unique_ptr<KeptCardTable> _keptCards;
     void ArgBuff(const Buff& buff);
     // ArgBuff's work in a full log.
     void PushBuff(const Buff& buff);

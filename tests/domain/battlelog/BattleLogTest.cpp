@@ -474,6 +474,55 @@ TEST_F(BattleLogTest, ArgumentTokensMatchFreshTokensWhateverTheirSlotsHeldBefore
     EXPECT_EQ(expected[1][0].SourceCard, o().bash.get());
 }
 
+// A card named battle after battle, by the same log or by the thread's next one, and a card made
+// later where it was (another card, or one of its code under another name), each read with its
+// own name and the card's fresh token, and a line of the battle before keeps its own.
+TEST_F(BattleLogTest, ACardNamedBattleAfterBattleReadsWithItsOwnNameAndTokenWhateverLayThereBefore) {
+    UseLanguage(Language::English);
+    auto storage = Objects::MakeCard("Strike", 101);
+    Card* at = storage.get();
+    const auto remake = [&](const char* code, const char* name) {
+        tables::CardRow row;
+        row.Id = 103;
+        row.CardCode = code;
+        row.DisplayName = name;
+        std::destroy_at(at);
+        std::construct_at(at, row, std::vector<CardAbility>{}, Localized());
+    };
+    enum class Then { SameLog, NextLog, OtherCard, RenamedCard };
+    const struct Step {
+        Then How;
+        const char* Expected;
+    } steps[] = {
+        {Then::SameLog, "Discarded Strike."},       {Then::NextLog, "Discarded Strike."},
+        {Then::OtherCard, "Discarded Heavy Bash."}, {Then::SameLog, "Discarded Heavy Bash."},
+        {Then::RenamedCard, "Discarded Light Bash."}, {Then::NextLog, "Discarded Light Bash."},
+    };
+    log->RecordCardDiscarded(at, false);
+    EXPECT_EQ(log->Entries().back()->Text(), "Discarded Strike.");
+    for (const Step& step : steps) {
+        if (step.How == Then::NextLog) {
+            log.reset();
+            log = std::make_unique<BattleLog>();
+        }
+        // A code the table has no name for: the card is named by its row.
+        if (step.How == Then::OtherCard) remake("Unlisted", "Heavy Bash");
+        if (step.How == Then::RenamedCard) remake("Unlisted", "Light Bash");
+        log->ResetForBattle();
+        log->RecordCardDiscarded(at, false);
+        log->RecordHandCardPicked(at);
+        ASSERT_EQ(log->Entries().size(), 2u);
+        EXPECT_EQ(log->Entries()[0]->Text(), step.Expected);
+        for (const auto& entry : log->Entries()) EXPECT_EQ(TokensOf(*entry), std::vector<BattleLogToken>{BattleLogTokens::ForCard(*at)}) << step.Expected;
+    }
+    // A line recorded before another card is made where its card was keeps the name it was recorded with.
+    log->RecordCardDiscarded(at, true);
+    remake("Strike", "Strike");
+    log->RecordCardDiscarded(at, true);
+    EXPECT_EQ(log->Entries()[2]->Text(), "Turn end: discarded Light Bash.");
+    EXPECT_EQ(log->Entries()[3]->Text(), "Turn end: discarded Strike.");
+}
+
 // A buff named on line after line (applied, ended, blocking, blocked), with another buff of its
 // code but of another name between, gives each line that buff's fresh token and its own name,
 // in this battle and in the next, whose token storage is reused.
