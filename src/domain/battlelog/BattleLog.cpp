@@ -469,11 +469,14 @@ void BattleLog::EndOpenLine() {
     _openEntry = nullptr;
     _openCard = nullptr;
     _openActorAddress = nullptr;
+    _openDamage.clear();
+    // A keys-only line sets none of the rest: it keeps no handle, and its title, token and
+    // actor's name are never taken (a line's opening sets the title and token anew).
+    if (_keysOnly) return;
     _openActor.Reset();
     _openTitle = {};
     _openToken = nullptr;
     _openActorName = {};
-    _openDamage.clear();
 }
 
 // The small steps every record takes (a new line, the key's text, the arguments, the append) are
