@@ -348,6 +348,18 @@ struct BattleLog::KeptKeyTexts {
     // The token slots as made, each written over when handed out again (their strings' storage
     // reused), so the next log neither destroys nor makes them again. Their icons are let go.
     StableSlots<BattleLogToken> Tokens;
+    std::unique_ptr<KeptCardTable> Cards;
+};
+
+// A card token names only its card and code, and its name is compared with the card's own each
+// time it is taken, so what a slot keeps holds in any language or table.
+struct BattleLog::KeptCardTable {
+    struct Entry {
+        const Card* Source = nullptr;
+        BattleLogToken Token;
+        std::string Name;
+    };
+    std::array<Entry, kAddressSlots> Slots;
 };
 
 // Taken only while the language and the table are the ones the texts came from.
@@ -355,12 +367,14 @@ void BattleLog::TakeKeyTexts() {
     TakeTexts();
     // A log that took no plans makes its table (a new one has none made).
     if (!_plans) _plans = std::make_unique<PlanTable>();
+    if (!_keptCards) _keptCards = std::make_unique<KeptCardTable>();
 }
 
 void BattleLog::TakeTexts() {
     KeptKeyTexts* kept = detail::PerThread<KeptKeyTexts>::Get();
     if (!kept) return;
     _tokens.Swap(kept->Tokens);
+    _keptCards = std::move(kept->Cards);
     if (!kept->Held) return;
     kept->Held = false;
     const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
@@ -381,6 +395,7 @@ void BattleLog::LeaveKeyTexts() noexcept {
         // A sprite is not kept alive by a token no line reads.
         _tokens.ForEachMade([](BattleLogToken& token) { token.ActionIcon.reset(); });
         kept->Tokens.Swap(_tokens);
+        if (!kept->Cards) kept->Cards = std::move(_keptCards);
     }
     if (_keptTextsForgotten || _templates.size() > kMaxKeptTemplates || _keptText.ChunkCount() == 0) return;
     const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
@@ -428,6 +443,7 @@ void BattleLog::ResetForBattle() {
     _enemyOrdinals.clear();
     _sameNameEnemies.clear();
     _shownEnemies.clear();
+    _lastEnemyAddress = nullptr;
     _shownBuddies.clear();
     _shownRelics.clear();
     _shownBuffs.clear();
@@ -453,11 +469,14 @@ void BattleLog::EndOpenLine() {
     _openEntry = nullptr;
     _openCard = nullptr;
     _openActorAddress = nullptr;
+    _openDamage.clear();
+    // A keys-only line sets none of the rest: it keeps no handle, and its title, token and
+    // actor's name are never taken (a line's opening sets the title and token anew).
+    if (_keysOnly) return;
     _openActor.Reset();
     _openTitle = {};
     _openToken = nullptr;
     _openActorName = {};
-    _openDamage.clear();
 }
 
 // The small steps every record takes (a new line, the key's text, the arguments, the append) are
@@ -711,9 +730,22 @@ const BattleLog::CardShown& BattleLog::ShownCard(const Card& card) {
     const size_t slot = AddressSlot(&card);
     CardShown& shown = _cards[slot];
     const uint64_t bit = uint64_t{1} << slot;
-    if ((_cardsNamed & bit) && shown.Source == &card && shown.Token->Code == card.CodeName().view() &&
-        shown.Name() == card.DisplayName())
+    if (!(_cardsNamed & bit)) {
+        // The slot's first card this battle: what the slot kept is shared if it names this card as
+        // it is now, else written over (no line of this battle holds it yet).
+        KeptCardTable::Entry& kept = _keptCards->Slots[slot];
+        const std::string& name = card.DisplayName();
+        if (kept.Source != &card || kept.Token.Code != card.CodeName().view() || kept.Name != name) {
+            BattleLogTokens::SetCard(kept.Token, card);
+            kept.Name.assign(name);
+            kept.Source = &card;
+        }
+        _lastToken = &kept.Token;
+        shown = {&card, &kept.Token, kept.Name.data(), kept.Name.size()};
+        _cardsNamed |= bit;
         return shown;
+    }
+    if (shown.Source == &card && shown.Token->Code == card.CodeName().view() && shown.Name() == card.DisplayName()) return shown;
     // A slot handed out the first time is made as the card's token at once; one handed out again
     // is written over, its strings' storage reused.
     const auto [token, made] = _tokens.TakeOne(CardTokenWhenMade{&card});
@@ -947,19 +979,32 @@ std::string_view BattleLog::ShownName(const Creature* creature) {
     // The player is named on every line of its cards, as a fixed text: the one last told a player
     // is known by its address and instance id (never reused) without asking its kind again.
     if (creature == _shownPlayer && creature->InstanceId() == _shownPlayerId) return KnownText(LogKey::Player);
-    if (const auto* enemy = creature->AsEnemy()) {
+    // The enemy named last is named again on the next line (its hits, its move): it is known by
+    // its address and instance id without asking its kind or searching the list.
+    const Enemy* enemy = nullptr;
+    ShownEnemy* shown = nullptr;
+    if (creature == _lastEnemyAddress && creature->InstanceId() == _lastEnemyId) {
+        enemy = _lastEnemy;
+        shown = &_shownEnemies[_lastEnemyIndex];
+    } else if ((enemy = creature->AsEnemy())) {
+        const int64_t id = enemy->InstanceId();
+        auto found = std::find_if(_shownEnemies.begin(), _shownEnemies.end(), [id](const ShownEnemy& known) { return known.Id == id; });
+        if (found == _shownEnemies.end()) {
+            _shownEnemies.push_back({id, {}, nullptr, 0, {}});
+            found = _shownEnemies.end() - 1;
+        }
+        shown = &*found;
+        _lastEnemyAddress = creature;
+        _lastEnemyId = id;
+        _lastEnemy = enemy;
+        _lastEnemyIndex = static_cast<size_t>(found - _shownEnemies.begin());
+    }
+    if (enemy) {
         // An enemy's name is its key's text in the current language (Enemy::DisplayName), so the
         // name shown last still holds while the key, the language and the group are unchanged.
         FollowLanguage();
-        const int64_t id = enemy->InstanceId();
-        auto shown = std::find_if(_shownEnemies.begin(), _shownEnemies.end(), [id](const ShownEnemy& known) { return known.Id == id; });
-        if (shown == _shownEnemies.end()) {
-            _shownEnemies.push_back({id, {}, nullptr, 0, {}});
-            shown = _shownEnemies.end() - 1;
-        } else if (shown->Shown.data() && shown->Key == enemy->DisplayNameKey &&
-                   (!shown->Group || shown->Group->size() == shown->GroupSize)) {
+        if (shown->Shown.data() && shown->Key == enemy->DisplayNameKey && (!shown->Group || shown->Group->size() == shown->GroupSize))
             return shown->Shown;
-        }
         return MakeEnemyName(*enemy, *shown);
     }
     if (creature->AsPlayer()) {
@@ -1196,6 +1241,27 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
                                                   : sourceCard == nullptr && _openActorAddress == &attacker &&
                                                                     _openActorId == attacker.InstanceId());
     if (belongs) {
+        // A card line's first hit in a full log (most cards hit one target): the target is there,
+        // so its tally is made named, and the line's key taken, as RewriteFullOpenLine takes them,
+        // without its walk of the tallies and its checks.
+        if (_openCard && _openDamage.empty() && !_keysOnly) [[likely]] {
+            DamageTally& tally = _openDamage.emplace_back();
+            tally.Target = platform::engine::Ref<Creature>(&target);
+            tally.TargetId = target.InstanceId();
+            tally.Total = damage;
+            tally.HpLeft = HpLeftOf(target);
+            tally.LastName = ShownName(&target);
+            if (!TakeAsKnownPlayer(*_openEntry, _openActor.Get(), LogKey::CardUsedDamage1)) {
+                _openActorName = ShownName(_openActor.Get());
+                SetTemplate(*_openEntry, LogKey::CardUsedDamage1);
+            }
+            _openArgsStale = true;
+            _openEntry->SetPending(this);
+            ++_openEntry->Version;
+            if (OnEntryChanged.HasSubscribers()) [[unlikely]]
+                OnEntryChanged.Raise(*_openEntry);
+            return;
+        }
         auto it = std::find_if(_openDamage.begin(), _openDamage.end(),
                                [&](const DamageTally& tally) { return tally.TargetId == target.InstanceId(); });
         if (it == _openDamage.end()) {

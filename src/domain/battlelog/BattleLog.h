@@ -277,6 +277,12 @@ private:
     };
     // The card's stored token and name.
     const CardShown& ShownCard(const Card& card);
+    // By address slot: the token and name each slot's card was last named by in a battle (its
+    // first card of the battle), kept from one battle to the next and handed to the thread's next
+    // log with the token slots: a deck's cards are kept and dealt again, often at the addresses
+    // they had, so a card named again in the next battle takes them as they are.
+    struct KeptCardTable;
+    std::unique_ptr<KeptCardTable> _keptCards;
     void ArgBuff(const Buff& buff);
     // ArgBuff's work in a full log.
     void PushBuff(const Buff& buff);
@@ -431,6 +437,12 @@ private:
     std::vector<KnownOrdinal>& _enemyOrdinals;
     std::map<std::string, std::vector<int64_t>, std::less<>> _sameNameEnemies;
     std::vector<ShownEnemy>& _shownEnemies;
+    // The enemy ShownName named last (its address and instance id, never reused, tell it from a
+    // creature made later at its address) and its entry in _shownEnemies (null: none this battle).
+    const Creature* _lastEnemyAddress = nullptr;
+    int64_t _lastEnemyId = 0;
+    const Enemy* _lastEnemy = nullptr;
+    size_t _lastEnemyIndex = 0;
     // The player ShownName told last (instance ids are never reused, so the two tell it from a
     // creature made later at its address).
     const Creature* _shownPlayer = nullptr;

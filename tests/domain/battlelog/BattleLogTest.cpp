@@ -282,6 +282,65 @@ TEST_F(BattleLogTest, DamageLinesShowTheHpEachTargetHasLeftAndWhoPlayedTheCard) 
     EXPECT_EQ(log->Entries().back()->Text(), "Kitsu used Bash.");
 }
 
+// A card line's first hit names its target and its caster as the hit finds them, whoever cast
+// the card: the player (named on a line before or not), a buddy, a nameless enemy (numbered when
+// the line opened, before the target it hit) or a caster removed since the card was played.
+TEST_F(BattleLogTest, ACardLinesFirstHitNamesItsTargetThenItsCasterWhoeverCastIt) {
+    UseLanguage(Language::English);
+    enum class Caster { Player, PlayerNamedBefore, Buddy, NamelessEnemy, Removed };
+    const struct Case {
+        Caster Who;
+        const char* Expected;
+    } cases[] = {
+        {Caster::Player, "Player used Strike: 3 damage to Enemy 1 (0 HP left)."},
+        {Caster::PlayerNamedBefore, "Player used Strike: 3 damage to Enemy 1 (0 HP left)."},
+        {Caster::Buddy, "Kitsu used Strike: 3 damage to Enemy 1 (0 HP left)."},
+        {Caster::NamelessEnemy, "Enemy 1 used Strike: 3 damage to Enemy 2 (0 HP left)."},
+        {Caster::Removed, "Someone used Strike: 3 damage to Enemy 2 (0 HP left)."},
+    };
+    for (const Case& c : cases) {
+        UseLanguage(Language::English);
+        auto nameless = Objects::MakeEnemy("");
+        auto caster = Objects::MakeEnemy("");
+        Creature* who = c.Who == Caster::Buddy ? static_cast<Creature*>(o().buddy.get())
+                        : c.Who == Caster::NamelessEnemy || c.Who == Caster::Removed ? static_cast<Creature*>(caster.get())
+                                                                                     : o().hero.get();
+        if (c.Who == Caster::PlayerNamedBefore) log->RecordShieldGained(*o().hero, 1);
+        log->RecordCardUsed(who, o().strike.get());
+        const BattleLogEntry& line = *log->Entries().back();
+        if (c.Who == Caster::Removed) caster.reset();
+        log->RecordDamage(*o().hero, *o().nameless, o().strike.get(), 3);
+        EXPECT_EQ(line.Key(), "Code.BattleLog.CardUsedDamage1") << c.Expected;
+        EXPECT_EQ(line.Text(), c.Expected);
+        log->RecordDamage(*o().hero, *o().nameless, o().strike.get(), 2);
+        EXPECT_EQ(line.Text(), std::string(c.Expected).replace(std::string_view(c.Expected).find('3'), 1, "5")) << "the same target again";
+        EXPECT_EQ(line.Version, 3);
+    }
+}
+
+// The enemy named last is known again only while it is the same enemy: one made where it was,
+// and the same one in the next battle, are named afresh.
+TEST_F(BattleLogTest, AnEnemyMadeWhereTheOneNamedLastWasIsNamedAsItself) {
+    UseLanguage(Language::English);
+    auto storage = Objects::MakeEnemy("Test.Enemy.Goblin");
+    Enemy* at = storage.get();
+    EXPECT_EQ(log->NameOf(at), "Goblin");
+    EXPECT_EQ(log->NameOf(o().hero.get()), "Player");
+    EXPECT_EQ(log->NameOf(at), "Goblin");
+    at->Destroy();
+    std::destroy_at(at);
+    std::construct_at(at);
+    at->DisplayNameKey = "";
+    EXPECT_EQ(log->NameOf(at), "Enemy 1") << "a new enemy at the same address";
+    at->DisplayNameKey = "Test.Enemy.Slime";
+    EXPECT_EQ(log->NameOf(at), "Slime") << "its key changed";
+    EXPECT_EQ(log->NameOf(o().slime.get()), "Slime 2");
+    EXPECT_EQ(log->NameOf(at), "Slime 1") << "its group grew";
+    log->ResetForBattle();
+    EXPECT_EQ(log->NameOf(at), "Slime") << "a new battle numbers afresh";
+    EXPECT_EQ(log->NameOf(at), "Slime");
+}
+
 // The HP left a hit shows is the target's HP rounded half away from zero, never below 0: halves
 // round up (not to even), and a value just under a half rounds down. (Neighbouring cases are far
 // apart: a creature ignores a change of HP too small to tell; below 1 it is dead, at 0.)
@@ -413,6 +472,55 @@ TEST_F(BattleLogTest, ArgumentTokensMatchFreshTokensWhateverTheirSlotsHeldBefore
     EXPECT_EQ(expected[1][0].Kind, BattleLogTokenKind::Card);
     EXPECT_EQ(expected[1][0].Code, "Bash");
     EXPECT_EQ(expected[1][0].SourceCard, o().bash.get());
+}
+
+// A card named battle after battle, by the same log or by the thread's next one, and a card made
+// later where it was (another card, or one of its code under another name), each read with its
+// own name and the card's fresh token, and a line of the battle before keeps its own.
+TEST_F(BattleLogTest, ACardNamedBattleAfterBattleReadsWithItsOwnNameAndTokenWhateverLayThereBefore) {
+    UseLanguage(Language::English);
+    auto storage = Objects::MakeCard("Strike", 101);
+    Card* at = storage.get();
+    const auto remake = [&](const char* code, const char* name) {
+        tables::CardRow row;
+        row.Id = 103;
+        row.CardCode = code;
+        row.DisplayName = name;
+        std::destroy_at(at);
+        std::construct_at(at, row, std::vector<CardAbility>{}, Localized());
+    };
+    enum class Then { SameLog, NextLog, OtherCard, RenamedCard };
+    const struct Step {
+        Then How;
+        const char* Expected;
+    } steps[] = {
+        {Then::SameLog, "Discarded Strike."},       {Then::NextLog, "Discarded Strike."},
+        {Then::OtherCard, "Discarded Heavy Bash."}, {Then::SameLog, "Discarded Heavy Bash."},
+        {Then::RenamedCard, "Discarded Light Bash."}, {Then::NextLog, "Discarded Light Bash."},
+    };
+    log->RecordCardDiscarded(at, false);
+    EXPECT_EQ(log->Entries().back()->Text(), "Discarded Strike.");
+    for (const Step& step : steps) {
+        if (step.How == Then::NextLog) {
+            log.reset();
+            log = std::make_unique<BattleLog>();
+        }
+        // A code the table has no name for: the card is named by its row.
+        if (step.How == Then::OtherCard) remake("Unlisted", "Heavy Bash");
+        if (step.How == Then::RenamedCard) remake("Unlisted", "Light Bash");
+        log->ResetForBattle();
+        log->RecordCardDiscarded(at, false);
+        log->RecordHandCardPicked(at);
+        ASSERT_EQ(log->Entries().size(), 2u);
+        EXPECT_EQ(log->Entries()[0]->Text(), step.Expected);
+        for (const auto& entry : log->Entries()) EXPECT_EQ(TokensOf(*entry), std::vector<BattleLogToken>{BattleLogTokens::ForCard(*at)}) << step.Expected;
+    }
+    // A line recorded before another card is made where its card was keeps the name it was recorded with.
+    log->RecordCardDiscarded(at, true);
+    remake("Strike", "Strike");
+    log->RecordCardDiscarded(at, true);
+    EXPECT_EQ(log->Entries()[2]->Text(), "Turn end: discarded Light Bash.");
+    EXPECT_EQ(log->Entries()[3]->Text(), "Turn end: discarded Strike.");
 }
 
 // A buff named on line after line (applied, ended, blocking, blocked), with another buff of its
