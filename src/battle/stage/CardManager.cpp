@@ -26,9 +26,9 @@ CardManager::~CardManager() { Clear(); }
 void CardManager::Clear() {
     battleInsertedCards_.clear();
     cardExeAuthors_.clear();
-    destroyed_.clear();
-    // Ended through the card, which keeps the storage of those nothing listens to for the next
-    // battle's deck.
+    // Ended through the card, which keeps those nothing listens to, set back as new, for the
+    // next battle's deck; the destroyed ones first, as ReleaseDestroyedCards ends them.
+    ReleaseDestroyedCards();
     for (domain::Card* card : cards_) domain::Card::Release(card);
     cards_.clear();
 }
@@ -107,6 +107,11 @@ void CardManager::ClearBattleInsertedCards(domain::IRunData* runData, domain::IB
     }
 }
 
-void CardManager::ReleaseDestroyedCards() { destroyed_.clear(); }
+void CardManager::ReleaseDestroyedCards() {
+    // A run destroys each battle's buddy hands and deals the next battle's of the same
+    // definitions: ended through the card, they are made again of the kept objects.
+    for (std::unique_ptr<domain::Card>& card : destroyed_) domain::Card::Release(card.release());
+    destroyed_.clear();
+}
 
 }  // namespace cb::battle

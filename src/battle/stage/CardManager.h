@@ -49,7 +49,8 @@ public:
     // is destroyed; then the list is empty.
     void ClearBattleInsertedCards(domain::IRunData* runData, domain::IBattleContext* context);
 
-    // Frees the objects of the cards destroyed so far; call it only while no battle job runs.
+    // Ends the cards destroyed so far through Card::Release (kept on this thread for the next
+    // copies of their definitions, or freed); call it only while no battle job runs.
     void ReleaseDestroyedCards();
     // Frees every card, tracked or destroyed, as the manager's end does, and tracks none: the
     // state of a new manager, with the lists' storage kept. Only while no battle job runs.

@@ -910,8 +910,13 @@ void Card::OnBattleEnd(IBattleContext* battle) {
     executed_ = false;
     handTurn_.reset();
     selectedHandCards_.clear();
-    targetTypeOverride_.reset();
-    ForgetAutoAnswers();
+    // The auto-play answers were read of the level's objects, the keywords and the target type:
+    // of these the battle's end changes only a target type of the battle's own (a change of level
+    // shows in the level), so a run's deck keeps them into its next battle unless it had one.
+    if (targetTypeOverride_) {
+        targetTypeOverride_.reset();
+        ForgetAutoAnswers();
+    }
     if (!modifiers_.empty()) {
         modifiers_.clear();
         RefreshModifierDiscount();

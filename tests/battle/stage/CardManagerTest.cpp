@@ -150,6 +150,32 @@ TEST_F(CardManagerTest, DestroyTakesTheCardOutOfEveryPileAndOnlyItsLastHandCard)
     EXPECT_EQ(manager.DestroyedCardCount(), 0u);
 }
 
+// A destroyed card may still be held by a queued job: the next copy of its definition is made
+// of another object until the destroyed ones are released. Released, the next copy of that
+// definition is made of it, set back to a new card's state; a copy of another definition is not.
+TEST_F(CardManagerTest, ADestroyedCardServesTheNextCopyOfItsDefinitionOnlyOnceReleased) {
+    auto strike = Template("Strike");
+    auto guard = Template("Guard");
+    Card* destroyed = manager.InstanceCard(*strike);
+    destroyed->SetEnhance(1);
+    manager.DestroyCard(destroyed, &scene);
+    ASSERT_TRUE(destroyed->IsDisposed());
+    Card* whileHeld = manager.InstanceCard(*strike);
+    EXPECT_NE(whileHeld, destroyed);
+    manager.ReleaseDestroyedCards();
+    EXPECT_NE(manager.InstanceCard(*guard), destroyed);
+    Card* again = manager.InstanceCard(*strike);
+    EXPECT_EQ(again, destroyed);
+    EXPECT_FALSE(again->IsDisposed());
+    EXPECT_EQ(again->Enhance(), 0);  // the template's, not the destroyed card's
+    EXPECT_EQ(again->CodeName().view(), "Strike");
+    EXPECT_EQ(manager.Cards().back(), again);
+    // Tracked again as any new card: destroyed once more without a report.
+    log::LogCapture capture;
+    manager.DestroyCard(again, &scene);
+    EXPECT_EQ(capture.Count(log::Level::Error), 0);
+}
+
 // The newest, the oldest and a middle card destroyed: the others keep their making order, and
 // only the destroyed objects are freed (a survivor freed with them would have its storage taken
 // by the cards made next).

@@ -1657,6 +1657,15 @@ TEST_F(CardTest, KeptAutoPlayAnswersFollowEveryChangeOfTheCard) {
         {"level 1 again", [](Card& c) { c.SetEnhance(1); }, AutoPhase::Attack, T::OneTarget, false, true, false, true},
         {"removals restored away", [](Card& c) { c.RestoreRemovedKeywordTypes({}); }, AutoPhase::Attack,
          T::OneTarget, false, true, true, true},
+        // Without a target of its own the answers kept through the end are still the card's.
+        {"battle ends at level 1", [&](Card& c) { c.OnBattleEnd(&battle); }, AutoPhase::Attack, T::OneTarget, false,
+         true, true, true},
+        {"level 2 after the end", [](Card& c) { c.SetEnhance(2); }, AutoPhase::None, T::Player, true, false, false,
+         false},
+        {"target set at level 2", [](Card& c) { c.SetTargetTypeOverride(T::AllTarget); }, AutoPhase::None,
+         T::AllTarget, true, false, false, false},
+        {"battle ends at level 2", [&](Card& c) { c.OnBattleEnd(&battle); }, AutoPhase::None, T::Player, true, false,
+         false, false},
     };
     for (const Step& step : steps) {
         (void)card->KeptAutoFacts();  // read before the change, so a stale answer would be kept
