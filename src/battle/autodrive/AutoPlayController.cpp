@@ -111,7 +111,10 @@ void AutoPlayController::SetEnabled(bool on) {
 bool AutoPlayController::InAllyActorPhase() const { return InAllyActorPhase(_ports.Context->BattleHandler()); }
 
 void AutoPlayController::TryStart() {
-    if (Drive() == AutoDrive::Off || _runStarted || !InAllyActorPhase()) return;
+    if (_runStarted) return;
+    // Read once for both checks, as the run does.
+    const GameBattleHandler* battle = _ports.Context->BattleHandler();
+    if (DriveIn(battle) == AutoDrive::Off || !InAllyActorPhase(battle)) return;
     _runStarted = true;
     // A run is stopped through a flag in its own frame rather than a cancellation source: nothing
     // but the run's own checks ever asks it, and a source with its shared state made and dropped
@@ -139,8 +142,10 @@ void AutoPlayController::Stop() {
 void AutoPlayController::OnActorTurnStart() {
     _unplayable.clear();
     _lastHandCount = -1;
-    _handGrewAt = Now();
-    _resumeAt = Now() + _timings.TurnStartDelaySeconds;
+    // The frame's time: the same at both asks.
+    const double now = Now();
+    _handGrewAt = now;
+    _resumeAt = now + _timings.TurnStartDelaySeconds;
     TryStart();
 }
 
