@@ -32,21 +32,21 @@ core::IRandomSource& RequiredRandom(const AutoPlayPorts& ports) {
 
 // One frame's wait that a stopped run leaves by returning rather than by the wait's cancellation
 // exception: every battle's end stops the run, and that throw was a whole unwind per battle.
-// Resumes true while the run goes on and false once its token was cancelled; a scheduler that
-// shuts down still ends the wait with the exception.
+// Resumes true while the run goes on and false once it was stopped; a scheduler that shuts down
+// still ends the wait with the exception.
 class FrameUnlessStopped {
 public:
-    explicit FrameUnlessStopped(const platform::async::CancellationToken& stop) : _stop(stop) {}
-    bool await_ready() { return _stop.IsCancellationRequested() || _frame.await_ready(); }
+    explicit FrameUnlessStopped(const bool& stopped) : _stopped(stopped) {}
+    bool await_ready() { return _stopped || _frame.await_ready(); }
     void await_suspend(std::coroutine_handle<> handle) { _frame.await_suspend(handle); }
     bool await_resume() const {
-        if (_stop.IsCancellationRequested()) return false;
+        if (_stopped) return false;
         _frame.await_resume();
         return true;
     }
 
 private:
-    const platform::async::CancellationToken& _stop;
+    const bool& _stopped;
     platform::async::NextFrameAwaiter _frame{platform::async::CancellationToken{}};
 };
 
@@ -55,16 +55,21 @@ private:
 AutoPlayController::AutoPlayController(AutoPlayPorts ports, AutoPlayTimings timings)
     : _ports(ports), _timings(timings), _random(RequiredRandom(ports)) {}
 
-AutoPlayController::~AutoPlayController() {
-    if (_cts) _cts->Cancel();
+AutoPlayController::~AutoPlayController() { StopRun(); }
+
+void AutoPlayController::StopRun() {
+    if (_runStop != nullptr) {
+        _runStop->Stopped = true;
+        _runStop = nullptr;
+    }
+    _runStarted = false;
 }
 
 void AutoPlayController::StartOver(AutoPlayPorts ports, AutoPlayTimings timings) {
     core::IRandomSource& random = RequiredRandom(ports);
     // What the destructor does first: the card and arrow the run showed belong to the battle
     // that ended, so nothing is taken off them.
-    if (_cts) _cts->Cancel();
-    _cts.reset();
+    StopRun();
     _ports = ports;
     _timings = timings;
     _random = EngineAutoPlayRandom(random);
@@ -106,9 +111,15 @@ void AutoPlayController::SetEnabled(bool on) {
 bool AutoPlayController::InAllyActorPhase() const { return InAllyActorPhase(_ports.Context->BattleHandler()); }
 
 void AutoPlayController::TryStart() {
-    if (Drive() == AutoDrive::Off || _cts || !InAllyActorPhase()) return;
-    _cts.emplace();
-    RunAsync(_cts->Token()).Forget([](std::exception_ptr error) {
+    if (_runStarted) return;
+    // Read once for both checks, as the run does.
+    const GameBattleHandler* battle = _ports.Context->BattleHandler();
+    if (DriveIn(battle) == AutoDrive::Off || !InAllyActorPhase(battle)) return;
+    _runStarted = true;
+    // A run is stopped through a flag in its own frame rather than a cancellation source: nothing
+    // but the run's own checks ever asks it, and a source with its shared state made and dropped
+    // at every actor turn was most of a turn start.
+    RunAsync().Forget([](std::exception_ptr error) {
         if (platform::async::IsCancellation(error)) return;  // the usual end, without a rethrow
         try {
             std::rethrow_exception(error);
@@ -125,17 +136,16 @@ void AutoPlayController::Stop() {
         ClearIntent();
         ClearPresent();
     }
-    if (_cts) {
-        _cts->Cancel();
-        _cts.reset();
-    }
+    StopRun();
 }
 
 void AutoPlayController::OnActorTurnStart() {
     _unplayable.clear();
     _lastHandCount = -1;
-    _handGrewAt = Now();
-    _resumeAt = Now() + _timings.TurnStartDelaySeconds;
+    // The frame's time: the same at both asks.
+    const double now = Now();
+    _handGrewAt = now;
+    _resumeAt = now + _timings.TurnStartDelaySeconds;
     TryStart();
 }
 
@@ -179,10 +189,10 @@ bool AutoPlayController::IsInHand(const domain::Card* card) const {
     return false;
 }
 
-platform::async::Task<void> AutoPlayController::WaitTerm(float seconds, platform::async::CancellationToken t) {
+platform::async::Task<void> AutoPlayController::WaitTerm(float seconds, const RunStop& stop) {
     const double end = Now() + seconds;
     while (Now() < end && !IsUserTouching()) {
-        if (!co_await FrameUnlessStopped(t)) co_return;
+        if (!co_await FrameUnlessStopped(stop.Stopped)) co_return;
     }
 }
 
@@ -193,10 +203,10 @@ bool AutoPlayController::NoteHandSettled(double now) {
     return now >= _handGrewAt + _timings.HandSettleSeconds;
 }
 
-platform::async::Task<void> AutoPlayController::WaitForHandSettled(platform::async::CancellationToken t) {
+platform::async::Task<void> AutoPlayController::WaitForHandSettled(const RunStop& stop) {
     while (true) {
         // Named, not a temporary of the co_await: GCC 12 destroys such a temporary twice here.
-        FrameUnlessStopped frame(t);
+        FrameUnlessStopped frame(stop.Stopped);
         if (!co_await frame) co_return;
         if (NoteHandSettled(Now())) co_return;
     }
@@ -268,7 +278,10 @@ void AutoPlayController::ClearPresent() {
     _presented = nullptr;
 }
 
-platform::async::Task<void> AutoPlayController::RunAsync(platform::async::CancellationToken t) {
+platform::async::Task<void> AutoPlayController::RunAsync() {
+    // Made before the first suspension: the run is reachable as soon as it is started.
+    const RunStop stop(*this);
+    const bool& stopped = stop.Stopped;
     IAutoPlayStage& stage = _ports.Stage ? *_ports.Stage : _headlessStage;
     while (true) {
         // Read once for the checks up to the first wait: nothing they ask changes the switch, the
@@ -276,24 +289,24 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
         const GameBattleHandler* battle = _ports.Context->BattleHandler();
         const AutoDrive drive = DriveIn(battle);
         if (drive == AutoDrive::Off || !InAllyActorPhase(battle)) co_return;
-        if (t.IsCancellationRequested()) co_return;  // stopped
+        if (stopped) co_return;  // stopped
         if (IsUserTouching() || drive == AutoDrive::Hold) {
             _resumeAt = Now() + _timings.ResumeDelaySeconds;
-            if (!co_await FrameUnlessStopped(t)) co_return;
+            if (!co_await FrameUnlessStopped(stopped)) co_return;
             continue;
         }
         // The time is the frame's: asked once here, it serves every check and the presentation's
         // start up to the next wait (a wait asks again).
         double frameTime = Now();
         if (frameTime < _resumeAt) {
-            if (!co_await FrameUnlessStopped(t)) co_return;
+            if (!co_await FrameUnlessStopped(stopped)) co_return;
             continue;
         }
         // Also until the ally's input is open: headless, with no turn-start pause, the turn's
         // hand is still being dealt when the turn start is heard, and a turn can only be ended
         // once its input is open.
         if (!BattleIdle(battle) || !AllyInputOpen(battle)) {
-            if (!co_await FrameUnlessStopped(t)) co_return;
+            if (!co_await FrameUnlessStopped(stopped)) co_return;
             continue;
         }
         if (_needPostExecuteTerm) {
@@ -302,7 +315,7 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
             // (Each wait is named before it is awaited: GCC 12 mishandles the temporaries of an
             // awaited call.)
             if (_timings.PostExecuteSeconds > 0) {
-                platform::async::Task<void> pause = WaitTerm(_timings.PostExecuteSeconds, t);
+                platform::async::Task<void> pause = WaitTerm(_timings.PostExecuteSeconds, stop);
                 co_await std::move(pause);
                 continue;
             }
@@ -315,9 +328,9 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
         // has happened since the checks above (the same frame, only reads in between), so their
         // answers stand.
         if (!NoteHandSettled(frameTime)) {
-            platform::async::Task<void> settling = WaitForHandSettled(t);
+            platform::async::Task<void> settling = WaitForHandSettled(stop);
             co_await std::move(settling);
-            if (t.IsCancellationRequested()) co_return;
+            if (stopped) co_return;
             frameTime = Now();
             // Read once after the wait: the phase check between its two uses changes nothing it reads.
             const AutoDrive settled = Drive();
@@ -391,7 +404,7 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
                 ShowIntent(*handCard, targets);
                 shown = true;
             }
-            if (!co_await FrameUnlessStopped(t)) co_return;
+            if (!co_await FrameUnlessStopped(stopped)) co_return;
         }
         if (abandoned) {
             ClearIntent();
@@ -404,7 +417,7 @@ platform::async::Task<void> AutoPlayController::RunAsync(platform::async::Cancel
 
         if (_ports.Hands->AutoExecute(*handCard, targets)) {
             ++_plays;
-            if (!co_await FrameUnlessStopped(t)) co_return;
+            if (!co_await FrameUnlessStopped(stopped)) co_return;
             if (IsInHand(card) && BattleIdle()) {
                 log::Error("[AutoPlay] '" + std::string(card->CodeName()) + "'이(가) 실행되지 않았다 — 이번 턴 제외");
                 _unplayable.insert(card);

@@ -9,7 +9,6 @@
 // have headless forms that show nothing and report no touch. Headless, every timing is zero.
 
 #include <cstdint>
-#include <optional>
 #include <set>
 #include <span>
 #include <vector>
@@ -17,7 +16,6 @@
 #include "battle/autodrive/AutoPlayCapture.h"
 #include "battle/autoplay/AutoPlayPlanner.h"
 #include "battle/loop/IBattleLoopContext.h"
-#include "platform/async/CancellationTokenSource.h"
 #include "platform/async/Task.h"
 
 namespace cb::core { class IRandomSource; }
@@ -115,12 +113,28 @@ public:
     int64_t DecisionCount() const { return _decisions; }
 
 private:
-    platform::async::Task<void> RunAsync(platform::async::CancellationToken t);
-    platform::async::Task<void> WaitTerm(float seconds, platform::async::CancellationToken t);
+    // A run's stop signal, kept in the run's own frame: the driver sets it through _runStop while
+    // the run lives, and a run that ends by itself (stopped or not) first takes itself off the
+    // driver, which it reaches only while not stopped (a stopped run's driver may be gone).
+    struct RunStop {
+        AutoPlayController* Driver;
+        bool Stopped = false;
+        explicit RunStop(AutoPlayController& driver) : Driver(&driver) { driver._runStop = this; }
+        RunStop(const RunStop&) = delete;
+        RunStop& operator=(const RunStop&) = delete;
+        ~RunStop() {
+            if (!Stopped) Driver->_runStop = nullptr;
+        }
+    };
+
+    platform::async::Task<void> RunAsync();
+    // Marks the live run (if any) stopped and forgets this turn's run.
+    void StopRun();
+    platform::async::Task<void> WaitTerm(float seconds, const RunStop& stop);
     // Notes the hand's size (a hand that grew starts settling again) and tells whether it has
     // settled; the wait then asks again frame by frame until it has. now: the frame's time.
     bool NoteHandSettled(double now);
-    platform::async::Task<void> WaitForHandSettled(platform::async::CancellationToken t);
+    platform::async::Task<void> WaitForHandSettled(const RunStop& stop);
     double Now() const;
     bool IsUserTouching() const;
     bool BattleIdle() const;
@@ -149,7 +163,9 @@ private:
     AutoPlayScratch _planScratch;
     bool _enabled = false;
     std::set<const domain::Card*> _unplayable;
-    std::optional<platform::async::CancellationTokenSource> _cts;  // the running turn's; held in place
+    // A run was started this actor turn and not stopped (it may have ended by itself since).
+    bool _runStarted = false;
+    RunStop* _runStop = nullptr;  // the live run's stop signal; none once it ended or was stopped
     double _resumeAt = 0;
     HandCard* _presented = nullptr;
     domain::Card* _intentCard = nullptr;

@@ -1249,6 +1249,76 @@ TEST_F(AutoPlayBattleTest, StopDuringAPresentationClearsTheCardAndTheArrowAndPla
     EXPECT_EQ(r.plays, 0);
 }
 
+// A run stopped while it waits out a presentation leaves at its next frame even when the driver
+// is started again at once: the new run alone drives the turn, so no presentation begins while
+// another is still up, the stopped card is not played by the old run, and the battle ends. Also
+// when the restart comes a few frames later, and when it is stopped and restarted twice over.
+TEST_F(AutoPlayBattleTest, ARunStoppedAndRestartedAtOnceLeavesTheTurnToTheNewRun) {
+    struct OverlapStage final : IAutoPlayStage {
+        HandCard* presented = nullptr;
+        int32_t presents = 0, overlaps = 0, executed = 0;
+        void Present(HandCard& card, float, float) override {
+            if (presented != nullptr) ++overlaps;
+            presented = &card;
+            ++presents;
+        }
+        void RestorePresentOrder(HandCard& card) override {
+            if (presented == &card) presented = nullptr;
+            ++executed;
+        }
+        void PresentOff(HandCard& card) override {
+            if (presented == &card) presented = nullptr;
+        }
+    };
+    struct Case {
+        const char* name;
+        int32_t restartAfterFrames;  // 0: in the frame of the stop
+        int32_t stops;
+    };
+    for (const Case& c : {Case{"SameFrame", 0, 1}, Case{"FramesLater", 3, 1}, Case{"TwiceOver", 0, 2}}) {
+        SCOPED_TRACE(c.name);
+        OverlapStage watching;
+        stage = &watching;
+        pauses = AutoPlayTimings{};
+        run::HeadlessBattleContext* battle = nullptr;
+        onStart = [&](run::HeadlessBattleContext& context) { battle = &context; };
+        int32_t stopped = 0, waited = -1, playsAtStop = -1;
+        const Subscription watcher = frames.Subscribe(platform::loop::Phase::EarlyUpdate, [&](const auto&) {
+            if (battle == nullptr || battle->AutoPlay() == nullptr) return;
+            IAutoPlayDriver& driver = *battle->AutoPlay();
+            if (waited >= 0) {
+                if (waited++ < c.restartAfterFrames) return;
+                waited = -1;
+                driver.OnActorTurnStart();
+                return;
+            }
+            if (stopped >= c.stops || watching.presented == nullptr) return;
+            ++stopped;
+            playsAtStop = watching.executed;
+            driver.Stop();
+            ASSERT_EQ(watching.presented, nullptr);
+            if (c.restartAfterFrames == 0) {
+                driver.OnActorTurnStart();
+            } else {
+                waited = 0;
+            }
+        });
+        const Result r = Fight({{"Slime", 60}}, 4);
+        EXPECT_EQ(r.hang, "");
+        EXPECT_EQ(r.end, run::HeadlessBattleEnd::Victory);
+        EXPECT_EQ(stopped, c.stops);
+        EXPECT_GE(playsAtStop, 0);
+        EXPECT_EQ(watching.overlaps, 0);
+        // Every play was presented by a run that was not stopped: one more presentation than
+        // plays for each stop (the abandoned one), none of them played.
+        EXPECT_EQ(watching.presents, watching.executed + c.stops);
+        EXPECT_EQ(r.plays, watching.executed);
+        stage = nullptr;
+        onStart = nullptr;
+        pauses.reset();
+    }
+}
+
 // A kept context started over plays each battle exactly as a new one does, whichever battles
 // it played before and however they ended: won, lost, stuck at the round limit, or cancelled by
 // the caller in the middle of a card's presentation.
