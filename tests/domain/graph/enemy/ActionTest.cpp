@@ -108,8 +108,17 @@ protected:
     std::shared_ptr<EnemyDefinition> def;
 };
 
-// The mark key must read exactly as the text form always did: the damage preview finds an
-// enemy's marks by the "_<creature>" ending.
+// The enemy's turn ends well although its attack's effect failed, and the failure is logged once
+// with what broke.
+void ExpectTurnLogsOneEffectFailure(Enemy& enemy, const log::LogCapture& capture, std::string_view broke) {
+    auto turn = enemy.ExecuteBehaviorAsync({});
+    EXPECT_TRUE(turn.IsCompleted());
+    EXPECT_FALSE(turn.IsFaulted());
+    ASSERT_EQ(capture.Entries().size(), 1u);
+    EXPECT_EQ(capture.Entries()[0].Message.rfind("[AttackNode] effect 처리 중 예외: ", 0), 0u);
+    EXPECT_NE(capture.Entries()[0].Message.find(broke), std::string::npos) << capture.Entries()[0].Message;
+}
+
 // An effect awaited by an action: whether it is already over when handed on or ends later, the
 // wait ends well, a failure is logged once in the given format and a cancellation not at all, and
 // nothing is left unobserved.
@@ -154,6 +163,8 @@ TEST(AwaitReportedTest, AFailureIsLoggedOnceAndTheWaitEndsWellWhetherTheEffectIs
     }
 }
 
+// The mark key must read exactly as the text form always did: the damage preview finds an
+// enemy's marks by the "_<creature>" ending.
 TEST(IntentMarkKeyTest, ReadsAsPrefixNodeAndCreature) {
     struct Case {
         std::string_view prefix;
@@ -260,12 +271,7 @@ TEST_F(ActionTest, AnEffectCarriesTheHitsAndItsFailureIsLoggedWithoutFailingTheT
     log::LogCapture capture;
     battle.failEffect = true;
     (void)enemy->SetProphesy();
-    auto turn = enemy->ExecuteBehaviorAsync({});
-    EXPECT_TRUE(turn.IsCompleted());
-    EXPECT_FALSE(turn.IsFaulted());
-    ASSERT_EQ(capture.Entries().size(), 1u);
-    EXPECT_EQ(capture.Entries()[0].Message.rfind("[AttackNode] effect 처리 중 예외: ", 0), 0u);
-    EXPECT_NE(capture.Entries()[0].Message.find("effect broke"), std::string::npos) << capture.Entries()[0].Message;
+    ExpectTurnLogsOneEffectFailure(*enemy, capture, "effect broke");
 }
 
 namespace {
@@ -332,12 +338,7 @@ TEST_F(ActionTest, HitsLandedAtOnceForAKeyedAttackStopWithTheAttackerAndReportAF
     log::LogCapture capture;
     auto sub = hero.OnTakeDamage.Subscribe([](Creature&, Creature*, int32_t, bool) { throw std::runtime_error("hit broke"); });
     (void)enemy->SetProphesy();
-    auto turn = enemy->ExecuteBehaviorAsync({});
-    EXPECT_TRUE(turn.IsCompleted());
-    EXPECT_FALSE(turn.IsFaulted());
-    ASSERT_EQ(capture.Entries().size(), 1u);
-    EXPECT_EQ(capture.Entries()[0].Message.rfind("[AttackNode] effect 처리 중 예외: ", 0), 0u);
-    EXPECT_NE(capture.Entries()[0].Message.find("hit broke"), std::string::npos) << capture.Entries()[0].Message;
+    ExpectTurnLogsOneEffectFailure(*enemy, capture, "hit broke");
     EXPECT_TRUE(battle.effects.empty());
 }
 
