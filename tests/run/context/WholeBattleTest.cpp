@@ -140,14 +140,17 @@ protected:
     // cancelAfter: the caller cancels the battle once that many rounds ended (-1: never).
     class Battle {
     public:
+        // lookup: the fixture's when none is given; a battle on a thread of its own is given its
+        // own (a lookup makes its objects when first asked, so threads never share one).
         Battle(WholeBattleTest& fixture, managers::TimeManager& time, platform::loop::VirtualClock& clock, const Room& room, int32_t seed,
-               int32_t roundLimit = 200, int32_t cancelAfter = -1)
+               int32_t roundLimit = 200, int32_t cancelAfter = -1, catalog::SpecLookup* lookup = nullptr)
             : parts_(std::make_unique<Parts>()) {
             Parts& p = *parts_;
+            catalog::SpecLookup& tables = lookup != nullptr ? *lookup : fixture.lookup;
             HeadlessBattleServices services;
             services.Time = &time;
             services.Observer = &hub_;
-            services.Lookup = &fixture.lookup;
+            services.Lookup = &tables;
             services.Addressable = &fixture.documents;
             services.Seed = seed;
             services.RoundLimit = roundLimit;
@@ -164,8 +167,8 @@ protected:
             (void)hero.Spawn("");
             context.SetPlayer(&hero);
             context.InitializeRunData(&hero, true);
-            for (const std::string& relic : fixture.relics) context.GameUserData()->AddRelics(*fixture.lookup.RelicsObject(relic));
-            for (int i = 0; i < 10; ++i) context.GameUserData()->AddCard(*fixture.lookup.CardObject(i % 2 ? "Jab" : "Strike"), false);
+            for (const std::string& relic : fixture.relics) context.GameUserData()->AddRelics(*tables.RelicsObject(relic));
+            for (int i = 0; i < 10; ++i) context.GameUserData()->AddCard(*tables.CardObject(i % 2 ? "Jab" : "Strike"), false);
             // The stage's death motion ends in the enemy's destruction; without motions the
             // destruction follows the death at once.
             const std::string missing = p.given.Add(context, clock, room.enemies);
@@ -174,7 +177,7 @@ protected:
             context.SetAutoPlay(p.player.get());
             // The allies of the formation, as the run's roster stands them up for a room.
             p.shuffle = std::make_unique<SeededRandomSource>(seed);
-            p.roster.Bind(HeadlessRosterServices(context, &p.records, &fixture.lookup, p.shuffle.get()));
+            p.roster.Bind(HeadlessRosterServices(context, &p.records, &tables, p.shuffle.get()));
             p.rosterPort = std::make_unique<BuddyRosterPort>(p.roster);
             if (!room.buddies.empty()) {
                 auto residents = p.roster.EnsureResidentsAsync({});
@@ -367,7 +370,7 @@ TEST_F(WholeBattleTest, TwoBattlesTakingTurnsOnOneFrameLoopEachGiveWhatTheyGiveA
     }
 }
 
-// Each thread has its own frame loop; the tables, documents and enemy graphs are shared. Two
+// Each thread has its own frame loop and lookup; the tables, documents and enemy graphs are shared. Two
 // battles fought at once on two threads give the traces they give one after the other (the
 // thread sanitizer stage runs this one).
 TEST_F(WholeBattleTest, TwoBattlesOnTwoThreadsAtOnceEachGiveWhatTheyGiveAlone) {
@@ -380,7 +383,9 @@ TEST_F(WholeBattleTest, TwoBattlesOnTwoThreadsAtOnceEachGiveWhatTheyGiveAlone) {
         platform::loop::FrameLoop threadFrames{30};
         platform::loop::VirtualClock threadClock{threadFrames};
         managers::TimeManager threadTime{threadFrames};
-        Battle battle(*this, threadTime, threadClock, room, seed);
+        catalog::SpecLookup threadLookup;
+        threadLookup.BuildOverCheckedTables(lookup.Tables());
+        Battle battle(*this, threadTime, threadClock, room, seed, 200, -1, &threadLookup);
         battle.Start();
         done = threadClock.RunUntil([&] { return battle.Done(); }, 200000);
         if (done) out = battle.Finish(threadClock);
