@@ -298,9 +298,6 @@ CardOfferSources HeadlessBattleContext::OfferSources() const {
 }
 
 platform::async::Task<void> HeadlessBattleContext::RunBattleAsync(platform::async::CancellationToken ct) {
-    // Between battles no job holds a card the last one destroyed (its buddy hands): they are
-    // ended now, so that this battle's hands, of the same definitions, are made of them.
-    if (!battle_->IsExecuting() && battle_->JobCount() == 0) CardTracker().ReleaseDestroyedCards();
     defeatHandled_ = false;
     lastEnd_ = HeadlessBattleEnd::None;
     // Past the round limit the battle is ended from outside, as a caller's cancellation: no
