@@ -29,10 +29,16 @@ void Creature::ApplyDamage(Creature* takeCreature, float damageValue, const IDam
     Creature& target = *takeCreature;
     if (!derived) _lastApplyWasCritical = false;
 
-    if (!CreatureHitChecker::CheckHit(*this)) {
+    // The attacker's battle random serves its hit and critical rolls, and the target's evasion
+    // roll when the target is of the same battle (as every target is but in a test's setup).
+    BattleRandom& random = CreatureHitChecker::RandomOf(*this);
+    const auto evasionRandom = [&]() -> BattleRandom& {
+        return target.Context() == Context() ? random : CreatureHitChecker::RandomOf(target);
+    };
+    if (!CreatureHitChecker::CheckHit(GetStats(), random)) {
         if (sourceCard) target.GetRTDHandler().Release(sourceCard);
         CreatureFloatingSpawner::SpawnHitFail(this);
-    } else if (CreatureHitChecker::CheckEvasion(target)) {
+    } else if (CreatureHitChecker::CheckEvasion(target.GetStats(), evasionRandom())) {
         if (sourceCard) target.GetRTDHandler().Release(sourceCard);
         CreatureFloatingSpawner::SpawnMiss(&target);
         target.RaiseEvade();
@@ -41,7 +47,7 @@ void Creature::ApplyDamage(Creature* takeCreature, float damageValue, const IDam
         const bool keptFits = kept.Target == &target && kept.Card == sourceCard && kept.DamageValue == damageValue;
         int32_t damage = keptFits ? kept.Damage : DamageResolution::Resolve(context);
         bool critical = false;
-        if (!derived && CreatureHitChecker::CheckCritical(*this)) {
+        if (!derived && CreatureHitChecker::CheckCritical(GetStats(), random)) {
             damage = CreatureDamageCalculator::ApplyCritical(*this, damage);
             _lastApplyWasCritical = true;
             critical = true;

@@ -1,43 +1,25 @@
 #include "domain/creature/CreatureHitChecker.h"
 
-#include <algorithm>
-
 #include "domain/creature/BattleRandom.h"
 #include "domain/creature/Creature.h"
 #include "domain/creature/IBattleContext.h"
 
 namespace cb::domain {
 
-namespace {
-// Every hit rolls three times: the roller's battle random is reached in place, and only a roll
-// outside any battle takes BattleRandom::Of's way (which throws).
-bool Passes(const Creature& roller, float chance) {
+BattleRandom& CreatureHitChecker::RandomOf(const Creature& roller) {
+    // Only a roll outside any battle takes BattleRandom::Of's way (which throws).
     BattleStreamsFacet* battle = roller.Context();
-    BattleRandom& random = battle ? battle->Random() : BattleRandom::Of(nullptr, BattleRoll::Hit);
-    return static_cast<float>(random.Unit(BattleRoll::Hit) * 100.0) < std::clamp(chance, 0.0f, 100.0f);
+    return battle ? battle->Random() : BattleRandom::Of(nullptr, BattleRoll::Hit);
 }
-}  // namespace
 
 float CreatureHitChecker::Roll(BattleStreamsFacet* battle) {
     return static_cast<float>(BattleRandom::UnitOf(battle, BattleRoll::Hit) * 100.0);
 }
 
-bool CreatureHitChecker::CheckHit(const Creature& attacker) {
-    const Stats* stats = attacker.GetStats();
-    const auto* stat = stats ? stats->hitRatioStat : nullptr;
-    return Passes(attacker, stat ? stat->Value() : 100.0f);
-}
+bool CreatureHitChecker::CheckHit(const Creature& attacker) { return CheckHit(attacker.GetStats(), RandomOf(attacker)); }
 
-bool CreatureHitChecker::CheckEvasion(const Creature& target) {
-    const Stats* stats = target.GetStats();
-    const auto* stat = stats ? stats->evasStat : nullptr;
-    return Passes(target, stat ? stat->Value() : 0.0f);
-}
+bool CreatureHitChecker::CheckEvasion(const Creature& target) { return CheckEvasion(target.GetStats(), RandomOf(target)); }
 
-bool CreatureHitChecker::CheckCritical(const Creature& attacker) {
-    const Stats* stats = attacker.GetStats();
-    const auto* stat = stats ? stats->criPerStat : nullptr;
-    return Passes(attacker, stat ? stat->Value() : 0.0f);
-}
+bool CreatureHitChecker::CheckCritical(const Creature& attacker) { return CheckCritical(attacker.GetStats(), RandomOf(attacker)); }
 
 }  // namespace cb::domain

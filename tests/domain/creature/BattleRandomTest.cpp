@@ -168,6 +168,40 @@ TEST(BattleRandom, BelowAndRangeStayInsideAndDrawNothingWhenThereIsNoChoice) {
     EXPECT_EQ(random.Below(BattleRoll::Relic, 3), 2);
 }
 
+// A hit rolls its hit and critical from the attacker's battle and its evasion from the target's:
+// with the two in different battles, each battle's hit stream gives only its own rolls.
+TEST(BattleRandom, AHitAcrossTwoBattlesRollsTheEvasionFromTheTargetsBattle) {
+    CombatBindings bindings;
+    struct Case {
+        const char* name;
+        double targetDraw;  // the target's battle's one draw: its evasion roll
+        bool evaded;
+    };
+    const Case cases[] = {{"evaded", 0.1, true}, {"landed", 0.9, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingBattle attackerBattle, targetBattle;
+        for (RecordingBattle* battle : {&attackerBattle, &targetBattle}) {
+            battle->withFloating = false;
+            battle->withLog = false;
+        }
+        // Below every chance of the attacker: its hit and its critical both pass.
+        FixedSource attackerRolls(0.0);
+        FixedSource targetRolls(c.targetDraw);
+        attackerBattle.battleRandom.Inject(BattleRoll::Hit, &attackerRolls);
+        targetBattle.battleRandom.Inject(BattleRoll::Hit, &targetRolls);
+        auto attacker = MakeCreature("a", &attackerBattle);
+        auto target = MakeCreature("t", &targetBattle);
+        attacker->GetStats()->SetDefaultValue("CriPercent", 50);
+        target->GetStats()->SetDefaultValue("Evas", 50);
+        attacker->ApplyDamage(target.get(), 10);
+        EXPECT_EQ(targetRolls.drawn, 1) << "the evasion roll";
+        EXPECT_EQ(attackerRolls.drawn, c.evaded ? 1 : 2) << "the hit roll, and the critical roll of a hit that landed";
+        EXPECT_EQ(target->CurrentHp() < 100, !c.evaded);
+        EXPECT_EQ(attacker->LastApplyWasCritical(), !c.evaded);
+    }
+}
+
 // A duel of many hits in a battle of its own (hit ratio, evasion and criticals all in play):
 // the target's HP after each hit.
 std::vector<float> Duel(uint64_t seed) {
