@@ -90,7 +90,8 @@ void CreatureBuffHandler::Initialize(Creature& owner, IBattleContext* context) {
 }
 
 void CreatureBuffHandler::HolderAppliedDamage(Creature& target, float value) {
-    if (!holderHeard_) return;
+    // Every hit dealt asks: a holder of no buff has nothing to react.
+    if (!holderHeard_ || buffs_.empty()) return;
     BuffUse use;
     use.Amount = value;
     use.Other = &target;
@@ -105,6 +106,7 @@ void CreatureBuffHandler::HolderTookDamage(Creature* attacker, int32_t damage, b
         if (!lastAttacker_.Is(attacker)) lastAttacker_ = attacker;
         lastDamage_ = damage;
     }
+    if (buffs_.empty()) return;
     BuffUse use;
     use.Amount = static_cast<float>(damage);
     use.Other = attacker;

@@ -83,7 +83,9 @@ void Creature::TakeDamage(Creature* applyCreature, int32_t damage, bool isCritic
 
     const core::Stat* shield = _stats ? _stats->shieldStat : nullptr;
     const bool shieldWasUp = shield && shield->Value() > 0;
-    const float rest = _shieldHandler.ProcessShieldDamage(d);
+    // Without a shield up a hit of some damage passes it whole: the handler is asked only when
+    // there is one, or for a hit of none.
+    const float rest = shieldWasUp || d <= 0 ? _shieldHandler.ProcessShieldDamage(d) : static_cast<float>(d);
     // A fall below 1 runs Death inside this call, so OnDeath comes before the steps below.
     if (rest > 0) _hpHandler.TakeHpDamage(rest);
 

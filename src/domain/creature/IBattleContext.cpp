@@ -46,8 +46,9 @@ platform::async::Task<void> BattlePresentationFacet::SpawnEffectAt(std::string, 
 }
 
 namespace {
+// Every hit emits one: nobody may hear it, and then no event is filled in.
 void EmitTakeDamage(IObserverService* observer, ::cb::tables::BattleTrigger type, int32_t damage, Creature* attacker) {
-    if (!observer) return;
+    if (!observer || !observer->MayHear(type)) return;
     BattleTriggerEvent event;
     event.Type = type;
     event.Amount = damage;

@@ -75,6 +75,24 @@ TEST_F(CreatureShieldTest, AbsorptionCases) {
     }
 }
 
+// A hit taken goes through the shield first and the rest to HP, with or without a shield up.
+TEST_F(CreatureShieldTest, AHitTakenSpendsTheShieldBeforeTheHp) {
+    const struct {
+        float Shield;
+        int32_t Damage;
+        float ExpectedHp;
+        float ExpectedShield;
+    } cases[] = {{0, 7, 93, 0}, {10, 4, 100, 6}, {10, 15, 95, 0}, {10, 10, 100, 0}, {0, 0, 100, 0}, {10, 0, 100, 10}};
+    for (const auto& c : cases) {
+        auto creature = MakeCreature("a", &battle);
+        creature->GetStats()->SetDefaultValue("Shield", c.Shield);
+        creature->TakeDamage(nullptr, c.Damage, false, true, DamageKind::Normal);
+        EXPECT_FLOAT_EQ(creature->CurrentHp(), c.ExpectedHp) << c.Shield << "/" << c.Damage;
+        EXPECT_FLOAT_EQ(creature->ShieldHandler().Shield(), c.ExpectedShield) << c.Shield << "/" << c.Damage;
+        EXPECT_EQ(creature->LastTakenDamage(), c.Damage);
+    }
+}
+
 TEST_F(CreatureShieldTest, ShieldMultiplierReadsReducedShield) {
     auto creature = MakeCreature("a");
     EXPECT_FLOAT_EQ(creature->GetShieldTakenMultiplier(), 1);
