@@ -147,6 +147,21 @@ public:
         Run(queue, drainId, token, queue->PopJob());
     }
 
+    // Runs a borrowed job that makes no task, as RunDetached runs one whose task ended inside
+    // its call: a throw is the failure Settle would read off its task.
+    static void RunPlain(const std::shared_ptr<Queue>& queue, uint64_t drainId, const CancellationToken& token, void* job,
+                         domain::IBattleQueue::PlainRun run) {
+        try {
+            run(job);
+        } catch (...) {
+            const std::exception_ptr failure = std::current_exception();
+            if (platform::async::IsCancellation(failure)) return Finish(*queue, drainId, token);
+            LogFailure(failure);
+        }
+        if (!Continues(*queue, token)) return Finish(*queue, drainId, token);
+        Run(queue, drainId, token, queue->PopJob());
+    }
+
 private:
     // A job that throws instead of giving a task counts as a task failed with that error.
     template <class Job>
@@ -259,6 +274,12 @@ bool GameBattleHandler::RunDetachedNow(void* job, DetachedRun run) {
     DrainRunner::StartDrain(*queue_, [&](uint64_t drainId, const CancellationToken& token) {
         DrainRunner::RunDetached(queue_, drainId, token, call);
     });
+    return true;
+}
+
+bool GameBattleHandler::RunPlainNow(void* job, PlainRun run) {
+    if (!RunsDetachedAtOnce()) return false;
+    DrainRunner::StartDrain(*queue_, [&](uint64_t drainId, const CancellationToken& token) { DrainRunner::RunPlain(queue_, drainId, token, job, run); });
     return true;
 }
 

@@ -59,6 +59,7 @@ public:
     void PushDetached(Job job) override;
     bool RunsDetachedAtOnce() const override;
     bool RunDetachedNow(void* job, DetachedRun run) override;
+    bool RunPlainNow(void* job, PlainRun run) override;
 
     // ---- the queue
     // Jobs queued and not yet started (a running job is no longer queued).

@@ -50,15 +50,21 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
 // A queued behaviour: nothing for a disposed card or a closed gate, else the behaviour's effect.
 // Takes its arguments by reference: a job hands them straight on to the effect, whose coroutine
 // keeps the only copy of the token.
-::cb::platform::async::Task<void> RunQueued(CardBehavior* behavior, CardBehaviorContext&& context, const ::cb::platform::async::CancellationToken& ct,
-                                            bool queuedToRunNow = false) {
+// Whether a queued behaviour still runs when its turn comes; a run that does not is dropped.
+bool KeepsQueuedRun(CardBehavior* behavior, const CardBehaviorContext& context) {
     Card* card = context.SourceCard;
     const auto& targets = context.TargetList();
     if (!card || card->IsDisposed() ||
         !behavior->PassesConditions(*card, context.Battle, targets.empty() ? nullptr : targets.front())) {
         behavior->OnDropped(context);
-        return ::cb::platform::async::Task<void>::CompletedTask();
+        return false;
     }
+    return true;
+}
+
+::cb::platform::async::Task<void> RunQueued(CardBehavior* behavior, CardBehaviorContext&& context, const ::cb::platform::async::CancellationToken& ct,
+                                            bool queuedToRunNow = false) {
+    if (!KeepsQueuedRun(behavior, context)) return ::cb::platform::async::Task<void>::CompletedTask();
     if (queuedToRunNow) return behavior->ExecuteQueuedNow(std::move(context), ct);
     return behavior->ExecuteAsync(std::move(context), ct);
 }
@@ -85,6 +91,11 @@ struct QueuedRun {
     // The queue's call for a run it borrows (IBattleQueue::RunDetachedNow).
     static ::cb::platform::async::Task<void> Run(void* run, const ::cb::platform::async::CancellationToken& ct) {
         return (*static_cast<QueuedRun*>(run))(ct);
+    }
+    // The queue's call for a borrowed run of a behaviour that runs it plainly (IBattleQueue::RunPlainNow).
+    static void RunPlain(void* job) {
+        QueuedRun& run = *static_cast<QueuedRun*>(job);
+        if (KeepsQueuedRun(run.Behavior, run.Context)) run.Behavior->ExecutePlainNow(run.Context);
     }
 
     CardBehavior* Behavior;
@@ -747,6 +758,8 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
             // A run the idle queue starts at once is lent to it from here, not wrapped in a job.
             if (queue->RunsDetachedAtOnce()) {
                 QueuedRun run(behavior.get(), this, battle, shared, r, true);
+                // One whose effect is a plain call runs as one, without a task.
+                if (behavior->RunsPlainNow(battle) && queue->RunPlainNow(&run, &QueuedRun::RunPlain)) continue;
                 if (!queue->RunDetachedNow(&run, &QueuedRun::Run)) queue->PushDetached(IBattleQueue::Job(std::move(run)));
                 continue;
             }

@@ -1,5 +1,7 @@
 #include "domain/card/CardBehavior.h"
 
+#include <stdexcept>
+
 #include "domain/card/IRequireHandSelect.h"
 #include "domain/creature/IBattleContext.h"
 
@@ -16,6 +18,12 @@ const std::vector<Creature*> CardBehaviorContext::kNoTargets;
     (void)context;
     (void)ct;
     return ::cb::platform::async::Task<void>::CompletedTask();
+}
+
+// Only a class whose RunsPlainNow says true is run so, and such a class runs it itself.
+void CardBehavior::ExecutePlainNow(CardBehaviorContext& context) {
+    (void)context;
+    throw std::logic_error("[CardBehavior] a plain run asked of a class that has none");
 }
 
 void CardBehavior::ResolveHandSelect() const {

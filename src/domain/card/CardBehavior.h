@@ -69,6 +69,15 @@ public:
     virtual ::cb::platform::async::Task<void> ExecuteQueuedNow(CardBehaviorContext&& context, const ::cb::platform::async::CancellationToken& ct) {
         return ExecuteAsync(std::move(context), ct);
     }
+    // Whether the effect of such a run, asked once OnQueuedToRunNow was told, would end inside
+    // ExecuteQueuedNow's call with nothing waited for and a failure only as its task's: it may
+    // then be run as ExecutePlainNow, a plain call that does the same and throws that failure.
+    // False unless the class says so; only a class that says true is run so.
+    virtual bool RunsPlainNow(IBattleContext* battle) const {
+        (void)battle;
+        return false;
+    }
+    virtual void ExecutePlainNow(CardBehaviorContext& context);
     // The end handling of an executed behaviour, at its ability's end timing.
     virtual void OnEnd(Card& card, IBattleContext* battle) {
         (void)card;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "domain/card/Card.h"
 #include "domain/card/CardBattleState.h"
@@ -99,6 +100,25 @@ void ReleaseReservations(const CardBehaviorContext& context) {
     }
 }
 
+// A kept hit serves the run's first hit only: it is forgotten once the hits that land inside
+// the call have landed, also when one of them throws.
+struct ForgetKeptHit {
+    Creature* caster;
+    ~ForgetKeptHit() {
+        if (caster) caster->ForgetResolvedHit();
+    }
+};
+
+// The hits an unkeyed effect would land at once, in its order, over the context's list (no hit
+// changes it), without the effect call's key, callback and target copy.
+[[gnu::always_inline]] inline void LandAtOnce(Creature& caster, Card* card, const std::vector<Creature*>& targets, float value,
+                                              int32_t hitCount) {
+    const int32_t hits = targets.empty() ? 0 : hitCount;
+    for (int32_t hit = 0; hit < hits; ++hit)
+        for (Creature* target : targets)
+            if (EffectHits::IsHittable(target)) caster.ApplyDamage(target, value, card, false, DamageKind::Normal);
+}
+
 ::cb::platform::async::Task<void> ReleaseAfter(::cb::platform::async::Task<void> effect, CardBehaviorContext context) {
     co_await effect;
     ReleaseReservations(context);
@@ -118,24 +138,13 @@ void CardBhApplyDamage::OnDropped(const CardBehaviorContext& context) {
     Creature* caster = battle ? battle->Caster() : nullptr;
     Card* card = context.SourceCard;
     if (!caster || !card) return ::cb::platform::async::Task<void>::CompletedTask();
-    // A kept hit serves the run's first hit only: it is forgotten once the hits that land inside
-    // the call have landed, also when one of them throws.
-    struct Forget {
-        Creature* caster;
-        ~Forget() {
-            if (caster) caster->ForgetResolvedHit();
-        }
-    } forget{keptHit ? caster : nullptr};
+    const ForgetKeptHit forget{keptHit ? caster : nullptr};
     const auto& targets = context.TargetList();  // shared and constant while the context lives
     const float value = static_cast<float>(damageValue);
     if (battle->LandsUnkeyedHitsAtOnce()) {
-        // The effect would only land the hits at once: they land here, in its order, over the
-        // context's list (no hit changes it), without the call's key, callback and target copy.
+        // The effect would only land the hits at once: they land here.
         try {
-            const int32_t hits = targets.empty() ? 0 : HitCount();
-            for (int32_t hit = 0; hit < hits; ++hit)
-                for (Creature* target : targets)
-                    if (EffectHits::IsHittable(target)) caster->ApplyDamage(target, value, card, false, DamageKind::Normal);
+            LandAtOnce(*caster, card, targets, value, HitCount());
         } catch (...) {
             return ::cb::platform::async::Task<void>::FromException(std::current_exception());
         }
@@ -156,6 +165,20 @@ void CardBhApplyDamage::OnDropped(const CardBehaviorContext& context) {
 
 ::cb::platform::async::Task<void> CardBhApplyDamage::ExecuteQueuedNow(CardBehaviorContext&& context, const ::cb::platform::async::CancellationToken& ct) {
     return Land(context, ct, true);
+}
+
+bool CardBhApplyDamage::RunsPlainNow(IBattleContext* battle) const { return battle && battle->LandsUnkeyedHitsAtOnce(); }
+
+// ExecuteQueuedNow's work where the hits land at once, without its task: a failed hit's throw
+// keeps the reservations, as its faulted task does.
+void CardBhApplyDamage::ExecutePlainNow(CardBehaviorContext& context) {
+    IBattleContext* battle = context.Battle;
+    Creature* caster = battle ? battle->Caster() : nullptr;
+    Card* card = context.SourceCard;
+    if (!caster || !card) return;
+    const ForgetKeptHit forget{caster};
+    LandAtOnce(*caster, card, context.TargetList(), static_cast<float>(damageValue), HitCount());
+    ReleaseReservations(context);
 }
 
 ::cb::platform::async::Task<void> CardBhApplyDamage::ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) {

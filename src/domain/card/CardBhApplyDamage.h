@@ -22,6 +22,10 @@ public:
     // on the caster for the run's first hit, which follows with nothing changed in between.
     void OnQueuedToRunNow(const CardBehaviorContext& context) override;
     ::cb::platform::async::Task<void> ExecuteQueuedNow(CardBehaviorContext&& context, const ::cb::platform::async::CancellationToken& ct) override;
+    // A context whose unkeyed hits land at once (IBattleContext::LandsUnkeyedHitsAtOnce) has the
+    // queued run land them in a plain call, its failure thrown.
+    bool RunsPlainNow(IBattleContext* battle) const override;
+    void ExecutePlainNow(CardBehaviorContext& context) override;
     // What a play prepares is reserved on its targets, keyed by the card: nothing in the object.
     bool KeepsNoInstanceState() const override { return true; }
     ::cb::platform::async::Task<void> ExecuteAsync(CardBehaviorContext context, ::cb::platform::async::CancellationToken ct) override;

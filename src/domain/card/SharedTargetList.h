@@ -69,7 +69,14 @@ public:
     // holder sees the change. False (nothing written) otherwise.
     bool AssignIfSole(std::span<Creature* const> targets) {
         if (!block_ || block_->Holders != 1) return false;
-        block_->Targets.assign(targets.begin(), targets.end());
+        std::vector<Creature*>& held = block_->Targets;
+        // A card is played at as many targets as last time nearly always (one, or the field):
+        // those few are written over in place, without the assign's size checks and copy call.
+        if (held.size() == targets.size()) {
+            for (std::size_t i = 0; i < held.size(); ++i) held[i] = targets[i];
+        } else {
+            held.assign(targets.begin(), targets.end());
+        }
         return true;
     }
 

@@ -43,6 +43,16 @@ public:
         (void)run;
         return false;
     }
+    // As RunDetachedNow, for a borrowed job that ends inside its call and makes no task: it
+    // counts as a job whose task ended as the call did, a throw as the task's failure (a
+    // cancellation ends the drain as a cancelled task would). It is handed no token: it waits
+    // for nothing, so it has nothing to cancel.
+    using PlainRun = void (*)(void* job);
+    virtual bool RunPlainNow(void* job, PlainRun run) {
+        (void)job;
+        (void)run;
+        return false;
+    }
 };
 
 }  // namespace cb::domain

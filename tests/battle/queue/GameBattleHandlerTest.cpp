@@ -366,6 +366,76 @@ TEST(GameBattleHandler, ABorrowedRunRunsOnlyInAnIdleQueueAsADetachedPushWould) {
     EXPECT_TRUE(journal.empty());
 }
 
+// A borrowed run that makes no task is run by an idle queue as a detached job whose task ended
+// as the call did: a job it pushes runs after it in the same drain; a throw is that task's
+// failure (logged, the drain goes on), a cancellation ends the drain with the pushed job still
+// queued; a queue with a job waiting refuses it and runs nothing, as does a queue without the path.
+TEST(GameBattleHandler, APlainBorrowedRunEndsAsATaskThatEndedInsideItsCallWould) {
+    enum class Ends { Normally, Throws, Cancels };
+    struct Plain {
+        Journal* journal;
+        domain::IBattleQueue* queue;
+        Ends ends;
+        static void Run(void* self) {
+            auto& p = *static_cast<Plain*>(self);
+            p.journal->push_back("P");
+            p.queue->PushExecute(Recorded(*p.journal, "after"));
+            if (p.ends == Ends::Throws) throw std::runtime_error("plain run broke");
+            if (p.ends == Ends::Cancels) throw platform::async::OperationCanceledException(CancellationToken{});
+        }
+    };
+    struct Case {
+        const char* name;
+        Ends ends;
+        bool behindWaitingJob;
+        Journal expected;
+        int errors;
+        int32_t leftQueued;
+    };
+    const Case cases[] = {
+        {"idle", Ends::Normally, false, {"P", "after+", "after-"}, 0, 0},
+        {"idle, the run throws", Ends::Throws, false, {"P", "after+", "after-"}, 1, 0},
+        {"idle, the run is cancelled", Ends::Cancels, false, {"P"}, 0, 1},
+        {"behind a waiting job", Ends::Normally, true, {"W+", "W-"}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log::LogCapture capture;
+        GameBattleHandler handler;
+        Journal journal;
+        CompletionSource<void> ahead;
+        int completes = 0;
+        auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
+        if (c.behindWaitingJob) handler.PushDetached(Detached(journal, "W", &ahead));
+        Plain run{&journal, &handler, c.ends};
+        const bool ran = handler.RunPlainNow(&run, &Plain::Run);
+        EXPECT_EQ(ran, !c.behindWaitingJob);
+        if (c.behindWaitingJob) {
+            EXPECT_EQ(completes, 0);
+            ahead.TrySetResult();
+        }
+        EXPECT_EQ(journal, c.expected);
+        EXPECT_EQ(completes, 1);
+        EXPECT_FALSE(handler.IsExecuting());
+        EXPECT_EQ(handler.JobCount(), c.leftQueued);
+        EXPECT_EQ(capture.Count(log::Level::Error, "[BattleHandler]"), c.errors);
+        EXPECT_EQ(capture.Contains("plain run broke"), c.errors > 0);
+    }
+    struct NoPathQueue final : domain::IBattleQueue {
+        int32_t TurnCount() const override { return 1; }
+        bool IsPlayerTurn() const override { return true; }
+        bool IsManualAllyTurn() const override { return false; }
+        bool IsEnemyTurn() const override { return false; }
+        void PushExecute(Job) override { ++pushed; }
+        int pushed = 0;
+    } noPath;
+    Journal journal;
+    Plain run{&journal, &noPath, Ends::Normally};
+    EXPECT_FALSE(noPath.RunPlainNow(&run, &Plain::Run));
+    EXPECT_EQ(noPath.pushed, 0);
+    EXPECT_TRUE(journal.empty());
+}
+
 // A waiting detached job has no slot to give back: when its task fails, ends cancelled, or
 // outlives a Clear, the drain ends as a queued job's would and the queue stays serial.
 TEST(GameBattleHandler, AWaitingDetachedJobEndsItsDrainAsAQueuedJobWould) {
@@ -788,18 +858,22 @@ TEST(GameBattleHandler, ADamagePlayLandsTheSameHitsWhetherItRunsAtOnceOrWaits) {
 
 // A context whose unkeyed effect only lands hits lets the play land them itself: the same hits,
 // in the same order, with the same reservations standing at each, as through its effect (a target
-// the first round killed is passed over in the next), and the effect is not played.
+// the first round killed is passed over in the next), and the effect is not played. A hit that
+// throws ends the play there either way: the failure logged once, the reservations it had not
+// given back yet left standing, and the queue idle again.
 TEST(GameBattleHandler, ADamagePlayLandsTheSameHitsItselfAsThroughItsEffect) {
     struct Case {
         const char* name;
         int32_t hits;
         std::vector<float> hp;  // of each target
+        bool firstHitThrows = false;
     };
     const Case cases[] = {
         {"one hit, one target", 1, {100}},
         {"three hits on two targets", 3, {100, 100}},
         {"the first round kills the first target", 2, {10, 100}},
         {"the first round kills every target", 2, {10, 5}},
+        {"the first hit throws", 2, {100, 100}, true},
     };
     struct Hit {
         size_t target;
@@ -810,7 +884,9 @@ TEST(GameBattleHandler, ADamagePlayLandsTheSameHitsItselfAsThroughItsEffect) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Hit> landed[2];
+        std::vector<int32_t> leftReserved[2];
         for (const bool itself : {false, true}) {
+            log::LogCapture capture;
             domain::test::CombatBindings bindings;
             tables::BehaviorTypeRegistry registry;
             domain::RegisterCardBehaviors(registry);
@@ -830,8 +906,9 @@ TEST(GameBattleHandler, ADamagePlayLandsTheSameHitsItselfAsThroughItsEffect) {
                 domain::Creature* enemy = enemies.back().get();
                 enemy->GetStats()->SetDefaultValue("Hp", c.hp[i]);
                 targets.push_back(enemy);
-                subs.push_back(enemy->OnTakeDamage.Subscribe([&log, enemy, i](domain::Creature&, domain::Creature*, int32_t d, bool) {
+                subs.push_back(enemy->OnTakeDamage.Subscribe([&log, &c, enemy, i](domain::Creature&, domain::Creature*, int32_t d, bool) {
                     log.push_back({i, d, enemy->GetRTDHandler().TotalReserved()});
+                    if (c.firstHitThrows && log.size() == 1) throw std::runtime_error("the hit broke");
                 }));
             }
             const std::unique_ptr<domain::Card> played = AllTargetDamageCard(c.hits, registry);
@@ -840,10 +917,19 @@ TEST(GameBattleHandler, ADamagePlayLandsTheSameHitsItselfAsThroughItsEffect) {
             card.OnExecute(targets, &scene);
             EXPECT_EQ(scene.effectPlays, itself ? 0 : 1);
             EXPECT_FALSE(handler.IsExecuting());
-            for (size_t i = 0; i < targets.size(); ++i) EXPECT_FALSE(targets[i]->GetRTDHandler().HasEntries()) << i;
+            EXPECT_EQ(capture.Count(log::Level::Error, "[BattleHandler]"), c.firstHitThrows ? 1 : 0);
+            EXPECT_EQ(capture.Contains("the hit broke"), c.firstHitThrows);
+            for (domain::Creature* target : targets) leftReserved[itself ? 1 : 0].push_back(target->GetRTDHandler().TotalReserved());
         }
         ASSERT_FALSE(landed[0].empty());
         EXPECT_EQ(landed[1], landed[0]);
+        EXPECT_EQ(leftReserved[1], leftReserved[0]);
+        if (c.firstHitThrows) {
+            EXPECT_EQ(landed[0].size(), 1u);
+            EXPECT_EQ(leftReserved[0], (std::vector<int32_t>(c.hp.size(), 10 * c.hits)));
+            continue;
+        }
+        EXPECT_EQ(leftReserved[0], std::vector<int32_t>(c.hp.size(), 0));
         // A target is hit again only while it lives: one killed in the first round takes one hit.
         for (size_t i = 0; i < c.hp.size(); ++i) {
             const auto taken = std::count_if(landed[0].begin(), landed[0].end(), [i](const Hit& h) { return h.target == i; });

@@ -52,16 +52,27 @@ TEST(SharedTargetList, MovesHandTheListOnAndLeaveTheSourceEmpty) {
 }
 
 // Writing in place is what lets a card reuse its play list: it must never change what another
-// holder (a queued run of the last play) still reads.
+// holder (a queued run of the last play) still reads, and it leaves exactly the new targets,
+// whether there are as many as before, more, fewer or none.
 TEST(SharedTargetList, AssignsInPlaceOnlyWhenHeldAlone) {
-    const std::vector<Creature*> before = {Fake(1)};
-    const std::vector<Creature*> after = {Fake(5), Fake(6)};
+    const std::vector<Creature*> before = {Fake(1), Fake(2)};
     struct Case {
         const char* name;
         int extraHolders;
+        std::vector<Creature*> after;
         bool written;
     };
-    for (const Case c : {Case{"alone", 0, true}, Case{"one other holder", 1, false}, Case{"two others", 2, false}}) {
+    const Case cases[] = {
+        {"alone, as many", 0, {Fake(5), Fake(6)}, true},
+        {"alone, the same ones swapped", 0, {Fake(2), Fake(1)}, true},
+        {"alone, more", 0, {Fake(5), Fake(6), Fake(7)}, true},
+        {"alone, fewer", 0, {Fake(5)}, true},
+        {"alone, none", 0, {}, true},
+        {"one other holder", 1, {Fake(5), Fake(6)}, false},
+        {"two others", 2, {Fake(5)}, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Creature*>& after = c.after;
         SharedTargetList list = SharedTargetList::Make(before);
         std::vector<SharedTargetList> others(static_cast<size_t>(c.extraHolders), list);
         EXPECT_EQ(list.AssignIfSole(after), c.written) << c.name;
@@ -69,6 +80,7 @@ TEST(SharedTargetList, AssignsInPlaceOnlyWhenHeldAlone) {
         for (const auto& other : others) EXPECT_EQ(*other.Get(), *list.Get()) << c.name;
     }
     SharedTargetList empty;
+    const std::vector<Creature*> after = {Fake(5), Fake(6)};
     EXPECT_FALSE(empty.AssignIfSole(after));
     EXPECT_EQ(empty.Get(), nullptr);
 }
