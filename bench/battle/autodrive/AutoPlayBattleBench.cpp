@@ -37,6 +37,8 @@ const std::vector<std::pair<std::string, float>>& Room(int64_t enemies) {
 void BM_AutoPlayBattle(benchmark::State& state) {
     AutoPlayBattleFixture fixture(ContentDir());
     fixture.keepContext = state.range(1) != 0;
+    // The battles are counted, not compared: their logs are not hashed (the tests do that).
+    fixture.hashLog = false;
     int32_t seed = 1;
     int64_t plays = 0, decisions = 0, failures = 0;
     const int64_t before = cb::bench::Allocations();

@@ -27,9 +27,11 @@ void CardManager::Clear() {
     battleInsertedCards_.clear();
     cardExeAuthors_.clear();
     // Ended through the card, which keeps those nothing listens to, set back as new, for the
-    // next battle's deck; the destroyed ones first, as ReleaseDestroyedCards ends them.
+    // next battle's deck; the destroyed ones first, as ReleaseDestroyedCards ends them. The
+    // deck's go from its last card to its first: the kept cards are searched from the newest,
+    // and the next battle deals the deck from its first card, each then found at once.
     ReleaseDestroyedCards();
-    for (domain::Card* card : cards_) domain::Card::Release(card);
+    for (auto it = cards_.rbegin(); it != cards_.rend(); ++it) domain::Card::Release(*it);
     cards_.clear();
 }
 

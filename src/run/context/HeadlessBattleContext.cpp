@@ -298,6 +298,12 @@ CardOfferSources HeadlessBattleContext::OfferSources() const {
 }
 
 platform::async::Task<void> HeadlessBattleContext::RunBattleAsync(platform::async::CancellationToken ct) {
+    // Between battles no job holds a card the last one destroyed (its buddy hands), and while no
+    // next-turn reservation of the last battle waits (a battle resumed after a revive runs those,
+    // and they may name such a card) nothing else does: they are ended now, so that this battle's
+    // hands, of the same definitions, are made of them.
+    if (!battle_->IsExecuting() && battle_->JobCount() == 0 && battle_->NextTurnReservations().empty())
+        CardTracker().ReleaseDestroyedCards();
     defeatHandled_ = false;
     lastEnd_ = HeadlessBattleEnd::None;
     // Past the round limit the battle is ended from outside, as a caller's cancellation: no

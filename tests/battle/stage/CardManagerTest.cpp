@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "domain/card/Card.h"
@@ -174,6 +175,25 @@ TEST_F(CardManagerTest, ADestroyedCardServesTheNextCopyOfItsDefinitionOnlyOnceRe
     log::LogCapture capture;
     manager.DestroyCard(again, &scene);
     EXPECT_EQ(capture.Count(log::Level::Error), 0);
+}
+
+// A cleared deck dealt again in its order, some definitions more than once, is made of the
+// objects it ended with, each card of the one it was at its place (the copies of a definition
+// then find their kept card first in the search, not after the others).
+TEST_F(CardManagerTest, AClearedDeckDealtAgainInItsOrderGetsEachCardBackAtItsPlace) {
+    auto a = Template("A");
+    auto b = Template("B");
+    auto c = Template("C");
+    const Card* order[] = {a.get(), b.get(), a.get(), c.get(), a.get(), b.get()};
+    std::vector<Card*> first, again;
+    // On a thread of its own: no card kept at another test's end is on its list.
+    std::thread([&] {
+        CardManager deck;
+        for (const Card* card : order) first.push_back(deck.InstanceCard(*card));
+        deck.Clear();
+        for (const Card* card : order) again.push_back(deck.InstanceCard(*card));
+    }).join();
+    EXPECT_EQ(again, first);
 }
 
 // The newest, the oldest and a middle card destroyed: the others keep their making order, and

@@ -275,6 +275,35 @@ TEST_F(ContextTest, TheHerosDeathEndsTheBattleAndRaisesItsEndOnce) {
     EXPECT_TRUE(next.IsCompletedSuccessfully());
 }
 
+// A card the last battle destroyed is ended as the next battle starts, and the next copy of its
+// definition is made of it; while a next-turn reservation of the last battle still waits (a
+// battle resumed after a revive runs it, and it may name that card) the card stays as it was.
+TEST_F(ContextTest, ABattleEndsTheLastOnesDestroyedCardsUnlessAReservationWaits) {
+    struct Case {
+        const char* name;
+        bool reserved;
+    };
+    for (const Case& c : {Case{"nothing reserved", false}, Case{"a reservation waits", true}}) {
+        HeadlessBattleContext context(Services());
+        context.InitializeRunData(nullptr, true);
+        auto strike = lookup.CardObject("Strike");
+        Task<void> battle = context.RunBattleAsync();
+        domain::Card* destroyed = context.InstanceCard(*strike);
+        if (c.reserved) context.BattleHandler()->ReserveNextTurn(destroyed);
+        context.DestroyCard(destroyed);
+        context.HandleDefeat();
+        ASSERT_TRUE(battle.IsCompleted()) << c.name;
+        ASSERT_EQ(context.CardTracker().DestroyedCardCount(), 1u) << c.name;
+        Task<void> next = context.RunBattleAsync();
+        EXPECT_EQ(context.CardTracker().DestroyedCardCount(), c.reserved ? 1u : 0u) << c.name;
+        EXPECT_EQ(destroyed->IsDisposed(), c.reserved) << c.name;
+        domain::Card* made = context.InstanceCard(*strike);
+        EXPECT_EQ(made == destroyed, !c.reserved) << c.name;
+        context.HandleDefeat();
+        EXPECT_TRUE(next.IsCompleted()) << c.name;
+    }
+}
+
 // The snapshot the loop's card hooks walk: the tracked cards as Cards() lists them, written over
 // whatever the buffer held, and unchanged by later changes to the deck.
 TEST_F(ContextTest, CopyCardsWritesTheTrackedCardsOverTheBuffer) {
