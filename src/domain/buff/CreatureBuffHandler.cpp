@@ -79,6 +79,14 @@ CreatureBuffHandler::ListKeeper::~ListKeeper() { KeptBuffLists::Keep(list); }
 void CreatureBuffHandler::Initialize(Creature& owner, IBattleContext* context) {
     owner_ = &owner;
     context_ = context;
+    // The buffs already held count in the battle they are now held in.
+    HeldBuffTally* tally = context ? context->HeldBuffs() : nullptr;
+    if (tally != tally_) {
+        const auto held = static_cast<int64_t>(buffs_.size());
+        if (tally_) tally_->Held -= held;
+        if (tally) tally->Held += held;
+        tally_ = tally;
+    }
     holderHeard_ = true;
     // Battle triggers: Charge buffs count theirs; a played card and a drawn card are timings.
     if (IBattleContext* battle = Context(); battle && battle->Observer()) {
@@ -344,6 +352,7 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTem
             if (buffs_.capacity() == 0) buffs_.reserve(4);
         }
         buffs_.push_back(held);
+        if (tally_) ++tally_->Held;
         Reindex();
         SetStack(*held, stack);
         RaiseTakeBuff(*held, caster, owner);
@@ -428,7 +437,9 @@ void CreatureBuffHandler::Remove(CreatureBuffHandler* self, const BuffPtr& held,
 }
 
 void CreatureBuffHandler::Unlist(const BuffPtr& held) {
-    buffs_.erase(std::remove(buffs_.begin(), buffs_.end(), held), buffs_.end());
+    const auto kept = std::remove(buffs_.begin(), buffs_.end(), held);
+    if (tally_) tally_->Held -= buffs_.end() - kept;
+    buffs_.erase(kept, buffs_.end());
     Reindex();
     if (latestApplied_ == held) latestApplied_.reset();
     RaiseEndBuff(*held);
@@ -473,6 +484,7 @@ void CreatureBuffHandler::AddStack(Buff& buff, int32_t count) {
 }
 
 void CreatureBuffHandler::ClearAllForRestore() {
+    if (tally_) tally_->Held -= static_cast<int64_t>(buffs_.size());
     buffs_.clear();
     Reindex();
     latestApplied_.reset();

@@ -48,6 +48,7 @@ namespace cb::domain {
 class Creature;
 class IBattleContext;
 struct BattleTriggerEvent;
+struct HeldBuffTally;
 
 // Every battle gives each of its creatures a new handler: their storage is kept per thread.
 class CreatureBuffHandler final : public ICreatureBuffList, public platform::async::KeptStorage<CreatureBuffHandler, 16> {
@@ -176,6 +177,9 @@ private:
 
     ::cb::platform::engine::Ref<Creature> owner_;
     IBattleContext* context_ = nullptr;
+    // The battle's count of held buffs (null: it keeps none): raised by every buff this list
+    // takes and lowered by every one it lets go while it lives.
+    HeldBuffTally* tally_ = nullptr;
     std::vector<BuffPtr> buffs_;
     // Gives the list's storage to the thread's kept lists as the handler goes, the buffs let go
     // as the list's own end would let them go, just before it.
