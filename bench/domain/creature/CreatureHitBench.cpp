@@ -34,7 +34,7 @@ public:
         apply_ = owner.OnApplyDamage.Subscribe([this](Creature&, Creature&, float value) { applied_ += value; });
         take_ = owner.OnTakeDamage.Subscribe([this](Creature&, Creature*, int32_t damage, bool) { taken_ += damage; });
     }
-    bool IsApply(std::string_view code) const override {
+    bool HoldsCode(std::string_view code) const override {
         for (const auto& held : codes_)
             if (held == code) return true;
         return false;

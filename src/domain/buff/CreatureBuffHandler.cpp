@@ -36,14 +36,6 @@ int32_t AddStacks(int32_t stack, int32_t added) {
     return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
 }
 
-// The bit of a code in the held-codes summary: from its length and end letters, which is cheap
-// and tells apart the codes a battle asks about most. Only ever compared within one run.
-uint64_t CodeBit(std::string_view code) {
-    if (code.empty()) return 1;
-    const auto mix = code.size() * 7u + static_cast<unsigned char>(code.front()) + static_cast<unsigned char>(code.back()) * 3u;
-    return uint64_t{1} << (mix & 63u);
-}
-
 // The bit of a battle trigger in the heard-triggers summary (a value past the bits: all of them).
 uint64_t TriggerBit(::cb::tables::BattleTrigger trigger) {
     const auto value = static_cast<uint32_t>(trigger);
@@ -71,7 +63,7 @@ void Fire(Task<void> task, const char* member) {
 }
 }  // namespace
 
-CreatureBuffHandler::CreatureBuffHandler() = default;
+CreatureBuffHandler::CreatureBuffHandler() { heldCodes_ = 0; }
 CreatureBuffHandler::~CreatureBuffHandler() = default;
 
 CreatureBuffHandler::ListKeeper::~ListKeeper() { KeptBuffLists::Keep(list); }
@@ -164,8 +156,6 @@ void CreatureBuffHandler::Reindex() {
     // The hub may keep what the masks hear; only a list that subscribed has one to tell.
     if (IBattleContext* battle = Context(); battle && battle->Observer() && triggers_.IsActive()) battle->Observer()->BattleTriggerMaskChanged();
 }
-
-bool CreatureBuffHandler::IsApply(std::string_view code) const { return GetBuff(code) != nullptr; }
 
 Buff* CreatureBuffHandler::GetBuff(std::string_view code) const {
     // Asked by every hit and damage preview (weaken, slippery), mostly of a creature that holds

@@ -78,7 +78,6 @@ public:
     // ---- queries
     const std::vector<BuffPtr>& Buffs() const { return buffs_; }
     int32_t BuffCount() const { return static_cast<int32_t>(buffs_.size()); }
-    bool IsApply(std::string_view code) const override;
     Buff* GetBuff(std::string_view code) const override;
     int32_t GetStack(std::string_view code) const override;
     float WeakenReducePercent() const override;
@@ -134,6 +133,9 @@ public:
     // revive: attached effects leave with their target's death); each stays until its buff ends.
     // Completes when every opening has played.
     ::cb::platform::async::Task<void> ReattachAttachEffects(::cb::platform::async::CancellationToken token = {});
+
+protected:
+    bool HoldsCode(std::string_view code) const override { return GetBuff(code) != nullptr; }
 
 private:
     bool Reacts(const Buff& buff, Timing timing, const BuffUse& cause, std::optional<bool> casterIsEnemy) const;
@@ -192,9 +194,8 @@ private:
     } keeper_{buffs_};
     // Summaries of the held buffs (ending ones included), kept with every change of the list, that
     // let the frequent questions answer "none" without a walk. A clear bit is certain; a set one
-    // only means the walk must be made. heldCodes_: a bit per code (several codes share a bit);
+    // only means the walk must be made. The list's heldCodes_ (see ICreatureBuffList), and
     // heardTriggers_: a bit per battle trigger some held buff charges by or reacts to.
-    uint64_t heldCodes_ = 0;
     uint64_t heardTriggers_ = 0;
     BuffPtr latestApplied_;
     ::cb::platform::engine::Ref<Creature> lastAttacker_;

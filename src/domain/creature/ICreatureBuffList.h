@@ -33,8 +33,16 @@ public:
     virtual void HolderAppliedDamage(Creature& /*target*/, float /*value*/) {}
     virtual void HolderTookDamage(Creature* /*attacker*/, int32_t /*damage*/, bool /*indirect*/) {}
     virtual void HolderDestroyed() {}
-    // Holds at least one buff of the code.
-    virtual bool IsApply(std::string_view code) const = 0;
+    // Holds at least one buff of the code. Asked by every hit and every card's reach, mostly of
+    // a creature that holds no buff of the code: the summary of held codes answers that here.
+    bool IsApply(std::string_view code) const { return (heldCodes_ & CodeBit(code)) != 0 && HoldsCode(code); }
+    // The bit of a code in the held-codes summary: from its length and end letters, which is
+    // cheap and tells apart the codes a battle asks about most. Only ever compared within one run.
+    static uint64_t CodeBit(std::string_view code) noexcept {
+        if (code.empty()) return 1;
+        const auto mix = code.size() * 7u + static_cast<unsigned char>(code.front()) + static_cast<unsigned char>(code.back()) * 3u;
+        return uint64_t{1} << (mix & 63u);
+    }
     // The first held buff of the code, or null.
     virtual Buff* GetBuff(std::string_view code) const = 0;
     // The stack count of the held buff of the code; 0 when not held.
@@ -74,6 +82,12 @@ protected:
     void RaiseEndBuff(Buff& buff);
     void RaiseChangeStackBuff(Buff& buff, int32_t stack);
     void RaiseCrashBuff(Buff& buff);
+    // IsApply for a code whose bit is set in the summary.
+    virtual bool HoldsCode(std::string_view code) const = 0;
+    // A bit per code of a held buff (several codes share a bit), kept by a list that keeps it
+    // with every change: a clear bit is certain, a set one only means HoldsCode must be asked.
+    // A list that keeps none leaves every bit set.
+    uint64_t heldCodes_ = ~uint64_t{0};
 
 private:
     Creature* relayTo_ = nullptr;
@@ -83,12 +97,15 @@ private:
 // The list of a creature without a buff subsystem: holds nothing.
 class EmptyCreatureBuffList final : public ICreatureBuffList {
 public:
+    EmptyCreatureBuffList() noexcept { heldCodes_ = 0; }
     void Initialize(Creature&, IBattleContext*) override {}
-    bool IsApply(std::string_view) const override { return false; }
     Buff* GetBuff(std::string_view) const override { return nullptr; }
     int32_t GetStack(std::string_view) const override { return 0; }
     float WeakenReducePercent() const override { return 0.0f; }
     void ClearAllForRestore() override {}
+
+protected:
+    bool HoldsCode(std::string_view) const override { return false; }
 };
 
 }  // namespace cb::domain
