@@ -41,7 +41,7 @@ public:
     }
     Buff* GetBuff(std::string_view) const override { return nullptr; }
     int32_t GetStack(std::string_view code) const override { return IsApply(code) ? 1 : 0; }
-    float WeakenReducePercent() const override { return IsApply("Weaken") ? weaken_ : 0.0f; }
+    float HeldWeakenPercent() const override { return IsApply("Weaken") ? weaken_ : 0.0f; }
     void ClearAllForRestore() override {}
 
 private:

@@ -176,7 +176,7 @@ int32_t CreatureBuffHandler::GetStack(std::string_view code) const {
     return buff ? buff->Stack() : 0;
 }
 
-float CreatureBuffHandler::WeakenReducePercent() const {
+float CreatureBuffHandler::HeldWeakenPercent() const {
     const Buff* buff = GetBuff(WeakenCode);
     const BuffBehavior* behavior = buff ? buff->Behavior() : nullptr;
     return behavior ? behavior->WeakenReducePercent() : 0.0f;

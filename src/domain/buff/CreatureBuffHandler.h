@@ -80,7 +80,6 @@ public:
     int32_t BuffCount() const { return static_cast<int32_t>(buffs_.size()); }
     Buff* GetBuff(std::string_view code) const override;
     int32_t GetStack(std::string_view code) const override;
-    float WeakenReducePercent() const override;
     // The held buff that keeps the incoming buff (a template or another held buff) from being
     // taken, or null.
     Buff* GetBlockingBuff(const Buff& incoming) const;
@@ -136,6 +135,7 @@ public:
 
 protected:
     bool HoldsCode(std::string_view code) const override { return GetBuff(code) != nullptr; }
+    float HeldWeakenPercent() const override;
 
 private:
     bool Reacts(const Buff& buff, Timing timing, const BuffUse& cause, std::optional<bool> casterIsEnemy) const;

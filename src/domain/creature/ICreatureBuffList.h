@@ -48,8 +48,9 @@ public:
     // The stack count of the held buff of the code; 0 when not held.
     virtual int32_t GetStack(std::string_view code) const = 0;
     // The reduce percent of the held "Weaken" buff when its behaviour is the weaken behaviour;
-    // 0 otherwise. Read on every hit: must not allocate.
-    virtual float WeakenReducePercent() const = 0;
+    // 0 otherwise. Read on every hit, mostly of a creature without one: the summary of held
+    // codes answers that here.
+    float WeakenReducePercent() const { return (heldCodes_ & CodeBit("Weaken")) != 0 ? HeldWeakenPercent() : 0.0f; }
     // Empties the list without ending effects or raising events.
     virtual void ClearAllForRestore() = 0;
     // The buff subsystem's full list when this is one, else null (a virtual call where the
@@ -84,6 +85,8 @@ protected:
     void RaiseCrashBuff(Buff& buff);
     // IsApply for a code whose bit is set in the summary.
     virtual bool HoldsCode(std::string_view code) const = 0;
+    // WeakenReducePercent when the weaken code's bit is set in the summary; must not allocate.
+    virtual float HeldWeakenPercent() const = 0;
     // A bit per code of a held buff (several codes share a bit), kept by a list that keeps it
     // with every change: a clear bit is certain, a set one only means HoldsCode must be asked.
     // A list that keeps none leaves every bit set.
@@ -101,11 +104,11 @@ public:
     void Initialize(Creature&, IBattleContext*) override {}
     Buff* GetBuff(std::string_view) const override { return nullptr; }
     int32_t GetStack(std::string_view) const override { return 0; }
-    float WeakenReducePercent() const override { return 0.0f; }
     void ClearAllForRestore() override {}
 
 protected:
     bool HoldsCode(std::string_view) const override { return false; }
+    float HeldWeakenPercent() const override { return 0.0f; }
 };
 
 }  // namespace cb::domain
