@@ -34,14 +34,14 @@ public:
         apply_ = owner.OnApplyDamage.Subscribe([this](Creature&, Creature&, float value) { applied_ += value; });
         take_ = owner.OnTakeDamage.Subscribe([this](Creature&, Creature*, int32_t damage, bool) { taken_ += damage; });
     }
-    bool IsApply(std::string_view code) const override {
+    bool HoldsCode(std::string_view code) const override {
         for (const auto& held : codes_)
             if (held == code) return true;
         return false;
     }
     Buff* GetBuff(std::string_view) const override { return nullptr; }
     int32_t GetStack(std::string_view code) const override { return IsApply(code) ? 1 : 0; }
-    float WeakenReducePercent() const override { return IsApply("Weaken") ? weaken_ : 0.0f; }
+    float HeldWeakenPercent() const override { return IsApply("Weaken") ? weaken_ : 0.0f; }
     void ClearAllForRestore() override {}
 
 private:

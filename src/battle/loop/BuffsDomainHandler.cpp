@@ -25,7 +25,7 @@ platform::async::Task<void> UseStack(domain::Creature* creature, Timing timing, 
     // Most turns find nothing due: asked first, so the use's payload and token copy are made
     // only when a buff reacts.
     domain::CreatureBuffHandler* buffs = BuffsOf(creature);
-    if (buffs && buffs->AnyDue(timing)) return buffs->UseStack(timing, {}, ct, false);
+    if (buffs && buffs->BuffCount() != 0 && buffs->AnyDue(timing)) return buffs->UseStack(timing, {}, ct, false);
     return platform::async::Task<void>::CompletedTask();
 }
 
@@ -63,7 +63,15 @@ BuffsDomainHandler::~BuffsDomainHandler() {
     KeptBattleLists<domain::Creature*>::Keep(_alive);
 }
 
+bool BuffsDomainHandler::NoneHeld() const {
+    const domain::HeldBuffTally* tally = _context->HeldBuffs();
+    return tally && tally->Held == 0;
+}
+
 platform::async::Task<void> BuffsDomainHandler::Handle(BattleEvent event, const BattleEventCtx& ctx, const platform::async::CancellationToken& ct) {
+    // Most turns of most battles find no creature holding any buff: each step below would use
+    // or end none, so none is asked for its creatures.
+    if (NoneHeld()) return platform::async::Task<void>::CompletedTask();
     switch (event) {
         case BattleEvent::PlayerTurnStart: return HeroStacks(true, false, ct);
         case BattleEvent::PlayerTurnEnd: return HeroStacks(false, true, ct);
@@ -122,6 +130,7 @@ platform::async::Task<void> BuffsDomainHandler::EnemyStacks(bool turnStart, cons
 }
 
 platform::async::Task<void> BuffsDomainHandler::FireCasterTurnEnd(bool casterIsEnemy, const platform::async::CancellationToken& ct) {
+    if (NoneHeld()) return platform::async::Task<void>::CompletedTask();
     _context->CollectAliveEnemies(_alive);
     return CasterTurnEndOverAlive(casterIsEnemy, ct);
 }

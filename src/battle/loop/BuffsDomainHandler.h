@@ -47,6 +47,8 @@ public:
 
 private:
     using Refs = std::vector<platform::engine::Ref<domain::Creature>>;
+    // The battle keeps a count of held buffs, and it is 0.
+    bool NoneHeld() const;
     platform::async::Task<void> HeroStacks(bool turnStart, bool thenCasterTurnEnd, const platform::async::CancellationToken& ct);
     platform::async::Task<void> EnemyStacks(bool turnStart, const platform::async::CancellationToken& ct);
     platform::async::Task<void> ClearAll(const platform::async::CancellationToken& ct);

@@ -36,14 +36,6 @@ int32_t AddStacks(int32_t stack, int32_t added) {
     return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
 }
 
-// The bit of a code in the held-codes summary: from its length and end letters, which is cheap
-// and tells apart the codes a battle asks about most. Only ever compared within one run.
-uint64_t CodeBit(std::string_view code) {
-    if (code.empty()) return 1;
-    const auto mix = code.size() * 7u + static_cast<unsigned char>(code.front()) + static_cast<unsigned char>(code.back()) * 3u;
-    return uint64_t{1} << (mix & 63u);
-}
-
 // The bit of a battle trigger in the heard-triggers summary (a value past the bits: all of them).
 uint64_t TriggerBit(::cb::tables::BattleTrigger trigger) {
     const auto value = static_cast<uint32_t>(trigger);
@@ -71,7 +63,7 @@ void Fire(Task<void> task, const char* member) {
 }
 }  // namespace
 
-CreatureBuffHandler::CreatureBuffHandler() = default;
+CreatureBuffHandler::CreatureBuffHandler() { heldCodes_ = 0; }
 CreatureBuffHandler::~CreatureBuffHandler() = default;
 
 CreatureBuffHandler::ListKeeper::~ListKeeper() { KeptBuffLists::Keep(list); }
@@ -79,6 +71,14 @@ CreatureBuffHandler::ListKeeper::~ListKeeper() { KeptBuffLists::Keep(list); }
 void CreatureBuffHandler::Initialize(Creature& owner, IBattleContext* context) {
     owner_ = &owner;
     context_ = context;
+    // The buffs already held count in the battle they are now held in.
+    HeldBuffTally* tally = context ? context->HeldBuffs() : nullptr;
+    if (tally != tally_) {
+        const auto held = static_cast<int64_t>(buffs_.size());
+        if (tally_) tally_->Held -= held;
+        if (tally) tally->Held += held;
+        tally_ = tally;
+    }
     holderHeard_ = true;
     // Battle triggers: Charge buffs count theirs; a played card and a drawn card are timings.
     if (IBattleContext* battle = Context(); battle && battle->Observer()) {
@@ -159,8 +159,6 @@ void CreatureBuffHandler::Reindex() {
     if (IBattleContext* battle = Context(); battle && battle->Observer() && triggers_.IsActive()) battle->Observer()->BattleTriggerMaskChanged();
 }
 
-bool CreatureBuffHandler::IsApply(std::string_view code) const { return GetBuff(code) != nullptr; }
-
 Buff* CreatureBuffHandler::GetBuff(std::string_view code) const {
     // Asked by every hit and damage preview (weaken, slippery), mostly of a creature that holds
     // no buff of the code: that is answered first, and the walk is out of line so the answer
@@ -180,7 +178,7 @@ int32_t CreatureBuffHandler::GetStack(std::string_view code) const {
     return buff ? buff->Stack() : 0;
 }
 
-float CreatureBuffHandler::WeakenReducePercent() const {
+float CreatureBuffHandler::HeldWeakenPercent() const {
     const Buff* buff = GetBuff(WeakenCode);
     const BuffBehavior* behavior = buff ? buff->Behavior() : nullptr;
     return behavior ? behavior->WeakenReducePercent() : 0.0f;
@@ -346,6 +344,7 @@ Task<CreatureBuffHandler::BuffPtr> CreatureBuffHandler::Take(const Buff& buffTem
             if (buffs_.capacity() == 0) buffs_.reserve(4);
         }
         buffs_.push_back(held);
+        if (tally_) ++tally_->Held;
         Reindex();
         SetStack(*held, stack);
         RaiseTakeBuff(*held, caster, owner);
@@ -430,7 +429,9 @@ void CreatureBuffHandler::Remove(CreatureBuffHandler* self, const BuffPtr& held,
 }
 
 void CreatureBuffHandler::Unlist(const BuffPtr& held) {
-    buffs_.erase(std::remove(buffs_.begin(), buffs_.end(), held), buffs_.end());
+    const auto kept = std::remove(buffs_.begin(), buffs_.end(), held);
+    if (tally_) tally_->Held -= buffs_.end() - kept;
+    buffs_.erase(kept, buffs_.end());
     Reindex();
     if (latestApplied_ == held) latestApplied_.reset();
     RaiseEndBuff(*held);
@@ -475,6 +476,7 @@ void CreatureBuffHandler::AddStack(Buff& buff, int32_t count) {
 }
 
 void CreatureBuffHandler::ClearAllForRestore() {
+    if (tally_) tally_->Held -= static_cast<int64_t>(buffs_.size());
     buffs_.clear();
     Reindex();
     latestApplied_.reset();

@@ -48,6 +48,7 @@ namespace cb::domain {
 class Creature;
 class IBattleContext;
 struct BattleTriggerEvent;
+struct HeldBuffTally;
 
 // Every battle gives each of its creatures a new handler: their storage is kept per thread.
 class CreatureBuffHandler final : public ICreatureBuffList, public platform::async::KeptStorage<CreatureBuffHandler, 16> {
@@ -77,10 +78,8 @@ public:
     // ---- queries
     const std::vector<BuffPtr>& Buffs() const { return buffs_; }
     int32_t BuffCount() const { return static_cast<int32_t>(buffs_.size()); }
-    bool IsApply(std::string_view code) const override;
     Buff* GetBuff(std::string_view code) const override;
     int32_t GetStack(std::string_view code) const override;
-    float WeakenReducePercent() const override;
     // The held buff that keeps the incoming buff (a template or another held buff) from being
     // taken, or null.
     Buff* GetBlockingBuff(const Buff& incoming) const;
@@ -134,6 +133,10 @@ public:
     // Completes when every opening has played.
     ::cb::platform::async::Task<void> ReattachAttachEffects(::cb::platform::async::CancellationToken token = {});
 
+protected:
+    bool HoldsCode(std::string_view code) const override { return GetBuff(code) != nullptr; }
+    float HeldWeakenPercent() const override;
+
 private:
     bool Reacts(const Buff& buff, Timing timing, const BuffUse& cause, std::optional<bool> casterIsEnemy) const;
     bool AnyReacts(Timing timing, const BuffUse& cause, std::optional<bool> casterIsEnemy) const;
@@ -176,6 +179,9 @@ private:
 
     ::cb::platform::engine::Ref<Creature> owner_;
     IBattleContext* context_ = nullptr;
+    // The battle's count of held buffs (null: it keeps none): raised by every buff this list
+    // takes and lowered by every one it lets go while it lives.
+    HeldBuffTally* tally_ = nullptr;
     std::vector<BuffPtr> buffs_;
     // Gives the list's storage to the thread's kept lists as the handler goes, the buffs let go
     // as the list's own end would let them go, just before it.
@@ -188,9 +194,8 @@ private:
     } keeper_{buffs_};
     // Summaries of the held buffs (ending ones included), kept with every change of the list, that
     // let the frequent questions answer "none" without a walk. A clear bit is certain; a set one
-    // only means the walk must be made. heldCodes_: a bit per code (several codes share a bit);
+    // only means the walk must be made. The list's heldCodes_ (see ICreatureBuffList), and
     // heardTriggers_: a bit per battle trigger some held buff charges by or reacts to.
-    uint64_t heldCodes_ = 0;
     uint64_t heardTriggers_ = 0;
     BuffPtr latestApplied_;
     ::cb::platform::engine::Ref<Creature> lastAttacker_;

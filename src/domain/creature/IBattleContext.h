@@ -101,6 +101,12 @@ struct LoadedAnimatorOverride {
 // implementation that forgets one does not compile. A new member goes to the facet whose
 // question it answers.
 
+// How many buffs the creatures bound to one battle hold, kept by their buff lists. A list that
+// goes while it still holds buffs does not take them back, so the count may run high, never low.
+struct HeldBuffTally {
+    int64_t Held = 0;
+};
+
 // The combatants: the hero, the acting caster, the enemies, the buddies, the spirits, removal.
 class BattleSidesFacet {
 public:
@@ -123,6 +129,9 @@ public:
     virtual void DestroyCreature(Creature& creature) = 0;
     // The owner of the run's current spirit, or null.
     virtual SpiritHandler* Spirits() const = 0;
+    // The count of the buffs this battle's creatures hold: at 0 a walk over every creature's
+    // buffs would find none, and is left out. Null when the battle keeps none (every walk is made).
+    virtual HeldBuffTally* HeldBuffs() { return nullptr; }
 };
 
 // The battle's job queue and its flow.

@@ -33,15 +33,24 @@ public:
     virtual void HolderAppliedDamage(Creature& /*target*/, float /*value*/) {}
     virtual void HolderTookDamage(Creature* /*attacker*/, int32_t /*damage*/, bool /*indirect*/) {}
     virtual void HolderDestroyed() {}
-    // Holds at least one buff of the code.
-    virtual bool IsApply(std::string_view code) const = 0;
+    // Holds at least one buff of the code. Asked by every hit and every card's reach, mostly of
+    // a creature that holds no buff of the code: the summary of held codes answers that here.
+    bool IsApply(std::string_view code) const { return (heldCodes_ & CodeBit(code)) != 0 && HoldsCode(code); }
+    // The bit of a code in the held-codes summary: from its length and end letters, which is
+    // cheap and tells apart the codes a battle asks about most. Only ever compared within one run.
+    static uint64_t CodeBit(std::string_view code) noexcept {
+        if (code.empty()) return 1;
+        const auto mix = code.size() * 7u + static_cast<unsigned char>(code.front()) + static_cast<unsigned char>(code.back()) * 3u;
+        return uint64_t{1} << (mix & 63u);
+    }
     // The first held buff of the code, or null.
     virtual Buff* GetBuff(std::string_view code) const = 0;
     // The stack count of the held buff of the code; 0 when not held.
     virtual int32_t GetStack(std::string_view code) const = 0;
     // The reduce percent of the held "Weaken" buff when its behaviour is the weaken behaviour;
-    // 0 otherwise. Read on every hit: must not allocate.
-    virtual float WeakenReducePercent() const = 0;
+    // 0 otherwise. Read on every hit, mostly of a creature without one: the summary of held
+    // codes answers that here.
+    float WeakenReducePercent() const { return (heldCodes_ & CodeBit("Weaken")) != 0 ? HeldWeakenPercent() : 0.0f; }
     // Empties the list without ending effects or raising events.
     virtual void ClearAllForRestore() = 0;
     // The buff subsystem's full list when this is one, else null (a virtual call where the
@@ -74,6 +83,14 @@ protected:
     void RaiseEndBuff(Buff& buff);
     void RaiseChangeStackBuff(Buff& buff, int32_t stack);
     void RaiseCrashBuff(Buff& buff);
+    // IsApply for a code whose bit is set in the summary.
+    virtual bool HoldsCode(std::string_view code) const = 0;
+    // WeakenReducePercent when the weaken code's bit is set in the summary; must not allocate.
+    virtual float HeldWeakenPercent() const = 0;
+    // A bit per code of a held buff (several codes share a bit), kept by a list that keeps it
+    // with every change: a clear bit is certain, a set one only means HoldsCode must be asked.
+    // A list that keeps none leaves every bit set.
+    uint64_t heldCodes_ = ~uint64_t{0};
 
 private:
     Creature* relayTo_ = nullptr;
@@ -83,12 +100,15 @@ private:
 // The list of a creature without a buff subsystem: holds nothing.
 class EmptyCreatureBuffList final : public ICreatureBuffList {
 public:
+    EmptyCreatureBuffList() noexcept { heldCodes_ = 0; }
     void Initialize(Creature&, IBattleContext*) override {}
-    bool IsApply(std::string_view) const override { return false; }
     Buff* GetBuff(std::string_view) const override { return nullptr; }
     int32_t GetStack(std::string_view) const override { return 0; }
-    float WeakenReducePercent() const override { return 0.0f; }
     void ClearAllForRestore() override {}
+
+protected:
+    bool HoldsCode(std::string_view) const override { return false; }
+    float HeldWeakenPercent() const override { return 0.0f; }
 };
 
 }  // namespace cb::domain

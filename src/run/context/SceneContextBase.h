@@ -33,6 +33,7 @@ public:
     // The active caster while it is a live creature, else the hero.
     domain::Creature* Caster() const override;
     void SetActiveCaster(domain::Creature* caster) override { activeCaster_ = caster; }
+    domain::HeldBuffTally* HeldBuffs() override { return &heldBuffs_; }
 
     // ---- tables and configuration
     catalog::SpecLookup* Spec() const override { return lookup_; }
@@ -89,6 +90,9 @@ private:
     catalog::SpecLookup* lookup_;
     domain::IIODatabaseService* ioDatabase_;
     domain::Creature* activeCaster_ = nullptr;
+    // Kept by the buff lists of the creatures bound to this context, across its start-overs
+    // (the run's hero keeps its list from battle to battle).
+    domain::HeldBuffTally heldBuffs_;
     battle::CardManager cards_;
     // The tracked cards' pending end timings as last read, and Card::EndTimingsTaken then: while
     // that stands still the mask still holds every timing they have, so a turn end that finds

@@ -29,10 +29,10 @@ public:
     explicit StunList(domain::Buff& stun) : stun_(stun) {}
     bool stunned = true;
     void Initialize(Creature&, domain::IBattleContext*) override {}
-    bool IsApply(std::string_view code) const override { return stunned && code == "Stun"; }
+    bool HoldsCode(std::string_view code) const override { return stunned && code == "Stun"; }
     domain::Buff* GetBuff(std::string_view code) const override { return IsApply(code) ? &stun_ : nullptr; }
     int32_t GetStack(std::string_view code) const override { return IsApply(code) ? 1 : 0; }
-    float WeakenReducePercent() const override { return 0; }
+    float HeldWeakenPercent() const override { return 0; }
     void ClearAllForRestore() override { stunned = false; }
 
 private:

@@ -604,6 +604,34 @@ TEST_F(DomainHandlersTest, ASidesTurnEndSpendsTheCasterTurnEndStacksOfItsOwnCast
     EXPECT_EQ(stacks(), (std::vector<int32_t>{0, 1, 0, 2})) << "the enemies' casts again";
 }
 
+// The battle's count of held buffs decides whether a turn's walks are made at all: a count of 0
+// leaves them out (even past a buff it was not told of), a count above 0 or none kept makes them.
+TEST_F(DomainHandlersTest, TurnWalksAreLeftOutOnlyWhileTheBattleCountsNoHeldBuff) {
+    const domain::Buff mark(BuffRowOf(2, "Mark", tables::BuffUseTiming::CasterTurnEnd));
+    Creature& hero = AddHero(std::make_unique<domain::CreatureBuffHandler>());
+    Creature& enemy = AddEnemy("Marked", std::make_unique<domain::CreatureBuffHandler>());
+    auto applied = enemy.BuffHandler().AsBuffHandler()->ApplyBuff(mark, &hero, &enemy, nullptr, {}, 3);
+    ASSERT_TRUE(clock.RunUntil([&] { return applied.IsCompleted(); }));
+    ASSERT_EQ(context.tally.Held, 1);
+    BuffsDomainHandler buffs(context);
+    struct Case {
+        bool kept;
+        int64_t held;
+        int32_t stackAfter;
+    };
+    const Case cases[] = {{true, 1, 2}, {true, 0, 2}, {false, 0, 1}, {true, 5, 0}};
+    for (const Case& c : cases) {
+        context.keepsTally = c.kept;
+        context.tally.Held = c.held;
+        auto end = buffs.Handle(BattleEvent::PlayerTurnEnd, BattleEventCtx::None(), {});
+        ASSERT_TRUE(clock.RunUntil([&] { return end.IsCompleted(); }));
+        EXPECT_TRUE(end.IsCompletedSuccessfully());
+        EXPECT_EQ(enemy.BuffHandler().GetStack("Mark"), c.stackAfter) << "kept " << c.kept << " held " << c.held;
+    }
+    context.keepsTally = true;
+    context.tally.Held = 0;
+}
+
 // The hero's turn end spends the hero's own turn-end stacks first: while one of them waits, no
 // caster-turn-end stack of the hero's casts is spent; once it is over, they are.
 TEST_F(DomainHandlersTest, TheHerosTurnEndSpendsItsCastsStacksOnlyAfterItsOwnWaitingStackIsOver) {

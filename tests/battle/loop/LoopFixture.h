@@ -136,6 +136,8 @@ public:
         enemies.erase(std::remove(enemies.begin(), enemies.end(), &creature), enemies.end());
     }
     domain::SpiritHandler* Spirits() const override { return spirits; }
+    // Kept as the run's context keeps it; null when a test turns it off.
+    domain::HeldBuffTally* HeldBuffs() override { return keepsTally ? &tally : nullptr; }
     GameBattleHandler* BattleHandler() const override { return const_cast<GameBattleHandler*>(&facade); }
     void HandleDefeat() override { facade.NotifyDefeat(); }
     // ---- hand area
@@ -197,6 +199,8 @@ public:
     CreatureList enemies;
     CreatureList buddies;
     domain::SpiritHandler* spirits = nullptr;
+    bool keepsTally = true;
+    domain::HeldBuffTally tally;
     IAllyRoster* roster = nullptr;
     IAutoPlayDriver* autoPlay = nullptr;
     IBattleTelemetry* telemetry = nullptr;

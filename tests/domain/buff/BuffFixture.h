@@ -149,7 +149,9 @@ public:
     std::shared_ptr<const Buff> BuffTemplate(std::string_view code) const override {
         return templates ? templates->Shared(code) : nullptr;
     }
+    HeldBuffTally* HeldBuffs() override { return &tally; }
     const BuffTemplates* templates = nullptr;
+    HeldBuffTally tally;
     BuffLog buffLog;
     TurnQueue queue;
     TriggerHub hub;

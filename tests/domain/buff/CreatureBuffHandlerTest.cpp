@@ -359,6 +359,8 @@ TEST_P(BuffScenario, StacksAndEffectsAfterEachStep) {
         }
         ASSERT_TRUE(task.IsCompletedSuccessfully()) << "step " << index;
         EXPECT_EQ(State(), step.Expected) << "step " << index;
+        // The battle's count is every buff its creatures hold, after every kind of step.
+        EXPECT_EQ(battle.tally.Held, BuffsOf(*hero).BuffCount() + BuffsOf(*foe).BuffCount()) << "step " << index;
     }
 }
 
@@ -800,6 +802,29 @@ TEST_F(BuffList, DestroyingTheHolderEndsItsBuffs) {
     foe->Destroy();
     EXPECT_EQ(ends, 2);
     EXPECT_EQ(BuffsOf(*foe).BuffCount(), 0);
+}
+
+TEST_F(BuffList, TheBattlesHeldCountFollowsRestoresDestroysAndALateJoin) {
+    Apply("Strength", 2, 'h', 'h');
+    Apply("Poison", 1, 'f', 'h');
+    Apply("Poison", 1, 'h', 'f');
+    EXPECT_EQ(battle.tally.Held, 3);
+    BuffsOf(*hero).ClearAllForRestore();
+    EXPECT_EQ(battle.tally.Held, 1);
+    foe->Destroy();
+    EXPECT_EQ(battle.tally.Held, 0);
+    // A list bound to another battle takes the buffs it holds from that battle's count to this one's.
+    BuffBattle earlier;
+    auto late = MakeCreature("late", &earlier, nullptr, std::make_unique<CreatureBuffHandler>());
+    ApplyNow((*templates)["Strength"], 1, *hero, *late);
+    ApplyNow((*templates)["Poison"], 1, *hero, *late);
+    EXPECT_EQ(earlier.tally.Held, 2);
+    EXPECT_EQ(battle.tally.Held, 0);
+    BuffsOf(*late).Initialize(*late, &battle);
+    EXPECT_EQ(earlier.tally.Held, 0);
+    EXPECT_EQ(battle.tally.Held, 2);
+    ASSERT_TRUE(BuffsOf(*late).ClearAll().IsCompletedSuccessfully());
+    EXPECT_EQ(battle.tally.Held, 0);
 }
 
 TEST_F(BuffList, WeakenPercentIsReadOnlyFromAWeakenBuffWithTheWeakenBehaviour) {
