@@ -71,12 +71,11 @@ CreatureBuffHandler::ListKeeper::~ListKeeper() { KeptBuffLists::Keep(list); }
 void CreatureBuffHandler::Initialize(Creature& owner, IBattleContext* context) {
     owner_ = &owner;
     context_ = context;
-    // The buffs already held count in the battle they are now held in.
+    // The buffs already held count in the battle they are now held in. The last battle's count
+    // is left as it stands: that battle may be gone, and a count that runs high only costs walks.
     HeldBuffTally* tally = context ? context->HeldBuffs() : nullptr;
     if (tally != tally_) {
-        const auto held = static_cast<int64_t>(buffs_.size());
-        if (tally_) tally_->Held -= held;
-        if (tally) tally->Held += held;
+        if (tally) tally->Held += static_cast<int64_t>(buffs_.size());
         tally_ = tally;
     }
     holderHeard_ = true;

@@ -813,7 +813,8 @@ TEST_F(BuffList, TheBattlesHeldCountFollowsRestoresDestroysAndALateJoin) {
     EXPECT_EQ(battle.tally.Held, 1);
     foe->Destroy();
     EXPECT_EQ(battle.tally.Held, 0);
-    // A list bound to another battle takes the buffs it holds from that battle's count to this one's.
+    // A list bound to another battle brings the buffs it holds to this one's count; the earlier
+    // battle's is left as it stands (that battle may be gone): high, never low.
     BuffBattle earlier;
     auto late = MakeCreature("late", &earlier, nullptr, std::make_unique<CreatureBuffHandler>());
     ApplyNow((*templates)["Strength"], 1, *hero, *late);
@@ -821,7 +822,7 @@ TEST_F(BuffList, TheBattlesHeldCountFollowsRestoresDestroysAndALateJoin) {
     EXPECT_EQ(earlier.tally.Held, 2);
     EXPECT_EQ(battle.tally.Held, 0);
     BuffsOf(*late).Initialize(*late, &battle);
-    EXPECT_EQ(earlier.tally.Held, 0);
+    EXPECT_EQ(earlier.tally.Held, 2);
     EXPECT_EQ(battle.tally.Held, 2);
     ASSERT_TRUE(BuffsOf(*late).ClearAll().IsCompletedSuccessfully());
     EXPECT_EQ(battle.tally.Held, 0);
