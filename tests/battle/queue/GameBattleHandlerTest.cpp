@@ -302,6 +302,16 @@ TEST(GameBattleHandler, RunsDetachedAtOnceTellsWhetherTheNextDetachedPushRunsIns
 // inside the call, with a job it pushes run after it in the same drain and the drain's end told
 // once; a queue with a job running or waiting refuses it and runs nothing, as does a queue that
 // has no such path.
+// A queue that has neither way of running a borrowed job at once: it only counts its pushes.
+struct QueueWithoutIdlePaths final : domain::IBattleQueue {
+    int32_t TurnCount() const override { return 1; }
+    bool IsPlayerTurn() const override { return true; }
+    bool IsManualAllyTurn() const override { return false; }
+    bool IsEnemyTurn() const override { return false; }
+    void PushExecute(Job) override { ++pushed; }
+    int pushed = 0;
+};
+
 TEST(GameBattleHandler, ABorrowedRunRunsOnlyInAnIdleQueueAsADetachedPushWould) {
     struct Borrowed {
         Journal* journal;
@@ -351,14 +361,7 @@ TEST(GameBattleHandler, ABorrowedRunRunsOnlyInAnIdleQueueAsADetachedPushWould) {
         EXPECT_FALSE(handler.IsExecuting());
     }
     // A queue without the path refuses, and pushes nothing of its own.
-    struct PlainQueue final : domain::IBattleQueue {
-        int32_t TurnCount() const override { return 1; }
-        bool IsPlayerTurn() const override { return true; }
-        bool IsManualAllyTurn() const override { return false; }
-        bool IsEnemyTurn() const override { return false; }
-        void PushExecute(Job) override { ++pushed; }
-        int pushed = 0;
-    } plain;
+    QueueWithoutIdlePaths plain;
     Journal journal;
     Borrowed run{&journal, &plain, nullptr};
     EXPECT_FALSE(plain.RunDetachedNow(&run, &Borrowed::Run));
@@ -421,14 +424,7 @@ TEST(GameBattleHandler, APlainBorrowedRunEndsAsATaskThatEndedInsideItsCallWould)
         EXPECT_EQ(capture.Count(log::Level::Error, "[BattleHandler]"), c.errors);
         EXPECT_EQ(capture.Contains("plain run broke"), c.errors > 0);
     }
-    struct NoPathQueue final : domain::IBattleQueue {
-        int32_t TurnCount() const override { return 1; }
-        bool IsPlayerTurn() const override { return true; }
-        bool IsManualAllyTurn() const override { return false; }
-        bool IsEnemyTurn() const override { return false; }
-        void PushExecute(Job) override { ++pushed; }
-        int pushed = 0;
-    } noPath;
+    QueueWithoutIdlePaths noPath;
     Journal journal;
     Plain run{&journal, &noPath, Ends::Normally};
     EXPECT_FALSE(noPath.RunPlainNow(&run, &Plain::Run));
