@@ -31,7 +31,7 @@ void CardManager::Clear() {
     // deck's go from its last card to its first: the kept cards are searched from the newest,
     // and the next battle deals the deck from its first card, each then found at once.
     ReleaseDestroyedCards();
-    for (auto it = cards_.rbegin(); it != cards_.rend(); ++it) domain::Card::Release(*it);
+    domain::Card::ReleaseNewestFirst(cards_);
     cards_.clear();
 }
 

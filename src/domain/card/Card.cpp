@@ -163,22 +163,29 @@ struct KeptCards {
 };
 }  // namespace
 
-void Card::Release(Card* card) noexcept {
-    if (card == nullptr) return;
+void Card::Release(Card* card) noexcept { ReleaseNewestFirst(std::span<Card* const>(&card, 1)); }
+
+void Card::ReleaseNewestFirst(std::span<Card* const> cards) noexcept {
+    if (cards.empty()) return;
+    // The thread's list is looked up once for a whole deck.
     KeptCards* kept = cb::detail::PerThread<KeptCards>::Get();
-    if (kept == nullptr || kept->List.size() >= kKeptCards || !card->Unheard()) {
-        delete card;
-        return;
+    for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
+        Card* card = *it;
+        if (card == nullptr) continue;
+        if (kept == nullptr || kept->List.size() >= kKeptCards || !card->Unheard()) {
+            delete card;
+            continue;
+        }
+        try {
+            if (kept->List.capacity() == 0) kept->List.reserve(kKeptCards);
+        } catch (...) {
+            delete card;
+            continue;
+        }
+        card->ResetToNew();
+        kept->List.push_back(card);
+        ++kept->PerGroup[KeptCards::GroupOf(card->row_.get())];
     }
-    try {
-        if (kept->List.capacity() == 0) kept->List.reserve(kKeptCards);
-    } catch (...) {
-        delete card;
-        return;
-    }
-    card->ResetToNew();
-    kept->List.push_back(card);
-    ++kept->PerGroup[KeptCards::GroupOf(card->row_.get())];
 }
 
 std::size_t Card::KeptCount() noexcept {
@@ -211,8 +218,12 @@ void Card::ResetToNew() {
     descriptionInvalidated_.reset();
     costPoliciesChanged_.reset();
     dynamicCounts_.reset();
-    for (CardAbilitySlot& slot : parsedInline_) slot = CardAbilitySlot{};
-    for (CardAbilitySlot& slot : parsedMore_) slot = CardAbilitySlot{};
+    // A slot sharing its definition's kept objects holds what the next copy of the definition
+    // reads there too (they never change): it stays, and only the objects of the card's own go.
+    for (CardAbilitySlot& slot : parsedInline_)
+        if (slot.IsOwn()) slot = CardAbilitySlot{};
+    for (CardAbilitySlot& slot : parsedMore_)
+        if (slot.IsOwn()) slot = CardAbilitySlot{};
     addedKeywords_.clear();
     keptKinds_ = nullptr;
     keptKindsIndex_ = -1;

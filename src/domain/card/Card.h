@@ -119,6 +119,9 @@ public:
     // its end: a card nothing listens to any more is kept on this thread, set back to what a new
     // card of its definition is, for the next Clone of that definition; any other is destroyed.
     static void Release(Card* card) noexcept;
+    // Release of each card, the last one first (the kept cards are searched from the newest, and
+    // a deck is dealt again from its first card).
+    static void ReleaseNewestFirst(std::span<Card* const> cards) noexcept;
     // The cards Release keeps on this thread (for tests).
     static std::size_t KeptCount() noexcept;
     // Releases the runtime state; queued jobs of a disposed card do nothing.

@@ -638,6 +638,46 @@ TEST_F(CardTest, AReleasedCardStillHeardOrOfAnotherDefinitionIsNotReused) {
     EXPECT_EQ(costOfOther, 1);
 }
 
+// A deck released at once goes last card first: the next copies of the definition are dealt from
+// its first card on, a card still heard among them is destroyed, a null is passed over, and past
+// the room kept the rest are destroyed too (the count kept never grows above it).
+TEST_F(CardTest, ADeckReleasedAtOnceIsDealtAgainFromItsFirstCard) {
+    auto base = MakeCard("C", {AbilityRow("C", 0, 3, "[" + Rec("a") + "]")});
+    std::vector<int32_t> heard;
+    ::cb::Subscription listening;
+    std::vector<Card*> deck, dealt;
+    std::size_t keptAfter = 0, keptOverfull = 0;
+    bool heardDealt = false;
+    std::string fresh, again;
+    std::thread([&] {
+        fresh = CardFacts(*base->Clone(), &battle);
+        for (int i = 0; i < 4; ++i) deck.push_back(base->Clone().release());
+        listening = deck[1]->EnhanceRx().Subscribe([&](const int32_t& v) { heard.push_back(v); });
+        Card* heardCard = deck[1];
+        deck.insert(deck.begin() + 2, nullptr);
+        Card::ReleaseNewestFirst(deck);
+        keptAfter = Card::KeptCount();
+        for (int i = 0; i < 3; ++i) dealt.push_back(base->Clone().release());
+        heardDealt = std::find(dealt.begin(), dealt.end(), heardCard) != dealt.end();
+        again = CardFacts(*dealt[0], &battle);
+        Card::ReleaseNewestFirst(dealt);
+        std::vector<Card*> many;
+        for (int i = 0; i < 40; ++i) many.push_back(base->Clone().release());
+        Card::ReleaseNewestFirst(many);
+        keptOverfull = Card::KeptCount();
+    }).join();
+    listening = {};
+    EXPECT_EQ(keptAfter, 3u);
+    ASSERT_EQ(dealt.size(), 3u);
+    EXPECT_EQ(dealt[0], deck[0]);
+    EXPECT_EQ(dealt[1], deck[3]);
+    EXPECT_EQ(dealt[2], deck[4]);
+    EXPECT_FALSE(heardDealt);
+    EXPECT_EQ(again, fresh);
+    EXPECT_EQ(heard, (std::vector<int32_t>{0}));
+    EXPECT_EQ(keptOverfull, 32u);
+}
+
 // A run frees all the cards it made at once, far more than one battle's deck: every one of them
 // is kept, and the next run's cards take exactly those blocks; past the room kept, the heap.
 TEST_F(CardTest, AWholeRunsCardsAreKeptForTheNextRun) {
