@@ -321,6 +321,7 @@ void HandsSort::RemoveAllHandCards() {
     DrawStop();
     domain::IBattleContext* context = table_->Context();
     scratch_.clear();
+    scratch_.reserve(hand_.size());  // one growth to the hand's size, not one per doubling
     for (domain::IHandCard* card : hand_) scratch_.push_back(static_cast<HandCard*>(card));
     for (HandCard* card : scratch_) {
         // Hooked exactly while in the hand: a card an earlier discard's reactions took out is
@@ -353,7 +354,15 @@ void HandsSort::AllOriginMode() {
 // would do is end the table's target mode and, for the first card holding one, clear the
 // preview marks: those are done once, without a walk over the hand.
 bool HandsSort::SweepRestingHand() {
+    // While no card's mode can be heard, the table's count of lifted cards tells a hand at rest
+    // without asking each card (a hand holds only live cards; its first one names the card).
     domain::Card* first = nullptr;
+    if (table_->LiftedCount() == 0 && !domain::Card::HandModeMayBeHeard()) first = At(0)->GetCard();
+    if (first) {
+        table_->OnCardMode(*At(0), domain::HandCardMode::Origin);
+        if (domain::IBattleContext* context = table_->Context()) domain::CardBattleState::ClearPreviewMarksOnModeChange(*context);
+        return true;
+    }
     for (domain::IHandCard* card : hand_) {
         const auto* handCard = static_cast<const HandCard*>(card);
         if (!handCard->RestsUnheard()) return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <span>
 #include <utility>
 
@@ -192,6 +193,21 @@ std::size_t Card::KeptCount() noexcept {
     const KeptCards* kept = cb::detail::PerThread<KeptCards>::Get();
     return kept != nullptr ? kept->List.size() : 0;
 }
+
+namespace {
+// Set once, never cleared: a listener may be dropped again, but telling that would need a count
+// kept with every subscription's end, and the hands only save a walk with it. Any thread may play.
+std::atomic<bool> handModeHandedOut{false};
+}  // namespace
+
+::cb::Event<HandCardMode>& Card::OnHandMode() {
+    handModeHandedOut.store(true, std::memory_order_relaxed);
+    return handMode_;
+}
+
+bool Card::HandModeMayBeHeard() noexcept { return handModeHandedOut.load(std::memory_order_relaxed); }
+
+void Card::ForgetHandModeHandedOut() noexcept { handModeHandedOut.store(false, std::memory_order_relaxed); }
 
 bool Card::Unheard() const {
     return !enhance_.HasObservers() && !discount_.HasObservers() && !modifierDiscount_.HasObservers() &&

@@ -487,8 +487,15 @@ public:
     void RefreshOwnerModifiers() { InvalidateDescription(false); }
     // A behaviour asks for the smoke effect on the hand visual.
     ::cb::Event<>& OnSmoke() { return smoke_; }
-    ::cb::Event<HandCardMode>& OnHandMode() { return handMode_; }
+    // Handing out the event is the only way to listen to it: the first time any card's is
+    // taken, every hand learns it may be heard from then on.
+    ::cb::Event<HandCardMode>& OnHandMode();
     bool HasHandModeListeners() const { return handMode_.HasSubscribers(); }
+    // False while no card of this process has handed out its hand-mode event: no card's mode
+    // change is heard, and a hand need not ask its cards one by one.
+    static bool HandModeMayBeHeard() noexcept;
+    // Test set-up only, with no hand-mode subscription alive: back to a process none was taken in.
+    static void ForgetHandModeHandedOut() noexcept;
 
 private:
     using Definition = CardDefinition;

@@ -212,6 +212,9 @@ TEST(HandCardTest, AllBackToOriginFromARestingHandClearsMarksAndTellsEveryListen
         {"shown, unheard, resting", true, -1, -1},
     };
     for (const Case& c : cases) {
+        // Each case starts as a process no listener has come to yet (a hand then trusts the
+        // table's lifted count instead of asking its cards).
+        domain::Card::ForgetHandModeHandedOut();
         PlayFixture f;
         f.table->ShowGrayLook(c.grayShown);
         std::vector<HandCard*> added;
