@@ -143,16 +143,18 @@ AutoPlayCapture::BuffEffect AutoPlayCapture::ResolveBuffEffect(const domain::Car
 void AutoPlayCapture::CheckBuffTables() {
     _buffTablesChecked = true;
     catalog::SpecLookup* lookup = catalog::SpecCatalog::Current();
-    const tables::SpecTables* tables = lookup != nullptr ? lookup->Tables().get() : nullptr;
-    if (lookup == _buffLookup && tables == _buffTables && (tables == nullptr || !_buffTablesAlive.expired())) return;
+    std::shared_ptr<const tables::SpecTables> noTables;
+    const std::shared_ptr<const tables::SpecTables>& held = lookup != nullptr ? lookup->Tables() : noTables;
+    // The same tables when they share the owner the capture last saw: the weak reference keeps
+    // that owner's block allocated, so a later set can never take its place. Compared by owner
+    // instead of asking whether it expired, which would read the count that every other thread's
+    // copies of the tables write.
+    const bool sameOwner = !_buffTablesAlive.owner_before(held) && !held.owner_before(_buffTablesAlive);
+    if (lookup == _buffLookup && held.get() == _buffTables && sameOwner) return;
     _buffEffectCount = 0;
     _buffLookup = lookup;
-    _buffTables = tables;
-    if (lookup != nullptr) {
-        _buffTablesAlive = lookup->Tables();
-    } else {
-        _buffTablesAlive.reset();
-    }
+    _buffTables = held.get();
+    _buffTablesAlive = held;
 }
 
 // Inline in the capture: the look-up finds the answer at all but a few asks, and only a buff
