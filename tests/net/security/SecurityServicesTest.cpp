@@ -112,9 +112,17 @@ TEST(AesCryptoService, RefusesBadKeysIvsAndWires) {
         }
     }
     EXPECT_THROW((void)AesCryptoService::Decrypt(std::vector<uint8_t>(33, 1), key), CryptographicError);  // not whole blocks
-    auto wire = AesCryptoService::Encrypt(std::vector<uint8_t>(5, 1), key);
+    // A fixed IV: with a fresh one, the flipped block would decrypt to a valid padding about one
+    // time in 256, and the test would fail that often.
+    auto wire = AesCryptoService::EncryptWithIv(std::vector<uint8_t>(5, 1), key, std::vector<uint8_t>(16, 7));
+    ASSERT_EQ(AesCryptoService::Decrypt(wire, key), std::vector<uint8_t>(5, 1));
     wire.back() ^= 0x5A;  // breaks the padding of the last block
-    EXPECT_THROW((void)AesCryptoService::Decrypt(wire, key), CryptographicError);
+    try {
+        (void)AesCryptoService::Decrypt(wire, key);
+        ADD_FAILURE();
+    } catch (const CryptographicError& failure) {
+        EXPECT_STREQ(failure.what(), "Padding is invalid and cannot be removed.");
+    }
 }
 
 TEST(HmacService, SignsTheKnownAnswersAndVerifiesInEitherCase) {
