@@ -57,7 +57,11 @@ void BM_AutoPlayBattle(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoPlayBattle)->Args({1, 0})->Args({3, 0})->Args({1, 1})->Args({3, 1})->Unit(benchmark::kMicrosecond);
 // The same battles at a fixed count (seeds 1 to 200), so that an instruction count (callgrind)
-// compares like with like from one build to the next.
+// compares like with like from one build to the next. Count the timed loop alone, over 200:
+//   valgrind --tool=callgrind --toggle-collect='cb::battle::test::AutoPlayBattleFixture::Fight(*'
+//     battle_autodrive_bench --benchmark_filter='BM_AutoPlayBattle/fixed/'
+// (a whole-program count, less one that runs nothing, also carries the benchmark library's
+// start-up and the fixture's table and graph loading: ~8k a battle at this count).
 BENCHMARK(BM_AutoPlayBattle)->Name("BM_AutoPlayBattle/fixed")->Args({1, 0})->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AutoPlayBattle)->Name("BM_AutoPlayBattle/fixed_kept")->Args({1, 1})->Iterations(200)->Unit(benchmark::kMicrosecond);
 
