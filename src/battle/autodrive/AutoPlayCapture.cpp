@@ -225,22 +225,14 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardE
 [[gnu::always_inline]] inline void AutoPlayCapture::AppendCardSnapshot(domain::IBattleContext& context,
                                                                        int32_t handIndex, const Candidate& candidate,
                                                                        domain::Creature& caster,
-                                                                       RelicsOfCaster& relics) {
+                                                                       std::span<domain::IRelicHooks* const> relics) {
     domain::Card& card = *candidate.Card;
     const domain::CardEffectEstimate& estimate = *candidate.Estimate;
     float effective = estimate.RawDamagePerHit > 0 ? estimate.RawDamagePerHit : 0.0f;
     if (effective > 0) {
-        if (!relics.Known) {
-            // They depend only on the attacker and the battle.
-            domain::DamageContext attack;
-            attack.Attacker = &caster;
-            attack.Ctx = &context;
-            relics.List = domain::DamageResolution::MultiplyingRelics(attack);
-            relics.Known = true;
-        }
         // A card without modifiers multiplies its hit by exactly 1, and with no relic to multiply
         // it either the hit's value is the answer as it stands: the resolution is not asked.
-        if (card.HasModifiers() || !relics.List.empty()) {
+        if (card.HasModifiers() || !relics.empty()) {
             // Estimated against the first enemy whatever the card's real target: a card's
             // multipliers rarely depend on the target, and the plan is only an estimate.
             domain::DamageContext damage;
@@ -249,7 +241,7 @@ AutoPlayCapture::Dispel AutoPlayCapture::ResolveDispelStacks(const domain::CardE
             damage.Card = &card;
             damage.Ctx = &context;
             damage.DamageValue = estimate.RawDamagePerHit;
-            effective = domain::DamageResolution::ResolveEffective(damage, relics.List);
+            effective = domain::DamageResolution::ResolveEffective(damage, relics);
         }
     }
     const BuffEffect buff = FindBuffEffect(estimate);
@@ -312,12 +304,12 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
         const AutoPhase phase = facts.Phase;
         if (phase == AutoPhase::Never || phase == AutoPhase::None) continue;
         if (facts.UseChecksAskBattle && !card->PassesUseChecks(handCard, &context)) continue;
-        int32_t selectCount = 0;
-        domain::HandSelectMode selectMode{};
         // A card that asks the player to pick hand cards is never played automatically. The verb
         // is written only for such a card, and never read: it is not cleared first.
-        if (facts.MaySelectHand && card->TryGetHandSelectRequirement(&context, selectCount, selectMode, _verb)) {
-            continue;
+        if (facts.MaySelectHand) {
+            int32_t selectCount = 0;
+            domain::HandSelectMode selectMode{};
+            if (card->TryGetHandSelectRequirement(&context, selectCount, selectMode, _verb)) continue;
         }
         if (_candidateCount == _candidateSlots) {
             _candidates.emplace_back();
@@ -439,8 +431,15 @@ const BattleSnapshot& AutoPlayCapture::Capture(domain::IBattleContext& context, 
     if (_map.size() < _candidateCount) _map.resize(_candidateCount);
     int32_t offered = 0;  // the map's size, counted here rather than read back from it
     // Every card's damage is estimated as a hit of the caster in this battle: the relics that
-    // multiply it are the same for all of them, looked up at the first card that deals damage.
-    RelicsOfCaster relics;
+    // multiply it are the same for all of them, looked up once for a hand that offers any card.
+    // They depend only on the attacker and the battle.
+    std::span<domain::IRelicHooks* const> relics;
+    if (anyPaid) {
+        domain::DamageContext attack;
+        attack.Attacker = caster;
+        attack.Ctx = &context;
+        relics = domain::DamageResolution::MultiplyingRelics(attack);
+    }
     for (const Candidate& c : candidates) {
         if (c.Cost > budget) continue;
         _map[static_cast<size_t>(offered)] = c.Hand;

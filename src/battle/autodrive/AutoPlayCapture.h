@@ -111,14 +111,9 @@ public:
     static Vitals ReadVitals(const domain::Creature& creature);
 
 private:
-    // The relics multiplying the caster's hits, looked up once per capture when first needed.
-    struct RelicsOfCaster {
-        std::span<domain::IRelicHooks* const> List;
-        bool Known = false;
-    };
     // Adds the candidate's card to the snapshot's hand.
     void AppendCardSnapshot(domain::IBattleContext& context, int32_t handIndex, const Candidate& candidate,
-                            domain::Creature& caster, RelicsOfCaster& relics);
+                            domain::Creature& caster, std::span<domain::IRelicHooks* const> relics);
     // Forgets the remembered buff effects when the tables bound are not the ones they were read
     // from. Asked by a capture before its first look-up only (nothing a capture does binds
     // others), and not at all by a capture of no card with a buff.

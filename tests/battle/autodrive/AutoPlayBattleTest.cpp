@@ -491,6 +491,11 @@ class DamageCheckingStage final : public IAutoPlayStage {
 public:
     void Present(HandCard&, float, float) override {
         ++presents;
+        // From the battle's second play on, the run holds a relic multiplying the hero's hits.
+        if (++battlePresents == 2) {
+            ASSERT_NE(context->GameUserData()->AddRelics(relic), nullptr);
+            ++relicsGained;
+        }
         for (domain::IHandCard* held : table->Sort().HandCards()) {
             domain::Card* card = held != nullptr ? held->GetCard() : nullptr;
             if (card == nullptr) continue;
@@ -523,14 +528,25 @@ public:
             EXPECT_EQ(c.Effective, expected) << card->CodeName().view() << " at play " << presents;
             ++(card->HasModifiers() ? multiplied : plain);
             if (card->HasModifiers() && expected != raw) ++changed;
+            if (!card->HasModifiers() && expected != raw) ++relicChanged;
         }
     }
 
     UICardHands* table = nullptr;
     run::HeadlessBattleContext* context = nullptr;
+    domain::Relics relic{[] {
+        tables::RelicsRow row{};
+        row.Id = 902;
+        row.CodeName = "Hone";
+        row.DamageModifierBehaviors = R"([{"multiplier":50}])";
+        return row;
+    }()};
     AutoPlayCapture kept;
     int32_t presents = 0;
-    int32_t plain = 0, multiplied = 0, changed = 0;
+    int32_t battlePresents = 0;  // of the battle under way
+    int32_t relicsGained = 0;
+    // relicChanged: a card without modifiers whose damage the relic moved.
+    int32_t plain = 0, multiplied = 0, changed = 0, relicChanged = 0;
 };
 
 TEST_F(AutoPlayBattleTest, EachOfferedCardsDamageIsTheDamagePathsAnswer) {
@@ -539,6 +555,7 @@ TEST_F(AutoPlayBattleTest, EachOfferedCardsDamageIsTheDamagePathsAnswer) {
     onStart = [&](run::HeadlessBattleContext& context) {
         checking.table = &context.CardTable();
         checking.context = &context;
+        checking.battlePresents = 0;
     };
     for (int32_t seed : {1, 2}) {
         const Result r = Fight({{"Slime", 60}, {"Goblin", 80}, {"Orc", 120}}, seed);
@@ -547,6 +564,9 @@ TEST_F(AutoPlayBattleTest, EachOfferedCardsDamageIsTheDamagePathsAnswer) {
     EXPECT_GT(checking.plain, 0);
     EXPECT_GT(checking.multiplied, 0);
     EXPECT_GT(checking.changed, 0);  // the modifiers did move the damage
+    // A relic gained in the middle of a battle moves the next captures' damage of plain cards.
+    EXPECT_EQ(checking.relicsGained, 2);
+    EXPECT_GT(checking.relicChanged, 0);
     stage = nullptr;
     onStart = nullptr;
 }
