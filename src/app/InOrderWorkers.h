@@ -31,7 +31,9 @@ namespace cb::app {
 
 // What an item adds to the summary hash, kept until the item is taken: one buffer of tagged
 // values (a tag byte, then the value's bytes; a text's length, then its bytes), so an item's
-// hundred log keys cost no heap block and no list entry each.
+// hundred log keys cost no heap block and no list entry each. A text shorter than 256 bytes (every
+// log key) keeps its length in one byte: the buffer is written on a worker's core and read on the
+// taker's, and most of an item's bytes would otherwise be the zero bytes of its keys' lengths.
 class TraceItems {
 public:
     TraceItems& Add(int64_t value) {
@@ -43,9 +45,8 @@ public:
         return *this;
     }
     TraceItems& Add(std::string_view text) {
-        const uint64_t size = text.size();
-        Put(kText, &size, sizeof size);
-        if (size != 0) std::memcpy(Grow(text.size()), text.data(), text.size());
+        char* out = Grow(TextBytes(text.size()));
+        PutText(out, text);
         return *this;
     }
     // The text of each of `items` (`textOf` of it), as Add would put them one by one: the buffer
@@ -53,17 +54,9 @@ public:
     template <class Items, class TextOf>
     TraceItems& AddTexts(const Items& items, TextOf textOf) {
         size_t bytes = 0;
-        for (const auto& item : items) bytes += 1 + sizeof(uint64_t) + std::string_view(textOf(item)).size();
+        for (const auto& item : items) bytes += TextBytes(std::string_view(textOf(item)).size());
         char* out = Grow(bytes);
-        for (const auto& item : items) {
-            const std::string_view text(textOf(item));
-            const uint64_t size = text.size();
-            *out++ = kText;
-            std::memcpy(out, &size, sizeof size);
-            out += sizeof size;
-            if (size != 0) std::memcpy(out, text.data(), text.size());
-            out += text.size();
-        }
+        for (const auto& item : items) out = PutText(out, std::string_view(textOf(item)));
         return *this;
     }
     // Empty again, its room kept for the next item's values.
@@ -85,6 +78,10 @@ public:
                 std::memcpy(&value, data + at, sizeof value);
                 at += sizeof value;
                 hash.Add(value);
+            } else if (kind == kShortText) {
+                const size_t size = static_cast<unsigned char>(data[at++]);
+                hash.Add(std::string_view(data + at, size));
+                at += size;
             } else {
                 uint64_t size;
                 std::memcpy(&size, data + at, sizeof size);
@@ -96,7 +93,25 @@ public:
     }
 
 private:
-    static constexpr char kInteger = 'i', kFloat = 'f', kText = 't';
+    static constexpr char kInteger = 'i', kFloat = 'f', kText = 't', kShortText = 's';
+    static constexpr size_t kShortTextLimit = 256;
+    // The bytes a text of `size` bytes takes in the buffer, its tag and length included.
+    static constexpr size_t TextBytes(size_t size) { return size + (size < kShortTextLimit ? 2 : 1 + sizeof(uint64_t)); }
+    // Writes `text` tagged at `out`, which has room for it; gives the place after it.
+    static char* PutText(char* out, std::string_view text) {
+        const size_t size = text.size();
+        if (size < kShortTextLimit) {
+            *out++ = kShortText;
+            *out++ = static_cast<char>(static_cast<unsigned char>(size));
+        } else {
+            const uint64_t wide = size;
+            *out++ = kText;
+            std::memcpy(out, &wide, sizeof wide);
+            out += sizeof wide;
+        }
+        if (size != 0) std::memcpy(out, text.data(), size);
+        return out + size;
+    }
     // Room for `bytes` more at the end, left for the caller to write.
     char* Grow(size_t bytes) {
         const size_t start = bytes_.size();

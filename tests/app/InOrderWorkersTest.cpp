@@ -252,6 +252,28 @@ TEST(InOrderWorkers, TheRingsOutcomesAreFreedBeforeTheLastItemIsTaken) {
     EXPECT_EQ(live.load(), 0);
 }
 
+// The buffer gives the summary hash exactly the values it was given, in order, whatever the
+// length of a text (a short one keeps its length in fewer bytes than a long one), one by one or
+// in one go.
+TEST(TraceItems, HashesAsTheValuesAddedToTheHashItself) {
+    for (const size_t length : {size_t{0}, size_t{1}, size_t{17}, size_t{254}, size_t{255}, size_t{256}, size_t{257}, size_t{70000}}) {
+        std::string text(length, 'x');
+        for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
+        const std::vector<std::string> texts = {text, "k", text};
+        text::ValueHash direct("t");
+        direct.Add(int64_t{3}).Add(std::string_view(text)).Add(2.5f);
+        for (const auto& each : texts) direct.Add(std::string_view(each));
+        direct.Add(int64_t{-9});
+        TraceItems items;
+        items.Add(int64_t{3}).Add(std::string_view(text)).Add(2.5f);
+        items.AddTexts(texts, [](const std::string& each) { return std::string_view(each); });
+        items.Add(int64_t{-9});
+        text::ValueHash buffered("t");
+        items.AddTo(buffered);
+        EXPECT_EQ(buffered.Value(), direct.Value()) << "a text of " << length << " bytes";
+    }
+}
+
 // Texts added in one go hash as the same texts added one by one, after whatever the buffer held,
 // with or without room reserved, empty texts and a long one included; and where the texts part
 // still counts.

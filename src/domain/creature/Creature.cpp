@@ -16,9 +16,19 @@
 namespace cb::domain {
 
 namespace {
+// Each thread takes its ids from the process-wide counter a block at a time and hands them out
+// in order, so that battles played on several threads do not all write the one counter for every
+// creature they make. One thread numbers its creatures 1, 2, 3... as before.
 int64_t NextInstanceId() {
+    constexpr int64_t kBlock = 1024;
     static std::atomic<int64_t> next{1};
-    return next.fetch_add(1, std::memory_order_relaxed);
+    thread_local int64_t nextHere = 0;
+    thread_local int64_t endHere = 0;
+    if (nextHere == endHere) {
+        nextHere = next.fetch_add(kBlock, std::memory_order_relaxed);
+        endHere = nextHere + kBlock;
+    }
+    return nextHere++;
 }
 
 // A new creature's five states in one heap block. Each state pointer shares the block, so one
