@@ -971,7 +971,20 @@ std::string BattleLog::NameOf(const Creature* creature) {
     return std::string(ShownName(creature));
 }
 
-std::string_view BattleLog::ShownName(const Creature* creature) {
+// Every hit names its target, most often the enemy named last: while its name is as shown last
+// (its key, its group and the language unchanged) it is answered here, without the call.
+[[gnu::always_inline]] inline std::string_view BattleLog::ShownName(const Creature* creature) {
+    if (creature && creature == _lastEnemyAddress && creature->InstanceId() == _lastEnemyId) {
+        const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
+        const ShownEnemy& shown = _shownEnemies[_lastEnemyIndex];
+        if (now.CurrentLanguage == _textsLanguage && now.TableGeneration == _textsTable && shown.Shown.data() &&
+            shown.Key == _lastEnemy->DisplayNameKey && (!shown.Group || shown.Group->size() == shown.GroupSize)) [[likely]]
+            return shown.Shown;
+    }
+    return NameAnew(creature);
+}
+
+std::string_view BattleLog::NameAnew(const Creature* creature) {
     // Fixed texts and ordinal names are stored once; the other names are stored as shown now.
     // The kinds exclude one another, so the usual one, an enemy (every hit names its target), is
     // asked first.
@@ -1245,12 +1258,8 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
         // so its tally is made named, and the line's key taken, as RewriteFullOpenLine takes them,
         // without its walk of the tallies and its checks.
         if (_openCard && _openDamage.empty() && !_keysOnly) [[likely]] {
-            DamageTally& tally = _openDamage.emplace_back();
-            tally.Target = platform::engine::Ref<Creature>(&target);
-            tally.TargetId = target.InstanceId();
-            tally.Total = damage;
-            tally.HpLeft = HpLeftOf(target);
-            tally.LastName = ShownName(&target);
+            const int64_t hpLeft = HpLeftOf(target);
+            _openDamage.emplace_back(platform::engine::Ref<Creature>(&target), target.InstanceId(), ShownName(&target), damage, hpLeft);
             if (!TakeAsKnownPlayer(*_openEntry, _openActor.Get(), LogKey::CardUsedDamage1)) {
                 _openActorName = ShownName(_openActor.Get());
                 SetTemplate(*_openEntry, LogKey::CardUsedDamage1);

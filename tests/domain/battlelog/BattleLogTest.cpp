@@ -341,6 +341,39 @@ TEST_F(BattleLogTest, AnEnemyMadeWhereTheOneNamedLastWasIsNamedAsItself) {
     EXPECT_EQ(log->NameOf(at), "Slime");
 }
 
+// A card line's first hit names its target as it is named now, also when the target is the
+// enemy named last: after a change of language or of its key it is named afresh.
+TEST_F(BattleLogTest, ACardLinesFirstHitNamesTheEnemyNamedLastAsItIsNow) {
+    const struct Case {
+        const char* What;
+        std::function<void(Enemy&)> Change;
+        const char* Name;
+    } cases[] = {
+        {"nothing changed", [](Enemy&) {}, "Goblin"},
+        {"the language changed",
+         [this](Enemy&) { ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok()); }, "고블린"},
+        {"its key changed", [](Enemy& enemy) { enemy.DisplayNameKey = "Test.Enemy.Slime"; }, "Slime"},
+        {"its key was cleared", [](Enemy& enemy) { enemy.DisplayNameKey = ""; }, "Enemy 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        UseLanguage(Language::English);
+        Enemy& goblin = *o().goblinA;
+        log->RecordCardUsed(o().hero.get(), o().strike.get());
+        log->RecordDamage(*o().hero, goblin, o().strike.get(), 3);
+        ASSERT_EQ(log->Entries().back()->Text(), "Player used Strike: 3 damage to Goblin (0 HP left).");
+        c.Change(goblin);
+        log->RecordCardUsed(o().hero.get(), o().strike.get());
+        log->RecordDamage(*o().hero, goblin, o().strike.get(), 4);
+        const std::string text = log->Entries().back()->Text();
+        EXPECT_NE(text.find(c.Name), std::string::npos) << text;
+        if (std::string_view(c.Name) != "Goblin") {
+            EXPECT_EQ(text.find("Goblin"), std::string::npos) << text;
+        }
+        EXPECT_EQ(log->NameOf(&goblin), c.Name);
+    }
+}
+
 // The HP left a hit shows is the target's HP rounded half away from zero, never below 0: halves
 // round up (not to even), and a value just under a half rounds down. (Neighbouring cases are far
 // apart: a creature ignores a change of HP too small to tell; below 1 it is dead, at 0.)
