@@ -477,6 +477,59 @@ std::vector<BattleLogToken> TokensOf(const BattleLogEntry& entry) {
     return tokens;
 }
 
+// A card line of one hit reads alike whenever it is read (while open, once the next line closed
+// it, once recording stopped, after the language changed): the card's token on its name, the
+// damage styled as a value, the HP left and the names plain.
+TEST_F(BattleLogTest, ACardLineOfOneHitReadsAlikeOpenOrClosed) {
+    struct Segment {
+        std::string Text;
+        BattleLogStyle Style;
+        const Card* Source;
+        bool operator==(const Segment&) const = default;
+    };
+    const auto segmentsOf = [](const BattleLogEntry& entry) {
+        std::vector<Segment> out;
+        for (const auto& segment : entry.Segments())
+            out.push_back({std::string(segment.Text), segment.Style, segment.Token ? segment.Token->SourceCard : nullptr});
+        return out;
+    };
+    const struct Case {
+        const char* What;
+        std::function<void()> Then;
+    } cases[] = {
+        {"read while open", [] {}},
+        {"closed by the next card's line", [this] { log->RecordCardUsed(o().hero.get(), o().bash.get()); }},
+        {"closed by a divider", [this] { log->RecordDivider("Turn end"); }},
+        {"closed as recording stopped", [this] { log->StopRecording(); }},
+        {"closed, then the language changed",
+         [this] {
+             log->RecordDivider("Turn end");
+             ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        UseLanguage(Language::English);
+        log->RecordCardUsed(o().hero.get(), o().strike.get());
+        log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 7);
+        const BattleLogEntry& line = *log->Entries()[0];
+        c.Then();
+        EXPECT_EQ(line.Key(), "Code.BattleLog.CardUsedDamage1");
+        const BattleLogStyle none = BattleLogStyle::None;
+        EXPECT_EQ(segmentsOf(line), (std::vector<Segment>{{"Player", none, nullptr},
+                                                           {" used ", none, nullptr},
+                                                           {"Strike", none, o().strike.get()},
+                                                           {": ", none, nullptr},
+                                                           {"7", BattleLogStyle::Value, nullptr},
+                                                           {" damage to ", none, nullptr},
+                                                           {"Goblin", none, nullptr},
+                                                           {" (", none, nullptr},
+                                                           {"0", none, nullptr},
+                                                           {" HP left).", none, nullptr}}));
+        EXPECT_EQ(line.Version, 2);
+    }
+}
+
 // A line's argument slots are reused line after line: a token written over one that held a
 // relic's, a card's or another buff's is exactly the token made fresh.
 TEST_F(BattleLogTest, ArgumentTokensMatchFreshTokensWhateverTheirSlotsHeldBefore) {
