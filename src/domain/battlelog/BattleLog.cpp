@@ -34,7 +34,7 @@ int32_t Clamp32(int64_t value) {
 // Rounded half away from zero as llround does, without its call for the usual HP: a float below
 // 2^52 plus one half is exact in a double, so truncating the sum rounds it. Not above 0 (NaN too)
 // is 0, as llround's answer there (at most 0, or the lowest integer) clamps to.
-int64_t HpLeftOf(const Creature& target) {
+[[gnu::always_inline]] inline int64_t HpLeftOf(const Creature& target) {
     const float hp = target.CurrentHp();
     if (!(hp > 0.0f)) return 0;
     if (hp < 0x1p52f) [[likely]]
@@ -414,7 +414,7 @@ void BattleLog::LeaveKeyTexts() noexcept {
     kept->Held = true;
 }
 
-bool BattleLog::Usable(const Creature* creature) { return creature && !creature->IsDestroyed(); }
+inline bool BattleLog::Usable(const Creature* creature) { return creature && !creature->IsDestroyed(); }
 
 // ---- life cycle
 
@@ -971,7 +971,20 @@ std::string BattleLog::NameOf(const Creature* creature) {
     return std::string(ShownName(creature));
 }
 
-std::string_view BattleLog::ShownName(const Creature* creature) {
+// Every hit names its target, most often the enemy named last: while its name is as shown last
+// (its key, its group and the language unchanged) it is answered here, without the call.
+[[gnu::always_inline]] inline std::string_view BattleLog::ShownName(const Creature* creature) {
+    if (creature && creature == _lastEnemyAddress && creature->InstanceId() == _lastEnemyId) {
+        const auto now = cb::text::LocalizationManager::CurrentTextsVersion();
+        const ShownEnemy& shown = _shownEnemies[_lastEnemyIndex];
+        if (now.CurrentLanguage == _textsLanguage && now.TableGeneration == _textsTable && shown.Shown.data() &&
+            shown.Key == _lastEnemy->DisplayNameKey && (!shown.Group || shown.Group->size() == shown.GroupSize)) [[likely]]
+            return shown.Shown;
+    }
+    return NameAnew(creature);
+}
+
+std::string_view BattleLog::NameAnew(const Creature* creature) {
     // Fixed texts and ordinal names are stored once; the other names are stored as shown now.
     // The kinds exclude one another, so the usual one, an enemy (every hit names its target), is
     // asked first.
@@ -1168,7 +1181,8 @@ void BattleLog::StoreOpenArgs() {
     // enemy's line opens with the enemy, then the title and, per count of targets, the targets'
     // names and totals (a first target, the number of the others and the sum past two). After
     // the arguments each key has always had come the ones that say who acted and where the hits
-    // left their targets: a card line's caster, then the HP each named target has left.
+    // left their targets: a card line's caster, then the HP each named target has left. (A card
+    // line's first hit stores its five alike, in RecordDamage.)
     const size_t count = n == 0 ? 2 : n == 2 ? 8 : 5;
     static_assert(kInlineArgs >= 2);
     BattleLogSegmentView* out = count <= kInlineArgs ? _openEntry->InlineArgs.data() : _segments.Take(count);
@@ -1245,17 +1259,23 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
         // so its tally is made named, and the line's key taken, as RewriteFullOpenLine takes them,
         // without its walk of the tallies and its checks.
         if (_openCard && _openDamage.empty() && !_keysOnly) [[likely]] {
-            DamageTally& tally = _openDamage.emplace_back();
-            tally.Target = platform::engine::Ref<Creature>(&target);
-            tally.TargetId = target.InstanceId();
-            tally.Total = damage;
-            tally.HpLeft = HpLeftOf(target);
-            tally.LastName = ShownName(&target);
+            const int64_t hpLeft = HpLeftOf(target);
+            _openDamage.emplace_back(platform::engine::Ref<Creature>(&target), target.InstanceId(), ShownName(&target), damage, hpLeft);
             if (!TakeAsKnownPlayer(*_openEntry, _openActor.Get(), LogKey::CardUsedDamage1)) {
                 _openActorName = ShownName(_openActor.Get());
                 SetTemplate(*_openEntry, LogKey::CardUsedDamage1);
             }
-            _openArgsStale = true;
+            // Its arguments are known now, and only another hit changes them before the line is
+            // read or closed (that hit's rewrite puts them together again): they are stored as
+            // StoreOpenArgs lays out a card line's with one target, instead of at the close.
+            BattleLogSegmentView* args = _openEntry->InlineArgs.data();
+            args[0] = {_openTitle, _openToken, BattleLogStyle::None};
+            args[1] = {_openDamage[0].LastName, nullptr, BattleLogStyle::None};
+            args[2] = {NumberText(damage), nullptr, BattleLogStyle::Value};
+            args[3] = {_openActorName, nullptr, BattleLogStyle::None};
+            args[4] = {NumberText(hpLeft), nullptr, BattleLogStyle::None};
+            _openEntry->Args = {args, 5};
+            _openArgsStale = false;
             _openEntry->SetPending(this);
             ++_openEntry->Version;
             if (OnEntryChanged.HasSubscribers()) [[unlikely]]

@@ -249,6 +249,9 @@ private:
     void AppendAndTell(Line* line);
     // The name a line gives the creature now, stored (views hold until the next reset).
     std::string_view ShownName(const Creature* creature);
+    // ShownName's work but for the enemy named last with its name still as shown (the usual
+    // target of a hit), which ShownName answers inline.
+    std::string_view NameAnew(const Creature* creature);
     // An enemy's name as ShownName gives it, made afresh and remembered in shown.
     std::string_view MakeEnemyName(const Enemy& enemy, ShownEnemy& shown);
     // The ordinal name of a creature without a name of its own ("Enemy 2"), numbered on first

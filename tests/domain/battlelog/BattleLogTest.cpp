@@ -341,6 +341,39 @@ TEST_F(BattleLogTest, AnEnemyMadeWhereTheOneNamedLastWasIsNamedAsItself) {
     EXPECT_EQ(log->NameOf(at), "Slime");
 }
 
+// A card line's first hit names its target as it is named now, also when the target is the
+// enemy named last: after a change of language or of its key it is named afresh.
+TEST_F(BattleLogTest, ACardLinesFirstHitNamesTheEnemyNamedLastAsItIsNow) {
+    const struct Case {
+        const char* What;
+        std::function<void(Enemy&)> Change;
+        const char* Name;
+    } cases[] = {
+        {"nothing changed", [](Enemy&) {}, "Goblin"},
+        {"the language changed",
+         [this](Enemy&) { ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok()); }, "고블린"},
+        {"its key changed", [](Enemy& enemy) { enemy.DisplayNameKey = "Test.Enemy.Slime"; }, "Slime"},
+        {"its key was cleared", [](Enemy& enemy) { enemy.DisplayNameKey = ""; }, "Enemy 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        UseLanguage(Language::English);
+        Enemy& goblin = *o().goblinA;
+        log->RecordCardUsed(o().hero.get(), o().strike.get());
+        log->RecordDamage(*o().hero, goblin, o().strike.get(), 3);
+        ASSERT_EQ(log->Entries().back()->Text(), "Player used Strike: 3 damage to Goblin (0 HP left).");
+        c.Change(goblin);
+        log->RecordCardUsed(o().hero.get(), o().strike.get());
+        log->RecordDamage(*o().hero, goblin, o().strike.get(), 4);
+        const std::string text = log->Entries().back()->Text();
+        EXPECT_NE(text.find(c.Name), std::string::npos) << text;
+        if (std::string_view(c.Name) != "Goblin") {
+            EXPECT_EQ(text.find("Goblin"), std::string::npos) << text;
+        }
+        EXPECT_EQ(log->NameOf(&goblin), c.Name);
+    }
+}
+
 // The HP left a hit shows is the target's HP rounded half away from zero, never below 0: halves
 // round up (not to even), and a value just under a half rounds down. (Neighbouring cases are far
 // apart: a creature ignores a change of HP too small to tell; below 1 it is dead, at 0.)
@@ -442,6 +475,59 @@ std::vector<BattleLogToken> TokensOf(const BattleLogEntry& entry) {
     for (const auto& segment : entry.Segments())
         if (segment.Token) tokens.push_back(*segment.Token);
     return tokens;
+}
+
+// A card line of one hit reads alike whenever it is read (while open, once the next line closed
+// it, once recording stopped, after the language changed): the card's token on its name, the
+// damage styled as a value, the HP left and the names plain.
+TEST_F(BattleLogTest, ACardLineOfOneHitReadsAlikeOpenOrClosed) {
+    struct Segment {
+        std::string Text;
+        BattleLogStyle Style;
+        const Card* Source;
+        bool operator==(const Segment&) const = default;
+    };
+    const auto segmentsOf = [](const BattleLogEntry& entry) {
+        std::vector<Segment> out;
+        for (const auto& segment : entry.Segments())
+            out.push_back({std::string(segment.Text), segment.Style, segment.Token ? segment.Token->SourceCard : nullptr});
+        return out;
+    };
+    const struct Case {
+        const char* What;
+        std::function<void()> Then;
+    } cases[] = {
+        {"read while open", [] {}},
+        {"closed by the next card's line", [this] { log->RecordCardUsed(o().hero.get(), o().bash.get()); }},
+        {"closed by a divider", [this] { log->RecordDivider("Turn end"); }},
+        {"closed as recording stopped", [this] { log->StopRecording(); }},
+        {"closed, then the language changed",
+         [this] {
+             log->RecordDivider("Turn end");
+             ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        UseLanguage(Language::English);
+        log->RecordCardUsed(o().hero.get(), o().strike.get());
+        log->RecordDamage(*o().hero, *o().goblinA, o().strike.get(), 7);
+        const BattleLogEntry& line = *log->Entries()[0];
+        c.Then();
+        EXPECT_EQ(line.Key(), "Code.BattleLog.CardUsedDamage1");
+        const BattleLogStyle none = BattleLogStyle::None;
+        EXPECT_EQ(segmentsOf(line), (std::vector<Segment>{{"Player", none, nullptr},
+                                                           {" used ", none, nullptr},
+                                                           {"Strike", none, o().strike.get()},
+                                                           {": ", none, nullptr},
+                                                           {"7", BattleLogStyle::Value, nullptr},
+                                                           {" damage to ", none, nullptr},
+                                                           {"Goblin", none, nullptr},
+                                                           {" (", none, nullptr},
+                                                           {"0", none, nullptr},
+                                                           {" HP left).", none, nullptr}}));
+        EXPECT_EQ(line.Version, 2);
+    }
 }
 
 // A line's argument slots are reused line after line: a token written over one that held a
