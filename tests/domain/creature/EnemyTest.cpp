@@ -545,9 +545,11 @@ TEST_F(EnemyTest, AnAwaitThatOutlivesTheEnemyNeverResumesOnIt) {
 // (kept per thread); a class derived from Enemy is of another size and keeps to the heap. An
 // enemy freed through its Creature base goes back to the same place.
 TEST(EnemyStorage, AFreedEnemysStorageServesTheThreadsNextEnemyAndNoDerivedClass) {
+    // Its members are more than any tail padding of Enemy's could take in, so it is larger.
     struct Summoned final : Enemy {
-        std::int64_t extra = 0;
+        std::int64_t extra[4] = {};
     };
+    static_assert(sizeof(Summoned) != sizeof(Enemy), "the derived class must be of another size");
     const void* freed = nullptr;
     bool markedWhileKept = false, derivedTookIt = true, nextReused = false, nextFresh = false;
     std::thread([&] {

@@ -57,5 +57,33 @@ TEST(MoveRuntimeState, GetGivesTheSameObjectUntilCleared) {
     EXPECT_EQ(state.Get<CountState>(kNodeA).Value, 0) << "a cleared state starts from its default again";
 }
 
+TEST(MoveRuntimeState, StatesPastTheFirstRoomKeepTheirObjectsAndValues) {
+    // More (node, type) states than an enemy usually keeps: the entries' storage grows, and
+    // every state must stay the same object with its own value (a node holds its state's
+    // reference while a walk below it makes new ones).
+    constexpr int kCount = 9;
+    const int nodes[kCount] = {};
+    MoveRuntimeState state;
+    CountState& firstCount = state.Get<CountState>(&nodes[0]);
+    CursorLikeState& firstCursor = state.Get<CursorLikeState>(&nodes[0]);
+    for (int i = 0; i < kCount; ++i) {
+        state.Get<CountState>(&nodes[i]).Value = 10 + i;
+        state.Get<CursorLikeState>(&nodes[i]).Value = 100 + i;
+    }
+    EXPECT_EQ(&state.Get<CountState>(&nodes[0]), &firstCount);
+    EXPECT_EQ(&state.Get<CursorLikeState>(&nodes[0]), &firstCursor);
+    EXPECT_EQ(firstCount.Value, 10);
+    EXPECT_EQ(firstCursor.Value, 100);
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_TRUE(state.Has<CountState>(&nodes[i])) << "node " << i;
+        EXPECT_EQ(state.Get<CountState>(&nodes[i]).Value, 10 + i) << "node " << i;
+        EXPECT_EQ(state.Get<CursorLikeState>(&nodes[i]).Value, 100 + i) << "node " << i;
+    }
+    EXPECT_FALSE(state.Has<CountState>(kNodeA)) << "a node never asked for has no state among many";
+    state.Clear();
+    EXPECT_TRUE(state.Empty());
+    EXPECT_EQ(state.Get<CountState>(&nodes[kCount - 1]).Value, 0) << "cleared: every state starts again";
+}
+
 }  // namespace
 }  // namespace cb::domain
