@@ -12,16 +12,27 @@
 #include "domain/creature/IBattleContext.h"
 #include "domain/creature/IRelicHooks.h"
 #include "platform/base/Log.h"
+#include "platform/base/PerThread.h"
 
 namespace cb::battle {
 
 namespace {
 // Room for a whole starting deck at once: the lists grow card by card as a run is set up.
 constexpr size_t kFirstCapacity = 16;
+
+// The emptied card list of the last tracker that went on this thread, for the next one: a
+// headless battle makes its context, and so its tracker, anew. Only storage: it holds no card.
+struct SpareCardList {
+    std::vector<domain::Card*> List;
+};
 }  // namespace
 
 CardManager::CardManager() = default;
-CardManager::~CardManager() { Clear(); }
+CardManager::~CardManager() {
+    Clear();
+    SpareCardList* spare = cb::detail::PerThread<SpareCardList>::Get();
+    if (spare != nullptr && cards_.capacity() > spare->List.capacity()) spare->List.swap(cards_);
+}
 
 void CardManager::Clear() {
     battleInsertedCards_.clear();
@@ -36,7 +47,11 @@ void CardManager::Clear() {
 }
 
 domain::Card* CardManager::InstanceCard(const domain::Card& card) {
-    if (cards_.capacity() == 0) cards_.reserve(kFirstCapacity);
+    if (cards_.capacity() == 0) {
+        SpareCardList* spare = cb::detail::PerThread<SpareCardList>::Get();
+        if (spare != nullptr && spare->List.capacity() >= kFirstCapacity) cards_.swap(spare->List);
+        else cards_.reserve(kFirstCapacity);
+    }
     std::unique_ptr<domain::Card> clone = card.Clone();
     // Owned by the list once it stands there.
     cards_.push_back(clone.get());

@@ -432,10 +432,9 @@ void Card::RestoreEnhanceGrants(EnhanceGrantList grants) {
     }
 }
 
-bool Card::IsUseRamp() const {
-    // Asked of every card as a draw pile is built: a kept prototype answers for its copies, so
-    // this instance makes its own objects of a level only when the prototype cannot answer.
-    if (const uint8_t known = row_->KeptUseRamp.load(std::memory_order_relaxed); known != 0) return known == 2;
+bool Card::ReadUseRamp() const {
+    // Not known yet: a kept prototype answers for its copies, so this instance makes its own
+    // objects of a level only when the prototype cannot answer.
     bool allKept = true;
     for (int32_t i = 0; i < AbilityCount(); ++i) {
         const auto kept = row_->Prototypes.EnhancesSelf(static_cast<size_t>(i));

@@ -181,8 +181,12 @@ public:
     // The number of enhance levels.
     int32_t MaxEnhance() const { return AbilityCount() - 1; }
     bool IsCheckEnhance() const { return Enhance() < MaxEnhance(); }
-    // The base ability or an enhance level raises the card's own level.
-    bool IsUseRamp() const;
+    // The base ability or an enhance level raises the card's own level. Asked of every card of
+    // each draw pile: once the definition knows, inline, without a call.
+    bool IsUseRamp() const {
+        if (const uint8_t known = row_->KeptUseRamp.load(std::memory_order_relaxed); known != 0) return known == 2;
+        return ReadUseRamp();
+    }
     ::cb::tables::CardExecuteType ExecuteType() const { return Ability().ExecuteType; }
     // Asked of every hand card at every auto-play decision, as are the level's other plain
     // answers below: inline.
@@ -499,6 +503,9 @@ public:
 
 private:
     using Definition = CardDefinition;
+    // IsUseRamp while the definition does not know yet: asks each level, and records the answer
+    // once every level's kept prototype has given it.
+    bool ReadUseRamp() const;
     struct ExecutionRecord {
         int32_t Turn = 0;
         ::cb::tables::CardExeEndTiming Timing = ::cb::tables::CardExeEndTiming::BattleEnd;

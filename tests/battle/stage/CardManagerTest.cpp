@@ -339,5 +339,28 @@ TEST_F(CardManagerTest, ClearingTheBattleInsertedCardsRemovesThemLastFirstWithou
     EXPECT_TRUE(a->IsDisposed());
 }
 
+
+TEST_F(CardManagerTest, ANewTrackerStartsEmptyInTheListStorageTheLastOneOfItsThreadLeft) {
+    auto strike = Template("Strike");
+    constexpr size_t kDeck = 40;  // past a new list's first room
+    {
+        CardManager ended;
+        for (size_t i = 0; i < kDeck; ++i) (void)ended.InstanceCard(*strike);
+    }
+    CardManager next;
+    EXPECT_TRUE(next.Cards().empty());
+    Card* own = next.InstanceCard(*strike);
+    // Only its own card, in storage that already has room for the whole ended deck.
+    EXPECT_EQ(next.Cards(), (std::vector<Card*>{own}));
+    EXPECT_GE(next.Cards().capacity(), kDeck);
+    // Another thread's tracker gets none of this thread's storage.
+    size_t otherRoom = 0;
+    std::thread([&] {
+        CardManager other;
+        (void)other.InstanceCard(*strike);
+        otherRoom = other.Cards().capacity();
+    }).join();
+    EXPECT_LT(otherRoom, kDeck);
+}
 }  // namespace
 }  // namespace cb::battle
