@@ -209,14 +209,20 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
     if (domain::IBattleLogService* log = context ? context->Log() : nullptr) log->RecordCardUsed(caster, card);
     card->OnExecute(targets, context);
     domain::IBattleQueue* queue = context ? context->BattleHandler() : nullptr;
-    // The count's job keeps nothing for its task (it ends inside its call): an idle queue runs it
-    // where it stands instead of taking a slot for it.
+    // The count's job ends inside its call and makes no task: an idle queue runs it as a plain
+    // call where it stands (no job, no task); a busy one queues it behind the play's behaviours.
     if (zeroCost && queue) {
-        queue->PushDetached([this](platform::async::CancellationToken) {
-            ++turnZeroCostUseCount_;
-            EmitZeroCostUseChanged();
-            return platform::async::Task<void>::CompletedTask();
-        });
+        constexpr domain::IBattleQueue::PlainRun countUse = [](void* handler) {
+            auto& self = *static_cast<HandsExecuteHandler*>(handler);
+            ++self.turnZeroCostUseCount_;
+            self.EmitZeroCostUseChanged();
+        };
+        if (!queue->RunPlainNow(this, countUse)) {
+            queue->PushDetached([this, countUse](platform::async::CancellationToken) {
+                countUse(this);
+                return platform::async::Task<void>::CompletedTask();
+            });
+        }
     }
     ICardTableHost* host = table_->Host();
     if (host && card->HasNextTurnBehaviors()) host->ReserveNextTurn(*card);

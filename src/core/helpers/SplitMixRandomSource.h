@@ -23,6 +23,8 @@ public:
         return z ^ (z >> 31);
     }
     double NextDouble() override { return static_cast<double>(NextBits() >> 11) * 0x1.0p-53; }
+    // Moves on by one draw, as NextBits does, without working out its bits.
+    void Skip() { state_ += 0x9E3779B97F4A7C15ull; }
 
 private:
     uint64_t state_;

@@ -61,6 +61,16 @@ public:
         if (!injected_[i] && streams_[i]) return streams_[i]->NextDouble();
         return Source(roll).NextDouble();
     }
+    // Takes one draw as Unit does, for a caller whose answer cannot depend on it: the kind's own
+    // stream moves on without working the number out; an injected source is drawn from.
+    void SkipUnit(BattleRoll roll) {
+        const size_t i = Index(roll);
+        if (!injected_[i] && streams_[i]) {
+            streams_[i]->Skip();
+            return;
+        }
+        (void)Source(roll).NextDouble();
+    }
     // A uniform integer in [0, count); 0 for a count below 2 (nothing is drawn).
     int32_t Below(BattleRoll roll, int32_t count);
     // A uniform integer in [min, max); min when max is not above min (nothing is drawn).

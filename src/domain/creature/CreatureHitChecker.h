@@ -32,10 +32,10 @@ public:
         return Passes(random, attacker && attacker->hitRatioStat ? attacker->hitRatioStat->Value() : 100.0f);
     }
     static bool CheckEvasion(const Stats* target, BattleRandom& random) {
-        return Passes(random, target && target->evasStat ? target->evasStat->Value() : 0.0f);
+        return PassesUnlessNone(random, target && target->evasStat ? target->evasStat->Value() : 0.0f);
     }
     static bool CheckCritical(const Stats* attacker, BattleRandom& random) {
-        return Passes(random, attacker && attacker->criPerStat ? attacker->criPerStat->Value() : 0.0f);
+        return PassesUnlessNone(random, attacker && attacker->criPerStat ? attacker->criPerStat->Value() : 0.0f);
     }
 
     // A draw from 0 to 100 of the battle's hit stream: its [0, 1) draw times 100 in single
@@ -45,6 +45,15 @@ public:
 private:
     static bool Passes(BattleRandom& random, float chance) {
         return static_cast<float>(random.Unit(BattleRoll::Hit) * 100.0) < std::clamp(chance, 0.0f, 100.0f);
+    }
+    // Passes for a chance that is mostly 0 (an evasion, a critical): a chance of 0 or none passes
+    // no draw, so the roll is still taken (the stream goes on as it would) without its number.
+    static bool PassesUnlessNone(BattleRandom& random, float chance) {
+        if (!(chance > 0.0f)) {
+            random.SkipUnit(BattleRoll::Hit);
+            return false;
+        }
+        return Passes(random, chance);
     }
 };
 

@@ -822,6 +822,40 @@ TEST(PlayPipelineTest, AZeroCostPlayCountsWhenTheQueueReachesIt) {
     EXPECT_EQ(f.table->TurnZeroCostUseCount(), 0);
 }
 
+// A queue that runs a plain call at once counts a free play before the play returns, its count
+// emitted once; a queue holding jobs keeps the count behind them, and a paid play counts nothing.
+TEST(PlayPipelineTest, AZeroCostPlayCountsAtOnceOnAQueueThatRunsItAtOnce) {
+    struct Case {
+        const char* name;
+        int32_t cost;
+        bool busy;
+        int32_t countedAtOnce;
+        int32_t countedAfterDrain;
+    };
+    const Case cases[] = {
+        {"free, idle queue", 0, false, 1, 1},
+        {"free, busy queue", 0, true, 0, 1},
+        {"paid, idle queue", 1, false, 0, 0},
+    };
+    const auto emitted = [](const PlayFixture& f) {
+        return std::count(f.observer.counts.begin(), f.observer.counts.end(), domain::CardBhCountType::TurnZeroCostUseCount);
+    };
+    for (const Case& c : cases) {
+        PlayFixture f;
+        f.queue.plainAtOnce = true;
+        if (c.busy) f.queue.PushExecute([](platform::async::CancellationToken) { return platform::async::Task<void>::CompletedTask(); });
+        HandCard* card = f.Add(f.MakeCard("C", c.cost));
+        const auto emittedBefore = emitted(f);
+        ASSERT_TRUE(f.table->AutoExecute(*card, {})) << c.name;
+        EXPECT_EQ(f.table->TurnZeroCostUseCount(), c.countedAtOnce) << c.name;
+        EXPECT_EQ(f.queue.plainRuns, c.countedAtOnce) << c.name;
+        EXPECT_EQ(emitted(f) - emittedBefore, c.countedAtOnce) << c.name;
+        f.queue.Drain();
+        EXPECT_EQ(f.table->TurnZeroCostUseCount(), c.countedAfterDrain) << c.name;
+        EXPECT_EQ(emitted(f) - emittedBefore, c.countedAfterDrain) << c.name;
+    }
+}
+
 TEST(PlayPipelineTest, RefusalsLeaveManaHandAndLedgersAlone) {
     struct Case {
         const char* name;

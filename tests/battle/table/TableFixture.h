@@ -59,6 +59,14 @@ public:
     bool IsManualAllyTurn() const override { return manual; }
     bool IsEnemyTurn() const override { return !playerTurn; }
     void PushExecute(Job job) override { jobs.push_back(std::move(job)); }
+    // With plainAtOnce an empty queue runs a borrowed plain call where it is asked (as an idle
+    // battle queue does), counted in plainRuns; else it declines and the caller pushes a job.
+    bool RunPlainNow(void* job, PlainRun run) override {
+        if (!plainAtOnce || !jobs.empty()) return false;
+        ++plainRuns;
+        run(job);
+        return true;
+    }
     int32_t Drain() {
         int32_t ran = 0;
         while (!jobs.empty()) {
@@ -71,6 +79,8 @@ public:
         return ran;
     }
     std::deque<Job> jobs;
+    bool plainAtOnce = false;
+    int32_t plainRuns = 0;
     int32_t turn = 1;
     bool playerTurn = true;
     bool manual = true;

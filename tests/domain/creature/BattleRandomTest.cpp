@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "domain/creature/Creature.h"
+#include "domain/creature/CreatureHitChecker.h"
 #include "domain/creature/Stats.h"
 #include "tests/fixtures/CreatureFixture.h"
 
@@ -130,6 +131,82 @@ TEST(BattleRandom, EachKindDrawsItsOwnSeededStreamAndKeepsItsPlaceAcrossAnInject
         EXPECT_EQ(random.Unit(roll), expected.NextDouble());
         EXPECT_EQ(random.Source(roll).NextDouble(), expected.NextDouble()) << "Source gives the same stream";
     }
+}
+
+// A skipped roll is a draw whose number nobody reads: the stream goes on exactly where a draw
+// leaves it, an injected source is drawn from, and without a seed it fails as a roll does.
+TEST(BattleRandom, ASkippedRollMovesTheStreamOnAsADrawDoes) {
+    constexpr uint64_t kSeed = 77;
+    const bool skipped[] = {false, true, true, false, false, true, false, true, false};
+    for (BattleRoll roll : {BattleRoll::Hit, BattleRoll::EnemyRoute, BattleRoll::Relic, BattleRoll::Reward}) {
+        SCOPED_TRACE(std::string(ToString(roll)));
+        BattleRandom random(kSeed);
+        BattleRandom reference(kSeed);
+        for (size_t i = 0; i < std::size(skipped); ++i) {
+            const double expected = reference.Unit(roll);
+            if (skipped[i]) {
+                random.SkipUnit(roll);
+            } else {
+                EXPECT_EQ(random.Unit(roll), expected) << "draw " << i;
+            }
+        }
+        FixedSource fixed(0.5);
+        random.Inject(roll, &fixed);
+        random.SkipUnit(roll);
+        EXPECT_EQ(fixed.drawn, 1) << "an injected source sees the skipped roll";
+        random.Inject(roll, nullptr);
+        EXPECT_EQ(random.Unit(roll), reference.Unit(roll)) << "the stream was not moved by the injected skip";
+    }
+    BattleRandom unseeded;
+    EXPECT_THROW(unseeded.SkipUnit(BattleRoll::Hit), UnseededBattleRandom);
+}
+
+// Each of a hit's checks passes when its draw (times 100) is below its chance clamped to 0..100,
+// and takes exactly one draw whatever the chance: one of 0 or below never passes and still
+// moves the stream on.
+TEST(BattleRandom, AHitCheckTakesOneDrawAndPassesBelowItsChance) {
+    CombatBindings bindings;
+    RecordingBattle battle;
+    auto creature = MakeCreature("c", &battle);
+    Stats* stats = creature->GetStats();
+    struct Check {
+        const char* stat;
+        bool (*passes)(const Stats*, BattleRandom&);
+    };
+    const Check checks[] = {{"HitRatio", &CreatureHitChecker::CheckHit},
+                            {"Evas", &CreatureHitChecker::CheckEvasion},
+                            {"CriPercent", &CreatureHitChecker::CheckCritical}};
+    const float chances[] = {-20.0f, 0.0f, 0.001f, 37.5f, 99.99f, 100.0f, 250.0f};
+    BattleRandom random(5150);
+    BattleRandom reference(5150);
+    for (const Check& check : checks) {
+        for (float chance : chances) {
+            SCOPED_TRACE(std::string(check.stat) + " " + std::to_string(chance));
+            stats->SetDefaultValue(check.stat, chance);
+            const float held = stats->GetValue(check.stat);
+            // Many rolls each, so that passing and failing draws both meet every chance between.
+            int passed = 0;
+            for (int i = 0; i < 40; ++i) {
+                const bool expected = static_cast<float>(reference.Unit(BattleRoll::Hit) * 100.0) < std::clamp(held, 0.0f, 100.0f);
+                const bool actual = check.passes(stats, random);
+                EXPECT_EQ(actual, expected) << "roll " << i;
+                passed += actual ? 1 : 0;
+            }
+            if (!(held > 0.0f)) {
+                EXPECT_EQ(passed, 0);
+            }
+            EXPECT_EQ(random.Unit(BattleRoll::Hit), reference.Unit(BattleRoll::Hit)) << "one draw per check";
+        }
+    }
+    // Without the stat the hit ratio counts as 100 and the others as 0.
+    BattleRandom bare(9);
+    BattleRandom bareReference(9);
+    EXPECT_EQ(CreatureHitChecker::CheckHit(nullptr, bare), static_cast<float>(bareReference.Unit(BattleRoll::Hit) * 100.0) < 100.0f);
+    EXPECT_FALSE(CreatureHitChecker::CheckEvasion(nullptr, bare));
+    EXPECT_FALSE(CreatureHitChecker::CheckCritical(nullptr, bare));
+    (void)bareReference.Unit(BattleRoll::Hit);
+    (void)bareReference.Unit(BattleRoll::Hit);
+    EXPECT_EQ(bare.Unit(BattleRoll::Hit), bareReference.Unit(BattleRoll::Hit));
 }
 
 TEST(BattleRandom, BelowAndRangeStayInsideAndDrawNothingWhenThereIsNoChoice) {
