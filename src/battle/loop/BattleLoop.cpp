@@ -79,7 +79,8 @@ bool BattleLoop::StartOver() {
     _battleCts.reset();
     _currentPhase = TurnPhase::None;
     _allyInputOpen = false;
-    _endTurnSignal = platform::async::CompletionSource<void>();
+    // A completed signal held here alone is completed again in its own storage.
+    _endTurnSignal.Reset();
     _endTurnSignal.TrySetResult();
     _outcome = BattleOutcome::None;
     _turnCount = 0;

@@ -166,16 +166,23 @@ void GameProceduralMapHandler::HandleEnemyDeath(domain::Creature& creature) {
     entry->DeathHeard = true;
     lastDeadEnemy_ = creature.AsEnemy();
     if (services_.RunData != nullptr && services_.RunData->IsInitialized()) {
-        // A copy: a kill trigger may change the run's relics (and a kill it makes walks its own).
-        battle::ScratchWalk<std::shared_ptr<domain::Relics>> walk(killRelics_, walkingKillRelics_);
-        std::vector<std::shared_ptr<domain::Relics>>& relics = walk.List();
+        // A relic without a kill behaviour completes its trigger at once and runs nothing: it is
+        // passed over, and a death none of the run's relics hears walks none of them.
+        const auto hearsKill = [](const std::shared_ptr<domain::Relics>& relic) {
+            return relic && relic->Hears(domain::Relics::SlotId::EnemyKill);
+        };
         const auto& held = services_.RunData->Runtime().Relics();
-        relics.assign(held.begin(), held.end());
-        for (const auto& relic : relics)
-            if (relic)
-                core::TaskExtensions::FireAndLog(relic->ExecuteEnemyKill(&creature, services_.Context, lifetime_.Token()), "HandleEnemyDeath",
-                                                 __FILE__, __LINE__);
-        relics.clear();
+        if (std::any_of(held.begin(), held.end(), hearsKill)) {
+            // A copy: a kill trigger may change the run's relics (and a kill it makes walks its own).
+            battle::ScratchWalk<std::shared_ptr<domain::Relics>> walk(killRelics_, walkingKillRelics_);
+            std::vector<std::shared_ptr<domain::Relics>>& relics = walk.List();
+            relics.assign(held.begin(), held.end());
+            for (const auto& relic : relics)
+                if (hearsKill(relic))
+                    core::TaskExtensions::FireAndLog(relic->ExecuteEnemyKill(&creature, services_.Context, lifetime_.Token()),
+                                                     "HandleEnemyDeath", __FILE__, __LINE__);
+            relics.clear();
+        }
     }
     ++enemyKillCount_;
     if (!DeathMotionEndsIt(creature))

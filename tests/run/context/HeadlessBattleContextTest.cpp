@@ -81,7 +81,12 @@ protected:
         purse.Id = 1;
         purse.CodeName = "Purse";
         purse.AcquireBehaviors = R"([{"$type":"RelicsBhCurrency","currencyCode":"Gold","value":5}])";
-        rows.Relics = {purse};
+        // A kill heals the hero by a tenth of its HP; the purse hears no kill.
+        tables::RelicsRow healer{};
+        healer.Id = 2;
+        healer.CodeName = "Healer";
+        healer.EnemyKillBehaviors = R"([{"$type":"RelicsBhHeal","value":10,"target":"Player"}])";
+        rows.Relics = {purse, healer};
         tables::ServerItemRow gold{};
         gold.ItemId = 1;
         gold.CodeName = "Gold";
@@ -180,6 +185,42 @@ TEST_F(ContextTest, CollectAliveEnemiesRefillsTheCallersListInPlace) {
     context.CollectAliveEnemies(alive);
     EXPECT_EQ(alive, (std::vector<Creature*>{a.get(), c.get()}));
     EXPECT_EQ(alive.data(), storage);  // no new list
+}
+
+// A kill runs the kill behaviours of the run's relics, each relic's once, and passes over the
+// relics that hold none (wherever they are in the list).
+TEST_F(ContextTest, AKillRunsTheKillBehavioursOfTheRunsRelicsThatHoldThem) {
+    struct Case {
+        std::vector<const char*> relics;
+        int heals;
+    };
+    const std::vector<Case> cases = {
+        {{}, 0},
+        {{"Purse"}, 0},
+        {{"Healer"}, 1},
+        {{"Purse", "Healer"}, 1},
+        {{"Healer", "Purse", "Healer"}, 2},
+    };
+    float tenth = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<std::string>(c.relics.begin(), c.relics.end())));
+        HeadlessBattleContext context(Services());
+        auto hero = domain::test::MakeCreature("hero", &context);
+        context.SetPlayer(hero.get());
+        context.InitializeRunData(nullptr, true);
+        for (const char* code : c.relics) ASSERT_NE(context.GameUserData()->AddRelics(*lookup.RelicsObject(code)), nullptr);
+        auto enemy = domain::test::MakeCreature("e1", &context);
+        context.AddEnemy(enemy.get());
+        const float hurt = hero->MaxHp() * 0.5f;
+        hero->SetCurrentHp(hurt);
+        enemy->Death();
+        clock.RunUntilIdle();
+        EXPECT_EQ(context.Field().EnemyKillCount(), 1);
+        if (tenth == 0.0f) tenth = hero->MaxHp() * 0.1f;
+        EXPECT_FLOAT_EQ(hero->CurrentHp(), hurt + tenth * static_cast<float>(c.heals));
+        context.SetPlayer(nullptr);
+    }
+    EXPECT_GT(tenth, 0.0f);
 }
 
 TEST_F(ContextTest, AliveEnemiesIsAListEvenWithoutEnemies) {
