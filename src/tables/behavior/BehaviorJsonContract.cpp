@@ -139,16 +139,45 @@ BehaviorJson WriteBehaviorJson(const BehaviorObject* value) {
     return out;
 }
 
-std::unique_ptr<BehaviorObject> BehaviorJsonContract::DeserializeObject(std::string_view json, const BehaviorDeclaredType& declared,
-                                                                        const BehaviorTypeRegistry& registry) {
-    if (IsBlank(json)) return nullptr;
-    const auto document = ParseLimited<BehaviorJson>(json);
+namespace {
+
+std::unique_ptr<BehaviorObject> ReadDocument(const BehaviorJson& document, const BehaviorDeclaredType& declared,
+                                             const BehaviorTypeRegistry& registry) {
     Reader reader(registry);
     try {
         return ReadOne(document, declared, reader, "", Reader::Foreign::Fail);
     } catch (const nlohmann::json::exception& e) {
         throw DataError(e.what());
     }
+}
+
+void KeepError(const std::exception& e, std::string& error) {
+    error = e.what();
+    if (error.empty()) error = "behaviour JSON could not be read";
+}
+
+}  // namespace
+
+std::unique_ptr<BehaviorObject> BehaviorJsonContract::DeserializeObject(std::string_view json, const BehaviorDeclaredType& declared,
+                                                                        const BehaviorTypeRegistry& registry) {
+    if (IsBlank(json)) return nullptr;
+    return ReadDocument(ParseLimited<BehaviorJson>(json), declared, registry);
+}
+
+std::unique_ptr<BehaviorObject> BehaviorJsonContract::TryDeserializeParsedObject(const BehaviorJson* json,
+                                                                                 const BehaviorDeclaredType& declared,
+                                                                                 const BehaviorTypeRegistry& registry,
+                                                                                 std::string& error) noexcept {
+    error.clear();
+    if (json == nullptr) return nullptr;
+    // Its text is not read again, so nothing refuses a document nested deeper than a text read
+    // would take: the callers' documents are limited more tightly as they are parsed.
+    try {
+        return ReadDocument(*json, declared, registry);
+    } catch (const std::exception& e) {
+        KeepError(e, error);
+    }
+    return nullptr;
 }
 
 std::vector<std::unique_ptr<BehaviorObject>> BehaviorJsonContract::DeserializeObjectList(std::string_view json,

@@ -93,6 +93,15 @@ public:
         if (!error.empty()) return BehaviorReadResult<T>::Failure(ErrorKind::InvalidInput, std::move(error));
         return BehaviorReadResult<T>::Success(Cast<T>(std::move(raw)));
     }
+    // The same read of a document already parsed (a part of a larger one, say), as a read of its
+    // compact text would give; a null pointer reads as none.
+    template <class T>
+    static BehaviorReadResult<T> TryDeserializeParsed(const BehaviorJson* json, const BehaviorTypeRegistry& registry) noexcept {
+        std::string error;
+        auto raw = TryDeserializeParsedObject(json, BehaviorDeclaredType::Of<T>(), registry, error);
+        if (!error.empty()) return BehaviorReadResult<T>::Failure(ErrorKind::InvalidInput, std::move(error));
+        return BehaviorReadResult<T>::Success(Cast<T>(std::move(raw)));
+    }
     template <class T>
     static BehaviorListReadResult<T> TryDeserializeList(std::string_view json,
                                                         const BehaviorTypeRegistry& registry = BehaviorTypeRegistry::Shared()) noexcept {
@@ -141,6 +150,8 @@ public:
                                                                               const BehaviorTypeRegistry& registry);
     static std::unique_ptr<BehaviorObject> TryDeserializeObject(std::string_view json, const BehaviorDeclaredType& declared,
                                                                 const BehaviorTypeRegistry& registry, std::string& error) noexcept;
+    static std::unique_ptr<BehaviorObject> TryDeserializeParsedObject(const BehaviorJson* json, const BehaviorDeclaredType& declared,
+                                                                      const BehaviorTypeRegistry& registry, std::string& error) noexcept;
     // warnings (when given) counts the warning lines the read wrote.
     static std::vector<std::unique_ptr<BehaviorObject>> TryDeserializeObjectList(std::string_view json,
                                                                                  const BehaviorDeclaredType& declared,

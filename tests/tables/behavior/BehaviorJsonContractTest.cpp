@@ -197,6 +197,38 @@ TEST_F(BehaviorJsonContractTest, DeeplyNestedTextIsRefused) {
     EXPECT_FALSE(Contract::TryDeserializeList<TestEffect>(std::string(100000, '['), registry).Ok());
 }
 
+TEST_F(BehaviorJsonContractTest, AParsedDocumentReadsAsItsTextDoes) {
+    // Objects read alike (compared by what they write), and failures fail with the same text.
+    const char* cases[] = {
+        R"({"count":9,"unknown":{"x":[1,2]},"$type":"TestEffectAll","code":"hit"})",
+        R"({"$type":"TestEffectAll","code":null,"values":null,"percent":null})",
+        R"({"$type":"TestEffectAll","gate":{"$type":"TestEffectAll"},"gates":[{"$type":"TestEffectDerived"}]})",
+        R"({"$type":"TestEffectAll","count":3.0,"percent":0.1})",
+        R"({"$type":"TestEffectAll","count":"3"})",
+        R"({"$type":"TestEffectAll","values":[1,"x"]})",
+        R"({"count":1})",
+        R"({"$type":"NoSuchClass"})",
+        R"({"$type":"TestGateAlways"})",
+        R"([{"$type":"TestEffectAll"}])",
+        "null",
+    };
+    cb::log::LogCapture capture;
+    for (const char* text : cases) {
+        const BehaviorJson parsed = BehaviorJson::parse(text);
+        auto fromText = Contract::TryDeserialize<TestEffect>(text, registry);
+        auto fromParsed = Contract::TryDeserializeParsed<TestEffect>(&parsed, registry);
+        EXPECT_EQ(fromParsed.Error, fromText.Error) << text;
+        ASSERT_EQ(fromParsed.Value == nullptr, fromText.Value == nullptr) << text;
+        if (fromText.Value) {
+            EXPECT_EQ(Contract::Serialize(*fromParsed.Value), Contract::Serialize(*fromText.Value)) << text;
+        }
+    }
+    // Nothing given reads as none.
+    auto none = Contract::TryDeserializeParsed<TestEffect>(nullptr, registry);
+    EXPECT_TRUE(none.Ok());
+    EXPECT_EQ(none.Value, nullptr);
+}
+
 TEST_F(BehaviorJsonContractTest, PlainClassesAreWrittenWithoutTypeAndIgnoreOne) {
     auto record = Contract::Deserialize<TestPlainRecord>(
         R"({"$type":"Whatever","amount":4,"conditions":[{"$type":"TestGateStack","stack":3}]})", registry);

@@ -7,6 +7,10 @@
 
 namespace cb::domain {
 
+std::string GraphNodeRecord::Json() const { return Value ? Value->dump() : std::string(); }
+
+std::string GraphDocument::SettingsJson() const { return Settings ? Settings->dump() : std::string(); }
+
 int32_t GraphDocument::IndexOf(std::string_view id) const {
     for (size_t i = 0; i < Nodes.size(); ++i)
         if (Nodes[i].Id == id) return static_cast<int32_t>(i);
@@ -55,7 +59,8 @@ std::optional<GraphDocument> GraphDocumentReader::Parse(std::string_view text, s
         findings.Error(file, "", "malformed JSON: nested deeper than " + std::to_string(MaxDepth) + " levels");
         return std::nullopt;
     }
-    Json root;
+    auto parsed = std::make_shared<Json>();
+    Json& root = *parsed;
     try {
         root = Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
@@ -72,7 +77,7 @@ std::optional<GraphDocument> GraphDocumentReader::Parse(std::string_view text, s
     if (!ReadText(root, "name", doc.Name)) findings.Error(doc.File, "", "\"name\" is missing or not a text");
     if (auto it = root.find("settings"); it != root.end() && !it->is_null()) {
         if (!it->is_object()) findings.Error(doc.File, "", "\"settings\" must be an object");
-        else doc.SettingsJson = it->dump();
+        else doc.Settings = &*it;
     }
     auto nodes = root.find("nodes");
     if (nodes == root.end() || !nodes->is_array()) {
@@ -101,7 +106,8 @@ std::optional<GraphDocument> GraphDocumentReader::Parse(std::string_view text, s
         }
         if (!ReadText(node, "$type", record.Type) || record.Type.empty())
             findings.Error(doc.File, record.Id, "\"$type\" (the node's class) is missing");
-        record.Json = node.dump();
+        // The nodes read their fields from the parsed value, not from its text parsed again.
+        record.Value = &node;
         auto out = node.find("out");
         outs.push_back(out == node.end() || out->is_null() ? nullptr : &*out);
         doc.Nodes.push_back(std::move(record));
@@ -140,6 +146,7 @@ std::optional<GraphDocument> GraphDocumentReader::Parse(std::string_view text, s
         }
     }
     if (findings.ErrorCount() > errorsBefore) return std::nullopt;
+    doc.Parsed = std::move(parsed);
     return doc;
 }
 

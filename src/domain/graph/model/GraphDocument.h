@@ -11,10 +11,13 @@
 // "id" and "out" are read by its kind with the behaviour contract ("$type" names the class).
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "domain/graph/model/GraphFindings.h"
 
@@ -23,8 +26,11 @@ namespace cb::domain {
 struct GraphNodeRecord {
     std::string Id;
     std::string Type;  // the "$type"
-    // The node object as compact JSON ("$type" and fields; what the behaviour contract reads).
-    std::string Json;
+    // The node object as parsed ("$type" and fields; what the behaviour contract reads), kept
+    // alive by the document it was read with; null for a record made by hand.
+    const nlohmann::ordered_json* Value = nullptr;
+    // The node object as compact JSON; empty without a value.
+    std::string Json() const;
     // One entry per port: the index of the target node in the document, or -1 for no target.
     std::vector<int32_t> Out;
 };
@@ -33,9 +39,16 @@ struct GraphDocument {
     std::string File;          // where it was read from (for findings)
     std::string Kind;          // "graph"
     std::string Name;          // "name": the graph's code
-    std::string SettingsJson;  // "settings" as compact JSON; empty when absent
-    int32_t Start = -1;        // index of the start node
+    // "settings" as parsed; null when absent.
+    const nlohmann::ordered_json* Settings = nullptr;
+    int32_t Start = -1;  // index of the start node
     std::vector<GraphNodeRecord> Nodes;
+    // The parsed text that Settings and the nodes' values point into. Shared, so that a copy of
+    // the document points into the same one.
+    std::shared_ptr<const nlohmann::ordered_json> Parsed;
+
+    // "settings" as compact JSON; empty when absent.
+    std::string SettingsJson() const;
 
     // The index of the node with that id, or -1.
     int32_t IndexOf(std::string_view id) const;

@@ -18,8 +18,8 @@ namespace cb::domain {
 template <class Settings>
 std::unique_ptr<Settings> ReadGraphSettings(const GraphDocument& document, const ::cb::tables::BehaviorTypeRegistry& registry,
                                             GraphFindings& findings) {
-    if (document.SettingsJson.empty()) return nullptr;
-    auto settings = ::cb::tables::BehaviorJsonContract::TryDeserialize<Settings>(document.SettingsJson, registry);
+    if (!document.Settings) return nullptr;
+    auto settings = ::cb::tables::BehaviorJsonContract::TryDeserializeParsed<Settings>(document.Settings, registry);
     if (!settings.Error.empty()) {
         findings.Error(document.File, "", "settings: " + settings.Error);
         return nullptr;
@@ -36,7 +36,7 @@ std::vector<std::unique_ptr<Node>> ReadGraphNodes(const GraphDocument& document,
     nodes.reserve(document.Nodes.size());
     for (size_t i = 0; i < document.Nodes.size(); ++i) {
         const GraphNodeRecord& record = document.Nodes[i];
-        auto node = ::cb::tables::BehaviorJsonContract::TryDeserialize<Node>(record.Json, registry);
+        auto node = ::cb::tables::BehaviorJsonContract::TryDeserializeParsed<Node>(record.Value, registry);
         if (!node.Error.empty()) findings.Error(document.File, record.Id, node.Error);
         if (node.Value) place(*node.Value, record, i);
         nodes.push_back(std::move(node.Value));

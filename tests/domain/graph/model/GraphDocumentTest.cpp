@@ -20,17 +20,33 @@ TEST(GraphDocumentTest, ReadsNodesInStoredOrderWithTheirPortsAndStart) {
     EXPECT_TRUE(findings.All().empty());
     EXPECT_EQ(doc->Kind, "G");
     EXPECT_EQ(doc->Name, "Code");
-    EXPECT_EQ(doc->SettingsJson, R"({"A":1})");
+    EXPECT_EQ(doc->SettingsJson(), R"({"A":1})");
     ASSERT_EQ(doc->Nodes.size(), 2u);
     EXPECT_EQ(doc->Nodes[0].Id, "a");
     EXPECT_EQ(doc->Nodes[0].Type, "T");
     EXPECT_EQ(doc->Nodes[0].Out, (std::vector<int32_t>{1, -1, 0}));
-    EXPECT_NE(doc->Nodes[0].Json.find("\"X\":2"), std::string::npos);
+    EXPECT_NE(doc->Nodes[0].Json().find("\"X\":2"), std::string::npos);
     EXPECT_TRUE(doc->Nodes[1].Out.empty());
     EXPECT_EQ(doc->Start, 1);
     EXPECT_EQ(doc->StartNode()->Id, "b");
     EXPECT_EQ(doc->IndexOf("a"), 0);
     EXPECT_EQ(doc->IndexOf("zz"), -1);
+}
+
+TEST(GraphDocumentTest, ACopyKeepsItsParsedValuesAfterTheOriginalIsGone) {
+    GraphFindings findings;
+    auto doc = GraphDocumentReader::Parse(R"({"graph": "G", "name": "C", "settings": {"B": [1, 2]},
+        "nodes": [{"id": "a", "$type": "T", "Y": "z"}]})",
+                                          "f.json", findings);
+    ASSERT_TRUE(doc.has_value());
+    const GraphDocument copy = *doc;
+    doc.reset();
+    EXPECT_EQ(copy.SettingsJson(), R"({"B":[1,2]})");
+    ASSERT_EQ(copy.Nodes.size(), 1u);
+    EXPECT_EQ(copy.Nodes[0].Json(), R"({"id":"a","$type":"T","Y":"z"})");
+    // Records made by hand have no value: no text, no settings.
+    EXPECT_EQ(GraphNodeRecord{}.Json(), "");
+    EXPECT_EQ(GraphDocument{}.SettingsJson(), "");
 }
 
 TEST(GraphDocumentTest, AMissingStartIsLeftToTheKind) {
