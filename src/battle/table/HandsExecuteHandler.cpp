@@ -218,7 +218,7 @@ bool HandsExecuteHandler::ConsumeAndExecute(HandCard& handCard, std::span<domain
             self.EmitZeroCostUseChanged();
         };
         if (!queue->RunPlainNow(this, countUse)) {
-            queue->PushDetached([this, countUse](platform::async::CancellationToken) {
+            queue->PushDetached([this](platform::async::CancellationToken) {
                 countUse(this);
                 return platform::async::Task<void>::CompletedTask();
             });
