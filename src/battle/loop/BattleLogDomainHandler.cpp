@@ -27,8 +27,7 @@ int32_t BattleLogDomainHandler::TurnNumber() const {
 void BattleLogDomainHandler::Divider(domain::IBattleLogService& log, std::string_view key) { log.RecordDividerOf(key, {}); }
 
 void BattleLogDomainHandler::FormattedDivider(domain::IBattleLogService& log, std::string_view key, int32_t number) {
-    const core::FormatArg args[] = {number};
-    log.RecordDividerOf(key, args);
+    log.RecordNumberedDivider(key, number);
 }
 
 void BattleLogDomainHandler::HandleOpening(BattleEvent event, const BattleEventCtx& ctx) {
@@ -45,10 +44,12 @@ void BattleLogDomainHandler::HandleOpening(BattleEvent event, const BattleEventC
         case BattleEvent::BuddyTurnStart: {
             const IAllyRoster* roster = _context->AllyRoster();
             // The name the turn's payload carries, when its roster gave one.
-            const core::FormatArg args[] = {!ctx.BuddyActorName.empty() ? core::FormatArg(ctx.BuddyActorName)
-                                            : core::FormatArg(roster && ctx.BuddyActorCode ? roster->GetDisplayName(*ctx.BuddyActorCode)
-                                                                                           : std::string())};
-            log->RecordDividerOf("Code.BattleLog.BuddyTurn", args);
+            if (!ctx.BuddyActorName.empty()) {
+                log->RecordNamedDivider("Code.BattleLog.BuddyTurn", ctx.BuddyActorName);
+            } else {
+                const std::string name = roster && ctx.BuddyActorCode ? roster->GetDisplayName(*ctx.BuddyActorCode) : std::string();
+                log->RecordNamedDivider("Code.BattleLog.BuddyTurn", name);
+            }
             break;
         }
         case BattleEvent::EnemyTurnStart: Divider(*log, "Code.BattleLog.EnemyTurn"); break;

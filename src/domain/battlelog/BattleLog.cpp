@@ -1354,15 +1354,51 @@ void BattleLog::RecordDividerOf(std::string_view key, std::span<const core::Form
         }
         if (title.data()) return AddDivider(title, storedKey);
     }
-    CloseOpenLine();
-    Line* line = NewLine(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
-    line->SetKey(storedKey);
-    line->Template = text;
-    line->Language = _textsLanguage;
+    Line* line = NewPendingDivider(known);
     StoredFormatArg* stored = _formatArgs.Take(args.size());
     for (size_t i = 0; i < args.size(); ++i) stored[i].Assign(args[i]);
     line->FormatArgs = {stored, args.size()};
+    Append(line);
+}
+
+// A divider formatted when read: the caller stores its arguments, then appends it.
+BattleLog::Line* BattleLog::NewPendingDivider(const KnownTemplate& known) {
+    CloseOpenLine();
+    Line* line = NewLine(BattleLogEntryKind::Divider, BattleLogCategory::Divider, false);
+    line->SetKey(known.Key);
+    line->Template = known.Text;
+    line->Language = _textsLanguage;
     line->SetPending(this);
+    return line;
+}
+
+void BattleLog::RecordNumberedDivider(std::string_view key, int64_t number) {
+    if (!_recording) return;
+    // A turn's title stored already (see RecordDividerOf) is taken without building the number's
+    // argument; only a title a text, a language and a number give is ever stored.
+    if (number >= 1 && number <= kNumberedTitles) {
+        const KnownTemplate& known = KnownText(key);
+        const std::string_view title = known.Numbered[static_cast<size_t>(number - 1)];
+        if (title.data()) return AddDivider(title, known.Key);
+    }
+    const core::FormatArg args[] = {number};
+    RecordDividerOf(key, args);
+}
+
+void BattleLog::RecordNamedDivider(std::string_view key, std::string_view name) {
+    if (!_recording) return;
+    // As RecordDividerOf stores a text argument, without the argument built to pass it.
+    const KnownTemplate& known = KnownText(key);
+    if (known.Text.empty()) return;
+    if (!HasLiteralText(known.Text)) {
+        const core::FormatArg args[] = {name};
+        return RecordDividerOf(key, args);
+    }
+    Line* line = NewPendingDivider(known);
+    StoredFormatArg* stored = _formatArgs.Take(1);
+    stored->Held = StoredFormatArg::Form::Text;
+    stored->Text.assign(name);
+    line->FormatArgs = {stored, 1};
     Append(line);
 }
 

@@ -58,6 +58,8 @@ public:
 
     void RecordDivider(std::string_view title) override;
     void RecordDividerOf(std::string_view key, std::span<const core::FormatArg> args) override;
+    void RecordNumberedDivider(std::string_view key, int64_t number) override;
+    void RecordNamedDivider(std::string_view key, std::string_view name) override;
     void RecordCardUsed(Creature* caster, const Card* card) override;
     void RecordEnemyAction(Creature& enemy, const core::IconSpritePtr& icon, std::string_view displayName,
                            std::string_view description) override;
@@ -245,6 +247,7 @@ private:
     void ForgetTexts();
     // A divider of a title already in the storage, keyed by the stored key (none: the title).
     void AddDivider(std::string_view storedTitle, std::string_view storedKey = {});
+    Line* NewPendingDivider(const KnownTemplate& known);
     void Append(Line* line);
     void AppendAndTell(Line* line);
     // The name a line gives the creature now, stored (views hold until the next reset).

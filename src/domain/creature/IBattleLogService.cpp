@@ -33,6 +33,16 @@ std::string BattleLogEntry::Text() const {
     return text;
 }
 
+void IBattleLogService::RecordNumberedDivider(std::string_view key, int64_t number) {
+    const core::FormatArg args[] = {number};
+    RecordDividerOf(key, args);
+}
+
+void IBattleLogService::RecordNamedDivider(std::string_view key, std::string_view name) {
+    const core::FormatArg args[] = {name};
+    RecordDividerOf(key, args);
+}
+
 void IBattleLogService::RecordDividerOf(std::string_view key, std::span<const core::FormatArg> args) {
     std::string title;
     if (args.empty()) {

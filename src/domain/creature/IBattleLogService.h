@@ -163,6 +163,10 @@ public:
     // LocalizeFormat formats them ("{0}"). The log keeps the key's text and the language and
     // formats the title when the line is read; this default formats it now for RecordDivider.
     virtual void RecordDividerOf(std::string_view key, std::span<const core::FormatArg> args);
+    // The same with the one argument a turn's divider has (its number) or a buddy's (its name);
+    // these defaults pass it on to RecordDividerOf.
+    virtual void RecordNumberedDivider(std::string_view key, int64_t number);
+    virtual void RecordNamedDivider(std::string_view key, std::string_view name);
     // Opens the card's action line, which collects the damage its hits deal.
     virtual void RecordCardUsed(Creature* /*caster*/, const Card* /*card*/) {}
     // Opens the enemy's action line, which collects the damage its hits deal.

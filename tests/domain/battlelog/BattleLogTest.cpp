@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -1782,6 +1783,48 @@ TEST_F(BattleLogTest, AKeysOnlyLogAddsTheLinesOfAFullLogWithTheirKeys) {
         EXPECT_EQ(linesOf(*log), full);
         EXPECT_NE(log->Entries().back()->Text(), "");
     }
+}
+
+
+// A turn's divider given its number, and a buddy's given its name, read and are keyed as the
+// same divider given its argument: in and out of the range of turns whose titles are stored,
+// the first time and again, for a key the table lacks, and after the language changes.
+TEST_F(BattleLogTest, ADividerGivenItsNumberOrNameReadsAsOneGivenItsArgument) {
+    struct Case {
+        const char* key;
+        std::optional<int64_t> number;
+        std::string name;
+    };
+    const std::vector<Case> cases = {
+        {"Code.BattleLog.TurnStart", 1, ""},   {"Code.BattleLog.TurnStart", 1, ""},   {"Code.BattleLog.TurnStart", 2, ""},
+        {"Code.BattleLog.TurnStart", 1, ""},   {"Code.BattleLog.TurnEnd", 8, ""},
+        {"Code.BattleLog.TurnStart", 9, ""},   {"Code.BattleLog.TurnEnd", 0, ""},     {"Code.BattleLog.TurnEnd", -2, ""},
+        {"Code.BattleLog.BuddyTurn", {}, "Pip"}, {"Code.BattleLog.BuddyTurn", {}, ""}, {"Code.BattleLog.Nothing.Like.It", 3, ""},
+        {"Code.BattleLog.Nothing.Like.It", {}, "Pip"},
+    };
+    auto given = std::make_unique<BattleLog>();
+    given->ResetForBattle();
+    const auto record = [&] {
+        for (const Case& c : cases) {
+            const std::vector<core::FormatArg> args = {c.number ? core::FormatArg(*c.number) : core::FormatArg(c.name)};
+            given->RecordDividerOf(c.key, args);
+            if (c.number) log->RecordNumberedDivider(c.key, *c.number);
+            else log->RecordNamedDivider(c.key, c.name);
+        }
+    };
+    UseLanguage(Language::English);
+    record();
+    ASSERT_TRUE(Run(text::LocalizationManager::ChangeLanguageAsync(Language::Korean)).Ok());
+    record();
+    ASSERT_EQ(log->Entries().size(), given->Entries().size());
+    ASSERT_EQ(log->Entries().size(), 2 * cases.size());
+    for (size_t i = 0; i < log->Entries().size(); ++i) {
+        EXPECT_EQ(log->Entries()[i]->Key(), given->Entries()[i]->Key()) << i;
+        EXPECT_EQ(log->Entries()[i]->Text(), given->Entries()[i]->Text()) << i;
+    }
+    EXPECT_EQ(log->Entries()[0]->Text(), "Turn 1 begins") << "read in the language it was recorded in";
+    EXPECT_EQ(log->Entries()[8]->Text(), "Pip's turn");
+    EXPECT_EQ(log->Entries()[cases.size()]->Text(), "1턴 시작");
 }
 
 }  // namespace
