@@ -1260,12 +1260,7 @@ void BattleLog::RecordDamage(Creature& attacker, Creature& target, const IDamage
         // without its walk of the tallies and its checks.
         if (_openCard && _openDamage.empty() && !_keysOnly) [[likely]] {
             const int64_t hpLeft = HpLeftOf(target);
-            DamageTally& tally = _openDamage.emplace_back();
-            tally.Target = platform::engine::Ref<Creature>(&target);
-            tally.TargetId = target.InstanceId();
-            tally.LastName = ShownName(&target);
-            tally.Total = damage;
-            tally.HpLeft = hpLeft;
+            _openDamage.emplace_back(platform::engine::Ref<Creature>(&target), target.InstanceId(), ShownName(&target), damage, hpLeft);
             if (!TakeAsKnownPlayer(*_openEntry, _openActor.Get(), LogKey::CardUsedDamage1)) {
                 _openActorName = ShownName(_openActor.Get());
                 SetTemplate(*_openEntry, LogKey::CardUsedDamage1);

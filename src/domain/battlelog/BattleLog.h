@@ -174,6 +174,10 @@ private:
         uint8_t PlanKey = kNoPlan;
     };
     struct DamageTally {
+        DamageTally() = default;
+        DamageTally(platform::engine::Ref<Creature> target, int64_t targetId, std::string_view lastName, int64_t total,
+                    int64_t hpLeft = 0)
+            : Target(std::move(target)), TargetId(targetId), LastName(lastName), Total(total), HpLeft(hpLeft) {}
         platform::engine::Ref<Creature> Target;
         int64_t TargetId = 0;
         // The name last shown (stored), for a target removed since.
