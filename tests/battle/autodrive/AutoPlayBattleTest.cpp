@@ -42,6 +42,15 @@
 namespace cb::battle {
 namespace {
 
+// A relic that multiplies the hero's hits by half again.
+tables::RelicsRow HalfAgainRelicRow(int32_t id, const char* code) {
+    tables::RelicsRow row{};
+    row.Id = id;
+    row.CodeName = code;
+    row.DamageModifierBehaviors = R"([{"multiplier":50}])";
+    return row;
+}
+
 TEST(AutoPlayCapture, TriangularStacks) {
     struct Case { int32_t stacks, terms, expected; };
     for (const Case& c : {Case{3, 5, 6}, Case{7, 5, 25}, Case{1, 5, 1}, Case{0, 5, 0}, Case{-2, 5, 0}, Case{4, 0, 0},
@@ -437,13 +446,7 @@ public:
                                           Change::Level, Change::Relic, Change::None,     Change::Modifier};
     UICardHands* table = nullptr;
     run::HeadlessBattleContext* context = nullptr;
-    domain::Relics relic{[] {
-        tables::RelicsRow row{};
-        row.Id = 901;
-        row.CodeName = "Whetstone";
-        row.DamageModifierBehaviors = R"([{"multiplier":50}])";
-        return row;
-    }()};
+    domain::Relics relic{HalfAgainRelicRow(901, "Whetstone")};
     AutoPlayCapture kept;
     int32_t presents = 0;
     int32_t captures = 0;
@@ -534,13 +537,7 @@ public:
 
     UICardHands* table = nullptr;
     run::HeadlessBattleContext* context = nullptr;
-    domain::Relics relic{[] {
-        tables::RelicsRow row{};
-        row.Id = 902;
-        row.CodeName = "Hone";
-        row.DamageModifierBehaviors = R"([{"multiplier":50}])";
-        return row;
-    }()};
+    domain::Relics relic{HalfAgainRelicRow(902, "Hone")};
     AutoPlayCapture kept;
     int32_t presents = 0;
     int32_t battlePresents = 0;  // of the battle under way
