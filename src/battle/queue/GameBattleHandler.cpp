@@ -87,7 +87,7 @@ public:
     // token where it stands; only a drain started while one from before a Clear is still on the
     // stack (reading the old token) takes a copy of its own.
     template <class Drain>
-    static void StartDrain(Queue& queue, Drain&& drain) {
+    __attribute__((always_inline)) static void StartDrain(Queue& queue, Drain&& drain) {
         queue.IsExecute = true;
         const uint64_t drainId = ++queue.LastDrain;
         queue.CurrentDrain = drainId;
@@ -149,8 +149,9 @@ public:
 
     // Runs a borrowed job that makes no task, as RunDetached runs one whose task ended inside
     // its call: a throw is the failure Settle would read off its task.
-    static void RunPlain(const std::shared_ptr<Queue>& queue, uint64_t drainId, const CancellationToken& token, void* job,
-                         domain::IBattleQueue::PlainRun run) {
+    // Inline into its one caller: a play pays for one call frame, not two.
+    __attribute__((always_inline)) static void RunPlain(const std::shared_ptr<Queue>& queue, uint64_t drainId, const CancellationToken& token, void* job,
+                                                        domain::IBattleQueue::PlainRun run) {
         try {
             run(job);
         } catch (...) {
@@ -279,7 +280,13 @@ bool GameBattleHandler::RunDetachedNow(void* job, DetachedRun run) {
 
 bool GameBattleHandler::RunPlainNow(void* job, PlainRun run) {
     if (!RunsDetachedAtOnce()) return false;
-    DrainRunner::StartDrain(*queue_, [&](uint64_t drainId, const CancellationToken& token) { DrainRunner::RunPlain(queue_, drainId, token, job, run); });
+    return RunPlainAtOnce(job, run);
+}
+
+bool GameBattleHandler::RunPlainAtOnce(void* job, PlainRun run) {
+    DrainRunner::StartDrain(*queue_, [&](uint64_t drainId, const CancellationToken& token) __attribute__((always_inline)) {
+        DrainRunner::RunPlain(queue_, drainId, token, job, run);
+    });
     return true;
 }
 

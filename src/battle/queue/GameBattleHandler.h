@@ -60,6 +60,7 @@ public:
     bool RunsDetachedAtOnce() const override;
     bool RunDetachedNow(void* job, DetachedRun run) override;
     bool RunPlainNow(void* job, PlainRun run) override;
+    bool RunPlainAtOnce(void* job, PlainRun run) override;
 
     // ---- the queue
     // Jobs queued and not yet started (a running job is no longer queued).

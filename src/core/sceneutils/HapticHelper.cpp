@@ -17,10 +17,6 @@ struct HapticState {
     platform::device::IVibrator* vibrator = nullptr;
     int32_t apiLevel = -1;
     bool vibratorFailed = false;
-    // Whether the bound ports have a clock, readable without the lock. Without one the time reads
-    // 0 and the last throttled time is a time read before (never below 0), so no throttled
-    // impact ever passes: a headless battle's hits return without taking the lock.
-    std::atomic<bool> hasClock = false;
     // One device, felt by every thread: battles on worker threads throttle through the same
     // state. Each entry point takes the lock once and works through the helpers below, which
     // expect it held: a plain mutex costs every hit a fraction of a recursive one.
@@ -71,7 +67,7 @@ void HapticHelper::Bind(Ports ports) {
     const std::scoped_lock lock(HapticMutex());
     HapticState& s = Haptic();
     s.ports = std::move(ports);
-    s.hasClock.store(static_cast<bool>(s.ports.UnscaledTime), std::memory_order_release);
+    clockBound.store(static_cast<bool>(s.ports.UnscaledTime), std::memory_order_release);
     s.vibrator = nullptr;
     s.apiLevel = -1;
     s.vibratorFailed = false;
@@ -94,8 +90,7 @@ void HapticHelper::LightImpact() {
     LightImpactLocked();
 }
 
-void HapticHelper::LightImpactThrottled() {
-    if (!Haptic().hasClock.load(std::memory_order_acquire)) return;
+void HapticHelper::ThrottledImpact() {
     const std::scoped_lock lock(HapticMutex());
     const float now = Now();
     if (now - Haptic().lastThrottledTime < THROTTLE_INTERVAL) return;

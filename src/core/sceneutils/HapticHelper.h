@@ -5,6 +5,7 @@
 // failing vibrator call turns vibration off for the rest of the run, silently.
 // Main thread.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -38,9 +39,20 @@ public:
     // Stores 1 or 0 under the preference key (saved with the preferences' next save).
     static void SetEnabled(bool enabled);
     static void LightImpact();
-    static void LightImpactThrottled();
+    // Inline: every hit of a battle calls it, and a run without a clock (every headless one)
+    // returns at once on the flag.
+    static void LightImpactThrottled() {
+        if (clockBound.load(std::memory_order_acquire)) ThrottledImpact();
+    }
     // Earliest start-up stage: forgets the last throttled time and the switch.
     static void ResetStatics();
+
+private:
+    static void ThrottledImpact();
+    // Whether the bound ports have a clock, readable without the lock. Without one the time reads
+    // 0 and the last throttled time is a time read before (never below 0), so no throttled
+    // impact ever passes: a headless battle's hits return without taking the lock.
+    static inline constinit std::atomic<bool> clockBound{false};
 };
 
 }  // namespace cb::core

@@ -52,7 +52,8 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
 // Takes its arguments by reference: a job hands them straight on to the effect, whose coroutine
 // keeps the only copy of the token.
 // Whether a queued behaviour still runs when its turn comes; a run that does not is dropped.
-bool KeepsQueuedRun(CardBehavior* behavior, const CardBehaviorContext& context) {
+// Inline: a plain run reaches it once a play and would pay a call for a few loads.
+inline __attribute__((always_inline)) bool KeepsQueuedRun(CardBehavior* behavior, const CardBehaviorContext& context) {
     Card* card = context.SourceCard;
     const auto& targets = context.TargetList();
     if (!card || card->IsDisposed() ||
@@ -784,8 +785,9 @@ void Card::OnExecute(std::span<Creature* const> targets, IBattleContext* battle)
             // A run the idle queue starts at once is lent to it from here, not wrapped in a job.
             if (queue->RunsDetachedAtOnce()) {
                 QueuedRun run(behavior.get(), this, battle, shared, r, true);
-                // One whose effect is a plain call runs as one, without a task.
-                if (behavior->RunsPlainNow(battle) && queue->RunPlainNow(&run, &QueuedRun::RunPlain)) continue;
+                // One whose effect is a plain call runs as one, without a task; its preparation
+                // (OnQueuedToRunNow) leaves the queue as it was, so the queue is not asked again.
+                if (behavior->RunsPlainNow(battle) && queue->RunPlainAtOnce(&run, &QueuedRun::RunPlain)) continue;
                 if (!queue->RunDetachedNow(&run, &QueuedRun::Run)) queue->PushDetached(IBattleQueue::Job(std::move(run)));
                 continue;
             }

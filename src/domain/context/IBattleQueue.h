@@ -53,6 +53,10 @@ public:
         (void)run;
         return false;
     }
+    // RunPlainNow for a caller that saw RunsDetachedAtOnce say true just before and has done
+    // nothing since that could push, run or cancel a job (only the run's own preparation): a
+    // queue that has the plain path runs it without asking again. Else as RunPlainNow.
+    virtual bool RunPlainAtOnce(void* job, PlainRun run) { return RunPlainNow(job, run); }
 };
 
 }  // namespace cb::domain

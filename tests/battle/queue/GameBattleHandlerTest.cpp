@@ -373,14 +373,18 @@ TEST(GameBattleHandler, ABorrowedRunRunsOnlyInAnIdleQueueAsADetachedPushWould) {
 // as the call did: a job it pushes runs after it in the same drain; a throw is that task's
 // failure (logged, the drain goes on), a cancellation ends the drain with the pushed job still
 // queued; a queue with a job waiting refuses it and runs nothing, as does a queue without the path.
+// A caller that saw the queue idle itself hands the run over without a second question, and the
+// run then ends the same way; the queue counts as busy while the run is on.
 TEST(GameBattleHandler, APlainBorrowedRunEndsAsATaskThatEndedInsideItsCallWould) {
     enum class Ends { Normally, Throws, Cancels };
     struct Plain {
         Journal* journal;
         domain::IBattleQueue* queue;
         Ends ends;
+        bool sawIdle = false;
         static void Run(void* self) {
             auto& p = *static_cast<Plain*>(self);
+            p.sawIdle = p.queue->RunsDetachedAtOnce();
             p.journal->push_back("P");
             p.queue->PushExecute(Recorded(*p.journal, "after"));
             if (p.ends == Ends::Throws) throw std::runtime_error("plain run broke");
@@ -401,8 +405,11 @@ TEST(GameBattleHandler, APlainBorrowedRunEndsAsATaskThatEndedInsideItsCallWould)
         {"idle, the run is cancelled", Ends::Cancels, false, {"P"}, 0, 1},
         {"behind a waiting job", Ends::Normally, true, {"W+", "W-"}, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case& c : cases)
+    for (const bool askedFirst : {false, true}) {
+        // Handing over without the question is only for a caller that saw the queue idle.
+        if (askedFirst && c.behindWaitingJob) continue;
+        SCOPED_TRACE(std::string(c.name) + (askedFirst ? ", handed over at once" : ""));
         log::LogCapture capture;
         GameBattleHandler handler;
         Journal journal;
@@ -411,8 +418,15 @@ TEST(GameBattleHandler, APlainBorrowedRunEndsAsATaskThatEndedInsideItsCallWould)
         auto sub = handler.OnExecuteComplete.Subscribe([&] { ++completes; });
         if (c.behindWaitingJob) handler.PushDetached(Detached(journal, "W", &ahead));
         Plain run{&journal, &handler, c.ends};
-        const bool ran = handler.RunPlainNow(&run, &Plain::Run);
+        bool ran = false;
+        if (askedFirst) {
+            ASSERT_TRUE(handler.RunsDetachedAtOnce());
+            ran = handler.RunPlainAtOnce(&run, &Plain::Run);
+        } else {
+            ran = handler.RunPlainNow(&run, &Plain::Run);
+        }
         EXPECT_EQ(ran, !c.behindWaitingJob);
+        EXPECT_FALSE(run.sawIdle);
         if (c.behindWaitingJob) {
             EXPECT_EQ(completes, 0);
             ahead.TrySetResult();
@@ -428,6 +442,7 @@ TEST(GameBattleHandler, APlainBorrowedRunEndsAsATaskThatEndedInsideItsCallWould)
     Journal journal;
     Plain run{&journal, &noPath, Ends::Normally};
     EXPECT_FALSE(noPath.RunPlainNow(&run, &Plain::Run));
+    EXPECT_FALSE(noPath.RunPlainAtOnce(&run, &Plain::Run));
     EXPECT_EQ(noPath.pushed, 0);
     EXPECT_TRUE(journal.empty());
 }
