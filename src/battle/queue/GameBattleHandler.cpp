@@ -87,7 +87,7 @@ public:
     // token where it stands; only a drain started while one from before a Clear is still on the
     // stack (reading the old token) takes a copy of its own.
     template <class Drain>
-    __attribute__((always_inline)) static void StartDrain(Queue& queue, Drain&& drain) {
+    [[gnu::always_inline]] static void StartDrain(Queue& queue, Drain&& drain) {
         queue.IsExecute = true;
         const uint64_t drainId = ++queue.LastDrain;
         queue.CurrentDrain = drainId;
@@ -150,8 +150,8 @@ public:
     // Runs a borrowed job that makes no task, as RunDetached runs one whose task ended inside
     // its call: a throw is the failure Settle would read off its task.
     // Inline into its one caller: a play pays for one call frame, not two.
-    __attribute__((always_inline)) static void RunPlain(const std::shared_ptr<Queue>& queue, uint64_t drainId, const CancellationToken& token, void* job,
-                                                        domain::IBattleQueue::PlainRun run) {
+    [[gnu::always_inline]] static void RunPlain(const std::shared_ptr<Queue>& queue, uint64_t drainId, const CancellationToken& token,
+                                                void* job, domain::IBattleQueue::PlainRun run) {
         try {
             run(job);
         } catch (...) {

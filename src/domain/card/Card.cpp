@@ -53,7 +53,7 @@ const ::cb::tables::BehaviorTypeRegistry& RegistryOf(const ::cb::tables::Behavio
 // keeps the only copy of the token.
 // Whether a queued behaviour still runs when its turn comes; a run that does not is dropped.
 // Inline: a plain run reaches it once a play and would pay a call for a few loads.
-inline __attribute__((always_inline)) bool KeepsQueuedRun(CardBehavior* behavior, const CardBehaviorContext& context) {
+[[gnu::always_inline]] inline bool KeepsQueuedRun(CardBehavior* behavior, const CardBehaviorContext& context) {
     Card* card = context.SourceCard;
     const auto& targets = context.TargetList();
     if (!card || card->IsDisposed() ||
